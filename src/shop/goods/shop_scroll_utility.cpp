@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "engine/ui/ui_rect.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/product_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/OfferType.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/SpecialOffer.h"
+#include "wire/UnlockableContent.h"
 #include "wire/VideoOfferType.h"
 
 namespace ShopScrollUtility {
@@ -48,6 +52,10 @@ int32_t GetActiveOffersCount(const Settings& settings) {
   return count;
 }
 
+bool CheckSpecialOfferCategoryForView(const Settings& settings) {
+  return GetActiveOffersCount(settings) > 0;
+}
+
 bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers) {
   return videoOffers.IsActive(wire::VideoOfferType::CONSUMABLE) ||
          videoOffers.IsActive(wire::VideoOfferType::FREE_GOLD);
@@ -60,6 +68,42 @@ bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type) {
 
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts) {
   return CheckPrizeboxCooldown(gifts, wire::PrizeBoxType::BASIC);
+}
+
+bool IsUnlockAvailable(const Settings& settings, const InAppProductInfo* product) {
+  if (!product) return false;
+  // The car classes and tiers that the unlock opens.
+  static constexpr wire::UnlockableContent kCarClassUnlocks[] = {
+      wire::UnlockableContent::CAR_CLASS_R_COMPACT_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_R_STREET_RACER,
+      wire::UnlockableContent::CAR_CLASS_R_CLASSIC_MUSCLE,
+      wire::UnlockableContent::CAR_CLASS_R_MODERN_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_R_LUXURY_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_R_MODERN_MUSCLE,
+      wire::UnlockableContent::CAR_CLASS_R_SUPERCAR,
+      wire::UnlockableContent::CAR_CLASS_R_EXOTIC,
+      wire::UnlockableContent::CAR_CLASS_S_COMPACT_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_S_STREET_RACER,
+      wire::UnlockableContent::CAR_CLASS_S_CLASSIC_MUSCLE,
+      wire::UnlockableContent::CAR_CLASS_S_MODERN_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_S_LUXURY_SPORTS,
+      wire::UnlockableContent::CAR_CLASS_S_MODERN_MUSCLE,
+      wire::UnlockableContent::TIER_STREET,
+      wire::UnlockableContent::TIER_RACE};
+  const auto& profile = settings.Profile();
+  if (!profile) return false;
+  const Locks& locks = profile->Locks();
+  const bool anyLocked =
+      std::any_of(std::begin(kCarClassUnlocks), std::end(kCarClassUnlocks),
+                  [&](wire::UnlockableContent c) { return !locks.IsUnlocked(c); });
+  return anyLocked && IsLicenseRestrictionReached(settings, *product);
+}
+
+bool IsLicenseRestrictionReached(const Settings& settings, const InAppProductInfo& product) {
+  if (!product.Product || !product.Product->HasRequiredLicense()) return true;
+  const auto& profile = settings.Profile();
+  return profile && static_cast<int32_t>(profile->License()) >=
+                        static_cast<int32_t>(product.Product->RequiredLicense());
 }
 
 void StretchRectTransform(UiRect& rect) {

@@ -10,6 +10,7 @@
 #include "wire/wire_fwd.h"
 
 class GiftsManager;
+class InAppProductInfo;
 class Settings;
 class UiRect;
 class VideoOffersManager;
@@ -28,11 +29,18 @@ bool IsWellKnownCategory(std::string_view name);
 // Active special offers of the kinds the shop shows: blueprint, career and drift, and drift
 // upgrades for an owned car.
 int32_t GetActiveOffersCount(const Settings& settings);
+// At least one of those offers is running.
+bool CheckSpecialOfferCategoryForView(const Settings& settings);
 // The consumable video offer is active, else the free-gold one.
 bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers);
 // The free gift of that box type can be opened now.
 bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type);
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts);
+// The licence unlock is still worth offering: some car class is locked and the player's licence
+// reaches the product's required one. False without a product.
+bool IsUnlockAvailable(const Settings& settings, const InAppProductInfo* product);
+// The player's licence is at least the product's required one, or the product requires none.
+bool IsLicenseRestrictionReached(const Settings& settings, const InAppProductInfo& product);
 // Makes the rectangle fill its parent exactly.
 void StretchRectTransform(UiRect& rect);
 

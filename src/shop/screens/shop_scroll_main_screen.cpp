@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/gifts_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/product_manager.h"
@@ -28,6 +29,7 @@
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/offers/car_offer_tiles.h"
 #include "shop/products/shop_scroll_prize_box.h"
+#include "shop/products/shop_scroll_product_tiles.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "social/emojis/emoji_settings.h"
 #include "tutorial/tutorials_manager.h"
@@ -45,11 +47,12 @@
 #include "wire/SpecialOffer.h"
 #include "wire/TutorialType.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/VideoOfferType.h"
 #include "wire/record.h"
 
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
-        FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
+        FIELD(goldForAdTileTemplate), FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
 
 namespace {
 
@@ -228,8 +231,12 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
   ShopScrollProductInfos infos;
   if (shopScrollManager && shopScrollManager->HasPurchaseGoods()) AddServerTabs(infos);
   AddOffers(infos);
-  // TODO(ShopScrollProductRewardForAd): the gold-for-ad tile ("ad_reward_gold", span 2) in
-  // "special" while its video offer is active, with TrackVideoAvailable.
+  if (videoOffersManager && videoOffersManager->IsActive(wire::VideoOfferType::FREE_GOLD)) {
+    if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>())
+      analytics->TrackVideoAvailable(wire::VideoOfferType::FREE_GOLD);
+    infos.Add(kSpecial, New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
+                                                          TileSize(2)));
+  }
   AddPrizeBoxes(infos);
   AddSubscriptions(infos);
   // TODO(ShopScrollProductCogsOffer): the season's cogs offer (LiveopsCogsOfferId, span 6) at
@@ -309,7 +316,9 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
     if (!product) continue;
     switch (product->UniqueGoodType()) {
       case wire::UniqueGoodType::ACCESS_ALL_LICENSES:
-        // TODO(ShopScrollProductAllLicense): "all_license", span 2, while IsUnlockAvailable.
+        if (settings && ShopScrollUtility::IsUnlockAvailable(*settings, product.get()))
+          infos.Add(kOffers,
+                    New<ShopScrollProductAllLicense>(this, "all_license", product, TileSize(2)));
         break;
       case wire::UniqueGoodType::INVEST_OFFER:
         // TODO(ShopScrollProductInvestOffer): "invest_offer", span 5, while the offer is not done.

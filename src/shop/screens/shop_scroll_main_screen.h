@@ -67,6 +67,7 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   std::string defaultTileTemplate;
   std::string careerOfferTileTemplate;
   std::string driftOfferTileTemplate;
+  std::string goldForAdTileTemplate;
   // Says that the shop has nothing to show.
   Ref<SceneObject> emptyRoot;
   Ref<VipProgressBarController> vipProgressBarController;  // may be unset

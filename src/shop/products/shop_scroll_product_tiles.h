@@ -1,0 +1,131 @@
+// The catalogue's own tiles on a shop strip: a gold or cash pack, the product that unlocks
+// every licence, and a tile that pays for a rewarded video. Each descriptor builds its element,
+// which holds the product tile stretched over itself. A bought licence unlock asks the shop to
+// rebuild, which leaves the tile out once nothing is left to unlock. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "core/injector.h"
+#include "shop/goods/shop_scroll_element.h"
+
+class InAppProductInfo;
+class ProductTileCurrency;
+class ProductTileLicenseUnlock;
+class ProductTileLoader;
+class ProductTileRewardForAd;
+class ScreenController;
+
+// ---- a gold or cash pack ----
+
+class ShopScrollElementCurrency : public ShopScrollElement {
+  REFLECTED;
+
+ public:
+  Inject<ProductTileLoader> tileLoader{this};
+
+  std::string ElementName() const override;
+  // `controller` is the screen that shows the strip; it must be an IShopScrollController.
+  void Init(ScreenController* controller, const Ptr<InAppProductInfo>& product, int32_t index);
+  void Refresh() override;
+  ProductTileCurrency* Tile() const;
+
+ private:
+  Ref<ScreenController> controller_;
+  Ptr<InAppProductInfo> product_;
+  Ref<ProductTileCurrency> tile_;
+};
+
+class ShopScrollProductCurrency : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductCurrency() = default;
+  ShopScrollProductCurrency(ScreenController* controller, Ptr<InAppProductInfo> product,
+                            int32_t index, glm::vec2 tileSize);
+
+  Ptr<InAppProductInfo> ProductInfo;
+  int32_t Index = 0;
+  glm::vec2 TileSize{560, 560};
+
+  ShopScrollElement* Build(SceneObject* parent) override;
+
+ private:
+  Ref<ScreenController> controller_;
+};
+
+// ---- the licence unlock ----
+
+class ShopScrollElementAllLicense : public ShopScrollElement {
+  REFLECTED;
+
+ public:
+  Inject<ProductTileLoader> tileLoader{this};
+
+  std::string ElementName() const override { return productInfoName_; }
+  void Init(ScreenController* controller, std::string productInfoName,
+            const Ptr<InAppProductInfo>& product);
+  // Builds a new tile in place of the old one; none without a product.
+  void Refresh() override;
+  ProductTileLicenseUnlock* Tile() const;
+
+ private:
+  Ref<ScreenController> controller_;
+  std::string productInfoName_;
+  Ptr<InAppProductInfo> product_;
+  Ref<ProductTileLicenseUnlock> tile_;
+};
+
+class ShopScrollProductAllLicense : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductAllLicense() = default;
+  ShopScrollProductAllLicense(ScreenController* controller, std::string productInfoName,
+                              Ptr<InAppProductInfo> product, glm::vec2 tileSize);
+
+  std::string ProductInfoName;
+  Ptr<InAppProductInfo> Product;
+  glm::vec2 TileSize{560, 560};
+
+  ShopScrollElement* Build(SceneObject* parent) override;
+
+ private:
+  Ref<ScreenController> controller_;
+};
+
+// ---- a reward for a video ----
+
+class ShopScrollElementRewardForAd : public ShopScrollElement {
+  REFLECTED;
+
+ public:
+  std::string ElementName() const override { return productInfoName_; }
+  // Makes the tile from `tileTemplate`, a template whose root holds a ProductTileRewardForAd.
+  void Init(std::string productInfoName, const std::string& tileTemplate);
+  // The tile's state: ready to watch, resting, or not offered on this device.
+  void Refresh() override;
+  ProductTileRewardForAd* Tile() const;
+
+ private:
+  std::string productInfoName_;
+  Ref<ProductTileRewardForAd> tile_;
+};
+
+class ShopScrollProductRewardForAd : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductRewardForAd() = default;
+  ShopScrollProductRewardForAd(std::string productInfoName, std::string tileTemplate,
+                               glm::vec2 tileSize);
+
+  std::string ProductInfoName;
+  std::string TileTemplate;
+  glm::vec2 TileSize{560, 560};
+
+  ShopScrollElement* Build(SceneObject* parent) override;
+};

@@ -1,0 +1,172 @@
+// The store strip as the offline player meets it from the drift school page's tile: the gold
+// and cash packs, the licence unlock, the video rewards and the prize boxes in their
+// categories, the empty subscription tab hidden; a tab glides the strip to its category and
+// the backdrop takes its colour; a category asked for before the start wins over the one with
+// news; the licence unlock leaves the strip once every class is open or the licence falls short.
+#include "shop/screens/shop_scroll_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/gifts/reward_for_ad_tiles.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/shop_scroll_utility.h"
+#include "shop/products/product_tile_currency.h"
+#include "shop/products/product_tile_license_unlock.h"
+#include "shop/products/shop_scroll_prize_box.h"
+#include "shop/products/shop_scroll_product_tiles.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/License.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+class ShopScrollScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  ShopScrollScreen* Open(std::optional<ShopScrollScreen::CategoryType> asked = std::nullopt) {
+    auto* shop = Ui().Open<ShopScrollScreen>();
+    EXPECT_NE(shop, nullptr);
+    if (!shop) return nullptr;
+    if (asked) shop->RequestOpenCategory(*asked);
+    EXPECT_TRUE(Until([&] {
+      return shop->Shown() && Ui().IsInputEnabled() && !shop->layout->Elements().empty();
+    }));
+    return shop;
+  }
+  // The names of the elements of the strip, in strip order.
+  static std::vector<std::string> Strip(ShopScrollScreen& shop) {
+    std::vector<std::string> names;
+    for (const Ref<ShopScrollElement>& element : shop.layout->Elements())
+      if (element) names.push_back(element->GameObject()->Name());
+    return names;
+  }
+  static SceneObject* Tab(ShopScrollScreen& shop, ShopScrollScreen::CategoryType type) {
+    const ShopScrollScreen::CategoryInfo* info = shop.FindCategory(type);
+    return info ? info->TabRoot.get() : nullptr;
+  }
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+};
+
+TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOfferings) {
+  LobbyTile::OpenScreenByName("ShopScrollScreen");
+  ShopScrollScreen* shop = nullptr;
+  ASSERT_TRUE(Until([&] {
+    shop = Ui().GetScreen<ShopScrollScreen>();
+    return shop && shop->Shown() && !shop->layout->Elements().empty();
+  }));
+  const std::vector<std::string> expected = {"Element-ShopScrollCategory-Free",
+                                             "ShopScrollElementRewardForAd-ad_reward_consumable",
+                                             "ShopScrollElementRewardForAd-ad_reward_gold",
+                                             "Element-ShopScrollCategory-Goldpack",
+                                             "ShopScrollElementCurrency",
+                                             "ShopScrollElementCurrency",
+                                             "ShopScrollElementCurrency",
+                                             "Element-ShopScrollCategory-CARS2",
+                                             "ShopScrollElementCurrency",
+                                             "ShopScrollElementCurrency",
+                                             "Element-ShopScrollCategory-prizebox",
+                                             "ShopScrollElementPrizeBox",
+                                             "ShopScrollElementPrizeBox",
+                                             "ShopScrollElementPrizeBox"};
+  EXPECT_EQ(Strip(*shop), expected);
+  // The packs in the catalogue's order, each with its product and its tile's size.
+  auto* bag = dynamic_cast<ShopScrollElementCurrency*>(shop->layout->Elements()[5].get());
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->ElementName(), "stv.gold.bag");
+  ASSERT_NE(bag->Tile(), nullptr);
+  EXPECT_EQ(bag->Tile()->GameObject()->Name(), "Element-ProductTile-Currency-GOLD-1");
+  EXPECT_EQ(bag->Tile()->baseAmountText->Text(), "№550");
+  EXPECT_EQ(bag->RectTransform()->Size(), shop->defaultTileSize);
+  auto* video = dynamic_cast<ShopScrollElementRewardForAd*>(shop->layout->Elements()[1].get());
+  ASSERT_NE(video, nullptr);
+  EXPECT_NE(dynamic_cast<ProductTileConsumableForAd*>(video->Tile()), nullptr);
+  // No subscription to sell and nothing on offer (every class is open): their tabs are
+  // hidden, the others show.
+  EXPECT_FALSE(Tab(*shop, ShopScrollScreen::CategoryType::Subscription)->ActiveSelf());
+  EXPECT_FALSE(Tab(*shop, ShopScrollScreen::CategoryType::Offers)->ActiveSelf());
+  for (auto type :
+       {ShopScrollScreen::CategoryType::Gold, ShopScrollScreen::CategoryType::Cash,
+        ShopScrollScreen::CategoryType::Special, ShopScrollScreen::CategoryType::Prizebox})
+    EXPECT_TRUE(Tab(*shop, type)->ActiveSelf()) << static_cast<int>(type);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_strip.png");
+}
+
+TEST_F(ShopScrollScreenTest, ATabGlidesTheStripToItsCategoryAndTheBackdropTakesItsColour) {
+  ShopScrollScreen* shop = Open();
+  ASSERT_NE(shop, nullptr);
+  Frames(30);
+  SceneObject* prizebox = Tab(*shop, ShopScrollScreen::CategoryType::Prizebox);
+  ASSERT_NE(prizebox, nullptr);
+  Click(prizebox);
+  ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "prizebox"; }));
+  EXPECT_TRUE(prizebox->GetComponent<UiToggle>()->IsOn());
+  // The blend goes on at its speed until the colour is the category's.
+  Frames(120);
+  const glm::vec4 target =
+      shop->FindCategory(ShopScrollScreen::CategoryType::Prizebox)->BackgroundColor;
+  const uint32_t c = shop->background->Color().rgba;
+  EXPECT_NEAR((c >> 24 & 0xFF) / 255.0f, target.r, 0.01f);
+  EXPECT_NEAR((c >> 16 & 0xFF) / 255.0f, target.g, 0.01f);
+  EXPECT_NEAR((c >> 8 & 0xFF) / 255.0f, target.b, 0.01f);
+  // The keys move from tab to tab and Enter takes the one they are on.
+  SceneObject* gold = Tab(*shop, ShopScrollScreen::CategoryType::Gold);
+  Ui().InputModule()->SetSelected(gold);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "Goldpack"; }));
+}
+
+TEST_F(ShopScrollScreenTest, ACategoryAskedForBeforeTheStartWinsOverTheOneWithNews) {
+  // A free gift is ready, so the prize boxes have news; the cash asked for comes first.
+  ShopScrollScreen* shop = Open(ShopScrollScreen::CategoryType::Cash);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "CARS2"; }));
+  EXPECT_EQ(shop->OpenCategoryType(), ShopScrollScreen::CategoryType::None);
+}
+
+TEST_F(ShopScrollScreenTest, TheLicenceUnlockIsOfferedWhileAClassIsLockedAndTheLicenceReaches) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<InAppProductInfo> licence =
+      DependencyInjector::Resolve<InAppPurchaseManager>()->FindProductDescriptor(
+          "stv.all_licenses");
+  ASSERT_TRUE(licence);
+  EXPECT_FALSE(ShopScrollUtility::IsUnlockAvailable(*settings, nullptr));
+  // The offline player has every class open: nothing is left to unlock.
+  EXPECT_FALSE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
+  std::set<int32_t> open = Player().Locks().UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CAR_CLASS_R_EXOTIC));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  EXPECT_TRUE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
+  // A required licence above the player's hides it; at the player's licence it shows.
+  Player().Thrift()->SetLicense(wire::License::LICENSE_2);
+  licence->Product->SetRequiredLicense(wire::License::LICENSE_3);
+  EXPECT_FALSE(ShopScrollUtility::IsLicenseRestrictionReached(*settings, *licence));
+  EXPECT_FALSE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
+  Player().Thrift()->SetLicense(wire::License::LICENSE_3);
+  EXPECT_TRUE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
+  // On the strip it stands in the offers; its button stays off, as the phone's store sells it.
+  ShopScrollScreen* shop = Open();
+  ASSERT_NE(shop, nullptr);
+  ShopScrollElementAllLicense* tile = nullptr;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* t = dynamic_cast<ShopScrollElementAllLicense*>(element.get())) tile = t;
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->ElementName(), "all_license");
+  ASSERT_NE(tile->Tile(), nullptr);
+  EXPECT_FALSE(tile->Tile()->button->Interactable());
+  EXPECT_TRUE(Tab(*shop, ShopScrollScreen::CategoryType::Offers)->ActiveSelf());
+}
+
+}  // namespace
