@@ -10,6 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
+#include "rewards/prize_boxes/rulet_controller.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -279,14 +280,21 @@ void PrizeBoxManager::ShowBoxRewards(int32_t prizeBoxId, wire::PrizeBoxType priz
 
 void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClosed,
                                     const SpecialPrizeOutcome& outcome) {
-  if (outcome.RouletteWon) {
-    // TODO(RuletController): open the roulette, Init it with outcome.RoulettePrize,
-    // outcome.WonRouletteSector and outcome.NotEnoughStorage, and RuletOnClose when it closes.
-    Log::InfoFormat("Roulette won ({0}), storage short: {1}",
-                    static_cast<int32_t>(outcome.WonRouletteSector),
-                    outcome.NotEnoughStorage ? "yes" : "no");
+  RuletController* roulette =
+      outcome.RouletteWon && uiManager ? uiManager->Open<RuletController>() : nullptr;
+  if (roulette) {
+    Ref<RuletController> shown(roulette);
+    roulette->OnStarted +=
+        {Keep{this}, [shown, outcome] {
+           if (RuletController* r = shown.get())
+             r->Init(outcome.RoulettePrize, outcome.WonRouletteSector, outcome.NotEnoughStorage);
+         }};
+    roulette->OnClosed += {Keep{this}, [this, closePreviousScreen, onClosed] {
+                             RuletOnClose(closePreviousScreen, onClosed);
+                           }};
+  } else {
+    RuletOnClose(closePreviousScreen, std::move(onClosed));
   }
-  RuletOnClose(closePreviousScreen, std::move(onClosed));
   if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
           wire::TutorialType::UPGRADE_NITRO))
     UpgradeFunnelAnalytics::SendTutorChestClosed();
