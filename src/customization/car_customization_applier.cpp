@@ -214,6 +214,12 @@ void AbstractCarCustomizationApplier::ApplyAllPaintMaterials(const CarCustomizat
                     : (*stock)[0];
     }
     ApplyStockMaterials(variant);
+  } else {
+    // A model without factory paints wears its own materials as its stock look: a part whose
+    // custom paint was cleared shows them again instead of the colour it wore last.
+    MaterialPairs pairs = copies_;
+    for (const auto& [model, copy] : pairs)
+      if (Geometry->ContainsPartMaterial(model.get())) TakeProperties(model.get(), *model);
   }
   if (Ptr<CarCustomizationData::CarPartInfo> all = data.Parts->Get(CarPart::ALL);
       all && all->Color()) {
@@ -525,16 +531,20 @@ void AbstractCarCustomizationApplier::Clear(RenderTexture* renderTexture) {
   RenderTexture::SetActive(nullptr);
 }
 
-void AbstractCarCustomizationApplier::Outline(RenderTexture* paintMap) {
+void AbstractCarCustomizationApplier::Outline(RenderTexture* paintMap,
+                                              std::optional<IntRect> region) {
   if (!paintMap) return;
   // Made on the first outline, so that a car without paint map holds no GL program.
   if (!outlineMaterial) outlineMaterial = CarAssets->CreateMaterial("PaintMap/OutlinePaintMap");
   if (!outlineMaterial) return;
   Ptr<RenderTexture> temporary = GetTemporaryRenderTexture();
-  temporary->DiscardContents();
+  // Within a region both copies are cut to it, and the map keeps its texels outside it.
+  Gpu::Device().Scissor(region.value_or(IntRect{}));
+  if (!region) temporary->DiscardContents();
   Graphics::Blit(paintMap, temporary.get(), outlineMaterial.get());
-  paintMap->DiscardContents();
+  if (!region) paintMap->DiscardContents();
   Graphics::Blit(temporary.get(), paintMap);
+  Gpu::Device().Scissor({});
   RenderTexture::ReleaseTemporary(temporary);
 }
 

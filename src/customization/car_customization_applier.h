@@ -21,6 +21,7 @@
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
 #include "customization/customization_manager.h"
+#include "engine/render/gpu.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/component.h"
@@ -90,8 +91,9 @@ class AbstractCarCustomizationApplier : public Component {
   std::vector<Material*> Copies() const;
   // Colour only, to transparent black.
   static void Clear(RenderTexture* renderTexture);
-  // Grows the painted texels one texel into the empty ones around them.
-  void Outline(RenderTexture* paintMap);
+  // Grows the painted texels one texel into the empty ones around them; within `region` alone
+  // when one is given (texels of the map; the texels around it are read, not written).
+  void Outline(RenderTexture* paintMap, std::optional<IntRect> region = std::nullopt);
   // A square paint-map texture (PaintMapSize) named after the car, and its release.
   Ptr<Texture2D> CreateTexture2D();
   static void DestroyTexture2D(Ptr<Texture2D>& texture);

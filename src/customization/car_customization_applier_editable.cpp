@@ -134,8 +134,9 @@ void CarCustomizationApplierEditable::CacheDecalLayers(const CarCustomizationDat
 void CarCustomizationApplierEditable::ApplyDecalLayer(const CarCustomizationData& data,
                                                       wire::DecalView decalView,
                                                       int layerIndexToUpdate) {
+  if (layerIndexToUpdate < 0 || !decalMapBuilder->Editing()) return;
   decalMapBuilder->DrawLayer(paintMap_.get(), data, decalView, layerIndexToUpdate);
-  Outline(paintMap_.get());
+  Outline(paintMap_.get(), DecalMapBuilder::ViewBand(*paintMap_, decalView));
 }
 
 void CarCustomizationApplierEditable::ApplyAllDecals(const CarCustomizationData& data) {

@@ -124,6 +124,13 @@ glm::vec2 DecalMapBuilder::GetDecalViewUVArea(wire::DecalView decalView) {
   }
 }
 
+IntRect DecalMapBuilder::ViewBand(const RenderTexture& target, wire::DecalView decalView) {
+  glm::vec2 area = GetDecalViewUVArea(decalView);
+  int from = static_cast<int>(std::floor(area.x * target.Width()));
+  int to = static_cast<int>(std::ceil(area.y * target.Width()));
+  return {from, 0, to - from, target.Height()};
+}
+
 ProjectionPlane DecalMapBuilder::GetProjectionPlane(const SceneObject& carbody,
                                                     wire::DecalView decalView) {
   glm::vec3 p = carbody.Position(), f = carbody.Forward(), u = carbody.Up(), r = carbody.Right();
@@ -166,15 +173,12 @@ void DecalMapBuilder::RenderDecalMeshes(const CarCustomizationData& data, wire::
   if (end <= layerIndexBegin) return;
   // Only the view's band of the map can change: the rest is cut before any pixel is shaded.
   struct Band {
-    explicit Band(glm::vec2 area) {
-      RenderTexture* target = RenderTexture::Active();
-      if (!target) return;
-      int from = static_cast<int>(std::floor(area.x * target->Width()));
-      int to = static_cast<int>(std::ceil(area.y * target->Width()));
-      Gpu::Device().Scissor({from, 0, to - from, target->Height()});
+    explicit Band(wire::DecalView view) {
+      if (RenderTexture* target = RenderTexture::Active())
+        Gpu::Device().Scissor(ViewBand(*target, view));
     }
     ~Band() { Gpu::Device().Scissor({}); }
-  } band(GetDecalViewUVArea(decalView));
+  } band(decalView);
   // The configuration and the decal library are asked only when there is a layer to draw, so
   // cars without decals are dressed before any player data is read.
   auto settings = DependencyInjector::Resolve<Settings>();
@@ -282,8 +286,11 @@ void DecalMapBuilder::DrawLayer(RenderTexture* paintMap, const CarCustomizationD
                                 wire::DecalView decalView, int layerIndexToUpdate) {
   if (layerIndexToUpdate < 0 || !paintMap || !prevLayersCacheMap_) return;
   MakeMaterials();
-  Clear(paintMap);
+  // A moving layer changes only its view's band: the copy of what lies under it replaces that
+  // band alone, which needs no clear before it, and the other views' bands are left as they are.
+  Gpu::Device().Scissor(ViewBand(*paintMap, decalView));
   Graphics::Blit(prevLayersCacheMap_.get(), paintMap);
+  Gpu::Device().Scissor({});
   RenderTexture::SetActive(paintMap);
   glm::vec2 texel{1.f / std::max(paintMap->Width(), 1), 1.f / std::max(paintMap->Height(), 1)};
   RenderDecalMeshes(data, decalView, layerIndexToUpdate, layerIndexToUpdate + 1,

@@ -10,8 +10,9 @@
 //
 // Editing one layer redraws only that layer: BeginEdit makes two caches, CacheLayers fills them
 // with what lies under and over the edited layer, DrawLayer composes cache, layer and cache
-// again, EndEdit frees them. The builder is a shared service: its display entries and caches
-// belong to the car last dressed or edited. Main thread only.
+// again, EndEdit frees them. Only the edited view's band of the map (ViewBand) is drawn while a
+// layer moves; the rest of the map keeps what it shows. The builder is a shared service: its
+// display entries and caches belong to the car last dressed or edited. Main thread only.
 
 #include <array>
 #include <vector>
@@ -25,6 +26,7 @@
 // After the records its inline members need.
 #include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"
+#include "engine/render/gpu.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -92,6 +94,8 @@ class DecalMapBuilder : public Object {
   static ProjectionPlane GetProjectionPlane(const SceneObject& carbody, wire::DecalView decalView);
   // The u range of the paint map that holds the view's decals.
   static glm::vec2 GetDecalViewUVArea(wire::DecalView decalView);
+  // That range as texels of `target`, the whole height.
+  static IntRect ViewBand(const RenderTexture& target, wire::DecalView decalView);
   static glm::mat4 getDecalProjector(const Decal& decal, const wire::DecalLayer& decalInfo,
                                      const ProjectionPlane& plane);
 

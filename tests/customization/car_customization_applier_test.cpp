@@ -117,6 +117,23 @@ TEST_F(CarCustomizationApplierTest, PartPaintWinsOverThePaintOfAll) {
             car->Geometry->GetPartMaterial(CarPart::MAIN)->GetColor("_Color"));
 }
 
+// The paint of a car whose model has no factory paints is cleared on the same copies, as the
+// styling's reset does: the part shows the model's own colour again, not the one it wore last.
+TEST_F(CarCustomizationApplierTest, AClearedPaintShowsTheModelsOwnColourAgain) {
+  Ptr<CarGarage> car = GarageCar();
+  auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+  Material* model = car->Geometry->GetPartMaterial(CarPart::MAIN);
+  ASSERT_TRUE(applier && model);
+  CarCustomizationData data(nullptr, nullptr);
+  data.Paint(CarPart::ALL, PaintFinishType::MATTE, {0, 0, 0, 1});
+  applier->ApplyAll(data);
+  ASSERT_EQ(applier->GetMainPaintColor(), glm::vec4(0, 0, 0, 1));
+  data.Parts->clear();
+  applier->ApplyPaintWithDecals(data);
+  EXPECT_EQ(applier->CopyOf(model)->GetColor("_Color"), model->GetColor("_Color"));
+  EXPECT_NE(applier->CopyOf(model), model);
+}
+
 TEST_F(CarCustomizationApplierTest, TintKeepsTheWindowsAlpha) {
   Ptr<CarGarage> car = GarageCar();
   auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();

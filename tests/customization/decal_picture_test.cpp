@@ -21,6 +21,7 @@
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "customization/car_customization_applier.h"
+#include "customization/car_customization_applier_editable.h"
 #include "customization/car_underglow.h"
 #include "customization/decal_library.h"
 #include "customization/decal_map_builder.h"
@@ -241,4 +242,58 @@ TEST_F(DecalPictureTest, GarageSceneWithDecalsAndUnderglow) {
   EXPECT_TRUE(Renderer::SaveScreenshot(std::string(STREVO_BINARY_DIR) + "/garage_decals.png", 1280,
                                        720, &error))
       << error;
+}
+
+// The styling car redraws a dragged decal in its view's band alone: the map then shows what a
+// whole redraw of the same decals shows, and the other views' bands are untouched.
+TEST_F(DecalPictureTest, ADraggedDecalRedrawsItsBandAsAWholeRedrawWould) {
+  if (!Renderer::Capture(4, 4)) GTEST_SKIP() << "no GL context";
+  auto factory = DependencyInjector::Resolve<CarFactory>();
+  Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
+  Ptr<CarGarageCustomization> car =
+      factory->Car()->WithPhysicsDetails(stock->Details())->Create<CarGarageCustomization>();
+  CarCustomizationApplierEditable* applier = car->CustomizationApplierEditable.get();
+  ASSERT_NE(applier, nullptr);
+  Ptr<CarCustomizationData> data = Dressing();
+  auto& right = *data->Decals[static_cast<int>(wire::DecalView::RIGHT)]->Layers;
+  auto read = [&] {
+    const Ptr<RenderTexture>& map = applier->PaintMap();
+    auto pixels = New<Texture2D>(map->Width(), map->Height());
+    RenderTexture::SetActive(map.get());
+    pixels->ReadPixels({0, 0, map->Width(), map->Height()}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    return pixels;
+  };
+  applier->ApplyAll(*data);
+  Ptr<Texture2D> before = read();
+  applier->BeginDecalEdit();
+  applier->CacheDecalLayers(*data, wire::DecalView::RIGHT, 0);
+  for (int x : {560, 520, 480}) {
+    right[0]->SetX(x);
+    applier->ApplyDecalLayer(*data, wire::DecalView::RIGHT, 0);
+  }
+  Ptr<Texture2D> dragged = read();
+  applier->EndDecalEdit();
+  applier->ApplyAll(*data);
+  Ptr<Texture2D> whole = read();
+
+  const int size = dragged->Width();
+  const IntRect band = DecalMapBuilder::ViewBand(*applier->PaintMap(), wire::DecalView::RIGHT);
+  int differing = 0, moved = 0, outsideChanged = 0;
+  auto differs = [](Color32 a, Color32 b) {
+    auto off = [](int x, int y) { return std::abs(x - y) > 2; };
+    return off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b) || off(a.a, b.a);
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool inBand = x >= band.x && x < band.x + band.width;
+      const Color32 d = dragged->GetPixel(x, y);
+      if (differs(d, whole->GetPixel(x, y))) ++differing;
+      if (differs(d, before->GetPixel(x, y))) (inBand ? moved : outsideChanged)++;
+    }
+  EXPECT_GT(moved, 200) << "the flame moved within the right view's band";
+  EXPECT_EQ(outsideChanged, 0) << "the other views' bands keep what they showed";
+  // Only the texels along the band's edges may differ, where the outline reads its neighbours.
+  EXPECT_LE(differing, 2 * size) << "the band shows what a whole redraw shows";
+  DestroyImmediate(car->GameObject());
 }

@@ -347,6 +347,8 @@ void VMDecalsEditor::DeleteAllDecals() {
                  {{this,
                    [this] {
                      CustomizationManager->RemoveAllDecals();
+                     // The cart holds no decal the car no longer wears.
+                     CustomizationManager->RefreshDecalsActions();
                      Refill();
                    }}},
                  "labelNo", {});

@@ -91,10 +91,8 @@ void ColorPicker::DisableBrightenssSlider(float fixedSliderVal) {
 void ColorPicker::ChangeByUser() {
   // The colour is read by the handlers: it follows the sliders first, whichever heard them first.
   if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
-  const Runtime* runtime = Runtime::Current();
-  const int64_t frame = runtime ? runtime->FrameCount() : 0;
-  if (lastUserChangeFrame_ != frame) userChangePending_ = true;
-  lastUserChangeFrame_ = frame;
+  // A move after this frame's report was sent is reported with the next one, never dropped.
+  userChangePending_ = true;
 }
 
 void ColorPicker::LateUpdate() {

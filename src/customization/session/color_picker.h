@@ -56,6 +56,6 @@ class ColorPicker : public Component {
   void ChangeByUser();
   void Change();
 
-  int64_t lastUserChangeFrame_ = -1;
+  // The sliders moved by the player since the last report: one report a frame, sent late.
   bool userChangePending_ = false;
 };
