@@ -290,19 +290,26 @@ TEST_F(GarageCamerasTest, PlacersFrameAViewpointTurnedWithTheCar) {
   Start();
   auto partObject = SceneObject::Create("Wheel", root.get());
   partObject->SetActive(false);
-  partObject->SetLocalPosition({1.2f, 0.4f, 1.4f});
+  // The front bumper in the car's frame, seen from straight ahead.
+  partObject->SetLocalPosition({0, 0.45f, 1.9f});
   auto part = partObject->AddComponent<CustomizationCameraPlacer>();
   part->cameraDistance = 3;
   part->cameraPolar = 5;
-  part->cameraAzimuth = 20;
+  part->cameraAzimuth = 90;
   partObject->SetActive(true);
   EXPECT_FALSE(view->Enabled());
-  EXPECT_EQ(mover->desiredPoi, glm::vec3(1.2f, 0.4f, 1.4f));
+  // The car stands turned by the initial angle: its nose, not the point beside it.
+  const glm::vec3 carForward =
+      glm::angleAxis(glm::radians(env->initialCarAngle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(mover->desiredPoi.y, 0.45f, 1e-5);
+  EXPECT_NEAR(glm::dot(glm::vec3(mover->desiredPoi.x, 0, mover->desiredPoi.z), carForward), 1.9f,
+              1e-4);
+  EXPECT_NEAR(glm::length(glm::vec2(mover->desiredPoi.x, mover->desiredPoi.z)), 1.9f, 1e-4);
   EXPECT_FLOAT_EQ(mover->desiredDistance, 3);
   EXPECT_FLOAT_EQ(mover->desiredPolar, 5);
-  // 20 past the initial car angle, brought within half a turn of the camera.
-  EXPECT_NEAR(MathfUtils::NormalizeAngle360(mover->desiredAzimuth), 20 + env->initialCarAngle,
-              1e-3);
+  // The camera looks back along the car's nose.
+  EXPECT_NEAR(glm::dot(GarageCameraMover::ViewDirection(0, mover->desiredAzimuth), carForward), -1,
+              1e-4);
 
   view->SetEnabled(true);
   auto placerObject = SceneObject::Create("Placer", root.get());

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
 #include "core/input/input_wrapper.h"
@@ -213,6 +214,17 @@ void CustomizationCameraPlacer::SetCameraPosition() {
   GarageCameraMover* mover = env->cameraMover.get();
   SceneObject* self = GameObject();
   if (!mover || !self) return;
-  mover->SetDesired(self->LocalPosition(), cameraDistance, cameraPolar,
-                    cameraAzimuth + env->initialCarAngle);
+  // The placer speaks in the car's own frame (x to its right, z forward; azimuth 0 looks at its
+  // left side, 90 at its front), and the car stands turned on its podium.
+  glm::vec3 origin(0);
+  float yaw = env->initialCarAngle;
+  if (CarGarage* car = env->CurrentCar(); car && car->GameObject()) {
+    const SceneObject& object = *car->GameObject();
+    origin = {object.Position().x, 0, object.Position().z};
+    const glm::vec3 forward = object.Forward();
+    if (forward.x != 0 || forward.z != 0) yaw = glm::degrees(std::atan2(forward.x, forward.z));
+  }
+  const glm::vec3 point =
+      origin + glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * self->LocalPosition();
+  mover->SetDesired(point, cameraDistance, cameraPolar, cameraAzimuth + yaw);
 }

@@ -7,7 +7,8 @@
 //    and tilt it, a pinch, the wheel or the shoulders zoom it, within limits;
 //  - `GaragePodiumRotator`, which spins the podium itself by dragging, coasting to a stop;
 //  - `ScreenCameraConfigurator`, a screen's own distance, tilt and field of view;
-//  - `CustomizationCameraPlacer`, the fixed framing of one car part in customization.
+//  - `CustomizationCameraPlacer`, the fixed framing of one car part in customization, given in
+//    the car's own frame.
 // Settings assets are `GarageCarSettings` ("type: GarageCarSettings"), named by path.
 // Main thread only.
 

@@ -223,20 +223,43 @@ void VMCustomizationCart::Refill() {
   if (!list) return;
   SceneObject* content = list->Find("Content");
   if (!content) content = list;
-  for (const Ref<CustomizationCartListItemSubcontroller>& row : rows_)
-    if (row && row->GameObject()) Destroy(row->GameObject());
+  // Rows go back to the pool hidden, under a name no scenario or press finds.
+  for (const Ref<CustomizationCartListItemSubcontroller>& row : rows_) {
+    if (!row || !row->GameObject()) continue;
+    row->GameObject()->SetActive(false);
+    row->GameObject()->SetName("Item-Idle");
+    row->Action = nullptr;
+    pool_.push_back(row);
+  }
   rows_.clear();
-  Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
+  Ptr<Template> row;
   const int count = customizationManager->ActionsCount();
   for (int i = 0; i < count; ++i) {
-    Ptr<SceneObject> made = row->Instantiate(content);
-    made->SetName(Format("Item-{0:0000}", i));
-    auto* item = made->GetComponent<CustomizationCartListItemSubcontroller>();
-    if (!item) continue;
-    made->SetActive(true);
+    CustomizationCartListItemSubcontroller* item = nullptr;
+    while (!item && !pool_.empty()) {
+      item = pool_.back().get();
+      pool_.pop_back();
+    }
+    if (!item) {
+      if (!row) row = Resources::LoadTemplate(rowTemplate);
+      Ptr<SceneObject> made = row->Instantiate(content);
+      item = made->GetComponent<CustomizationCartListItemSubcontroller>();
+      if (!item) continue;
+    }
+    SceneObject* object = item->GameObject();
+    object->SetName(Format("Item-{0:0000}", i));
+    object->SetSiblingIndex(i);
+    object->SetActive(true);
     item->Init(customizationManager->GetAction(i));
     rows_.emplace_back(item);
   }
+  // The list opens at its top; a shorter list springs back within its bounds by itself.
+  if (UiScrollRect* scroll =
+          list->Parent() ? list->Parent()->GetComponent<UiScrollRect>() : nullptr) {
+    scroll->StopMovement();
+    if (firstFill_) scroll->SetNormalizedPosition({0, 0});
+  }
+  firstFill_ = false;
 }
 
 void VMCustomizationCart::UseCoupon() {

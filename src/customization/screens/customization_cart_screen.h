@@ -87,7 +87,9 @@ class VMCustomizationCart : public PlanimatedScreen {
   void OnScreenClosed();
   void ReleasePurchaseLock();
 
-  std::vector<Ref<CustomizationCartListItemSubcontroller>> rows_;
+  // The rows in use, in action order, and idle rows kept hidden for the next fill.
+  std::vector<Ref<CustomizationCartListItemSubcontroller>> rows_, pool_;
+  bool firstFill_ = true;
   HeldInputLock purchaseLock_;
   bool restartWhenShown_ = false;
   float listBottom_ = 0;  // the list frame's own lower margin, without the discount line

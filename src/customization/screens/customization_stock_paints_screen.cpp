@@ -12,7 +12,8 @@
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 
-REFLECT(CustomizationStockPaintsScreen, PlanimatedScreen, FIELD(palette), FIELD(cameraPlacer));
+REFLECT(CustomizationStockPaintsScreen, PlanimatedScreen, FIELD(palette), FIELD(cameraPlacer),
+        METHOD(PreviewCar));
 
 void CustomizationStockPaintsScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
@@ -77,6 +78,18 @@ void CustomizationStockPaintsScreen::OnBackPressed() {
     if (auto* main = ui->Open<VMCustomizationMain>())
       main->SetSelectedButton(CustomizationButton::StockPaint);
   }));
+}
+
+void CustomizationStockPaintsScreen::PreviewCar() {
+  if (!Shown()) return;
+  auto* view = uiManager->Open<CustomizationCarViewScreen>();
+  if (!view) return;
+  view->OnClosed += {this, [this] {
+                       if (SceneObject* placer = cameraPlacer.get()) {
+                         placer->SetActive(false);
+                         placer->SetActive(true);
+                       }
+                     }};
 }
 
 void CustomizationStockPaintsScreen::OnClose() {

@@ -29,6 +29,8 @@ class CustomizationStockPaintsScreen : public PlanimatedScreen {
 
   StockPalette* Palette() const;
   void OnBackPressed() override;
+  // The car alone, full screen; the swatches' framing comes back when it closes.
+  void PreviewCar();
 
  protected:
   void OnAwake() override;
