@@ -164,6 +164,11 @@ class CustomizationManager : public Object {
   bool HasChangedCustomParts() const { return customPartsAction_ != nullptr; }
   // Equal to three decimals in every channel.
   static bool CompareColors(const glm::vec4& a, const glm::vec4& b);
+  // A copy of a car's customization, as the server sends it, without what the car's catalogue
+  // does not offer: a factory paint, rims, decal layers, decal views, parts or part variants it
+  // does not list are dropped, each with a log line, and everything else is kept. Null stays null.
+  static Ptr<wire::Customization> FitCustomizationToCar(
+      const Ptr<wire::Customization>& customization, const Ptr<wire::Customizations>& catalogue);
 
   // ---- Actions and prices
   void AddAction(const Ptr<CustomizationAction>& action);

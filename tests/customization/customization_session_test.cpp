@@ -22,12 +22,14 @@
 #include "wire/Car.h"
 #include "wire/CarCustomizationDraftData.h"
 #include "wire/Coupon.h"
+#include "wire/Customization.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
 #include "wire/CustomizeRequest.h"
 #include "wire/CustomizeResponse.h"
 #include "wire/PlayerCars.h"
 #include "wire/ResponseError.h"
+#include "wire/Rims.h"
 #include "wire/Underglow.h"
 
 using wire::CarPart;
@@ -482,6 +484,61 @@ TEST_F(SessionTest, ADraftItemTheCarDoesNotOfferIsDroppedAndTheRestComesBack) {
     EXPECT_EQ(hood && hood->Color().has_value(), c.hoodPaintBack);
     session_->RestoreTotalAndStop(true);
   }
+}
+
+// The server's record of the car naming what its catalogue does not offer: the session starts
+// with the rest, and a purchase does not send the dropped items back.
+TEST_F(SessionTest, WhatTheServerKeepsForTheCarAndItDoesNotOfferIsLeftOutOfTheSession) {
+  using Layers = List<Ptr<wire::DecalLayer>>;
+  auto own = New<wire::Customization>();
+  own->SetStockPaintVariant(CustomizationVariant::Z);
+  auto rims = New<wire::Rims>();
+  rims->SetRimsId(999);
+  own->SetRims(rims);
+  auto layer = [](int id, int decal) {
+    auto l = New<wire::DecalLayer>();
+    l->SetId(id);
+    l->SetDecalId(decal);
+    return l;
+  };
+  auto decals = New<Map<DecalView, Ptr<Layers>>>();
+  decals->Set(DecalView::LEFT, New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{
+                                   layer(1, 999), layer(2, kDecal)}));
+  decals->Set(static_cast<DecalView>(7),
+              New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{layer(3, kDecal)}));
+  own->SetDecals(decals);
+  auto hood = New<wire::CarPartInfo>();
+  hood->SetCarPartVariant(CustomizationVariant::Z);
+  hood->SetColor(0x0000ff);
+  hood->SetFinishType(PaintFinishType::MATTE);
+  auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(CarPart::HOOD, hood);
+  own->SetParts(parts);
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  own->SetStockTint(tint);
+  car_->Thrift()->SetCustomization(own);
+
+  StartSession();
+  const CarCustomizationData& data = *session_->DataCurrent;
+  EXPECT_FALSE(data.StockPaintVariant.has_value());
+  EXPECT_EQ(data.Rims, nullptr);
+  ASSERT_EQ(session_->GetSideDecals(static_cast<int>(DecalView::LEFT), true)->Count(), 1);
+  EXPECT_EQ((*session_->GetSideDecals(static_cast<int>(DecalView::LEFT), true))[0]->DecalId(),
+            kDecal);
+  auto hoodPaint = session_->GetCurrentPaint(CarPart::HOOD);
+  ASSERT_TRUE(hoodPaint && hoodPaint->Color());
+  EXPECT_FALSE(hoodPaint->CarPartVariant().has_value());
+  ASSERT_TRUE(data.Tint);
+  EXPECT_EQ(data.Tint->Color(), 0x202020);
+  // Nothing was changed by the player: the cart is empty.
+  EXPECT_EQ(session_->ActionsCount(), 0);
+  Ptr<wire::Customization> sent = data.ToThrift();
+  EXPECT_FALSE(sent->Decals()->Contains(static_cast<DecalView>(7)));
+  EXPECT_FALSE(sent->HasRims());
+  // The car's own record is left as the server sent it.
+  EXPECT_TRUE(car_->Thrift()->Customization()->HasRims());
+  session_->RestoreTotalAndStop(true);
 }
 
 TEST_F(SessionTest, OfflineCustomizationChargesTheProfileAndKeepsDraftsInMemory) {

@@ -12,8 +12,12 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarCustomizationDraftData.h"
+#include "wire/CarPartInfo.h"
+#include "wire/Customization.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
+#include "wire/DecalLayer.h"
+#include "wire/Rims.h"
 
 using wire::CarPart;
 using wire::DecalView;
@@ -135,6 +139,98 @@ Ptr<wire::CarCustomizationDraftData> CustomizationManager::FitDraftToCar(
   if (Ptr<DecalMap> removed = fitDecals(draft.RemovedDecals(), true))
     fitted->SetRemovedDecals(removed);
   return any ? fitted : nullptr;
+}
+
+Ptr<wire::Customization> CustomizationManager::FitCustomizationToCar(
+    const Ptr<wire::Customization>& customization, const Ptr<wire::Customizations>& catalogue) {
+  if (!customization) return nullptr;
+  Ptr<wire::Customization> fitted = wire::Clone(customization);
+  auto drop = [](const std::string& what) {
+    Log::Warning("CustomizationManager: the car does not offer " + what +
+                 " that its customization names; it is left off");
+  };
+  auto listed = [](const auto& list, auto value) { return list && list->Contains(value); };
+  Settings& settings = *DependencyInjector::Resolve<Settings>();
+  auto keys = [&catalogue](bool decals) {
+    std::vector<int32_t> out;
+    const auto& list = !catalogue ? nullptr : decals ? catalogue->DecalIds() : catalogue->RimIds();
+    if (list) out.assign(list->begin(), list->end());
+    return out;
+  };
+  // No list of factory paints offers the stock one alone, as the appliers paint it.
+  if (fitted->HasStockPaintVariant()) {
+    const auto& variants = catalogue ? catalogue->StockPaintVariants() : nullptr;
+    const bool offered = variants && variants->Count() > 0
+                             ? variants->Contains(fitted->StockPaintVariant())
+                             : fitted->StockPaintVariant() == wire::CustomizationVariant::S;
+    if (!offered) {
+      drop("the factory paint " + std::string(wire::EnumName(fitted->StockPaintVariant())));
+      fitted->UnsetField("stockPaintVariant");
+    }
+  }
+  if (fitted->HasRims() && fitted->Rims() && fitted->Rims()->HasRimsId() &&
+      fitted->Rims()->RimsId() > 0) {
+    std::vector<int32_t> rimKeys = keys(false);
+    if (!settings.GetCarCustomizationAsset(fitted->Rims()->RimsId(), &rimKeys)) {
+      drop("the rims " + std::to_string(fitted->Rims()->RimsId()));
+      fitted->UnsetField("rims");
+    }
+  }
+  if (const auto& parts = fitted->Parts()) {
+    const auto& offered = catalogue ? catalogue->CustomParts() : nullptr;
+    auto kept = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+    for (const auto& [part, entry] : *parts) {
+      if (!entry) continue;
+      const int index = static_cast<int>(part);
+      if (index < 0 || index >= CarCustomizationData::CarPartCount) {
+        drop("the part " + std::to_string(index));
+        continue;
+      }
+      if (entry->HasCarPartVariant() && entry->CarPartVariant() != wire::CustomizationVariant::S) {
+        const auto* variants = offered ? offered->Find(part) : nullptr;
+        if (!variants || !listed(*variants, entry->CarPartVariant())) {
+          drop("the variant " + std::string(wire::EnumName(entry->CarPartVariant())) + " of " +
+               std::string(wire::EnumName(part)));
+          // The part keeps its paint.
+          entry->UnsetField("carPartVariant");
+          if (!entry->HasColor() && !entry->HasFinishType()) continue;
+        }
+      }
+      kept->Set(part, entry);
+    }
+    if (kept->Count() > 0) {
+      fitted->SetParts(kept);
+    } else {
+      fitted->UnsetField("parts");
+    }
+  }
+  if (const auto& decals = fitted->Decals()) {
+    std::vector<int32_t> decalKeys = keys(true);
+    auto kept = New<DecalMap>();
+    for (const auto& [view, layers] : *decals) {
+      if (!layers) continue;
+      const int index = static_cast<int>(view);
+      if (index < 0 || index >= CarCustomizationData::DecalViewCount) {
+        drop("the decal view " + std::to_string(index));
+        continue;
+      }
+      for (const Ptr<wire::DecalLayer>& layer : *layers) {
+        if (!layer) continue;
+        if (layer->DecalId() < 1 ||
+            !settings.GetCarCustomizationAsset(layer->DecalId(), &decalKeys)) {
+          drop("the decal " + std::to_string(layer->DecalId()));
+          continue;
+        }
+        Append(kept, view, layer);
+      }
+    }
+    if (kept->Count() > 0) {
+      fitted->SetDecals(kept);
+    } else {
+      fitted->UnsetField("decals");
+    }
+  }
+  return fitted;
 }
 
 std::string CustomizationManager::GetDraftDirectoryPath() const {

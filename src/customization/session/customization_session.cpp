@@ -101,7 +101,9 @@ void CustomizationManager::Start(CarGarageCustomization* car) {
       catalogue = stock->Thrift()->Customizations();
   }
   Ptr<wire::Customization> own = playerCar_ ? playerCar_->Thrift()->Customization() : nullptr;
-  dataOnStart_ = New<CarCustomizationData>(wire::Clone(own), catalogue);
+  // What the server keeps for the car may name something its catalogue no longer offers: the
+  // session starts without it, so the cart never sends it back.
+  dataOnStart_ = New<CarCustomizationData>(FitCustomizationToCar(own, catalogue), catalogue);
   DataCurrent = dataOnStart_->Clone();
   applicationEventDispatcher->OnSuspend += {this, &CustomizationManager::OnAppSuspend};
   applicationEventDispatcher->OnResume +=
