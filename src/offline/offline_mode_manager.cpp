@@ -391,6 +391,8 @@ Ptr<wire::Customizations> OfflineModeManager::CreateCustomizations(
   auto underglow = New<wire::UnderglowAsset>();
   underglow->SetPrice(New<wire::Price>());
   catalogue->SetUnderglowAsset(underglow);
+  // The styling offers the underglow at the price the car-entity list holds under this id.
+  catalogue->SetUnderglowAssetPriceId(1);
   return catalogue;
 }
 

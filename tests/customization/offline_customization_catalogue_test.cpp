@@ -52,6 +52,9 @@ TEST_F(OfflineCatalogueTest, EveryCarOffersTheDecalsRimsAndItsVariant) {
   EXPECT_EQ(catalogue->StockPaintVariants()->Items(),
             std::vector<wire::CustomizationVariant>{wire::CustomizationVariant::B});
   EXPECT_EQ(catalogue->CustomParts()->Count(), 12);
+  // The underglow is offered at a price the car-entity list holds.
+  ASSERT_TRUE(catalogue->HasUnderglowAssetPriceId());
+  EXPECT_TRUE(settings_->GetCarEntityPrice(catalogue->UnderglowAssetPriceId()));
   // The ids are shared by every car, not registered again per car.
   for (const auto& other : settings_->Cars()->Active()) {
     const auto& c = other->Thrift()->Customizations();

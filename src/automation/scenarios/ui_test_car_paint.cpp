@@ -7,6 +7,8 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_geometry.h"
+#include "cars/garage/garage_screen.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
@@ -22,17 +24,22 @@
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/color_picker.h"
+#include "customization/session/customization_action.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
+#include "wire/CarPartInfo.h"
+#include "wire/Customization.h"
 #include "wire/Customizations.h"
+#include "wire/PlayerCar.h"
 #include "wire/Profile.h"
 
 REFLECT(UITestCarPaint, UITest);
@@ -53,6 +60,29 @@ UI_TEST(UITestCarPaint, CartDiscard)
 UI_TEST(UITestCarPaint, CartDeleteAction)
 UI_TEST(UITestCarPaint, ResetAllPaintReturnsToBoughtPaint)
 UI_TEST(UITestCarPaint, BodyKitVariantIsShownAndBought)
+UI_TEST(UITestCarPaint, ColorPickerShowsStockCarPaintColor)
+UI_TEST(UITestCarPaint, CarColorResetWhenCancelButtonPressed)
+UI_TEST(UITestCarPaint, DoorsColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, HoodColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, FrontColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, RearColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, SpoilerColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, TrunkColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, MirrorsColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, RoofColorResetToPreviusWhenCancelPressed)
+UI_TEST(UITestCarPaint, DraftRoofColor)
+UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToMetalic)
+UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToGloss)
+UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToPearl)
+UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToMatter)
+UI_TEST(UITestCarPaint, DraftDefaultMaterialNormalChangeToMatter)
+UI_TEST(UITestCarPaint, DraftStockPaint)
+UI_TEST(UITestCarPaint, AllSidesDecalsInstallRemove)
+UI_TEST(UITestCarPaint, DraftDecals)
+UI_TEST(UITestCarPaint, DraftRims)
+UI_TEST(UITestCarPaint, DraftTint)
+UI_TEST(UITestCarPaint, CarReturnedToPreviousStockPaintAfterCancelStockPaintInCart)
+UI_TEST(UITestCarPaint, CarReturnedToPreviousCustomPaintAfterCancelStockPaintInCart)
 
 using wire::CarPart;
 using wire::DecalView;
@@ -271,22 +301,15 @@ Routine UITestCarPaint::BuyStockPaint(int elementNumber) {
 
 Routine UITestCarPaint::StockPaint() {
   // The palette offers every factory paint the car has a material for.
-  if (CarGarage* car = CurrentCarGarage(); car && car->Geometry)
-    if (Ptr<PlayerCar> playerCar = customizationManager->SessionCar())
-      if (const auto& catalogue = playerCar->StockCar()->Thrift()->Customizations()) {
-        auto variants = New<List<wire::CustomizationVariant>>();
-        for (const auto& [variant, material] : car->Geometry->StockPaintVariants())
-          variants->Add(variant);
-        catalogue->SetStockPaintVariants(variants);
-      }
+  const bool palette = OfferEveryFactoryPaint();
   CarGarage* car = CurrentCarGarage();
   const size_t offered = car && car->Geometry ? car->Geometry->StockPaintVariants().size() : 0;
-  if (offered < 2) {
+  if (!palette) {
     // One factory paint makes no palette.
     co_await Press("Button-01-StockPaint");
     co_await WaitScreenAppeared<CustomizationStockPaintsScreen>();
-    SceneObject* palette = FindUIElement("Paints/PaintsList");
-    Check(!palette || !palette->ActiveInHierarchy(), "a single factory paint shows no palette");
+    SceneObject* swatches = FindUIElement("Paints/PaintsList");
+    Check(!swatches || !swatches->ActiveInHierarchy(), "a single factory paint shows no palette");
     co_await BackToMain();
     co_return;
   }
@@ -324,6 +347,11 @@ Routine UITestCarPaint::RemoveAllDecals() {
   co_await Press(AlertOk);
   co_await Seconds{1};
   Check(!customizationManager->HasDecals(), "no decal is left on the car");
+  bool addedLeft = false;
+  for (int i = 0; i < customizationManager->ActionsCount(); ++i)
+    if (auto* decal = dynamic_cast<DecalsAction*>(customizationManager->GetAction(i).get()))
+      addedLeft = addedLeft || decal->ActionTypeOfDecal != DecalsActionType::Delete;
+  Check(!addedLeft, "the cart holds no decal the car no longer wears");
 }
 
 Routine UITestCarPaint::DecalInstallAndRemove(std::string sidesButton, DecalView view) {
@@ -499,4 +527,379 @@ Routine UITestCarPaint::BodyKitVariantIsShownAndBought() {
   car = CurrentCarGarage();
   shown = car && car->Geometry ? car->Geometry->GetPart(part) : nullptr;
   Check(shown && shown->CurrentVariant() == picked, "the bought variant stays on the car");
+}
+
+// ---- Navigation shared by the scenarios below
+
+Routine UITestCarPaint::GoToGarage() {
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-MyCars");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+}
+
+// Back on the hub with changes pending: the alert keeps them as a draft.
+Routine UITestCarPaint::LeaveWithTheDraft() {
+  co_await PressBack();
+  co_await WaitScreenAppeared<STV::DraftSavedAlertScreen>();
+  co_await Press("Dialog/Negative");
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
+
+bool UITestCarPaint::OfferEveryFactoryPaint() {
+  CarGarage* car = CurrentCarGarage();
+  if (!car || !car->Geometry) return false;
+  Ptr<PlayerCar> playerCar = customizationManager->SessionCar();
+  const auto& catalogue = playerCar ? playerCar->StockCar()->Thrift()->Customizations() : nullptr;
+  if (!catalogue) return false;
+  auto variants = New<List<wire::CustomizationVariant>>();
+  for (const auto& [variant, material] : car->Geometry->StockPaintVariants())
+    variants->Add(variant);
+  catalogue->SetStockPaintVariants(variants);
+  return variants->Count() >= 2;
+}
+
+// ---- Paint, colour and finish
+
+Routine UITestCarPaint::ColorPickerShowsStockCarPaintColor() {
+  const glm::vec4 colorWas = CarColor();
+  co_await OpenCustomPaintAll();
+  co_await WaitForColorPickerSliders(colorWas);
+  co_await BackToMain();
+}
+
+Routine UITestCarPaint::CarColorResetWhenCancelButtonPressed() {
+  const glm::vec4 colorWas = CarColor();
+  co_await OpenCustomPaintAll();
+  co_await WaitForColorPickerSliders(colorWas);
+  SetColorPickerSliders(1, true);
+  co_await NextFrame{};
+  SetColorPickerSliders(0, true);
+  co_await WaitForCarColor(kBlack);
+  co_await WaitForColorPickerSliders(kBlack);
+  Check(Same(CarColor(), kBlack), "the car is black before the reset");
+  co_await Press("Picker/Button-Reset");
+  co_await Press(AlertOk);
+  co_await WaitForColorPickerSliders(colorWas);
+  co_await WaitForCarColor(colorWas);
+  Check(Same(CarColor(), colorWas), "the reset gives the car its colour back");
+  co_await BackToMain();
+}
+
+Routine UITestCarPaint::SetColor(std::string buttonName, CarPart part) {
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<VMCustomPaint>();
+  Check(screen != nullptr, "the custom paint screen is open");
+  if (!screen) co_return;
+  if (!screen->IsDetailAvailable(part)) {
+    // A part the car does not paint on its own offers no button.
+    SceneObject* button = FindUIElement(buttonName);
+    Check(!button || !button->ActiveInHierarchy(),
+          buttonName + " is not offered on a car without that part");
+    co_await BackToMain();
+    co_return;
+  }
+  glm::vec4 colorWas = CarColor();
+  if (auto paint = customizationManager->GetCurrentPaint(part)) {
+    Check(paint->Color().has_value(), "the part's paint has a colour");
+    if (paint->Color()) colorWas = *paint->Color();
+  }
+  co_await Press(buttonName);
+  co_await WaitForColorPickerSliders(colorWas);
+  SetColorPickerSliders(1, true);
+  co_await NextFrame{};
+  SetColorPickerSliders(0, true);
+  co_await WaitForColorPickerSliders(kBlack);
+  co_await WaitForCarCustomizationColor(kBlack, part);
+  co_await Press("Picker/Button-Reset");
+  co_await Press(AlertOk);
+  co_await WaitForColorPickerSliders(colorWas);
+  SetColorPickerSliders(0, true);
+  co_await WaitForColorPickerSliders(kBlack);
+  co_await WaitForCarCustomizationColor(kBlack, part);
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToGarage();
+  co_await WaitForCarCustomizationColor(kBlack, part);
+  Ptr<PlayerCar> playerCar =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  const auto& bought = playerCar ? playerCar->Thrift()->Customization() : nullptr;
+  const auto* entry = bought && bought->Parts() ? bought->Parts()->Find(part) : nullptr;
+  Check(entry && *entry && (*entry)->HasColor() &&
+            Same(BaseTypesExtensions::IntToColor((*entry)->Color()), kBlack),
+        buttonName + ": the car keeps the bought black");
+}
+
+Routine UITestCarPaint::DoorsColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-02-Doors", CarPart::DOORS);
+}
+Routine UITestCarPaint::HoodColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-03-Hood", CarPart::HOOD);
+}
+Routine UITestCarPaint::FrontColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-04-FrontBumper", CarPart::FRONT_BUMPER);
+}
+Routine UITestCarPaint::RearColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-05-RearBumper", CarPart::REAR_BUMPER);
+}
+Routine UITestCarPaint::SpoilerColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-06-Spoiler", CarPart::SPOILER);
+}
+Routine UITestCarPaint::TrunkColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-07-Trunk", CarPart::TRUNK);
+}
+Routine UITestCarPaint::MirrorsColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-08-Mirrors", CarPart::MIRRORS);
+}
+Routine UITestCarPaint::RoofColorResetToPreviusWhenCancelPressed() {
+  co_await SetColor("Button-09-Roof", CarPart::TOP);
+}
+
+Routine UITestCarPaint::DraftRoofColor() {
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<VMCustomPaint>();
+  // The roof, or the whole car on a car whose roof is no part of its own.
+  const bool roof = screen && screen->IsDetailAvailable(CarPart::TOP);
+  const CarPart part = roof ? CarPart::TOP : CarPart::ALL;
+  co_await Press(roof ? "Button-09-Roof" : "Button-01-All");
+  SetColorPickerSliders(1, true);
+  co_await WaitForCarCustomizationColor(kRed, part);
+  co_await BackToMain();
+  co_await LeaveWithTheDraft();
+  co_await GoToCustomization();
+  co_await WaitForCarCustomizationColor(kRed, part);
+  auto paint = customizationManager->GetCurrentPaint(part);
+  Check(paint && paint->Color() && Same(*paint->Color(), kRed), "the draft brings the red back");
+  co_await OpenCart();
+  co_await Press(CustomizationCartButtonDiscard);
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+}
+
+Routine UITestCarPaint::ApplyMaterial(std::string buttonName, wire::PaintFinishType finish) {
+  co_await OpenCustomPaintAll();
+  co_await Press("View-CustomPaint/Picker/Materials/Buttons/" + buttonName);
+  co_await Seconds{1};
+  auto all = customizationManager->GetCurrentPaint(CarPart::ALL);
+  Check(all && all->FinishType() == finish,
+        std::string("the whole car has the finish ") + std::string(wire::EnumName(finish)));
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToGarage();
+  Ptr<PlayerCar> playerCar =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  const auto& bought = playerCar ? playerCar->Thrift()->Customization() : nullptr;
+  const auto* entry = bought && bought->Parts() ? bought->Parts()->Find(CarPart::ALL) : nullptr;
+  Check(entry && *entry && (*entry)->HasFinishType() && (*entry)->FinishType() == finish,
+        "the bought finish is the car's own");
+}
+
+Routine UITestCarPaint::DefaultMaterialNormalChangeToMetalic() {
+  co_await ApplyMaterial("02-Button-Material-Metallic", wire::PaintFinishType::METALLIC);
+}
+Routine UITestCarPaint::DefaultMaterialNormalChangeToGloss() {
+  co_await ApplyMaterial("03-Button-Material-Gloss", wire::PaintFinishType::GLOSS);
+}
+Routine UITestCarPaint::DefaultMaterialNormalChangeToPearl() {
+  co_await ApplyMaterial("05-Button-Material-Pearl", wire::PaintFinishType::PEARL);
+}
+Routine UITestCarPaint::DefaultMaterialNormalChangeToMatter() {
+  co_await ApplyMaterial("06-Button-Material-Matte", wire::PaintFinishType::MATTE);
+}
+
+Routine UITestCarPaint::DraftDefaultMaterialNormalChangeToMatter() {
+  co_await OpenCustomPaintAll();
+  co_await Press("View-CustomPaint/Picker/Materials/Buttons/06-Button-Material-Matte");
+  co_await Seconds{1};
+  auto all = customizationManager->GetCurrentPaint(CarPart::ALL);
+  Check(all && all->FinishType() == wire::PaintFinishType::MATTE, "the car is matte");
+  co_await BackToMain();
+  co_await LeaveWithTheDraft();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await Seconds{1};
+  all = customizationManager->GetCurrentPaint(CarPart::ALL);
+  Check(all && all->FinishType() == wire::PaintFinishType::MATTE, "the draft keeps the matte");
+}
+
+Routine UITestCarPaint::DraftStockPaint() {
+  if (!OfferEveryFactoryPaint()) {
+    co_await StockPaint();  // one factory paint: no palette, as that scenario checks
+    co_return;
+  }
+  co_await Press("Button-01-StockPaint");
+  co_await WaitFor(New<ObjectAppeared>("Paints/PaintsList"));
+  co_await ApplyStockColor(1);
+  const glm::vec4 stockColor = lastAppliedStockPaintColor;
+  co_await BackToMain();
+  Check(customizationManager->ActionsCount() > 0, "the factory paint waits in the cart");
+  co_await LeaveWithTheDraft();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await WaitForCarColor(stockColor);
+  Check(Same(CarColor(), stockColor), "the draft brings the factory paint back");
+}
+
+// ---- Decals, rims and tint kept as drafts
+
+Routine UITestCarPaint::AllSidesDecalsInstallRemove() {
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  // The first pack holds two decals.
+  co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  co_await SelectDecal(0, "Sides/Buttons/02-Button-Side-Top", DecalView::TOP);
+  co_await SelectDecal(1, "Sides/Buttons/01-Button-Side-Left", DecalView::LEFT);
+  co_await RemoveAllDecals();
+  co_await BackToMain();
+}
+
+Routine UITestCarPaint::DraftDecals() {
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  co_await SelectDecal(1, "Sides/Buttons/01-Button-Side-Left", DecalView::LEFT);
+  co_await SelectDecal(0, "Sides/Buttons/02-Button-Side-Top", DecalView::TOP);
+  co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  co_await BackToMain();
+  co_await LeaveWithTheDraft();
+  co_await GoToCustomization();
+  for (DecalView view : {DecalView::LEFT, DecalView::TOP, DecalView::RIGHT}) {
+    auto layers = customizationManager->GetSideDecals(static_cast<int>(view), true);
+    Check(layers && layers->Count() == 1, std::string("the draft brings the decal of the ") +
+                                              std::string(wire::EnumName(view)) + " view back");
+  }
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  co_await RemoveAllDecals();
+  co_await BackToMain();
+  // Nothing is pending any more: leaving asks nothing.
+  co_await PressBack();
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await Seconds{1};
+  Check(!customizationManager->HasDecals(), "no decal comes back");
+}
+
+Routine UITestCarPaint::OpenRimsPack() {
+  co_await Press(CustomizationMainButtonRims);
+  co_await WaitScreenAppeared<RimPacksScreen>();
+  co_await Press("Button-Pack1");
+  co_await WaitScreenAppeared<VMRims>();
+}
+
+Routine UITestCarPaint::DraftRims() {
+  co_await OpenRimsPack();
+  co_await Press(GetCustomizationRimsListElementPath(2));
+  co_await Seconds{1};
+  SetColorPickerSliders(1, true);
+  co_await Seconds{1};
+  const std::optional<int32_t> rims = customizationManager->GetCurrentRimsId();
+  Check(rims.has_value(), "a rim is fitted");
+  co_await PressBack();
+  co_await WaitScreenAppeared<RimPacksScreen>();
+  co_await BackToMain();
+  co_await LeaveWithTheDraft();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await Seconds{1};
+  Check(customizationManager->GetCurrentRimsId() == rims, "the draft brings the rims back");
+  auto color = customizationManager->GetCurrentRimsColor();
+  Check(color && CustomizationManager::CompareColors(*color, kRed), "and their red");
+}
+
+Routine UITestCarPaint::DraftTint() {
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  co_await Press("Button-10-Tint");
+  SetColorPickerSliders(1, true);
+  co_await Seconds{1};
+  auto tint = customizationManager->GetCurrentTintColor();
+  Check(tint.has_value(), "the windows are tinted");
+  co_await BackToMain();
+  co_await LeaveWithTheDraft();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await Seconds{1};
+  auto back = customizationManager->GetCurrentTintColor();
+  Check(back && tint && CustomizationManager::CompareColors(*back, *tint),
+        "the draft brings the tint back");
+}
+
+// ---- A factory paint taken out of the cart
+
+Routine UITestCarPaint::CarReturnedToPreviousStockPaintAfterCancelStockPaintInCart() {
+  if (!OfferEveryFactoryPaint()) {
+    co_await StockPaint();
+    co_return;
+  }
+  co_await BuyStockPaint(2);
+  const glm::vec4 colorBuyed = CarColor();
+  if (!OfferEveryFactoryPaint()) co_return;
+  co_await Press("Button-01-StockPaint");
+  co_await WaitFor(New<ObjectAppeared>("Paints/PaintsList"));
+  co_await ApplyStockColor(1);
+  co_await BackToMain();
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await Press("View-CustomizationCart/Actions/ActionsList/Item-0000/Button-Delete");
+  co_await WaitScreenAppeared<VMCustomizationCart>();
+  co_await WaitForCarColor(colorBuyed);
+  Check(Same(CarColor(), colorBuyed), "the car shows the factory paint bought before");
+  co_await BuyFree();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-MyCars");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await WaitForCarColor(colorBuyed);
+  Check(Same(CarColor(), colorBuyed), "the garage car wears the factory paint bought before");
+}
+
+Routine UITestCarPaint::CarReturnedToPreviousCustomPaintAfterCancelStockPaintInCart() {
+  const glm::vec4 colorStart = CarColor();
+  co_await OpenCustomPaintAll();
+  co_await WaitForColorPickerSliders(colorStart);
+  SetColorPickerSliders(0, true);
+  co_await WaitForCarColor(kBlack);
+  co_await Press("View-CustomPaint/Picker/Materials/Buttons/04-Button-Material-Carbon");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToGarage();
+  co_await WaitForCarColor(kBlack);
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await GoToCustomization();
+  if (!OfferEveryFactoryPaint()) co_return;
+  co_await Press("Button-01-StockPaint");
+  co_await WaitFor(New<ObjectAppeared>("Paints/PaintsList"));
+  co_await ApplyStockColor(1);
+  co_await BackToMain();
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await Press("View-CustomizationCart/Actions/ActionsList/Item-0000/Button-Delete");
+  co_await WaitScreenAppeared<VMCustomizationCart>();
+  co_await WaitForCarColor(kBlack);
+  Check(Same(CarColor(), kBlack), "the car returns to the bought black");
+  co_await BuyFree();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-MyCars");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await WaitForCarColor(kBlack);
+  Check(Same(CarColor(), kBlack), "the garage car is still black");
 }

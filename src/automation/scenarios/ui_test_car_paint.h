@@ -14,6 +14,7 @@
 #include "automation/ui_test.h"
 #include "wire/CarPart.h"
 #include "wire/DecalView.h"
+#include "wire/PaintFinishType.h"
 
 class CarGarage;
 class CustomizationManager;
@@ -42,6 +43,29 @@ class UITestCarPaint : public UITest {
   Routine CartDeleteAction();
   Routine ResetAllPaintReturnsToBoughtPaint();
   Routine BodyKitVariantIsShownAndBought();
+  Routine ColorPickerShowsStockCarPaintColor();
+  Routine CarColorResetWhenCancelButtonPressed();
+  Routine DoorsColorResetToPreviusWhenCancelPressed();
+  Routine HoodColorResetToPreviusWhenCancelPressed();
+  Routine FrontColorResetToPreviusWhenCancelPressed();
+  Routine RearColorResetToPreviusWhenCancelPressed();
+  Routine SpoilerColorResetToPreviusWhenCancelPressed();
+  Routine TrunkColorResetToPreviusWhenCancelPressed();
+  Routine MirrorsColorResetToPreviusWhenCancelPressed();
+  Routine RoofColorResetToPreviusWhenCancelPressed();
+  Routine DraftRoofColor();
+  Routine DefaultMaterialNormalChangeToMetalic();
+  Routine DefaultMaterialNormalChangeToGloss();
+  Routine DefaultMaterialNormalChangeToPearl();
+  Routine DefaultMaterialNormalChangeToMatter();
+  Routine DraftDefaultMaterialNormalChangeToMatter();
+  Routine DraftStockPaint();
+  Routine AllSidesDecalsInstallRemove();
+  Routine DraftDecals();
+  Routine DraftRims();
+  Routine DraftTint();
+  Routine CarReturnedToPreviousStockPaintAfterCancelStockPaintInCart();
+  Routine CarReturnedToPreviousCustomPaintAfterCancelStockPaintInCart();
 
  private:
   CarGarage* CurrentCarGarage() const;
@@ -62,6 +86,16 @@ class UITestCarPaint : public UITest {
   Routine RemoveDecal();
   Routine RemoveAllDecals();
   Routine DecalInstallAndRemove(std::string sidesButton, wire::DecalView view);
+  Routine GoToGarage();
+  Routine LeaveWithTheDraft();
+  // A part's colour set, reset to what it was and set again; the bought colour stays.
+  Routine SetColor(std::string buttonName, wire::CarPart part);
+  // A finish on the whole car, bought.
+  Routine ApplyMaterial(std::string buttonName, wire::PaintFinishType finish);
+  // Whether the car offers factory paints enough for a palette (the scenarios give it all
+  // the factory paints its model has).
+  bool OfferEveryFactoryPaint();
+  Routine OpenRimsPack();
   static std::string GetCustomizationRimsListElementPath(int index);
 
   Ptr<CustomizationManager> customizationManager;

@@ -1,0 +1,159 @@
+// The styling's hub: the work of entering the styling from the lobby in offline mode (the
+// Customization scene's template, the player's generated car dressed with its paint map drawn on
+// the GPU of an offscreen context, the session started and the hub shown), and of the hub
+// opening again over the loaded car as it does when the player comes back from a mode. The
+// clock is virtual, so the figures are the work of the frames and none of their waiting.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "core/device/application_utils.h"
+#include "core/injector.h"
+#include "core/settings/options.h"
+#include "customization/customization_manager.h"
+#include "customization/screens/customization_main_screen.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_resources.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+
+namespace {
+
+std::string Source() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return env ? env : STREVO_SOURCE_DIR;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Styling {
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("strevo_bench_styling_" + std::to_string(::getpid()));
+  Runtime runtime;
+  std::unique_ptr<UiResources> resources;
+  std::unique_ptr<Input> input;
+  Ptr<UIManager> ui;
+  bool gl = false;
+
+  Styling() {
+    namespace fs = std::filesystem;
+    DependencyInjector::ClearCache();
+    fs::remove_all(root);
+    fs::create_directories(root / "data/cache");
+    platform::SetCurrentFolders({root / "data", root / "data/cache"});
+    Resources::SetRoot(Source() + "/assets");
+    Resources::ClearCache();
+    Resources::InstallSceneBuilder(runtime);
+    ApplicationUtils::Attach(runtime);
+    Localization::Reset();
+    Localization::SetLanguage(Language::English);
+    gl = Renderer::Capture(4, 4) != nullptr;
+    resources =
+        std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
+                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
+    resources->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
+    runtime.SetVirtualClock(true);
+    input = std::make_unique<Input>(InputBindings::Load(Source() + "/assets/input/bindings.yaml"));
+    input->SetScreenSize(1280, 720);
+    CanvasInputModule::SetDefaultInput(input.get());
+    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    ui = DependencyInjector::Resolve<UIManager>();
+    ui->Init();
+    ui->Canvas()->SetScreen({1280, 720});
+    runtime.Frame();
+  }
+  ~Styling() {
+    ui->ClearOnlyForTests();
+    ui = nullptr;
+    runtime.Frame();
+    DependencyInjector::ClearCache();
+    CanvasInputModule::SetDefaultInput(nullptr);
+    Options::ResetForTests();
+    Resources::ClearCache();
+    Renderer::Stop();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::filesystem::remove_all(root);
+  }
+
+  void Frame() {
+    input->BeginFrame();
+    input->Update(1 / 60.0f);
+    runtime.Frame();
+  }
+
+  // Frames until the hub is shown over the dressed car with the session on it; false when it
+  // never is.
+  bool UntilTheHubIsUp() {
+    auto session = DependencyInjector::Resolve<CustomizationManager>();
+    for (int i = 0; i < 3000; ++i) {
+      Frame();
+      auto* hub = ui->GetScreen<VMCustomizationMain>();
+      if (hub && hub->Shown() && session->IsActive()) return true;
+    }
+    return false;
+  }
+};
+
+void BM_StylingEnterFromLobby(benchmark::State& state) {
+  Styling s;
+  if (!s.gl) state.SkipWithError("no GL context: the paint map is not drawn");
+  for (auto _ : state) {
+    s.ui->LoadScene(SceneName::Customization);
+    if (!s.UntilTheHubIsUp()) {
+      state.SkipWithError("the hub never came up");
+      break;
+    }
+    state.PauseTiming();
+    s.ui->LoadScene(SceneName::Lobby);
+    for (int i = 0; i < 600; ++i) s.Frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StylingEnterFromLobby)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_StylingHubOpensOverTheCar(benchmark::State& state) {
+  Styling s;
+  s.ui->LoadScene(SceneName::Customization);
+  if (!s.UntilTheHubIsUp()) {
+    state.SkipWithError("the hub never came up");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (auto* hub = s.ui->GetScreen<VMCustomizationMain>()) hub->CloseScreenImmediate();
+    s.Frame();
+    state.ResumeTiming();
+    s.ui->Open<VMCustomizationMain>();
+    if (!s.UntilTheHubIsUp()) {
+      state.SkipWithError("the hub did not open again");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_StylingHubOpensOverTheCar)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace

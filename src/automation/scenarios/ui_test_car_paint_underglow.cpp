@@ -1,0 +1,174 @@
+#include "automation/scenarios/ui_test_car_paint_underglow.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/garage/car_garage.h"
+#include "core/extensions/base_types_extensions.h"
+#include "core/injector.h"
+#include "customization/customization_manager.h"
+#include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/customization_cart_screen.h"
+#include "customization/screens/customization_main_screen.h"
+#include "customization/session/color_picker.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/Customization.h"
+#include "wire/PlayerCar.h"
+#include "wire/Profile.h"
+#include "wire/Underglow.h"
+
+REFLECT(UITestCarPaintUnderglow, UITest);
+UI_TEST_FIXTURE(UITestCarPaintUnderglow)
+UI_SET_UP(UITestCarPaintUnderglow, Init)
+UI_TEST(UITestCarPaintUnderglow, BuyUnderglow)
+UI_TEST(UITestCarPaintUnderglow, DeleteUnderglow)
+UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowInstalled)
+UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowNotInstalled)
+
+namespace {
+constexpr const char* kUnderglowButton = "Button-11-Underglow";
+constexpr const char* kDeleteButton = "Picker/Underglow/Button-Delete";
+constexpr const char* kResetButton = "Picker/Button-Reset";
+
+ColorPicker* ActivePicker() {
+  for (const auto& ref : DependencyInjector::Resolve<UIManager>()->Screens()) {
+    ScreenController* screen = ref.get();
+    if (!screen || !screen->GameObject() || !screen->GameObject()->ActiveInHierarchy()) continue;
+    for (ColorPicker* picker : screen->GameObject()->GetComponentsInChildren<ColorPicker>())
+      if (picker->GameObject()->ActiveInHierarchy()) return picker;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Routine UITestCarPaintUnderglow::Init() {
+  customizationManager = DependencyInjector::Resolve<CustomizationManager>();
+  // Offline styling costs cash; the player can pay for what the tests buy.
+  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile()) {
+    profile->Thrift()->SetFunds(100000);
+    profile->Thrift()->SetPremiumFunds(1000);
+  }
+  co_return;
+}
+
+void UITestCarPaintUnderglow::SeedRedUnderglow() {
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  Ptr<PlayerCar> car = profile ? profile->PlayerCars->CurrentCar() : nullptr;
+  Check(car != nullptr, "the player has a car");
+  if (!car) return;
+  auto underglow = New<wire::Underglow>();
+  underglow->SetColor(BaseTypesExtensions::ColorToInt({1, 0, 0, 1}));
+  auto customization = New<wire::Customization>();
+  customization->SetUnderglow(underglow);
+  car->Thrift()->SetCustomization(customization);
+}
+
+void UITestCarPaintUnderglow::SetColorPickerSliders(float value) {
+  ColorPicker* picker = ActivePicker();
+  if (!picker || !picker->brightnessSlider) return;
+  ColorPickerSlider& sliders = *picker->brightnessSlider;
+  for (UiSlider* slider : {sliders.sliderHue.get(), sliders.sliderSaturation.get()}) {
+    if (!slider) continue;
+    slider->SetValue(value);
+    slider->changed_by_user.Fire(slider->value);
+  }
+}
+
+bool UITestCarPaintUnderglow::DeleteEnabled() const {
+  SceneObject* object = FindUIElement(kDeleteButton);
+  UiButton* button = object ? object->GetComponent<UiButton>() : nullptr;
+  return button && button->interactable;
+}
+
+Routine UITestCarPaintUnderglow::OpenUnderglowTab() {
+  co_await LoadScene(SceneName::Customization);
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  co_await Press(kUnderglowButton);
+  // The underglow's colour has no brightness and no finish.
+  co_await WaitFor(New<ObjectDisappeared>("ColorPicker(Clone)/Brightness"));
+  co_await WaitFor(New<ObjectDisappeared>("Picker/Materials"));
+  co_await WaitFor(New<ObjectAppeared>("Picker/Underglow"));
+}
+
+Routine UITestCarPaintUnderglow::BuyAndComeBack() {
+  co_await PressBack();
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await Press("Cart/Button-Cart");
+  co_await WaitScreenAppeared<VMCustomizationCart>();
+  SceneObject* buy = FindUIElement("Button-Buy");
+  co_await Press(buy && buy->ActiveInHierarchy() ? "Button-Buy" : "Button-BuyFree");
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+}
+
+Routine UITestCarPaintUnderglow::BuyUnderglow() {
+  co_await OpenUnderglowTab();
+  SetColorPickerSliders(1);
+  co_await NextFrame{};
+  Check(customizationManager->GetCurrentUnderglow() != nullptr, "the car glows");
+  Check(customizationManager->ActionsCount() == 1, "the underglow waits in the cart");
+  co_await BuyAndComeBack();
+  Check(customizationManager->GetUnderglowOnStart() != nullptr, "the bought underglow stays");
+}
+
+Routine UITestCarPaintUnderglow::DeleteUnderglow() {
+  SeedRedUnderglow();
+  co_await OpenUnderglowTab();
+  Check(DeleteEnabled(), "an installed underglow can be removed");
+  co_await Press(kDeleteButton);
+  Check(customizationManager->GetCurrentUnderglow() == nullptr, "the glow is off");
+  Check(customizationManager->ActionsCount() == 1, "its removal waits in the cart");
+  co_await BuyAndComeBack();
+  Check(customizationManager->GetUnderglowOnStart() == nullptr, "the car has no underglow now");
+}
+
+Routine UITestCarPaintUnderglow::DeleteAndResetButtonsUnderglowInstalled() {
+  SeedRedUnderglow();
+  co_await OpenUnderglowTab();
+  co_await Press(kDeleteButton);
+  co_await WaitFor(
+      New<Predicate>("the underglow's removal is off", [this] { return !DeleteEnabled(); }));
+  co_await Press(kResetButton);
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  // The installed underglow is back and can be removed again.
+  co_await WaitFor(
+      New<Predicate>("the underglow's removal is on", [this] { return DeleteEnabled(); }));
+  Check(customizationManager->GetCurrentUnderglow() != nullptr, "the reset lights it again");
+}
+
+Routine UITestCarPaintUnderglow::DeleteAndResetButtonsUnderglowNotInstalled() {
+  co_await OpenUnderglowTab();
+  SetColorPickerSliders(1);
+  co_await NextFrame{};
+  co_await WaitFor(
+      New<Predicate>("the underglow's removal is on", [this] { return DeleteEnabled(); }));
+  co_await Press(kResetButton);
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  // Nothing is installed after the reset: there is nothing to remove.
+  co_await WaitFor(
+      New<Predicate>("the underglow's removal is off", [this] { return !DeleteEnabled(); }));
+  SetColorPickerSliders(1);
+  co_await NextFrame{};
+  co_await Press(kDeleteButton);
+  co_await WaitFor(
+      New<Predicate>("the underglow's removal is off", [this] { return !DeleteEnabled(); }));
+  Check(customizationManager->GetCurrentUnderglow() == nullptr, "the glow is off again");
+  Check(customizationManager->ActionsCount() == 0, "and nothing waits in the cart");
+}

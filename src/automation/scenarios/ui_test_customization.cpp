@@ -1,0 +1,90 @@
+#include "automation/scenarios/ui_test_customization.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/garage/car_garage.h"
+#include "cars/garage/garage_screen.h"
+#include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/custom_parts_screen.h"
+#include "customization/screens/customization_main_screen.h"
+#include "customization/screens/customization_stock_paints_screen.h"
+#include "customization/screens/rims_screens.h"
+#include "lobby/lobby_screen.h"
+
+REFLECT(UITestCustomization, UITest);
+UI_TEST_FIXTURE(UITestCustomization)
+UI_SET_UP(UITestCustomization, Init)
+UI_TEST(UITestCustomization, ViewCarOpenedInCustomizationMain)
+UI_TEST(UITestCustomization, ViewCarOpenedInStockPaint)
+UI_TEST(UITestCustomization, ViewCarOpenedInCustomPaint)
+UI_TEST(UITestCustomization, ViewCarOpenedInRims)
+UI_TEST(UITestCustomization, ViewCarOpenedInBodyKits)
+UI_TEST(UITestCustomization, CheckCarsListCustomizationShortcut)
+
+Routine UITestCustomization::Init() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Customization");
+  co_await WaitFor(New<SceneLoaded>("Customization"));
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await WaitFor(New<ComponentAppeared<CarGarage>>());
+}
+
+Routine UITestCustomization::ViewCar() {
+  co_await Press("Button-Preview");
+  co_await WaitScreenAppeared<CustomizationCarViewScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<CustomizationCarViewScreen>();
+}
+
+Routine UITestCustomization::ViewCarOpenedInCustomizationMain() {
+  co_await ViewCar();
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+}
+
+Routine UITestCustomization::ViewCarOpenedInStockPaint() {
+  co_await Press("Button-01-StockPaint");
+  co_await WaitScreenAppeared<CustomizationStockPaintsScreen>();
+  co_await ViewCar();
+  co_await WaitScreenAppeared<CustomizationStockPaintsScreen>();
+}
+
+Routine UITestCustomization::ViewCarOpenedInCustomPaint() {
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+  co_await ViewCar();
+  co_await WaitScreenAppeared<VMCustomPaint>();
+}
+
+Routine UITestCustomization::ViewCarOpenedInRims() {
+  co_await Press("Button-04-Rims");
+  co_await WaitScreenAppeared<RimPacksScreen>();
+  co_await Press("Button-Pack1");
+  co_await WaitScreenAppeared<VMRims>();
+  co_await ViewCar();
+  co_await WaitScreenAppeared<VMRims>();
+}
+
+Routine UITestCustomization::ViewCarOpenedInBodyKits() {
+  co_await Press("Button-05-CustomParts");
+  co_await WaitScreenAppeared<VMCustomParts>();
+  co_await ViewCar();
+  co_await WaitScreenAppeared<VMCustomParts>();
+}
+
+Routine UITestCustomization::CheckCarsListCustomizationShortcut() {
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-MyCars");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await Press("Btn-Customize");
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  // Back from a styling opened in the garage returns to the car list, not to the lobby.
+  co_await PressBack();
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await Seconds{1};
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
