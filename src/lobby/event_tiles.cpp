@@ -856,7 +856,6 @@ void EventTileRealtimeBet::Update() {
 }
 
 void EventTileRealtimeBet::OnEnabledTileClick() {
-  // TODO(RTMSelectScreen): the real-time race's choice of mode and bet.
   OpenScreen("RTMSelectScreen");
 }
 

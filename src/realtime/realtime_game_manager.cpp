@@ -17,6 +17,7 @@
 #include "race/emojis/smile_controller.h"
 #include "race/race.h"
 #include "realtime/loading_screens.h"
+#include "realtime/modes/rtm_select_screen.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/race_real_time.h"
@@ -142,9 +143,14 @@ Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeag
   if (!race) co_return;
   race->ClearRaceScene({{race, [this, race, isDrift, hasCompletedLeague] {
                            if (hasCompletedLeague) {
-                             // TODO(RTMSelectScreen): open it when a league was completed; until
-                             // it exists the player goes back to the lobby.
-                             uiManager->LoadScene(SceneName::Lobby);
+                             // The mode selection sees the completed league and leaves for the
+                             // lobby, which shows its final results.
+                             auto* select = uiManager->Open<RTMSelectScreen>();
+                             if (!select) {
+                               uiManager->LoadScene(SceneName::Lobby);
+                               return;
+                             }
+                             select->OnShown += {race, [race] { race->CloseFadeScreen(); }};
                              return;
                            }
                            // The drift or drag search; the fade goes once it is shown.

@@ -1,0 +1,206 @@
+// The real-time mode selection and its league tables as a player meets them offline: the drag
+// card shows its league, points and fee and leads by mouse to the opponent search or to the
+// tables; too little cash asks for exactly what is missing; a completed league leaves for the
+// lobby once; the drift card is locked without a drift event or by the career, and shows its
+// league and track of the hour with one.
+#include "realtime/modes/rtm_select_screen.h"
+#include "wire/UnixTimeInterval.h"
+
+#include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "offline/races/offline_game_event_manager.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_leaderboard_screen.h"
+#include "realtime/search_opponent_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "teams/screens/team_popups.h"
+#include "ui/layout/flip_page.h"
+#include "ui/widgets/timer.h"
+#include "wire/DriftRealtime.h"
+#include "wire/Profile.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeaguePlace.h"
+#include "wire/RealtimeLeagueQualifiedMember.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+class RTMSelectScreenTest : public race::testing::RaceSceneTest {
+ protected:
+  RTMSelectScreen* OpenSelect() {
+    auto* screen = Ui().Open<RTMSelectScreen>();
+    EXPECT_NE(screen, nullptr);
+    if (screen) EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    return screen;
+  }
+  OfflineGameEventManager& Events() {
+    return *Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  }
+  ::Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  static std::string TextOf(const Ref<UiText>& label) { return label ? label->Text() : ""; }
+  static bool ActiveSelf(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
+};
+
+TEST_F(RTMSelectScreenTest, TheDragCardShowsItsLeagueAndTheRaceButtonOpensTheSearch) {
+  Events().SetRealtimeBetResponse(Events().CreateActiveLeague(600, 2), nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDragEventElement* drag = screen->DragEvent();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_FALSE(drag->IsUpdateInProgress());
+  EXPECT_EQ(TextOf(drag->buttonRacePrice), "~100");
+  EXPECT_TRUE(ActiveSelf(drag->playerStatsRoot));
+  EXPECT_FALSE(ActiveSelf(drag->altInfoGo));
+  ASSERT_TRUE(drag->personalRatingStats);
+  EXPECT_TRUE(drag->personalRatingStats->GameObject()->ActiveSelf());
+  EXPECT_EQ(TextOf(drag->personalRatingStats->infoTitle), Player().Thrift()->Username());
+  EXPECT_EQ(TextOf(drag->personalRatingStats->playerPoints),
+            std::to_string(drag->activePersonalLeagueData->Score()));
+  // The player is in no team: no team block.
+  EXPECT_FALSE(drag->teamRatingStats->GameObject()->ActiveSelf());
+  EXPECT_TRUE(drag->leagueTimer->Ticking());
+  EXPECT_TRUE(ActiveSelf(drag->distancetimerGo));
+
+  Player().Thrift()->SetFunds(100);  // exactly the fee
+  Click(drag->mainButtonGo.get());
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<SearchOpponentScreen>() != nullptr; }));
+}
+
+TEST_F(RTMSelectScreenTest, TooLittleCashAsksForWhatIsMissing) {
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  Player().Thrift()->SetFunds(99);
+  Click(screen->DragEvent()->mainButtonGo.get());
+  NotEnoughFundsScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] { return (popup = Ui().GetScreen<NotEnoughFundsScreen>()) != nullptr; }));
+  EXPECT_EQ(popup->NotEnoughAmount(), 1);
+  EXPECT_EQ(Ui().GetScreen<SearchOpponentScreen>(), nullptr);
+}
+
+TEST_F(RTMSelectScreenTest, ACompletedLeagueLeavesForTheLobbyOnce) {
+  Events().SetRealtimeBetResponse(nullptr, Events().CreateCompletedLeague(1), nullptr, nullptr,
+                                  nullptr, nullptr);
+  auto* screen = Ui().Open<RTMSelectScreen>();
+  ASSERT_NE(screen, nullptr);
+  Ref<RTMSelectScreen> held(screen);
+  ASSERT_TRUE(Until([&] { return held && held->LeavingToLobby(); }));
+  held->LeaveToLobby();  // a second report changes nothing
+  EXPECT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby" && !held; }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+TEST_F(RTMSelectScreenTest, TheLeaderboardListsTheDivisionsAndCentresThePlayers) {
+  Ptr<wire::RealtimeLeague> league = Events().CreateActiveLeague(600, 2);
+  auto member = New<wire::RealtimeLeagueQualifiedMember>();
+  member->SetRank(1);
+  member->SetScore(1500);
+  member->SetName("Vela");
+  member->SetId(77);
+  auto top = New<List<Ptr<wire::RealtimeLeagueQualifiedMember>>>();
+  top->Add(member);
+  (*league->Places())[0]->SetQualifiedPlayers(top);
+  Events().SetRealtimeBetResponse(league, nullptr, nullptr, nullptr, nullptr, nullptr);
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->DragEvent()->GameObject()->Find("Footer/Leaderboard"));
+  RTMLeaderboardScreen* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<RTMLeaderboardScreen>();
+    return board && board->Shown();
+  }));
+  RTMLeaderboardRootElement* page = board->personalLeaderboard.get();
+  ASSERT_NE(page, nullptr);
+  const int places = league->Places()->Count();
+  EXPECT_EQ(page->numberOfGroups, places);
+  // Made from the lowest division up, so the top one is the last child.
+  const auto& blocks = page->divisionsRoot->Children();
+  ASSERT_EQ(static_cast<int>(blocks.size()), places);
+  RTMDivision* topBlock = blocks.back()->GetComponent<RTMDivision>();
+  ASSERT_NE(topBlock, nullptr);
+  ASSERT_EQ(topBlock->PlayersRoot()->ChildCount(), 1);
+  auto* entry = topBlock->PlayersRoot()->Children()[0]->GetComponent<RTMPlayerElement>();
+  EXPECT_EQ(TextOf(entry->place), "#1");
+  EXPECT_EQ(TextOf(entry->playerName), "Vela");
+  EXPECT_EQ(TextOf(topBlock->pointsLine), std::to_string((*league->Places())[0]->Score()) + "+");
+  // The player's own division, without qualified members, lists the player alone, unranked.
+  RTMPlayerElement* own = page->currentPlayer.get();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(TextOf(own->playerName), Player().Thrift()->Username());
+  EXPECT_FALSE(own->place->GameObject()->ActiveSelf());
+  EXPECT_TRUE(board->personalLeagueBtn->IsOn());
+  EXPECT_FALSE(page->shouldSnap);
+
+  // Without a team the team tab closes the tables and invites the player to find one.
+  std::set<int32_t> content = Locks(Player().Thrift()->UnlockedContent()).UnlockedContent();
+  content.insert(static_cast<int32_t>(wire::UnlockableContent::TEAM));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(content));
+  Click(board->teamLeagueBtn->GameObject());
+  EXPECT_TRUE(Until([&] {
+    return !Ui().DoesScreenExist<RTMLeaderboardScreen>() &&
+           Ui().GetScreen<JoinTeamPopupController>() != nullptr;
+  }));
+}
+
+TEST_F(RTMSelectScreenTest, TheDriftCardIsLockedWithoutAnEventOrByTheCareer) {
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDriftEventElement* drift = screen->driftEvent.get();
+  ASSERT_NE(drift, nullptr);
+  EXPECT_TRUE(ActiveSelf(drift->driftUnavaliableGO));
+  EXPECT_FALSE(ActiveSelf(drift->mainButtonGo));
+  EXPECT_EQ(TextOf(drift->bodyText), Localize("labelDriftRTMCrash_2"));
+  EXPECT_EQ(TextOf(drift->leagueName), "NEXT DRIFT LEAGUE SOON");
+
+  auto unlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
+  unlocks->Set(wire::UnlockableContent::DRIFT_REALTIME, {0, 4});
+  DependencyInjector::Resolve<Settings>()->CareerUnlocks = unlocks;
+  std::set<int32_t> content = Locks(Player().Thrift()->UnlockedContent()).UnlockedContent();
+  content.erase(static_cast<int32_t>(wire::UnlockableContent::DRIFT_REALTIME));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(content));
+  screen->Init();
+  EXPECT_TRUE(drift->DriftLocked());
+  EXPECT_EQ(TextOf(drift->bodyText), "Opens at career stage 1, race 5");
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RTMSelectScreenTest, WithADriftEventTheDriftCardShowsItsLeagueAndTrack) {
+  auto event = New<wire::DriftRealtime>();
+  event->SetEventId(5);
+  auto fee = New<wire::RealtimeBet>();
+  fee->SetCash(250);
+  event->SetEntryFee(fee);
+  Ptr<wire::RealtimeLeague> league = Events().CreateActiveLeague(900, std::nullopt);
+  event->SetActiveLeague(league);
+  Player().DriftRealtime = event;
+  Settings& settings = *DependencyInjector::Resolve<Settings>();
+  const int64_t before = settings.CurrentServerTimestamp();
+  RTMSelectScreen* screen = OpenSelect();
+  const int64_t after = settings.CurrentServerTimestamp();
+  ASSERT_NE(screen, nullptr);
+  RTMDriftEventElement* drift = screen->driftEvent.get();
+  EXPECT_FALSE(drift->IsUpdateInProgress());
+  EXPECT_EQ(TextOf(drift->buttonRacePrice), "~250");
+  // No score yet: the short text in place of the statistics.
+  EXPECT_TRUE(ActiveSelf(drift->altInfoGo));
+  EXPECT_EQ(TextOf(drift->titleText), Localize("labelDriftRTMActive_1"));
+  EXPECT_EQ(drift->leagueTimer->EndTime(), league->ActiveInterval()->Ends());
+  EXPECT_TRUE(ActiveSelf(drift->trackTimerGo));
+  int shown = 0;
+  for (SceneObject* image :
+       {drift->dockDay.get(), drift->dockNight.get(), drift->trackDay.get(),
+        drift->trackNight.get(), drift->trackDay_2.get(), drift->trackNight_2.get(),
+        drift->driftNorthLapDay.get(), drift->driftNorthLapNight.get()}) {
+    shown += image->ActiveSelf() ? 1 : 0;
+  }
+  EXPECT_EQ(shown, 1);
+  // The offline track changes in 300,000 ms: whole seconds from the answer.
+  EXPECT_GE(drift->trackTimer->EndTime(), before + 300);
+  EXPECT_LE(drift->trackTimer->EndTime(), after + 300);
+}
+
+}  // namespace
