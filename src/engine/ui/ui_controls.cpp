@@ -327,11 +327,15 @@ void UiScrollRect::OnEvent(UiEventKind kind, UiPointer& p) {
       dragging_ = false;
       if (!inertia) velocity_ = {0, 0};
       break;
-    case UiEventKind::Scroll:
+    case UiEventKind::Scroll: {
       velocity_ = {0, 0};
-      SetContentPos(c->pos + glm::vec2(-p.scroll.x, p.scroll.y) * wheel);
+      glm::vec2 step(-p.scroll.x, p.scroll.y);
+      // A row that only scrolls sideways takes a mouse's plain wheel as a sideways turn.
+      if (horizontal && !vertical && p.scroll.x == 0) step = {p.scroll.y, 0};
+      SetContentPos(c->pos + step * wheel);
       SetContentPos(c->pos - Overshoot(c->pos));
       break;
+    }
     default:
       break;
   }

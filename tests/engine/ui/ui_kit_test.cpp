@@ -187,6 +187,16 @@ TEST_F(UiKitTest, ScrollRectFollowsDragAndSpringsBack) {
   // The wheel scrolls and stops at the end.
   for (int i = 0; i < 40; ++i) events_->InjectScroll(px, {0, -1});
   EXPECT_NEAR(scroll->NormalizedPosition().y, 1, 1e-4);
+  // A row that scrolls only sideways turns with the plain wheel too.
+  content->GetComponent<UiRect>()->SetSize({1200, 300});
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->SetNormalizedPosition({0, 0});
+  f_->runtime().Frame();
+  events_->InjectScroll(px, {0, -1});
+  EXPECT_LT(content->GetComponent<UiRect>()->pos.x, -1);
+  for (int i = 0; i < 40; ++i) events_->InjectScroll(px, {0, -1});
+  EXPECT_NEAR(scroll->NormalizedPosition().x, 1, 1e-4);
 }
 
 }  // namespace
