@@ -45,18 +45,15 @@ void PurchaseSlots::PurchaseSingleSlot(Callback<int32_t> onSuccess, Callback<Fai
                            ids = New<List<int32_t>>();
                            ids->Add((*items_)[0]->Id());
                          }
-                         Ptr<InputLock> lock;
-                         if (auto ui = DependencyInjector::Resolve<UIManager>()) {
-                           lock = ui->LockInput();
-                         }
+                         purchaseLock_.Take(DependencyInjector::Resolve<UIManager>().get());
                          market->PurchaseSlots(1, price, ids,
                                                {{this,
-                                                 [lock, onSuccess] {
-                                                   if (lock) lock->Unlock();
+                                                 [this, onSuccess] {
+                                                   purchaseLock_.Release();
                                                    onSuccess.Fire(1);
                                                  }}},
-                                               {{this, [lock, onFailure](Failure f) {
-                                                   if (lock) lock->Unlock();
+                                               {{this, [this, onFailure](Failure f) {
+                                                   purchaseLock_.Release();
                                                    onFailure.Fire(f);
                                                  }}});
                        }}},

@@ -19,6 +19,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "net/async_client.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -44,10 +45,12 @@ class PurchaseSlots : public Component {
   // callback receives the number of slots bought. A player who cannot pay sees the price
   // manager's popup and neither callback runs.
   void PurchaseSingleSlot(Callback<int32_t> onSuccess, Callback<Failure> onFailure);
+  void OnDestroy() override { purchaseLock_.Release(); }
 
  private:
   Ptr<List<Ptr<wire::InventoryItem>>> items_;
   Ptr<wire::Price> singleSlotPrice_;
+  HeldInputLock purchaseLock_;  // from the request until its answer, or until the panel goes
 };
 
 // The panel of the pending item, the price and the buttons.
