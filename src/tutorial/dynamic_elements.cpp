@@ -7,6 +7,8 @@
 #include "career/career_screen.h"
 #include "career/career_tiles.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/garage/car_select_list_manager.h"
+#include "cars/garage/car_select_screen.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
@@ -306,8 +308,42 @@ void DynamicFirstSwitchingCarElements::InitStageActions() {
     CallbackGotElements(tile ? TutorialElementOn(tile) : nullptr);
   };
   stageActions_[2] = [this] { CareerCurrentRaceTile(true); };
-  // TODO(CarSelectListManager): stage 3, the car-select screen's tile of class level C at its
-  // next OnCarsListInited; stage 4, that tile's action button.
+  // The car select's tile of a class C car once its list is in place, then that tile's button.
+  stageActions_[3] = [this] {
+    CarSelectScreen* screen = GetScreen<CarSelectScreen>();
+    if (!screen) {
+      AnswerNothing();
+      return;
+    }
+    carSelect_ = screen;
+    screen->OnCarsListInited += {this, &DynamicFirstSwitchingCarElements::OnCarsListInited};
+  };
+  stageActions_[4] = [this] {
+    CarSelectScreen* screen = GetScreen<CarSelectScreen>();
+    CarSelectListManager* list = screen ? screen->carListManager.get() : nullptr;
+    SceneObject* button =
+        list ? list->GetCarSelectorByClass(static_cast<wire::CarClassLevel>(CarClassLevelForCar))
+             : nullptr;
+    CallbackGotElements(button ? TutorialElementOn(button) : nullptr);
+  };
+}
+
+void DynamicFirstSwitchingCarElements::OnCarsListInited() {
+  CarSelectScreen* screen = carSelect_.get();
+  if (screen)
+    screen->OnCarsListInited -= {this, &DynamicFirstSwitchingCarElements::OnCarsListInited};
+  carSelect_ = nullptr;
+  CarSelectListManager* list = screen ? screen->carListManager.get() : nullptr;
+  SceneObject* tile =
+      list ? list->GetCarByClass(static_cast<wire::CarClassLevel>(CarClassLevelForCar)) : nullptr;
+  CallbackGotElements(tile ? TutorialElementOn(tile) : nullptr);
+}
+
+void DynamicFirstSwitchingCarElements::Reset() {
+  if (CarSelectScreen* screen = carSelect_.get())
+    screen->OnCarsListInited -= {this, &DynamicFirstSwitchingCarElements::OnCarsListInited};
+  carSelect_ = nullptr;
+  DynamicElements::Reset();
 }
 
 void DynamicFirstUpgradeElements::InitStageActions() {

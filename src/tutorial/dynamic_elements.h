@@ -16,6 +16,7 @@
 
 class ApplicationEventDispatcher;
 class CareerScreen;
+class CarSelectScreen;
 class EventTile;
 class LobbyScreen;
 class SceneObject;
@@ -100,6 +101,12 @@ class DynamicFirstSwitchingCarElements : public DynamicElements {
 
  protected:
   void InitStageActions() override;
+  void Reset() override;
+
+ private:
+  void OnCarsListInited();
+  // The car select screen whose list the third stage waits for.
+  Ref<CarSelectScreen> carSelect_;
 };
 
 class DynamicFirstUpgradeElements : public DynamicElements {

@@ -7,12 +7,14 @@
 #include "automation/wait_conditions.h"
 #include "career/car_series_screen.h"
 #include "career/rating_ladder_screen.h"
+#include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -22,6 +24,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
+#include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
@@ -34,6 +37,7 @@
 #include "wire/PrizeAwardResult.h"
 #include "wire/SpecialSeries.h"
 #include "wire/Tier.h"
+#include "wire/codec.h"
 
 REFLECT(UITestCarSeries, UITestCareer);
 UI_TEST_FIXTURE(UITestCarSeries)
@@ -304,7 +308,30 @@ Routine UITestCarSeries::RaceTileActions() {
   }));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  // TODO(CarSelectScreen): with a suitable car owned that is not the current one, the due race
-  // opens the car select screen on its allowed category ("Element-Category-Allowed"), whose
-  // last car's toggle and button start the race.
+  // With a street compact owned beside the current car, the due race opens the car select on
+  // its allowed cars; that car's button races it.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<wire::Car> record = wire::Clone(cars.CurrentCar()->StockCar()->Thrift());
+  record->SetId(record->Id() + 7000);
+  record->SetTier(wire::Tier::STREET);
+  record->SetCls(wire::CarClass::COMPACT_SPORTS);
+  auto compact = New<Cars::Car>(record);
+  settings->Cars()->AddCar(compact);
+  Ptr<PlayerCar> suitable =
+      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(compact);
+  cars.Add(suitable);
+  co_await OpenCarSeries();
+  co_await PressInSeries(SeriesTile(0));
+  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  const std::string place =
+      Format("List/Element-Category-Allowed/Element-CarTile-Placeholder-{0}", suitable->Id());
+  co_await WaitFor(New<Predicate>("TileIn(" + place + ")", [place] {
+    SceneObject* p = FindActiveObject(place);
+    return p && p->ChildCount() > 0;
+  }));
+  co_await Press(FindActiveObject(place)->Child(0));
+  co_await Press(place + "/" + FindActiveObject(place)->Child(0)->Name() + "/Selector");
+  co_await WaitFor(New<ComponentAppeared<DragHud>>());
+  if (cars.CurrentCar() != suitable) Fail("the race did not take the chosen car");
 }
