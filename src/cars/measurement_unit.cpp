@@ -96,8 +96,13 @@ MeasurementUnitEnumerable MeasurementUnitEnumerable::Units(const Cars::Car& car)
   return {&car, [](const void* source, wire::UpgradeAttribute attribute) {
             const auto& c = *static_cast<const Cars::Car*>(source);
             if (attribute == wire::UpgradeAttribute::NITRO_TORQUE) return 0.0f;
-            // The catalogue car's figures are those of its stock performance.
-            return Upgrades::UpgradeResult::For(c)->GetValue(attribute);
+            // The catalogue car's figures are those of its stock performance; its power and
+            // torque are whole numbers, rounded to the nearest with halves to the even one.
+            const float value = Upgrades::UpgradeResult::For(c)->GetValue(attribute);
+            if (attribute == wire::UpgradeAttribute::POWER ||
+                attribute == wire::UpgradeAttribute::TORQUE)
+              return static_cast<float>(std::nearbyint(static_cast<double>(value)));
+            return value;
           }};
 }
 

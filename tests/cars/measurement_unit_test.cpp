@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/prefs_fixture.h"
@@ -85,8 +86,14 @@ TEST_F(MeasurementUnitTest, UnitsOfAResultAndOfACatalogueCar) {
   EXPECT_EQ(units[5].metric, result->NitroTorqueBonus);
   EXPECT_EQ(units[7].attribute, UpgradeAttribute::SHIFT_TIME);
   int n = 0;
+  auto stock = Upgrades::UpgradeResult::For(*car);
   for (auto u : MeasurementUnitExtensions::MeasurementUnitEnumerable::Units(*car)) {
     if (u.attribute == UpgradeAttribute::NITRO_TORQUE) EXPECT_EQ(u.metric, 0);
+    // A catalogue car's power and torque are whole numbers, halves to the even one.
+    if (u.attribute == UpgradeAttribute::POWER)
+      EXPECT_EQ(u.metric, std::nearbyint(static_cast<double>(stock->Power)));
+    if (u.attribute == UpgradeAttribute::TORQUE)
+      EXPECT_EQ(u.metric, std::nearbyint(static_cast<double>(stock->Torque)));
     ++n;
   }
   EXPECT_EQ(n, 8);
