@@ -290,6 +290,30 @@ Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<PlayerCar>& playerCar)
   return GetCarThumbnail(playerCar->StockCar());
 }
 
+Ptr<Texture2D> CarAssetManager::FindCarThumbnail(const Ptr<PlayerCar>& playerCar) {
+  if (!playerCar) return nullptr;
+  std::string path = ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCar->Id()), false);
+  if (Ptr<Texture2D> rendered = ReadRawTexture(path, WIDTH, HEIGHT)) return rendered;
+  const Ptr<Cars::Car>& car = playerCar->StockCar();
+  if (!car) return nullptr;
+  for (const std::string& name : {AdditionalAssetName(*car), car->AssetName()}) {
+    if (name.empty()) continue;
+    if (Ptr<Texture2D> picture = LoadPicture("CarThumbnails/" + name)) return picture;
+  }
+  return GetModelThumbnail(*car);
+}
+
+Ptr<Texture2D> CarAssetManager::GetCurrentCarPicture(bool garageButton) {
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) return nullptr;
+  if (garageButton) {
+    if (Ptr<Texture2D> picture = GetGarageButtonBackground()) return picture;
+    ClearGarageBackground();
+  }
+  return FindCarThumbnail(car);
+}
+
 Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<Cars::Car>& car,
                                                 const Ptr<wire::CarCustomBuild>& build) {
   if (build && !build->Id().empty()) {

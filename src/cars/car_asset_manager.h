@@ -98,6 +98,14 @@ class CarAssetManager : public Object {
   // Car thumbnails; never null (the unknown-car picture when nothing else exists).
   // A player car: its rendered picture, else its catalogue car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<PlayerCar>& playerCar);
+  // The same picture without the placeholder: null when neither the car nor its catalogue car
+  // has a picture of its own (a headless run that has drawn nothing).
+  Ptr<Texture2D> FindCarThumbnail(const Ptr<PlayerCar>& playerCar);
+  // The picture of the active profile's current car that the lobby's garage and career tiles
+  // show: the garage button picture once the garage has drawn it, else the car's thumbnail;
+  // null without a current car or a picture of it. A garage picture that cannot be read
+  // clears the stale ones, so that the garage draws it again.
+  Ptr<Texture2D> GetCurrentCarPicture(bool garageButton);
   // A catalogue car: "CarThumbnails/" + additional asset name, else + asset name, else the
   // picture drawn from its model.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car);

@@ -416,6 +416,8 @@ void EventTileCareer::UpdateTile() {
       Settings && Settings->Profile() ? Settings->Profile()->Career : nullptr;
   if (career && career->HasStagesCount() && career->CurrentStageNr() < career->StagesCount()) {
     InitActive();
+    // The player races the career in the current car: it stands on the tile.
+    LobbyPageHelper::ShowCurrentCar(Tile(), false);
   } else {
     InitLocked();
   }

@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -180,6 +181,7 @@ void MyCarsTile::UpdateTile() {
     owned = settings->Profile()->PlayerCars->Count();
   if (settings->Cars()) catalogue = settings->Cars()->Count();
   if (UiText* text = carCount.get()) text->SetText(Format("<b>{0}</b>/{1}", owned, catalogue));
+  LobbyPageHelper::ShowCurrentCar(GameObject()->GetComponent<LobbyTile>(), true);
 }
 
 void MyCarsTile::OnClick() {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/garage_screen.h"
 #include "core/in_app_notification_counter.h"
@@ -153,6 +154,27 @@ int LobbyPageHelper::CountToWatchOffers(Settings* settings) {
 Ptr<UiSprite> LobbyPageHelper::LoadGarageSprite() {
   // The garage emblem is a picture of our own; no cached scene background to drop.
   return DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(GarageSpritePath);
+}
+
+void LobbyPageHelper::ShowCurrentCar(LobbyTile* tile, bool garageButton) {
+  if (!tile) return;
+  UiPicture* emblem = LobbyTile::IsBig(tile->TileType()) ? tile->backgroundImageBig.get()
+                                                         : tile->backgroundImageSmall.get();
+  if (!emblem) emblem = tile->backgroundImageSmall.get();
+  if (!emblem) return;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  Ptr<Texture2D> picture = assets->GetCurrentCarPicture(garageButton);
+  if (!picture) return;
+  CarAssetManager::ShowThumbnail(emblem, picture);
+  // A car wants more room than an emblem: most of the tile's width, in the picture's shape.
+  UiRect* tileRect = tile->GameObject()->GetComponent<UiRect>();
+  UiRect* rect = emblem->GameObject()->GetComponent<UiRect>();
+  if (!tileRect || !rect || picture->Width() <= 0) return;
+  const glm::vec2 size = tileRect->Size();
+  const float aspect = static_cast<float>(picture->Height()) / static_cast<float>(picture->Width());
+  float w = size.x * (LobbyTile::IsBig(tile->TileType()) ? 0.86f : 0.62f);
+  w = std::min(w, size.y * 0.62f / aspect);
+  rect->SetSize({w, w * aspect});
 }
 
 // --- LobbyPage ---
@@ -399,6 +421,8 @@ void LobbyPageHome::InitPageInternal() {
       LobbyTileType::SmallHorizontal, first, false, false, LobbyPageHelper::LoadGarageSprite(),
       Localize("labelLobbyButtonGarage"), GarageAndCarSeriesTileSize, 38,
       {{this, &LobbyPage::OnMyCarsBtn}}, {}, "Tile-MyCars");
+  garageTile_ = garage;
+  LobbyPageHelper::ShowCurrentCar(garage, true);
   if (garage) {
     garage->GameObject()->AddComponent<LobbyTileInfo>();
     if (auto* styled = garage->GameObject()->GetComponent<UiStyled>())
@@ -448,6 +472,8 @@ void LobbyPageHome::InitPageInternal() {
 
 void LobbyPageHome::UpdatePageInternal() {
   UpdateEventTiles();
+  // The car chosen meanwhile (the top bar's car select) stands on the garage tile.
+  LobbyPageHelper::ShowCurrentCar(garageTile_.get(), true);
   // TODO(AdQuestManager): refresh the ad-quest button.
   if (LobbyFreeRewardTile* free = freeRewardTile.get()) free->Init();
   InAppNotificationCounter::Reset("lobby/store",

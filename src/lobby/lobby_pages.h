@@ -52,6 +52,10 @@ std::string GetDistance(wire::Distance distance);
 // Left, right, top, bottom.
 glm::vec4 GetDistanceBackgroundPadding(float left);
 Ptr<UiSprite> LoadGarageSprite();
+// Puts the active profile's current car on the tile's emblem: its garage picture (with
+// `garageButton`, once the garage has drawn it) or its thumbnail. The tile keeps its own
+// emblem when no picture of the car exists.
+void ShowCurrentCar(LobbyTile* tile, bool garageButton);
 // The goods of the shop's "free" tab that can be taken now; 0 without such a tab.
 int CountToWatchOffers(Settings* settings);
 }  // namespace LobbyPageHelper
@@ -172,6 +176,7 @@ class LobbyPageHome : public LobbyPageWithEvents {
 
  private:
   Ref<LobbyTile> carSeriesLobbyTile_;
+  Ref<LobbyTile> garageTile_;
 };
 
 // Seasons, team tournament, rumble and real-time bets.

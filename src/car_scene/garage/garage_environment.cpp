@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -30,6 +33,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/drag_race_environment.h"
 #include "render/graphics_controller.h"
 #include "render/reflection/planar_reflection.h"
@@ -198,6 +203,48 @@ Routine AbstractGarageEnvironment::WaitAndInstantiateCar(Ptr<CarFactory::CarAsse
 
 // --- GarageEnvironment ---
 
+namespace {
+
+// While it lives, a picture camera sees the shown car alone (with its own shadow), on a
+// layer nothing else in the game uses: the picture keeps its transparent ground instead of the
+// garage's walls and podium. The scene's lights still light the car.
+class CarAlone {
+ public:
+  static constexpr int kPictureLayer = 31;
+  CarAlone(SceneObject* car, Camera& camera) : camera_(camera), mask_(camera.cullingMask) {
+    if (!car) return;
+    std::vector<SceneObject*> pending{car};
+    while (!pending.empty()) {
+      SceneObject* o = pending.back();
+      pending.pop_back();
+      layers_.emplace_back(o, o->Layer());
+      o->SetLayer(kPictureLayer);
+      for (const Ptr<SceneObject>& child : o->Children())
+        if (child.get()) pending.push_back(child.get());
+    }
+    camera_.cullingMask = 1u << kPictureLayer;
+  }
+  ~CarAlone() {
+    camera_.cullingMask = mask_;
+    for (auto& [object, layer] : layers_)
+      if (object) object->SetLayer(layer);
+  }
+  CarAlone(const CarAlone&) = delete;
+  CarAlone& operator=(const CarAlone&) = delete;
+
+ private:
+  Camera& camera_;
+  std::uint32_t mask_;
+  std::vector<std::pair<Ref<SceneObject>, int>> layers_;
+};
+
+SceneObject* ShownCar(const AbstractGarageEnvironment& environment) {
+  CarGarage* car = environment.CurrentCar();
+  return car ? car->GameObject() : nullptr;
+}
+
+}  // namespace
+
 void GarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                                       const Ptr<CarFactory::CarAssembly>& assembly) {
   shouldRenderThumbnail_ = car != currentPlayerCar_;
@@ -228,20 +275,37 @@ void GarageEnvironment::RenderThumbnail() {
     name = CarAssetManager::AdditionalAssetName(*stock);
     if (assets->IsCarThumbnailsExists(name)) return;
   }
+  CarAlone alone(ShownCar(*this), *camera);
   DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveThumbnail(
       name, static_cast<float>(details->Length()), static_cast<float>(details->Height()), *camera);
-  // TODO(GarageScreen): the garage screen asks for the button picture when it opens; until it
-  // exists the environment draws it with the thumbnail.
-  RenderGarageButtonBackground();
 }
 
 void GarageEnvironment::RenderGarageButtonBackground() {
   Camera* camera = garageButtonCamera.get();
-  if (!camera || Renderer::CurrentMode() == Renderer::Mode::None) return;
+  if (!camera || !currentPlayerCar_ || Renderer::CurrentMode() == Renderer::Mode::None) return;
+  // Once per profile and car: a picture already drawn is kept, and the podium is left alone.
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  if (!profile || !profile->PlayerCars) return;
+  // The picture is filed under the profile's current car: another car shown is not pictured.
+  const Ptr<PlayerCar> current = profile->PlayerCars->CurrentCar();
+  if (!current || current->Id() != currentPlayerCar_->Id()) return;
+  std::error_code error;
+  if (std::filesystem::exists(
+          CarAssetManager::ThumbnailFilePath(
+              CarAssetManager::AppPortretsPath(),
+              CarAssetManager::GarageButtonFileName(profile->Id(), currentPlayerCar_->Id()), false),
+          error))
+    return;
+  // The picture shows the car as it first stands; the player's own turn of it comes back after.
   GarageCarView* view = viewCarController.get();
-  if (SceneObject* p = view ? view->Podium() : podium.get())
-    p->SetLocalRotation(glm::quat(1, 0, 0, 0));
-  DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveGarageButtonBackground(*camera);
+  SceneObject* p = view ? view->Podium() : podium.get();
+  const glm::quat turned = p ? p->LocalRotation() : glm::quat(1, 0, 0, 0);
+  if (p) p->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  {
+    CarAlone alone(ShownCar(*this), *camera);
+    DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveGarageButtonBackground(*camera);
+  }
+  if (p) p->SetLocalRotation(turned);
 }
 
 // --- ShopEnvironment ---
@@ -273,6 +337,7 @@ void ShopEnvironment::RenderThumbnail() {
   if (assets->IsCarThumbnailsExists(name)) return;
   const Ptr<wire::CarDetails>& details = currentStockCar_->Thrift()->Details();
   if (!details) return;
+  CarAlone alone(ShownCar(*this), *camera);
   DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveThumbnail(
       name, static_cast<float>(details->Length()), static_cast<float>(details->Height()), *camera);
 }

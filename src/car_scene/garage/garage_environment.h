@@ -93,7 +93,8 @@ class GarageEnvironment : public AbstractGarageEnvironment {
   void ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                      const Ptr<CarFactory::CarAssembly>& assembly = nullptr) override;
   bool ShouldRenderThumbnail() const { return shouldRenderThumbnail_; }
-  // The garage button picture of the current car, with the podium turned back.
+  // The garage button picture of the profile's current car when it is the car shown and has
+  // none yet, drawn with the podium turned back (and the player's turn restored after).
   void RenderGarageButtonBackground();
 
  protected:

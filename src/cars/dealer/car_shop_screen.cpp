@@ -15,11 +15,13 @@
 #include "cars/dealer/car_shop_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
+#include "cars/widgets/car_icon_loading.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -39,15 +41,15 @@
 #include "wire/SpecialOffer.h"
 
 REFLECT(CarShopScreen, ScreenController, FIELD(tileList), FIELD(carInfo), FIELD(compareView),
-        FIELD(hint), FIELD(filterHeader), FIELD(disableFiltersBtn), FIELD(selectFiltersBtn),
-        FIELD(buyButton), FIELD(buyForPremiumButton), FIELD(garageButton), FIELD(previewButton),
-        FIELD(cratesButton), FIELD(likeToUnlockButton), FIELD(clearFilterButton),
-        FIELD(filtersButton), FIELD(specsTab), FIELD(timesTab), FIELD(specsView), FIELD(timesView),
-        FIELD(classBadge), FIELD(cameraDistance), FIELD(cameraPolarAngle), FIELD(fov),
-        FIELD(cameraFovCenter), FIELD(atelierPageUrl), METHOD(BuyCar), METHOD(BuyCarForPremium),
-        METHOD(OpenGarage), METHOD(OnOpenCratesClick), METHOD(PreviewCar),
-        METHOD(OnControlCarsFilterReceived), METHOD(OnLikeToUnlockClick), METHOD(ShowSpecs),
-        METHOD(ShowTimes));
+        FIELD(loadingIndicator), FIELD(hint), FIELD(filterHeader), FIELD(disableFiltersBtn),
+        FIELD(selectFiltersBtn), FIELD(buyButton), FIELD(buyForPremiumButton), FIELD(garageButton),
+        FIELD(previewButton), FIELD(cratesButton), FIELD(likeToUnlockButton),
+        FIELD(clearFilterButton), FIELD(filtersButton), FIELD(specsTab), FIELD(timesTab),
+        FIELD(specsView), FIELD(timesView), FIELD(classBadge), FIELD(cameraDistance),
+        FIELD(cameraPolarAngle), FIELD(fov), FIELD(cameraFovCenter), FIELD(atelierPageUrl),
+        METHOD(BuyCar), METHOD(BuyCarForPremium), METHOD(OpenGarage), METHOD(OnOpenCratesClick),
+        METHOD(PreviewCar), METHOD(OnControlCarsFilterReceived), METHOD(OnLikeToUnlockClick),
+        METHOD(ShowSpecs), METHOD(ShowTimes));
 
 ShopEnvironment* CarShopScreen::Environment() const {
   return environmentManager ? environmentManager->GetGarageEnvironment<ShopEnvironment>() : nullptr;
@@ -211,23 +213,42 @@ Routine CarShopScreen::WaitForDiscountEnd(int64_t seconds) {
 
 void CarShopScreen::LoadSelectedCar(const Ptr<FilteredCar>& car) {
   ShopEnvironment* env = Environment();
-  const Ptr<wire::CarCustomBuild>& build = car->CustomBuildOrStock->CustomBuild;
   if (!env) {
     if (CarCompareView* compare = compareView.get())
       compare->OnCarSelected(car->CustomBuildOrStock);
     FinishShowing();
     return;
   }
+  CarIconLoading* indicator = loadingIndicator.get();
   if (env->CurrentStockCar() && env->CurrentStockCar()->Id() == car->Id() &&
       PriceManager::SameCustomBuildIds(
           env->CurrentCustomBuiltCar() ? env->CurrentCustomBuiltCar()->Id() : std::string(),
           car->CustomBuildOrStock->CustomBuildId())) {
     if (CarCompareView* compare = compareView.get())
       compare->OnCarSelected(car->CustomBuildOrStock);
+    if (indicator) indicator->FadeOutNow();
     FinishShowing();
     return;
   }
-  env->ShowStockCar(car->Car(), {{this, [this, car] { OnCarShown(car); }}}, build);
+  if (indicator) indicator->Init(car->Car());
+  // The car on show fades behind the indicator first; an empty showroom shows it at once.
+  if (indicator && env->CurrentStockCar()) {
+    indicator->FadeIn({{this, [this, car] { ShowSelectedCar(car); }}});
+    return;
+  }
+  if (indicator) indicator->FadeInNow();
+  ShowSelectedCar(car);
+}
+
+void CarShopScreen::ShowSelectedCar(const Ptr<FilteredCar>& car) {
+  ShopEnvironment* env = Environment();
+  if (!env) {
+    if (CarIconLoading* indicator = loadingIndicator.get()) indicator->FadeOutNow();
+    FinishShowing();
+    return;
+  }
+  env->ShowStockCar(car->Car(), {{this, [this, car] { OnCarShown(car); }}},
+                    car->CustomBuildOrStock->CustomBuild);
 }
 
 void CarShopScreen::OnCarShown(Ptr<FilteredCar> car) {
@@ -249,6 +270,11 @@ Routine CarShopScreen::AfterCarShown(Ptr<FilteredCar> car) {
   if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
   co_await EndOfFrame{};
   co_await EndOfFrame{};
+  if (CarIconLoading* indicator = loadingIndicator.get()) {
+    // Another car chosen meanwhile takes the indicator over, and finishes the showing itself.
+    if (!co_await Called([indicator](Callback<> next) { indicator->FadeOut(std::move(next)); }))
+      co_return;
+  }
   if (Loading* loading = uiManager->GetLoading(); loading && loading->Shown()) loading->Hide();
   FinishShowing();
 }

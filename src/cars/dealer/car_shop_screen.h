@@ -17,6 +17,7 @@
 
 class Camera;
 class CarCompareView;
+class CarIconLoading;
 class CarShopManager;
 class CarShopTileList;
 class EnvironmentManager;
@@ -44,6 +45,7 @@ class CarShopScreen : public ScreenController {
   Ref<CarShopTileList> tileList;
   Ref<CarInformation::CarInfo> carInfo;
   Ref<CarCompareView> compareView;
+  Ref<CarIconLoading> loadingIndicator;
   Ref<SceneObject> hint;
   Ref<UiText> filterHeader;
   Ref<SceneObject> disableFiltersBtn, selectFiltersBtn;
@@ -93,6 +95,7 @@ class CarShopScreen : public ScreenController {
   void OnCarSelected();
   void ResetCameraView();
   void LoadSelectedCar(const Ptr<FilteredCar>& car);
+  void ShowSelectedCar(const Ptr<FilteredCar>& car);
   void OnCarShown(Ptr<FilteredCar> car);
   void FinishShowing();
   void ShowCareerOfferOnce();

@@ -5,9 +5,11 @@
 #include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_preview.h"
+#include "cars/widgets/car_icon_loading.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "customization/screens/customization_main_screen.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_tile.h"
@@ -25,7 +27,8 @@ REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customiz
         FIELD(upgradeRoot), FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar),
         METHOD(OpenCarDealer));
 REFLECT(GarageScreen, ScreenController, FIELD(navigationButtons), FIELD(repairRoot),
-        FIELD(carPreview), METHOD(RepairCar), METHOD(OpenCarDealer), METHOD(OnBackPressed));
+        FIELD(carPreview), FIELD(loadingIndicator), METHOD(RepairCar), METHOD(OpenCarDealer),
+        METHOD(OnBackPressed));
 
 // --- NavigationButtons ---
 
@@ -142,14 +145,31 @@ void GarageScreen::LoadCurrentCar() {
     EndStep();
     return;
   }
-  // TODO(CarIconLoading): Init with the current car's catalogue car; fade in over 0.2 s when
-  // the environment shows a car (at once when it shows none) before the car is placed.
   if (!Loading() && uiManager) inputLock_ = uiManager->LockInput();
   if (MarketManager* market = marketManager.get()) {
     market->FilterMarketBlueprints.Clear();
     market->FilterStorageBlueprints.Clear();
     market->FilterMarketImprovers.Clear();
     market->FilterStorageImprovers.Clear();
+  }
+  CarIconLoading* indicator = loadingIndicator.get();
+  if (indicator) indicator->Init(current->StockCar());
+  // A car already standing there fades behind the indicator first; an empty podium shows it.
+  if (indicator && garage->CurrentPlayerCar()) {
+    indicator->FadeIn({{this, [this] { PlaceCurrentCar(); }}});
+    return;
+  }
+  if (indicator) indicator->FadeInNow();
+  PlaceCurrentCar();
+}
+
+void GarageScreen::PlaceCurrentCar() {
+  GarageEnvironment* garage = environment_.get();
+  Ptr<PlayerCar> current = CurrentPlayerCar();
+  if (!garage || !current) {
+    if (CarIconLoading* indicator = loadingIndicator.get()) indicator->FadeOutNow();
+    EndStep();
+    return;
   }
   if (CarPreview* preview = carPreview.get()) preview->NotReady();
   garage->ShowPlayerCar(current, {{this, [this] {
@@ -163,8 +183,16 @@ Routine GarageScreen::CarShown(bool loaded) {
   if (CarPreview* preview = carPreview.get()) preview->Init();
   co_await EndOfFrame{};
   UpdateRepairCustomizeUpgradeButtons();
-  if (!loaded) co_return;
-  // TODO(CarIconLoading): the indicator fades out over 0.5 s first.
+  // The lobby's garage tile shows this car as it stands here, drawn once per car.
+  if (GarageEnvironment* garage = environment_.get()) garage->RenderGarageButtonBackground();
+  if (!loaded) {
+    // A load cut short (the screen hidden in the middle) still owes its end.
+    if (Loading()) EndStep();
+    co_return;
+  }
+  if (CarIconLoading* indicator = loadingIndicator.get()) {
+    co_await Called([indicator](Callback<> next) { indicator->FadeOut(std::move(next)); });
+  }
   ::Loading* overlay = uiManager ? uiManager->GetLoading() : nullptr;
   if (overlay && uiManager->IsLoadingShown()) {
     overlay->Hide({{this, [this] { EndStep(); }}});

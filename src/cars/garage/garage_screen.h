@@ -2,10 +2,12 @@
 // indicator while another car is placed, with the ways to repair, customize, upgrade and the
 // dealer. Back leads to the lobby.
 //
-// Each time the screen is shown it places the current car; while a car is being placed the
-// screen holds an input lock. `OnCarLoaded` fires once a newly placed car stands and the
-// garage's offer popups are done (after a purchase the dealer waits for it); a car already in
-// place is not placed again and raises nothing.
+// Each time the screen is shown it places the current car behind `CarIconLoading` (the car's
+// brand and name, fading in over 0.2 s and out over 0.5 s, the buttons fading the other way);
+// while a car is being placed the screen holds an input lock. `OnCarLoaded` fires once a newly
+// placed car stands and the garage's offer popups are done (after a purchase the dealer waits
+// for it); a car already in place is not placed again and raises nothing. Once the car stands,
+// the picture that the lobby's garage tile shows is drawn for it, once per car.
 #pragma once
 
 #include "core/injector.h"
@@ -16,6 +18,7 @@
 #include "ui/screens/screen_controller.h"
 
 class CarAssetManager;
+class CarIconLoading;
 class CarPreview;
 class EnvironmentManager;
 class GarageEnvironment;
@@ -60,6 +63,7 @@ class GarageScreen : public ScreenController {
   Ref<NavigationButtons> navigationButtons;
   Ref<SceneObject> repairRoot;
   Ref<CarPreview> carPreview;
+  Ref<CarIconLoading> loadingIndicator;
 
   Event<> OnCarLoaded;
 
@@ -83,6 +87,7 @@ class GarageScreen : public ScreenController {
   void OnEnable() override;
 
  private:
+  void PlaceCurrentCar();
   [[nodiscard]] Routine CarShown(bool loaded);
   void EndStep();
   void ReleaseLock();

@@ -11,9 +11,11 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
 #include "player/catalogue/cars.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class AbstractGarageEnvironment;
+class CarIconLoading;
 class EnvironmentManager;
 class InputLock;
 namespace wire {
@@ -25,6 +27,8 @@ class CarScreen : public ScreenController {
 
  public:
   Inject<::EnvironmentManager> environmentManager{this};
+  // Set from the template when the screen has one: it stands in the car's place while loading.
+  Ref<CarIconLoading> loadingIndicator;
 
   // The car the next load shows; set by the derived screen.
   Ptr<Cars::Car> CurrentCar;
@@ -47,5 +51,5 @@ class CarScreen : public ScreenController {
   [[nodiscard]] Routine DelayFadeOut(Ptr<InputLock> inputLock);
   void OnLoadingClosed(const Ptr<InputLock>& inputLock);
 
-  Ptr<InputLock> loadCarInputLock_;
+  HeldInputLock loadCarInputLock_;  // let go with the screen, whatever the load's state
 };

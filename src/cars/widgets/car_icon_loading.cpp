@@ -1,0 +1,100 @@
+#include "cars/widgets/car_icon_loading.h"
+
+#include <string>
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "ui/animation/tweens.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/text/localization.h"
+
+REFLECT(CarIconLoading, Component, FIELD(brandImage), FIELD(modelName), FIELD(anim),
+        OPTIONAL(controlPanel), FIELD(inTime), FIELD(outTime));
+
+void CarIconLoading::Awake() {
+  // The indicator fades only when asked.
+  if (AutoAlphaCanvas* own = anim.get()) own->runOnStart = false;
+  PreparePanelFade();
+  if (UiText* text = modelName.get()) text->SetText(Localize("loading"));
+}
+
+void CarIconLoading::PreparePanelFade() {
+  CanvasGroup* panel = controlPanel.get();
+  if (!panel || panelAnim_) return;
+  Ptr<AutoAlphaCanvas> fade = panel->GameObject()->AddComponent<AutoAlphaCanvas>();
+  fade->target = panel;
+  if (AutoAlphaCanvas* own = anim.get()) fade->CopyProps(*own);
+  fade->runOnStart = false;
+  fade->Cancel(false);
+  panelAnim_ = fade.get();
+}
+
+void CarIconLoading::Init(const Ptr<Cars::Car>& car) {
+  if (!carAssetManager) DependencyInjector::InjectObject(*this);
+  PreparePanelFade();
+  if (!car) return;
+  if (UiPicture* logo = brandImage.get(); logo && carAssetManager) {
+    std::string picture =
+        carAssetManager->GetBrandLogo(Localize("brand_" + std::to_string(car->BrandId())));
+    // A brand without a logo keeps the picture the indicator had.
+    if (!picture.empty()) logo->SetPicture(std::move(picture));
+  }
+  if (UiText* text = modelName.get()) text->SetText(car->ModelName());
+}
+
+void CarIconLoading::FadeIn(Callback<> done) {
+  Fade(1, inTime, std::move(done));
+}
+
+void CarIconLoading::FadeOut(Callback<> done) {
+  Fade(0, outTime, std::move(done));
+}
+
+void CarIconLoading::Fade(float indicatorTo, float time, Callback<> done) {
+  AutoAlphaCanvas* own = anim.get();
+  const float indicatorFrom = 1 - indicatorTo;
+  if (AutoAlphaCanvas* panel = panelAnim_.get();
+      panel && panel->GameObject()->ActiveInHierarchy() && panel->Enabled()) {
+    panel->SetTotalTime(time);
+    panel->Play(indicatorTo, indicatorFrom, {});
+  } else if (CanvasGroup* group = controlPanel.get()) {
+    group->SetAlpha(indicatorFrom);
+  }
+  // A fade that cannot run (switched off, or no fade at all) lands at once: a caller waiting
+  // for it holds the input meanwhile.
+  if (!own || !own->IsActiveAndEnabled() || !own->GameObject()->ActiveInHierarchy()) {
+    if (own) own->Cancel(false);
+    if (CanvasGroup* group = own ? own->target.get() : nullptr) group->SetAlpha(indicatorTo);
+    done.Fire();
+    return;
+  }
+  own->SetTotalTime(time);
+  own->Play(indicatorFrom, indicatorTo, std::move(done));
+}
+
+void CarIconLoading::FadeInNow() {
+  if (AutoAlphaCanvas* own = anim.get()) {
+    own->Cancel(false);
+    if (CanvasGroup* group = own->target.get()) group->SetAlpha(1);
+  }
+  if (AutoAlphaCanvas* panel = panelAnim_.get()) panel->Cancel(false);
+  if (CanvasGroup* group = controlPanel.get()) group->SetAlpha(0);
+}
+
+void CarIconLoading::FadeOutNow() {
+  if (AutoAlphaCanvas* own = anim.get()) {
+    own->Cancel(false);
+    if (CanvasGroup* group = own->target.get()) group->SetAlpha(0);
+  }
+  if (AutoAlphaCanvas* panel = panelAnim_.get()) panel->Cancel(false);
+  if (CanvasGroup* group = controlPanel.get()) group->SetAlpha(1);
+}
+
+float CarIconLoading::Shown() const {
+  AutoAlphaCanvas* own = anim.get();
+  CanvasGroup* group = own ? own->target.get() : nullptr;
+  return group ? group->Alpha() : 0;
+}

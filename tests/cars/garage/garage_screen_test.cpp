@@ -1,0 +1,141 @@
+// The garage as the offline player sees it: another car is placed behind the mark with its name,
+// the buttons come back once it stands, and the lobby's garage and career tiles show the car the
+// player drives.
+#include "cars/garage/garage_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "career/offline_lobby_fixture.h"
+#include "cars/car_asset_manager.h"
+#include "cars/widgets/car_icon_loading.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/ui_manager.h"
+
+namespace {
+
+class GarageScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  static PlayerCars& Cars() {
+    return *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars;
+  }
+  GarageScreen* OpenGarage() {
+    Ui().LoadScene(SceneName::Garage, &GarageScreen::StaticType(), {}, false, {});
+    GarageScreen* garage = nullptr;
+    EXPECT_TRUE(Until([&] {
+      garage = Ui().GetScreen<GarageScreen>();
+      return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+    }));
+    return garage;
+  }
+  static float AlphaOf(GarageScreen* garage, const std::string& path) {
+    SceneObject* o = garage->GameObject()->Find(path);
+    CanvasGroup* group = o ? o->GetComponent<CanvasGroup>() : nullptr;
+    return group ? group->Alpha() : -1;
+  }
+  // A thumbnail of the car as the garage would have drawn it, in one colour.
+  static void PutThumbnail(const PlayerCar& car) {
+    const std::string path = CarAssetManager::ThumbnailFilePath(
+        CarAssetManager::AppThumbhailsPath(), std::to_string(car.Id()), false);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::vector<char> pixels(size_t{CarAssetManager::WIDTH} * CarAssetManager::HEIGHT * 4, '\x7f');
+    std::ofstream(path, std::ios::binary).write(pixels.data(), std::streamsize(pixels.size()));
+  }
+  static std::string EmblemOf(LobbyTile* tile) {
+    UiPicture* p = LobbyTile::IsBig(tile->TileType()) ? tile->backgroundImageBig.get()
+                                                      : tile->backgroundImageSmall.get();
+    return p ? p->Picture() : "(none)";
+  }
+};
+
+TEST_F(GarageScreenTest, AnotherCarIsPlacedBehindItsNameAndTheButtonsComeBackOnceItStands) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  OfflineModeManager::StockCarOptions second;
+  second.assetName = OfflineModeManager::StockCarsForTesting().front();
+  second.modelName = "Second";
+  Ptr<Cars::Car> stock = offline->CreateStockCar(second);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(stock);
+  Cars().Add(offline->CreatePlayerCar(stock));
+  ASSERT_GE(Cars().Count(), 2);
+  GarageScreen* garage = OpenGarage();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(garage->loadingIndicator.get(), nullptr);
+  EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
+  EXPECT_EQ(AlphaOf(garage, "Navigation"), 1);
+  int loaded = 0;
+  garage->OnCarLoaded += {garage, [&] { ++loaded; }};
+
+  Ptr<PlayerCar> other;
+  for (const Ptr<PlayerCar>& car : Cars().Items())
+    if (car != Cars().CurrentCar()) other = car;
+  ASSERT_NE(other, nullptr);
+  Cars().SetCurrentCar(other);
+  garage->LoadCurrentCar();
+
+  // The mark names the car coming, fades in over the buttons, and the input waits for the car.
+  SceneObject* name = garage->GameObject()->Find("CarLoading/Plate/Label-Model");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetComponent<UiText>()->Text(), other->StockCar()->ModelName());
+  EXPECT_TRUE(garage->Loading());
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  Frames(6);
+  EXPECT_GT(garage->loadingIndicator->Shown(), 0);
+  EXPECT_LT(AlphaOf(garage, "Navigation"), 1);
+
+  ASSERT_TRUE(Until([&] { return !garage->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
+  EXPECT_EQ(AlphaOf(garage, "Navigation"), 1);
+  EXPECT_EQ(loaded, 1);
+
+  // The car standing there already is not placed again and raises nothing.
+  garage->LoadCurrentCar();
+  EXPECT_FALSE(garage->Loading());
+  Frames(3);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
+}
+
+TEST_F(GarageScreenTest, TheLobbysGarageAndCareerTilesShowTheCarThePlayerDrives) {
+  Ptr<PlayerCar> current = Cars().CurrentCar();
+  ASSERT_NE(current, nullptr);
+  PutThumbnail(*current);
+  const std::string picture = UiPictureAtlas::RuntimeName(CarAssetManager::ThumbnailFilePath(
+      CarAssetManager::AppThumbhailsPath(), std::to_string(current->Id()), false));
+
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  // The page's next refresh (after a sync, or back from the car select) puts the car up.
+  home->UpdatePage();
+  SceneObject* garage = home->GameObject()->Find("Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(garage, nullptr);
+  EXPECT_EQ(EmblemOf(garage->GetComponent<LobbyTile>()), picture);
+  EventTile* career = home->GetEventTile(wire::EventType::CAREER);
+  ASSERT_NE(career, nullptr);
+  EXPECT_EQ(EmblemOf(career->Tile()), picture);
+
+  // Without any picture of the car the tiles keep their own emblem.
+  std::filesystem::remove(CarAssetManager::ThumbnailFilePath(CarAssetManager::AppThumbhailsPath(),
+                                                             std::to_string(current->Id()), false));
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  EXPECT_EQ(assets->GetCurrentCarPicture(true), nullptr);
+}
+
+}  // namespace
