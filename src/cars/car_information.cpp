@@ -28,7 +28,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "shop/funds/price_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -303,8 +305,8 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
   in.purchasableSoft = purchases->IsPurchasable(*car, false);
   in.purchasableHard = purchases->IsPurchasable(*car, true);
   if (auto pass = DependencyInjector::Resolve<RacePass::RacePassHelper>()) {
-    in.racePassCar =
-        pass->IsRacePassAvailable() && pass->IsRacePassActive() && pass->GetCarId() == car->Id();
+    in.racePassCar = pass->IsRacePassAvailable() && pass->IsRacePassActive() &&
+                     pass->GetCarId() != 0 && pass->GetCarId() == car->Id();
   }
   {
     auto s = DependencyInjector::Resolve<Settings>();
@@ -380,9 +382,10 @@ void CarInfo::UpdateInfoForLastCar() {
 }
 
 void CarInfo::OpenRacePass() {
-  // TODO(RacePassScreen): open the race pass screen and initialise it; until it is part of
-  // the game the ticker says so.
-  LobbyTile::OpenScreenByName("RacePassScreen");
+  UIManager* ui = DependencyInjector::Has<UIManager>()
+                      ? DependencyInjector::Resolve<UIManager>().get()
+                      : nullptr;
+  if (auto* pass = ui ? ui->Open<RacePass::RacePassScreen>() : nullptr) pass->Init();
 }
 
 void CarInfo::ShowDiagram() {

@@ -10,6 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -32,9 +33,10 @@ DeepLinkManager::DeepLinkManager() {
         [this] { return Unlocked(static_cast<int>(C::CAR_DEALER)); }}},
       {"racepass",
        {[this] {
-          // TODO(RacePassScreen): the lobby with the race pass as its starting screen, then
-          // RacePassScreen.Init once it is open.
-          uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+          uiManager->LoadScene<RacePass::RacePassScreen>(
+              SceneName::Lobby, {{this, [](RacePass::RacePassScreen* pass) {
+                                    if (pass) pass->Init();
+                                  }}});
         },
         [this] {
           return racePassHelper->IsRacePassAvailable() && racePassHelper->IsRacePassActive();

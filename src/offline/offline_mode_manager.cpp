@@ -56,6 +56,7 @@
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_prize_box_manager.h"
+#include "offline/shop/offline_race_pass.h"
 #include "offline/shop/offline_shop_and_social.h"
 #include "offline/shop/offline_subscriptions_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
@@ -121,6 +122,8 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
 #include "wire/Season.h"
@@ -254,6 +257,9 @@ void OfflineModeManager::InitOfflineSettings() {
   offline->CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
   offline->DriftConfig = OfflineDriftManager::CreateDriftConfig();
   offline->SetProfile(CreateProfile());
+  offline->RacePassConfig = OfflineRacePass::CreateConfig(offline->CurrentServerTimestamp());
+  if (const auto& profile = offline->Profile(); profile && profile->Thrift())
+    profile->Thrift()->SetRacePassInfo(OfflineRacePass::CreateInfo());
 }
 
 void OfflineModeManager::ReplaceComponents() {
@@ -285,6 +291,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
   DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<OfflinePrizeBoxManager>());
   DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
+  DependencyInjector::ReplaceComponent<RacePass::RacePassRequests>(New<OfflineRacePassRequests>());
   DependencyInjector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   DependencyInjector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
   DependencyInjector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());

@@ -1,0 +1,257 @@
+#include "rewards/race_pass/race_pass_screen.h"
+
+#include <algorithm>
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/race_pass/race_pass_track.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/widgets/timer_by_server.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
+#include "wire/RacePassTierInfo.h"
+#include "wire/TutorialType.h"
+
+namespace RacePass {
+
+REFLECT(RacePassXP, Component, FIELD(_currentTierLabel), FIELD(_nextTierLabel), FIELD(_xpLabel),
+        FIELD(_xpProgressBar), FIELD(_progressRoot), FIELD(_racePassEndTitle));
+REFLECT(RacePassScreenNotifications, Component, FIELD(_tiersRewardsHandler), FIELD(_rewardsRoot),
+        FIELD(_unclaimedRewardsCountLabel));
+REFLECT(RacePassScreen, PlanimatedScreen, FIELD(_xp), FIELD(_levelSeller), FIELD(_rewardsHandler),
+        FIELD(_racePassTimer));
+
+namespace {
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* l = label.get()) l->SetText(text);
+}
+
+CrossSessionData* Stored(const Settings* settings) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->CrossSessionData.get() : nullptr;
+}
+
+}  // namespace
+
+// ---- the XP view ----
+
+int32_t RacePassXP::TierCount() const {
+  const auto& config = settings ? settings->RacePassConfig : nullptr;
+  return config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
+}
+
+void RacePassXP::Init(const RacePassProgress& progress) {
+  DependencyInjector::InjectObject(*this);
+  // A running animation already heads for the progress; it finishes on its own.
+  if (isAnimating_) return;
+  CrossSessionData* stored = Stored(settings.get());
+  if (!stored || !IsAnimationAvailable()) {
+    ShowPlain(progress);
+    return;
+  }
+  LastTierAnimation = stored->RacePassLastTierAnimation();
+  LastXPAnimation = stored->RacePassLastXPAnimation();
+  SetText(_currentTierLabel, std::to_string(LastTierAnimation));
+  ShowNextTier(LastTierAnimation < TierCount() ? LastTierAnimation + 1 : 0);
+  ShowXP(static_cast<float>(LastXPAnimation), static_cast<float>(progress.MaxXP));
+  RacePassAnimationProgress animation;
+  animation.TargetTier = progress.CurrentTier;
+  animation.CurrentAnimatedTier = LastTierAnimation;
+  animation.TargetXP = progress.CurrentXP;
+  animation.CurrentAnimatedXP = LastXPAnimation;
+  animation.MaxTierXP = progress.MaxXP;
+  stored->SetRacePassLastTierAnimation(progress.CurrentTier);
+  stored->SetRacePassLastXPAnimation(progress.CurrentXP);
+  // A view not in the scene shows the progress next time, without running it up.
+  if (!isAnimating_ && GameObject()->ActiveInHierarchy()) StartRoutine(Animate(animation));
+}
+
+bool RacePassXP::IsAnimationAvailable() {
+  CrossSessionData* stored = Stored(settings.get());
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& info = profile && profile->Thrift() ? profile->Thrift()->RacePassInfo() : nullptr;
+  if (!stored || !info) return false;
+  const int32_t tierDifference = info->CurrentTierIndex() - stored->RacePassLastTierAnimation();
+  const int32_t xpDifference = info->CurrentXp() - stored->RacePassLastXPAnimation();
+  if (tierDifference < 0) stored->SetRacePassLastTierAnimation(info->CurrentTierIndex());
+  if (tierDifference == 0 && xpDifference < 0)
+    stored->SetRacePassLastXPAnimation(info->CurrentXp());
+  return tierDifference > 0 || xpDifference > 0;
+}
+
+void RacePassXP::ShowPlain(const RacePassProgress& progress) {
+  SetText(_currentTierLabel, std::to_string(progress.CurrentTier));
+  ShowNextTier(progress.NextTier);
+  ShowXP(static_cast<float>(progress.CurrentXP), static_cast<float>(progress.MaxXP));
+}
+
+void RacePassXP::ShowNextTier(int32_t tier) {
+  if (SceneObject* root = _progressRoot.get()) root->SetActive(tier > 0);
+  if (SceneObject* end = _racePassEndTitle.get()) end->SetActive(tier < 1);
+  SetText(_nextTierLabel, std::to_string(tier));
+}
+
+void RacePassXP::ShowXP(float current, float max) {
+  SetText(_xpLabel, Format("{0}/{1}", static_cast<int64_t>(current), static_cast<int64_t>(max)));
+  if (UiSlider* bar = _xpProgressBar.get()) bar->SetValue(max > 0 ? current / max : 0);
+}
+
+Routine RacePassXP::Animate(RacePassAnimationProgress progress) {
+  isAnimating_ = true;
+  const int32_t maxCycles = progress.TargetTier - progress.CurrentAnimatedTier;
+  const float maxXP = static_cast<float>(progress.MaxTierXP);
+  float currentXP = static_cast<float>(progress.CurrentAnimatedXP);
+  for (int32_t cycle = 0; cycle <= maxCycles; ++cycle) {
+    if (cycle >= 1) currentXP = 0;
+    const float start = currentXP;
+    const float end = cycle < maxCycles ? maxXP : static_cast<float>(progress.TargetXP);
+    const float duration = maxXP > 0 ? (maxXP - start) / maxXP * AnimationTimePerCycle : 0;
+    float elapsed = 0;
+    while (elapsed < duration) {
+      elapsed += static_cast<float>(Time::deltaTime());
+      currentXP = start + (end - start) * std::clamp(elapsed / duration, 0.0f, 1.0f);
+      ShowXP(currentXP, maxXP);
+      co_await NextFrame{};
+    }
+    if (cycle < maxCycles) {
+      // The next tier is reached: its labels step on.
+      ++LastTierAnimation;
+      SetText(_currentTierLabel, std::to_string(LastTierAnimation));
+      ShowNextTier(LastTierAnimation < TierCount() ? LastTierAnimation + 1 : 0);
+    }
+  }
+  isAnimating_ = false;
+}
+
+// ---- the badge ----
+
+std::string RacePassScreenNotifications::CountText(int32_t count) {
+  return Format("{0}{1}", std::min(count, MaxNotificationsVisible),
+                count > MaxNotificationsVisible ? "+" : "");
+}
+
+void RacePassScreenNotifications::Start() {
+  DependencyInjector::InjectObject(*this);
+  if (TiersRewardsHandler* track = _tiersRewardsHandler.get())
+    track->RewardsUpdated += {this, &RacePassScreenNotifications::UpdateRewards};
+  UpdateRewards();
+}
+
+void RacePassScreenNotifications::OnDestroy() {
+  if (TiersRewardsHandler* track = _tiersRewardsHandler.get())
+    track->RewardsUpdated.RemoveOwner(this);
+}
+
+void RacePassScreenNotifications::UpdateRewards() {
+  const int32_t count = racePassHelper ? racePassHelper->NotClaimedRewardsCount() : 0;
+  if (SceneObject* root = _rewardsRoot.get()) root->SetActive(count > 0);
+  if (count > 0) SetText(_unclaimedRewardsCountLabel, CountText(count));
+}
+
+// ---- the screen ----
+
+bool RacePassScreen::PremiumUnlocked() const {
+  const Ptr<wire::RacePassInfo> info = racePassHelper ? racePassHelper->RacePassInfo() : nullptr;
+  return info && info->Premium();
+}
+
+TierReward* RacePassScreen::FirstAvailableReward() const {
+  TiersRewardsHandler* track = _rewardsHandler.get();
+  TierRewards* row = track ? track->GetFirstAvailableForClaimReward() : nullptr;
+  return row ? row->FreeReward() : nullptr;
+}
+
+void RacePassScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (LevelSeller* seller = _levelSeller.get())
+    seller->LevelBought += {this, &RacePassScreen::UpdateView};
+  if (TiersRewardsHandler* track = _rewardsHandler.get())
+    track->Claimed += {this, &RacePassScreen::OnClaimed};
+  if (TimerByServer* timer = _racePassTimer.get())
+    timer->TimerEnded += {this, &RacePassScreen::OnSeasonTimerEnded};
+  // TODO(AnnouncingRacePassScreen): the info button opens the season's announcement.
+}
+
+void RacePassScreen::Init() {
+  initialized_ = true;
+  const Ptr<wire::RacePassConfig> config =
+      racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
+  const int32_t tiers =
+      config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
+  if (LevelSeller* seller = _levelSeller.get()) {
+    seller->Init(config ? config->TierSkipPrice() : 0);
+    seller->UpdateView(racePassHelper && racePassHelper->CurrentTier() < tiers);
+  }
+  if (TiersRewardsHandler* track = _rewardsHandler.get()) {
+    track->CreateRewards();
+    track->UpdateRewards(PremiumUnlocked());
+  }
+  UpdateView();
+  StartSeasonTimer();
+}
+
+void RacePassScreen::UpdateView() {
+  if (!racePassHelper) return;
+  if (RacePassXP* xp = _xp.get()) xp->Init(racePassHelper->GetRacePassProgress());
+  const Ptr<wire::RacePassConfig> config = racePassHelper->RacePassConfig();
+  const int32_t tiers =
+      config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
+  if (LevelSeller* seller = _levelSeller.get())
+    seller->UpdateView(racePassHelper->CurrentTier() < tiers);
+  if (TiersRewardsHandler* track = _rewardsHandler.get()) track->UpdateRewards(PremiumUnlocked());
+}
+
+void RacePassScreen::StartSeasonTimer() {
+  const Ptr<wire::RacePassConfig> config =
+      racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
+  if (TimerByServer* timer = _racePassTimer.get();
+      timer && config && racePassHelper->IsRacePassActive())
+    timer->StartTimer(config->EndTime());
+}
+
+void RacePassScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  // Shown again after a popup on top of it: the rows follow the profile.
+  if (initialized_) {
+    UpdateView();
+    StartSeasonTimer();
+  }
+  if (tutorialsManager)
+    tutorialsManager->StartTutorial(wire::TutorialType::FIRST_RACE_PASS_PRIZE, 0);
+}
+
+void RacePassScreen::OnClose() {
+  PlanimatedScreen::OnClose();
+  if (LevelSeller* seller = _levelSeller.get()) seller->LevelBought.RemoveOwner(this);
+  if (TiersRewardsHandler* track = _rewardsHandler.get()) track->Claimed.RemoveOwner(this);
+  if (TimerByServer* timer = _racePassTimer.get()) timer->TimerEnded.RemoveOwner(this);
+}
+
+void RacePassScreen::OnClaimed() {
+  // The popup may have covered the screen without hiding it: the rows follow the profile here.
+  UpdateView();
+  // TODO(EndingRacePassScreen): once every prize of the season is received
+  // (IsRacePassPassed), the ending screen in its passed look.
+}
+
+void RacePassScreen::OnSeasonTimerEnded() {
+  if (!playerManager) return;
+  playerManager->Sync({{this,
+                        [this] {
+                          if (racePassHelper && racePassHelper->IsRacePassActive())
+                            StartSeasonTimer();
+                          else
+                            CloseScreen();
+                        }}},
+                      {});
+}
+
+}  // namespace RacePass

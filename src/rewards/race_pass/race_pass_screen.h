@@ -1,0 +1,121 @@
+// The race pass screen: the XP view with the current and next tier, the countdown to the
+// season's end, the tier skip and the tier track, with a badge of the prizes that wait. Each
+// opener calls Init right after opening it:
+//
+//   if (auto* pass = uiManager->Open<RacePass::RacePassScreen>()) pass->Init();
+//
+// It refreshes each time it shows again (after a claim's popup, say); the last prize of the
+// season claimed opens the ending screen's passed look once that screen exists, and a season
+// found over at its end closes it. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
+#include "rewards/race_pass/race_pass_helper.h"
+#include "ui/screens/screen_controller.h"
+
+class PlayerManager;
+class TimerByServer;
+class TutorialsManager;
+class UiSlider;
+class UiText;
+
+namespace RacePass {
+
+class LevelSeller;
+class TierReward;
+class TiersRewardsHandler;
+
+// The current tier, the next and the XP bar; progress gained since the player last saw it
+// runs up the bar, tier by tier.
+class RacePassXP : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr float AnimationTimePerCycle = 1.3f;  // seconds for a whole bar
+
+  Inject<::Settings> settings{this};
+
+  // Set from the template.
+  Ref<UiText> _currentTierLabel, _nextTierLabel, _xpLabel;
+  Ref<UiSlider> _xpProgressBar;
+  Ref<SceneObject> _progressRoot, _racePassEndTitle;
+
+  int32_t LastTierAnimation = 0;
+  int32_t LastXPAnimation = 0;
+
+  void Init(const RacePassProgress& progress);
+  bool IsAnimating() const { return isAnimating_; }
+  // Whether progress was gained since the values last shown; corrects them after a new season.
+  bool IsAnimationAvailable();
+
+ private:
+  void ShowPlain(const RacePassProgress& progress);
+  void ShowNextTier(int32_t tier);
+  void ShowXP(float current, float max);
+  [[nodiscard]] Routine Animate(RacePassAnimationProgress progress);
+  int32_t TierCount() const;
+  bool isAnimating_ = false;
+};
+
+// The badge of the prizes that wait to be claimed: up to 9, then "9+".
+class RacePassScreenNotifications : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr int32_t MaxNotificationsVisible = 9;
+
+  Inject<RacePassHelper> racePassHelper{this};
+
+  // Set from the template.
+  Ref<TiersRewardsHandler> _tiersRewardsHandler;
+  Ref<SceneObject> _rewardsRoot;
+  Ref<UiText> _unclaimedRewardsCountLabel;
+
+  static std::string CountText(int32_t count);
+  void UpdateRewards();
+
+  void Start() override;
+  void OnDestroy() override;
+};
+
+class RacePassScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<RacePassHelper> racePassHelper{this};
+  Inject<PlayerManager> playerManager{this};
+  Inject<TutorialsManager> tutorialsManager{this};
+
+  // Set from the template.
+  Ref<RacePassXP> _xp;
+  Ref<LevelSeller> _levelSeller;
+  Ref<TiersRewardsHandler> _rewardsHandler;
+  Ref<TimerByServer> _racePassTimer;
+
+  bool PremiumUnlocked() const;
+  // The free prize view of the first row with a prize to claim; the first-prize tutorial
+  // points at it.
+  TierReward* FirstAvailableReward() const;
+
+  void Init();
+  void UpdateView();
+
+ protected:
+  void OnAwake() override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void OnClaimed();
+  void OnSeasonTimerEnded();
+  void StartSeasonTimer();
+  bool initialized_ = false;
+};
+
+}  // namespace RacePass

@@ -1,0 +1,176 @@
+// The race pass as the offline player meets it: ten tiers with three reached and the first free
+// prize taken, the premium track locked; a claim by mouse pays the prize, shows it and ticks the
+// prize off; the tier skip takes its gold and raises the tier, or with too little gold says what
+// is missing and asks nothing; a refused claim changes nothing and leaves the input free.
+#include "rewards/race_pass/race_pass_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/shop/offline_race_pass.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/race_pass/race_pass_requests.h"
+#include "rewards/race_pass/race_pass_track.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/ClaimRacePassTierRewardResponse.h"
+#include "wire/Profile.h"
+#include "wire/RacePassInfo.h"
+
+namespace {
+
+using RacePass::RacePassScreen;
+using RacePass::TierRewards;
+
+class RacePassScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  wire::RacePassInfo& Info() { return *Player().Thrift()->RacePassInfo(); }
+  RacePassScreen* Open() {
+    auto* pass = Ui().Open<RacePassScreen>();
+    EXPECT_NE(pass, nullptr);
+    if (!pass) return nullptr;
+    pass->Init();
+    EXPECT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+    Frames(2);
+    return pass;
+  }
+  static TierRewards* Row(RacePassScreen& pass, size_t tier) {
+    const auto& rows = pass._rewardsHandler->Rewards();
+    return tier >= 1 && tier <= rows.size() ? rows[tier - 1].get() : nullptr;
+  }
+  static bool Claimable(RacePass::TierReward* view) {
+    return view && view->_claimedRewardRoot->ActiveSelf();
+  }
+  static bool Claimed(RacePass::TierReward* view) {
+    return view && view->_claimedState->ActiveSelf();
+  }
+  std::string Badge(RacePassScreen& pass) {
+    auto* badge = pass.GameObject()->GetComponent<RacePass::RacePassScreenNotifications>();
+    if (!badge || !badge->_rewardsRoot->ActiveSelf()) return "";
+    return badge->_unclaimedRewardsCountLabel->Text();
+  }
+};
+
+TEST_F(RacePassScreenTest, TheTrackShowsEachTierWithItsPrizesAndWhatCanBeClaimed) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_EQ(pass->_rewardsHandler->Rewards().size(), 10u);
+  EXPECT_EQ(Row(*pass, 1)->GameObject()->Name(), "Element-RacePassTier-1");
+  EXPECT_EQ(Row(*pass, 4)->_tier->Text(), "4");
+  // The first free prize was taken; the next two wait; the fourth tier is not reached yet.
+  EXPECT_TRUE(Claimed(Row(*pass, 1)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 1)->_freeReward.get()));
+  EXPECT_TRUE(Claimable(Row(*pass, 2)->_freeReward.get()));
+  EXPECT_TRUE(Claimable(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 4)->_freeReward.get()));
+  EXPECT_EQ(Row(*pass, 3)->TiersDifference(), 0);
+  EXPECT_EQ(Row(*pass, 4)->TiersDifference(), 1);
+  // The premium track is locked: a lock on every premium prize and nothing to claim there.
+  for (size_t tier = 1; tier <= 10; ++tier) {
+    EXPECT_TRUE(Row(*pass, tier)->_premiumReward->_lockIcon->ActiveSelf()) << tier;
+    EXPECT_FALSE(Claimable(Row(*pass, tier)->_premiumReward.get())) << tier;
+  }
+  EXPECT_EQ(pass->FirstAvailableReward(), Row(*pass, 2)->FreeReward());
+  EXPECT_EQ(Badge(*pass), "2");
+  EXPECT_EQ(pass->_levelSeller->_priceLabel->Text(), "№50");
+  EXPECT_TRUE(pass->_levelSeller->_buyButton->GameObject()->ActiveSelf());
+  // The XP bar runs up from the tier last shown (the first) to the player's.
+  EXPECT_TRUE(pass->_xp->IsAnimating());
+  EXPECT_EQ(pass->_xp->_currentTierLabel->Text(), "1");
+  ASSERT_TRUE(Until([&] { return !pass->_xp->IsAnimating(); }));
+  EXPECT_EQ(pass->_xp->_currentTierLabel->Text(), "3");
+  EXPECT_EQ(pass->_xp->_nextTierLabel->Text(), "4");
+  EXPECT_EQ(pass->_xp->_xpLabel->Text(), "40/200");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass.png");
+}
+
+TEST_F(RacePassScreenTest, AClaimByMousePaysThePrizeShowsItAndTicksItOff) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  const int32_t gold = Player().PremiumFunds();
+  Click(Row(*pass, 3)->_freeReward->_claimedRewardButton->GameObject());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Player().PremiumFunds(), gold + 7);
+  EXPECT_TRUE(Info().ReceivedRewards()->Contains(2));
+  // The popup closes; the screen shows again with the prize ticked off.
+  Click(popup->_claimRewardsButton.get());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  ASSERT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  EXPECT_TRUE(Claimed(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_EQ(Badge(*pass), "1");
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RacePassScreenTest, TheTierSkipTakesItsGoldOrSaysWhatIsMissing) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  Player().SetPremiumFunds(49);
+  Click(pass->_levelSeller->_buyButton->GameObject());
+  NoEnoughCurrency* missing = nullptr;
+  ASSERT_TRUE(Until([&] {
+    missing = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return missing && missing->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(missing->NotEnoughAmount(), 1);
+  EXPECT_EQ(Info().CurrentTierIndex(), 3);
+  EXPECT_EQ(Player().PremiumFunds(), 49);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<NotEnoughPremiumScreen>(); }));
+  ASSERT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+
+  Player().SetPremiumFunds(120);
+  Click(pass->_levelSeller->_buyButton->GameObject());
+  Frames(2);
+  EXPECT_EQ(Info().CurrentTierIndex(), 4);
+  EXPECT_EQ(Player().PremiumFunds(), 70);
+  EXPECT_TRUE(Claimable(Row(*pass, 4)->_freeReward.get()));
+  EXPECT_EQ(Badge(*pass), "3");
+  // At the last tier there is nothing left to skip.
+  Info().SetCurrentTierIndex(OfflineRacePass::Tiers);
+  pass->UpdateView();
+  EXPECT_FALSE(pass->_levelSeller->_buyButton->GameObject()->ActiveSelf());
+}
+
+TEST_F(RacePassScreenTest, ARefusedClaimChangesNothingAndLeavesTheInputFree) {
+  auto requests = DependencyInjector::Resolve<RacePass::RacePassRequests>();
+  int answered = 0, refused = 0;
+  auto ok = RacePass::RacePassRequests::ClaimSuccess{
+      {Keep{requests}, [&](const Ptr<wire::ClaimRacePassTierRewardResponse>&) { ++answered; }}};
+  auto no = Callback<Failure>{{Keep{requests}, [&](Failure) { ++refused; }}};
+  const int32_t gold = Player().PremiumFunds();
+  requests->ClaimTierReward(0, false, ok, no);  // taken already
+  requests->ClaimTierReward(5, false, ok, no);  // not reached
+  requests->ClaimTierReward(1, true, ok, no);   // the premium track is locked
+  EXPECT_EQ(answered, 0);
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(Player().PremiumFunds(), gold);
+  EXPECT_EQ(Info().ReceivedRewards()->Count(), 1);
+  EXPECT_EQ(Info().ReceivedPremiumRewards()->Count(), 0);
+  // The error handler says so; its alert closes and the input is free again.
+  Frames(10);
+  Escape();
+  Frames(30);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST(RacePassBadge, ShowsUpToNineThenNinePlus) {
+  EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(1), "1");
+  EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(9), "9");
+  EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(10), "9+");
+  EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(12), "9+");
+}
+
+}  // namespace
