@@ -159,6 +159,12 @@ void GraphicsController::ChangeCameraCar(IPostProcessorCar* car) {
 
 void GraphicsController::InitLow() {
   Shader::DisableKeyword(kHighQuality);
+  // Without the post-processing chain the main camera draws to the screen itself, scaled.
+  if (Camera* c = mainCamera.get()) {
+    RenderScale scale = RenderScaleOf(QualityLevel::Low);
+    c->renderScale = scale.fraction;
+    c->renderMaxLines = scale.maxLines;
+  }
   if (Camera* q = quadCamera.get()) q->GameObject()->SetActive(false);
   if (FogController* f = fogController.get()) f->SetEnabled(false);
 }

@@ -108,6 +108,21 @@ QualityLevel PowerVr(const std::string& name, int width) {
 
 }  // namespace
 
+RenderScale RenderScaleOf(QualityLevel level) {
+  switch (level) {
+    case QualityLevel::Low:
+      return {0.5f, 360};
+    // The levels with post-processing draw into the chain's screen-sized picture.
+    case QualityLevel::Medium:
+    case QualityLevel::High:
+    case QualityLevel::Ultra:
+    case QualityLevel::SWPE:
+    case QualityLevel::SWOPE:
+      break;
+  }
+  return {};
+}
+
 QualityLevel CurrentQualityLevel() {
   return static_cast<QualityLevel>(Options::QualityLevelIndex());
 }

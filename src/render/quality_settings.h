@@ -14,6 +14,15 @@ REFLECT_ENUM(QualityLevel, Low, Medium, High, Ultra, SWPE, SWOPE);
 // The stored level (a value outside the table reads as it is stored).
 QualityLevel CurrentQualityLevel();
 
+// How much of the screen a level draws the scene at: the lower levels draw fewer pixels, and at
+// most a set number of lines, and stretch them sharply onto the screen. The UI always draws at
+// the screen's own resolution.
+struct RenderScale {
+  float fraction = 1.0f;  // of the screen's sides, in (0, 1]
+  int maxLines = 0;       // drawn lines at most, whatever the screen; 0 for no limit
+};
+RenderScale RenderScaleOf(QualityLevel level);
+
 // What the detection looks at.
 struct GraphicsDevice {
   std::string renderer;  // as the driver names it

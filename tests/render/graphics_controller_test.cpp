@@ -62,6 +62,9 @@ TEST_F(GraphicsControllerTest, LowSwitchesTheExtrasOffAndRunsOnce) {
   // Reflection layers keep their distance; the others are scaled by 1 at Low.
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kScenery], 800);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kRaceReflection], 300);
+  // Without post-processing the scene draws at half the screen, 360 lines at most.
+  EXPECT_FLOAT_EQ(main->renderScale, 0.5f);
+  EXPECT_EQ(main->renderMaxLines, 360);
 
   Options::SetQualityLevelIndex(3);
   controller->Init(nullptr, std::nullopt, nullptr);
@@ -73,6 +76,7 @@ TEST_F(GraphicsControllerTest, HighLevelsTurnOnFogAndScaleCullDistances) {
   controller->Init(nullptr, wire::Surface::WET_ASPHALT, nullptr);
   EXPECT_TRUE(Shader::IsKeywordEnabled(GraphicsController::kHighQuality));
   EXPECT_TRUE(quadCamera->GameObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(main->renderScale, 1.0f);
   ASSERT_EQ(fog->CurrentSettings(), &fog->rainSettings);
   EXPECT_EQ(RenderSettings::Current().fog, RenderSettings::FogMode::Linear);
   EXPECT_FLOAT_EQ(RenderSettings::Current().fogEnd, 300);

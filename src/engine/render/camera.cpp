@@ -15,7 +15,7 @@
 REFLECT(Camera, Component, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane),
         FIELD(orthographic), FIELD(orthographicSize), FIELD(depth), FIELD(cullingMask),
         FIELD(clearFlags), FIELD(backgroundColor), FIELD(viewportRect), FIELD(msaaSamples),
-        OPTIONAL(targetTexture));
+        FIELD(renderScale), FIELD(renderMaxLines), OPTIONAL(targetTexture));
 REFLECT_ENUM(CameraClear, Color, Depth, Nothing);
 
 namespace {
@@ -281,17 +281,25 @@ void Camera::Render() {
 
   RenderTexture* finalTarget = targetTexture.get();
   Ptr<RenderTexture> own;
-  if (renderImage) {
+  const float scale = EffectiveScale();
+  const bool scaled = scale < 1.0f;
+  IntRect rect = PixelRect();
+  if (scaled) {
+    // The viewport's own pixels at the scale, drawn from the picture's corner.
+    rect = {0, 0,
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.width) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.height) * scale)))};
+  }
+  if (renderImage || scaled) {
     RenderTextureDescriptor d;
-    d.width = std::max(1, PixelWidth());
-    d.height = std::max(1, PixelHeight());
+    d.width = scaled ? rect.width : std::max(1, PixelWidth());
+    d.height = scaled ? rect.height : std::max(1, PixelHeight());
     d.depthBits = 24;
     d.samples = msaaSamples;
     own = RenderTexture::GetTemporary(d);
   }
   RenderTexture* target = own ? own.get() : finalTarget;
   RenderTexture::SetActive(target);
-  IntRect rect = PixelRect();
   Gpu::Device().Viewport(rect);
   Gpu::Device().Scissor(rect);
   switch (clearFlags) {
@@ -318,9 +326,40 @@ void Camera::Render() {
 
   postRender.Fire(this);
   if (own) {
-    renderImage.Fire(this, own.get(), finalTarget);
+    if (renderImage)
+      renderImage.Fire(this, own.get(), finalTarget);
+    else
+      Upscale(*own);
     RenderTexture::ReleaseTemporary(own);
   }
   Graphics::SetViewProjection(oldView, oldProjection);
   current = previous;
+}
+
+float Camera::EffectiveScale() const {
+  if (targetTexture || !(renderScale > 0.0f)) return 1.0f;
+  IntRect r = PixelRect();
+  if (r.width <= 0 || r.height <= 0) return 1.0f;
+  float scale = std::min(renderScale, 1.0f);
+  if (renderMaxLines > 0 &&
+      static_cast<float>(r.height) * scale > static_cast<float>(renderMaxLines)) {
+    // A whole number of screen pixels to each drawn one, so that the stretch stays sharp.
+    int divisor = (r.height + renderMaxLines - 1) / renderMaxLines;
+    scale = 1.0f / static_cast<float>(divisor);
+  }
+  return scale;
+}
+
+void Camera::Upscale(RenderTexture& scaled) {
+  IntRect screen = PixelRect();
+  RenderTexture::SetActive(nullptr);
+  Gpu::Device().Viewport(screen);
+  // A whole number of screen pixels to each drawn one copies each pixel into its block, which
+  // keeps edges sharp; any other ratio blends its neighbours.
+  auto whole = [](int big, int small) { return small > 0 && big % small == 0; };
+  bool sharp = whole(screen.width, scaled.Width()) && whole(screen.height, scaled.Height());
+  FilterMode filter = scaled.Filter();
+  scaled.SetFilter(sharp ? FilterMode::Point : FilterMode::Bilinear);
+  Graphics::Blit(&scaled, nullptr);
+  scaled.SetFilter(filter);
 }

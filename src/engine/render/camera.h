@@ -8,6 +8,11 @@
 // `preRender` after the clear, `postRender` after the last draw, and `renderImage`, which when
 // it has a handler receives the finished picture and writes the camera's output (the
 // post-processing chain). A disabled camera draws only through `Render()`.
+//
+// A camera that draws to the screen may draw the scene at a fraction of it (`renderScale`) into
+// a pooled picture of its own, which is then stretched onto the screen; what is drawn after the
+// cameras, such as the UI, keeps the screen's full resolution.
+// Screen points and rays stay in the screen's pixels whatever the scale.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -44,6 +49,13 @@ class Camera : public Component {
   // Samples of the camera's own picture when it has to make one (for `renderImage`).
   int msaaSamples = 1;
   Ptr<RenderTexture> targetTexture;
+  // The fraction of the screen's sides drawn when drawing to the screen, in (0, 1]; 1 draws at
+  // full resolution. Ignored with a `targetTexture`. The picture is copied onto the screen, sharp
+  // when each drawn pixel covers a whole block of screen pixels, bilinear otherwise.
+  float renderScale = 1.0f;
+  // At most this many lines are drawn (0: no limit), whatever the screen; the scale is then the
+  // reciprocal of a whole number.
+  int renderMaxLines = 0;
   // Per layer, the distance beyond which its objects are not drawn; 0 uses the far plane.
   std::array<float, 32> layerCullDistances{};
 
@@ -113,6 +125,9 @@ class Camera : public Component {
   void Collect();
   void DrawItems();
   bool Visible(const DrawItem& item, const glm::vec4 (&planes)[6], const glm::vec3& eye) const;
+  // The scale this frame draws at: below 1 into a picture of its own instead of the screen.
+  float EffectiveScale() const;
+  void Upscale(RenderTexture& scaled);
 
   std::optional<float> aspect_;
   std::optional<glm::mat4> view_;

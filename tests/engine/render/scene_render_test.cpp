@@ -155,6 +155,33 @@ TEST_F(SceneRenderTest, CamerasDrawByDepthAndOnlyEnabledOnesInTheFrame) {
   EXPECT_GT(device.systemMemoryMB, 0);
 }
 
+TEST_F(SceneRenderTest, AScaledCameraDrawsFewerPixelsAndCopiesThemSharplyOntoTheScreen) {
+  // The target stands in for the screen, as a picture of the frame does.
+  RenderTexture::SetScreen(target->DrawFramebuffer(), 32, 32);
+  camera->targetTexture = nullptr;
+  camera->backgroundColor = {0, 0, 1, 1};
+  AddQuad("LeftHalf", {-2.5f, 0, 5}, 2.5f, {1, 0, 0, 1});
+  struct Case {
+    float scale;
+    int maxLines;
+  };
+  // Half the sides, and a quarter once at most 8 lines may be drawn.
+  for (Case c : {Case{0.5f, 0}, Case{0.5f, 8}}) {
+    camera->renderScale = c.scale;
+    camera->renderMaxLines = c.maxLines;
+    camera->Render();
+    Ptr<Texture2D> picture = ReadBack(*target);
+    // Each drawn pixel fills its whole block: no blend where red meets blue.
+    EXPECT_TRUE(Near(picture->GetPixel(15, 16), kRed)) << c.maxLines;
+    EXPECT_TRUE(Near(picture->GetPixel(16, 16), kBlue)) << c.maxLines;
+    EXPECT_TRUE(Near(picture->GetPixel(0, 16), kRed)) << c.maxLines;
+    EXPECT_TRUE(Near(picture->GetPixel(31, 16), kBlue)) << c.maxLines;
+    // Points on the screen keep its own pixels.
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 5}).x, 16.0f, 1e-3f);
+  }
+  RenderTexture::SetScreen(0, 0, 0);
+}
+
 TEST_F(SceneRenderTest, LightsShadeLitSurfacesAndProbesReplaceAmbient) {
   RenderSettings::Current().ambientLight = {0, 0, 0, 1};
   auto quad = AddQuad("Lit", {0, 0, 5}, 20, {1, 1, 1, 1}, "Strevo/Lit");
