@@ -25,6 +25,7 @@
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrades_helper.h"
+#include "upgrades/screens/upgrade_tutorial_view.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -34,7 +35,8 @@
 
 REFLECT(UpgradeCategoriesController, Object);
 REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
-        REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(suspensionButton));
+        REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(suspensionButton),
+        OPTIONAL(tutorialView));
 
 // --- controller -----------------------------------------------------------------------------
 
@@ -241,9 +243,48 @@ void UpgradeCategoriesScreen::UpdateView() {
     badge->SetActive(true);
   }
   if (UpgradeCategoriesView* view = categoriesView.get()) {
-    view->Init(*controller_, CategoriesSetuper::GetCategoriesSetups(
-                                 profile->Locks(), *profile->UpgradesUnlocks, *controller_));
+    const UpgradeCategorySetups setups = CategoriesSetuper::GetCategoriesSetups(
+        profile->Locks(), *profile->UpgradesUnlocks, *controller_);
+    view->Init(*controller_, setups);
+    ShowUnlockHint(setups);
   }
+}
+
+SceneObject* UpgradeCategoriesScreen::EntryOf(const std::string& key) const {
+  UpgradeCategoriesView* view = categoriesView.get();
+  if (!view) return nullptr;
+  if (key == CategoriesSetuper::SuspensionCategoryName)
+    return view->suspension ? view->suspension->GameObject() : nullptr;
+  if (key == CategoriesSetuper::TuningCategoryName)
+    return view->tuning ? view->tuning->GameObject() : nullptr;
+  wire::UpgradeCategory category{};
+  if (!wire::EnumFromName(key, category)) return nullptr;
+  auto* entry = view->ViewOf(category);
+  return entry ? entry->GameObject() : nullptr;
+}
+
+void UpgradeCategoriesScreen::ShowUnlockHint(const UpgradeCategorySetups& setups) {
+  UpgradeTutorialView* hint = tutorialView.get();
+  if (!hint) return;
+  const Ptr<::Profile>& profile = controller_ ? controller_->Profile() : nullptr;
+  const bool nitro = UpgradesHelper::IsUpgradeNitroTutorialAvailable(profile.get());
+  const bool suspension = suspensionManager && suspensionManager->SuspensionTutorialInProgress;
+  const bool tutorial =
+      nitro || suspension || (tutorialsManager && tutorialsManager->IsTutorialActive());
+  for (const auto& [key, setup] : setups)
+    if (setup.NeedPlayUnlockAnimation && EntryOf(key)) {
+      unlockHintKey_ = key;
+      break;
+    }
+  SceneObject* target = tutorial && !unlockHintKey_.empty() ? EntryOf(unlockHintKey_) : nullptr;
+  if (!target && nitro) target = EntryOf("NITRO");
+  if (!target || !target->ActiveInHierarchy()) {
+    hint->Hide();
+    return;
+  }
+  hint->Show(Localize("labelUpgTutor8"));
+  auto* rect = target->GetComponent<UiRect>();
+  hint->ShowHorizontalArrow(target, {0, rect ? -rect->WorldRect().Height() / 2 : 0});
 }
 
 void UpgradeCategoriesScreen::CloseThen(Callback<> then) {

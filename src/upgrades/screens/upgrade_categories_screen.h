@@ -28,6 +28,7 @@ class InputLock;
 class Locks;
 class SuspensionManager;
 class TickersManager;
+class UpgradeTutorialView;
 class TuningManager;
 class UiRect;
 class UpgradeItemDataModel;
@@ -98,6 +99,8 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   Ref<UpgradeCategoriesView> categoriesView;
   Ref<SceneObject> tutorialBlockPanel;  // may be unset
   Ref<SceneObject> suspensionButton;
+  // The hint of a freshly unlocked entry during a tutorial; may be unset.
+  Ref<UpgradeTutorialView> tutorialView;
 
   UpgradeCategoriesScreen();
   ~UpgradeCategoriesScreen() override;
@@ -128,10 +131,16 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   void OnSuspensionSelected();
   void OnTuningSelected();
   void StartTutorials();
+  // Points the hint at the entry that has just been unlocked, or at the nitro entry while the
+  // nitro tutorial waits; hides it otherwise.
+  void ShowUnlockHint(const UpgradeCategorySetups& setups);
+  SceneObject* EntryOf(const std::string& key) const;
   // Closes this screen, then runs `then`.
   void CloseThen(Callback<> then);
 
   Ptr<UpgradeCategoriesController> controller_;
   bool isLastScreenGarage_ = false;
   bool started_ = false;
+  // The entry that was freshly unlocked when the screen was set up: the set-ups mark it once.
+  std::string unlockHintKey_;
 };

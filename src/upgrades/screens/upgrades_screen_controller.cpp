@@ -2,19 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "career/career_screen.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
@@ -32,6 +40,7 @@
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrade_info_panels.h"
+#include "upgrades/screens/upgrade_tutorial_view.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/Car.h"
 #include "wire/Cars.h"
@@ -40,6 +49,7 @@
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/TutorialType.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/codec.h"
@@ -49,9 +59,12 @@ REFLECT(UpgradesScreenController, ScreenController, REQUIRED(categoryInfoSubcont
         REQUIRED(upgradesChartSubcontroller), REQUIRED(parametersAdvancedSubcontroller),
         REQUIRED(installPriceSubcontroller), REQUIRED(upgradesListSubcontroller),
         REQUIRED(installButton), OPTIONAL(manageButton), REQUIRED(removeButton),
-        REQUIRED(removeAllButton), OPTIONAL(openMarketButton), METHOD(InstallButtonPressed),
-        METHOD(ManageButtonPressed), METHOD(RemoveButtonPressed), METHOD(RemoveAllButtonPressed),
-        METHOD(MarketButtonPressed));
+        REQUIRED(removeAllButton), OPTIONAL(openMarketButton), OPTIONAL(tutorialPopup),
+        OPTIONAL(tutorialPopupPivot1), OPTIONAL(tutorialPopupPivot2), OPTIONAL(tutorialTintStage1),
+        OPTIONAL(tutorialTintStage2), OPTIONAL(tutorialTint1InnerRect),
+        OPTIONAL(tutorialTint2InnerRectBottom), OPTIONAL(tutorialFrameAtlas),
+        METHOD(InstallButtonPressed), METHOD(ManageButtonPressed), METHOD(RemoveButtonPressed),
+        METHOD(RemoveAllButtonPressed), METHOD(MarketButtonPressed));
 
 namespace {
 
@@ -72,6 +85,24 @@ void Activate(UiButton* button, bool active) {
 constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2,
                                         wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
                                         wire::UpgradeUnit::UNIT_5};
+
+// The frame's yellow.
+constexpr UiColor kTutorialFrameColor{0xFFFFF700};
+
+UiRect* RectOf(SceneObject* object) {
+  return object ? object->GetComponent<UiRect>() : nullptr;
+}
+
+// Lays `rect` over `target` on the canvas, grown by `padding` on every side.
+void PlaceOver(UiRect* rect, SceneObject* target, float padding) {
+  UiRect* over = RectOf(target);
+  UiRect* parent = rect ? rect->ParentRect() : nullptr;
+  if (!rect || !over || !parent) return;
+  const ui::Rect where = over->WorldRect();
+  rect->anchor = Anchor::center;
+  rect->SetSize({where.Width() + 2 * padding, where.Height() + 2 * padding});
+  rect->SetPos(where.Center() - parent->WorldRect().Center());
+}
 
 int32_t InstalledCount(const PlayerCar& car, wire::UpgradeCategory category) {
   int32_t n = 0;
@@ -153,11 +184,15 @@ void UpgradesScreenController::Restart() {
     if (SceneObject* lock = market->GameObject()->Find("Lock")) lock->SetActive(!open);
   }
   UpdateInfo(nullptr);
-  // TODO(UpgradeScreenTutorial): stage 1 of the nitro-upgrade tutorial selects its entry here
-  // and shows the overlay.
   UpgradeItemSubcontroller* entry = nullptr;
-  if (selectedStorageBlueprintItemId_ != 0)
-    entry = row.SetSelectionSilent(selectedStorageBlueprintItemId_, true);
+  if (tutorialIsActive_ && tutorialPopup) {
+    entry = row.SelectElement(wire::UpgradeUnit::UNIT_1, true, true);
+    ShowTutorialStage1(entry);
+  }
+  if (selectedStorageBlueprintItemId_ != 0) {
+    if (auto* stored = row.SetSelectionSilent(selectedStorageBlueprintItemId_, true))
+      entry = stored;
+  }
   if (!entry) entry = row.FirstUpgradeSubcontroller();
   if (entry) {
     header.SelectUnitSilent(std::nullopt);
@@ -248,7 +283,7 @@ void UpgradesScreenController::ItemSelected() {
   categoryInfoSubcontroller->SelectUnitSilent(std::nullopt);
   categoryInfoSubcontroller->UpdateUnitName(entry->DataModel->Unit);
   UpdateInfo(entry);
-  // TODO(UpgradeScreenTutorial): the first selection during the tutorial begins its stage 2.
+  if (tutorialIsActive_ && tutorialPopup && !tutorialUpgradeSelected_) ShowTutorialStage2();
   UpdateGamepadSelected(installButton.get());
 }
 
@@ -258,6 +293,12 @@ void UpgradesScreenController::InstallButtonPressed() {
   if (Busy()) return;
   UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
   if (!entry || !entry->DataModel) return;
+  if (tutorialIsActive_ && tutorialPopup) {
+    tutorialPopup->Hide();
+    HideTutorialFrame();
+    if (tutorialTintStage2) tutorialTintStage2->SetActive(false);
+    tutorialHoleTarget2_ = nullptr;
+  }
   Ptr<wire::Price> price = entry->DataModel->InstallPrice;
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!price || PriceChecks::IsEnough(price.get(), profile.get())) {
@@ -387,8 +428,7 @@ Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
   UnitSelected();
   UpdateGamepadSelected(removeButton.get());
   if (tickersManager) tickersManager->ShowMessage("labelUpgradeInstalledTicker");
-  // TODO(UpgradeScreenTutorial): during the tutorial, hand the player over to the career
-  // (ShowTutorialRankTooltip).
+  ShowTutorialRankTooltip();
 }
 
 // --- removal --------------------------------------------------------------------------------
@@ -459,7 +499,7 @@ Routine UpgradesScreenController::RemovedRoutine() {
     if (dataScienceAnalytics)
       dataScienceAnalytics->TrackCarUpgrade(*car, *model, false, carRankCache_);
     co_await categoryInfoSubcontroller->AnimateCarRankChange(unit, -model->CarRankAffect);
-    // TODO(UpgradeScreenTutorial): during the tutorial, hand the player over to the career.
+    ShowTutorialRankTooltip();
   }
   ReleaseLock();
   upgradesListSubcontroller->Init(selectedCategory_);
@@ -547,9 +587,172 @@ void UpgradesScreenController::MarketButtonPressed() {
 void UpgradesScreenController::OnBackPressed() {
   if (Busy()) return;
   if (tutorialsManager && tutorialsManager->IsTutorialActive()) {
-    // TODO(UpgradeScreenTutorial): the career's race list opens over this screen.
+    // The screen stays under the career's race list.
+    OpenCareerRaceList();
+    UpgradeFunnelAnalytics::SendBackFromUpgradePressed(true);
+    return;
   }
   Ptr<UIManager> ui = uiManager.ptr();
   if (!ui) return;
   CloseScreen({{Keep{ui}, [ui] { ui->Open<UpgradeCategoriesScreen>(); }}});
+}
+
+// --- tutorial -------------------------------------------------------------------------------
+
+bool UpgradesScreenController::NitroTutorialRuns() const {
+  return tutorialsManager &&
+         tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO);
+}
+
+void UpgradesScreenController::SetTopPanel(TopPanelType type) {
+  topPanelType = type;
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdatePanel(this);
+}
+
+void UpgradesScreenController::ShowTutorialStage1(UpgradeItemSubcontroller* entry) {
+  if (tickersManager) tickersManager->DisableAchievementsProcessOnProfileUpdate = true;
+  SceneObject* target = entry ? entry->GameObject() : nullptr;
+  SceneObject* pivot = tutorialPopupPivot1 ? tutorialPopupPivot1.get() : GameObject();
+  tutorialPopup->Show(pivot, Localize("labelUpgTutor9"));
+  if (UiRect* rect = RectOf(target))
+    tutorialPopup->ShowHorizontalArrow(target, {0, -rect->WorldRect().Height() / 2});
+  const bool nitro = NitroTutorialRuns();
+  if (nitro) tutorialPopup->HidePopup();
+  if (tutorialTintStage1) tutorialTintStage1->SetActive(true);
+  tutorialHoleTarget1_ = target;
+  PlaceOver(tutorialTint1InnerRect.get(), target, 0);
+  PlaceOver(tutorialTint2InnerRectBottom.get(), target, 0);
+  if (nitro) ShowTutorialFrame(tutorialTintStage1.get(), target);
+  SetTopPanel(TopPanelType::None);
+}
+
+void UpgradesScreenController::ShowTutorialStage2() {
+  tutorialUpgradeSelected_ = true;
+  HideTutorialFrame();
+  if (tutorialTintStage1) tutorialTintStage1->SetActive(false);
+  tutorialHoleTarget1_ = nullptr;
+  SceneObject* pivot = tutorialPopupPivot2 ? tutorialPopupPivot2.get() : GameObject();
+  tutorialPopup->Show(pivot, Localize("labelUpgTutor10"));
+  if (tutorialTintStage2) tutorialTintStage2->SetActive(true);
+  SceneObject* install = installButton ? installButton->GameObject() : nullptr;
+  tutorialHoleTarget2_ = install;
+  if (NitroTutorialRuns()) {
+    tutorialPopup->HidePopup();
+    ShowTutorialFrame(tutorialTintStage2.get(), install);
+  }
+}
+
+void UpgradesScreenController::ShowTutorialRankTooltip() {
+  if (!tutorialIsActive_) return;
+  tutorialIsActive_ = false;
+  if (categoryInfoSubcontroller) categoryInfoSubcontroller->TutorialIsActive = false;
+  // Whatever of the walk still shows goes with the hand-over.
+  if (tutorialPopup) tutorialPopup->Hide();
+  HideTutorialFrame();
+  for (SceneObject* tint : {tutorialTintStage1.get(), tutorialTintStage2.get()})
+    if (tint) tint->SetActive(false);
+  tutorialHoleTarget1_ = tutorialHoleTarget2_ = nullptr;
+  if (tickersManager) tickersManager->DisableAchievementsProcessOnProfileUpdate = false;
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->ShowCarRankTooltip();
+  SetTopPanel(TopPanelType::Normal);
+  if (tutorialsManager)
+    tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
+                                    NitroTutorialStageOpenCareer);
+  OpenCareerRaceList();
+}
+
+void UpgradesScreenController::OpenCareerRaceList() {
+  if (settings) {
+    settings->LastLobbyPageIndex = 1;
+    const auto& profile = settings->Profile();
+    if (profile && profile->Session &&
+        profile->Session->CareerPrevStageIndex == Session::DefaultCareerPrevStageIndexValue)
+      profile->Session->CareerPrevStageIndex = profile->CurrentStage() - 1;
+  }
+  if (auto* career = uiManager ? uiManager->Open<CareerScreen>() : nullptr)
+    career->OpenRaceList({});
+}
+
+void UpgradesScreenController::ShowTutorialFrame(SceneObject* tintStage, SceneObject* target) {
+  HideTutorialFrame();
+  SceneObject* look =
+      tutorialFrameAtlas ? tutorialFrameAtlas->Find(TutorialFrameSpriteName) : nullptr;
+  if (!look || !tintStage) {
+    Log::Warning("[UpgradesScreen] Tutorial frame sprite 'RumbleFrame' not found in atlas");
+    return;
+  }
+  Ptr<SceneObject> frame = Instantiate(*look, tintStage);
+  frame->SetName("TutorialFrame");
+  frame->SetActive(true);
+  int32_t depth = 0;
+  for (UiRect* rect : tintStage->GetComponentsInChildren<UiRect>(true))
+    if (rect->GameObject() != frame.get()) depth = std::max(depth, rect->depth);
+  if (UiRect* rect = RectOf(frame.get())) rect->SetDepth(depth + 1);
+  if (auto* plate = frame->GetComponent<UiPlate>()) {
+    plate->fill = "#00000000";
+    plate->border_color = kTutorialFrameColor;
+    plate->Changed();
+  }
+  tutorialFrame_ = frame.get();
+  tutorialFrameTarget_ = target;
+  SetTutorialFramePadding(0);
+  StartRoutine(AnimateTutorialFrame(++tutorialFrameGeneration_));
+}
+
+void UpgradesScreenController::HideTutorialFrame() {
+  ++tutorialFrameGeneration_;
+  if (SceneObject* frame = tutorialFrame_.get()) Destroy(frame);
+  tutorialFrame_ = nullptr;
+  tutorialFrameTarget_ = nullptr;
+  tutorialFramePadding_ = 0;
+}
+
+void UpgradesScreenController::SetTutorialFramePadding(float padding) {
+  tutorialFramePadding_ = static_cast<int32_t>(std::nearbyint(padding));
+  PlaceOver(RectOf(tutorialFrame_.get()), tutorialFrameTarget_.get(),
+            static_cast<float>(tutorialFramePadding_));
+}
+
+Routine UpgradesScreenController::AnimateTutorialFrame(uint64_t generation) {
+  auto alive = [this, generation] {
+    return generation == tutorialFrameGeneration_ && tutorialFrame_;
+  };
+  // Each phase's first frame is at its start; the padding grows, then shrinks.
+  while (alive()) {
+    co_await Seconds{TutorialFrameDelayBeforeAnimation};
+    for (const bool grow : {true, false}) {
+      const float time = grow ? TutorialFrameExtensionTime : TutorialFrameConstrictionTime;
+      float t = 0;
+      while (alive()) {
+        const float share = std::min(1.0f, t / time);
+        SetTutorialFramePadding(TutorialFrameExpandPadding * (grow ? share : 1 - share));
+        if (t >= time) break;
+        co_await NextFrame{};
+        t += static_cast<float>(Time::deltaTime());
+      }
+    }
+    if (alive()) SetTutorialFramePadding(0);
+  }
+}
+
+void UpgradesScreenController::Update() {
+  ScreenController::Update();
+  // The holes and the frame follow what they show, as the row scrolls under them.
+  if (tutorialHoleTarget1_) {
+    PlaceOver(tutorialTint1InnerRect.get(), tutorialHoleTarget1_.get(), 0);
+    PlaceOver(tutorialTint2InnerRectBottom.get(), tutorialHoleTarget1_.get(), 0);
+  }
+  if (tutorialHoleTarget2_) {
+    if (tutorialTintStage2)
+      if (SceneObject* hole = tutorialTintStage2->Find("InnerRect-Install"))
+        PlaceOver(RectOf(hole), tutorialHoleTarget2_.get(), 8);
+  }
+  if (tutorialFrame_) SetTutorialFramePadding(static_cast<float>(tutorialFramePadding_));
+}
+
+void UpgradesScreenController::OnClose() {
+  HideTutorialFrame();
+  if (tutorialIsActive_ && tickersManager)
+    tickersManager->DisableAchievementsProcessOnProfileUpdate = false;
+  ScreenController::OnClose();
 }

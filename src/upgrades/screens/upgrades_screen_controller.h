@@ -5,6 +5,12 @@
 // request through CarUpgradesManager; the screen holds one input lock from the request to
 // the end of what it animates after the answer. A failed request changes nothing, says so
 // with a ticker, lets the lock go and rebuilds the screen from the car when it is next shown.
+//
+// While a tutorial runs when the screen is set up, it walks the player in two stages (the
+// first entry of the first unit, then the install button) under a darkening with a hole, and
+// the first install or removal hands the player over to the career: the rank tip of the top
+// bar, the nitro tutorial's career stage and the career's race list over this screen. In the
+// nitro tutorial the balloon stays hidden and a pulsing frame marks the target instead.
 // Main thread only.
 #pragma once
 
@@ -30,7 +36,9 @@ class TickersManager;
 class TutorialsManager;
 class UiButton;
 class UpgradeInstallPriceBigSubcontroller;
+class UiRect;
 class UpgradeItemDataModel;
+class UpgradeTutorialView;
 class UpgradeItemSubcontroller;
 class UpgradesCategoryInfoSubcontroller;
 class UpgradesChartSubcontroller;
@@ -53,6 +61,20 @@ class UpgradesScreenController : public ScreenController {
   Ref<UpgradeInstallPriceBigSubcontroller> installPriceSubcontroller;
   Ref<UpgradesListSubcontroller> upgradesListSubcontroller;
   Ref<UiButton> installButton, manageButton, removeButton, removeAllButton, openMarketButton;
+  // The tutorial's parts; the screen runs no tutorial without the balloon.
+  Ref<UpgradeTutorialView> tutorialPopup;
+  Ref<SceneObject> tutorialPopupPivot1, tutorialPopupPivot2;
+  Ref<SceneObject> tutorialTintStage1, tutorialTintStage2;
+  Ref<UiRect> tutorialTint1InnerRect, tutorialTint2InnerRectBottom;
+  // Holds the frame's look as a child named "RumbleFrame".
+  Ref<SceneObject> tutorialFrameAtlas;
+
+  static constexpr int32_t NitroTutorialStageOpenCareer = 7;
+  static constexpr const char* TutorialFrameSpriteName = "RumbleFrame";
+  static constexpr float TutorialFrameExpandPadding = 25;
+  static constexpr float TutorialFrameExtensionTime = 0.25f;
+  static constexpr float TutorialFrameConstrictionTime = 0.25f;
+  static constexpr float TutorialFrameDelayBeforeAnimation = 0.5f;
 
   Event<> UpgradeInstalledCallback;
 
@@ -73,9 +95,18 @@ class UpgradesScreenController : public ScreenController {
   void MarketButtonPressed();
   void OnBackPressed() override;
 
+  bool TutorialIsActive() const { return tutorialIsActive_; }
+  bool TutorialUpgradeSelected() const { return tutorialUpgradeSelected_; }
+  SceneObject* TutorialFrame() const { return tutorialFrame_.get(); }
+  // The frame's current padding, rounded as it is drawn.
+  int32_t TutorialFramePadding() const { return tutorialFramePadding_; }
+
+  void Update() override;
+
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnClose() override;
 
  private:
   void Restart();
@@ -100,6 +131,17 @@ class UpgradesScreenController : public ScreenController {
   void ReleaseLock();
   // Runs `then` now when the screen is shown, else once it next is.
   void WhenShown(Callback<> then);
+  // The tutorial's steps.
+  void ShowTutorialStage1(UpgradeItemSubcontroller* entry);
+  void ShowTutorialStage2();
+  void ShowTutorialRankTooltip();
+  void OpenCareerRaceList();
+  bool NitroTutorialRuns() const;
+  void ShowTutorialFrame(SceneObject* tintStage, SceneObject* target);
+  void HideTutorialFrame();
+  void SetTutorialFramePadding(float padding);
+  void SetTopPanel(TopPanelType type);
+  [[nodiscard]] Routine AnimateTutorialFrame(uint64_t generation);
   [[nodiscard]] Routine InstalledRoutine(int32_t previousId);
   [[nodiscard]] Routine RemovedRoutine();
 
@@ -112,5 +154,12 @@ class UpgradesScreenController : public ScreenController {
   std::vector<Ptr<wire::PlayerCarUpgrade>> removedUpgrades_;
   bool restartPending_ = false;
   bool tutorialIsActive_ = false;
+  bool tutorialUpgradeSelected_ = false;
+  Ref<SceneObject> tutorialFrame_;
+  Ref<SceneObject> tutorialFrameTarget_;
+  uint64_t tutorialFrameGeneration_ = 0;
+  int32_t tutorialFramePadding_ = 0;
+  // What the tint holes sit over; followed every frame, as the row scrolls.
+  Ref<SceneObject> tutorialHoleTarget1_, tutorialHoleTarget2_;
   bool awaitingFirstShow_ = true;
 };

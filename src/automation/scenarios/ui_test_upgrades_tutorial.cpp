@@ -1,0 +1,153 @@
+#include "automation/scenarios/ui_test_upgrades_tutorial.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "tutorial/tutorial_element.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/canvas/scroll_snap_rect.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrade_tutorial_view.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/Car.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/Upgrades.h"
+
+REFLECT(UITestUpgradesTutorial, UITestWithRaces);
+UI_TEST_FIXTURE(UITestUpgradesTutorial)
+UI_SET_UP(UITestUpgradesTutorial, Init)
+UI_TEST(UITestUpgradesTutorial, UpgradeTutorial)
+UI_TEAR_DOWN(UITestUpgradesTutorial, EndTutorial)
+
+namespace {
+
+// The text of the canvas label at the path; a missing one fails the scenario.
+std::string TextAt(const std::string& path) {
+  SceneObject* object = FindActiveObject(path);
+  UiText* label = object ? object->GetComponent<UiText>() : nullptr;
+  if (!label) throw ScenarioFailure("Label " + path + " not found");
+  return label->Text();
+}
+
+// The install screen's tutorial balloon text. The nitro tutorial keeps the balloon hidden and
+// frames the target instead, so the text is read whether or not the balloon shows.
+std::string InstallTutorialText() {
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<UpgradesScreenController>();
+  UpgradeTutorialView* popup = screen ? screen->tutorialPopup.get() : nullptr;
+  if (!popup || !popup->infoLabel) throw ScenarioFailure("the install screen has no tutorial");
+  return popup->infoLabel->Text();
+}
+
+bool InstallTutorialFramed() {
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<UpgradesScreenController>();
+  return screen && screen->TutorialFrame();
+}
+
+}  // namespace
+
+Routine UITestUpgradesTutorial::Init() {
+  settings = DependencyInjector::Resolve<Settings>();
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->SetProfile(offline->CreateProfile());
+  DependencyInjector::ReplaceComponent<PlayerManager>(New<PlayerManager>());
+  co_return;
+}
+
+Routine UITestUpgradesTutorial::PressFramed(std::string path) {
+  co_await WaitFor(New<Predicate>("Framed(" + path + ")", [path] {
+    SceneObject* found = FindActiveObject(path);
+    auto* element = found ? found->GetComponent<TutorialElement>() : nullptr;
+    return element && element->IsActive();
+  }));
+  Ref<SceneObject> target = FindActiveObject(path);
+  Log::Info("=== Tutorial element " + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
+Routine UITestUpgradesTutorial::UpgradeTutorial() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  Ptr<Profile> profile = settings->Profile();
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  car->StockCar()->Thrift()->SetUpgrades(offline->CreateUpgrades());
+  car->Thrift()->SetActiveUpgrades(
+      New<Map<wire::UpgradeCategory, Ptr<Map<wire::UpgradeUnit, int32_t>>>>());
+  profile->Thrift()->SetFunds(1000);
+  profile->Thrift()->SetPremiumFunds(0);
+  auto price = New<wire::Price>();
+  price->SetAmount(100);
+  price->SetPremiumAmount(0);
+  const int32_t priceId = settings->AddPrice(price);
+  if (const auto& engine = car->StockCar()->Thrift()->Upgrades()->Engine())
+    if (const auto& unit = engine->Unit_1())
+      OfflineModeManager::SetPrice(*unit, priceId, wire::UpgradeBlueprintType::WHITE);
+  profile->UpgradesUnlocks->Add(
+      static_cast<int32_t>(wire::UnlockableContent::UPGRADE_FORCED_INDUCTION));
+
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await WaitFor(New<Predicate>("LobbyPagesAtRest", [] {
+    auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+    ScrollSnapRect* scroll = lobby ? lobby->scrollSnapRect.get() : nullptr;
+    return !scroll || !scroll->Gliding();
+  }));
+  // The offline world registers no client version, which counts every tutorial as played; the
+  // player registers with this client once the lobby has passed its own tutorials by.
+  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  co_await Press("Tile-Upgrades");
+  co_await WaitScreenAppeared<UpgradeCategoriesScreen>();
+
+  co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
+  Check(TextAt("TutorialPopup/InfoLabel") == Localize("labelUpgTutor8"),
+        "the hint points at the category that has just opened");
+  // The categories start the nitro tutorial, which frames the nitro category alone.
+  co_await PressFramed("NITRO");
+  co_await WaitScreenAppeared<UpgradesScreenController>();
+  co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
+  Check(InstallTutorialText() == Localize("labelUpgTutor9"), "stage 1 asks for the first entry");
+  Check(InstallTutorialFramed(), "the nitro tutorial frames the entry");
+  co_await Press("Upgrades/ListContainer/List/Element-0000");
+  co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
+  Check(InstallTutorialText() == Localize("labelUpgTutor10"),
+        "stage 2 asks for the install button");
+  Check(InstallTutorialFramed(), "the nitro tutorial frames the install button");
+  co_await Seconds{1};
+  co_await Press("Info/Buttons/Button-Install");
+}
+
+Routine UITestUpgradesTutorial::EndTutorial() {
+  // The install hands the player over to the career, where the nitro tutorial frames the next
+  // race and the career's own first-race tutorial may follow; both hold the input. The scenario
+  // is over, so are they.
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  for (int frame = 0; frame < 240; ++frame) {
+    if (tutorials->IsTutorialActive()) tutorials->EndTutorial();
+    co_await NextFrame{};
+  }
+}

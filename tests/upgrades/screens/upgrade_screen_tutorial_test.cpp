@@ -1,0 +1,187 @@
+// The tutorial of the upgrade screens through real clicks and keys: the categories' hint at a
+// freshly unlocked entry, the install screen's two stages (the first entry, then the install
+// button), the nitro tutorial's pulsing frame in place of the balloon, and the hand-over to the
+// career's race list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "career/career_screen.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/text/localization.h"
+#include "upgrade_screens_fixture.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_info_panels.h"
+#include "upgrades/screens/upgrade_tutorial_view.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "wire/TutorialType.h"
+#include "wire/UpgradeCategory.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using wire::TutorialType;
+using wire::UpgradeCategory;
+
+class UpgradeScreenTutorialTest : public UpgradeScreensTest {
+ protected:
+  void SetUp() override {
+    UpgradeScreensTest::SetUp();
+    UnlockEveryCategory();
+    ThePlayer()->Thrift()->SetFunds(10'000'000);
+    ThePlayer()->Thrift()->SetPremiumFunds(10'000'000);
+  }
+  TutorialsManager& Tutorials() { return *DependencyInjector::Resolve<TutorialsManager>(); }
+  // A player who registered with this client: the tutorials are there to be played.
+  void RegisterAsNewPlayer() {
+    ThePlayer()->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  }
+  SceneObject* Entry(UpgradesScreenController* s, int i) {
+    const auto& entries = s->upgradesListSubcontroller->Entries();
+    return i < static_cast<int>(entries.size()) ? entries[i]->GameObject() : nullptr;
+  }
+  UpgradeTutorialView* Popup(UpgradesScreenController* s) { return s->tutorialPopup.get(); }
+  std::string PopupText(UpgradesScreenController* s) {
+    return TextOf(Popup(s)->infoLabel->GameObject());
+  }
+  bool Shows(SceneObject* o) { return o && o->ActiveInHierarchy(); }
+  // The frame lies round the object, grown by its padding.
+  bool FrameSurrounds(UpgradesScreenController* s, SceneObject* target) {
+    SceneObject* frame = s->TutorialFrame();
+    if (!frame || !target) return false;
+    Ui().Canvas()->Rebuild();
+    const ui::Rect f = frame->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect t = target->GetComponent<UiRect>()->WorldRect();
+    const float p = static_cast<float>(s->TutorialFramePadding());
+    return std::abs(f.x0 - (t.x0 - p)) < 1 && std::abs(f.y0 - (t.y0 - p)) < 1 &&
+           std::abs(f.x1 - (t.x1 + p)) < 1 && std::abs(f.y1 - (t.y1 + p)) < 1;
+  }
+};
+
+TEST_F(UpgradeScreenTutorialTest,
+       TheNitroTutorialFramesTheEntryThenInstallAndHandsOverToTheCareer) {
+  RegisterAsNewPlayer();
+  UpgradeCategoriesScreen::LoadInGarage();
+  UpgradeCategoriesScreen* categories = nullptr;
+  // The categories start the nitro tutorial at its nitro stage, and the hint points there.
+  ASSERT_TRUE(Until([&] {
+    categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return categories && categories->Shown() &&
+           Tutorials().IsTutorialActiveByType(TutorialType::UPGRADE_NITRO);
+  }));
+  EXPECT_EQ(Tutorials().CurrentStage(),
+            UpgradeCategoriesScreen::NitroTutorialStageIfNitroNotInstalled);
+  SceneObject* hint = Find(categories, "TutorialPopup");
+  ASSERT_TRUE(Shows(hint));
+  EXPECT_EQ(TextOf(hint->Find("InfoLabel")), Localize("labelUpgTutor8"));
+  Frames(30);
+  Click(Find(categories, "Categories/NITRO"));
+  UpgradesScreenController* s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->Category(), UpgradeCategory::NITRO);
+  // Stage 1: the nitro tutorial hides the balloon and frames the first entry instead.
+  ASSERT_TRUE(Tutorials().IsPaused());
+  EXPECT_TRUE(s->TutorialIsActive());
+  EXPECT_TRUE(Shows(Popup(s)->GameObject()));
+  EXPECT_FALSE(Shows(Popup(s)->popupContainer.get()));
+  EXPECT_EQ(PopupText(s), Localize("labelUpgTutor9"));
+  EXPECT_TRUE(Shows(Find(s, "TutorialTint-Stage1")));
+  SceneObject* first = Entry(s, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(FrameSurrounds(s, first));
+  // The frame waits half a second, grows to 25 in a quarter and shrinks back in another.
+  int widest = 0;
+  for (int i = 0; i < 50; ++i) {
+    Frame();
+    widest = std::max(widest, s->TutorialFramePadding());
+    EXPECT_TRUE(FrameSurrounds(s, first));
+  }
+  EXPECT_EQ(widest, 25);
+  // A unit tile changes nothing while the tutorial runs.
+  const auto chosen = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  Click(Find(s, "Header/Units/Unit-2"));
+  Frames(5);
+  EXPECT_EQ(s->upgradesListSubcontroller->SelectedUpgradeSubcontroller(), chosen);
+  EXPECT_FALSE(s->categoryInfoSubcontroller->SelectedUnit.has_value());
+
+  // Stage 2: the frame moves to the install button.
+  Frames(20);
+  Click(first);
+  Frames(5);
+  EXPECT_TRUE(s->TutorialUpgradeSelected());
+  EXPECT_EQ(PopupText(s), Localize("labelUpgTutor10"));
+  EXPECT_FALSE(Shows(Find(s, "TutorialTint-Stage1")));
+  EXPECT_TRUE(Shows(Find(s, "TutorialTint-Stage2")));
+  EXPECT_TRUE(FrameSurrounds(s, s->installButton->GameObject()));
+  // Another entry does not begin stage 2 again.
+  if (SceneObject* second = Entry(s, 1)) {
+    Frames(20);
+    Click(second);
+    Frames(20);
+    EXPECT_EQ(PopupText(s), Localize("labelUpgTutor10"));
+    Click(first);
+    Frames(20);
+  }
+  const wire::UpgradeUnit unit =
+      s->upgradesListSubcontroller->SelectedUpgradeSubcontroller()->DataModel->Unit;
+
+  Click(s->installButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<CareerScreen>() != nullptr; }));
+  EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::NITRO, unit));
+  EXPECT_FALSE(s->TutorialIsActive());
+  EXPECT_EQ(s->TutorialFrame(), nullptr);
+  EXPECT_FALSE(Shows(Popup(s)->GameObject()));
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex, 1);
+  // The nitro tutorial goes on at the career's race.
+  EXPECT_TRUE(Tutorials().IsTutorialActiveByType(TutorialType::UPGRADE_NITRO));
+  EXPECT_EQ(Tutorials().CurrentStage(), UpgradesScreenController::NitroTutorialStageOpenCareer);
+  // The install screen stays under the career.
+  EXPECT_NE(Ui().GetScreen<UpgradesScreenController>(), nullptr);
+}
+
+TEST_F(UpgradeScreenTutorialTest,
+       AnotherTutorialShowsTheBalloonsWithoutFrameAndBackOpensTheCareer) {
+  // A tutorial paused elsewhere, as one waits while the player is sent to upgrade.
+  ASSERT_TRUE(Tutorials().ForceStartTutorial(TutorialType::CAR_SERIES, 0));
+  ThePlayer()->UpgradesUnlocks->Add(
+      static_cast<int32_t>(wire::UnlockableContent::UPGRADE_FORCED_INDUCTION));
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  ASSERT_TRUE(Tutorials().IsTutorialActiveByType(TutorialType::CAR_SERIES));
+  // The hint points at the entry that has just been unlocked.
+  SceneObject* hint = Find(categories, "TutorialPopup");
+  ASSERT_TRUE(Shows(hint));
+  EXPECT_EQ(TextOf(hint->Find("InfoLabel")), Localize("labelUpgTutor8"));
+  Ui().Canvas()->Rebuild();
+  SceneObject* induction = Find(categories, "Categories/FORCED_INDUCTION");
+  const ui::Rect entry = induction->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect arrow = hint->Find("HorizontalArrow")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(arrow.Center().x, entry.Center().x, 1);
+  EXPECT_NEAR(arrow.Center().y, entry.y0, 1);
+  EXPECT_FALSE(ThePlayer()->UpgradesUnlocks->Contains(
+      static_cast<int32_t>(wire::UnlockableContent::UPGRADE_FORCED_INDUCTION)));
+
+  Click(induction);
+  UpgradesScreenController* s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->TutorialIsActive());
+  EXPECT_TRUE(Shows(Popup(s)->popupContainer.get()));
+  EXPECT_EQ(PopupText(s), Localize("labelUpgTutor9"));
+  EXPECT_EQ(s->TutorialFrame(), nullptr);
+  Frames(20);
+  Click(Entry(s, 0));
+  Frames(5);
+  EXPECT_EQ(PopupText(s), Localize("labelUpgTutor10"));
+  EXPECT_TRUE(Shows(Popup(s)->popupContainer.get()));
+  EXPECT_EQ(s->TutorialFrame(), nullptr);
+
+  // Back while a tutorial runs opens the career's race list over this screen.
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<CareerScreen>() != nullptr; }));
+  EXPECT_NE(Ui().GetScreen<UpgradesScreenController>(), nullptr);
+  EXPECT_EQ(Ui().GetScreen<UpgradeCategoriesScreen>(), nullptr);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+}  // namespace
