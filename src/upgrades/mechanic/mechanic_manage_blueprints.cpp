@@ -1,6 +1,9 @@
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cars/garage/car_select_tile.h"
 #include "core/data/thrift_record_extensions.h"
@@ -156,6 +159,7 @@ void MechanicScreenManageBlueprints::MakeList() {
   const auto mode = static_cast<MechanicInventoryFilter::FilterMode>(
       stored >= 0 && stored < MechanicInventoryFilter::kFilterModeCount ? stored : 0);
   UiToggleGroup* group = listRoot ? listRoot->GetComponent<UiToggleGroup>() : nullptr;
+  std::vector<std::pair<SceneObject*, std::string>> captions;
   for (const auto& entry : inventory_->FilterBlueprints(mode, *settings)) {
     if (!entry.Items) continue;
     if (!blockPrefab.empty())
@@ -175,6 +179,7 @@ void MechanicScreenManageBlueprints::MakeList() {
         }
         block->SetName("Block-" + std::to_string(blueprints_.size()));
         SetChildText(block.get(), "Text", caption);
+        captions.emplace_back(block.get(), caption);
       }
     for (const Ptr<wire::InventoryItem>& item : *entry.Items) {
       const wire::UpgradeBlueprint* bp = item ? item->UpgradeBlueprint().get() : nullptr;
@@ -227,6 +232,7 @@ void MechanicScreenManageBlueprints::MakeList() {
       tiles_.emplace_back(toggle);
     }
   }
+  if (filterTools) filterTools->InitBlankBlocks(std::move(captions));
   ShowViewMode();
 }
 

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../../career/offline_lobby_fixture.h"
+#include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -13,14 +20,23 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_filter_tools.h"
+#include "upgrades/mechanic/mechanic_manage_blueprints.h"
 #include "wire/InventoryItem.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 
 namespace {
 
 class MechanicScreenTest : public career_testing::OfflineLobbyTest {
  protected:
+  static std::string TextOfChild(SceneObject* o) {
+    SceneObject* text = o ? o->Find("Text") : nullptr;
+    UiText* label = text ? text->GetComponent<UiText>() : nullptr;
+    return label ? label->Text() : std::string();
+  }
   void SetUp() override {
     OfflineLobbyTest::SetUp();
     auto offline = DependencyInjector::Resolve<OfflineModeManager>();
@@ -94,6 +110,69 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
   ASSERT_TRUE(Until([&] { return !screen->CreateBlueprint() && !screen->Busy(); }));
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
+}
+
+TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheStickyCaption) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  const auto& items = Player()->Thrift()->InventoryItems();
+  for (auto category :
+       {wire::UpgradeCategory::ENGINE, wire::UpgradeCategory::INTAKE, wire::UpgradeCategory::TIRES})
+    for (auto unit :
+         {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2, wire::UpgradeUnit::UNIT_3}) {
+      auto blueprint = offline->CreateBlueprint(carId, category, unit, 1);
+      items->Add(blueprint);
+      items->Add(offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+    }
+  Options::SetMechanicFilterMode(1);  // by category: three groups
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-Manage"));
+  MechanicScreenManageBlueprints* manage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    manage = screen->ManageBlueprints();
+    return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  MechanicScreenFilterTools* tools = manage->filterTools.get();
+  ASSERT_NE(tools, nullptr);
+  SceneObject* list = manage->GameObject()->Find("Pages/Page-0/List");
+  SceneObject* next = manage->GameObject()->Find("Pages/Page-0/Tools/Button-NextBlock");
+  auto leftOf = [&](const char* block) {
+    Ui().Canvas()->Rebuild();
+    return manage->listRoot->Find(block)->GetComponent<UiRect>()->WorldRect().x0 -
+           list->GetComponent<UiRect>()->WorldRect().x0;
+  };
+  // At the start the first group's caption stands at the view's left edge.
+  const std::string first = tools->StickyCaption();
+  EXPECT_TRUE(first.empty() || first == TextOfChild(manage->listRoot->Find("Block-0"))) << first;
+  std::vector<std::string> captions;
+  for (const auto& child : manage->listRoot->Children())
+    if (child->Name().starts_with("Block-")) captions.push_back(child->Name());
+  ASSERT_EQ(captions.size(), 3u);
+  // Each press brings the next caption to the view's left edge, where the sticky one takes
+  // its group's name, until the end of the row.
+  Click(next);
+  Frames(20);
+  EXPECT_NEAR(leftOf(captions[1].c_str()), 0, 1);
+  const std::string second = tools->StickyCaption();
+  EXPECT_FALSE(second.empty());
+  // Dragged a little to the right, the second group's caption comes back into view and the
+  // sticky one names the group left of it.
+  auto* scroll = list->GetComponent<UiScrollRect>();
+  scroll->MoveRelative({40, 0});
+  scroll->StopMovement();
+  Frames(2);
+  EXPECT_NE(tools->StickyCaption(), "");
+  EXPECT_NE(tools->StickyCaption(), second);
+  // Pressed on past the end of the row, the list wraps back to its first group.
+  for (int i = 0; i < 4 && leftOf(captions[0].c_str()) < -1; ++i) {
+    Click(next);
+    Frames(20);
+  }
+  Frames(60);
+  EXPECT_GE(leftOf(captions[0].c_str()), -1);
+  EXPECT_NE(tools->StickyCaption(), second);
 }
 
 }  // namespace
