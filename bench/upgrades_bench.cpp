@@ -2,7 +2,8 @@
 // nothing (the cache emptied each time), as a list tile does for a car it has not seen yet;
 // and the same answered from the cache. And the work of opening the upgrade categories for the
 // offline player's car: the template, the car's facts, every entry's markers and counters,
-// the first frame and the canvas's layout and mesh.
+// the first frame and the canvas's layout and mesh. And the market's list of 1,000 lots:
+// opening it, and a step of its scroll.
 
 #include "../tests/upgrades/model/upgrade_fixtures.h"
 #include "player/catalogue/upgrades.h"
@@ -24,11 +25,16 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_resources.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_market_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "shop/market/market_manager.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/inventory/inventory_list.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
 #include "upgrades/tuning/gearbox/tuning_graphs.h"
@@ -163,5 +169,99 @@ void BM_TuningSliderMoveRedrawsGraphs(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_TuningSliderMoveRedrawsGraphs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The offline game's UI root for a bench: the assets, the theme and a 1920x1080 canvas, and a
+// folder of its own for the player's files; all of it goes with the object.
+class OfflineUi {
+ public:
+  explicit OfflineUi(const char* name) : folder_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(folder_ / "cache");
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder_ / "preferences.json"));
+    runtime.SetVirtualClock(true);
+    Resources::SetRoot(Source() + "/assets");
+    resources_ =
+        std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
+                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    ui = DependencyInjector::Resolve<UIManager>();
+    ui->Init();
+    ui->Canvas()->SetScreen({1920, 1080});
+  }
+  ~OfflineUi() {
+    ui->ClearOnlyForTests();
+    runtime.Frame();
+    ui = nullptr;
+    DependencyInjector::ClearCache();
+    Resources::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::filesystem::remove_all(folder_);
+  }
+  // A frame and the canvas's layout and mesh, as the screen draws it.
+  void Frame() {
+    runtime.Frame();
+    ui->Canvas()->Rebuild();
+  }
+
+  Runtime runtime;
+  Ptr<UIManager> ui;
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<UiResources> resources_;
+};
+
+OfflineMarketManager* OfflineMarket() {
+  return dynamic_cast<OfflineMarketManager*>(DependencyInjector::Resolve<MarketManager>().get());
+}
+
+// The market's list with 1,000 lots opened: the request answered offline, the rows in view
+// made and the frames until the list takes input. The lots are made once, before the timing.
+void BM_OpenMarketWithAThousandLots(benchmark::State& state) {
+  OfflineUi game("strevo_market_bench");
+  if (OfflineMarketManager* market = OfflineMarket()) market->RecreateMarketItems(false, 1000);
+  auto cycle = [&](benchmark::State* timed) {
+    VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Market);
+    for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i)
+      game.Frame();
+    if (timed) timed->PauseTiming();
+    if (screen && screen->list && screen->list->Count() < 500)
+      state.SkipWithError("the market listed fewer than 500 lots");
+    if (screen) screen->CloseScreenImmediate();
+    game.runtime.Frame();
+    if (timed) timed->ResumeTiming();
+  };
+  cycle(nullptr);  // templates parsed and pictures drawn once
+  for (auto _ : state) cycle(&state);
+}
+BENCHMARK(BM_OpenMarketWithAThousandLots)->Unit(benchmark::kMillisecond);
+
+// One step of the selection down the 1,000 lots and the frame that scrolls to it: the rows that
+// leave the view are reused for those that come in. A frame's worth of work must fit in one.
+void BM_ScrollMarketOfAThousandLots(benchmark::State& state) {
+  OfflineUi game("strevo_market_scroll_bench");
+  if (OfflineMarketManager* market = OfflineMarket()) market->RecreateMarketItems(false, 1000);
+  VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Market);
+  for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i) game.Frame();
+  InventoryList* list = screen && screen->list ? screen->list.get() : nullptr;
+  if (!list || list->Count() < 500) {
+    state.SkipWithError("the market did not open with its lots");
+    return;
+  }
+  list->Select(0);
+  int direction = 1;
+  for (auto _ : state) {
+    if (list->SelectedIndex() >= list->Count() - 1) direction = -1;
+    if (list->SelectedIndex() <= 0) direction = 1;
+    list->Step(direction);
+    game.Frame();
+  }
+}
+BENCHMARK(BM_ScrollMarketOfAThousandLots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
