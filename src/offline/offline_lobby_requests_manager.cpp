@@ -28,6 +28,7 @@
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRacePointId.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -39,6 +40,8 @@
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 #include "wire/RaceTrack.h"
+#include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
 #include "wire/RatingLadderRaceEndResponse.h"
 #include "wire/RatingLadderStartResponse.h"
 #include "wire/RatingLadderState.h"
@@ -162,6 +165,17 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
   if (record) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
   CreditRaceFunds(record, response->RaceResult());
+  // The ladder keeps the player's best time at the distance just raced, as its board would.
+  Ptr<::Profile> profile = ActiveProfile(settings.get());
+  const Ptr<wire::RatingLadder>& ladder = profile ? profile->RatingLadder : nullptr;
+  const wire::Distance distance = LastRatingLadderDistance();
+  if (ladder && ladder->Opponents() && ladder->Opponents()->Contains(distance)) {
+    const Ptr<wire::RatingLadderOpponent>& entry = ladder->Opponents()->Get(distance);
+    if (entry && !entry->PlayerLeaderboardEntry())
+      entry->SetPlayerLeaderboardEntry(New<wire::LeaderboardEntry>());
+    if (entry) OfflineRaceResult::KeepBestTime(*entry->PlayerLeaderboardEntry(), raceDetails, 0);
+    response->SetRatingLadder(ladder);
+  }
   onSuccess.Fire(response);
 }
 

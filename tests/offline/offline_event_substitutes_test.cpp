@@ -31,6 +31,8 @@
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizePrizeBox.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndResponse.h"
 #include "wire/RacePrepareResponse.h"
@@ -140,6 +142,52 @@ TEST_F(OfflineEventsTest, AnEventRaceIsWonByACleanRunThatFinishedFirst) {
     EXPECT_EQ(event->RaceEndResponse()->Win(), c.won);
     EXPECT_EQ(event->RaceEndResponse()->VerifiedRaceTime(), c.time.value_or(0));
   }
+}
+
+// The race prize the result lists reaches the wallet, and the event's board ranks the player
+// with their best clean run, kept when the prepare answer is made again after a reset.
+TEST_F(OfflineEventsTest, AnEventRaceCreditsItsPrizeAndRanksTheBestRun) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->Thrift());
+  profile->Thrift()->SetFunds(500);
+  auto record = New<wire::Event>();
+  record->SetId(-70);
+  record->SetType(wire::EventType::SHORT_TERM_LEADERBOARD);
+  auto event = New<GameEvent>(record);
+  event->SetRaceCount(1);
+  events->PrepareRace(event, {}, {});
+  ASSERT_TRUE(event->RacePrepareResponse());
+  EXPECT_FALSE(event->RacePrepareResponse()->PlayerLeaderboardEntry()) << "no run yet";
+
+  auto run = [&](int32_t ms, bool stall) {
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(ms);
+    details->SetEngineStall(stall);
+    events->EndRace(event, details, {}, {}, false, false);
+  };
+  run(13000, false);
+  ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Awards());
+  const int32_t prize = event->RaceEndResponse()->Awards()->TotalFunds();
+  EXPECT_GT(prize, 0);
+  EXPECT_EQ(profile->Funds(), 500 + prize);
+  Ptr<wire::LeaderboardEntry> entry = event->RacePrepareResponse()->PlayerLeaderboardEntry();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Rank(), 1);
+  EXPECT_EQ(entry->TimeInMillis(), 13000);
+
+  run(12500, true);   // a stalled run is no record
+  run(14000, false);  // nor a slower one
+  EXPECT_EQ(entry->TimeInMillis(), 13000);
+  run(12000, false);
+  EXPECT_EQ(entry->TimeInMillis(), 12000);
+  EXPECT_EQ(profile->Funds(), 500 + 4 * prize) << "every run pays what its result lists";
+
+  event->ClearRaceResponces();
+  events->PrepareRace(event, {}, {});
+  ASSERT_TRUE(event->RacePrepareResponse() &&
+              event->RacePrepareResponse()->PlayerLeaderboardEntry());
+  EXPECT_EQ(event->RacePrepareResponse()->PlayerLeaderboardEntry()->TimeInMillis(), 12000);
 }
 
 TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {

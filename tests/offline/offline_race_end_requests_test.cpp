@@ -6,15 +6,21 @@
 
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
 #include "wire/CarDetails.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/Distance.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/OpponentGame.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
 #include "wire/RatingLadderRaceEndResponse.h"
 #include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonRaceStartResponse.h"
@@ -61,6 +67,38 @@ TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
   EXPECT_TRUE(ladder->RaceResult()->Win());
   EXPECT_EQ(settings_->Profile()->Funds(),
             250 + careerFunds + ladder->RaceResult()->Awards()->TotalFunds());
+}
+
+// The ladder's card shows the player's best clean run at the distance raced, not "No record".
+TEST_F(OfflineRaceEndRequestsTest, ALadderEndKeepsTheBestRunAtTheDistanceRaced) {
+  const Ptr<Profile>& profile = settings_->Profile();
+  ASSERT_TRUE(profile && profile->RatingLadder && profile->RatingLadder->Opponents());
+  profile->CrossSessionData->SetLastRatingLadderDistance(
+      static_cast<int32_t>(wire::Distance::DISTANCE_1_4));
+  auto entry = [&](wire::Distance d) {
+    return profile->RatingLadder->Opponents()->Get(d)->PlayerLeaderboardEntry();
+  };
+  auto end = [&](int32_t ms) {
+    Ptr<wire::RatingLadderRaceEndResponse> got;
+    requests_->EndRaceRatingLadder(
+        "t", Details(ms), false,
+        {{requests_, [&](Ptr<wire::RatingLadderRaceEndResponse> r) { got = r; }}}, {});
+    return got;
+  };
+  Ptr<wire::RatingLadderRaceEndResponse> first = end(12300);
+  ASSERT_TRUE(first && first->RatingLadder());
+  EXPECT_EQ(first->RatingLadder().get(), profile->RatingLadder.get());
+  ASSERT_TRUE(entry(wire::Distance::DISTANCE_1_4));
+  EXPECT_EQ(entry(wire::Distance::DISTANCE_1_4)->TimeInMillis(), 12300);
+  EXPECT_EQ(entry(wire::Distance::DISTANCE_1_4)->Rank(), 0);
+  end(12900);
+  EXPECT_EQ(entry(wire::Distance::DISTANCE_1_4)->TimeInMillis(), 12300) << "a slower run";
+  end(0);
+  EXPECT_EQ(entry(wire::Distance::DISTANCE_1_4)->TimeInMillis(), 12300) << "no run";
+  end(11800);
+  EXPECT_EQ(entry(wire::Distance::DISTANCE_1_4)->TimeInMillis(), 11800);
+  const auto& other = entry(wire::Distance::DISTANCE_1_8);
+  EXPECT_FALSE(other && other->HasTimeInMillis()) << "other distances keep no record";
 }
 
 // Ladder and league races are decided by the times: the run against the time the race gave for

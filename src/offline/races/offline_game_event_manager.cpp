@@ -22,6 +22,7 @@
 #include "wire/Coupon.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
@@ -91,6 +92,9 @@ void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   }
   offered->SetGames(games);
   prepare->SetShortOpponentGames(offered);
+  if (auto best = bestRuns_.find(event->Id());
+      best != bestRuns_.end() && best->second->HasTimeInMillis())
+    prepare->SetPlayerLeaderboardEntry(best->second);
   event->ClearRaceResponces();
   event->SetRacePrepareResponse(prepare);
 }
@@ -151,6 +155,16 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   // With no server to replay the opponent, the race has told its time: a clean run that got
   // there first wins.
   end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  // No server credits the prize the result screen lists, nor ranks the run: the answer does.
+  if (record && awards && awards->TotalFunds() > 0)
+    record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());
+  if (event) {
+    Ptr<wire::LeaderboardEntry>& best = bestRuns_[event->Id()];
+    if (!best) best = New<wire::LeaderboardEntry>();
+    OfflineRaceResult::KeepBestTime(*best, details, 1);
+    if (best->HasTimeInMillis() && event->RacePrepareResponse())
+      event->RacePrepareResponse()->SetPlayerLeaderboardEntry(best);
+  }
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
   if (record) {

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/runtime/random.h"
 #include "events/game_event_manager.h"
 #include "wire/Distance.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/RealtimeLeaguePlace.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
@@ -97,4 +99,7 @@ class OfflineGameEventManager : public GameEventManager {
 
   Random rnd_;
   Ptr<wire::SimpleRealtimeStatusResponse> response_;
+  // The player's best run in each event raced, by event id: the prepare answers made after a
+  // reset carry it again.
+  std::map<int32_t, Ptr<wire::LeaderboardEntry>> bestRuns_;
 };
