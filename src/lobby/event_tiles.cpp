@@ -41,6 +41,7 @@
 #include "ui/widgets/timer.h"
 #include "wire/CarClass.h"
 #include "wire/CarIntroEventInfo.h"
+#include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSetUITheme.h"
@@ -515,13 +516,19 @@ void EventTileCarSeries::SetInfoLines() {
   Ptr<wire::CarSeriesSet> set = SetAt(Settings.get(), CurrentIndex);
   int32_t series = set && set->Series() ? set->Series()->Count() : 0;
   if (series > 0) {
-    Ptr<wire::CarSeriesData> data = Settings->Profile()->CarSeriesData;
-    int32_t current = std::clamp(data->CurrentSerie(), 0, series - 1);
-    Tile()->SetInfoLine(1, TileInfoLineDTO()
-                               .SetBackground(MainSprite(InfoBackground))
-                               .SetIcon(MainSprite("Flag"))
-                               .SetFirstText(Format("{0}/{1}", current + 1, series))
-                               .SetPreferredWidthActive(false));
+    // The set's own progress: the series the player is on, after those finished. The profile's
+    // current series is only the one last opened, in whichever set.
+    int32_t finished = 0;
+    for (const Ptr<wire::CarSeries>& serie : *set->Series()) {
+      const int32_t races = serie && serie->Races() ? serie->Races()->Count() : 0;
+      if (serie && races > 0 && serie->CurrentRaceNr() >= races) ++finished;
+    }
+    Tile()->SetInfoLine(1,
+                        TileInfoLineDTO()
+                            .SetBackground(MainSprite(InfoBackground))
+                            .SetIcon(MainSprite("Flag"))
+                            .SetFirstText(Format("{0}/{1}", std::min(finished + 1, series), series))
+                            .SetPreferredWidthActive(false));
   } else {
     Tile()->SetInfoLine(1, nullptr);
   }

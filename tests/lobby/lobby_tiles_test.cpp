@@ -52,6 +52,10 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarIntroStats.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/CustomizationVariant.h"
@@ -317,6 +321,32 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
   career->UpdateTile();
   EXPECT_FALSE(career->Tile()->IsNew());
+}
+
+// The car-series tile counts the series of its own set: the one after those finished, not the
+// series last opened, which may be a later one or one of another set.
+TEST_F(LobbyTilesTest, TheCarSeriesCounterShowsTheSetsProgress) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* series =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  ASSERT_NE(series, nullptr);
+  Ptr<wire::CarSeriesData> data = S().Profile()->CarSeriesData;
+  ASSERT_TRUE(data && data->CarSeriesSets() && data->CarSeriesSets()->Sets());
+  const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(series->CurrentIndex)];
+  ASSERT_TRUE(set && set->Series() && set->Series()->Count() >= 3);
+  const int32_t count = set->Series()->Count();
+  auto counter = [&] {
+    series->UpdateTile();
+    TileInfoLine* line = series->Tile()->GetInfoLine(1);
+    return line && line->firstLabel ? line->firstLabel->Text() : std::string("(none)");
+  };
+  data->SetCurrentSerie(2);  // looked at the third series
+  EXPECT_EQ(counter(), Format("1/{0}", count));
+  const auto& first = (*set->Series())[0];
+  first->SetCurrentRaceNr(first->Races()->Count());
+  EXPECT_EQ(counter(), Format("2/{0}", count));
+  for (const auto& serie : *set->Series()) serie->SetCurrentRaceNr(serie->Races()->Count());
+  EXPECT_EQ(counter(), Format("{0}/{0}", count)) << "all done stays at the last";
 }
 
 TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
