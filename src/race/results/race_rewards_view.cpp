@@ -380,7 +380,13 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
   }
   double p = 0;
   if (!TeamBonusEstimate(p)) return;
-  Write(teamBonusCount, TeamEstimateText(static_cast<int>(std::ceil(p * funds_))));
+  const int estimate = static_cast<int>(std::ceil(p * funds_));
+  // Nothing a team would have added ("0/0") says nothing: the row goes.
+  if (estimate <= 0) {
+    Show(teamBonusRoot, false);
+    return;
+  }
+  Write(teamBonusCount, TeamEstimateText(estimate));
   Tint(teamBonusCount, kRed);
   if (p > 1) totalFunds_ += static_cast<int>(p * funds_ - funds_);
 }
@@ -453,9 +459,13 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     } else {
       double p = 0;
       if (TeamBonusEstimate(p)) {
-        Write(teamBonusCount,
-              TeamEstimateText(static_cast<int>(std::ceil(p * awards->OriginalFunds()))));
-        Tint(teamBonusCount, kRed);
+        const int estimate = static_cast<int>(std::ceil(p * awards->OriginalFunds()));
+        if (estimate > 0) {
+          Write(teamBonusCount, TeamEstimateText(estimate));
+          Tint(teamBonusCount, kRed);
+        } else {
+          Show(teamBonusRoot, false);
+        }
       }
     }
   }

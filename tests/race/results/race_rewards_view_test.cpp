@@ -14,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -26,6 +27,7 @@
 #include "ui/widgets/ticker.h"
 #include "wire/BonusAward.h"
 #include "wire/Career.h"
+#include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Prize.h"
@@ -36,6 +38,10 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/TeamConfig.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
+#include "wire/TeamLeagueLevelConfig.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -181,6 +187,46 @@ TEST_F(RaceRewardsViewTest, LosersAndFinishedCareerRacesGetNoTeamBonus) {
   view->SetPrizes(*Won(500, bonus), true, 0);
   EXPECT_FALSE(Active(view->teamBonusRoot));
   EXPECT_EQ(view->TotalFunds(), 500);
+}
+
+// A player without a team sees what a team would have added, in red; a race that paid nothing
+// would show "0/0", which says nothing, so the row goes.
+TEST_F(RaceRewardsViewTest, TheTeamEstimateShowsOnlyWhenATeamWouldHaveAddedSomething) {
+  UnlockTeam();
+  auto level = New<wire::TeamLeagueLevelConfig>();
+  level->SetPassiveBonusInPercent(10);
+  auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
+  levels->Set(wire::TeamLeagueLevel::ONE, level);
+  auto entries = New<
+      Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
+  entries->Set(wire::TeamLeague::BRONZE, levels);
+  auto team = New<wire::TeamConfig>();
+  team->SetEntries(entries);
+  settings->Config()->GetThriftData()->SetTeam(team);
+
+  view->SetPrizes(*Won(500, New<wire::BonusAward>()), true, 0);
+  EXPECT_TRUE(Active(view->teamBonusRoot));
+  EXPECT_NE(view->teamBonusCount->Text().find("0/50"), std::string::npos)
+      << view->teamBonusCount->Text();
+  EXPECT_EQ(view->teamBonusCount->Color(), UiColor{0xFF0000FF});
+
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetPrizes(*Won(0, New<wire::BonusAward>()), true, 0);
+  EXPECT_FALSE(Active(view->teamBonusRoot)) << view->teamBonusCount->Text();
+
+  auto stats = New<FullPlayerStatistics>();
+  stats->Winner = true;
+  stats->Awards = New<wire::RaceAwards>();
+  stats->Awards->SetOriginalFunds(0);
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetDeprecatedPrizes(*stats, true, 0);
+  EXPECT_FALSE(Active(view->teamBonusRoot)) << view->teamBonusCount->Text();
+  stats->Awards->SetOriginalFunds(300);
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetDeprecatedPrizes(*stats, true, 0);
+  EXPECT_TRUE(Active(view->teamBonusRoot));
+  EXPECT_NE(view->teamBonusCount->Text().find("0/30"), std::string::npos)
+      << view->teamBonusCount->Text();
 }
 
 TEST_F(RaceRewardsViewTest, ConsumablesAreSummedByKindWithTheIconOfOneKindOrOfSeveral) {
