@@ -213,6 +213,14 @@ void EventRatingLadderScreen::OnStart() {
   if (DistanceRanges* ranges = distanceRanges.get()) {
     ranges->DistanceSelected += {this, &EventRatingLadderScreen::ChangeDistance};
     ranges->CreateAllRanges();
+    // Nothing below the distance row but the footer, low on the right: down from any distance
+    // goes to the race button rather than nowhere.
+    if (UiButton* race = startRaceButton.get()) {
+      for (const Ref<RangeToggle>& t : ranges->Toggles()) {
+        if (UiButton* b = t ? t->button.get() : nullptr; b && !b->nav_down)
+          b->nav_down = race->GameObject();
+      }
+    }
     ranges->SelectDistance(LastDistance());
     if (RangeToggle* selected = ranges->Selected())
       CareerRaceLoader::Focus(*uiManager, *this, selected->button.get());

@@ -117,3 +117,20 @@ TEST_F(RatingLadderScreenTest, ATogglePerDistanceMovesTheChoiceAndRefillsBothCar
   EXPECT_EQ(row->Selected(), eighth);
   EXPECT_EQ(fired, 1);
 }
+
+// Down from any distance reaches the race button low on the right, the only thing below the
+// row that a key can reach.
+TEST_F(RatingLadderScreenTest, DownFromEveryDistanceReachesTheRaceButton) {
+  auto* screen = Ui().Open<EventRatingLadderScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  DistanceRanges* row = screen->distanceRanges.get();
+  ASSERT_EQ(row->Toggles().size(), 4u);
+  for (const Ref<RangeToggle>& t : row->Toggles()) {
+    ASSERT_TRUE(t && t->button);
+    UiSelectable* below = t->button->FindNeighbour({0, -1});
+    ASSERT_NE(below, nullptr) << t->GameObject()->Name();
+    EXPECT_EQ(below->GameObject(), screen->startRaceButton->GameObject())
+        << t->GameObject()->Name();
+  }
+}

@@ -126,24 +126,35 @@ UiSelectable* UiSelectable::FindNeighbour(
   // The UI's y runs down: a direction up is negative y on the canvas.
   glm::vec2 d{horizontal ? (dir.x > 0 ? 1.0f : -1.0f) : 0.0f,
               horizontal ? 0.0f : (dir.y > 0 ? -1.0f : 1.0f)};
-  glm::vec2 from = own->WorldRect().Center();
+  const ui::Rect own_box = own->WorldRect();
+  glm::vec2 from = own_box.Center();
   UiSelectable* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
   for (UiSelectable* s : all_) {
     if (s == this || !usable(s->GameObject())) continue;
     UiRect* r = s->GetComponent<UiRect>();
     if (!r || !r->Visible()) continue;
-    glm::vec2 to = r->WorldRect().Center() - from;
+    const ui::Rect box = r->WorldRect();
+    glm::vec2 to = box.Center() - from;
     float along = to.x * d.x + to.y * d.y;
     if (along <= 0) continue;
     float across = std::abs(to.x * d.y - to.y * d.x);
+    // Straight ahead beats a little nearer but far to the side.
+    float score = along + across * 2;
+    if (reachable && !reachable(s->GameObject())) continue;
     // Only what lies within 45 degrees of the way pressed: up from the top row is not a jump
     // along it, nor up from a card to a button far to the side. Every other control still lies
     // that way for one of the four arrows.
     if (across > along) continue;
-    // Straight ahead beats a little nearer but far to the side.
-    float score = along + across * 2;
-    if (score < best_score && (!reachable || reachable(s->GameObject()))) {
+    // Nor what lies more beside than beyond, edge to edge: left from a small tile beside a big
+    // one is the big one, not a small button just below and a little nearer by the centres.
+    const float gap_along = horizontal ? (d.x > 0 ? box.x0 - own_box.x1 : own_box.x0 - box.x1)
+                                       : (d.y > 0 ? box.y0 - own_box.y1 : own_box.y0 - box.y1);
+    const float gap_across = horizontal
+                                 ? std::max({0.0f, box.y0 - own_box.y1, own_box.y0 - box.y1})
+                                 : std::max({0.0f, box.x0 - own_box.x1, own_box.x0 - box.x1});
+    if (gap_across > std::max(0.0f, gap_along)) continue;
+    if (score < best_score) {
       best_score = score;
       best = s;
     }

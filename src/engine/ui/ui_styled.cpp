@@ -72,7 +72,7 @@ void UiStyled::SetText(std::string t) {
 void UiStyled::Apply() {
   UiTheme* theme = UiTheme::Current();
   if (!theme || style.empty()) return;
-  const DataNode* node = theme->StyleState(style, state.empty() ? rest_state : state);
+  const DataNode* node = theme->StyleState(style, rest_state, state);
   if (!node) {
     LogSink::Write(LogLevel::Warning, "UiStyled: unknown style '" + style + "' on " +
                                           (GameObject() ? GameObject()->Path() : std::string()));

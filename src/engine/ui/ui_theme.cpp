@@ -280,6 +280,22 @@ const DataNode* UiTheme::StyleState(std::string_view name, std::string_view stat
   return raw;
 }
 
+const DataNode* UiTheme::StyleState(std::string_view name, std::string_view rest,
+                                    std::string_view state) const {
+  if (rest.empty() || rest == state) return StyleState(name, state);
+  if (state.empty()) return StyleState(name, rest);
+  const DataNode* resting = StyleState(name, rest);
+  const DataNode* base = Style(name);
+  if (!resting || !base) return resting;
+  std::string key = std::string(name) + "\n" + std::string(rest) + "\n" + std::string(state);
+  if (auto it = merged_.find(key); it != merged_.end()) return it->second.get();
+  const DataNode* over = base->Find(state);
+  auto stored = std::make_unique<DataNode>(over ? MergeData(*resting, *over) : *resting);
+  const DataNode* raw = stored.get();
+  merged_.emplace(key, std::move(stored));
+  return raw;
+}
+
 bool UiTheme::DefineFonts(text::FontLibrary& fonts, const std::vector<std::string>& dirs) const {
   namespace fs = std::filesystem;
   auto find = [&](const std::string& file) -> std::string {

@@ -55,6 +55,10 @@ class UiTheme {
   const DataNode* Style(std::string_view name) const;
   // A style's state ("hover") merged over the style itself.
   const DataNode* StyleState(std::string_view name, std::string_view state) const;
+  // A passing state ("focus") merged over a resting one ("selected") over the style: a
+  // selected tab keeps its plate and gains the ring.
+  const DataNode* StyleState(std::string_view name, std::string_view rest,
+                             std::string_view state) const;
 
   const DataNode& Root() const { return root_; }
   // Defines the font families of the theme in `fonts`, looking files up in `font_dirs`.

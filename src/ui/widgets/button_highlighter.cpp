@@ -52,7 +52,20 @@ void ButtonHighlighter::Highlight(SceneObject* item) {
   currentHighlightIcon_ = FindHighlightIcon(item);
   GameObject()->SetActive(true);
   // A styled control rings itself when focused; the frame then only carries the icon.
-  if (UiPlate* ring = frame.get()) ring->SetEnabled(!item->GetComponent<UiStyled>());
+  if (UiPlate* ring = frame.get()) {
+    ring->SetEnabled(!item->GetComponent<UiStyled>());
+    // The ring takes the shape of the control's own plate (a round button gets a round ring);
+    // a control without one gets the frame's own corners.
+    if (restRadius_ < 0) restRadius_ = ring->radius, restLean_ = ring->lean;
+    const UiPlate* shape = item->GetComponent<UiPlate>();
+    const float radius = shape ? shape->radius : restRadius_;
+    const float lean = shape ? shape->lean : restLean_;
+    if (ring->radius != radius || ring->lean != lean) {
+      ring->radius = radius;
+      ring->lean = lean;
+      ring->Changed();
+    }
+  }
   Place();
   SetHelpIcon();
   if (!navSound.empty()) AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + navSound));

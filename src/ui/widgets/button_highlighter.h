@@ -59,4 +59,5 @@ class ButtonHighlighter : public Component {
   Ref<Component> currentHighlightIcon_;  // the item's component that names its help icon
   Ref<UiRect> rect_;
   std::string iconName_;
+  float restRadius_ = -1, restLean_ = 0;  // the frame's own shape, for controls without a plate
 };

@@ -1,0 +1,105 @@
+// Keys and the pad move between controls by position; a control's look under focus keeps its
+// resting look; a button's click calls the method it names on the nearest component with it.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_styled.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using ui::testing::UiFixture;
+
+class UiNavigationTest : public ::testing::Test {
+ protected:
+  UiButton* Button(const std::string& name, glm::vec2 pos, glm::vec2 size) {
+    auto o = ui_.Element(name, nullptr, Anchor::top_left, pos, size);
+    kept_.push_back(o);
+    return o->AddComponent<UiButton>().get();
+  }
+  void Lay() { ui_.canvas().Rebuild(); }
+
+  UiFixture ui_{{1920, 1080}};
+  std::vector<Ptr<SceneObject>> kept_;
+};
+
+const glm::vec2 kLeft{-1, 0}, kRight{1, 0}, kDown{0, -1}, kUp{0, 1};
+
+// A small tile beside a big one goes left to the big one, not to a small button lower down that
+// lies a little nearer by the centres.
+TEST_F(UiNavigationTest, ABigTileBesideASmallOneIsReachedBeforeAButtonBelow) {
+  UiButton* career = Button("Career", {600, 180}, {640, 560});
+  UiButton* gifts = Button("Gifts", {1190, 480}, {340, 260});
+  Button("Round", {1100, 760}, {96, 96});
+  Lay();
+  EXPECT_EQ(gifts->FindNeighbour(kLeft), career);
+}
+
+// A control more beside than beyond, edge to edge, is not that way: down from a wide card
+// skips a button that starts past its end; a control on the card's own row is not taken for
+// up, and down from the row's end finds nothing far to the side.
+TEST_F(UiNavigationTest, WhatLiesMoreBesideThanBeyondIsNotThatWay) {
+  UiButton* card = Button("Card", {100, 100}, {1000, 100});
+  UiButton* below = Button("Below", {500, 400}, {200, 60});
+  Button("BesideBelow", {1105, 215}, {60, 60});
+  UiButton* beside = Button("Beside", {1300, 90}, {200, 100});
+  Button("FarBelow", {1800, 400}, {100, 60});
+  Lay();
+  EXPECT_EQ(card->FindNeighbour(kDown), below);
+  EXPECT_EQ(card->FindNeighbour(kUp), nullptr);
+  EXPECT_EQ(card->FindNeighbour(kRight), beside) << "not the nearer one just below the end";
+  EXPECT_EQ(beside->FindNeighbour(kDown), nullptr);
+  EXPECT_EQ(below->FindNeighbour(kUp), card);
+}
+
+// A selected tab that takes the focus keeps its selected plate and gains the ring.
+TEST_F(UiNavigationTest, AFocusedSelectedTabKeepsItsPlateAndGainsTheRing) {
+  UiButton* tab = Button("Tab", {100, 100}, {300, 104});
+  auto* plate = tab->GameObject()->AddComponent<UiPlate>().get();
+  auto* styled = tab->GameObject()->AddComponent<UiStyled>().get();
+  styled->SetStyle("nav_tab");
+  const std::string plain = plate->fill;
+  styled->SetRestState("selected");
+  const std::string selected = plate->fill;
+  ASSERT_NE(selected, plain);
+  EXPECT_FALSE(plate->ring);
+  styled->SetState("focus");
+  EXPECT_EQ(plate->fill, selected);
+  EXPECT_TRUE(plate->ring);
+  styled->SetState("");
+  EXPECT_EQ(plate->fill, selected);
+  EXPECT_FALSE(plate->ring);
+  styled->SetRestState("");
+  styled->SetState("focus");
+  EXPECT_EQ(plate->fill, plain);
+  EXPECT_TRUE(plate->ring) << "a plain tab rings too";
+}
+
+// A component above a button that the button's click names.
+class PressCounter : public Component {
+  REFLECTED;
+
+ public:
+  int presses = 0;
+  void Press() { ++presses; }
+};
+REFLECT(PressCounter, Component, METHOD(Press));
+
+// A button whose click names "Press", a method it has itself, reaches the component above it
+// once instead of calling itself for ever.
+TEST_F(UiNavigationTest, AClickNamingTheButtonsOwnMethodReachesTheComponentAbove) {
+  auto holder = ui_.Element("Holder", nullptr, Anchor::top_left, {0, 0}, {400, 400});
+  auto* counter = holder->AddComponent<PressCounter>().get();
+  auto o = ui_.Element("Button", holder.get(), Anchor::top_left, {10, 10}, {200, 96});
+  auto* button = o->AddComponent<UiButton>().get();
+  button->on_click = "Press";
+  int clicked = 0;
+  button->clicked += {button, [&clicked] { ++clicked; }};
+  button->Press();
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(counter->presses, 1);
+}
+
+}  // namespace
