@@ -43,10 +43,21 @@ float PixelScale(const Component& c) {
 }
 
 // Calls `method` on the components of the nearest object, `from` or above it, that has a
-// component with it; the search stops there.
-void CallNearest(SceneObject& from, const std::string& method) {
+// component with it; the search stops there. The caller itself is passed over: a button whose
+// `on_click` names one of its own methods ("Press") reaches the component meant, not itself
+// again and again.
+void CallNearest(SceneObject& from, const std::string& method, const Component* caller) {
   for (SceneObject* o = &from; o; o = o->Parent()) {
-    if (o->SendMessage(method)) return;
+    bool found = false;
+    std::vector<Ptr<Component>> components(o->Components().begin(), o->Components().end());
+    for (const Ptr<Component>& c : components) {
+      if (!c || c.get() == caller) continue;
+      if (const MethodInfo* m = c->Type().FindMethod(method)) {
+        found = true;
+        m->invoke(*c, {});
+      }
+    }
+    if (found) return;
   }
   LogSink::Write(LogLevel::Warning, "UiButton: no component of " + from.Path() +
                                         " or above it has the method '" + method + "'");
@@ -63,7 +74,7 @@ bool UiButton::Handles(UiEventKind kind) const {
 void UiButton::Press() {
   if (!interactable || !IsActiveAndEnabled()) return;
   clicked.Fire();
-  if (!on_click.empty()) CallNearest(*GameObject(), on_click);
+  if (!on_click.empty()) CallNearest(*GameObject(), on_click, this);
 }
 
 void UiButton::OnEvent(UiEventKind kind, UiPointer& p) {
