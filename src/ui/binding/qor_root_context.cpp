@@ -58,6 +58,11 @@ QorRootContext* QorRootContext::Cached() {
   return CachedRoot().get();
 }
 
+QorRootContext* QorRootContext::FindInScenes() {
+  if (QorRootContext* r = CachedRoot().get()) return r;
+  return SearchScenes();
+}
+
 QorRootContext* QorRootContext::FirstInstance() {
   if (QorRootContext* r = CachedRoot().get()) return r;
   QorRootContext* found = SearchScenes();

@@ -24,6 +24,8 @@ class QorRootContext : public DataContext {
   static QorRootContext* FirstInstance();
   // The root already found, without searching.
   static QorRootContext* Cached();
+  // The root in the loaded scenes, or null: a plain search that brings up nothing.
+  static QorRootContext* FindInScenes();
 
   template <class T>
   static T* AddContext(bool forced = false) {

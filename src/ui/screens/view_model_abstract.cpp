@@ -1,9 +1,13 @@
 #include "ui/screens/view_model_abstract.h"
 
+#include "core/extensions/object_extensions.h"
 #include "engine/binding/binding_base.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/binding/qor_root_context.h"
+#include "ui/binding/static_binding.h"
+#include "ui/binding/toolkit_binding_extended.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/binding/ui_button_qor.h"
 
@@ -24,6 +28,17 @@ void ToolkitScreenController::GamepadNavigationHidden() {
 Event<DeprecatedViewModelAbstract*>& DeprecatedViewModelAbstract::OnGamepadCheckReady() {
   static Event<DeprecatedViewModelAbstract*> event;
   return event;
+}
+
+void DeprecatedViewModelAbstract::CreationStep() {
+  StaticBindingAbstract::ClearCache();
+  GetComponentWrapper::CleanCache();
+  ToolkitScreenController::CreationStep();
+}
+
+QorRootContext* DeprecatedViewModelAbstract::RootContext() {
+  if (!rootContext_) rootContext_ = QorRootContext::FindInScenes();
+  return rootContext_.get();
 }
 
 void DeprecatedViewModelAbstract::StartStep() {
@@ -78,6 +93,14 @@ void DeprecatedViewModelAbstract::UpdateBindings() {
   if (!o) return;
   for (BindingBase* b : o->GetComponentsInChildren<BindingBase>(true)) {
     if (b->IsActiveAndEnabled()) b->UpdateBinding();
+  }
+}
+
+void DeprecatedViewModelAbstract::UnbindAll() {
+  SceneObject* o = GameObject();
+  if (!o) return;
+  for (ToolkitBindingExtended* b : o->GetComponentsInChildren<ToolkitBindingExtended>(true)) {
+    b->ForceUnbind();
   }
 }
 

@@ -2,8 +2,9 @@
 //
 // ToolkitScreenController: a screen of the toolkit layer (popups, result, team and filter
 // screens derive from it). DeprecatedViewModelAbstract: a toolkit screen that is a view
-// model: it tells its bindings when it has started, and answers lookups of its own members
-// (commands by name and argument count, collections, variable contexts and properties)
+// model: it knows the binding root, tells its bindings when it has started, and answers
+// lookups of its own members (commands by name and argument count, collections, variable
+// contexts and properties)
 // after the binding contexts gave nothing. ViewModelWithContextAbstract: a view-model screen
 // whose bindings read one context object, held by a data context on the screen itself.
 //
@@ -19,6 +20,7 @@
 #include "ui/screens/screen_controller.h"
 
 class DataContext;
+class QorRootContext;
 
 class ToolkitScreenController : public ScreenController {
   REFLECTED;
@@ -53,16 +55,25 @@ class DeprecatedViewModelAbstract : public ToolkitScreenController {
   }
   PropertyBase* FindPropertyBase(std::string_view path) const;
 
+  // The binding root of the loaded scenes, found on first use and kept while it lives; null
+  // without one, and searched again on the next read.
+  QorRootContext* RootContext();
+
   // Re-binds every active binding on and below the screen.
   void UpdateBindings();
+  // Unbinds every game binding on and below the screen, inactive ones included.
+  void UnbindAll();
 
   BindingContext* Members() const { return members_.get(); }
 
  protected:
+  // Lookups cached for an earlier screen's objects go before this one binds.
+  void CreationStep() override;
   void StartStep() override;
 
  private:
   Ptr<BindingContext> members_ = New<BindingContext>();
+  Ref<QorRootContext> rootContext_;
   bool initialized_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/static_binding.h"
 #include "ui/binding/toolkit_binding_extended.h"
+#include "ui/screens/view_model_abstract.h"
 
 class ViewDataSellingItem : public BindingContext {
   REFLECTED;
@@ -53,6 +54,20 @@ class IntProbe : public ToolkitBindingExtended {
   }
 };
 REFLECT(IntProbe, ToolkitBindingExtended);
+
+// A view-model screen with a command of its own, and one that inherits it.
+class VMProbeScreen : public DeprecatedViewModelAbstract {
+  REFLECTED;
+
+ public:
+  int pressed = 0;
+  void Press() { ++pressed; }
+};
+REFLECT(VMProbeScreen, DeprecatedViewModelAbstract, METHOD(Press));
+class VMProbeScreenChild : public VMProbeScreen {
+  REFLECTED;
+};
+REFLECT(VMProbeScreenChild, VMProbeScreen);
 
 class LogCapture {
  public:
@@ -204,6 +219,49 @@ TEST_F(BindingCoreTest, ContextChoiceFollowsThePath) {
   EXPECT_EQ(self->seen.size(), 1u);
   // "." alone names nothing.
   EXPECT_EQ(Bound<IntProbe>(item.get(), ".")->held.get(), nullptr);
+}
+
+// A view-model screen finds the binding root of the loaded scenes and keeps it; it unbinds
+// every binding below it, hidden ones too; its own class's commands are found, a base's not.
+TEST_F(BindingCoreTest, AViewModelScreenKnowsTheRootAndUnbindsEverythingBelowIt) {
+  auto shop = New<VMShop>();
+  root_->SetCurrentContext(shop);
+  auto object = SceneObject::Create("Screen-Probe", ui_.get());
+  auto* screen = object->AddComponent<VMProbeScreen>().get();
+  EXPECT_EQ(screen->RootContext(), root_);
+  auto* shown = Bound<IntProbe>(object.get(), "Funds", "Shown");
+  auto hiddenObject = SceneObject::Create("Hidden", object.get());
+  auto* hidden = Bound<IntProbe>(hiddenObject.get(), "Funds");
+  hiddenObject->SetActive(false);
+  shop->Funds.Set(600);
+  ASSERT_EQ(shown->seen, (std::vector<int>{500, 600}));
+  ASSERT_EQ(hidden->seen, (std::vector<int>{500, 600}));
+  screen->UnbindAll();
+  shop->Funds.Set(700);
+  EXPECT_EQ(shown->seen.size(), 2u);
+  EXPECT_EQ(hidden->seen.size(), 2u) << "an inactive binding is unbound as well";
+  EXPECT_EQ(shown->held.get(), nullptr);
+
+  EXPECT_NE(screen->FindCommand("Press", 0), nullptr);
+  EXPECT_EQ(screen->FindCommand("Press", 1), nullptr);
+  EXPECT_EQ(screen->FindCommand("press", 0), nullptr);
+  auto childObject = SceneObject::Create("Screen-Child", ui_.get());
+  auto* child = childObject->AddComponent<VMProbeScreenChild>().get();
+  EXPECT_EQ(child->FindCommand("Press", 0), nullptr) << "a base class's command is not seen";
+}
+
+// Without a root in the scenes a view-model screen has none, and finds it once there is one.
+TEST(ViewModelRootTest, WithoutARootTheScreenSearchesAgainOnTheNextRead) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  QorRootContext::Clear();
+  auto object = SceneObject::Create("Screen-Probe");
+  auto* screen = object->AddComponent<VMProbeScreen>().get();
+  EXPECT_EQ(screen->RootContext(), nullptr);
+  auto ui = SceneObject::Create("UI");
+  auto* root = ui->AddComponent<QorRootContext>().get();
+  EXPECT_EQ(screen->RootContext(), root);
+  QorRootContext::Clear();
 }
 
 TEST_F(BindingCoreTest, MissingContextWarnsWithTheHierarchyName) {
