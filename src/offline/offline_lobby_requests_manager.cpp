@@ -14,6 +14,7 @@
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
 #include "wire/CarSeriesRaceEndResponse.h"
 #include "wire/CarSeriesRaceStartResponse.h"
 #include "wire/CarSeriesSeriePrizeData.h"
@@ -223,6 +224,23 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     Log::Warning("no current car series to end a race of");
     onSuccess.Fire(response);
     return;
+  }
+  // The race list promised the race's own prize: its cash is collected and credited, as no
+  // server does it offline (its kits stay out, with nothing to put them in the garage).
+  const int32_t raceNr = serie->CurrentRaceNr();
+  const auto& raceList = serie->Races();
+  const Ptr<wire::CarSeriesRace> race = raceList && raceNr >= 0 && raceNr < raceList->Count()
+                                            ? (*raceList)[static_cast<size_t>(raceNr)]
+                                            : nullptr;
+  if (race && race->Award() && race->Award()->Funds() > 0) {
+    auto collected = New<wire::Prize>();
+    collected->SetFunds(race->Award()->Funds());
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetFullPrize(race->Award());
+    award->SetCollectedPrize(collected);
+    result->AwardResult()->SetRaceAwardIncludingBonusResult(award);
+    if (const Ptr<wire::Profile>& record = response->Profile())
+      record->SetFunds(std::max(0, record->Funds()) + collected->Funds());
   }
   int32_t next = serie->CurrentRaceNr() + 1;
   response->SetCurrentCarSeriesRaceNr(next);

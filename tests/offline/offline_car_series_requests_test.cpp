@@ -2,8 +2,10 @@
 
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
+#include "player/profile.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
 #include "wire/CarSeriesRaceEndResponse.h"
 #include "wire/CarSeriesRaceStartResponse.h"
 #include "wire/CarSeriesSeriePrizeData.h"
@@ -14,6 +16,8 @@
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 
@@ -81,6 +85,22 @@ TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsL
   ASSERT_TRUE(prize && prize->SeriePrizeAwardResult());
   EXPECT_EQ(prize->SeriePrizeAwardResult()->CollectedPrize()->Funds(), 100);
   EXPECT_EQ(prize->SeriePrizeAwardResult()->FullPrize(), serie->Award());
+}
+
+// The result pays what the race list promised for the race: its cash, credited to the wallet.
+TEST_F(OfflineCarSeriesRequestsTest, EndCollectsAndCreditsTheRacesOwnCash) {
+  Ptr<wire::CarSeries> serie = Serie();
+  serie->SetCurrentRaceNr(2);
+  const auto& race = (*serie->Races())[2];
+  ASSERT_TRUE(race && race->Award() && race->Award()->Funds() > 0);
+  Record()->SetFunds(40);
+  auto got = End();
+  ASSERT_TRUE(got && got->RaceResult() && got->RaceResult()->AwardResult());
+  const auto& award = got->RaceResult()->AwardResult()->RaceAwardIncludingBonusResult();
+  ASSERT_TRUE(award && award->CollectedPrize());
+  EXPECT_EQ(award->CollectedPrize()->Funds(), race->Award()->Funds());
+  EXPECT_EQ(award->FullPrize(), race->Award());
+  EXPECT_EQ(settings_->Profile()->Funds(), 40 + race->Award()->Funds());
 }
 
 // The race waits for the answer: with no series to move on it still gets the result.
