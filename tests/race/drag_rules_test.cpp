@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../core/prefs_fixture.h"
+#include "../support/sdl_events.h"
+#include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "race/drivers/ai_controller.h"
 #include "race/drivers/ai_driver_controller.h"
@@ -221,6 +223,78 @@ TEST_F(ControllerTest, ShiftsAreGradedByTheRpmTheGaugeShowed) {
   Ticks(226, 227);
   EXPECT_EQ(controller->ShiftGradeOnLastGearShift, Grade::PERFECT);
   EXPECT_EQ(hud->OptimalRpm(), controller->LaunchAndShiftPoints()[2]);
+}
+
+// The accelerator pressed by W through the input layer, as a player on a keyboard does.
+class KeyLaunchTest : public ControllerTest {
+ protected:
+  // One tick with W down or up; the HUD reads the keys once per frame.
+  void KeyTick(int t, bool down) {
+    input.BeginFrame();
+    if (down != held) {
+      input.HandleEvent(testing_support::KeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDL_SCANCODE_W));
+      held = down;
+    }
+    input.Update(vehicle::kFixedStep);
+    hud->Update();
+    Ticks(t, t + 1);
+  }
+  Grade LaunchGrade() const {
+    return StatisticsUtils::CalculateRpmGrade(car->Physics().EngineRpm(),
+                                              controller->OptimalLaunchRpm(),
+                                              controller->OptimalLaunchWidthInRpm);
+  }
+  Input input{InputBindings{}};
+  bool held = false;
+};
+
+TEST_F(KeyLaunchTest, AHeldKeyClimbsThroughTheLaunchWindowAtAPaceToCatch) {
+  // Held W: the needle spends a good part of a second in the window on its way up.
+  int perfect = 0;
+  for (int t = 0; t < 220; ++t) {
+    KeyTick(t, true);
+    if (LaunchGrade() == Grade::PERFECT) ++perfect;
+  }
+  EXPECT_GE(perfect, 12);
+  EXPECT_LT(perfect, 40);
+  // Held on, it still reaches the limiter, as a foot flat on the pedal would.
+  EXPECT_EQ(LaunchGrade(), Grade::OVERREV);
+}
+
+TEST_F(KeyLaunchTest, TapsEveryTenthOfASecondHoldTheRevsInTheWindowForTheStart) {
+  // A player who looks at the needle every 100 ms and holds W while it is below the window's
+  // middle, lets go above it.
+  float middle = controller->OptimalLaunchRpm() - controller->OptimalLaunchWidthInRpm / 2;
+  bool down = false;
+  for (int t = 0; t < 225; ++t) {
+    if (t % 5 == 0) down = car->Physics().EngineRpm() < middle;
+    KeyTick(t, down);
+  }
+  EXPECT_EQ(LaunchGrade(), Grade::PERFECT) << car->Physics().EngineRpm();
+  // The record holds the pedal's own presses, each closed before the start or at it.
+  auto frames = Details().PreparationFrames();
+  ASSERT_TRUE(frames);
+  EXPECT_GT(frames->Count(), 3);
+  for (auto [from, to] : *frames) EXPECT_LE(from, to);
+}
+
+TEST_F(KeyLaunchTest, TheRecordedPressesReplayToTheSameRevs) {
+  for (int t = 0; t < 225; ++t) KeyTick(t, t < 60 || (t > 120 && t % 10 < 4));
+  float revs = car->Physics().EngineRpm();
+  auto frames = Details().PreparationFrames();
+  ASSERT_TRUE(frames);
+  // A second car pressed directly on the recorded ticks.
+  vehicle::VehicleSimulator other;
+  auto twin = SceneObject::Create("Twin", object.get())->AddComponent<SimDragCar>();
+  twin->Build(vehicle::testing::MakeCar({250, 1300}), other, false, 100, 3);
+  twin->StartEngine();
+  for (int t = 0; t < 225; ++t) {
+    bool pressed = false;
+    for (auto [from, to] : *frames) pressed = pressed || (from <= t && t < to);
+    twin->PressAccelerator(pressed);
+    other.Step();
+  }
+  EXPECT_EQ(twin->Physics().EngineRpm(), revs);
 }
 
 // A recorded run replayed tick by tick.

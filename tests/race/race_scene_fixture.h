@@ -60,14 +60,30 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     });
   }
 
-  // Holds the accelerator, shifts near the limiter and fires nitro once in third gear until
-  // `done` holds or a minute has passed.
+  // Brings the revs into the launch window with W, holds it from the start on, shifts near the
+  // limiter and fires nitro once in third gear until `done` holds or a minute has passed.
   void DriveByKeys(DragRace* race, const std::function<bool()>& done) {
     Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
-    bool nitroFired = false;
+    bool nitroFired = false, held = true;
     for (int frame = 0; frame < 60 * 60 && !done(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
+      // Before the green light W is held while the needle is below the middle of the launch
+      // window and let go above it, looked at every tenth of a second.
+      if (car && c && !c->RaceStarted && frame % 6 == 0) {
+        float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
+        bool down = car->Physics().EngineRpm() < middle;
+        if (down != held) {
+          held = down;
+          Frame({Key(SDL_SCANCODE_W, SDLK_w, down)});
+          continue;
+        }
+      }
+      if (car && c && c->RaceStarted && !held) {
+        held = true;
+        Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+        continue;
+      }
       if (car && c && c->RaceStarted && !c->IsEnded()) {
         if (car->Physics().Gear() >= 3 && !nitroFired) {
           nitroFired = true;

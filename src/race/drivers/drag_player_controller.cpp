@@ -5,6 +5,7 @@
 #include "race/hud/drag_hud.h"
 #include "race/race_constants.h"
 #include "race/rules/distance_utils.h"
+#include "race/rules/race_state_hash.h"
 #include "wire/RaceDetails.h"
 
 #include <algorithm>
@@ -78,26 +79,57 @@ void DragPlayerController::FixedTick(int tick) {
 
 void DragPlayerController::AcceleratorStep() {
   RacingCar* car = playerCar_.get();
-  auto& frames = raceDetails_->PreparationFrames();
   if (accelDown_) {
     accelDown_ = false;
-    if (!accel_) {
-      accel_ = true;
-      accelStartTick_ = CurrentFixedTick;
-    }
+    accel_ = true;
   } else if (accelUp_) {
     accel_ = false;
     accelUp_ = false;
+  }
+  bool started = car && car->CarStarted();
+  DragHud* hud = dragHud_.get();
+  bool pedal = accel_;
+  if (car && !started) pedal = KeyPedal(*car, hud && hud->AcceleratorHeldByKey());
+  // Presses are recorded as the car gets them, so that a re-simulation sees the same revs.
+  auto& frames = raceDetails_->PreparationFrames();
+  if (pedal && !pedalDown_) {
+    accelStartTick_ = CurrentFixedTick;
+  } else if (!pedal && pedalDown_) {
     if (accelStartTick_ >= 0 && frames && !frames->Contains(accelStartTick_)) {
       frames->Set(accelStartTick_, CurrentFixedTick);
     }
   }
+  pedalDown_ = pedal;
   if (!car) return;
-  if (!car->CarStarted()) {
-    car->PressAccelerator(accel_);
+  if (!started) {
+    car->PressAccelerator(pedal);
   } else {
     CloseOpenPress();
   }
+}
+
+// A key is either down or up, and with the clutch pressed a free engine gains some 30,000 rpm
+// a second at full throttle: held, it would pass the launch window within a tick. So before
+// the start a key asks for revs instead, which climb at a pace the eye can follow while it is
+// held and sink back once it is let go, and the pedal is pressed in each tick in which the
+// engine is below them. A held key brings the needle up to the window; short taps keep it
+// there. The on-screen pedal and the trigger press the pedal directly.
+bool DragPlayerController::KeyPedal(RacingCar& car, bool byKey) {
+  if (!byKey && keyRevTarget_ < 0) return accel_;
+  const vehicle::Vehicle& physics = car.Physics();
+  float rpm = physics.EngineRpm();
+  if (byKey && accel_) {
+    if (keyRevTarget_ < 0) keyRevTarget_ = rpm;
+    keyRevTarget_ += kKeyRevRise * vehicle::kFixedStep;
+    keyRevTarget_ = std::min(keyRevTarget_, physics.RevLimiter());
+  } else {
+    keyRevTarget_ -= kKeyRevFall * vehicle::kFixedStep;
+    if (keyRevTarget_ <= physics.IdleRpm()) {
+      keyRevTarget_ = -1;
+      return accel_;
+    }
+  }
+  return rpm < keyRevTarget_;
 }
 
 void DragPlayerController::CloseOpenPress() {
@@ -211,6 +243,24 @@ void DragPlayerController::UpdateRaceTimer(float time) {
 void DragPlayerController::UpdateReactionTimer(float time) {
   DragHud* hud = dragHud_.get();
   if (hud && hud->IsActiveAndEnabled()) hud->SetReactionTime(time);
+}
+
+uint64_t DragPlayerController::StateHash() const {
+  RaceStateHash h;
+  h.Add(CurrentFixedTick).Add(RaceStarted).Add(EngineBlown).Add(LaunchPressed);
+  h.Add(accel_).Add(pedalDown_).Add(keyRevTarget_).Add(accelStartTick_);
+  h.Add(gearUp_).Add(turnNitroOn_).Add(nitroTickEnd_);
+  h.Add(finished_).Add(disqualified_).Add(engineShutdown_);
+  h.Add(ShiftGradeOnLastGearShift);
+  const wire::RaceDetails& d = *raceDetails_;
+  h.Add(d.StartTick()).Add(d.NitroStart()).Add(d.NitroEnd());
+  if (const auto& gears = d.GearFrames()) {
+    for (int32_t t : *gears) h.Add(t);
+  }
+  if (const auto& frames = d.PreparationFrames()) {
+    for (auto [from, to] : *frames) h.Add(from).Add(to);
+  }
+  return h.Value();
 }
 
 void DragPlayerController::OnAccelDown() {

@@ -68,6 +68,9 @@ class DragPlayerController : public Component {
   const std::vector<float>& LaunchAndShiftPoints() const { return launchAndShiftPoints_; }
   const Ptr<wire::RaceDetails>& RaceDetailsRecord() const { return raceDetails_; }
 
+  // The controller's own state as of the last tick, for the race's state hash.
+  uint64_t StateHash() const;
+
   // The rpm the gauge shows: 0 with a dead engine; electric cars show it above idle.
   float CurrentGaugeRpm() const;
 
@@ -83,6 +86,10 @@ class DragPlayerController : public Component {
   Grade ShiftGradeOnLastGearShift = Grade::EARLY;
   float OptimalLaunchWidthInRpm = 750.0f;
   float OptimalShiftWidthInRpm = 333.333f;
+  // Before the start, how fast a held key raises the revs it asks for and how fast they sink
+  // back once it is let go, rpm/s.
+  static constexpr float kKeyRevRise = 2000;
+  static constexpr float kKeyRevFall = 2500;
   std::optional<bool> CheatWin;
 
  private:
@@ -90,6 +97,7 @@ class DragPlayerController : public Component {
   void GearStep();
   void NitroStep();
   void CloseOpenPress();
+  bool KeyPedal(RacingCar& car, bool byKey);
   bool NitroBurning() const;
   void OnFinishedEvent();
   void SetMarker(int index);
@@ -106,5 +114,7 @@ class DragPlayerController : public Component {
   float startX_ = 0, finishX_ = 0;
   int nitroTickEnd_ = -1;
   int accelStartTick_ = -1;
+  bool pedalDown_ = false;   // the car's accelerator as of the last tick
+  float keyRevTarget_ = -1;  // the revs a key asks for before the start; -1: none
   std::vector<float> launchAndShiftPoints_;
 };

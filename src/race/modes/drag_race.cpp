@@ -30,6 +30,7 @@
 #include "race/rules/distance_utils.h"
 #include "race/rules/finish_checker_on_tick.h"
 #include "race/rules/photo_finish_tracker.h"
+#include "race/rules/race_state_hash.h"
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
 #include "services/analytics/play_game_stats.h"
@@ -346,6 +347,16 @@ void DragRace::FixedUpdate() {
   if (simulator_) simulator_->Step();
   ++tick_;
   PostPhysicsUpdate();
+  tickHashes_.push_back(StateHash());
+}
+
+uint64_t DragRace::StateHash() const {
+  RaceStateHash h;
+  h.Add(tick_).Add(PhysicsEnabled).Add(CarPrematurelyStopedTick);
+  if (RacingCar* car = RaceCar.get()) h.Add(car->Physics().StateHash());
+  if (DragPlayerController* c = PlayerController.get()) h.Add(c->StateHash());
+  if (FinishCheckerOnTick* f = FinishChecker.get()) h.Add(f->StateHash());
+  return h.Value();
 }
 
 void DragRace::UpdateAccelarationAndTractionControl() {

@@ -20,8 +20,10 @@
 #include "wire/Distance.h"
 #include "wire/GearboxTuning.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DragPlayerController;
 class FinishCheckerOnTick;
@@ -70,6 +72,12 @@ class DragRace : public Race {
   Ref<RaceResultScreen> newRaceResultScreen;
 
   int Tick() const { return tick_; }
+  // The race's state after the last tick: its tick, the cars it simulates, the player's
+  // controller and the finish line. Two runs of the same race with the same presses give the
+  // same hashes tick by tick, in every build.
+  virtual uint64_t StateHash() const;
+  // One state hash per tick run so far, the first after tick 0.
+  const std::vector<uint64_t>& TickHashes() const { return tickHashes_; }
   const Ptr<::PlayerCar>& PlayerGarageCar() const { return PlayerCar; }
   RacingCar* PlayerRaceCar() const { return RaceCar.get(); }
   // The career's current stage and race, one-based; 0 without a career.
@@ -164,4 +172,5 @@ class DragRace : public Race {
 
  private:
   Ref<FinishSound> finishSound_;
+  std::vector<uint64_t> tickHashes_;
 };

@@ -27,6 +27,7 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "race/rules/finish_checker_on_tick.h"
+#include "race/rules/race_state_hash.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "social/avatar_loader.h"
@@ -269,6 +270,15 @@ void TwoCarRace::PlayerStartLogic() {
       s->OldTopSpeed = ThriftExtensions::FromFixedFloat(records->TopSpeed());
     }
   }
+}
+
+uint64_t TwoCarRace::StateHash() const {
+  RaceStateHash h;
+  h.Add(DragRace::StateHash());
+  if (RacingCar* car = RaceCarOpponent.get()) {
+    h.Add(car->Physics().StateHash()).Add(car->IsNitroActive());
+  }
+  return h.Value();
 }
 
 void TwoCarRace::PostPhysicsUpdate() {

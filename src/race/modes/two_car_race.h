@@ -93,6 +93,7 @@ class TwoCarRace : public DragRace {
   void UpdateAccelarationAndTractionControl() override;
   void PrePhysicsUpdate() override;
   void PostPhysicsUpdate() override;
+  uint64_t StateHash() const override;
   void PlayerStartLogic() override;
   void ReportEngineStalled() override;
   void ReportEngineBlown() override;

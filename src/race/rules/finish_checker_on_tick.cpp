@@ -2,6 +2,7 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
+#include "race/rules/race_state_hash.h"
 
 #include <cmath>
 #include <limits>
@@ -93,4 +94,12 @@ float FinishCheckerOnTick::Car1Position() const {
 float FinishCheckerOnTick::Car2Position() const {
   RacingCar* c = car2_.get();
   return c ? c->TrackPosition() : 0;
+}
+
+uint64_t FinishCheckerOnTick::StateHash() const {
+  RaceStateHash h;
+  h.Add(currFixedTick_).Add(endRace1_).Add(endRace2_).Add(speed1_).Add(speed2_);
+  h.Add(accelDt1_).Add(accelDt2_).Add(raceStarted_).Add(car1Stopped_).Add(car2Stopped_);
+  h.Add(distance);
+  return h.Value();
 }

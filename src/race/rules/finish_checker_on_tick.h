@@ -33,6 +33,9 @@ class FinishCheckerOnTick : public Component {
 
   float distance = 0;  // m
 
+  // What the checker has seen so far, for the race's state hash.
+  uint64_t StateHash() const;
+
  private:
   bool inited_ = false;
   Callback<RacingCar*> onCarStopped_;

@@ -61,6 +61,7 @@ struct RaceRun {
   std::vector<std::string> countdown;  // "tick:state" as the HUD showed it
   int opponentStartTick = -1;
   bool resultShown = false;
+  std::vector<uint64_t> tickHashes;
 };
 
 // Runs one race at `fps` until the end request has been answered or the opponent finished.
@@ -96,6 +97,7 @@ RaceRun RunRace(const vehicle::VehicleDesc& player, const vehicle::VehicleDesc& 
       if (r->PlayerStatistics) run.playerTime = r->PlayerStatistics->Time;
       if (r->OpponentStatistics) run.opponentTime = r->OpponentStatistics->Time;
       run.details = r->sentDetails;
+      run.tickHashes = r->TickHashes();
       break;
     }
   }
@@ -139,6 +141,30 @@ TEST_F(DragRaceTest, CountdownAndStartOnTheirTicks) {
 
 // A run that the player drove, replayed by the opponent on the same car, finishes in the same
 // millisecond, at every frame rate; the spread of cars covers power, mass and drive.
+// The race's state (both cars, the player's controller, the finish line, the race's own tick)
+// hashes alike tick by tick when the same race is run again, and to the same value in every
+// build: the server re-simulates races from their records. A deliberate change of the model or
+// of the race's rules changes the pinned value.
+TEST_F(DragRaceTest, AWholeRaceHashesAlikeTickByTickInEveryBuild) {
+  auto car = Car(250, 1300);
+  RaceRun first = RunRace(car, car, nullptr, true, 60, 400);
+  RaceRun again = RunRace(car, car, nullptr, true, 60, 400);
+  ASSERT_TRUE(first.resultShown);
+  ASSERT_GT(first.tickHashes.size(), 700u);
+  EXPECT_EQ(again.tickHashes, first.tickHashes);
+  EXPECT_EQ(first.tickHashes.size(), 926u);
+  EXPECT_EQ(first.tickHashes.back(), 11542511381142650251ull);
+  // Nitro fired later: the same race up to the first shot, another one from then on.
+  RaceRun later = RunRace(car, car, nullptr, true, 60, 500);
+  size_t same = 0;
+  while (same < later.tickHashes.size() && same < first.tickHashes.size() &&
+         later.tickHashes[same] == first.tickHashes[same]) {
+    ++same;
+  }
+  EXPECT_GE(same, 400u);
+  EXPECT_LT(same, 420u);
+}
+
 TEST_F(DragRaceTest, ReplayedRunFinishesInTheSameMillisecond) {
   struct Spec {
     float hp, kg;
