@@ -1,5 +1,6 @@
-// The time service of offline mode: its samples are the device's own UTC clock, so no time
-// server is asked. Main thread only, like the service it replaces.
+// The time service of offline mode: its samples are the device's own UTC clock, taken at once
+// on the caller's thread, so no time server is asked and the game's time is the device clock
+// (the virtual one in headless runs). Main thread only, like the service it replaces.
 #pragma once
 
 #include "core/time/time_manager.h"
@@ -9,4 +10,5 @@ class OfflineTimeManager : public TimeManager {
 
  protected:
   NtpTime GetNetworkTime() override;
+  bool AnswersAtOnce() const override { return true; }
 };

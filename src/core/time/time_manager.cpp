@@ -11,6 +11,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/time/device_clock.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 
@@ -44,8 +45,18 @@ std::mt19937& Random() {
 }  // namespace
 
 int64_t NtpTime::DeviceTicks() {
+  return DeviceUtcMs() * 10000;
+}
+
+int64_t NtpTime::SystemTicks() {
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count() * 10;
+}
+
+NtpTime NtpTime::OnDeviceClock() const {
+  // Where the network clock stands now by the machine's clock, anchored to the device clock;
+  // under the virtual clock of a headless run the game's time then moves with its frames.
+  return NtpTime{DeviceTicks(), networkTimeMs + (SystemTicks() - referenceTicks) / 10000};
 }
 
 int64_t NtpTime::NowMs() const {
@@ -84,6 +95,11 @@ int64_t TimeManager::TimeMs() const {
 void TimeManager::SyncTime() {
   if (future_.Valid() || Stopping()) return;
   if (ntpTime_ && NtpTime::DeviceTicks() - ntpTime_->referenceTicks < 60LL * 10000000) return;
+  if (AnswersAtOnce()) {
+    Adopt(GetNetworkTime());
+    timeUpdate_ = 0;
+    return;
+  }
   Ptr<TimeManager> self(this);
   future_ = Future<NtpTime>([self] { return self->GetNetworkTime(); });
 }
@@ -106,19 +122,22 @@ void TimeManager::OnUpdate(float deltaTime) {
 
 void TimeManager::UpdateTime() {
   try {
-    NtpTime sample = future_.Get();
-    ntpTime_ = sample;
-#ifdef STREVO_DEVELOPMENT
-    int64_t local = GameUnixMs();
-    int64_t remote = sample.NowMs();
-    Log::ReleaseInfo(Format("Time synchronized local = {0} remote = {1} difference = {2}",
-                            DateText(local), DateText(remote), remote - local));
-#endif
+    Adopt(future_.Get().OnDeviceClock());
   } catch (const std::exception& e) {
     Log::Warning(e.what());
   }
   future_ = Future<NtpTime>();
   timeUpdate_ = 0;
+}
+
+void TimeManager::Adopt(const NtpTime& sample) {
+  ntpTime_ = sample;
+#ifdef STREVO_DEVELOPMENT
+  int64_t local = GameUnixMs();
+  int64_t remote = sample.NowMs();
+  Log::ReleaseInfo(Format("Time synchronized local = {0} remote = {1} difference = {2}",
+                          DateText(local), DateText(remote), remote - local));
+#endif
 }
 
 NtpTime TimeManager::GetNetworkTime() {
@@ -182,7 +201,7 @@ NtpTime TimeManager::ReadTimeResponse(std::string_view buffer, int64_t t4Ms) {
   int64_t t2 = ReadTimestamp(buffer, RECEIVE_TIME_OFFSET);
   int64_t t3 = ReadTimestamp(buffer, TRANSMIT_TIME_OFFSET);
   int64_t offset = ((t2 - t1) + (t3 - t4Ms)) / 2;
-  return NtpTime{NtpTime::DeviceTicks(), t4Ms + offset};
+  return NtpTime{NtpTime::SystemTicks(), t4Ms + offset};
 }
 
 bool TimeManager::IsServerReply(std::string_view reply) {

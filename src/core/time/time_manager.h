@@ -22,14 +22,20 @@
 
 class ApplicationEventDispatcher;
 
-// One time sample; immutable, so it may be read from any thread.
+// One time sample; immutable.
 struct NtpTime {
   int64_t referenceTicks = 0;  // the device's UTC clock in 100 ns ticks when it was taken
   int64_t networkTimeMs = 0;   // the network time then, in Unix milliseconds
 
   // The network time now: the sample moved on by the device clock since.
   int64_t NowMs() const;
+  // The device's UTC clock as the game sees it (`DeviceUtcMs`: virtual in headless runs),
+  // in 100 ns ticks. Read it on the main thread.
   static int64_t DeviceTicks();
+  // The machine's own clock in 100 ns ticks, for exchanges measured on a worker.
+  static int64_t SystemTicks();
+  // This sample, taken against the machine's clock, moved onto the device clock now.
+  NtpTime OnDeviceClock() const;
 };
 
 class TimeManager : public Object {
@@ -80,13 +86,18 @@ class TimeManager : public Object {
   void PostConstruct();
   void Dispose();
   // Blocks until an exchange succeeds, trying again a second after each failure, or until
-  // quit; runs on a worker. Offline mode answers with the device clock instead.
+  // quit; runs on a worker, and its sample is taken against the machine's clock. Offline mode
+  // answers with the device clock instead.
   virtual NtpTime GetNetworkTime();
+  // Whether `GetNetworkTime` answers at once on the main thread, with a sample on the device
+  // clock, instead of on a worker.
+  virtual bool AnswersAtOnce() const { return false; }
   // Whether the game is quitting (or the service was disposed): retries stop then.
   bool Stopping() const { return stop_->load(); }
 
  private:
   void UpdateTime();
+  void Adopt(const NtpTime& sample);
   void OnQuit();
 
   std::optional<NtpTime> ntpTime_;

@@ -7,6 +7,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
+#include "offline/offline_time_manager.h"
 
 using platform::SocketAddress;
 using platform::UdpSocket;
@@ -199,6 +200,41 @@ TEST_F(TimeManagerTest, WithoutATimeServerNothingIsAsked) {
   FramesUntilSettled(*time, 1000);
   EXPECT_FALSE(time->Sample());
   EXPECT_NEAR(time->TimeMs(), NowMs(), kLateAnswerMs);
+}
+
+// Under the virtual clock of a headless run the game's time moves with its frames, whatever
+// the machine's speed: a sample is anchored to the device clock, not to the machine's.
+TEST_F(TimeManagerTest, UnderTheVirtualClockTheSampledTimeMovesWithTheFrames) {
+  constexpr int64_t kStart = 1767225600000;  // 2026-01-01, far from the machine's clock
+  runtime.SetVirtualClock(true, kStart);
+  Responder server(AF_INET, [](UdpSocket& socket, const UdpSocket::Datagram& request) {
+    socket.SendTo(request.from, Reply(request.bytes, 3000));
+  });
+  UseServer(server.Entry());
+  auto time = DependencyInjector::Resolve<TimeManager>();
+  time->SyncTime();
+  FramesUntilSettled(*time, TimeManager::kExchangeTimeoutMs / 2);
+  ASSERT_TRUE(time->Sample());
+  EXPECT_NEAR(time->TimeMs() - NowMs(), 3000, kLateAnswerMs);  // the server's time, taken
+  const int64_t before = time->TimeMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 60; ++i) runtime.Frame();
+  EXPECT_NEAR(time->TimeMs() - before, 1000, 1);
+}
+
+TEST_F(TimeManagerTest, OfflineTheTimeIsTheDeviceClockAtOnceAndFollowsTheFrames) {
+  constexpr int64_t kStart = 1767225600000;
+  runtime.SetVirtualClock(true, kStart);
+  DependencyInjector::ReplaceComponent<TimeManager>(New<OfflineTimeManager>());
+  auto time = DependencyInjector::Resolve<TimeManager>();
+  time->SyncTime();
+  EXPECT_FALSE(time->AttemptPending());  // answered on this thread, no worker
+  ASSERT_TRUE(time->Sample());
+  EXPECT_EQ(time->TimeMs(), Time::NowUnixMs());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int i = 0; i < 120; ++i) runtime.Frame();
+  EXPECT_NEAR(time->TimeMs(), kStart + 2000, 1);
+  EXPECT_EQ(time->TimeMs(), Time::NowUnixMs());
 }
 
 TEST(TimerWithAttempts, FiresOnScheduleAndEndsOnce) {
