@@ -8,6 +8,7 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"
@@ -15,6 +16,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/free_gift_screens.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -41,6 +44,7 @@ UI_TEST(UITestSuspensionTuning, UpgradeCategory)
 UI_TEST(UITestSuspensionTuning, MarketShortcut)
 UI_TEST(UITestSuspensionTuning, TuneSuspension)
 UI_TEST(UITestSuspensionTuning, Testdrive)
+UI_TEST(UITestSuspensionTuning, SuspensionTutorialCanBeCompleted)
 
 namespace {
 
@@ -246,4 +250,66 @@ Routine UITestSuspensionTuning::Testdrive() {
   slider->SetValue(slider->max);
   co_await Press("Btn-TestDrive");
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+}
+
+void UITestSuspensionTuning::UnlockSuspension() {
+  auto profile = ActiveProfile();
+  if (profile->CrossSessionData) {
+    profile->CrossSessionData->SetShowTutorialDriftSeason(true);
+    profile->CrossSessionData->SetShowTutorialDriftRealtime(true);
+    profile->CrossSessionData->SetDriftTutorialShown(false);
+  }
+  DependencyInjector::Resolve<SuspensionManager>()->SetSuspensionTutorialShown(false);
+  // TODO(UnlockedContentPopupManager): append SUSPENSION_TUNING to its recently unlocked list.
+  SetContent({U::SUSPENSION_TUNING}, {});
+  profile->UpgradesUnlocks->Add(static_cast<int32_t>(U::SUSPENSION_TUNING));
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::FULL);
+  upgrade->SetCarId(profile->PlayerCars->CurrentCar()->CarId());
+  upgrade->SetFree(true);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(DependencyInjector::Resolve<OfflineModeManager>()->NextId());
+  item->SetAmount(1);
+  item->SetUnmarketable(true);
+  item->SetSuspensionTuningUpgrade(upgrade);
+  if (!profile->Thrift()->InventoryItems())
+    profile->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  profile->Thrift()->InventoryItems()->Add(item);
+  if (suspensionManager) suspensionManager->CreateSuspensionInventory = false;
+}
+
+Routine UITestSuspensionTuning::CompleteSuspensionTutorial() {
+  co_await WaitScreenAppeared<GiftRewardPopupScreen>();
+  co_await Press("Screen-GiftRewardPopup/Panel/Accept");
+  co_await WaitScreenAppeared<UpgradeCategoriesScreen>();
+  co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
+  SceneObject* label = FindActiveObject("TutorialPopup/InfoLabel");
+  Check(label && label->GetComponent<UiText>() &&
+            label->GetComponent<UiText>()->Text() == Localize("labelUpgTutor8"),
+        "the hint points at the suspension that has just opened");
+  co_await Press("SUSPENSION");
+  co_await WaitScreenAppeared<SuspensionTuningScreen>();
+  co_await WaitFor(New<ObjectAppeared>("SuspensionTutorial"));
+  for (const char* path :
+       {"SuspensionTutorial/SuspensionTutor1/TutDialog/Btn",
+        "SuspensionTutorial/SuspensionTutor2/TutDialog/Btn", "Slot-1",
+        "Element-Suspension-UpgradeButton", "Element-SuspensionUpgradeTileSmall-2/Content",
+        "Element-SuspensionUpgradeTileSmall-2/ButtonSelector/Button-Upgrade",
+        "SuspensionTutorial/SuspensionTutor6/TutDialog/Btn"})
+    co_await Press(path);
+  auto first = New<ObjectAppeared>(Slider(1));
+  co_await WaitFor(first);
+  Ref<UiSlider> slider = first->Found()->GetComponent<UiSlider>();
+  Check(slider != nullptr, Slider(1) + " is a slider");
+  slider->SetValue(slider->max);
+  co_await Press("Header/Save");
+  co_await Press("SuspensionTutorial/SuspensionTutor9/TutDialog/Btn");
+}
+
+Routine UITestSuspensionTuning::SuspensionTutorialCanBeCompleted() {
+  UnlockSuspension();
+  ActiveProfile()->CrossSessionData->SetDriftTutorialShown(true);
+  co_await LoadScene(SceneName::Lobby);
+  co_await CompleteSuspensionTutorial();
 }

@@ -22,12 +22,17 @@ class UITestSuspensionTuning : public UITestGenericFunctions {
   Routine MarketShortcut();
   Routine TuneSuspension();
   Routine Testdrive();
+  Routine SuspensionTutorialCanBeCompleted();
 
  protected:
   // No suspension upgrade stored, and none made when the screen opens.
   void EmptyInventory();
   // Every category fully upgraded on the current car.
   void MaxUpgradeCurrentCar();
+  // The suspension tutorial due at the next lobby: the content freshly unlocked, the gifted lock
+  // kit in the storage, the tutorial not yet shown.
+  void UnlockSuspension();
+  Routine CompleteSuspensionTutorial();
   Routine LoadScreen();
   Routine TopPanelActive(bool saveActive, bool resetActive, bool stockActive);
   Routine SlidersActive(bool active);

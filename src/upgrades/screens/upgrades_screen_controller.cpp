@@ -86,9 +86,6 @@ constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::Upgrade
                                         wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
                                         wire::UpgradeUnit::UNIT_5};
 
-// The frame's yellow.
-constexpr UiColor kTutorialFrameColor{0xFFFFF700};
-
 UiRect* RectOf(SceneObject* object) {
   return object ? object->GetComponent<UiRect>() : nullptr;
 }
@@ -690,7 +687,7 @@ void UpgradesScreenController::ShowTutorialFrame(SceneObject* tintStage, SceneOb
   if (UiRect* rect = RectOf(frame.get())) rect->SetDepth(depth + 1);
   if (auto* plate = frame->GetComponent<UiPlate>()) {
     plate->fill = "#00000000";
-    plate->border_color = kTutorialFrameColor;
+    plate->border_color = UiColor{TutorialFrameColor};
     plate->Changed();
   }
   tutorialFrame_ = frame.get();

@@ -71,6 +71,7 @@ class UpgradesScreenController : public ScreenController {
 
   static constexpr int32_t NitroTutorialStageOpenCareer = 7;
   static constexpr const char* TutorialFrameSpriteName = "RumbleFrame";
+  static constexpr uint32_t TutorialFrameColor = 0xFFF700FF;  // RGBA: red 1, green 0.97, blue 0
   static constexpr float TutorialFrameExpandPadding = 25;
   static constexpr float TutorialFrameExtensionTime = 0.25f;
   static constexpr float TutorialFrameConstrictionTime = 0.25f;
