@@ -19,6 +19,7 @@
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/decal_library.h"
+#include "customization/decal_map_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -148,9 +149,14 @@ void BM_DecalDragFrame(benchmark::State& state) {
     applier->CacheDecalLayers(data, wire::DecalView::RIGHT, 1);
     const Ptr<wire::DecalLayer> dragged = (*right->Layers)[1];
     int step = 0;
+    const bool redraw = state.range(3) != 0;
     for (auto _ : state) {
       dragged->SetX(300 + (++step % 400));
-      applier->ApplyDecalLayer(data, wire::DecalView::RIGHT, 1);
+      if (state.range(3) == 2)
+        DependencyInjector::Resolve<DecalMapBuilder>()->DrawLayer(applier->PaintMap().get(), data,
+                                                                  wire::DecalView::RIGHT, 1);
+      else if (redraw)
+        applier->ApplyDecalLayer(data, wire::DecalView::RIGHT, 1);
       // A frame read back at the window's size: the GPU has done the redraw when it returns.
       benchmark::DoNotOptimize(
           Renderer::Capture(static_cast<int>(state.range(1)), static_cast<int>(state.range(2))));
@@ -165,11 +171,13 @@ void BM_DecalDragFrame(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 // Paint map size of Low and High, with a 1280x720 frame, and with a 4x4 one that leaves the
-// redraw alone.
+// redraw alone; the last argument 0 times the frame's read-back without the redraw.
 BENCHMARK(BM_DecalDragFrame)
-    ->Args({1024, 1280, 720})
-    ->Args({1024, 4, 4})
-    ->Args({2048, 4, 4})
+    ->Args({1024, 1280, 720, 1})
+    ->Args({1024, 4, 4, 1})
+    ->Args({1024, 4, 4, 0})
+    ->Args({1024, 4, 4, 2})
+    ->Args({2048, 4, 4, 1})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 

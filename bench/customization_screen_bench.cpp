@@ -31,6 +31,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 
@@ -81,6 +82,8 @@ struct Styling {
     DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
         std::nullopt, wire::CustomizationVariant::S);
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
     ui = DependencyInjector::Resolve<UIManager>();
     ui->Init();
     ui->Canvas()->SetScreen({1280, 720});
@@ -133,7 +136,7 @@ void BM_StylingEnterFromLobby(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StylingEnterFromLobby)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StylingEnterFromLobby)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StylingHubOpensOverTheCar(benchmark::State& state) {
   Styling s;

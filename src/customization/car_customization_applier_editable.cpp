@@ -135,8 +135,10 @@ void CarCustomizationApplierEditable::ApplyDecalLayer(const CarCustomizationData
                                                       wire::DecalView decalView,
                                                       int layerIndexToUpdate) {
   if (layerIndexToUpdate < 0 || !decalMapBuilder->Editing()) return;
+  // While a decal moves its texels are not grown into the empty ones around them: two more
+  // passes over the map each frame cost more than the layer itself, and the editor draws every
+  // decal again, outlined, when the move ends (ApplyAllDecals).
   decalMapBuilder->DrawLayer(paintMap_.get(), data, decalView, layerIndexToUpdate);
-  Outline(paintMap_.get(), DecalMapBuilder::ViewBand(*paintMap_, decalView));
 }
 
 void CarCustomizationApplierEditable::ApplyAllDecals(const CarCustomizationData& data) {

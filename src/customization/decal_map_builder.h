@@ -10,11 +10,13 @@
 //
 // Editing one layer redraws only that layer: BeginEdit makes two caches, CacheLayers fills them
 // with what lies under and over the edited layer, DrawLayer composes cache, layer and cache
-// again, EndEdit frees them. Only the edited view's band of the map (ViewBand) is drawn while a
-// layer moves; the rest of the map keeps what it shows. The builder is a shared service: its
+// again, EndEdit frees them. While a layer moves only the texels it left and the texels it
+// covers now are drawn (RedrawnRegion, within its view's band); the rest of the map keeps what
+// it shows. The builder is a shared service: its
 // display entries and caches belong to the car last dressed or edited. Main thread only.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -89,6 +91,13 @@ class DecalMapBuilder : public Object {
                    int layerIndexToSkip, Texture* staticPaintMap);
   void DrawLayer(RenderTexture* paintMap, const CarCustomizationData& data,
                  wire::DecalView decalView, int layerIndexToUpdate);
+  // The texels the last DrawLayer redrew: where the layer lay before and lies now, within its
+  // view's band; empty when it drew nothing.
+  const IntRect& RedrawnRegion() const { return redrawn_; }
+  // The texels of `target` under one layer: the map's rectangle of every car triangle that the
+  // decal's square reaches, within the view's band; empty when it reaches none.
+  IntRect LayerRegion(const CarCustomizationData& data, wire::DecalView decalView, int layerIndex,
+                      const RenderTexture& target);
   bool Editing() const { return prevLayersCacheMap_ != nullptr; }
 
   static ProjectionPlane GetProjectionPlane(const SceneObject& carbody, wire::DecalView decalView);
@@ -114,4 +123,13 @@ class DecalMapBuilder : public Object {
   Ptr<Material> layersCacheMaterial_, layersCacheMaterialShape_;
   Ptr<Material> currLayerMaterial_, currLayerMaterialShape_;
   Ptr<RenderTexture> prevLayersCacheMap_, nextLayersCacheMap_;
+  // Where the edited layer was drawn last (empty: its whole band is redrawn next), what the last
+  // DrawLayer redrew, and the cut that drawing keeps to while set.
+  IntRect lastLayerRegion_, redrawn_;
+  std::optional<IntRect> cut_;
+  // The triangles under the edited layer, one small mesh per display entry (null: none), found
+  // with its region; drawing keeps to them while `onPatches_` is set.
+  std::vector<Ptr<Mesh>> patches_;
+  bool onPatches_ = false;
+  Ptr<Material> applyNextMaterial_;  // lays the layers above the edited one over the map
 };

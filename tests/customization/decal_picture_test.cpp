@@ -244,8 +244,9 @@ TEST_F(DecalPictureTest, GarageSceneWithDecalsAndUnderglow) {
       << error;
 }
 
-// The styling car redraws a dragged decal in its view's band alone: the map then shows what a
-// whole redraw of the same decals shows, and the other views' bands are untouched.
+// The styling car redraws a dragged decal where it was and where it is alone: the map then shows
+// what a whole redraw of the same decals shows but for the one-texel outline, which the editor
+// draws when the move ends, and the other views' bands are untouched.
 TEST_F(DecalPictureTest, ADraggedDecalRedrawsItsBandAsAWholeRedrawWould) {
   if (!Renderer::Capture(4, 4)) GTEST_SKIP() << "no GL context";
   auto factory = DependencyInjector::Resolve<CarFactory>();
@@ -273,13 +274,15 @@ TEST_F(DecalPictureTest, ADraggedDecalRedrawsItsBandAsAWholeRedrawWould) {
     applier->ApplyDecalLayer(*data, wire::DecalView::RIGHT, 0);
   }
   Ptr<Texture2D> dragged = read();
+  applier->ApplyAllDecals(*data);  // what the editor does when the move ends
+  Ptr<Texture2D> ended = read();
   applier->EndDecalEdit();
   applier->ApplyAll(*data);
   Ptr<Texture2D> whole = read();
 
   const int size = dragged->Width();
   const IntRect band = DecalMapBuilder::ViewBand(*applier->PaintMap(), wire::DecalView::RIGHT);
-  int differing = 0, moved = 0, outsideChanged = 0;
+  int differing = 0, differingAtTheEnd = 0, moved = 0, outsideChanged = 0;
   auto differs = [](Color32 a, Color32 b) {
     auto off = [](int x, int y) { return std::abs(x - y) > 2; };
     return off(a.r, b.r) || off(a.g, b.g) || off(a.b, b.b) || off(a.a, b.a);
@@ -289,11 +292,13 @@ TEST_F(DecalPictureTest, ADraggedDecalRedrawsItsBandAsAWholeRedrawWould) {
       const bool inBand = x >= band.x && x < band.x + band.width;
       const Color32 d = dragged->GetPixel(x, y);
       if (differs(d, whole->GetPixel(x, y))) ++differing;
+      if (differs(ended->GetPixel(x, y), whole->GetPixel(x, y))) ++differingAtTheEnd;
       if (differs(d, before->GetPixel(x, y))) (inBand ? moved : outsideChanged)++;
     }
   EXPECT_GT(moved, 200) << "the flame moved within the right view's band";
   EXPECT_EQ(outsideChanged, 0) << "the other views' bands keep what they showed";
-  // Only the texels along the band's edges may differ, where the outline reads its neighbours.
-  EXPECT_LE(differing, 2 * size) << "the band shows what a whole redraw shows";
+  // While it moves only the outline's ring of texels differs from a whole redraw.
+  EXPECT_LE(differing, size * size / 100) << "the decal shows where a whole redraw shows it";
+  EXPECT_LE(differingAtTheEnd, 2 * size) << "the end of the move outlines it again";
   DestroyImmediate(car->GameObject());
 }
