@@ -214,9 +214,13 @@ void UiSlider::PlaceParts() {
   if (SceneObject* fill = o->Find("Fill")) {
     if (auto* plate = fill->GetComponent<UiPlate>()) plate->SetFillAmount(t);
   }
-  UiRect* self = GetComponent<UiRect>();
-  if (SceneObject* knob = o->Find("Knob"); knob && self) {
-    if (auto* k = knob->GetComponent<UiRect>()) k->SetPos({(t - 0.5f) * self->size.x, 0});
+  // The knob stands at its share of the track, however wide a stretched slider is laid out.
+  if (SceneObject* knob = o->Find("Knob")) {
+    if (auto* k = knob->GetComponent<UiRect>()) {
+      k->anchor_min = k->anchor_max = {t, 0.5f};
+      k->SetPos({0, 0});
+      k->SetAnchor(Anchor::custom);
+    }
   }
 }
 
