@@ -1,10 +1,18 @@
 #include "drift/drift_realtime_managers.h"
 
+#include "car_scene/car_drift_race.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "race/results/race_statistics.h"
+#include "wire/DriftRaceCarPoint.h"
+
 #include <stdexcept>
 
 #include "core/log.h"
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/track/drift_tracks.h"
 #include "events/restrictions/event_restriction_checks.h"
 #include "net/client.h"
 #include "player/player_cars.h"
@@ -33,6 +41,7 @@
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftTickData.h"
 #include "wire/EventRestrictions.h"
+#include "wire/RaceTrack.h"
 #include "wire/RealtimeLeague.h"
 
 REFLECT(DriftRealtimeGameManager, AbstractRealtimeGameManager);
@@ -94,15 +103,24 @@ void DriftRealtimeGameManager::ShowLoading() {
   const Ptr<wire::DriftRealtimeRace>& race = response ? response->Race() : nullptr;
   Loading* loading = uiManager->GetLoading();
   if (!race || !loading) return;
-  // TODO(DriftReplayRace): with the real-time drift race's scene component (named like the
-  // wire record it races, wire::DriftRealtimeRace), once the overlay is up, load the race scene
-  // of the match's raceTrack with the race (UIManager::LoadRace); until then the overlay goes
-  // again.
+  // Once the overlay is up, the race scene of the match's track with the real-time race.
   Callback<> shown{{this, [this] {
-                      if (Loading* l = uiManager->GetLoading()) l->Hide();
+                      Ptr<wire::DriftRealtimeSearchOpponentResponse> answer = SearchResponse();
+                      const Ptr<wire::DriftRealtimeRace>& match = answer ? answer->Race() : nullptr;
+                      if (!match || !DriftTracks::IsDriftTrack(match->RaceTrack())) {
+                        Log::Warning("the drift match names no drift track; the race is off");
+                        if (Loading* l = uiManager->GetLoading()) l->Hide();
+                        return;
+                      }
+                      uiManager->LoadRace("Race" + std::string(wire::EnumName(match->RaceTrack())),
+                                          RaceType(), {});
                     }}};
   auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate, shown);
   if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
+}
+
+const TypeInfo& DriftRealtimeGameManager::RaceType() const {
+  return DriftRealtimeRace::StaticType();
 }
 
 void DriftRealtimeGameManager::StartRace() {

@@ -33,7 +33,10 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   bool EventExists() const;
 
   bool IsDriftAvaliableForCurrentCar() const;
+  // The "Loading-RTM" overlay with the match's opponent, then the race scene of its track.
   void StartRace() override;
+  // The race component the match's scene is loaded with.
+  virtual const TypeInfo& RaceType() const;
   virtual void StartReplayRace();
   void LoadReplayRaceData(const Ptr<wire::DriftReplayRaceData>& data);
   // Stores the result; the replay only when both players' ticks exist and the opponent's
@@ -59,7 +62,6 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   virtual void PostConstruct() {}
 
  private:
-  // The "Loading-RTM" overlay with the search answer's opponent, then the race.
   void ShowLoading();
   void OnEndAnswer(const Ptr<wire::DriftRealtimeRaceEndResponse>& response,
                    const Callback<Ptr<wire::DriftRealtimeRaceEndResponse>>& onSuccess);

@@ -302,6 +302,8 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
   DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(
       New<OfflineDriftRealtimeGameManager>());
+  DependencyInjector::ReplaceComponent<DriftSearchOpponentManager>(
+      New<OfflineDriftSearchOpponentManager>());
   DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<OfflineDataScienceAnalytics>());
   DependencyInjector::ReplaceComponent<EventTicketsManager>(New<OfflineEventTicketsManager>());
   DependencyInjector::ReplaceComponent<ShopScrollManager>(New<OfflineShopScrollManager>());

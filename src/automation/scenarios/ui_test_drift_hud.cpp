@@ -6,26 +6,37 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/car_drift_race.h"
 #include "core/injector.h"
+#include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/race/drift_tick_models.h"
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
+#include "offline/races/offline_drift_realtime_race.h"
+#include "offline/races/offline_realtime_managers.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "realtime/network_connector.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftControlsConfig.h"
+#include "wire/DriftTickData.h"
+#include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
 
 REFLECT(UITestDriftHud, UITestWithRaces);
 UI_TEST_FIXTURE(UITestDriftHud)
 UI_SET_UP(UITestDriftHud, Init)
 UI_TEST(UITestDriftHud, SinglePlayerHud)
 UI_TEST(UITestDriftHud, ResultWhenTimeIsUp)
+UI_TEST(UITestDriftHud, RealtimeRaceHud)
 
 Routine UITestDriftHud::Init() {
   uiManager = DependencyInjector::Resolve<UIManager>();
@@ -120,4 +131,24 @@ Routine UITestDriftHud::ResultWhenTimeIsUp() {
   co_await WaitFor(New<Predicate>("the lobby is loaded", [this] {
     return uiManager->CurrentSceneName() == "Lobby" && !FindActiveComponent<DriftRace>();
   }));
+}
+
+Routine UITestDriftHud::RealtimeRaceHud() {
+  // The offline match on the dock: the rival is a recorded run round the circuit.
+  auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtime.get());
+  Check(offline != nullptr, "offline mode races a recorded rival");
+  offline->CreateMatch(wire::RaceTrack::DockDay);
+  uiManager->LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  co_await WaitFor(New<ComponentAppeared<DriftRealtimeRace>>());
+  co_await WaitFor(New<ComponentAppeared<DriftHud>>());
+  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/RTM-OpponentFullScore"));
+  co_await SkipIntro();
+  co_await Seconds{6};
+  DriftRealtimeRace* race = FindActiveComponent<DriftRealtimeRace>();
+  Check(race && race->Hud() && race->OpponentTickModel(), "the race has its rival");
+  Ptr<wire::DriftTickData> rival = race->OpponentTickModel()->LatestTickData();
+  Check(rival != nullptr, "the rival's run is playing");
+  Check(race->Hud()->OpponentScoreShown() == rival->TotalScore(),
+        "the rival's panel shows the rival's score");
 }

@@ -1,5 +1,6 @@
 // The drift HUD in a drift race on the dock: the single-player HUD's panels and readings while
-// the player's car is driven, and the pause the HUD's button offers.
+// the player's car is driven, the pause the HUD's button offers, and the rival's panel of a
+// live race.
 #pragma once
 
 #include "automation/ui_test_with_races.h"
@@ -20,4 +21,7 @@ class UITestDriftHud : public UITestWithRaces {
   Routine SinglePlayerHud();
   // A short test race runs out, its result screen shows the score, and continue leaves.
   Routine ResultWhenTimeIsUp();
+  // A live drift race offline against the recorded rival: the rival's score panel shows beside
+  // the player's and follows the rival's run.
+  Routine RealtimeRaceHud();
 };

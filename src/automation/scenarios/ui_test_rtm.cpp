@@ -1,22 +1,44 @@
 #include "automation/scenarios/ui_test_rtm.h"
 
 #include "automation/test_registry.h"
+#include "car_scene/car_drift_race.h"
 #include "career/career_race_loader.h"
 #include "core/injector.h"
 #include "core/input/input_wrapper.h"
+#include "core/time/time_manager.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/runtime/scene_object.h"
+#include "offline/races/offline_realtime_managers.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_statistics.h"
+#include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_leaderboard_screen.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "realtime/network_connector.h"
 #include "realtime/race_real_time.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_screen.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/Profile.h"
 #include "wire/RaceTrack.h"
+#include "wire/RealtimeLeague.h"
 
 REFLECT(UITestRTM, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRTM)
 UI_TEST(UITestRTM, RaceWithBotOpponentCanBeCompleted)
 UI_TEST(UITestRTM, RaceWithDisconnectedOpponentCanBeCompleted)
 UI_TEST(UITestRTM, SearchFindsARecordedRivalAndTheRaceReplaysIt)
+UI_TEST(UITestRTM, DriftCardLeadsToALiveDriftRace)
+UI_TEST(UITestRTM, DragCardOpensTheLeagueTables)
 UI_SET_UP(UITestRTM, Init)
 
 Routine UITestRTM::Init() {
@@ -63,4 +85,53 @@ Routine UITestRTM::RaceToResult() {
     auto* older = ui->GetScreen<RaceResultScreenController>();
     return (fresh && fresh->Shown()) || (older && older->Shown());
   }));
+}
+
+Routine UITestRTM::DriftCardLeadsToALiveDriftRace() {
+  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile())
+    profile->Thrift()->SetFunds(std::max(profile->Thrift()->Funds(), 1000));
+  // A short match, so that the scenario sees its end.
+  auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  if (auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtime.get()))
+    offline->raceSeconds = 8;
+  uiManager->Open<RTMSelectScreen>();
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+  co_await WaitFor(New<Predicate>("the drift card is ready", [this] {
+    auto* screen = uiManager->GetScreen<RTMSelectScreen>();
+    RTMDriftEventElement* drift = screen ? screen->driftEvent.get() : nullptr;
+    return drift && !drift->IsUpdateInProgress() && drift->mainButtonGo &&
+           drift->mainButtonGo->ActiveInHierarchy();
+  }));
+  co_await Press("Screen-RTMSelect/Cards/Drift/Footer/Race");
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<DriftRealtimeRace>>());
+  co_await WaitFor(New<Predicate>("the live drift race is driving", [] {
+    DriftRealtimeRace* race = FindActiveComponent<DriftRealtimeRace>();
+    return race && race->IsRaceDriving();
+  }));
+  co_await WaitScreenAppeared<DriftRaceResultScreenController>();
+  DriftRealtimeRace* race = FindActiveComponent<DriftRealtimeRace>();
+  Check(race && race->OpponentStatistics(), "the result shows the rival beside the player");
+  co_await Press("View-DriftRaceResultScreen/Footer/Continue");
+  co_await WaitFor(New<Predicate>("the lobby is loaded", [this] {
+    return uiManager->CurrentSceneName() == "Lobby" && !FindActiveComponent<DriftRace>();
+  }));
+}
+
+Routine UITestRTM::DragCardOpensTheLeagueTables() {
+  uiManager->Open<RTMSelectScreen>();
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+  co_await WaitFor(New<Predicate>("the drag card is ready", [this] {
+    auto* screen = uiManager->GetScreen<RTMSelectScreen>();
+    RTMDragEventElement* drag = screen ? screen->DragEvent() : nullptr;
+    return drag && !drag->IsUpdateInProgress() && drag->activePersonalLeagueData;
+  }));
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Leaderboard");
+  co_await WaitScreenAppeared<RTMLeaderboardScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-RTMLeaderboard/Pages/Personal/Content"));
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RTMLeaderboardScreen>();
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RTMSelectScreen>();
 }

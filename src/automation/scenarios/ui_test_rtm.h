@@ -1,6 +1,7 @@
 // Scenarios of the real-time drag race started straight away, without the search and the bets:
 // against a bot opponent that replays its recorded run, and against a live opponent whose peer
-// link never opened, so the player races alone. Both end on the race's result screen.
+// link never opened, so the player races alone. Both end on the race's result screen. And the
+// online races' cards: the league tables, and a live drift race against a recording.
 #pragma once
 
 #include "automation/ui_test_with_races.h"
@@ -16,6 +17,11 @@ class UITestRTM : public UITestWithRaces {
   Routine RaceWithDisconnectedOpponentCanBeCompleted();
   // Offline the search finds a recorded rival at once and the bets lead to the race.
   Routine SearchFindsARecordedRivalAndTheRaceReplaysIt();
+  // From the online races' drift card through the search to a live drift race against the
+  // recorded rival, and its result with the rival beside the player.
+  Routine DriftCardLeadsToALiveDriftRace();
+  // The drag card's leagues open the league tables, and back returns to the cards.
+  Routine DragCardOpensTheLeagueTables();
 
  protected:
   // Waits for the race to come up, drives it on perfect shifts and waits for its result.

@@ -1,5 +1,11 @@
 #include "drift/hud/drift_hud.h"
 
+#include "drift/race/drift_tick_models.h"
+#include "engine/runtime/optional_reference.h"
+#include "wire/DriftTickData.h"
+#include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,13 +31,14 @@
 #include "engine/vehicle/vehicle.h"
 #include "ui/text/localization.h"
 
-REFLECT(DriftHud, Component, FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot),
-        FIELD(scoreRoot), FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
-        FIELD(cameraBtn), FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText),
-        FIELD(timeMinutes), FIELD(timeSeconds), FIELD(currentScoreCount),
-        FIELD(comboMultiplierText), FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText),
-        FIELD(controlsHint), FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill),
-        FIELD(driftIndicator));
+REFLECT(DriftHud, Component, OPTIONAL(opponentRealtimeRoot), OPTIONAL(waitingForOpponent),
+        OPTIONAL(opponentDisconnected), OPTIONAL(opponentName), OPTIONAL(opponentScore),
+        FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot), FIELD(scoreRoot),
+        FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn), FIELD(cameraBtn),
+        FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText), FIELD(timeMinutes),
+        FIELD(timeSeconds), FIELD(currentScoreCount), FIELD(comboMultiplierText),
+        FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText), FIELD(controlsHint),
+        FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill), FIELD(driftIndicator));
 REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
 
 namespace {
@@ -52,6 +59,9 @@ void DriftHud::SetActive(const Ref<SceneObject>& o, bool active) {
 }
 
 void DriftHud::Awake() {
+  SetActive(opponentRealtimeRoot, false);
+  SetActive(waitingForOpponent, false);
+  SetActive(opponentDisconnected, false);
   SetActive(pauseBtn, false);
   SetActive(countdown, false);
   SetActive(trickRoot, false);
@@ -79,6 +89,35 @@ void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds
   time_ = Format("{0}:{1:00}.0", raceSeconds / 60, raceSeconds % 60);
   SetText(timeMinutes, Format("{0}", raceSeconds / 60));
   SetText(timeSeconds, Format("{0:00}.0", raceSeconds % 60));
+}
+
+void DriftHud::InitRealtime(const HudSinglePlayerData& data, const IDriftTickModel* player,
+                            const IDriftTickModel* opponent, const std::string& name,
+                            int raceSeconds) {
+  InitSinglePlayer(data, raceSeconds);
+  playerTicks_ = player;
+  opponentTicks_ = opponent;
+  opponentShown_ = -1;
+  SetActive(opponentRealtimeRoot, true);
+  SetText(opponentName, name);
+  SetText(opponentScore, "0");
+}
+
+void DriftHud::ShowWaitingMessage() {
+  SetActive(waitingForOpponent, true);
+}
+
+bool DriftHud::WaitingShown() const {
+  return waitingForOpponent && waitingForOpponent->ActiveSelf();
+}
+
+bool DriftHud::DisconnectedShown() const {
+  return opponentDisconnected && opponentDisconnected->ActiveSelf();
+}
+
+void DriftHud::OpponentDisconnected() {
+  // Shown once the HUD has faded in, not while it is still appearing.
+  disconnectPending_ = true;
 }
 
 HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSeconds) {
@@ -156,6 +195,7 @@ void DriftHud::EnablePause(Callback<> onPause) {
 
 Routine DriftHud::Countdown(float seconds) {
   SetActive(countdown, true);
+  SetActive(waitingForOpponent, false);
   Runtime* runtime = Runtime::Current();
   const double start = runtime ? runtime->Time() : 0;
   while (runtime && runtime->Time() - start < seconds) {
@@ -298,6 +338,20 @@ void DriftHud::LateUpdate() {
     if (input->GetKeyDown(Key::C) || input->GetKeyDown(static_cast<Key>(330 + 3))) PressCamera();
   }
   if (DriftInputCollector* in = input_.get()) SetDevice(in->Device());
+  if (disconnectPending_ && shown_ && alpha_ >= 1) {
+    disconnectPending_ = false;
+    if (opponentRealtimeRoot && opponentRealtimeRoot->ActiveInHierarchy())
+      SetActive(waitingForOpponent, false);
+    SetActive(opponentDisconnected, true);
+  }
+  if (opponentTicks_) {
+    Ptr<wire::DriftTickData> latest = opponentTicks_->LatestTickData();
+    const int score = latest ? latest->TotalScore() : 0;
+    if (score != opponentShown_) {
+      opponentShown_ = score;
+      SetText(opponentScore, Format("{0}", score));
+    }
+  }
   if (!data_.IsValid()) return;
   UpdateCar();
   UpdateScore(dt);

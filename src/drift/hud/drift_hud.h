@@ -21,6 +21,7 @@
 
 class CarDriftRace;
 class DriftInputCollector;
+class IDriftTickModel;
 class DriftRaceTimer;
 class HudTutorial;
 class DriftRaceTracker;
@@ -47,6 +48,9 @@ class DriftHud : public Component {
       comboMultiplierText, totalScoreCount, trickText, countdownText, controlsHint;
   Ref<UiRect> gearFill, comboFill, accumulationFill;
   Ref<UiPlate> driftIndicator;
+  // The real-time race's opponent panel and its messages.
+  Ref<SceneObject> opponentRealtimeRoot, waitingForOpponent, opponentDisconnected;
+  Ref<UiText> opponentName, opponentScore;
 
   void Awake() override;
   void LateUpdate() override;
@@ -54,6 +58,16 @@ class DriftHud : public Component {
   void InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds);
   // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
   // it; null without a canvas.
+  // A race against a live opponent: the single-player HUD with the opponent's name and score
+  // beside the player's, each read from its racer's newest tick record.
+  void InitRealtime(const HudSinglePlayerData& data, const IDriftTickModel* player,
+                    const IDriftTickModel* opponent, const std::string& name, int raceSeconds);
+  void ShowWaitingMessage();
+  // Shown once the HUD has appeared.
+  void OpponentDisconnected();
+  int OpponentScoreShown() const { return opponentShown_; }
+  bool WaitingShown() const;
+  bool DisconnectedShown() const;
   HudTutorial* InitTutorial(const HudSinglePlayerData& data, int raceSeconds);
   HudTutorial* Tutorial() const;
   // The tachometer, the current and total score and the controls, as the tutorial shows them.
@@ -110,6 +124,10 @@ class DriftHud : public Component {
   int lastScore_ = 0, lastTotal_ = 0;
   bool scoreTracking_ = false, indicatorLit_ = false;
   std::vector<DriftScoringType> messages_;
+  const IDriftTickModel* playerTicks_ = nullptr;
+  const IDriftTickModel* opponentTicks_ = nullptr;
+  int opponentShown_ = -1;
+  bool disconnectPending_ = false;
   float trickTime_ = 0;
 };
 

@@ -8,9 +8,15 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/physics/physics_car.h"
 #include "core/injector.h"
+#include "drift/race/drift_tick_models.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/runtime.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
+#include "wire/DriftTickData.h"
+#include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
+#include "wire/thrift_extensions.h"
 
 namespace {
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
@@ -81,4 +87,83 @@ void DriftCarInputController::FixedTick() {
   const DriftInputs in = input_.Inputs();
   ApplyInputToCar(in.acceleration, in.steering, in.brake, in.handBrake, in.autoSteering,
                   in.tractionControlLevel);
+}
+
+// --- recorded cars ---
+
+namespace {
+
+void MakeKinematic(CarDriftRace& car) {
+  if (Rigidbody* body = car.Body.get()) {
+    body->SetIsKinematic(true);
+    body->SetInterpolation(RigidbodyInterpolation::Extrapolate);
+  }
+}
+
+}  // namespace
+
+DriftCarTickController::DriftCarTickController(CarDriftRace& car, DriftTicksModel& ticks)
+    : DriftCarController(car), ticks_(&ticks) {
+  MakeKinematic(car);
+}
+
+DriftCarTickController::DriftCarTickController(CarDriftRace& car,
+                                               std::vector<Ptr<wire::DriftTickData>> ticks)
+    : DriftCarController(car),
+      owned_(std::make_unique<DriftTicksModel>(std::move(ticks))),
+      ticks_(owned_.get()) {
+  MakeKinematic(car);
+}
+
+DriftCarTickController::~DriftCarTickController() = default;
+
+void DriftCarTickController::FixedTick() {
+  TickData = ticks_->GetTickData();
+  ApplyTickData();
+}
+
+void DriftCarTickController::ApplyTickData() {
+  CarDriftRace* car = Car();
+  const Ptr<wire::DriftTickData>& data = TickData;
+  if (!data || !car) return;
+  const glm::vec3 position =
+      data->CarPosition() ? ThriftExtensions::ToVector3(*data->CarPosition()) : glm::vec3(0);
+  glm::quat rotation = data->CarRotation() ? ThriftExtensions::ToQuaternion(*data->CarRotation())
+                                           : glm::quat(1, 0, 0, 0);
+  if (glm::length(rotation) > 0) rotation = glm::normalize(rotation);
+  if (ForceStabilizePhysicsOnCarRollover) {
+    const glm::vec3 upNow = car->PhysicsRotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 upThen = rotation * glm::vec3(0, 1, 0);
+    if (upNow.y < 0 && upThen.y > 0) car->ForceStabilizeOneCar(position, rotation, false);
+  }
+  if (Rigidbody* body = car->Body.get()) {
+    body->MovePosition(position);
+    body->MoveRotation(rotation);
+  }
+  if (car->PhysicsCarComponent && car->PhysicsCarComponent->HasCar()) {
+    car->PhysicsCarComponent->Car().SetVelocity(
+        data->CarVelocity() ? ThriftExtensions::ToVector3(*data->CarVelocity()) : glm::vec3(0));
+  }
+  using ThriftExtensions::FromFixedFloat;
+  ApplyInputToCar(FromFixedFloat(data->Acceleration()), FromFixedFloat(data->Steering()),
+                  FromFixedFloat(data->Brake()), FromFixedFloat(data->HandBrake()),
+                  data->AutoSteering(), data->TractionControl());
+}
+
+DriftCarReplayController::DriftCarReplayController(CarDriftRace& car, DriftTicksModel& ticks)
+    : DriftCarTickController(car, ticks) {
+  ForceStabilizePhysicsOnCarRollover = true;
+}
+
+void DriftCarReplayController::SetReplayDelay(float seconds) {
+  Tick = 0;
+  ReplayDelay = seconds;
+}
+
+void DriftCarReplayController::FixedTick() {
+  const int index =
+      Tick + static_cast<int>(std::ceil(static_cast<double>(ReplayDelay) / Time::fixedDeltaTime()));
+  ++Tick;
+  TickData = Ticks().GetTick(index);
+  ApplyTickData();
 }

@@ -9,9 +9,14 @@
 //
 // Holds the car weakly; a destroyed car makes the controller do nothing. Main thread only.
 
+#include <memory>
+#include <vector>
+
 #include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
 
 class CarDriftRace;
+class DriftTicksModel;
 namespace vehicle {
 class Vehicle;
 }
@@ -54,4 +59,39 @@ class DriftCarInputController : public DriftCarController {
 
  private:
   const DriftInputSource& input_;
+};
+
+// A recorded or remote car: each tick its kinematic body takes the record's pose and velocity
+// and the record's inputs drive wheels, sound and smoke. A tick without a record leaves the car
+// where the physics puts it.
+class DriftCarTickController : public DriftCarController {
+ public:
+  // `ticks` must outlive the controller.
+  DriftCarTickController(CarDriftRace& car, DriftTicksModel& ticks);
+  // Owns a model over the list.
+  DriftCarTickController(CarDriftRace& car, std::vector<Ptr<wire::DriftTickData>> ticks);
+  ~DriftCarTickController() override;
+  void FixedTick() override;
+
+  DriftTicksModel& Ticks() const { return *ticks_; }
+  // Re-places a car that has rolled over when its record stands upright.
+  bool ForceStabilizePhysicsOnCarRollover = false;
+  Ptr<wire::DriftTickData> TickData;
+
+ protected:
+  void ApplyTickData();
+
+ private:
+  std::unique_ptr<DriftTicksModel> owned_;
+  DriftTicksModel* ticks_;
+};
+
+// A replayed car that runs ahead of its record's start by a delay.
+class DriftCarReplayController : public DriftCarTickController {
+ public:
+  DriftCarReplayController(CarDriftRace& car, DriftTicksModel& ticks);
+  void SetReplayDelay(float seconds);
+  void FixedTick() override;
+  int Tick = 0;
+  float ReplayDelay = 0;
 };

@@ -130,8 +130,8 @@ class DriftRace : public Race {
  protected:
   void SetFreezeTimeOnPause(bool v) { freezeTimeOnPause_ = v; }
   void LateFixedRaceTick();
-  void PreFixedRaceTick();
-  void FixedRaceTick();
+  virtual void PreFixedRaceTick();
+  virtual void FixedRaceTick();
   void PostFixedRaceTick();
   void StopRaceCar();
   DriftRaceState state_ = DriftRaceState::Default;

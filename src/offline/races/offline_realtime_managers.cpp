@@ -1,10 +1,20 @@
 #include "offline/races/offline_realtime_managers.h"
 
+#include "car_scene/car_drift_race.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "race/results/race_statistics.h"
+#include "wire/DriftRaceCarPoint.h"
+
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/track/drift_ghost_run.h"
 #include "engine/runtime/random.h"
 #include "net/client.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_drift_manager.h"
+#include "offline/races/offline_drift_realtime_race.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
@@ -30,6 +40,7 @@
 #include "wire/DriftReplayPlayerData.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
+#include "wire/DriftTickData.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
@@ -54,11 +65,14 @@
 #include "wire/SimpleRealtimeResult.h"
 #include "wire/SimpleRealtimeSearchOpponentRequest.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
 #include "wire/thrift_extensions.h"
 
 REFLECT(OfflineDragRealtimeGameManager, DragRealtimeGameManager);
 REFLECT(OfflineDragSearchOpponentManager, DragSearchOpponentManager);
 REFLECT(OfflineDriftRealtimeGameManager, DriftRealtimeGameManager);
+REFLECT(OfflineDriftSearchOpponentManager, DriftSearchOpponentManager);
 
 namespace {
 
@@ -199,36 +213,106 @@ void OfflineDragSearchOpponentManager::SendSearchOpponentRequest(
 
 // ---- drift ----
 
+OfflineDriftSearchOpponentManager::OfflineDriftSearchOpponentManager() = default;
+OfflineDriftSearchOpponentManager::~OfflineDriftSearchOpponentManager() = default;
+
+void OfflineDriftSearchOpponentManager::SendSearchOpponentRequest(
+    Callback<Ptr<OpponentGameWrapper>> onSuccess, Callback<>) {
+  // Every search meets the recorded rival afresh, whatever the last race left in the session.
+  if (auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtimeGameManager.get()))
+    offline->CreateMatch(offline->StatusTrack());
+  Ptr<wire::DriftRealtimeSearchOpponentResponse> answer =
+      realtimeGameManager ? realtimeGameManager->SearchResponse() : nullptr;
+  const Ptr<wire::DriftRealtimeRace>& race = answer ? answer->Race() : nullptr;
+  if (!race) return;
+  // A recorded rival: found at once, and no peer link is opened.
+  onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
+  token_ = race->Token();
+  Callback<std::string> callback = std::move(OnConnected);
+  OnConnected = {};
+  callback.Fire(token_);
+}
+
 OfflineDriftRealtimeGameManager::OfflineDriftRealtimeGameManager() = default;
 OfflineDriftRealtimeGameManager::~OfflineDriftRealtimeGameManager() = default;
 
 void OfflineDriftRealtimeGameManager::PostConstruct() {
+  CreateMatch(wire::RaceTrack::DockDay);
+}
+
+void OfflineDriftRealtimeGameManager::CreateMatch(wire::RaceTrack track) {
   Ptr<wire::OpponentGame> game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
   auto opponent = New<wire::DriftOpponentGame>();
   opponent->SetOpponent(game->Opponent());
   opponent->SetOpponentCar(game->OpponentCar());
   opponent->SetDriftPoints(0);
   auto race = New<wire::DriftRealtimeRace>();
+  race->SetToken("offline-drift");
+  race->SetHost(false);
+  race->SetRaceTrack(track);
   race->SetOpponent(opponent);
   Ptr<wire::DriftRaceCarPoint> start =
-      driftManager->GetCarStartPoint(wire::RaceTrack::Xmas, wire::DriftRacePointId::POINT_1);
+      driftManager->GetCarStartPoint(track, wire::DriftRacePointId::POINT_1);
   race->SetStartPoint(start);
-  race->SetOpponentStartPoint(start);
-  if (const auto& config = settings->DriftConfig; config && config->Scenes()) {
-    for (const auto& [key, scene] : *config->Scenes()) {
-      if (scene) race->SetBonusPoints(scene->BonusPoints());
-      break;
-    }
-  }
-  race->SetRaceTime(60);
+  // The rival sets off a few car lengths ahead on the line, so the two never start in one place.
+  Ptr<wire::DriftRaceCarPoint> rivalStart = DriftGhostStart(track, start, 12);
+  race->SetOpponentStartPoint(rivalStart ? rivalStart : start);
+  // The stage's points by id; the race takes their bounds from the track's scene.
+  race->SetBonusPoints(OfflineDriftManager::PrepareBonusPoints(driftManager->GetScene(track)));
+  race->SetRaceTime(raceSeconds);
   auto search = New<wire::DriftRealtimeSearchOpponentResponse>();
   search->SetRace(race);
   GotOpponent(search);
+  // The rival's recorded run: its ticks are the replay's player ticks.
+  auto rival = New<wire::DriftReplayPlayerData>();
+  auto ticks = New<List<Ptr<wire::DriftTickData>>>();
+  for (const Ptr<wire::DriftTickData>& t :
+       DriftGhostRun(track, race->OpponentStartPoint(), raceSeconds))
+    ticks->Add(t);
+  rival->SetTicksData(ticks);
   auto replay = New<wire::DriftReplayRaceData>();
-  replay->SetPlayerTicks(New<wire::DriftReplayPlayerData>());
+  replay->SetPlayerTicks(rival);
   replay->SetOpponentTicks(New<wire::DriftReplayPlayerData>());
   replay->SetDriftRealtimeRace(wire::Clone(race));
   LoadReplayRaceData(replay);
+}
+
+Ptr<wire::DriftRealtime> OfflineDriftRealtimeGameManager::CreateEvent() {
+  auto event = New<wire::DriftRealtime>();
+  event->SetEventId(kEventId);
+  auto fee = New<wire::RealtimeBet>();
+  fee->SetCash(kEntryFee);
+  event->SetEntryFee(fee);
+  event->SetPlayersOnline(37);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  if (auto* offline = dynamic_cast<OfflineGameEventManager*>(events.get()))
+    event->SetActiveLeague(offline->CreateActiveLeague(3600, std::nullopt));
+  return event;
+}
+
+void OfflineDriftRealtimeGameManager::SendBetRequest(
+    wire::RealtimeBetRequestType, const std::string&,
+    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
+  // The recorded rival takes the stake as it stands: the race starts at once.
+  auto status = New<wire::RealtimeBetStatus>();
+  status->SetState(wire::RealtimeBetState::START_RACE);
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(kEntryFee);
+  status->SetBank(bet);
+  status->SetBetRaise(bet);
+  status->SetPlayerTotalBet(bet);
+  status->SetPrize(bet);
+  status->SetPlayerEntryFee(bet);
+  status->SetBankFee(New<wire::RealtimeBet>());
+  status->SetTimeout(static_cast<int32_t>(settings->CurrentServerTimestamp() + 12));
+  status->SetTimeoutDuration(12);
+  auto response = New<wire::SimpleRealtimeBetResponse>();
+  response->SetBetStatus(status);
+  onSuccess.Fire(response);
+}
+
+const TypeInfo& OfflineDriftRealtimeGameManager::RaceType() const {
+  return OfflineDriftRealtimeRace::StaticType();
 }
 
 void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
@@ -238,8 +322,12 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
       wire::RaceTrack::DriftTrack02Day, wire::RaceTrack::DriftTrack02Night,
       wire::RaceTrack::DockDay,         wire::RaceTrack::DockNight};
   auto response = New<wire::DriftRealtimeStatusResponse>();
-  response->SetRaceTrack(kTracks[Random::Shared().Range(0, 6)]);
+  statusTrack_ = kTracks[Random::Shared().Range(0, 6)];
+  response->SetRaceTrack(statusTrack_);
   response->SetNextTime(300000);
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && !profile->DriftRealtime) profile->DriftRealtime = CreateEvent();
+  if (profile) response->SetDriftRealtime(profile->DriftRealtime);
   onSuccess.Fire(response);
 }
 

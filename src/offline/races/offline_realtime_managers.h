@@ -10,6 +10,7 @@
 #include "drift/drift_realtime_managers.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
+#include "wire/RaceTrack.h"
 
 class OfflineModeManager;
 class DriftManager;
@@ -86,7 +87,8 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   Inject<OfflineModeManager> offlineModeManager{this};
   Inject<DriftManager> driftManager{this};
 
-  void StartRace() override {}
+  // The race replays the recorded opponent of the replay data.
+  const TypeInfo& RaceType() const override;
   void SendDriftStatusRequest(Callback<Ptr<wire::DriftRealtimeStatusResponse>> onSuccess,
                               Callback<> onFailure) override;
   void SendStartRequest(const std::string& token,
@@ -95,10 +97,39 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   void SendRaceEndRequest(const std::string& token, const Ptr<wire::DriftRaceDetails>& raceDetails,
                           Callback<Ptr<wire::DriftRealtimeRaceEndResponse>> onSuccess,
                           Callback<Failure> onFailure) override;
+  static constexpr int kRaceSeconds = 60;
+  // The length of the next matches; scenarios shorten it.
+  int raceSeconds = kRaceSeconds;
+  static constexpr int kEntryFee = 100;  // cash
+  static constexpr int32_t kEventId = 4701;
+
+  void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
+                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) override;
+  // A match on `track` against a recorded rival who drifts round the circuit.
+  void CreateMatch(wire::RaceTrack track);
+  // The track of the hour the last status answer named; the search's match is raced on it.
+  wire::RaceTrack StatusTrack() const { return statusTrack_; }
+  // The live drift event offline: an entry fee and an active league.
+  Ptr<wire::DriftRealtime> CreateEvent();
   // A loaded replay becomes the match: its opponent car takes id -1 and its race the points.
   void SetReplayDriftRaceData(const Ptr<wire::DriftReplayRaceData>& replay,
                               const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& bonusPoints);
 
  protected:
   void PostConstruct() override;
+
+ private:
+  wire::RaceTrack statusTrack_ = wire::RaceTrack::DockDay;
+};
+
+class OfflineDriftSearchOpponentManager : public DriftSearchOpponentManager {
+  REFLECTED;
+
+ public:
+  OfflineDriftSearchOpponentManager();
+  ~OfflineDriftSearchOpponentManager() override;
+
+  // Answers at once with the offline match; no peer link is opened.
+  void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
+                                 Callback<> onFailure) override;
 };

@@ -2,16 +2,25 @@
 // card shows its league, points and fee and leads by mouse to the opponent search or to the
 // tables; too little cash asks for exactly what is missing; a completed league leaves for the
 // lobby once; the drift card is locked without a drift event or by the career, and shows its
-// league and track of the hour with one.
+// league and track of the hour, leading through the search to a race against a recording.
 #include "realtime/modes/rtm_select_screen.h"
 #include "wire/UnixTimeInterval.h"
 
 #include "../../race/race_scene_fixture.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/car_drift_race.h"
+#include "drift/drift_manager.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/tracking/drift_race_tracker.h"
 #include "engine/ui/ui_text.h"
+#include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/results/race_statistics.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/search_opponent_screen.h"
@@ -19,7 +28,9 @@
 #include "teams/screens/team_popups.h"
 #include "ui/layout/flip_page.h"
 #include "ui/widgets/timer.h"
+#include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRealtime.h"
+#include "wire/EventType.h"
 #include "wire/Profile.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
@@ -146,26 +157,45 @@ TEST_F(RTMSelectScreenTest, TheLeaderboardListsTheDivisionsAndCentresThePlayers)
   }));
 }
 
-TEST_F(RTMSelectScreenTest, TheDriftCardIsLockedWithoutAnEventOrByTheCareer) {
-  RTMSelectScreen* screen = OpenSelect();
-  ASSERT_NE(screen, nullptr);
-  RTMDriftEventElement* drift = screen->driftEvent.get();
-  ASSERT_NE(drift, nullptr);
-  EXPECT_TRUE(ActiveSelf(drift->driftUnavaliableGO));
-  EXPECT_FALSE(ActiveSelf(drift->mainButtonGo));
-  EXPECT_EQ(TextOf(drift->bodyText), Localize("labelDriftRTMCrash_2"));
-  EXPECT_EQ(TextOf(drift->leagueName), "NEXT DRIFT LEAGUE SOON");
-
+TEST_F(RTMSelectScreenTest, TheDriftCardIsLockedByTheCareerUntilItsStage) {
   auto unlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
   unlocks->Set(wire::UnlockableContent::DRIFT_REALTIME, {0, 4});
   DependencyInjector::Resolve<Settings>()->CareerUnlocks = unlocks;
   std::set<int32_t> content = Locks(Player().Thrift()->UnlockedContent()).UnlockedContent();
   content.erase(static_cast<int32_t>(wire::UnlockableContent::DRIFT_REALTIME));
   Player().Thrift()->SetUnlockedContent(Locks::ToBits(content));
-  screen->Init();
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDriftEventElement* drift = screen->driftEvent.get();
+  ASSERT_NE(drift, nullptr);
   EXPECT_TRUE(drift->DriftLocked());
+  EXPECT_TRUE(ActiveSelf(drift->driftUnavaliableGO));
+  EXPECT_FALSE(ActiveSelf(drift->mainButtonGo));
+  EXPECT_FALSE(ActiveSelf(drift->trackTimerGo));
+  EXPECT_EQ(TextOf(drift->leagueName), "NEXT DRIFT LEAGUE SOON");
   EXPECT_EQ(TextOf(drift->bodyText), "Opens at career stage 1, race 5");
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RTMSelectScreenTest, TheDriftCardLeadsThroughTheSearchToALiveDriftRaceAgainstARecording) {
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDriftEventElement* drift = screen->driftEvent.get();
+  // Offline the status answer brings the live drift event.
+  ASSERT_TRUE(Player().DriftRealtime);
+  EXPECT_FALSE(drift->DriftLocked());
+  EXPECT_FALSE(ActiveSelf(drift->driftUnavaliableGO));
+  EXPECT_EQ(TextOf(drift->buttonRacePrice), "~100");
+  Player().Thrift()->SetFunds(500);
+  Click(drift->mainButtonGo.get());
+  SearchOpponentScreen* search = nullptr;
+  ASSERT_TRUE(Until([&] { return (search = Ui().GetScreen<SearchOpponentScreen>()) != nullptr; }));
+  EXPECT_TRUE(search->IsDriftRace());
+  DriftRealtimeRace* race = nullptr;
+  ASSERT_TRUE(Until([&] { return (race = FindActiveComponent<DriftRealtimeRace>()) != nullptr; }));
+  EXPECT_NE(dynamic_cast<OfflineDriftRealtimeRace*>(race), nullptr);
+  EXPECT_EQ(Player().CrossSessionData->LastPlayedEventType(),
+            static_cast<int32_t>(wire::EventType::DRIFT_REALTIME));
 }
 
 TEST_F(RTMSelectScreenTest, WithADriftEventTheDriftCardShowsItsLeagueAndTrack) {

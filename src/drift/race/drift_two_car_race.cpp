@@ -1,0 +1,120 @@
+#include "drift/race/drift_two_car_race.h"
+#include "drift/drift_manager.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Opponent.h"
+
+#include "car_scene/car_drift_race.h"
+#include "car_scene/car_factory.h"
+#include "core/log.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/simulator.h"
+#include "player/player_cars.h"
+#include "race/modes/race_mode_helpers.h"
+#include "race/results/race_statistics.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/DriftOpponentGame.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/OpponentCar.h"
+
+REFLECT(DriftTwoCarRace, DriftRace);
+
+CarDriftRace* DriftTwoCarRace::OpponentRaceCar() const {
+  return opponentRaceCar_.get();
+}
+
+FullStatistics* DriftTwoCarRace::OpponentStatistics() const {
+  return opponentStatistics_.get();
+}
+
+void DriftTwoCarRace::InitRace() {
+  InitOpponentRaceCar();
+  InitOpponentStatistics();
+  DriftRace::InitRace();
+}
+
+Ptr<CarDriftRace> DriftTwoCarRace::CreateOpponentRaceCar() {
+  Ptr<wire::DriftOpponentGame> game = GetOpponentGame();
+  opponentCar_ = RaceModeHelpers::OpponentPlayerCar(game ? game->OpponentCar() : nullptr);
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
+  if (!factory || !opponentCar_) return nullptr;
+  Ptr<CarFactory::CarAssembly> assembly = factory->Car();
+  assembly->For(opponentCar_);
+  if (opponentCar_->DriftPhysicsDetails())
+    assembly->WithPhysicsDetails(opponentCar_->DriftPhysicsDetails());
+  return assembly->WithSurface(Surface)->Create<CarDriftRace>();
+}
+
+void DriftTwoCarRace::InitOpponentRaceCar() {
+  ClearOpponentRaceCar();
+  Ptr<CarDriftRace> car = CreateOpponentRaceCar();
+  opponentRaceCar_ = car.get();
+  if (!car) {
+    Log::Warning("the drift opponent's car could not be made; racing alone");
+    return;
+  }
+  car->GameObject()->SetName("OpponentCar");
+  if (Ptr<wire::DriftRaceCarPoint> start = GetOpponentRaceStartPoint()) car->MoveTo(*start);
+  car->StartEngine();
+  opponentController_ = CreateOpponentRaceCarController();
+}
+
+void DriftTwoCarRace::ClearOpponentRaceCar() {
+  opponentCar_ = nullptr;
+  opponentController_.reset();
+  if (CarDriftRace* car = opponentRaceCar_.get()) {
+    car->StopEngine();
+    if (SceneObject* o = car->GameObject()) Destroy(o);
+  }
+  opponentRaceCar_ = nullptr;
+}
+
+void DriftTwoCarRace::InitOpponentStatistics() {
+  ClearOpponentStatistics();
+  opponentStatistics_ = GameObject()->AddComponent<FullStatistics>().get();
+  if (Ptr<wire::DriftOpponentGame> game = GetOpponentGame())
+    opponentStatistics_->InitOpponent(nullptr, OpponentGameWrapper(game));
+  opponentStatistics_->PlayerCar = opponentCar_;
+}
+
+void DriftTwoCarRace::ClearOpponentStatistics() {
+  if (FullStatistics* old = opponentStatistics_.get()) Destroy(old);
+  opponentStatistics_ = nullptr;
+}
+
+void DriftTwoCarRace::StopOpponentRaceCar() {
+  if (CarDriftRace* car = opponentRaceCar_.get()) car->StopEngine();
+}
+
+void DriftTwoCarRace::FixedRaceTick() {
+  DriftRace::FixedRaceTick();
+  // One step for every simulated car of the race.
+  if (CarDriftRace* car = opponentRaceCar_.get())
+    if (vehicle::VehicleSimulator* sim = car->Simulator()) sim->Step();
+}
+
+void DriftTwoCarRace::InterruptRace() {
+  DriftRace::InterruptRace();
+  StopOpponentRaceCar();
+}
+
+void DriftTwoCarRace::EndRace() {
+  DriftRace::EndRace();
+  StopOpponentRaceCar();
+}
+
+void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {
+  UIManager* ui = uiManager.get();
+  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  if (result) result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType);
+}
+
+void DriftTwoCarRace::ClearRaceScene(Callback<> continuation) {
+  ClearOpponentStatistics();
+  ClearOpponentRaceCar();
+  DriftRace::ClearRaceScene(std::move(continuation));
+}

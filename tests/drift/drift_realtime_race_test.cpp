@@ -1,0 +1,135 @@
+// The live drift race as offline mode plays it: the rival is a recorded run that moves one
+// record per fixed tick, its score shows beside the player's, the player's own run is recorded
+// tick by tick, and at the end the server's answer is shown with the rival beside the player.
+// The recorded rival itself drives round the circuit and scores in its bends.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "automation/wait_conditions.h"
+#include "car_scene/car_drift_race.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "drift/hud/drift_hud.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/race/drift_tick_models.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
+#include "drift/track/drift_ghost_run.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/physics/physics_world.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_text.h"
+#include "offline/races/offline_drift_realtime_race.h"
+#include "offline/races/offline_realtime_managers.h"
+#include "race/race_scene_fixture.h"
+#include "race/results/race_statistics.h"
+#include "realtime/network_connector.h"
+#include "wire/DriftOpponentGame.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftTickData.h"
+#include "wire/Opponent.h"
+#include "wire/Tuple4Q.h"
+#include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
+#include "wire/fint.h"
+#include "wire/thrift_extensions.h"
+
+namespace {
+
+class DriftRealtimeRaceTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    world_ = PhysicsWorld::Open();
+    world_->Attach(runtime_);
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    world_ = nullptr;
+  }
+  OfflineDriftRealtimeGameManager& Manager() {
+    return *Cast<OfflineDriftRealtimeGameManager>(
+        DependencyInjector::Resolve<DriftRealtimeGameManager>());
+  }
+  Ptr<PhysicsWorld> world_;
+};
+
+TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultShowsItBeside) {
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(4);
+  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  OfflineDriftRealtimeRace* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<OfflineDriftRealtimeRace>();
+    return race && race->RaceState() >= DriftRace::DriftRaceState::Initialized;
+  }));
+  Ref<OfflineDriftRealtimeRace> held(race);
+  // Never connected: the rival counts as gone, and no handshake holds the countdown.
+  EXPECT_TRUE(race->OpponentDisconnected());
+  ASSERT_NE(race->OpponentRaceCar(), nullptr);
+  ASSERT_NE(race->OpponentTickModel(), nullptr);
+  EXPECT_EQ(race->OpponentTickModel()->TicksData.size(), 60u * 50u);
+  DriftHud* hud = race->Hud();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->opponentRealtimeRoot);
+  EXPECT_TRUE(hud->opponentRealtimeRoot->ActiveSelf());
+  EXPECT_EQ(hud->opponentName->Text(), race->GetOpponentGame()->Opponent()->Name());
+
+  ASSERT_TRUE(Until([&] { return held && held->IsRaceDriving(); }));
+  const glm::vec3 rivalAtStart = race->OpponentRaceCar()->PhysicsPosition();
+  ASSERT_TRUE(Until([&] { return !held || !held->IsRaceDriving(); }));
+  ASSERT_TRUE(held);
+  // One record of the player and one of the rival for every driving tick.
+  const size_t recorded = race->TickDataSender()->Ticks().size();
+  EXPECT_GT(recorded, 150u);
+  EXPECT_EQ(race->OpponentTickModel()->tick, static_cast<int>(recorded));
+  const Ptr<wire::DriftTickData> last = race->OpponentTickModel()->LatestTickData();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Tick(), static_cast<int>(recorded) - 1);
+  EXPECT_GT(glm::length(race->OpponentRaceCar()->PhysicsPosition() - rivalAtStart), 10.0f);
+  EXPECT_EQ(hud->OpponentScoreShown(), last->TotalScore());
+
+  DriftRaceResultScreenController* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return result && result->Shown();
+  }));
+  // The offline answer carries no rival run: the rival did not finish and scored nothing.
+  ASSERT_NE(race->OpponentStatistics(), nullptr);
+  EXPECT_TRUE(race->OpponentStatistics()->DNF);
+  EXPECT_EQ(race->OpponentStatistics()->Time, 0);
+  SceneObject* opponent = result->GameObject()->Find("Opponent");
+  ASSERT_NE(opponent, nullptr);
+  EXPECT_TRUE(opponent->ActiveSelf());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST(DriftGhostRunTest, TheRecordedRivalDrivesRoundTheCircuitAndScoresInItsBends) {
+  auto start = New<wire::DriftRaceCarPoint>();
+  start->SetPosition(FintExtensions::ToTuple4Q({0, 0, 0}));
+  const auto run = DriftGhostRun(wire::RaceTrack::DockDay, start, 60);
+  ASSERT_EQ(run.size(), 3000u);
+  float travelled = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    ASSERT_EQ(run[i]->Tick(), static_cast<int>(i));
+    if (i > 0) {
+      const glm::vec3 a = ThriftExtensions::ToVector3(*run[i - 1]->CarPosition());
+      const glm::vec3 b = ThriftExtensions::ToVector3(*run[i]->CarPosition());
+      // Never more than a car's top speed between two ticks.
+      EXPECT_LT(glm::length(b - a), 0.5f) << i;
+      travelled += glm::length(b - a);
+      EXPECT_GE(run[i]->TotalScore(), run[i - 1]->TotalScore());
+    }
+  }
+  EXPECT_GT(travelled, 600.0f);
+  EXPECT_GT(run.back()->TotalScore(), 0);
+  // Every record is one a live peer could send.
+  DriftRTMTicksModel check(60, nullptr);
+  for (const auto& r : run) EXPECT_TRUE(check.IsPlausible(*r)) << r->Tick();
+  EXPECT_TRUE(DriftGhostRun(wire::RaceTrack::SaltLakeV2Day, start, 60).empty());
+}
+
+}  // namespace
