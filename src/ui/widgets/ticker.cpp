@@ -106,6 +106,17 @@ void Ticker::CloseImmidiate() {
   ++ticket_;
   state_ = State::Closing;
   Hidden();
+  // Already hidden: the ticker stays closed rather than closing for ever.
+  if (state_ == State::Closing) state_ = State::Closed;
+}
+
+void Ticker::OnDisable() {
+  // Switched off with the UI around it while it slid: its slide stopped with it. It takes the
+  // next banner instead of ignoring every one as still animating.
+  if (state_ == State::Closed) return;
+  ++ticket_;
+  state_ = State::Closed;
+  Place(0);
 }
 
 void Ticker::Hidden() {

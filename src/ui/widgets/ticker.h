@@ -84,6 +84,7 @@ class Ticker : public Component {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

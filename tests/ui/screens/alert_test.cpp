@@ -185,6 +185,29 @@ TEST_F(AlertTest, HidesQueueTheirCallbacksAfterTheEachHideHandlers) {
   EXPECT_EQ(l->CustomScreen(), nullptr);
 }
 
+// A ticker switched off while it slides in, with the UI around it, or closed at once while it
+// is hidden, still shows the next banner.
+TEST_F(AlertTest, ATickerCutOffMidSlideTakesTheNextBanner) {
+  Ticker* t = Ui().GetTicker();
+  SceneObject* o = t->GameObject();
+  t->Show(TickerConfigBuilder().AddMessage("first").Config());
+  ASSERT_EQ(t->GetState(), Ticker::State::Opening);
+  SceneObject* parent = o->Parent();
+  ASSERT_NE(parent, nullptr);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  t->Show(TickerConfigBuilder().AddMessage("second").Config());
+  EXPECT_EQ(o->Find("BG-Ticker/Text")->GetComponent<UiText>()->Text(), "second");
+  EXPECT_TRUE(Until([&] { return t->GetState() == Ticker::State::OpenIdle; }));
+  t->CloseImmidiate();
+  EXPECT_EQ(t->GetState(), Ticker::State::Closed);
+  t->CloseImmidiate();
+  EXPECT_EQ(t->GetState(), Ticker::State::Closed) << "closing a hidden ticker leaves it closed";
+  t->Show(TickerConfigBuilder().AddMessage("third").Config());
+  EXPECT_EQ(o->Find("BG-Ticker/Text")->GetComponent<UiText>()->Text(), "third");
+  t->CloseImmidiate();
+}
+
 TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
   Ticker* t = Ui().GetTicker();
   int closed = 0;
