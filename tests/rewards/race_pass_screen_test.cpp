@@ -11,9 +11,11 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/race_pass/race_pass_lobby_tile.h"
 #include "rewards/race_pass/race_pass_requests.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -164,6 +166,40 @@ TEST_F(RacePassScreenTest, ARefusedClaimChangesNothingAndLeavesTheInputFree) {
   Escape();
   Frames(30);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePass) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  Click(lobby->storePageButton->GameObject());
+  Frames(30);
+  SceneObject* object = lobby->GameObject()->Find("Pages/Page-Store/Grid/Tile-RacePass");
+  ASSERT_NE(object, nullptr);
+  auto* tile = object->GetComponent<RacePass::RacePassLobbyTile>();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_TRUE(tile->Active());
+  EXPECT_TRUE(tile->_rewardState->ActiveSelf());
+  EXPECT_FALSE(tile->_enableState->ActiveSelf());
+  EXPECT_TRUE(tile->_timerRoot->ActiveSelf());
+  EXPECT_TRUE(tile->_notificationMaker->ActiveSelf());
+  EXPECT_EQ(tile->_notificationText->Text(), "2");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_tile.png");
+  Click(object);
+  RacePassScreen* pass = nullptr;
+  ASSERT_TRUE(Until([&] {
+    pass = Ui().GetScreen<RacePassScreen>();
+    return pass && pass->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(pass->_rewardsHandler->Rewards().size(), 10u);
+  // With every prize claimed the tile shows the tier and XP instead.
+  Info().ReceivedRewards()->Add(1);
+  Info().ReceivedRewards()->Add(2);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RacePassScreen>() && lobby->Shown(); }));
+  Player().OnProfileUpdated.Fire();
+  Frames(2);
+  EXPECT_TRUE(tile->_enableState->ActiveSelf());
+  EXPECT_FALSE(tile->_notificationMaker->ActiveSelf());
 }
 
 TEST(RacePassBadge, ShowsUpToNineThenNinePlus) {

@@ -1,0 +1,117 @@
+#include "rewards/race_pass/race_pass_lobby_tile.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "lobby/lobby_tile.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/race_pass/race_pass_helper.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/timer_by_server.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
+#include "wire/UnlockableContent.h"
+
+namespace RacePass {
+
+REFLECT(RacePassLobbyTile, Component, FIELD(_racePassXP), FIELD(_timer), FIELD(_disableState),
+        FIELD(_enableState), FIELD(_rewardState), FIELD(_timerRoot), FIELD(_unavailableLabel),
+        FIELD(_notificationMaker), FIELD(_notificationText), FIELD(openRacePassButton),
+        METHOD(Open));
+
+namespace {
+
+void Show(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+}  // namespace
+
+void RacePassLobbyTile::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (TimerByServer* timer = _timer.get())
+    timer->TimerEnded += {this, &RacePassLobbyTile::OnSeasonTimerEnded};
+  if (settings && settings->Profile())
+    settings->Profile()->OnProfileUpdated += {this, &RacePassLobbyTile::UpdateState};
+  if (LobbyTile* tile = openRacePassButton.get())
+    tile->OnEnabledTileClick = {{this, &RacePassLobbyTile::Open}};
+}
+
+void RacePassLobbyTile::OnEnable() {
+  UpdateState();
+}
+
+void RacePassLobbyTile::OnDestroy() {
+  if (settings && settings->Profile()) settings->Profile()->OnProfileUpdated.RemoveOwner(this);
+  if (TimerByServer* timer = _timer.get()) timer->TimerEnded.RemoveOwner(this);
+}
+
+void RacePassLobbyTile::UpdateState() {
+  if (!racePassHelper) return;
+  const bool available = racePassHelper->IsRacePassAvailable();
+  racePassActive_ = available && racePassHelper->IsRacePassActive();
+  Show(_disableState, !racePassActive_);
+  Show(_timerRoot, racePassActive_);
+  const bool waiting = racePassActive_ && racePassHelper->HasNotClaimedRewards();
+  Show(_enableState, racePassActive_ && !waiting);
+  Show(_rewardState, waiting);
+  if (!racePassActive_) {
+    if (UiText* label = _unavailableLabel.get()) {
+      if (available) {
+        label->SetText(Localize(RacePassNotActiveLocalizationKey));
+      } else {
+        int32_t stage = 0;
+        if (settings && settings->CareerUnlocks)
+          if (const auto* unlock =
+                  settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS))
+            stage = unlock->first + 1;
+        label->SetText(
+            Format(Localize(RacePassNotAvailableLocalizationKey), Localize("CAREER"), stage));
+      }
+    }
+  }
+  if (racePassActive_ && _enableState && _enableState->ActiveSelf())
+    if (RacePassXP* xp = _racePassXP.get()) xp->Init(racePassHelper->GetRacePassProgress());
+  if (racePassActive_) StartTimer();
+  UpdateNotification();
+}
+
+void RacePassLobbyTile::StartTimer() {
+  const Ptr<wire::RacePassConfig> config =
+      racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
+  if (TimerByServer* timer = _timer.get(); timer && config) timer->StartTimer(config->EndTime());
+}
+
+void RacePassLobbyTile::UpdateNotification() {
+  Show(_notificationMaker, false);
+  if (!racePassHelper || !racePassHelper->RacePassInfo()) return;
+  const int32_t count = racePassHelper->NotClaimedRewardsCount();
+  Show(_notificationMaker, count > 0);
+  if (UiText* text = _notificationText.get(); text && count > 0)
+    text->SetText(std::to_string(count));
+}
+
+void RacePassLobbyTile::Open() {
+  if (!racePassHelper || !racePassHelper->IsRacePassAvailable() ||
+      !racePassHelper->IsRacePassActive() || !uiManager)
+    return;
+  if (auto* pass = uiManager->Open<RacePassScreen>()) pass->Init();
+}
+
+void RacePassLobbyTile::OnSeasonTimerEnded() {
+  if (!playerManager) return;
+  playerManager->Sync({{this,
+                        [this] {
+                          if (racePassHelper && racePassHelper->IsRacePassActive())
+                            StartTimer();
+                          else
+                            UpdateState();
+                        }}},
+                      {});
+}
+
+}  // namespace RacePass
