@@ -21,6 +21,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_track.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
@@ -479,6 +481,18 @@ void DynamicCarSeriesElements::InitStageActions() {
       }
       AnswerNothing();
     });
+  };
+}
+
+void DynamicFirstRacePassPrizeElements::InitStageActions() {
+  stageActions_[StageForGettingPrize] = [this] {
+    auto* screen = GetScreen<RacePass::RacePassScreen>();
+    RacePass::TierReward* prize = screen ? screen->FirstAvailableReward() : nullptr;
+    if (!prize) {
+      AnswerNothing();
+      return;
+    }
+    CallbackGotElements(TutorialElementOn(prize->GameObject()));
   };
 }
 

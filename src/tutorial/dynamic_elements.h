@@ -133,6 +133,17 @@ class DynamicCarSeriesElements : public DynamicElements {
   void InitStageActions() override;
 };
 
+// The first race pass prize's tutorial: on the race pass screen, the free prize of the first
+// tier with a prize to claim, or nothing when none waits.
+class DynamicFirstRacePassPrizeElements : public DynamicElements {
+ public:
+  static constexpr int32_t StageForGettingPrize = 3;
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
 // The crew racer's tutorial: on the racer's screen, the first car tile whose car's class level
 // is none of the levels the current career stage admits, so that the racer takes a car the
 // player does not need for the career.

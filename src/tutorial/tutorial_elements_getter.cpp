@@ -147,7 +147,8 @@ TutorialElementsGetter::TutorialElementsGetter(Ptr<ApplicationEventDispatcher> d
   dynamicElementPatterns_[TT::UPGRADE_CAR] = New<DynamicFirstUpgradeElements>(dispatcher);
   dynamicElementPatterns_[TT::UPGRADE_NITRO] = New<DynamicUpgradeNitroElements>(dispatcher);
   dynamicElementPatterns_[TT::CAR_SERIES] = New<DynamicCarSeriesElements>(dispatcher);
-  // TODO(RacePassScreen): DynamicFirstRacePassPrizeElements, the first available reward.
+  dynamicElementPatterns_[TT::FIRST_RACE_PASS_PRIZE] =
+      New<DynamicFirstRacePassPrizeElements>(dispatcher);
   dynamicElementPatterns_[TT::RTB_EVENT] = New<DynamicRealtimeBetElements>(dispatcher);
   dynamicElementPatterns_[TT::RACER] = New<DynamicRacerElements>(dispatcher);
   dynamicElementPatterns_[TT::UNDERGROUND_TOURNAMENT] =

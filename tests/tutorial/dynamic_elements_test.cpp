@@ -15,10 +15,16 @@
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_track.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/Profile.h"
+#include "wire/RacePassInfo.h"
 
 namespace {
 
@@ -133,6 +139,33 @@ TEST_F(DynamicElementsTest, TheUndergroundTutorialGoesThroughTheHubsEventButtonT
   Ask(*finder, lobby->GameObject(), DynamicUndergroundElements::StageForRaceTile);
   EXPECT_TRUE(answered_);
   EXPECT_FALSE(answer_.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DynamicElementsTest, TheFirstRacePassPrizeIsTheFreePrizeOfTheFirstTierThatWaits) {
+  auto* pass = Ui().Open<RacePass::RacePassScreen>();
+  ASSERT_NE(pass, nullptr);
+  pass->Init();
+  ASSERT_TRUE(Until([&] { return pass->Shown(); }));
+  auto finder = New<DynamicFirstRacePassPrizeElements>(dispatcher_);
+  Ask(*finder, pass->GameObject(), DynamicFirstRacePassPrizeElements::StageForGettingPrize);
+  Frames(2);
+  // The offline season has tier 1 claimed: tier 2's free prize waits first.
+  ASSERT_NE(pass->FirstAvailableReward(), nullptr);
+  EXPECT_EQ(pass->FirstAvailableReward(), pass->_rewardsHandler->Rewards()[1]->FreeReward());
+  // The frame goes round the prize; its claim button takes the press.
+  EXPECT_TRUE(AnsweredWith(pass->FirstAvailableReward()->_claimedRewardButton->GameObject()));
+  // Nothing waits: nothing to point at.
+  auto info = DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->RacePassInfo();
+  info->ReceivedRewards()->Add(1);
+  info->ReceivedRewards()->Add(2);
+  Ask(*finder, pass->GameObject(), DynamicFirstRacePassPrizeElements::StageForGettingPrize);
+  Frames(2);
+  EXPECT_TRUE(answered_);
+  EXPECT_TRUE(!answer_ || answer_->empty());
 }
 
 }  // namespace
