@@ -241,8 +241,9 @@ GpuInfo GpuInfo::Classify(const std::string& renderer) {
     if (lower.find("rogue") != std::string::npos) {
       i.series = GpuSeries::PowerVR_6;
     } else {
-      std::string s = std::regex_replace(renderer, std::regex("PowerVR", std::regex::icase), "");
-      s = std::regex_replace(s, std::regex("SGX|MP[0-9]*"), "");
+      // "PowerVR" is matched as written, the chip and core-count marks in any case.
+      std::string s = std::regex_replace(renderer, std::regex("PowerVR"), "");
+      s = std::regex_replace(s, std::regex("SGX|MP[0-9]*", std::regex::icase), "");
       i.model = parse(s, &ok);
       if (ok)
         i.series = i.model < 543   ? GpuSeries::PowerVR_5

@@ -93,6 +93,13 @@ TEST(GpuInfoTest, ClassifiesByRendererName) {
   EXPECT_EQ(m.series, GpuSeries::Mali_Midgard);
   GpuInfo p = GpuInfo::Classify("PowerVR Rogue G6200");
   EXPECT_EQ(p.series, GpuSeries::PowerVR_6);
+  // The chip and core-count marks go in any case; the maker's name only as written.
+  for (const char* name : {"PowerVR SGX 544MP", "PowerVR sgx544mp2"}) {
+    GpuInfo x = GpuInfo::Classify(name);
+    EXPECT_EQ(x.model, 544) << name;
+    EXPECT_EQ(x.series, GpuSeries::PowerVR_5_XT) << name;
+  }
+  EXPECT_EQ(GpuInfo::Classify("POWERVR SGX 540").model, 0);
   GpuInfo t = GpuInfo::Classify("NVIDIA Tegra");
   EXPECT_EQ(t.series, GpuSeries::Tegra_2);
   EXPECT_EQ(t.model, 2);

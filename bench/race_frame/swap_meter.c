@@ -1,0 +1,115 @@
+// A preloaded meter for any program that shows its frames through SDL_GL_SwapWindow,
+// glXSwapBuffers or eglSwapBuffers: counts the swaps of its main loop and, once per window of time, writes one line with the frames, the
+// frame rate and the processor time per frame of the whole process (all threads) and of the
+// thread that swaps, with the resident memory. It measures two games the same way without
+// touching either.
+//
+//   SWAP_METER_OUT     file the lines are appended to (required; without it nothing is written)
+//   SWAP_METER_SKIP    seconds after the first swap before the first window (default 5)
+//   SWAP_METER_WINDOW  seconds a window lasts (default 5)
+//
+// Line: "frames F seconds S fps R cpu_ms_per_frame C main_ms_per_frame M rss_mib K"
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+typedef void (*SwapFn)(void*);
+
+static double Seconds(clockid_t clock) {
+  struct timespec t;
+  clock_gettime(clock, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+static double ResidentMiB(void) {
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kib = 0;
+  while (fgets(line, sizeof line, f)) {
+    if (strncmp(line, "VmRSS:", 6) == 0) {
+      kib = atof(line + 6);
+      break;
+    }
+  }
+  fclose(f);
+  return kib / 1024.0;
+}
+
+static double EnvSeconds(const char* name, double fallback) {
+  const char* v = getenv(name);
+  return v && *v ? atof(v) : fallback;
+}
+
+struct Window {
+  int started;
+  double first;
+  double wall, cpu, main;
+  long frames;
+};
+static struct Window w;
+
+static void Count(void);
+static __thread int inside;  // a swap that calls another of the three counts once
+
+void SDL_GL_SwapWindow(void* window) {
+  static SwapFn real;
+  if (!real) real = (SwapFn)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+  ++inside;
+  if (real) real(window);
+  if (--inside == 0) Count();
+}
+
+void glXSwapBuffers(void* display, unsigned long drawable) {
+  typedef void (*Fn)(void*, unsigned long);
+  static Fn real;
+  if (!real) real = (Fn)dlsym(RTLD_NEXT, "glXSwapBuffers");
+  ++inside;
+  if (real) real(display, drawable);
+  if (--inside == 0) Count();
+}
+
+unsigned eglSwapBuffers(void* display, void* surface) {
+  typedef unsigned (*Fn)(void*, void*);
+  static Fn real;
+  if (!real) real = (Fn)dlsym(RTLD_NEXT, "eglSwapBuffers");
+  ++inside;
+  unsigned ok = real ? real(display, surface) : 0;
+  if (--inside == 0) Count();
+  return ok;
+}
+
+static void Count(void) {
+  const char* out = getenv("SWAP_METER_OUT");
+  if (!out) return;
+  double now = Seconds(CLOCK_MONOTONIC);
+  if (w.first == 0) w.first = now;
+  if (!w.started) {
+    if (now - w.first < EnvSeconds("SWAP_METER_SKIP", 5)) return;
+    w.started = 1;
+    w.wall = now;
+    w.cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    w.main = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    w.frames = 0;
+    return;
+  }
+  ++w.frames;
+  double span = now - w.wall;
+  if (span < EnvSeconds("SWAP_METER_WINDOW", 5)) return;
+  double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID), main = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  FILE* f = fopen(out, "a");
+  if (f) {
+    fprintf(f, "frames %ld seconds %.3f fps %.1f cpu_ms_per_frame %.1f main_ms_per_frame %.1f "
+               "rss_mib %.0f\n",
+            w.frames, span, (double)w.frames / span, (cpu - w.cpu) * 1000.0 / (double)w.frames,
+            (main - w.main) * 1000.0 / (double)w.frames, ResidentMiB());
+    fclose(f);
+  }
+  w.wall = now;
+  w.cpu = cpu;
+  w.main = main;
+  w.frames = 0;
+}
