@@ -104,6 +104,14 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   SceneObject* opponent = result->GameObject()->Find("Opponent");
   ASSERT_NE(opponent, nullptr);
   EXPECT_TRUE(opponent->ActiveSelf());
+  // The league points count up a second in; offline the replay is there, so no "unavailable".
+  SceneObject* league = result->GameObject()->Find("Player/League");
+  ASSERT_NE(league, nullptr);
+  ASSERT_TRUE(Until([&] {
+    UiText* value = league->Find("Value") ? league->Find("Value")->GetComponent<UiText>() : nullptr;
+    return league->ActiveSelf() && value && value->Text() == "10";
+  }));
+  EXPECT_FALSE(result->replayUnavaliableBtn->ActiveSelf());
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "drift/drift_realtime_managers.h"
+#include "engine/runtime/awaitable.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -14,10 +18,12 @@
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
+#include "wire/DriftReplayRaceData.h"
 
 REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIELD(teamName),
         FIELD(playerName), FIELD(failTime), FIELD(newRecord), FIELD(engineProblem),
-        FIELD(lockedProfile), FIELD(timeContainer));
+        FIELD(lockedProfile), FIELD(timeContainer), OPTIONAL(leagueRoot), OPTIONAL(leagueRating),
+        FIELD(rankCountDuration));
 REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
         FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn));
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
@@ -50,7 +56,7 @@ void SetActive(UiText* label, bool on) {
 
 // --- one panel ---
 
-void DriftRaceResultPlayerInfo::Init(wire::EventType, const FullStatistics& stats) {
+void DriftRaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
   SetText(playerName.get(), stats.PlayerName);
   SetText(teamName.get(),
           stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
@@ -65,7 +71,35 @@ void DriftRaceResultPlayerInfo::Init(wire::EventType, const FullStatistics& stat
   SetActive(lockedProfile.get(), stats.HiddenProfile && !stats.HasSpecialAppearance());
   SetActive(timeContainer.get(), false);
   SetActive(engineProblem.get(), false);
-  // TODO(DriftRealtimeGameManager): a real-time race counts the league rating up a second in.
+  SetActive(leagueRoot.get(), false);
+  if (eventType == wire::EventType::DRIFT_REALTIME)
+    StartRoutine(
+        LeagueRatingAfterASecond(Ref<FullStatistics>(const_cast<FullStatistics*>(&stats))));
+}
+
+Routine DriftRaceResultPlayerInfo::LeagueRatingAfterASecond(Ref<FullStatistics> stats) {
+  co_await Seconds{1};
+  if (FullStatistics* s = stats.get()) ShowLeagueRating(*s);
+}
+
+void DriftRaceResultPlayerInfo::ShowLeagueRating(const FullStatistics& stats) {
+  const auto* player = dynamic_cast<const FullPlayerStatistics*>(&stats);
+  if (!player || !player->HasActiveRTMLeague) return;
+  SetActive(leagueRoot.get(), true);
+  StartRoutine(CountLeagueRating(player->RTMLeagueRatingBefore, player->RTMLeagueRatingAfter));
+}
+
+Routine DriftRaceResultPlayerInfo::CountLeagueRating(int from, int to) {
+  Runtime* runtime = Runtime::Current();
+  const double start = runtime ? runtime->Time() : 0;
+  const double span = std::max(0.01, static_cast<double>(rankCountDuration));
+  for (;;) {
+    const double t = runtime ? std::min(1.0, (runtime->Time() - start) / span) : 1.0;
+    const int shown = from + static_cast<int>(std::lround(t * (to - from)));
+    SetText(leagueRating.get(), std::to_string(shown));
+    if (t >= 1) break;
+    co_await NextFrame{};
+  }
 }
 
 void DriftRaceResultPlayerInfo::HideIncorrectData() {
@@ -170,8 +204,13 @@ void DriftRaceResultScreenController::Init(Race* race, const FullPlayerStatistic
   eventType_ = eventType;
   if (DriftRaceResultMain* m = resultMain.get(); m && playerStats)
     m->Init(*playerStats, opponentStats, eventType);
-  // TODO(DriftRealtimeGameManager): a real-time race shows the replay button when the manager
-  // holds replay data, the replay-unavailable one when it does not.
+  if (eventType == wire::EventType::DRIFT_REALTIME) {
+    // TODO(DriftReplayRace): the replay button when the manager holds replay data, leading to
+    // the replay race; until there is one, only the missing replay is said.
+    auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+    const bool hasReplay = realtime && realtime->DriftReplayRaceData();
+    SetActive(replayUnavaliableBtn.get(), !hasReplay);
+  }
   // TODO(RaceRewardsScreenController): continue opens the rewards screen when the race has one.
 }
 

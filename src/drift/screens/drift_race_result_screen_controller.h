@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/runtime/routine.h"
+
 // The result of a drift race: the player's panel (name, team, car, score and a new record or
 // the engine's fault) and, in a two-car race, the opponent's beside it, then the buttons that
 // lead on. Continue closes the screen and runs the race's after-race step.
@@ -30,12 +32,22 @@ class DriftRaceResultPlayerInfo : public Component {
   Inject<Settings> settings{this};
   Ref<UiText> score, carName, teamName, playerName, failTime, newRecord, engineProblem;
   Ref<SceneObject> lockedProfile, timeContainer;
+  // A live race's league points, counted from before the race to after it.
+  Ref<SceneObject> leagueRoot;  // optional
+  Ref<UiText> leagueRating;     // optional
+  float rankCountDuration = 1;  // s
 
   void Init(wire::EventType eventType, const FullStatistics& stats);
+  // Only for the player's statistics with an active league.
+  void ShowLeagueRating(const FullStatistics& stats);
   void HideIncorrectData();
   void SetScoreImproved(float difference);
   void SetEngineProblem(const std::string& text);
   void SetScoreDeltaWithOpponent(float difference);
+
+ private:
+  [[nodiscard]] Routine CountLeagueRating(int from, int to);
+  [[nodiscard]] Routine LeagueRatingAfterASecond(Ref<FullStatistics> stats);
 };
 
 class DriftRaceResultMain : public Component {

@@ -337,10 +337,13 @@ void OfflineDriftRealtimeGameManager::SendStartRequest(
 }
 
 void OfflineDriftRealtimeGameManager::SendRaceEndRequest(
-    const std::string&, const Ptr<wire::DriftRaceDetails>&,
+    const std::string&, const Ptr<wire::DriftRaceDetails>& details,
     Callback<Ptr<wire::DriftRealtimeRaceEndResponse>> onSuccess, Callback<Failure>) {
   auto result = New<wire::DriftRealtimeResult>();
-  result->SetRaceDetails(New<wire::DriftRaceDetails>());
+  result->SetRaceDetails(details ? details : New<wire::DriftRaceDetails>());
+  // The offline league counts every race ten points up, as the drag league does.
+  result->SetLeagueScoreBefore(0);
+  result->SetLeagueScoreNow(10);
   auto response = New<wire::DriftRealtimeRaceEndResponse>();
   response->SetResult(result);
   onSuccess.Fire(response);
