@@ -202,6 +202,32 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   EXPECT_FALSE(tile->_notificationMaker->ActiveSelf());
 }
 
+TEST_F(RacePassScreenTest, ClaimingTheLastPrizeOfTheSeasonOpensTheEndingScreenPassed) {
+  // Every prize but the third tier's free one is taken.
+  for (int32_t tier = 0; tier < OfflineRacePass::Tiers; ++tier) {
+    if (tier != 2) Info().ReceivedRewards()->Add(tier);
+    Info().ReceivedPremiumRewards()->Add(tier);
+  }
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  Click(Row(*pass, 3)->_freeReward->_claimedRewardButton->GameObject());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(popup->_claimRewardsButton.get());
+  RacePass::EndingRacePassScreen* end = nullptr;
+  ASSERT_TRUE(Until([&] {
+    end = Ui().GetScreen<RacePass::EndingRacePassScreen>();
+    return end && end->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(end->_passedContainer->ActiveSelf());
+  EXPECT_FALSE(end->_notPassedContainer->ActiveSelf());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RacePass::EndingRacePassScreen>(); }));
+}
+
 TEST(RacePassBadge, ShowsUpToNineThenNinePlus) {
   EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(1), "1");
   EXPECT_EQ(RacePass::RacePassScreenNotifications::CountText(9), "9");

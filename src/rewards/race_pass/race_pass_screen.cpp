@@ -25,6 +25,8 @@ REFLECT(RacePassXP, Component, FIELD(_currentTierLabel), FIELD(_nextTierLabel), 
         FIELD(_xpProgressBar), FIELD(_progressRoot), FIELD(_racePassEndTitle));
 REFLECT(RacePassScreenNotifications, Component, FIELD(_tiersRewardsHandler), FIELD(_rewardsRoot),
         FIELD(_unclaimedRewardsCountLabel));
+REFLECT(EndingRacePassScreen, PlanimatedScreen, FIELD(_passedContainer), FIELD(_notPassedContainer),
+        METHOD(Close));
 REFLECT(RacePassScreen, PlanimatedScreen, FIELD(_xp), FIELD(_levelSeller), FIELD(_rewardsHandler),
         FIELD(_racePassTimer));
 
@@ -238,8 +240,8 @@ void RacePassScreen::OnClose() {
 void RacePassScreen::OnClaimed() {
   // The popup may have covered the screen without hiding it: the rows follow the profile here.
   UpdateView();
-  // TODO(EndingRacePassScreen): once every prize of the season is received
-  // (IsRacePassPassed), the ending screen in its passed look.
+  if (racePassHelper && racePassHelper->IsRacePassPassed() && uiManager)
+    if (auto* end = uiManager->Open<EndingRacePassScreen>()) end->Init(true);
 }
 
 void RacePassScreen::OnSeasonTimerEnded() {
@@ -252,6 +254,19 @@ void RacePassScreen::OnSeasonTimerEnded() {
                             CloseScreen();
                         }}},
                       {});
+}
+
+// ---- the season's end ----
+
+void EndingRacePassScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (SceneObject* passed = _passedContainer.get()) passed->SetActive(false);
+  if (SceneObject* over = _notPassedContainer.get()) over->SetActive(false);
+}
+
+void EndingRacePassScreen::Init(bool isPassed) {
+  if (SceneObject* passed = _passedContainer.get()) passed->SetActive(isPassed);
+  if (SceneObject* over = _notPassedContainer.get()) over->SetActive(!isPassed);
 }
 
 }  // namespace RacePass

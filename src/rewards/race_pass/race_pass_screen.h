@@ -119,3 +119,25 @@ class RacePassScreen : public PlanimatedScreen {
 };
 
 }  // namespace RacePass
+
+namespace RacePass {
+
+// The end of a race pass season: "passed" once every prize was claimed, else the season is
+// over. A tap on either close button closes it.
+//
+//   if (auto* end = uiManager->Open<RacePass::EndingRacePassScreen>()) end->Init(true);
+class EndingRacePassScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<SceneObject> _passedContainer, _notPassedContainer;
+
+  void Init(bool isPassed);
+  void Close() { CloseScreen(); }
+
+ protected:
+  void OnAwake() override;
+};
+
+}  // namespace RacePass
