@@ -226,7 +226,12 @@ bool TuningGearboxPanel::IsElectric() const {
   return car && car->IsElectricCar();
 }
 
+void TuningGearboxPanel::OnDestroy() {
+  if (TuningFooter* footer = footer_.get()) footer->OnBackToMenu.RemoveOwner(this);
+}
+
 void TuningGearboxPanel::InitGearboxTuning(TuningFooter* footer) {
+  if (TuningFooter* old = footer_.get(); old && old != footer) old->OnBackToMenu.RemoveOwner(this);
   footer_ = footer;
   if (footer) footer->OnBackToMenu += {this, &TuningGearboxPanel::OnBackToMenu};
   if (sliderPrefab) sliderPrefab->SetActive(false);

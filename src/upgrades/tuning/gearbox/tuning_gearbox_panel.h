@@ -117,6 +117,8 @@ class TuningGearboxPanel : public Component {
   Event<> OnGearboxApplied;
 
   void InitGearboxTuning(TuningFooter* footer);
+  // The footer outlives a panel that the screen makes again: the panel takes its handler back.
+  void OnDestroy() override;
   void ApplyGearboxSliders(bool muteSlidersActivation);
 
   TuningGearboxSlider* OverRevSlider() const { return overRevSlider_.get(); }
