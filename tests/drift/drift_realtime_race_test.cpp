@@ -27,7 +27,10 @@
 #include "realtime/network_connector.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftTickData.h"
 #include "wire/Opponent.h"
@@ -97,6 +100,13 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
     result = Ui().GetScreen<DriftRaceResultScreenController>();
     return result && result->Shown();
   }));
+  // The offline answer gives the player's own run back as the verified one, whose score shows.
+  Ptr<wire::DriftRealtimeResult> answer = Manager().DriftRealtimeResult();
+  ASSERT_TRUE(answer && answer->RaceDetails());
+  EXPECT_TRUE(answer->RaceDetails()->TrackingPoints() &&
+              !answer->RaceDetails()->TrackingPoints()->empty());
+  EXPECT_EQ(race->PlayerStatistics()->Time,
+            static_cast<float>(answer->RaceDetails()->TotalScore()));
   // The offline answer carries no rival run: the rival did not finish and scored nothing.
   ASSERT_NE(race->OpponentStatistics(), nullptr);
   EXPECT_TRUE(race->OpponentStatistics()->DNF);
