@@ -35,6 +35,9 @@ class SnapListTest : public ui::testing::UiScreensTest {
           "  UiRect: {anchor: stretch}\n"
           "  ListScreen: {}\n"
           "children:\n"
+          "  - name: Above\n"
+          "    components: {UiRect: {anchor: center, pos: [0, -300], size: [200, 80]}, "
+          "UiPlate: {fill: panel}, UiButton: {}}\n"
           "  - name: View\n"
           "    components:\n"
           "      UiRect: {anchor: center, size: [600, 220], clip: true}\n"
@@ -112,11 +115,14 @@ TEST_F(SnapListTest, AlignsOnceKeepsNearTilesAndSnapsToEitherBoundOrTheCentre) {
 TEST_F(SnapListTest, TilesAreLinkedInListOrderForKeysAndPads) {
   list_->Align(false);
   auto* middle = Tile(1)->GetComponent<UiButton>();
-  EXPECT_TRUE(middle->explicit_navigation);
   EXPECT_EQ(middle->nav_left.get(), Tile(0));
   EXPECT_EQ(middle->nav_right.get(), Tile(2));
   EXPECT_EQ(middle->nav_up.get(), nullptr);
   EXPECT_EQ(Tile(0)->GetComponent<UiButton>()->nav_left.get(), nullptr);
+  // Up leaves the row for the button above it.
+  UiSelectable* up = middle->FindNeighbour({0, 1}, {});
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->GameObject()->Name(), "Above");
 }
 
 TEST_F(SnapListTest, AChosenToggleStaysChosenWhileItsTileIsOff) {

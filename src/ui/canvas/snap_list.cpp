@@ -442,7 +442,9 @@ bool LinkInOrder(UiRect* content) {
   if (controls.size() < 2) return false;
   for (size_t i = 0; i < controls.size(); ++i) {
     UiSelectable* s = controls[i];
-    s->explicit_navigation = true;
+    // Along the list the links below; across it (up from a row of tiles to the buttons above
+    // it) the nearest control that way, or a keyboard could never leave the list.
+    s->explicit_navigation = false;
     s->nav_up = s->nav_down = s->nav_left = s->nav_right = nullptr;
     const glm::vec2 at = s->GameObject()->GetComponent<UiRect>()->WorldRect().Center();
     for (size_t j : {i - 1, i + 1}) {
