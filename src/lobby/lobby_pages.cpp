@@ -173,7 +173,8 @@ void LobbyPageHelper::ShowCurrentCar(LobbyTile* tile, bool garageButton) {
   const glm::vec2 size = tileRect->Size();
   const float aspect = static_cast<float>(picture->Height()) / static_cast<float>(picture->Width());
   float w = size.x * (LobbyTile::IsBig(tile->TileType()) ? 0.86f : 0.62f);
-  w = std::min(w, size.y * 0.62f / aspect);
+  // A square garage picture has the car across its middle: it may take the tile's height.
+  w = std::min(w, size.y * (aspect >= 1 ? 0.95f : 0.62f) / aspect);
   rect->SetSize({w, w * aspect});
 }
 
