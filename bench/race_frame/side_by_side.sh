@@ -10,8 +10,8 @@
 # Software rendering stands in for a weak device: both games draw through Mesa's llvmpipe with
 # the same number of raster threads (LP_NUM_THREADS, 3 unless set). The frame rate depends on
 # what else the machine runs; the processor time per frame much less so. Needs the release
-# build (`cmake --build --preset release --target strevo`) and the packages supertuxkart,
-# xvfb and xdotool.
+# build (`cmake --build --preset release --target strevo`) and the bench's own packages
+# (`tools/install-packages bench/race_frame/packages.txt`).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,7 +30,10 @@ while [ $# -gt 0 ]; do
 done
 peer=/usr/games/supertuxkart
 for need in "$build/strevo" "$peer" /usr/bin/Xvfb cc; do
-  command -v "$need" >/dev/null 2>&1 || [ -x "$need" ] || { echo "missing: $need" >&2; exit 1; }
+  command -v "$need" >/dev/null 2>&1 || [ -x "$need" ] || {
+    echo "missing: $need (tools/install-packages bench/race_frame/packages.txt installs the peer)" >&2
+    exit 1
+  }
 done
 export LP_NUM_THREADS=${LP_NUM_THREADS:-3}
 
