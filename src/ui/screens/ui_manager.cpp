@@ -147,7 +147,9 @@ bool UIManager::IsInputEnabled() {
 
 void UIManager::SetIsInputEnabled(bool enabled) {
   bool effective = enabled || preventBlockedInput_;
-  Init();
+  // Taking input back needs no UI: one made later takes input from the start. Making one here
+  // would build it while a screen is being destroyed, after its scene's UI has gone.
+  if (!effective || IsInitialized()) Init();
   if (canvasGroup_) canvasGroup_->SetInteractable(effective);
   SetIsToolkitInputEnabled(effective);
 }
