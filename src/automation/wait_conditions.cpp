@@ -161,7 +161,12 @@ std::string ButtonAccessible::GetAccessibilityMessage() const {
       !button->GetComponent<UiEventTrigger>())
     return name + " has no Gamepad navigation";
   UIManager& ui = CurrentUIManager();
-  if (!ui.IsInputEnabled()) return "UI events disabled, cant press " + name;
+  if (!ui.IsInputEnabled()) {
+    // Names the code that took each lock still held (debug builds keep it).
+    std::string takers;
+    for (const auto& [lock, where] : ui.DebugLocks()) takers += "; locked at " + where;
+    return "UI events disabled, cant press " + name + takers;
+  }
   if (selectable) {
     ui.Init();
     CanvasInputModule* input = ui.InputModule();

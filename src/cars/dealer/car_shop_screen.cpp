@@ -107,6 +107,13 @@ void CarShopScreen::ShowCareerOfferOnce() {
   if (auto* screen = uiManager->Open<CareerOfferScreen>()) screen->Init({}, "CarShop", true);
 }
 
+void CarShopScreen::OnHide() {
+  // A screen opened over the dealer while a car is being placed takes the input: the dealer's
+  // routines wait until it shows again, so its lock would keep that screen from being used.
+  if (inputLock_) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
 void CarShopScreen::OnClose() {
   if (CarShopTileList* list = tileList.get()) list->OnClose();
   if (inputLock_) inputLock_->Unlock();

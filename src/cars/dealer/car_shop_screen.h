@@ -88,6 +88,7 @@ class CarShopScreen : public ScreenController {
   void OnAwake() override;
   void OnStart() override;
   void OnShow() override;
+  void OnHide() override;
   void OnClose() override;
   void OnBackPressed() override;
 

@@ -75,6 +75,13 @@ void CarIconLoading::Fade(float indicatorTo, float time, Callback<> done) {
   own->Play(indicatorFrom, indicatorTo, std::move(done));
 }
 
+void CarIconLoading::OnDisable() {
+  // A switched-off object animates no more: the fade ends here, so that whoever waits for it
+  // (and holds the input meanwhile) goes on.
+  if (AutoAlphaCanvas* panel = panelAnim_.get(); panel && panel->Playing()) panel->Stop();
+  if (AutoAlphaCanvas* own = anim.get(); own && own->Playing()) own->Stop();
+}
+
 void CarIconLoading::FadeInNow() {
   if (AutoAlphaCanvas* own = anim.get()) {
     own->Cancel(false);

@@ -2,13 +2,17 @@
 // context choice and lookups, bindings that outlive their contexts and contexts that outlive
 // their bindings, and the static lookups with their caches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "engine/binding/data_context.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/data_folders.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/static_binding.h"
 #include "ui/binding/toolkit_binding_extended.h"
@@ -94,6 +98,15 @@ class LogCapture {
   std::vector<std::pair<LogLevel, std::string>> lines_;
   int id_ = 0;
 };
+
+// View-model screens read the player's settings, which live in the data folders: a test run
+// alone has none chosen yet.
+void UseOwnDataFolders() {
+  static const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("strevo_binding_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "cache");
+  platform::SetCurrentFolders({root, root / "cache"});
+}
 
 class BindingCoreTest : public ::testing::Test {
  protected:
@@ -224,6 +237,7 @@ TEST_F(BindingCoreTest, ContextChoiceFollowsThePath) {
 // A view-model screen finds the binding root of the loaded scenes and keeps it; it unbinds
 // every binding below it, hidden ones too; its own class's commands are found, a base's not.
 TEST_F(BindingCoreTest, AViewModelScreenKnowsTheRootAndUnbindsEverythingBelowIt) {
+  UseOwnDataFolders();
   auto shop = New<VMShop>();
   root_->SetCurrentContext(shop);
   auto object = SceneObject::Create("Screen-Probe", ui_.get());
@@ -252,6 +266,7 @@ TEST_F(BindingCoreTest, AViewModelScreenKnowsTheRootAndUnbindsEverythingBelowIt)
 
 // Without a root in the scenes a view-model screen has none, and finds it once there is one.
 TEST(ViewModelRootTest, WithoutARootTheScreenSearchesAgainOnTheNextRead) {
+  UseOwnDataFolders();
   Runtime runtime;
   runtime.SetVirtualClock(true);
   QorRootContext::Clear();
