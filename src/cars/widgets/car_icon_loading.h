@@ -8,9 +8,9 @@
 //   indicator->FadeOut({{this, &Screen::Done}});        // 0.5 s once it stands there
 //
 // A fade always calls back: when the indicator cannot animate (its object is switched off or
-// it has no fade), the alpha is set at once and the callback runs straight away, and a fade
-// under way when the indicator is switched off (its screen hidden under another) lands at once. A fade started
-// while another runs replaces it; the replaced fade's callback does not run.
+// it has no fade), the alpha is set at once and the callback runs straight away; a fade under
+// way when the indicator is switched off (its screen hidden under another) lands at once. A fade
+// started while another runs replaces it; the replaced fade's callback does not run.
 #pragma once
 
 #include "core/injector.h"
