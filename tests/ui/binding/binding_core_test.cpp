@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/injector.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
@@ -99,14 +100,18 @@ class LogCapture {
   int id_ = 0;
 };
 
-// View-model screens read the player's settings, which live in the data folders: a test run
-// alone has none chosen yet.
-void UseOwnDataFolders() {
-  static const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("strevo_binding_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root / "cache");
-  platform::SetCurrentFolders({root, root / "cache"});
-}
+// View-model screens resolve the player's services, which read the data folders: a test run
+// alone has none chosen yet. The services go with the test, before the log they watch does.
+class OwnServices {
+ public:
+  OwnServices() {
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("strevo_binding_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "cache");
+    platform::SetCurrentFolders({root, root / "cache"});
+  }
+  ~OwnServices() { DependencyInjector::ClearCache(); }
+};
 
 class BindingCoreTest : public ::testing::Test {
  protected:
@@ -237,7 +242,7 @@ TEST_F(BindingCoreTest, ContextChoiceFollowsThePath) {
 // A view-model screen finds the binding root of the loaded scenes and keeps it; it unbinds
 // every binding below it, hidden ones too; its own class's commands are found, a base's not.
 TEST_F(BindingCoreTest, AViewModelScreenKnowsTheRootAndUnbindsEverythingBelowIt) {
-  UseOwnDataFolders();
+  OwnServices services;
   auto shop = New<VMShop>();
   root_->SetCurrentContext(shop);
   auto object = SceneObject::Create("Screen-Probe", ui_.get());
@@ -266,7 +271,7 @@ TEST_F(BindingCoreTest, AViewModelScreenKnowsTheRootAndUnbindsEverythingBelowIt)
 
 // Without a root in the scenes a view-model screen has none, and finds it once there is one.
 TEST(ViewModelRootTest, WithoutARootTheScreenSearchesAgainOnTheNextRead) {
-  UseOwnDataFolders();
+  OwnServices services;
   Runtime runtime;
   runtime.SetVirtualClock(true);
   QorRootContext::Clear();
