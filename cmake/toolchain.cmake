@@ -16,6 +16,12 @@ if(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# A sanitized test binary takes gigabytes to link, and the linker is threaded anyway: links
+# wait for each other so that a build with a job per core stays within the machine's memory.
+set(STREVO_LINK_JOBS 1 CACHE STRING "How many links run at once")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS strevo_link=${STREVO_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK strevo_link)
+
 add_compile_options(
   -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
   -ffp-contract=off -fwrapv
