@@ -32,6 +32,8 @@
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/funnel_analytics.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "social/mail/internal_mail_notif_button.h"
+#include "social/mail/internal_mailbox_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_chat_screen.h"
 #include "teams/teams_manager.h"
@@ -329,8 +331,8 @@ void LobbyScreen::InitLobby() {
 
 void LobbyScreen::UpdateLobby() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
-  // TODO(InternalMailboxHelper): the top panel's mail button shows the number of new mails
-  // (InternalMailNotifButton.Init with InternalMailboxHelper.GetNewMailsCount).
+  if (TopPanel* panel = uiManager->GetTopPanel<TopPanel>(); panel && panel->mailButton)
+    panel->mailButton->Init(DependencyInjector::Resolve<InternalMailboxHelper>()->NewMailsCount());
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->UpdateCrew();
   // Nothing waits before the tickers service exists.

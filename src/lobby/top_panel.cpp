@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -27,6 +28,9 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "social/mail/internal_mail_notif_button.h"
+#include "social/mail/internal_mailbox_helper.h"
+#include "social/mail/internal_mailbox_screen.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/screen_controller.h"
@@ -40,8 +44,8 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
         FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
-        OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), METHOD(Back), METHOD(CustomButton),
-        METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
+        OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton), METHOD(Back),
+        METHOD(CustomButton), METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
 
 namespace {
 
@@ -68,6 +72,7 @@ void TopPanel::Awake() {
   if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
   if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
   if (carButton) carButton->clicked += {this, &TopPanel::OpenCarSelect};
+  if (mailButton) mailButton->ButtonPressed += {this, &TopPanel::OpenMailbox};
   if (uiManager) {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
@@ -288,6 +293,7 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
       }
     }
     SetUpCustomButton(screen);
+    SetUpMailButton(screen);
     bool quick = type == TopPanelType::QuickInfo || type == TopPanelType::QuickInfoWithNoBackground;
     if (quickInfoButton) quickInfoButton->SetInteractable(quick);
     SetActive(quickInfoArrows.get(), quick);
@@ -309,6 +315,19 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
   if (customButton) customButton->SetInteractable(interactable);
   SetActive(premiumShopPlusIcon.get(), type != TopPanelType::NoBackNoShop);
   SetActive(backButtonRoot.get(), type != TopPanelType::NoBackNoShop);
+}
+
+void TopPanel::SetUpMailButton(ScreenController* screen) {
+  InternalMailNotifButton* button = mailButton.get();
+  if (!button) return;
+  if (!dynamic_cast<LobbyScreen*>(screen)) return button->Disable();
+  button->Init(DependencyInjector::Resolve<InternalMailboxHelper>()->NewMailsCount());
+  button->Enable();
+}
+
+void TopPanel::OpenMailbox() {
+  if (uiManager && !uiManager->GetScreen<InternalMailboxScreen>())
+    uiManager->Open<InternalMailboxScreen>();
 }
 
 void TopPanel::RefreshBackButton() {

@@ -13,6 +13,7 @@
 #include "ui/screens/top_panel_type.h"
 
 class ApplicationEventDispatcher;
+class InternalMailNotifButton;
 class CanvasGroup;
 class PlayerCar;
 class Profile;
@@ -54,6 +55,8 @@ class TopPanel : public Component {
   Ref<CanvasGroup> carRankTooltipCanvasGroup;
   Ref<UiButton> quickInfoButton;
   Ref<SceneObject> quickInfoArrows;
+  // Shown only while the lobby is the top screen.
+  Ref<InternalMailNotifButton> mailButton;
 
   void UpdatePanel(ScreenController* screen);
   void RefreshBackButton();
@@ -61,6 +64,8 @@ class TopPanel : public Component {
   void Back();
   void CustomButton();
   void OpenPremiumShop();
+  // The mailbox, unless one is open.
+  void OpenMailbox();
   // The shop badge: "!" for one reason to look, the number for more; left alone until the
   // shop has its goods catalogue.
   void UpdateShopNotification();
@@ -93,6 +98,7 @@ class TopPanel : public Component {
   Ptr<ShopScrollManager> shop_;
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);
+  void SetUpMailButton(ScreenController* screen);
   void OnScreenOpening(ScreenController* screen);
   void OnScreenClosed(ScreenController* screen);
 

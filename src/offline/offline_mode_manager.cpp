@@ -40,6 +40,7 @@
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/garage/offline_tuning_manager.h"
 #include "offline/offline_configuration.h"
+#include "offline/offline_internal_mailbox_helper.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
@@ -230,6 +231,10 @@ void OfflineModeManager::StockPlayWorld() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!added.empty() && profile && profile->PlayerCars)
     profile->PlayerCars->Add(CreatePlayerCar(added.front()));
+  // The mailbox holds a welcome and a gift, so that a player can read and claim a mail.
+  if (profile && profile->Thrift())
+    profile->Thrift()->SetMails(OfflineInternalMailboxHelper::LoadMails(
+        kPlayMailsResource, static_cast<int32_t>(settings->CurrentServerTimestamp())));
 }
 
 void OfflineModeManager::ReinitSameComponents() {
@@ -287,6 +292,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(
       New<OfflineDragSearchOpponentManager>());
   DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
+  DependencyInjector::ReplaceComponent<InternalMailboxHelper>(New<OfflineInternalMailboxHelper>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
   DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
   DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<OfflinePrizeBoxManager>());

@@ -73,6 +73,7 @@ class OfflineModeManager : public Object {
   // With a whitelist of its own (a game played, not a test): the dealer's cars and a second car.
   void StockPlayWorld();
   static constexpr size_t kPlayDealerCars = 40;
+  static constexpr const char* kPlayMailsResource = "offline/mails.yaml";
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
   void InitStockCars();

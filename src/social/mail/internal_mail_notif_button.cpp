@@ -1,0 +1,36 @@
+#include "social/mail/internal_mail_notif_button.h"
+
+#include <string>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+
+REFLECT(InternalMailNotifButton, Component, FIELD(button), FIELD(newMessagesLabel),
+        FIELD(newMessagesLabelRoot));
+
+void InternalMailNotifButton::Awake() {
+  if (UiButton* b = button.get()) b->clicked += {this, &InternalMailNotifButton::OnPressed};
+}
+
+void InternalMailNotifButton::OnDestroy() {
+  if (UiButton* b = button.get()) b->clicked.RemoveOwner(this);
+}
+
+void InternalMailNotifButton::OnPressed() {
+  ButtonPressed.Fire();
+}
+
+void InternalMailNotifButton::Init(int32_t count) {
+  count_ = count;
+  if (UiText* label = newMessagesLabel.get()) label->SetText(std::to_string(count));
+  if (SceneObject* root = newMessagesLabelRoot.get()) root->SetActive(count > 0);
+}
+
+void InternalMailNotifButton::Enable() {
+  GameObject()->SetActive(true);
+}
+
+void InternalMailNotifButton::Disable() {
+  GameObject()->SetActive(false);
+}

@@ -1,0 +1,197 @@
+#include "social/mail/internal_mailbox_screen.h"
+
+#include <algorithm>
+
+#include "cars/dealer/cars_filter.h"
+#include "core/device/system_tools.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "social/mail/internal_mail_notif_button.h"
+#include "social/mail/internal_mailbox_helper.h"
+#include "social/mail/mail_view.h"
+#include "social/mail/selected_mail_view.h"
+#include "social/mail/social_widgets.h"
+#include "ui/scene_extensions.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/DeepLinkType.h"
+#include "wire/InternalMail.h"
+#include "wire/InternalMailType.h"
+#include "wire/InventoryItem.h"
+#include "wire/Prize.h"
+
+REFLECT(InternalMailboxScreen, PlanimatedScreen, FIELD(mailViewTemplate), FIELD(mailParent),
+        FIELD(selectedMailView), OPTIONAL(socialWidgets));
+
+InternalMailboxScreen::InternalMailboxScreen() = default;
+InternalMailboxScreen::~InternalMailboxScreen() = default;
+
+MailView* InternalMailboxScreen::SelectedMail() const {
+  return selectedMail_.get();
+}
+
+std::vector<Ptr<wire::InternalMail>> InternalMailboxScreen::ListedMails(
+    const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
+  std::vector<std::pair<size_t, Ptr<wire::InternalMail>>> kept;
+  if (mails) {
+    for (const Ptr<wire::InternalMail>& mail : *mails)
+      if (mail && !mail->Deleted() && mail->Type() != wire::InternalMailType::WIDGET)
+        kept.emplace_back(kept.size(), mail);
+  }
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+    if (a.second->Date() != b.second->Date()) return a.second->Date() > b.second->Date();
+    return a.first < b.first;
+  });
+  std::vector<Ptr<wire::InternalMail>> listed;
+  for (auto& [index, mail] : kept) listed.push_back(std::move(mail));
+  return listed;
+}
+
+void InternalMailboxScreen::OnAwake() {
+  if (SelectedMailView* pane = selectedMailView.get()) {
+    pane->RewardsClaimed += {this, &InternalMailboxScreen::OnRewardsClaimed};
+    pane->MailDeleted += {this, &InternalMailboxScreen::OnMailDeleted};
+    pane->DeepLinkSelected += {this, &InternalMailboxScreen::OnDeepLinkSelected};
+  }
+  if (SocialWidgets* widgets = socialWidgets.get())
+    widgets->WidgetSelected += {this, &InternalMailboxScreen::OnDeepLinkSelected};
+  CreateMails();
+  SelectLastMail();
+}
+
+void InternalMailboxScreen::OnStart() {
+  StartRoutine(InitWidgets());
+}
+
+void InternalMailboxScreen::OnClose() {
+  if (SelectedMailView* pane = selectedMailView.get()) {
+    pane->RewardsClaimed.RemoveOwner(this);
+    pane->MailDeleted.RemoveOwner(this);
+    pane->DeepLinkSelected.RemoveOwner(this);
+  }
+  if (SocialWidgets* widgets = socialWidgets.get()) widgets->WidgetSelected.RemoveOwner(this);
+}
+
+Routine InternalMailboxScreen::InitWidgets() {
+  co_await EndOfFrame{};
+  UpdateSocialWidgets();
+}
+
+void InternalMailboxScreen::UpdateSocialWidgets() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (SocialWidgets* widgets = socialWidgets.get(); widgets && profile && profile->Mails())
+    widgets->Init(profile->Mails());
+}
+
+void InternalMailboxScreen::CreateMails() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  SceneObject* parent = mailParent.get();
+  if (!profile || !profile->Mails() || !parent) return;
+  Ptr<Template> item = Resources::LoadTemplate(mailViewTemplate);
+  if (!item) return;
+  for (const Ptr<wire::InternalMail>& mail : ListedMails(profile->Mails())) {
+    Ptr<SceneObject> entry = item->Instantiate(parent);
+    MailView* view = entry ? entry->GetComponent<MailView>() : nullptr;
+    if (!view) continue;
+    view->Init(mail);
+    view->Enable();
+    view->Selected += {this, &InternalMailboxScreen::SelectMail};
+    mailViews_.emplace_back(view);
+  }
+}
+
+void InternalMailboxScreen::SelectMail(MailView* view) {
+  if (!view || view == selectedMail_.get()) return;
+  const Ptr<wire::InternalMail>& mail = view->Mail();
+  if (mail && !mail->Seen()) {
+    mail->SetSeen(true);
+    Ptr<wire::InternalMail> seen = mail;
+    mailbox->SendSeenMailRequest(mail->Id(), {{this, [this, seen] {
+                                                 RefreshMailButton();
+                                                 seen->SetSeen(true);
+                                               }}});
+    InternalMailboxAnalytics::SendNotSeenMailOpening(*mail);
+  }
+  view->DisableNewMark();
+  if (MailView* previous = selectedMail_.get()) previous->SetDefaultBackground();
+  selectedMail_ = view;
+  if (SelectedMailView* pane = selectedMailView.get()) pane->Show(view);
+  view->SetSelectedBackground();
+}
+
+void InternalMailboxScreen::SelectLastMail() {
+  SelectedMailView* pane = selectedMailView.get();
+  std::erase_if(mailViews_, [](const Ref<MailView>& v) { return !v; });
+  if (mailViews_.empty()) {
+    selectedMail_ = nullptr;
+    if (pane) pane->Disable();
+    return;
+  }
+  SelectMail(mailViews_.front().get());
+  if (pane) pane->Enable();
+}
+
+void InternalMailboxScreen::RemoveMailView(MailView* view) {
+  if (!view) return;
+  view->Disable();
+  view->Selected.RemoveOwner(this);
+  std::erase_if(mailViews_, [view](const Ref<MailView>& v) { return v.get() == view; });
+  if (selectedMail_.get() == view) selectedMail_ = nullptr;
+  Destroy(view->GameObject());
+}
+
+void InternalMailboxScreen::OnRewardsClaimed(MailView* view) {
+  if (!view) return;
+  Ptr<wire::InternalMail> mail = view->Mail();
+  if (mail) InternalMailboxAnalytics::SendRewardsClaimed(mail->Id());
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  if (mail && mail->Rewards()) {
+    for (const Ptr<wire::Prize>& prize : *mail->Rewards()) {
+      PrizeExtention::RewardPrizes items = PrizeExtention::ToRewardPrizes(prize, nullptr);
+      if (items->empty() && prize) items->Add(New<RewardPrize>(prize, nullptr, false));
+      for (const Ptr<RewardPrize>& item : *items) rewards->Add(item);
+    }
+  }
+  if (auto* popup = uiManager->Open<MultiRewardPopupScreen>()) popup->Init("", "", rewards, false);
+  RemoveMailView(view);
+  SelectLastMail();
+}
+
+void InternalMailboxScreen::OnMailDeleted(MailView* view) {
+  RemoveMailView(view);
+  SelectLastMail();
+}
+
+void InternalMailboxScreen::OnDeepLinkSelected(Ptr<wire::InternalMail> mail) {
+  if (!mail) return;
+  if (!mail->ButtonLinkUrl().empty()) {
+    systemTools->OpenUrl(mail->ButtonLinkUrl());
+  } else if (!mail->HasDeeplink()) {
+    return;
+  } else if (mail->Deeplink() == wire::DeepLinkType::CAR_DEALER) {
+    if (SceneExtensions::CurrentSceneName() == "Shop")
+      CloseScreen();
+    else
+      CarDealerHelper::OpenDefaultCarDealer();
+  } else if (mail->Deeplink() == wire::DeepLinkType::SHOP) {
+    if (uiManager->GetScreen<ShopScrollMainScreen>())
+      CloseScreen();
+    else
+      uiManager->Open<ShopScrollMainScreen>();
+  }
+  InternalMailboxAnalytics::SendMailURLOpening(*mail);
+}
+
+void InternalMailboxScreen::RefreshMailButton() {
+  TopPanel* panel = uiManager->GetTopPanel<TopPanel>();
+  if (InternalMailNotifButton* button = panel ? panel->mailButton.get() : nullptr)
+    button->Init(mailbox->NewMailsCount());
+}

@@ -1,0 +1,64 @@
+// The mailbox: the player's mails newest first on the left, the selected one on the right with
+// its rewards and its action, and the strip of the server's widget banners on top. Selecting a
+// new mail marks it seen at once and tells the server; claiming opens the reward popup and
+// takes the mail off the list, as deleting does; the link button opens the mail's web address,
+// the car dealer or the shop. Deleted and widget mails are never listed. Opened from the top
+// panel's mail button while the lobby is shown. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class InternalMailboxHelper;
+class MailView;
+class SelectedMailView;
+class SocialWidgets;
+class UIManager;
+
+class InternalMailboxScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  InternalMailboxScreen();
+  ~InternalMailboxScreen() override;
+
+  Inject<InternalMailboxHelper> mailbox{this};
+
+  // Set from the template. The list's views are made from `mailViewTemplate` under `mailParent`.
+  std::string mailViewTemplate;
+  Ref<SceneObject> mailParent;
+  Ref<SelectedMailView> selectedMailView;
+  Ref<SocialWidgets> socialWidgets;
+
+  const std::vector<Ref<MailView>>& MailViews() const { return mailViews_; }
+  MailView* SelectedMail() const;
+
+  void SelectMail(MailView* view);
+  // The newest mail, or the empty pane when there is none.
+  void SelectLastMail();
+  void UpdateSocialWidgets();
+  // The mails a list shows, newest first (equal dates keep the profile's order).
+  static std::vector<Ptr<wire::InternalMail>> ListedMails(
+      const Ptr<List<Ptr<wire::InternalMail>>>& mails);
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnClose() override;
+
+ private:
+  void CreateMails();
+  void RemoveMailView(MailView* view);
+  void OnRewardsClaimed(MailView* view);
+  void OnMailDeleted(MailView* view);
+  void OnDeepLinkSelected(Ptr<wire::InternalMail> mail);
+  void RefreshMailButton();
+  [[nodiscard]] Routine InitWidgets();
+
+  std::vector<Ref<MailView>> mailViews_;
+  Ref<MailView> selectedMail_;
+};

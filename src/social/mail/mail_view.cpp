@@ -1,0 +1,90 @@
+#include "social/mail/mail_view.h"
+
+#include <ctime>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "ui/text/localization.h"
+#include "wire/InternalMail.h"
+
+REFLECT(MailView, Component, FIELD(headerLabel), FIELD(shortDescriptionLabel), FIELD(dateLabel),
+        FIELD(newMark), FIELD(backgroundNormal), FIELD(backgroundSelected), METHOD(Select));
+
+namespace {
+
+std::string TextOfLabel(const Ref<UiText>& label) {
+  return label ? label->Text() : std::string();
+}
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void MailView::Awake() {
+  if (auto* button = GetComponent<UiButton>()) button->clicked += {this, &MailView::Select};
+}
+
+std::string MailView::FormatDate(int64_t unixSeconds) {
+  const std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[24];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M", &tm);
+  return text;
+}
+
+std::string MailView::TextOf(const std::string& key, const std::string& plain) {
+  return key.empty() ? plain : Localize(key);
+}
+
+void MailView::Init(const Ptr<wire::InternalMail>& mail) {
+  mail_ = mail;
+  if (!mail) return;
+  if (UiText* header = headerLabel.get()) header->SetText(TextOf(mail->TitleKey(), mail->Title()));
+  if (UiText* body = shortDescriptionLabel.get())
+    body->SetText(TextOf(mail->BodyKey(), mail->Body()));
+  if (UiText* date = dateLabel.get()) date->SetText(FormatDate(mail->Date()));
+  Show(newMark, !mail->Seen());
+  SetDefaultBackground();
+}
+
+std::string MailView::Header() const {
+  return TextOfLabel(headerLabel);
+}
+
+std::string MailView::Body() const {
+  return TextOfLabel(shortDescriptionLabel);
+}
+
+std::string MailView::Date() const {
+  return TextOfLabel(dateLabel);
+}
+
+void MailView::Enable() {
+  GameObject()->SetActive(true);
+}
+
+void MailView::Disable() {
+  GameObject()->SetActive(false);
+}
+
+void MailView::SetSelectedBackground() {
+  Show(backgroundNormal, false);
+  Show(backgroundSelected, true);
+}
+
+void MailView::SetDefaultBackground() {
+  Show(backgroundNormal, true);
+  Show(backgroundSelected, false);
+}
+
+void MailView::DisableNewMark() {
+  Show(newMark, false);
+}
+
+void MailView::Select() {
+  Selected.Fire(this);
+}

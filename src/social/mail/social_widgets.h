@@ -1,0 +1,130 @@
+// The strip of the server's widget mails at the top of the mailbox: wide banners, one in view,
+// that turn by themselves every `timeToAutoSwipe` seconds and endlessly (the banner that scrolled
+// out at one end moves to the other), with a row of dot pointers under them. A drag stops the
+// turning until it ends and then snaps to the nearest banner. Pressing a banner raises
+// WidgetSelected with its mail, which the mailbox answers like a mail's link button; pressing a
+// pointer makes its banner the current one for the next turn. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
+#include "wire/wire_fwd.h"
+
+class UIAssetManager;
+class UiButton;
+class UiPicture;
+class UiRect;
+class UiScrollRect;
+class UiText;
+enum class UiEventKind : uint8_t;
+
+class SocialWidgetView : public Component {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<UiRect> rect;
+  Ref<UiPicture> background, icon;
+  Ref<UiText> headerLabel, bodyLabel;
+
+  Ptr<wire::InternalMail> Mail;
+  Event<SocialWidgetView*> Selected;
+
+ protected:
+  void Awake() override;
+};
+
+class WidgetPointer : public Component {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<UiButton> button;
+  Ref<UiPicture> pointerImage;
+  UiColor defaultColor = UiColor(0xFFFFFF55), selectedColor = UiColor(0xFFFFFFFF);
+
+  int Index = 0;
+  Event<WidgetPointer*> Selected;
+
+  void SetSelectableView();
+  void SetUnselectableView();
+
+ protected:
+  void Awake() override;
+};
+
+class WidgetsScroller : public Component {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<UiScrollRect> scrollRect;
+  float timeToAutoSwipe = 5;  // seconds
+
+  Event<> Swiped;
+
+  void Init(std::vector<Ref<SocialWidgetView>> views);
+  int CurrentWidgetIndex() const { return current_; }
+  void SetCurrentWidgetIndex(int index) { current_ = index; }
+  void ChangeIndex(int index) { current_ = index; }
+  // Two banners or more and no turn under way.
+  bool CanSwipe() const;
+  // The next banner, as the timer does.
+  void SwipeNext();
+  float ScrollHorizontalShift() const { return shift_; }
+
+  void Update() override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  [[nodiscard]] Routine SnapTo(int index);
+  void OnDragged(UiEventKind kind);
+  void MoveFirstToEnd();
+  void MoveLastToFront();
+  int NearestToView() const;
+
+  std::vector<Ref<SocialWidgetView>> views_;
+  int current_ = 0;
+  float timer_ = 0, shift_ = 0, lastPosition_ = 0;
+  bool canAutoSwipe_ = true, isAutoSwiping_ = false, isRightSwipe_ = false, subscribed_ = false;
+};
+
+class SocialWidgets : public Component {
+  REFLECTED;
+
+ public:
+  Inject<UIAssetManager> uiAssetManager{this};
+
+  // Set from the template.
+  Ref<WidgetsScroller> widgetsScroller;
+  Ref<UiRect> widgetsView;  // the visible area
+  Ref<SceneObject> socialWidgetParent, widgetPointerParent;
+  std::string socialWidgetTemplate, widgetPointerTemplate;
+
+  Event<Ptr<wire::InternalMail>> WidgetSelected;
+
+  // Builds a banner and a pointer for each widget mail that is not deleted, in the list's order.
+  void Init(const Ptr<List<Ptr<wire::InternalMail>>>& mails);
+  const std::vector<Ref<SocialWidgetView>>& Views() const { return views_; }
+  const std::vector<Ref<WidgetPointer>>& Pointers() const { return pointers_; }
+  WidgetPointer* CurrentPointer() const { return current_.get(); }
+
+ private:
+  void Clear();
+  void SetCurrentPointer(WidgetPointer* pointer);
+  void OnSwiped();
+  void OnPointerSelected(WidgetPointer* pointer);
+  void OnWidgetSelected(SocialWidgetView* view);
+
+  std::vector<Ref<SocialWidgetView>> views_;
+  std::vector<Ref<WidgetPointer>> pointers_;
+  Ref<WidgetPointer> current_;
+};

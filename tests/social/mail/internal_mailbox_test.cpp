@@ -1,0 +1,312 @@
+// The mailbox as the offline player meets it from the lobby's top panel: the badge counts the
+// new mails, the list holds the readable ones newest first, reading marks a mail seen, a claim
+// pays and takes the mail off the list, a prize this client does not know still shows, and the
+// action button follows the mail; by mouse and by keys.
+#include "social/mail/internal_mailbox_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/views/reward_views.h"
+#include "social/mail/internal_mail_notif_button.h"
+#include "social/mail/internal_mailbox_helper.h"
+#include "social/mail/mail_view.h"
+#include "social/mail/selected_mail_view.h"
+#include "social/mail/social_widgets.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/InternalMail.h"
+#include "wire/InternalMailType.h"
+#include "wire/Prize.h"
+
+namespace {
+
+struct MailSpec {
+  int32_t id;
+  wire::InternalMailType type;
+  int32_t date;
+  bool seen = false;
+  bool deleted = false;
+};
+
+Ptr<wire::InternalMail> MakeMail(const MailSpec& spec) {
+  auto mail = New<wire::InternalMail>();
+  mail->SetId(spec.id);
+  mail->SetType(spec.type);
+  mail->SetDate(spec.date);
+  mail->SetSeen(spec.seen);
+  mail->SetDeleted(spec.deleted);
+  mail->SetTitle("Mail " + std::to_string(spec.id));
+  mail->SetBody("Text of mail " + std::to_string(spec.id));
+  return mail;
+}
+
+Ptr<List<Ptr<wire::InternalMail>>> MakeMails(std::initializer_list<MailSpec> specs) {
+  auto mails = New<List<Ptr<wire::InternalMail>>>();
+  for (const MailSpec& spec : specs) mails->Add(MakeMail(spec));
+  return mails;
+}
+
+Ptr<wire::Prize> CashPrize(int32_t funds) {
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(funds);
+  return prize;
+}
+
+using Type = wire::InternalMailType;
+
+TEST(InternalMailboxRules, TheBadgeCountsUnseenMailsButNotWidgetsAndCountsDeletedOnes) {
+  auto profile = New<::Profile>(nullptr, 1, "");
+  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(nullptr), 0);
+  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(profile.get()), 0) << "no mail list";
+  profile->Thrift()->SetMails(MakeMails({{1, Type::MESSAGE, 10},
+                                         {2, Type::REWARD, 20},
+                                         {3, Type::WIDGET, 30},
+                                         {4, Type::MESSAGE, 40, true},
+                                         {5, Type::MESSAGE, 50, false, true}}));
+  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(profile.get()), 3);
+}
+
+TEST(InternalMailboxRules, TheListHoldsReadableMailsNewestFirstAndEqualDatesKeepTheirOrder) {
+  auto listed = InternalMailboxScreen::ListedMails(MakeMails({{1, Type::MESSAGE, 10},
+                                                              {2, Type::WIDGET, 90},
+                                                              {3, Type::REWARD, 30},
+                                                              {4, Type::MESSAGE, 30},
+                                                              {5, Type::MESSAGE, 99, false, true},
+                                                              {6, Type::MESSAGE, 20}}));
+  std::vector<int32_t> ids;
+  for (const auto& mail : listed) ids.push_back(mail->Id());
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 4, 6, 1}));
+  EXPECT_TRUE(InternalMailboxScreen::ListedMails(nullptr).empty());
+}
+
+TEST(InternalMailboxRules, TheActionButtonFollowsTheLinkAndTheRewards) {
+  using A = SelectedMailView::Action;
+  struct Case {
+    bool link;
+    std::string url;
+    bool rewards;
+    bool claimed;
+    A expected;
+  };
+  const Case cases[] = {
+      {true, "", false, false, A::GoByLink}, {false, "https://x.test", false, false, A::GoByLink},
+      {false, "", true, false, A::Claim},    {false, "", false, false, A::Delete},
+      {false, "", true, true, A::Delete},    {true, "", true, false, A::None},
+      {true, "", true, true, A::GoByLink},
+  };
+  for (const Case& c : cases) {
+    auto mail = MakeMail({1, Type::REWARD, 0});
+    mail->SetButtonLink(c.link);
+    mail->SetButtonLinkUrl(c.url);
+    mail->SetClaimed(c.claimed);
+    if (c.rewards) mail->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(10)}));
+    EXPECT_EQ(SelectedMailView::ActionFor(*mail), c.expected)
+        << "link " << c.link << " url '" << c.url << "' rewards " << c.rewards << " claimed "
+        << c.claimed;
+  }
+}
+
+TEST(InternalMailboxRules, TheDateIsWrittenMonthFirstWithoutATimeZone) {
+  EXPECT_EQ(MailView::FormatDate(0), "01/01/1970 00:00");
+  EXPECT_EQ(MailView::FormatDate(1767225600 + 3 * 3600 + 7 * 60), "01/01/2026 03:07");
+}
+
+class InternalMailboxTest : public career_testing::OfflineLobbyTest {
+ protected:
+  static Ptr<::Profile> profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  InternalMailNotifButton* MailButton() {
+    TopPanel* panel = Ui().GetTopPanel<TopPanel>();
+    return panel ? panel->mailButton.get() : nullptr;
+  }
+  // Mails as the server would put them into the profile, with the top panel told of it.
+  void GiveMails(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
+    profile()->Thrift()->SetMails(mails);
+    Ui().GetTopPanel<TopPanel>()->UpdatePanel(Ui().GetScreen<LobbyScreen>());
+    Frames(2);
+  }
+  InternalMailboxScreen* OpenByMouse() {
+    InternalMailNotifButton* button = MailButton();
+    if (!button || !button->GameObject()->ActiveInHierarchy()) return nullptr;
+    Frames(30);
+    Click(button->GameObject());
+    return Settled();
+  }
+  InternalMailboxScreen* Settled() {
+    InternalMailboxScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<InternalMailboxScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  void Press(SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    Frames(30);
+    Click(o);
+    Frames(2);
+  }
+  static SceneObject* Find(InternalMailboxScreen* s, const std::string& path) {
+    return s ? s->GameObject()->Find(path) : nullptr;
+  }
+  static bool Shown(InternalMailboxScreen* s, const std::string& path) {
+    SceneObject* o = Find(s, path);
+    return o && o->ActiveInHierarchy();
+  }
+  static std::string Label(InternalMailboxScreen* s, const std::string& path) {
+    SceneObject* o = Find(s, path);
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : "(none)";
+  }
+  static int RewardCards(InternalMailboxScreen* s) {
+    SceneObject* row = Find(s, "Selected/Content/Rewards");
+    return row ? static_cast<int>(row->GetComponentsInChildren<BigRewardController>().size()) : -1;
+  }
+};
+
+TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
+  GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}, {3, Type::WIDGET, 300}}));
+  ASSERT_NE(MailButton(), nullptr);
+  EXPECT_TRUE(MailButton()->GameObject()->ActiveInHierarchy()) << "shown over the lobby";
+  EXPECT_EQ(MailButton()->Count(), 2);
+  EXPECT_TRUE(MailButton()->newMessagesLabelRoot->ActiveInHierarchy());
+
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->MailViews().size(), 2u);
+  EXPECT_EQ(screen->SelectedMail(), screen->MailViews()[0].get());
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 2");
+  EXPECT_EQ(Label(screen, "Selected/Content/Body"), "Text of mail 2");
+  EXPECT_TRUE((*profile()->Mails())[1]->Seen());
+  EXPECT_FALSE((*profile()->Mails())[0]->Seen()) << "only the mail read";
+  EXPECT_EQ(MailButton()->Count(), 1);
+  EXPECT_TRUE(Shown(screen, "Selected/Content/Buttons/Button-Delete"));
+  EXPECT_FALSE(Shown(screen, "Selected/Content/Rewards")) << "nothing to claim";
+  // The older one, by a click on it; the top panel loses the button off the lobby.
+  Press(screen->MailViews()[1]->GameObject());
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1");
+  EXPECT_TRUE((*profile()->Mails())[0]->Seen());
+  EXPECT_FALSE(screen->MailViews()[1]->newMark->ActiveSelf());
+  EXPECT_FALSE(MailButton()->GameObject()->ActiveInHierarchy());
+}
+
+TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) {
+  auto mails = MakeMails({{1, Type::MESSAGE, 100}, {2, Type::REWARD, 200}});
+  (*mails)[1]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750)}));
+  GiveMails(mails);
+  const int32_t before = profile()->Funds();
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RewardCards(screen), 1);
+  ASSERT_TRUE(Shown(screen, "Selected/Content/Buttons/Button-Claim"));
+  EXPECT_FALSE(Shown(screen, "Selected/Content/Buttons/Button-Delete"));
+  Press(Find(screen, "Selected/Content/Buttons/Button-Claim"));
+  EXPECT_EQ(profile()->Funds(), before + 750);
+  EXPECT_TRUE((*mails)[1]->Claimed());
+  ASSERT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>()->RewardsList()->size(), 1u);
+  ASSERT_EQ(screen->MailViews().size(), 1u);
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1") << "the next newest is read";
+}
+
+TEST_F(InternalMailboxTest, AMailWithAPrizeThisClientDoesNotKnowShowsItsTextAndAPlainPrize) {
+  auto mails = MakeMails({{7, Type::REWARD, 100}});
+  auto unknown = New<wire::Prize>();
+  unknown->SetGarageSlots(1);  // no display item of its own
+  (*mails)[0]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{unknown}));
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 7");
+  EXPECT_EQ(Label(screen, "Selected/Content/Body"), "Text of mail 7");
+  EXPECT_EQ(RewardCards(screen), 1);
+  EXPECT_TRUE(Shown(screen, "Selected/Content/Buttons/Button-Claim"));
+  Press(Find(screen, "Selected/Content/Buttons/Button-Claim"));
+  ASSERT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>()->RewardsList()->size(), 1u);
+}
+
+TEST_F(InternalMailboxTest, NoMailShowsTheEmptyPaneAndNoWidgets) {
+  GiveMails(New<List<Ptr<wire::InternalMail>>>());
+  EXPECT_EQ(MailButton()->Count(), 0);
+  EXPECT_FALSE(MailButton()->newMessagesLabelRoot->ActiveSelf());
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  EXPECT_TRUE(Shown(screen, "Selected/Empty"));
+  EXPECT_FALSE(Shown(screen, "Selected/Content"));
+  EXPECT_FALSE(Shown(screen, "Widgets/View"));
+  EXPECT_FALSE(Shown(screen, "Widgets/Pointers"));
+}
+
+TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
+  GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}}));
+  Ui().InputModule()->SetSelected(MailButton()->GameObject());
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  InternalMailboxScreen* screen = Settled();
+  ASSERT_NE(screen, nullptr);
+  Ui().InputModule()->SetSelected(Find(screen, "Selected/Content/Buttons/Button-Delete"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_TRUE((*profile()->Mails())[1]->Deleted());
+  ASSERT_EQ(screen->MailViews().size(), 1u);
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1");
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<InternalMailboxScreen>(); }));
+}
+
+TEST_F(InternalMailboxTest, WidgetMailsGetBannersAndPointersInTheirOwnOrderAndTurnByThemselves) {
+  auto mails = MakeMails({{1, Type::MESSAGE, 100},
+                          {2, Type::WIDGET, 0},
+                          {3, Type::MESSAGE, 100},
+                          {4, Type::WIDGET, 0},
+                          {5, Type::WIDGET, 0, false, true},
+                          {6, Type::WIDGET, 0}});
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  SocialWidgets* widgets = screen->socialWidgets.get();
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_EQ(widgets->Views().size(), 3u);
+  std::vector<int32_t> ids;
+  for (const auto& view : widgets->Views()) ids.push_back(view->Mail->Id());
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 4, 6}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(widgets->Pointers()[i]->Index, i);
+  EXPECT_EQ(widgets->CurrentPointer(), widgets->Pointers()[0].get());
+  EXPECT_TRUE(Shown(screen, "Widgets/Pointers"));
+  // After each interval the next banner, round to the first again.
+  WidgetsScroller* scroller = widgets->widgetsScroller.get();
+  for (int expected : {1, 2, 0, 1}) {
+    ASSERT_TRUE(Until([&] {
+      return widgets->CurrentPointer() == widgets->Pointers()[expected].get();
+    })) << "pointer "
+        << expected;
+    EXPECT_EQ(scroller->CurrentWidgetIndex(), expected);
+  }
+}
+
+TEST_F(InternalMailboxTest, OneWidgetNeverTurns) {
+  GiveMails(MakeMails({{2, Type::WIDGET, 0}}));
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  SocialWidgets* widgets = screen->socialWidgets.get();
+  ASSERT_EQ(widgets->Views().size(), 1u);
+  EXPECT_FALSE(widgets->widgetsScroller->CanSwipe());
+  Frames(60 * 12);
+  EXPECT_EQ(widgets->widgetsScroller->CurrentWidgetIndex(), 0);
+  EXPECT_TRUE(Shown(screen, "Selected/Empty")) << "a widget is no mail of the list";
+}
+
+}  // namespace
