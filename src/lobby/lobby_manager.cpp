@@ -10,6 +10,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/underground/event_underground_reward_screen.h"
+#include "lobby/popups/rate_us_manager.h"
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -405,7 +406,7 @@ void LobbyManager::ShowRealPrize(Callback<> next) {
 
 void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   if (ShowJoinTeamPopup()) return;
-  // TODO(RateUsManager): the rate-us prompt (RateUsManager.ShowRateUsPopup).
+  if (DependencyInjector::Resolve<RateUsManager>()->ShowRateUsPopup(next)) return;
   if (ShowUndergroundReward()) return;
   // The results take charge at once and drop `next`: the chain ends with them.
   if (ShowTeamTournamentResults()) return;

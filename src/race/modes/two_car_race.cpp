@@ -13,6 +13,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
+#include "lobby/popups/rate_us_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -424,7 +425,7 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
 void TwoCarRace::ShowResultsScreen() {
   FullPlayerStatistics* stats = PlayerStatistics.get();
   AdsRaceResult::IncreaseAdsProgress(stats && stats->Winner, RaceEventType);
-  // TODO(RateUsManager): count the race for the rate-us prompt.
+  if (stats) DependencyInjector::Resolve<RateUsManager>()->ProcessRaceResults(*stats);
   ShowFadeScreen();
   ShowWinAnimation();
 }
