@@ -9,6 +9,7 @@
 #include "firstrun/privacy_policy_screen.h"
 #include "platform/deployment.h"
 #include "social/mail/contact_support.h"
+#include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_tab.h"
 #include "ui/device_services.h"
 #include "ui/layout/flip_page.h"
@@ -97,7 +98,7 @@ void ProfileScreen::OpenPrivacyPolicy() {
 }
 
 void ProfileScreen::OpenAchievements() {
-  // TODO(ProfileAchievementsController): open the achievements screen over this one.
+  uiManager->Open<ProfileAchievementsController>();
 }
 
 void ProfileScreen::OpenHelpCentre() {

@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "social/mail/contact_support.h"
 #include "social/profile/language_page.h"
+#include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_page.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
@@ -220,6 +221,21 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   }));
   EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
             ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "Extras/Button-Achievements"));
+  ASSERT_TRUE(Until([&] {
+    auto* achievements = Ui().GetScreen<ProfileAchievementsController>();
+    return achievements && achievements->Shown();
+  }));
+  // The offline world's first-car achievement is the first row.
+  EXPECT_FALSE(Ui().GetScreen<ProfileAchievementsController>()->Elements().empty());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ProfileAchievementsController>(); }));
+  EXPECT_NE(Ui().GetScreen<ProfileScreen>(), nullptr);
 }
 
 TEST(ProfileDates, AreDayMonthYearInUtc) {

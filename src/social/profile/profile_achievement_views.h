@@ -1,0 +1,83 @@
+// The two rows of the achievements screen. A group row shows one achievement of its group at a
+// time with its cup, name, description, points and progress; while it is the selected row its
+// arrows step through the group. A level row shows an achievement level of the account, whether
+// it is passed, current or ahead, and its reward: a car, a decal or gold. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
+#include "social/profile/profile_achievements_controller.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+class UIAssetManager;
+class UiButton;
+class UiPicture;
+class UiPlate;
+class UiText;
+
+class ProfileAchievementSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Inject<UIAssetManager> uiAssetManager{this};
+
+  // Set from the template.
+  Ref<UiButton> leftButton, rightButton;
+  Ref<SceneObject> selectionFrame, lockIcon, completeMark;
+  Ref<UiPicture> cupImage;
+  Ref<UiText> pointsLabel, nameLabel, descriptionLabel, progressLabel;
+  Ref<UiPlate> progressBar;
+
+  void Init(ProfileAchievementsController* list, ProfileAchievementsController::Group group);
+  void ScrollLeft();
+  void ScrollRight();
+  void Select();
+  int SelectedAchievementIndex() const { return index_; }
+  const ProfileAchievementsController::Group& Achievements() const { return group_; }
+  bool IsCompleted(const ProfileAchievementData& data) const;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Clear();
+  void UpdateSelection();
+  void ShowAchievement();
+  const wire::Achievement* Record(const ProfileAchievementData& data) const;
+  bool IsSelected() const;
+
+  Ref<ProfileAchievementsController> list_;
+  ProfileAchievementsController::Group group_;
+  int index_ = 0;
+};
+
+class ProfileAchievementLevelSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  enum class State { Passed, Current, Future };
+
+  Inject<Settings> settings{this};
+
+  // Set from the template; the colours of the icons by state.
+  Ref<UiText> nameLabel, descriptionLabel, premiumBonusLabel, progressLabel;
+  Ref<SceneObject> premiumBonus, iconBackground, progress;
+  Ref<UiPicture> carIcon, premiumIcon, decalIcon;
+  UiColor passedColor = UiColor(0xD4FF2AFF), currentColor = UiColor(0xFFFFFFFF),
+          futureColor = UiColor(0xFFFFFF66);
+
+  void Init(const wire::AchievementLevel& level);
+  State GetState() const { return state_; }
+  static State StateOf(int32_t levelNumber, int32_t profileLevel);
+
+ private:
+  State state_ = State::Future;
+};

@@ -1,0 +1,222 @@
+// The achievements screen: which achievements form which groups and in what order, where a
+// group opens, the total progress, and the account levels of the profile's version with their
+// state and reward; the rows through real templates and presses.
+#include "social/profile/profile_achievements_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/profile/profile_achievement_views.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementConfig.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
+#include "wire/Config.h"
+#include "wire/EventType.h"
+
+namespace {
+
+using T = wire::AchievementType;
+
+Ptr<wire::Achievement> Done(T type, std::optional<int32_t> value = std::nullopt) {
+  auto a = New<wire::Achievement>();
+  a->SetType(type);
+  if (value) a->SetValue(*value);
+  return a;
+}
+
+Ptr<wire::Achievement> Partly(T type, int32_t progress, int32_t max) {
+  auto a = Done(type);
+  a->SetProgress(progress);
+  a->SetMaxProgress(max);
+  return a;
+}
+
+class ProfileAchievementsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::copy_file(ui::testing::SourceDir() + "/assets/profile/View-ProfileAchievements.yaml",
+                  root_ / "test/View-ProfileAchievements.yaml");
+    fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/profile", root_ / "profile");
+    settings = DependencyInjector::Resolve<Settings>();
+    profile = New<Profile>(settings.get(), 5, "hash");
+    settings->SetProfile(profile);
+    // Two active types with points; event wins count for drag races only.
+    auto record = New<wire::AchievementConfig>();
+    auto active = New<Set<T>>();
+    for (T t : {T::CAR_FIRST_IN_GARAGE, T::EVENT_WON_10, T::EVENT_WON_100, T::CAR_IN_GARAGE_3,
+                T::CAR_IN_GARAGE_5})
+      active->Add(t);
+    record->SetActiveAchievements(active);
+    auto points = New<Map<T, Ptr<Map<int32_t, int32_t>>>>();
+    auto table = [](std::initializer_list<std::pair<int32_t, int32_t>> entries) {
+      auto m = New<Map<int32_t, int32_t>>();
+      for (auto [k, v] : entries) m->Set(k, v);
+      return m;
+    };
+    const int32_t drag = static_cast<int32_t>(wire::EventType::CAREER);
+    const int32_t gone = static_cast<int32_t>(wire::EventType::RATING_LADDER);
+    points->Set(T::CAR_FIRST_IN_GARAGE, table({{-1, 1}}));
+    points->Set(T::EVENT_WON_10, table({{gone, 2}, {drag, 1}}));
+    points->Set(T::EVENT_WON_100, table({{drag, 4}, {gone, 6}}));
+    points->Set(T::CAR_IN_GARAGE_3, table({{-1, 2}}));
+    points->Set(T::CAR_IN_GARAGE_5, table({{-1, 4}}));
+    points->Set(T::RACE_FATALITY, table({{-1, 8}}));  // no longer active
+    record->SetAchievementPoints(points);
+    settings->AchievementConfig()->Update(record);
+    settings->Config()->UpdateSupportedEventTypes(
+        New<List<wire::EventType>>(std::vector{wire::EventType::CAREER}));
+  }
+  void Achieved(std::initializer_list<Ptr<wire::Achievement>> achievements) {
+    auto set = New<Set<Ptr<wire::Achievement>>>();
+    for (const auto& a : achievements) set->Add(a);
+    profile->SetAllAchievements(set);
+  }
+  void Levels(int32_t profileLevel, int32_t points) {
+    auto config = New<wire::Config>();
+    auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+    auto level = [&](int32_t n, int32_t version, int32_t need) {
+      auto l = New<wire::AchievementLevel>();
+      l->SetLevel(n);
+      l->SetVersion(version);
+      l->SetPoints(need);
+      l->SetPremiumFunds(n * 5);
+      levels->Add(l);
+    };
+    level(1, 2, 100);
+    level(2, 2, 1000);
+    level(1, 1, 50);  // another version of the table
+    level(3, 2, 5000);
+    config->SetAchievementLevels(levels);
+    settings->Config()->Update(config);
+    settings->Config()->UpdateSupportedEventTypes(
+        New<List<wire::EventType>>(std::vector{wire::EventType::CAREER}));
+    profile->SetAchievementLevelVersion(2);
+    profile->SetAchievementLevel(profileLevel);
+    profile->SetAchievementPoints(points);
+  }
+  ProfileAchievementsController* Open() {
+    Ui().Open<ProfileAchievementsController>();
+    ProfileAchievementsController* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<ProfileAchievementsController>();
+      return screen && screen->Shown();
+    }));
+    return screen;
+  }
+  static std::string Text(const Ref<UiText>& label) { return label ? label->Text() : "(none)"; }
+
+  Ptr<Settings> settings;
+  Ptr<Profile> profile;
+};
+
+TEST_F(ProfileAchievementsTest, GroupsFollowTheActiveTypesThenTheCompletedOnesTheyDoNotList) {
+  Achieved({Done(T::RACE_FATALITY),
+            Done(T::EVENT_WON_100, static_cast<int32_t>(wire::EventType::RATING_LADDER)),
+            Done(T::EVENT_WON_10, static_cast<int32_t>(wire::EventType::CAREER))});
+  const auto groups = ProfileAchievementsController::BuildGroups(*settings);
+  // First use: garage; the drag wins of 10 and 100 in one group; the garage counts; then the
+  // inactive fatality and the wins of an event type no longer supported, completed only.
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(groups[0].size(), 1u);
+  EXPECT_FALSE(groups[0][0].Value.has_value()) << "a key below 0 is no value";
+  ASSERT_EQ(groups[1].size(), 2u);
+  EXPECT_EQ(groups[1][0].Type, T::EVENT_WON_10);
+  EXPECT_EQ(groups[1][1].Type, T::EVENT_WON_100);
+  EXPECT_EQ(groups[1][0].Value, static_cast<int32_t>(wire::EventType::CAREER));
+  ASSERT_EQ(groups[2].size(), 2u);
+  EXPECT_EQ(groups[2][0].Type, T::CAR_IN_GARAGE_3);
+  EXPECT_EQ(groups[2][1].Points, 4);
+  EXPECT_EQ(groups[3][0].Type, T::RACE_FATALITY);
+  ASSERT_EQ(groups[4].size(), 1u);
+  EXPECT_EQ(groups[4][0].Type, T::EVENT_WON_100);
+  EXPECT_EQ(groups[4][0].Points, 6);
+  EXPECT_EQ(groups[4][0].AchievementSpriteName, "ticker_icon__0001_kubok_gold");
+}
+
+TEST_F(ProfileAchievementsTest, GroupIdsShareOnePerFamilyAndOnePerEventType) {
+  using C = ProfileAchievementsController;
+  EXPECT_EQ(C::GroupId(T::CAR_SECOND_OF_CLASS_PRO, {}), 74);
+  EXPECT_EQ(C::GroupId(T::EVENT_WINNING_SPREE_50, {}), 75);
+  EXPECT_EQ(C::GroupId(T::EVENT_CAREER_STAGE_8_COMPLETE, {}), 76);
+  EXPECT_EQ(C::GroupId(T::CAR_IN_GARAGE_20, {}), 77);
+  EXPECT_EQ(C::GroupId(T::EVENT_WON_1000, 3), 81);
+  EXPECT_EQ(C::GroupId(T::EVENT_WON_10, {}), 78);
+  EXPECT_EQ(C::GroupId(T::RACE_FATALITY, {}), 30);
+  EXPECT_EQ(C::TotalPercent(1234, 5000), 24);
+  EXPECT_EQ(C::TotalPercent(5000, 5000), 100);
+  EXPECT_EQ(C::TotalPercent(10, 0), 0);
+}
+
+TEST_F(ProfileAchievementsTest, AGroupOpensOnItsFirstOpenAchievementOrItsLastWhenAllAreDone) {
+  Levels(1, 1234);
+  Achieved({Done(T::CAR_IN_GARAGE_3), Done(T::CAR_IN_GARAGE_5), Done(T::CAR_FIRST_IN_GARAGE),
+            Partly(T::EVENT_WON_10, 4, 10)});
+  // The partly done win of 10 has no value: it matches no group datum, which all carry one.
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Text(screen->totalProgressLabel), "24%");
+  ASSERT_EQ(screen->Elements().size(), 3u);
+  ProfileAchievementSubcontroller* garage = screen->Elements()[0].get();
+  ProfileAchievementSubcontroller* wins = screen->Elements()[1].get();
+  ProfileAchievementSubcontroller* counts = screen->Elements()[2].get();
+  EXPECT_EQ(screen->Selected(), garage) << "the first row is selected";
+  EXPECT_TRUE(garage->selectionFrame->ActiveSelf());
+  EXPECT_FALSE(garage->leftButton->GameObject()->ActiveSelf()) << "one achievement, no arrows";
+  EXPECT_FALSE(garage->rightButton->GameObject()->ActiveSelf());
+  EXPECT_EQ(Text(garage->nameLabel).find('/'), std::string::npos) << "no index for one";
+  EXPECT_TRUE(garage->completeMark->ActiveSelf());
+  EXPECT_EQ(Text(garage->pointsLabel), "+1 AP");
+  EXPECT_EQ(counts->SelectedAchievementIndex(), 1) << "all done: the last one";
+  EXPECT_EQ(wins->SelectedAchievementIndex(), 0);
+  EXPECT_TRUE(wins->lockIcon->ActiveSelf());
+  EXPECT_NE(Text(wins->nameLabel).find("  1/2"), std::string::npos);
+  // Selecting the wins row by a press gives it the arrows; the right one steps on.
+  Frames(30);
+  Click(wins->GameObject()->Find("Plate"));
+  Frames(2);
+  EXPECT_EQ(screen->Selected(), wins);
+  EXPECT_FALSE(garage->selectionFrame->ActiveSelf());
+  ASSERT_TRUE(wins->rightButton->GameObject()->ActiveSelf());
+  EXPECT_FALSE(wins->leftButton->GameObject()->ActiveSelf());
+  Frames(30);
+  Click(wins->rightButton->GameObject());
+  Frames(2);
+  EXPECT_EQ(wins->SelectedAchievementIndex(), 1);
+  EXPECT_NE(Text(wins->nameLabel).find("  2/2"), std::string::npos);
+  EXPECT_FALSE(wins->rightButton->GameObject()->ActiveSelf());
+  EXPECT_TRUE(wins->leftButton->GameObject()->ActiveSelf());
+}
+
+TEST_F(ProfileAchievementsTest, LevelsOfTheProfilesVersionShowTheirStateAndReward) {
+  Levels(1, 300);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  auto rows = screen->levelsParent->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
+  ASSERT_EQ(rows.size(), 3u) << "the level of another version is left out";
+  using S = ProfileAchievementLevelSubcontroller::State;
+  EXPECT_EQ(rows[0]->GetState(), S::Passed);
+  EXPECT_EQ(rows[1]->GetState(), S::Current);
+  EXPECT_EQ(rows[2]->GetState(), S::Future);
+  EXPECT_TRUE(rows[1]->progress->ActiveSelf());
+  EXPECT_FALSE(rows[0]->progress->ActiveSelf());
+  EXPECT_NE(Text(rows[1]->progressLabel).find("300"), std::string::npos);
+  EXPECT_NE(Text(rows[1]->progressLabel).find("/1000"), std::string::npos);
+  EXPECT_EQ(Text(rows[1]->premiumBonusLabel), "10");
+  EXPECT_TRUE(rows[1]->premiumIcon->GameObject()->ActiveSelf());
+  EXPECT_FALSE(rows[1]->carIcon->GameObject()->ActiveSelf());
+  EXPECT_EQ(Text(rows[1]->nameLabel), "Level 2");
+  EXPECT_EQ(Text(screen->totalProgressLabel), "6%") << "300 of the last level's 5000";
+}
+
+}  // namespace
