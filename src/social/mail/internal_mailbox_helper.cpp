@@ -24,9 +24,13 @@ InternalMailboxHelper::InternalMailboxHelper() = default;
 InternalMailboxHelper::~InternalMailboxHelper() = default;
 
 int32_t InternalMailboxHelper::GetNewMailsCount(const ::Profile* profile) {
-  if (!profile || !profile->Mails()) return 0;
+  return profile ? GetNewMailsCount(profile->Mails()) : 0;
+}
+
+int32_t InternalMailboxHelper::GetNewMailsCount(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
+  if (!mails) return 0;
   int32_t count = 0;
-  for (const Ptr<wire::InternalMail>& mail : *profile->Mails()) {
+  for (const Ptr<wire::InternalMail>& mail : *mails) {
     if (mail && !mail->Seen() && mail->Type() != wire::InternalMailType::WIDGET) ++count;
   }
   return count;

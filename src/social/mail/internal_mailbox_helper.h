@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/injector.h"
+#include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
@@ -28,6 +29,7 @@ class InternalMailboxHelper : public Object {
 
   // Mails that are not seen and are not widgets; deleted ones count. 0 without a profile or list.
   static int32_t GetNewMailsCount(const ::Profile* profile);
+  static int32_t GetNewMailsCount(const Ptr<List<Ptr<wire::InternalMail>>>& mails);
   // The count for the active profile.
   int32_t NewMailsCount();
 

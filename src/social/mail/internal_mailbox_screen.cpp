@@ -8,6 +8,8 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,6 +22,7 @@
 #include "social/mail/mail_view.h"
 #include "social/mail/selected_mail_view.h"
 #include "social/mail/social_widgets.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DeepLinkType.h"
@@ -87,8 +90,16 @@ Routine InternalMailboxScreen::InitWidgets() {
 
 void InternalMailboxScreen::UpdateSocialWidgets() {
   const Ptr<::Profile>& profile = settings->Profile();
-  if (SocialWidgets* widgets = socialWidgets.get(); widgets && profile && profile->Mails())
-    widgets->Init(profile->Mails());
+  SocialWidgets* widgets = socialWidgets.get();
+  if (!widgets || !profile || !profile->Mails()) return;
+  widgets->Init(profile->Mails());
+  // The reading pane takes the banners' place when there are none.
+  SceneObject* pane = selectedMailView ? selectedMailView->GameObject() : nullptr;
+  if (UiRect* rect = pane ? pane->GetComponent<UiRect>() : nullptr) {
+    glm::vec4 margin = rect->margin;
+    margin.y = widgets->Views().empty() ? kPaneTop : kPaneTopBelowWidgets;
+    rect->SetMargin(margin);
+  }
 }
 
 void InternalMailboxScreen::CreateMails() {
@@ -125,6 +136,14 @@ void InternalMailboxScreen::SelectMail(MailView* view) {
   selectedMail_ = view;
   if (SelectedMailView* pane = selectedMailView.get()) pane->Show(view);
   view->SetSelectedBackground();
+  // Picked by keys: the keys go on to the mail's action.
+  CanvasInputModule* input = uiManager->InputModule();
+  if (SelectedMailView* pane = selectedMailView.get();
+      input && input->Selected() == view->GameObject()) {
+    for (const Ref<UiButton>& button :
+         {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton})
+      if (button && button->GameObject()->ActiveSelf()) input->SetSelected(button->GameObject());
+  }
 }
 
 void InternalMailboxScreen::SelectLastMail() {

@@ -28,6 +28,9 @@ class InternalMailboxScreen : public PlanimatedScreen {
 
   Inject<InternalMailboxHelper> mailbox{this};
 
+  // Where the reading pane begins, without and with widget banners above it.
+  static constexpr float kPaneTop = 128, kPaneTopBelowWidgets = 368;
+
   // Set from the template. The list's views are made from `mailViewTemplate` under `mailParent`.
   std::string mailViewTemplate;
   Ref<SceneObject> mailParent;

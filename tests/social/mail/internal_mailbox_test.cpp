@@ -64,15 +64,16 @@ Ptr<wire::Prize> CashPrize(int32_t funds) {
 using Type = wire::InternalMailType;
 
 TEST(InternalMailboxRules, TheBadgeCountsUnseenMailsButNotWidgetsAndCountsDeletedOnes) {
-  auto profile = New<::Profile>(nullptr, 1, "");
-  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(nullptr), 0);
-  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(profile.get()), 0) << "no mail list";
-  profile->Thrift()->SetMails(MakeMails({{1, Type::MESSAGE, 10},
-                                         {2, Type::REWARD, 20},
-                                         {3, Type::WIDGET, 30},
-                                         {4, Type::MESSAGE, 40, true},
-                                         {5, Type::MESSAGE, 50, false, true}}));
-  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(profile.get()), 3);
+  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(static_cast<const ::Profile*>(nullptr)), 0);
+  EXPECT_EQ(InternalMailboxHelper::GetNewMailsCount(Ptr<List<Ptr<wire::InternalMail>>>()), 0)
+      << "no mail list";
+  EXPECT_EQ(
+      InternalMailboxHelper::GetNewMailsCount(MakeMails({{1, Type::MESSAGE, 10},
+                                                         {2, Type::REWARD, 20},
+                                                         {3, Type::WIDGET, 30},
+                                                         {4, Type::MESSAGE, 40, true},
+                                                         {5, Type::MESSAGE, 50, false, true}})),
+      3);
 }
 
 TEST(InternalMailboxRules, TheListHoldsReadableMailsNewestFirstAndEqualDatesKeepTheirOrder) {
@@ -254,13 +255,21 @@ TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   InternalMailboxScreen* screen = Settled();
   ASSERT_NE(screen, nullptr);
-  Ui().InputModule()->SetSelected(Find(screen, "Selected/Content/Buttons/Button-Delete"));
+  // Down to the older mail and Return: it is read, and the keys go on to its action.
+  Ui().InputModule()->SetSelected(screen->MailViews()[0]->GameObject());
   Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(Ui().InputModule()->Selected(), screen->MailViews()[1]->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(2);
-  EXPECT_TRUE((*profile()->Mails())[1]->Deleted());
-  ASSERT_EQ(screen->MailViews().size(), 1u);
   EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1");
+  EXPECT_EQ(Ui().InputModule()->Selected(), Find(screen, "Selected/Content/Buttons/Button-Delete"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_TRUE((*profile()->Mails())[0]->Deleted());
+  ASSERT_EQ(screen->MailViews().size(), 1u);
+  EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 2");
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<InternalMailboxScreen>(); }));
 }
