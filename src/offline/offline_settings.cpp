@@ -77,6 +77,11 @@ void OfflineSettings::AddCarPrice(int32_t carId, int32_t classLevel) {
   UpdateCarPriceList(carPrices_);
 }
 
+Ptr<wire::Price> OfflineSettings::StoredCarEntityPrice(int32_t id) {
+  const Ptr<wire::Price>* price = CarEntityPriceListEntries().Find(id);
+  return price ? *price : nullptr;
+}
+
 void OfflineSettings::InitPriceList() {
   int32_t promoterAwake = 2001;
   if (const auto& table = wire::network_crewConstants::CREW_AWAKE_PRICELIST()) {

@@ -35,6 +35,10 @@ class OfflineSettings : public Settings {
   void AddPrice(int32_t id, Ptr<wire::Price> price);
   using Settings::AddPrice;
 
+  // The car-entity price listed under `id` itself, not a copy, so that a change to it holds for
+  // every later look-up; null when the id is not listed.
+  Ptr<wire::Price> StoredCarEntityPrice(int32_t id);
+
   // Adds the offline price list's entries whose ids are not listed yet.
   void InitPriceList();
 

@@ -115,6 +115,8 @@ class Settings : public Object {
  protected:
   // The general price list by id, for variants that keep prices of their own.
   Map<int32_t, Ptr<wire::Price>>& PriceListEntries() { return *priceList_; }
+  // The car entities' price list by id, likewise.
+  Map<int32_t, Ptr<wire::Price>>& CarEntityPriceListEntries() { return *carEntitiesPriceList_; }
 
  private:
   void OnCurrentProfileCarSwitched(const Ptr<PlayerCar>& car);

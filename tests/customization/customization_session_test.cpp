@@ -150,7 +150,8 @@ TEST_F(SessionTest, EditsRecordPricedActionsOnlyWhenTheyChangeSomething) {
   session_->DoStockPaint(CustomizationVariant::A, false);
   ASSERT_EQ(session_->ActionsCount(), 1);
   EXPECT_EQ(session_->GetAction(0)->Type, ActionType::StockPaint);
-  EXPECT_FALSE(session_->GetAction(0)->Price->HasPremiumAmount());
+  EXPECT_TRUE(session_->GetAction(0)->Price->HasPremiumAmount());
+  EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), 0);
   // Low profile alone: a rims action with an empty price; toggled back, none.
   session_->DoCustomRims(std::nullopt, std::nullopt, true);
   ASSERT_EQ(session_->ActionsCount(), 2);

@@ -23,6 +23,7 @@
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
 #include "wire/CurrencyType.h"
 #include "wire/DecalLayer.h"
@@ -35,9 +36,10 @@ REFLECT(CustomizationCartListItemSubcontroller, Component, FIELD(priceFreeGO), F
 REFLECT(VMCustomizationCart, PlanimatedScreen, FIELD(useCouponButton), FIELD(buttonBuyGO),
         FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discardButton), FIELD(discountInfoGO),
         FIELD(discardCouponsButton), FIELD(actionsList), FIELD(actionsListContainerWidget),
-        FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel), FIELD(usedCouponsCountLabel),
-        FIELD(discountTotalLabel), FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd),
-        METHOD(UseCoupon), METHOD(DiscardAllUsedCoupons), METHOD(Discard));
+        FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel), FIELD(totalPriceCurrencyLabel),
+        FIELD(usedCouponsCountLabel), FIELD(discountTotalLabel), FIELD(discountCurrencyLabel),
+        FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd), METHOD(UseCoupon),
+        METHOD(DiscardAllUsedCoupons), METHOD(Discard));
 
 namespace {
 
@@ -63,6 +65,16 @@ std::string Hex(const glm::vec4& c) {
 
 int32_t Premium(const Ptr<wire::Price>& price) {
   return price ? price->PremiumAmount() : 0;
+}
+
+// The currency's mark on one label and the bare amount on the other, so that the amount reads
+// as a number.
+void ShowPrice(UiText* mark, UiText* number, int32_t amount, wire::CurrencyType currency) {
+  if (mark)
+    mark->SetText(currency == wire::CurrencyType::CASH ? UiFormat::CASH_ICON_SDF
+                                                       : UiFormat::GOLD_ICON_SDF);
+  if (!number) return;
+  number->SetText(Format("{0:0}", amount));
 }
 
 struct RowLook {
@@ -189,12 +201,12 @@ void VMCustomizationCart::UpdateCost() {
     dataScienceAnalytics->TrackVideoAvailable(wire::VideoOfferType::FREE_CUSTOMIZATION);
   SetActive(buttonBuyWithAd.get(), free && video);
   SetActive(buttonBuyFreeGO.get(), free && !video);
-  if (UiText* label = totalPriceLabel.get()) {
-    if (total == 0 && price && price->Amount() > 0)
-      UIExtensions::ShowSingleCurrency(*label, price->Amount(), wire::CurrencyType::CASH, true);
-    else
-      UIExtensions::ShowSingleCurrency(*label, total, wire::CurrencyType::GOLD, true);
-  }
+  if (total == 0 && price && price->Amount() > 0)
+    ShowPrice(totalPriceCurrencyLabel.get(), totalPriceLabel.get(), price->Amount(),
+              wire::CurrencyType::CASH);
+  else
+    ShowPrice(totalPriceCurrencyLabel.get(), totalPriceLabel.get(), total,
+              wire::CurrencyType::GOLD);
   const int32_t left = customizationManager->CouponsLeft();
   if (SceneObject* o = useCouponButton.get())
     if (auto* button = o->GetComponent<UiButton>()) button->interactable = total >= 1 && left > 0;
@@ -205,9 +217,8 @@ void VMCustomizationCart::UpdateCost() {
   if (used > 0) {
     if (UiText* label = usedCouponsCountLabel.get())
       label->SetText(used == 1 ? std::string() : "x" + Format("{0:0}", used));
-    if (UiText* label = discountTotalLabel.get())
-      UIExtensions::ShowSingleCurrency(*label, Premium(customizationManager->UsedCouponsDiscount()),
-                                       wire::CurrencyType::GOLD, true);
+    ShowPrice(discountCurrencyLabel.get(), discountTotalLabel.get(),
+              Premium(customizationManager->UsedCouponsDiscount()), wire::CurrencyType::GOLD);
   }
   // The discount line takes the list's lower edge while coupons are used.
   if (SceneObject* list = actionsListContainerWidget.get())

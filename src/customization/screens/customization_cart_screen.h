@@ -56,7 +56,9 @@ class VMCustomizationCart : public PlanimatedScreen {
   // Set from the template.
   Ref<SceneObject> useCouponButton, buttonBuyGO, buttonBuyFreeGO, buttonBuyWithAd, discardButton,
       discountInfoGO, discardCouponsButton, actionsList, actionsListContainerWidget;
-  Ref<UiText> leftCouponsCountLabel, totalPriceLabel, usedCouponsCountLabel, discountTotalLabel;
+  // A price shows as the currency's mark and, beside it, the bare number.
+  Ref<UiText> leftCouponsCountLabel, totalPriceLabel, totalPriceCurrencyLabel,
+      usedCouponsCountLabel, discountTotalLabel, discountCurrencyLabel;
   std::string rowTemplate = "customization/cart_row";
 
   void Buy();

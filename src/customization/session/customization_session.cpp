@@ -28,6 +28,7 @@
 #include "wire/CustomizeRequest.h"
 #include "wire/CustomizeResponse.h"
 #include "wire/PlayerCar.h"
+#include "wire/Price.h"
 #include "wire/codec.h"
 #include "wire/network_common_constants.h"
 
@@ -268,7 +269,10 @@ void CustomizationManager::DoStockPaint(CustomizationVariant variant, bool saveS
   RemoveAllPaintActions();
   if (!dataOnStart_->StockPaintVariant || variant != *dataOnStart_->StockPaintVariant ||
       HaveCustomPaintedParts()) {
-    AddAction(New<StockPaintAction>(nullptr, StockPaintColor(variant)));
+    // The stock paints are free: a price of no gold.
+    auto free = New<wire::Price>();
+    free->SetPremiumAmount(0);
+    AddAction(New<StockPaintAction>(free, StockPaintColor(variant)));
   }
   ClearAllCustomPaints();
   DataCurrent->StockPaintVariant = variant;

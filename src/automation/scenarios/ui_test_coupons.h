@@ -1,0 +1,39 @@
+// Scenarios of the styling cart's coupons on the offline player: with fixed prices (a coupon is
+// worth 25 gold, each custom paint costs 10 gold and 1 cash) the part groups of the custom paint
+// that the car offers (of the eight: the whole car, doors, hood, bumpers, spoiler, trunk and
+// mirrors) make a cart of 10 gold each, which one coupon lowers by 25. They read the cart's total,
+// the coupons left and the discount, discard the cart or buy it with and without a coupon.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test_with_races.h"
+#include "engine/runtime/object.h"
+
+class OfflineSettings;
+
+class UITestCoupons : public UITestWithRaces {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine CheckCustomizationCartWithoutCoupons();
+  Routine CheckCustomizationCartWithCoupons();
+  Routine BuyCustomizationsWithoutCoupons();
+  Routine BuyCustomizationsWithCoupons();
+  // TODO(EventCarIntroSeasonScreenV2): CouponShownAsStageRewardInCarIntroRoadmap, the coupons
+  // of a car-introduction stage on its road map, once the car introduction's screen exists.
+
+ private:
+  // The cart, filled by the custom paint, shown from the top bar; the coupon use is checked when
+  // `useCoupon`; the cart is bought when `buy`, else discarded.
+  Routine Cart(int32_t coupons, bool useCoupon, bool buy);
+  Routine DoCustomPaint();
+  Routine OpenCustomPaint();
+  Routine PaintDetail(std::string detailButtonName, float value);
+  Routine SetColorPickerSliders(float value);
+  Routine AssertLabel(std::string path, std::string text);
+
+  Ptr<OfflineSettings> settings;
+  int paintedParts_ = 0;
+};
