@@ -7,6 +7,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/garage_screen.h"
+#include "core/extensions/game_domain_extensions.h"
 #include "core/in_app_notification_counter.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -26,6 +27,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/side_panels.h"
 #include "lobby/special_offer_tile.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
@@ -43,6 +45,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -74,7 +77,7 @@ REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
-        FIELD(marketTile), FIELD(storageTile));
+        FIELD(marketTile), FIELD(storageTile), OPTIONAL(customizationTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(offerBanners));
 
@@ -666,9 +669,15 @@ void LobbyPageGarage::InitPageInternal() {
       tile->OnEnabledTileClick = {
           {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Profile); }}};
   }
+  if (LobbyTile* styling = customizationTile.get())
+    styling->OnDisabledTileClick = {{this, [this] {
+                                       if (tickersManager)
+                                         tickersManager->ShowMessage("labelTuningWarning");
+                                     }}};
   SaveLockedTiles();
   LockTilesByProgress();
   CheckBrokenCar();
+  CheckAtelierLock();
   UpdateCounters();
 }
 
@@ -693,6 +702,19 @@ void LobbyPageGarage::CheckBrokenCar() {
   Ptr<PlayerCar> car =
       settings->Profile()->PlayerCars ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
   up->SetIsCarBroken(car && car->Thrift()->EngineBlown());
+}
+
+void LobbyPageGarage::CheckAtelierLock() {
+  LobbyTile* tile = customizationTile.get();
+  if (!tile || !settings || !settings->Profile()) return;
+  Ptr<PlayerCar> car =
+      settings->Profile()->PlayerCars ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  const std::optional<wire::TuningAtelier> atelier = stock ? stock->TuningAtelier() : std::nullopt;
+  const bool locked = TuningAtelierExtensions::HasCustomizationLock(atelier);
+  tile->SetExtendLock(locked, locked && spriteManager
+                                  ? spriteManager->GetManufacturerLogo(atelier, std::nullopt)
+                                  : nullptr);
 }
 
 void LobbyPageGarage::UpdateCounters() {
@@ -736,6 +758,7 @@ void LobbyPageGarage::UpdatePageInternal() {
   UnlockCheck(mechanicTile.get(), TileType::Team, wire::UnlockableContent::CREW_MECHANIC);
   UpdateFeatureTiles();
   CheckBrokenCar();
+  CheckAtelierLock();
   UpdateCounters();
 }
 

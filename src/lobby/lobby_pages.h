@@ -29,6 +29,7 @@ class LobbyFreeRewardTile;
 class LobbySeasonLeaderboardTile;
 class Settings;
 class SpecialOfferTile;
+class SpriteManager;
 class SuspensionManager;
 class TickersManager;
 class UIManager;
@@ -234,7 +235,11 @@ class LobbyPageGarage : public LobbyPage {
 
  public:
   Inject<::TickersManager> tickersManager{this};
+  Inject<::SpriteManager> spriteManager{this};
   Ref<LobbyTile> upgradesTile, mechanicTile, carDealerTile, marketTile, storageTile;
+  // Locked with the atelier's logo while the current car's atelier forbids styling it; a press
+  // then says so instead of opening the styling.
+  Ref<LobbyTile> customizationTile;
 
   int CountNotification() override { return blueprints_; }
   LobbyTile* UpgradesTile() const { return upgradesTile.get(); }
@@ -247,6 +252,7 @@ class LobbyPageGarage : public LobbyPage {
   void SaveLockedTiles();
   void LockTilesByProgress();
   void CheckBrokenCar();
+  void CheckAtelierLock();
   void UpdateCounters();
   void UnlockCheck(LobbyTile* tile, TileType id, wire::UnlockableContent content);
   void OnUpgradesPressed();

@@ -6,13 +6,17 @@
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_preview.h"
 #include "cars/widgets/car_icon_loading.h"
+#include "core/extensions/game_domain_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/awaitable.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "lobby/lobby_tile.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/profile/completed_tutorials_validator.h"
@@ -20,12 +24,14 @@
 #include "shop/market/market_manager.h"
 #include "tutorial/tutorial_restrictions.h"
 #include "ui/screens/loading.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Config.h"
 
 REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customizationRoot),
-        FIELD(upgradeRoot), FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar),
-        METHOD(OpenCarDealer));
+        OPTIONAL(atelierBrandRoot), OPTIONAL(atelierBrandImage), FIELD(upgradeRoot),
+        FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar), METHOD(OpenCarDealer));
 REFLECT(GarageScreen, ScreenController, FIELD(navigationButtons), FIELD(repairRoot),
         FIELD(carPreview), FIELD(loadingIndicator), METHOD(RepairCar), METHOD(OpenCarDealer),
         METHOD(OnBackPressed));
@@ -48,7 +54,16 @@ bool NavigationButtons::IsUpgradeButtonAvailable(const PlayerCar& playerCar,
 void NavigationButtons::Init(const Ptr<PlayerCar>& playerCar, const Profile& profile) {
   const bool upgrade = playerCar && IsUpgradeButtonAvailable(*playerCar, profile);
   const bool dealer = profile.Locks().IsUnlocked(wire::UnlockableContent::CAR_DEALER);
-  if (SceneObject* o = customizationRoot.get()) o->SetActive(true);
+  // A car whose atelier keeps its own look shows the atelier's logo where the styling would be.
+  Ptr<Cars::Car> stock = playerCar ? playerCar->StockCar() : nullptr;
+  const std::optional<wire::TuningAtelier> atelier = stock ? stock->TuningAtelier() : std::nullopt;
+  const bool locked = TuningAtelierExtensions::HasCustomizationLock(atelier);
+  if (SceneObject* o = customizationRoot.get()) o->SetActive(!locked);
+  if (SceneObject* o = atelierBrandRoot.get()) o->SetActive(locked);
+  if (UiPicture* image = atelierBrandImage.get(); image && locked)
+    if (Ptr<UiSprite> logo = DependencyInjector::Resolve<SpriteManager>()->GetManufacturerLogo(
+            atelier, std::nullopt))
+      logo->ApplyTo(image);
   if (SceneObject* o = upgradeRoot.get()) o->SetActive(upgrade);
   if (SceneObject* o = carDealerRoot.get()) o->SetActive(dealer);
   if (SceneObject* o = navigationPanelRoot.get()) o->SetActive(true);

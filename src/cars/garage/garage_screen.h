@@ -27,6 +27,7 @@ class MarketManager;
 class PlayerCar;
 class Profile;
 class UiButton;
+class UiPicture;
 
 // The garage's buttons for the car shown: customization, upgrades and the dealer.
 class NavigationButtons : public Component {
@@ -38,6 +39,9 @@ class NavigationButtons : public Component {
 
   // Set from the template.
   Ref<SceneObject> navigationPanelRoot, customizationRoot, upgradeRoot, carDealerRoot;
+  // Shown instead of the styling button, with the atelier's logo, for an atelier-locked car.
+  Ref<SceneObject> atelierBrandRoot;
+  Ref<UiPicture> atelierBrandImage;
 
   void Init(const Ptr<PlayerCar>& playerCar, const Profile& profile);
   static bool IsUpgradeButtonAvailable(const PlayerCar& playerCar, const Profile& profile);

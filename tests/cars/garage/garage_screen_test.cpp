@@ -77,7 +77,7 @@ TEST_F(GarageScreenTest, AnotherCarIsPlacedBehindItsNameAndTheButtonsComeBackOnc
   ASSERT_NE(garage, nullptr);
   ASSERT_NE(garage->loadingIndicator.get(), nullptr);
   EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
-  EXPECT_EQ(AlphaOf(garage, "Navigation"), 1);
+  EXPECT_EQ(AlphaOf(garage, "Content"), 1);
   int loaded = 0;
   garage->OnCarLoaded += {garage, [&] { ++loaded; }};
 
@@ -96,11 +96,11 @@ TEST_F(GarageScreenTest, AnotherCarIsPlacedBehindItsNameAndTheButtonsComeBackOnc
   EXPECT_FALSE(Ui().IsInputEnabled());
   Frames(6);
   EXPECT_GT(garage->loadingIndicator->Shown(), 0);
-  EXPECT_LT(AlphaOf(garage, "Navigation"), 1);
+  EXPECT_LT(AlphaOf(garage, "Content"), 1);
 
   ASSERT_TRUE(Until([&] { return !garage->Loading() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
-  EXPECT_EQ(AlphaOf(garage, "Navigation"), 1);
+  EXPECT_EQ(AlphaOf(garage, "Content"), 1);
   EXPECT_EQ(loaded, 1);
 
   // The car standing there already is not placed again and raises nothing.
