@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "customization/screens/car_tap_area.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/color_picker.h"
 #include "customization/session/current_decal_editor.h"
@@ -14,9 +15,20 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/DecalLayer.h"
+
+// A screen that counts the car views it is asked to open.
+class TapProbeScreen : public Component {
+  REFLECTED;
+
+ public:
+  int previews = 0;
+  void PreviewCar() { ++previews; }
+};
+REFLECT(TapProbeScreen, Component, METHOD(PreviewCar));
 
 namespace {
 
@@ -102,6 +114,39 @@ TEST_F(ColorPickerTest, TheArrowKeysMoveTheFocusedSliderAsThePlayersChange) {
   EXPECT_GT(Slider("Brightness")->value, before);
   EXPECT_EQ(userChanges_, 1);
   EXPECT_EQ(Ui().InputModule()->Selected(), made_->Find("Brightness"));
+}
+
+// --- The open space over the car ---
+
+class CarTapAreaTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    screen_ = SceneObject::Create("Screen", Ui().Canvas()->GameObject());
+    screen_->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+    probe_ = screen_->AddComponent<TapProbeScreen>().get();
+    area_ = SceneObject::Create("CarTapArea", screen_.get());
+    auto rect = area_->AddComponent<UiRect>();
+    rect->SetAnchor(Anchor::stretch);
+    rect->blocks_pointer = true;
+    area_->AddComponent<CarTapArea>();
+    Frames(2);
+  }
+  Ptr<SceneObject> screen_, area_;
+  TapProbeScreen* probe_ = nullptr;
+};
+
+TEST_F(CarTapAreaTest, ATapOnTheCarOpensTheCarViewAndADragTurnsItInstead) {
+  Click(area_.get());
+  Frame();
+  EXPECT_EQ(probe_->previews, 1);
+  const glm::vec2 at = CentreOf(area_.get());
+  Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(60, 0))});
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(120, 0))});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(120, 0))});
+  Frame();
+  EXPECT_EQ(probe_->previews, 1);
 }
 
 // --- Fingers and limits of the decal editor ---
