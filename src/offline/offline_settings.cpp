@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/time/device_clock.h"
+#include "events/restrictions/underground_challenge_rules.h"
 #include "player/profile.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/Price.h"
@@ -99,4 +100,13 @@ void OfflineSettings::InitPriceList() {
       {kFreeGoldPriceListId, 1},
   };
   for (const auto& [id, premium] : entries) AddPrice(id, Premium(premium));
+  // The underground's boosters, bought for the next race.
+  const std::pair<wire::CarBooster, int32_t> boosters[] = {
+      {wire::CarBooster::POWER_BOOST, 6},
+      {wire::CarBooster::GRIP_BOOST, 5},
+      {wire::CarBooster::NITRO_BOOST, 5},
+      {wire::CarBooster::PERFECT_RT_BOOST, 8},
+  };
+  for (const auto& [kind, premium] : boosters)
+    AddPrice(UndergroundChallengeRules::BoosterPriceId(kind), Premium(premium));
 }

@@ -15,6 +15,9 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "events/underground/event_underground_opponents_screen.h"
+#include "events/underground/event_underground_reward_screen.h"
+#include "events/underground/event_underground_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
@@ -439,12 +442,51 @@ void DynamicUndergroundElements::InitStageActions() {
       AnswerWithEventTile(lobby, page, tile->GameObject());
     });
   };
-  // TODO(EventUndergroundScreen): stage 7, the briefing's race button, or its continue button
-  // followed by one SkipStage so that its press leads to stage 9.
-  // TODO(EventUndergroundOpponentsScreen): stage 9, every OpponentView's element once the
-  // opponents screen is on top (the view locks its input again); reaching
-  // EventUndergroundRewardScreen meanwhile completes the tutorial once (CompleteTutorial,
-  // UnlockInput, EndTutorial for UNDERGROUND_TOURNAMENT).
+  stageActions_[StageForRunOrContinueTournament] = [this] {
+    auto ui = DependencyInjector::Resolve<UIManager>();
+    auto* screen = ui ? dynamic_cast<EventUndergroundScreen*>(ui->ActiveScreen()) : nullptr;
+    if (!screen) {
+      AnswerNothing();
+      return;
+    }
+    UiButton* race = screen->buttonRace.get();
+    if (race && race->GameObject()->ActiveInHierarchy()) {
+      CallbackGotElements(TutorialElementOn(race->GameObject()));
+      return;
+    }
+    // The continue button leads past the car screen's stage, straight to the rivals.
+    UiButton* next = screen->ContinueButton();
+    CallbackGotElements(next ? TutorialElementOn(next->GameObject()) : nullptr);
+    if (TutorialsManager* manager = tutorialsManager_.get()) manager->SkipStage();
+  };
+  stageActions_[StageForSelectingOpponentCar] = [this] {
+    Poll(0, [this] {
+      auto ui = DependencyInjector::Resolve<UIManager>();
+      ScreenController* top = ui ? ui->ActiveScreen() : nullptr;
+      TutorialsManager* manager = tutorialsManager_.get();
+      if (dynamic_cast<EventUndergroundRewardScreen*>(top)) {
+        // The challenge ended while the tutorial waited for its rivals: it is done, once.
+        if (manager && !completeOnce_) {
+          completeOnce_ = true;
+          manager->CompleteTutorial();
+          manager->UnlockInput();
+          manager->EndTutorial(wire::TutorialType::UNDERGROUND_TOURNAMENT, {});
+        }
+        Reset();
+        return true;
+      }
+      auto* rivals = dynamic_cast<EventUndergroundOpponentsScreen*>(top);
+      if (!rivals || !rivals->Shown()) return false;
+      UndergroundOpponent* first = rivals->OpponentView();
+      if (!first || !TutorialElementOn(first->GameObject())) return false;
+      TutorialElements elements;
+      for (const Ref<UndergroundOpponent>& card : rivals->OpponentViews())
+        if (card) elements.emplace_back(TutorialElementOn(card->GameObject()));
+      CallbackGotElements(elements);
+      if (manager) manager->LockInput();
+      return true;
+    });
+  };
   // TODO(EventUndergroundOpponentsScreen): stages 12 to 14 run in the underground race that
   // screen starts: before the event's first race the drag HUD's semaphore with the accelerator
   // off (else stage 9 and a pause), then the launch button, then slow motion from the green

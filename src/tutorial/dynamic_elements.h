@@ -190,6 +190,7 @@ class DynamicUndergroundElements : public DynamicElements {
 
  private:
   Ref<TutorialsManager> tutorialsManager_;
+  bool completeOnce_ = false;
 };
 
 // The stage helpers that work on a career stage tile and that tile's number.

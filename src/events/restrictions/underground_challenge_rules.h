@@ -14,6 +14,7 @@
 #include "engine/runtime/object.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/wire_fwd.h"
 
 class GameEvent;

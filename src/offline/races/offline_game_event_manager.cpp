@@ -8,6 +8,7 @@
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -20,11 +21,15 @@
 #include "wire/ClanRaceStats.h"
 #include "wire/Consumable.h"
 #include "wire/Coupon.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PrizeCar.h"
@@ -44,6 +49,7 @@
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/RealtimeLeaguePlace.h"
+#include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
@@ -86,9 +92,13 @@ void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   auto offered = New<wire::ShortOpponentGames>();
   offered->SetTimeCreated(settings->CurrentServerTimestamp());
   auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
-  for (int32_t i = 0; i < event->RaceCount(); ++i) {
-    games->Add(offlineModeManager->CreateShortOpponentGame(event->ManualOpponentCar,
-                                                           event->ManualDistance));
+  if (event->Type() == wire::EventType::UNDERGROUND_CHALLENGE) {
+    games = CreateUndergroundRivals(*event);
+  } else {
+    for (int32_t i = 0; i < event->RaceCount(); ++i) {
+      games->Add(offlineModeManager->CreateShortOpponentGame(event->ManualOpponentCar,
+                                                             event->ManualDistance));
+    }
   }
   offered->SetGames(games);
   prepare->SetShortOpponentGames(offered);
@@ -116,8 +126,90 @@ void OfflineGameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model,
 
 void OfflineGameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                                           Callback<std::exception_ptr>) {
+  if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
+      event->State() == wire::EventState::ASSIGNED && event->RecalculatedParticipationCost)
+    PayUndergroundEntry(*event);
   InitPrepareResponse(event);
   onSuccess.Fire();
+}
+
+Ptr<List<Ptr<wire::ShortOpponentGame>>> OfflineGameEventManager::CreateUndergroundRivals(
+    const GameEvent& event) {
+  static constexpr const char* kRivals[] = {"Nightline", "Ghost Shift", "Rook Vance",
+                                            "Kilo Mara", "Vex Duran",   "Lowrider Sol"};
+  static constexpr wire::CarBooster kBoosters[] = {
+      wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST, wire::CarBooster::POWER_BOOST};
+  offlineModeManager->InitStockCars();
+  std::vector<Ptr<Cars::Car>> cars;
+  Ptr<::PlayerCar> player = Current();
+  Ptr<Cars::Car> own = player ? player->StockCar() : nullptr;
+  if (settings && settings->Cars()) {
+    for (const Ptr<Cars::Car>& car : settings->Cars()->Active())
+      if (car && (!own || car->Class() == own->Class())) cars.push_back(car);
+    if (cars.empty()) cars = settings->Cars()->Active();
+  }
+  auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
+  const auto stage = static_cast<size_t>(std::max(0, event.Thrift()->Race()));
+  for (size_t i = 0; i < 4; ++i) {
+    Ptr<Cars::Car> stock = cars.empty() ? nullptr : cars[(stage + i * 3) % cars.size()];
+    auto game = offlineModeManager->CreateShortOpponentGame(
+        stock ? offlineModeManager->CreateOpponentCar(stock) : nullptr, event.ManualDistance);
+    game->Opponent()->SetName(kRivals[(stage + i) % std::size(kRivals)]);
+    game->Opponent()->SetCountryId(static_cast<int32_t>(1 + (stage + i) % 5));
+    game->SetUnderground(true);
+    // Every other rival carries a booster or two, more as the stages go on.
+    if (i % 2 == 1 || stage >= 2) {
+      auto boosters = New<Set<wire::CarBooster>>();
+      for (size_t b = 0; b <= (stage + i) % 2; ++b)
+        boosters->Add(kBoosters[(stage + i + b) % std::size(kBoosters)]);
+      game->OpponentCar()->SetCarBoosters(boosters);
+    }
+    games->Add(game);
+  }
+  return games;
+}
+
+void OfflineGameEventManager::PayUndergroundEntry(GameEvent& event) {
+  const auto& profile = settings->Profile();
+  Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
+  const int32_t fee = event.RecalculatedParticipationCost->Amount();
+  if (!record || record->Funds() < fee) return;
+  record->SetFunds(record->Funds() - fee);
+  auto answer = New<wire::RaceEndResponse>();
+  answer->SetProfile(record);
+  responseHandler->Handle(nullptr, answer, {});
+  event.SetState(wire::EventState::STARTED);
+  event.Thrift()->SetRace(0);
+  event.SetLoss(0);
+  event.RecalculatedParticipationCost = nullptr;
+}
+
+void OfflineGameEventManager::AdvanceUnderground(GameEvent& event, wire::RaceEndResponse& end) {
+  if (end.Win()) {
+    event.Thrift()->SetRace(event.Thrift()->Race() + 1);
+  } else {
+    event.SetLoss(event.Loss() + 1);
+  }
+  if (event.Thrift()->Race() >= event.RaceCount()) {
+    event.SetState(wire::EventState::COMPLETED);
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(event.ParticipationCost() ? event.ParticipationCost()->Amount() * 3 : 0);
+    if (end.Awards()) end.Awards()->SetUndergroundChallengePrize(prize);
+    if (const auto& record = end.Profile()) record->SetFunds(record->Funds() + prize->Funds());
+    return;
+  }
+  if (event.Loss() >= event.LossCount()) {
+    // The run is over; the challenge may be entered again for a new fee.
+    event.SetState(wire::EventState::ASSIGNED);
+    event.Thrift()->SetRace(0);
+    event.SetLoss(0);
+    event.ClearRaceResponces();
+    return;
+  }
+  // The server offers new rivals after each race: the screens show whom it replaced.
+  if (const auto& prepare = event.RacePrepareResponse())
+    if (const auto& offered = prepare->ShortOpponentGames())
+      offered->SetGames(CreateUndergroundRivals(event));
 }
 
 void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
@@ -165,6 +257,9 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
     if (best->HasTimeInMillis() && event->RacePrepareResponse())
       event->RacePrepareResponse()->SetPlayerLeaderboardEntry(best);
   }
+  if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
+      event->State() == wire::EventState::STARTED)
+    AdvanceUnderground(*event, *end);
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
   if (record) {

@@ -63,8 +63,11 @@ class OfflineGameEventManager : public GameEventManager {
   // an active league ending in ten minutes with the player third).
   void PrepareRealTime(const Ptr<GameEventModel>& model, Callback<> callback) override;
   // Makes the event's prepare answer unless it has one: the signed race cache and one
-  // opponent per race, with the event's hand-picked car and distance.
+  // opponent per race (four rivals for the underground), with the event's hand-picked car and
+  // distance.
   virtual void InitPrepareResponse(const Ptr<GameEvent>& event);
+  // The underground's four rivals of the event's stage, in cars of the player's class.
+  Ptr<List<Ptr<wire::ShortOpponentGame>>> CreateUndergroundRivals(const GameEvent& event);
 
   // Presets of the automation. A league passed as null stays absent.
   void SetRealtimeBetResponse(const Ptr<wire::RealtimeLeague>& active,
@@ -95,6 +98,12 @@ class OfflineGameEventManager : public GameEventManager {
 
  private:
   Ptr<::PlayerCar> Current() const;
+  // The underground's entry: the fee is paid and the challenge starts at its first stage.
+  void PayUndergroundEntry(GameEvent& event);
+  // After an underground race: a win goes on to the next stage (with new rivals) or ends the
+  // challenge with its grand prize; a loss costs an attempt, and the last one ends the run,
+  // which may be entered again.
+  void AdvanceUnderground(GameEvent& event, wire::RaceEndResponse& end);
   void SetPlayerPlace(wire::RealtimeLeague& league, int32_t place);
 
   Random rnd_;

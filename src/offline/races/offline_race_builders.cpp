@@ -244,6 +244,23 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
       event->SetPlacePrizes(CreatePlacePrizes());
       break;
     }
+    case wire::EventType::UNDERGROUND_CHALLENGE: {
+      // Five stages against four rivals each, three losses allowed, for a fee a new player can
+      // pay; the later stages add a blueprint of a rarer colour to their cash.
+      event->SetRaceCount(5);
+      event->SetLossCount(3);
+      cost->SetAmount(2500);
+      event->SetLoss(0);
+      event->SetRace(0);
+      for (int32_t stage = 1; stage < 5; stage += 2) {
+        auto blueprint = New<wire::UpgradeBlueprint>();
+        blueprint->SetPlusPoints(stage == 1 ? 1 : 2);
+        auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+        blueprints->Add(blueprint);
+        (*prizes)[static_cast<size_t>(stage)]->SetBlueprints(blueprints);
+      }
+      break;
+    }
     case wire::EventType::TEAM_TOURNAMENT: {
       auto info = New<wire::TeamEventInfo>();
       info->SetNextDayStartTime(static_cast<int32_t>(now + 24 * 3600));

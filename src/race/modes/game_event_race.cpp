@@ -4,6 +4,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/screens/awesome_race_controller.h"
+#include "events/underground/event_underground_opponents_screen.h"
 #include "events/underground/event_underground_reward_screen.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -294,9 +295,14 @@ void GameEventRace::PrepareAgainThen(void (GameEventRace::*open)()) {
 }
 
 void GameEventRace::OpenUndergroundOpponents() {
-  // TODO(EventUndergroundOpponentsScreen): the underground's opponents with the player's
-  // statistics, once the race scene is cleared.
-  LoadLobby();
+  CloseFadeScreen();
+  UIManager* ui = uiManager.get();
+  auto* screen = ui && ui->IsInitialized() ? ui->Open<EventUndergroundOpponentsScreen>() : nullptr;
+  if (!screen) {
+    LoadLobby();
+    return;
+  }
+  screen->UpdatePlayerStatsAfterRace(PlayerStatistics.get());
 }
 
 void GameEventRace::OpenUndergroundReward(const Ptr<wire::Prize>& prize) {

@@ -1,0 +1,146 @@
+#include "events/underground/event_underground_car_screen.h"
+
+#include "career/briefings/opponent_view.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/restrictions/underground_challenge_rules.h"
+#include "events/underground/event_underground_opponents_screen.h"
+#include "events/underground/event_underground_screen.h"
+#include "lobby/top_panel.h"
+#include "net/error_handler.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "services/analytics/data_science_analytics.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/Price.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RestrictionError.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/record.h"
+
+REFLECT(EventUndergroundCarScreen, PlanimatedScreen, FIELD(_playerCar), FIELD(_eventType),
+        FIELD(_entryFeeLabel), FIELD(_closeButton), FIELD(_changeCarButton), FIELD(_confirmButton),
+        METHOD(ChangeCar), METHOD(Confirm), METHOD(OnBackPressed));
+
+namespace {
+
+void OpenUndergroundScreen() {
+  DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundScreen>();
+}
+
+void OpenOpponentsScreen() {
+  DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundOpponentsScreen>();
+}
+
+}  // namespace
+
+void EventUndergroundCarScreen::OnAwake() {
+  if (_closeButton) _closeButton->clicked += {this, &EventUndergroundCarScreen::OnBackPressed};
+  if (_changeCarButton) _changeCarButton->clicked += {this, &EventUndergroundCarScreen::ChangeCar};
+  if (_confirmButton) _confirmButton->clicked += {this, &EventUndergroundCarScreen::Confirm};
+  ValidateEvent();
+  if (_entryFeeLabel)
+    _entryFeeLabel->SetText("~" + (_eventModel ? _eventModel->EntranceFee : std::string("0")));
+}
+
+void EventUndergroundCarScreen::OnShow() {
+  if (_firstShow) {
+    _firstShow = false;
+    return;
+  }
+  // Back from the car selection: the new car's events decide whether it may enter.
+  if (_confirmButton) _confirmButton->SetInteractable(false);
+  _gameEventManager->ForceReloadEventsForCurrentCar(
+      {{this, &EventUndergroundCarScreen::ValidateEvent}});
+}
+
+Ptr<::GameEvent> EventUndergroundCarScreen::CurrentEvent() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car ? car->FindEventByType(_eventType) : nullptr;
+}
+
+void EventUndergroundCarScreen::ValidateEvent() {
+  const auto& list = _gameEventManager ? _gameEventManager->EventsList() : nullptr;
+  _eventModel = list ? list->GetGameEventData(_eventType, true) : nullptr;
+  if (_confirmButton) _confirmButton->SetInteractable(_eventModel && _eventModel->IsRaceable);
+  if (_playerCar && settings) _playerCar->Init(OpponentModelFiller::FillPlayer(*settings).get());
+}
+
+void EventUndergroundCarScreen::ChangeCar() {
+  if (TopPanel* panel = uiManager->GetTopPanel()) panel->OpenCarSelect();
+}
+
+void EventUndergroundCarScreen::Confirm() {
+  Ptr<::GameEvent> event = CurrentEvent();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!event || !profile) return;
+  Ptr<wire::Price> cost = event->ParticipationCost();
+  // Only the funds part is paid; the prepare request sends it while the fee is unpaid.
+  event->RecalculatedParticipationCost =
+      UndergroundChallengeRules::RecalculatedParticipationCost(*event);
+  const int32_t funds = profile->Funds();
+  const int32_t premium = profile->PremiumFunds();
+  if (std::optional<int32_t> missing =
+          UndergroundChallengeRules::MissingEntryFunds(*event, *profile)) {
+    const int32_t amount = *missing;
+    CloseScreen({{uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
+    return;
+  }
+  if (dataScienceAnalytics && cost) {
+    dataScienceAnalytics->TrackSpendVirtualCurrency(
+        cost, "gameplay", Format("enter_fee_{0}", wire::EnumName(_eventType)),
+        {{"funds", funds}, {"premium_funds", premium}});
+  }
+  PrepareRace(event);
+}
+
+void EventUndergroundCarScreen::PrepareRace(const Ptr<::GameEvent>& event) {
+  if (_confirmed || !event) return;
+  _confirmed = true;
+  lock_ = uiManager->LockInput();
+  _gameEventManager->PrepareRace(event, {{this, [this, event] { OnPrepared(event); }}},
+                                 {{this, &EventUndergroundCarScreen::OnPrepareFailed}});
+}
+
+void EventUndergroundCarScreen::OnPrepared(const Ptr<::GameEvent>& event) {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+  const auto& prepare = event->RacePrepareResponse();
+  Ptr<wire::RestrictionError> error = prepare ? prepare->EventRestrictionCheckError() : nullptr;
+  event->SetFirstRestrictionError(error);
+  switch (UndergroundChallengeRules::EvaluatePrepare(error.get(), event->ManualDistance)) {
+    case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
+      if (_tickersManager)
+        _tickersManager->ShowLocalizedMessage(
+            Localize(UndergroundChallengeRules::OpponentNotFoundKey));
+      OnBackPressed();
+      return;
+    case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:
+      return;
+    case UndergroundChallengeRules::PrepareOutcome::OpenOpponents:
+      CloseScreen({{uiManager.ptr(), [] { OpenOpponentsScreen(); }}});
+      return;
+  }
+}
+
+void EventUndergroundCarScreen::OnPrepareFailed(std::exception_ptr error) {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+  // A network failure is offered again by the request layer; the screen waits meanwhile.
+  if (!ErrorHandler::IsNetworkError(error)) OnBackPressed();
+}
+
+void EventUndergroundCarScreen::OnBackPressed() {
+  CloseScreen({{uiManager.ptr(), [] { OpenUndergroundScreen(); }}});
+}

@@ -1,0 +1,224 @@
+// The underground challenge as a player meets it offline: the entry screen from the lobby, the
+// distance, the car and its fee, the four rivals with the boosters, and the race once.
+#include "events/underground/event_underground_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../career/offline_lobby_fixture.h"
+#include "career/career_race_loader.h"
+#include "career/rating_ladder_screen.h"
+#include "engine/runtime/format.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/underground/event_underground_car_screen.h"
+#include "events/underground/event_underground_opponents_screen.h"
+#include "events/underground/event_underground_reward_screen.h"
+#include "events/underground/underground_boosters.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "race/modes/game_event_race.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/text/localization.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCardType.h"
+#include "wire/Profile.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/UpgradeBlueprint.h"
+
+namespace {
+
+class UndergroundScreensTest : public career_testing::OfflineLobbyTest {
+ protected:
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    bool loaded = false;
+    DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
+        {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+    ASSERT_TRUE(Until([&] { return loaded; }));
+    ASSERT_TRUE(Event());
+  }
+  Ptr<GameEvent> Event() {
+    auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+    return car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
+  }
+  Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  template <class T>
+  T* UntilShown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    })) << T::StaticType().Name();
+    return screen;
+  }
+  EventUndergroundScreen* OpenFromTile() {
+    EXPECT_TRUE(CareerRaceLoader::OpenScreenByName(Ui(), "EventUndergroundScreen"));
+    return UntilShown<EventUndergroundScreen>();
+  }
+  static std::string Text(SceneObject* root, const char* path) {
+    return root->Find(path)->GetComponent<UiText>()->text;
+  }
+  static bool Active(SceneObject* root, const char* path) {
+    SceneObject* o = root->Find(path);
+    EXPECT_TRUE(o) << path;
+    return o && o->ActiveInHierarchy();
+  }
+};
+
+}  // namespace
+
+TEST_F(UndergroundScreensTest, BeforeEnteringThePlayerSeesTheFeeTheRulesAndTheDistances) {
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  SceneObject* o = screen->GameObject();
+  EXPECT_TRUE(screen->IsEventNotPrepare());
+  EXPECT_TRUE(Active(o, "State/NotStarted"));
+  EXPECT_FALSE(Active(o, "State/Resume"));
+  EXPECT_FALSE(Active(o, "Footer/Button-Continue"));
+  EXPECT_FALSE(Active(o, "Footer/Button-Claim"));
+  EXPECT_TRUE(screen->buttonRace->Interactable());
+  EXPECT_EQ(Text(o, "State/NotStarted/Fee/Value"), "~" + screen->EventModel->EntranceFee);
+  EXPECT_EQ(Text(o, "State/NotStarted/Races"), Localize("labelUnChallRaceCounter") + " 5");
+  EXPECT_EQ(Text(o, "State/NotStarted/Condition"), Localize("labelOpponentNotFound"));
+  // The offline stages pay blue and yellow blueprints besides their cards.
+  EXPECT_TRUE(Active(o, "Prize/Rewards/Blue"));
+  EXPECT_TRUE(Active(o, "Prize/Rewards/Black"));
+  EXPECT_FALSE(Active(o, "Prize/Rewards/White"));
+
+  // The half mile rebuilds the screen for it; the choice stays with the event.
+  auto* ranges = o->Find("State/NotStarted/Distances")->GetComponent<DistanceRanges>();
+  ASSERT_EQ(ranges->Toggles().size(), 2u);
+  EXPECT_EQ(ranges->Selected()->Distance(), wire::Distance::DISTANCE_1_4);
+  Click(ranges->Toggles()[1]->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Event()->ManualDistance, wire::Distance::DISTANCE_1_2);
+  EXPECT_EQ(screen->EventModel->Distance, wire::Distance::DISTANCE_1_2);
+  EXPECT_TRUE(screen->_notStartedUnderground->GameObject()->ActiveInHierarchy());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundScreen>(); }));
+  screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  // Reopened: the half mile is still chosen.
+  EXPECT_EQ(screen->GameObject()
+                ->Find("State/NotStarted/Distances")
+                ->GetComponent<DistanceRanges>()
+                ->Selected()
+                ->Distance(),
+            wire::Distance::DISTANCE_1_2);
+}
+
+TEST_F(UndergroundScreensTest, TheEntryConditionReadsTheRecordTimeOfTheChosenDistance) {
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME);
+  auto distances = New<List<wire::Distance>>();
+  distances->Add(wire::Distance::DISTANCE_1_2);
+  distances->Add(wire::Distance::DISTANCE_1_4);
+  error->SetRestrictedDistances(distances);
+  auto values = New<List<int32_t>>();
+  values->Add(-1);
+  values->Add(12340);
+  error->SetRestrictions(values);
+  Event()->SetFirstRestrictionError(error);
+  NotStartedUndergroundView* view = screen->_notStartedUnderground.get();
+  Event()->ManualDistance = wire::Distance::DISTANCE_1_4;
+  EXPECT_EQ(view->GetDescription(), Format(Localize("labelUCreqBrief"), "12.3"));
+  Event()->ManualDistance = wire::Distance::DISTANCE_1_2;
+  EXPECT_EQ(view->GetDescription(), Localize("labelOpponentNotFound"));
+  Event()->ManualDistance = wire::Distance::DISTANCE_1;
+  EXPECT_EQ(view->GetDescription(), Localize("labelOpponentNotFound"));
+}
+
+TEST_F(UndergroundScreensTest, EachColourCountsOnceForEveryBlueprintAndCardOfTheStages) {
+  auto prizes = New<List<Ptr<wire::Prize>>>();
+  auto stage = New<wire::Prize>();
+  auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+  for (int32_t points : {1, 1, 0}) {
+    auto blueprint = New<wire::UpgradeBlueprint>();
+    blueprint->SetPlusPoints(points);
+    blueprints->Add(blueprint);
+  }
+  stage->SetBlueprints(blueprints);
+  auto cards = New<List<wire::PrizeCardType>>();
+  cards->Add(wire::PrizeCardType::BLUE_CARD);
+  stage->SetCards(cards);
+  prizes->Add(stage);
+  prizes->Add(nullptr);  // a missing stage counts nothing
+  Event()->Thrift()->SetRacePrizes(prizes);
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  SceneObject* o = screen->GameObject();
+  EXPECT_TRUE(Active(o, "Prize/Rewards/Blue"));
+  EXPECT_TRUE(Active(o, "Prize/Rewards/Blue/Count"));
+  EXPECT_EQ(Text(o, "Prize/Rewards/Blue/Count"), "x3");
+  EXPECT_TRUE(Active(o, "Prize/Rewards/White"));
+  EXPECT_FALSE(Active(o, "Prize/Rewards/White/Count"));
+  EXPECT_FALSE(Active(o, "Prize/Rewards/Yellow"));
+  EXPECT_FALSE(Active(o, "Prize/Rewards/Black"));
+  // The first stage pays no consumable: the underground's own reward picture shows.
+  EXPECT_TRUE(Active(o, "Prize/Rewards/Reward"));
+  EXPECT_FALSE(Active(o, "Prize/Rewards/Consumable"));
+}
+
+TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePickedBoosters) {
+  Player()->Thrift()->SetFunds(20000);
+  const int32_t funds = Player()->Funds();
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  Click(screen->buttonRace->GameObject());
+  auto* car = UntilShown<EventUndergroundCarScreen>();
+  ASSERT_TRUE(car);
+  EXPECT_EQ(car->_entryFeeLabel->text, "~" + car->EventModel()->EntranceFee);
+  Click(car->_confirmButton->GameObject());
+  auto* rivals = UntilShown<EventUndergroundOpponentsScreen>();
+  ASSERT_TRUE(rivals);
+  const int32_t fee = Event()->ParticipationCost()->Amount();
+  EXPECT_EQ(Player()->Funds(), funds - fee);
+  EXPECT_EQ(Event()->State(), wire::EventState::STARTED);
+
+  ASSERT_EQ(rivals->OpponentViews().size(), 4u);
+  EXPECT_FALSE(rivals->_selectedOpponentView->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(rivals->_racesLeftLabel->text, Localize("labelUnChallRaceCounter") + " 1/5");
+  int shownStages = 0;
+  for (const auto& stage : rivals->Stages()) shownStages += stage->GameObject()->ActiveSelf();
+  EXPECT_EQ(shownStages, 5);
+  Frames(20);
+  Click(rivals->OpponentViews()[2]->GameObject());
+  ASSERT_TRUE(rivals->_selectedOpponentView->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(rivals->LastSelectedOpponent(), rivals->OpponentViews()[2].get());
+
+  // An owned booster is picked freely; one to buy only when the premium funds cover it.
+  Player()->Thrift()->SetPremiumFunds(0);
+  auto* panel = rivals->_selectedOpponentView->boosters.get();
+  const auto& buttons = panel->PlayerBoosters();
+  ASSERT_EQ(buttons.size(), 4u);
+  Frames(20);  // presses closer than 0.2 s to the last release are ignored
+  Click(buttons[0]->GameObject());
+  EXPECT_TRUE(panel->ActivatedPlayerBoosters().empty());
+  EXPECT_TRUE(Until([&] { return Ui().DoesScreenExist<NotEnoughPremiumScreen>(); }));
+}
+
+TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothingIsPaid) {
+  Player()->Thrift()->SetFunds(100);
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  Click(screen->buttonRace->GameObject());
+  auto* car = UntilShown<EventUndergroundCarScreen>();
+  ASSERT_TRUE(car);
+  Click(car->_confirmButton->GameObject());
+  auto* popup = UntilShown<NotEnoughFundsScreen>();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->NotEnoughAmount(), Event()->ParticipationCost()->Amount() - 100);
+  EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundCarScreen>());
+  EXPECT_EQ(Player()->Funds(), 100);
+  EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
+}
