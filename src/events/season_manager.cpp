@@ -8,6 +8,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
+#include "events/league/league_tournament_screen.h"
 #include "net/client.h"
 #include "net/requests/response_handler.h"
 #include "platform/preference_store.h"
@@ -431,13 +432,17 @@ void SeasonManager::OpenLeagueTournamentScreen(bool isDrift) {
                             uiManager->CurrentSceneName() != "Lobby")
                           uiManager->LoadScene(SceneName::Lobby);
                       }}};
-  SendSeasonStatus({{this,
-                     [this, isDrift, toLobby]() mutable {
-                       if (IsSeasonValid(isDrift)) {
-                         // TODO(LeagueTournamentScreen): open the league tournament screen and
-                         // set it up for the track; until it exists the lobby shows instead.
-                       }
-                       toLobby.Fire();
-                     }}},
-                   toLobby);
+  SendSeasonStatus(
+      {{this,
+        [this, isDrift, toLobby]() mutable {
+          // Without a season there is nothing to show: the lobby.
+          if (HasSeason() && IsSeasonValid(isDrift) && uiManager && uiManager->IsInitialized()) {
+            if (auto* screen = uiManager->Open<LeagueTournamentScreen>()) {
+              screen->Init(isDrift);
+              return;
+            }
+          }
+          toLobby.Fire();
+        }}},
+      toLobby);
 }

@@ -827,7 +827,6 @@ void EventTileUndergroundChallenge::SetInfoLines() {
 }
 
 void EventTileUndergroundChallenge::OnEnabledTileClick() {
-  // TODO(EventUndergroundScreen): the underground challenge's briefing.
   OpenScreen("EventUndergroundScreen");
 }
 
@@ -1103,12 +1102,7 @@ void EventTileLeagueTournament::Update() {
 }
 
 void EventTileLeagueTournament::OnEnabledTileClick() {
-  // The league screen comes later; until then the tile says so and asks nothing of the server.
-  if (!TypeInfo::Find("LeagueTournamentScreen")) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
-  seasonManager->OpenLeagueTournamentScreen(false);
+  seasonManager->OpenLeagueTournamentScreen(IsDrift());
 }
 
 void EventTileDriftSeason::OnEnabledTileClick() {

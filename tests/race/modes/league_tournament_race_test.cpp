@@ -3,6 +3,7 @@
 #include "race/modes/league_tournament_race.h"
 
 #include "../race_scene_fixture.h"
+#include "events/league/league_tournament_screen.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -122,6 +123,12 @@ TEST_F(LeagueTournamentRaceTest, ARaceOfTheActiveDragStageIsRacedAndReported) {
     return screen && screen->Shown();
   }));
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  // The season's screen follows the race, and leaves for the lobby.
+  ASSERT_TRUE(Until([&] {
+    auto* season = Ui().GetScreen<LeagueTournamentScreen>();
+    return season && season->Shown() && !season->IsDrift() && Ui().IsInputEnabled();
+  }));
+  Ui().GetScreen<LeagueTournamentScreen>()->OnBackPressed();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
 }

@@ -1,0 +1,440 @@
+#include "events/league/league_tournament_screen.h"
+
+#include <algorithm>
+
+#include "career/briefings/distance_icons_settings.h"
+#include "career/briefings/opponent_view.h"
+#include "cars/car_asset_manager.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/restrictions/event_restrictions.h"
+#include "events/season_manager.h"
+#include "events/tickets/event_tickets_controller.h"
+#include "events/tickets/event_tickets_manager.h"
+#include "lobby/lobby_screen.h"
+#include "player/catalogue/cars.h"
+#include "player/settings.h"
+#include "race/modes/league_tournament_race.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/timer.h"
+#include "wire/CarClassTier.h"
+#include "wire/ClientResource.h"
+#include "wire/DriftSeasonStageInfo.h"
+#include "wire/EventRestrictions.h"
+#include "wire/EventType.h"
+#include "wire/Season.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/Surface.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/record.h"
+
+REFLECT(LTRestrictionEntry, Component, OPTIONAL(label), OPTIONAL(passedGO), OPTIONAL(nonPassedGO),
+        OPTIONAL(item));
+REFLECT(LTStageRestrictions, Component, FIELD(_restrictionsContent), FIELD(engineRestriction),
+        FIELD(brandRestriction), FIELD(brandModelRestriction), FIELD(potentialRankRestriction),
+        FIELD(weightRestriction), FIELD(countryRestriction), FIELD(carClassRestriction),
+        FIELD(powerRestriction), FIELD(tuningAtelieRestriction));
+REFLECT(BaseLTStageTile, Component, FIELD(title), OPTIONAL(background));
+REFLECT(FinishedLTStageTile, BaseLTStageTile, FIELD(rewardLabel));
+REFLECT(NonFinishedLTStageTile, BaseLTStageTile, FIELD(stageRestrictions), FIELD(timer),
+        FIELD(distanceImage));
+REFLECT(ActiveLTStageTile, NonFinishedLTStageTile, OPTIONAL(rainImage), OPTIONAL(raceTimeGo),
+        FIELD(driftRaceTime), FIELD(raceButton), METHOD(OnClick));
+REFLECT(LeagueTournamentScreen, PlanimatedScreen, FIELD(stagesRoot), FIELD(leaderboardRoot),
+        FIELD(leaderboardButtonRoot), FIELD(leaderboardButton), FIELD(activeTileTemplate),
+        FIELD(finishedTileTemplate), FIELD(upcomingTileTemplate), FIELD(tilesRoot),
+        FIELD(activeStageNameLabel), FIELD(tipLabel), FIELD(tips), FIELD(eventsTicketsController),
+        METHOD(CloseSeasonScreen), METHOD(OnBackPressed), METHOD(OpenLeaderboard));
+
+namespace {
+
+void SetActive(const Ref<SceneObject>& o, bool on) {
+  if (o && o->ActiveSelf() != on) o->SetActive(on);
+}
+
+int64_t ServerNow() {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  return settings ? settings->CurrentServerTimestamp() : 0;
+}
+
+// The lobby lies under the screen (it was opened from a tile), rather than a race scene that
+// has to make way for the lobby.
+bool OverTheLobby(UIManager& ui) {
+  return ui.GetScreen<LobbyScreen>() != nullptr;
+}
+
+wire::EventType SeasonType(bool isDrift) {
+  return isDrift ? wire::EventType::DRIFT_SEASON : wire::EventType::SEASON;
+}
+
+}  // namespace
+
+// --- restrictions ---------------------------------------------------------------------------
+
+void LTRestrictionEntry::SetShown(bool shown) {
+  if (GameObject()->ActiveSelf() != shown) GameObject()->SetActive(shown);
+}
+
+void LTRestrictionEntry::SetPassed(bool restricted, bool passed) {
+  SetActive(passedGO, restricted && passed);
+  SetActive(nonPassedGO, restricted && !passed);
+}
+
+void LTRestrictionEntry::SetText(const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void LTRestrictionEntry::ClearItems() {
+  for (const Ref<SceneObject>& o : items_)
+    if (o) Destroy(o.get());
+  items_.clear();
+}
+
+SceneObject* LTRestrictionEntry::AddItem() {
+  if (!item) return nullptr;
+  Ptr<SceneObject> copy = Instantiate(*item, item->Parent());
+  if (!copy) return nullptr;
+  copy->SetActive(true);
+  items_.emplace_back(copy.get());
+  return copy.get();
+}
+
+void LTStageRestrictions::Init(const EventRestrictions& r) {
+  const bool any = r.CarBrandRestricted || r.CarClassRestricted || r.CarCountryRestricted ||
+                   r.CarCPRRestricted || r.CarEngineRestricted || r.CarModelRestricted ||
+                   r.CarPowerRestricted || r.CarWeightRestricted || r.TuningAtelierRestricted;
+  SetActive(_restrictionsContent, any);
+  struct Simple {
+    LTRestrictionEntry* entry;
+    bool restricted, passed;
+    const std::string& text;
+  };
+  const Simple simple[] = {
+      {engineRestriction.get(), r.CarEngineRestricted, r.CarEnginePassed, r.CarEngineRestriction},
+      {brandRestriction.get(), r.CarBrandRestricted, r.CarBrandPassed, r.CarBrandRestriction},
+      {potentialRankRestriction.get(), r.CarCPRRestricted, r.CarCPRPassed, r.CarCPRRestriction},
+      {weightRestriction.get(), r.CarWeightRestricted, r.CarWeightPassed, r.CarWeightRestriction},
+      {powerRestriction.get(), r.CarPowerRestricted, r.CarPowerPassed, r.CarPowerRestriction},
+      {tuningAtelieRestriction.get(), r.TuningAtelierRestricted, r.TuningAtelierPassed,
+       r.TuningAtelierRestriction},
+  };
+  for (const Simple& s : simple) {
+    if (!s.entry) continue;
+    s.entry->SetShown(s.restricted);
+    if (!s.restricted) continue;
+    s.entry->SetPassed(true, s.passed);
+    s.entry->SetText(s.text);
+  }
+  if (LTRestrictionEntry* countries = countryRestriction.get()) {
+    countries->SetShown(r.CarCountryRestricted);
+    countries->ClearItems();
+    if (r.CarCountryRestricted) {
+      countries->SetPassed(true, r.CarCountryPassed);
+      for (int32_t id : r.CarCountryRequired) {
+        SceneObject* o = countries->AddItem();
+        auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
+        Ptr<UiSprite> icon = spriteManager ? spriteManager->GetCountryIcon(id) : nullptr;
+        if (picture && icon) icon->ApplyTo(picture);
+      }
+    }
+  }
+  if (LTRestrictionEntry* classes = carClassRestriction.get()) {
+    classes->SetShown(r.CarClassRestricted);
+    classes->ClearItems();
+    if (r.CarClassRestricted) {
+      classes->SetPassed(true, r.CarClassPassed);
+      for (const Ptr<wire::CarClassTier>& tier : r.CarClassesRequired) {
+        SceneObject* o = tier ? classes->AddItem() : nullptr;
+        auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
+        Ptr<UiSprite> logo = carAssetManager ? carAssetManager->GetClassTierLogo(*tier) : nullptr;
+        if (picture && logo) logo->ApplyTo(picture);
+      }
+    }
+  }
+  if (LTRestrictionEntry* models = brandModelRestriction.get()) {
+    models->SetShown(r.CarModelRestricted);
+    models->ClearItems();
+    if (r.CarModelRestricted) {
+      models->SetPassed(true, r.CarModelPassed);
+      for (size_t i = 0; i < r.CarModelsRequired.size(); ++i) {
+        Ptr<Cars::Car> car =
+            settings && settings->Cars() ? settings->Cars()->Item(r.CarModelsRequired[i]) : nullptr;
+        if (!car) {
+          Log::Warning(Format("A season stage asks for car {0}, which the catalogue lacks",
+                              r.CarModelsRequired[i]));
+          continue;
+        }
+        SceneObject* o = models->AddItem();
+        if (!o) break;
+        // Every model but the last is followed by a bar.
+        const bool last = i + 1 == r.CarModelsRequired.size();
+        if (SceneObject* brand = o->Find("Brand"))
+          if (auto* text = brand->GetComponent<UiText>())
+            text->SetText(OpponentModelFiller::GetBrandName(*settings, car->Id()));
+        if (SceneObject* model = o->Find("Model"))
+          if (auto* text = model->GetComponent<UiText>())
+            text->SetText(car->ModelName() + (last ? "" : " | "));
+      }
+    }
+  }
+}
+
+void LTStageRestrictions::UpdateRestrictionsPassed(const EventRestrictions& r) {
+  const std::pair<LTRestrictionEntry*, std::pair<bool, bool>> marks[] = {
+      {brandModelRestriction.get(), {r.CarModelRestricted, r.CarModelPassed}},
+      {carClassRestriction.get(), {r.CarClassRestricted, r.CarClassPassed}},
+      {countryRestriction.get(), {r.CarCountryRestricted, r.CarCountryPassed}},
+      {engineRestriction.get(), {r.CarEngineRestricted, r.CarEnginePassed}},
+      {brandRestriction.get(), {r.CarBrandRestricted, r.CarBrandPassed}},
+      {potentialRankRestriction.get(), {r.CarCPRRestricted, r.CarCPRPassed}},
+      {weightRestriction.get(), {r.CarWeightRestricted, r.CarWeightPassed}},
+      {powerRestriction.get(), {r.CarPowerRestricted, r.CarPowerPassed}},
+      {tuningAtelieRestriction.get(), {r.TuningAtelierRestricted, r.TuningAtelierPassed}},
+  };
+  for (const auto& [entry, state] : marks)
+    if (entry) entry->SetPassed(state.first, state.second);
+}
+
+// --- tiles ----------------------------------------------------------------------------------
+
+void BaseLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
+  stageInfo_ = stage;
+  if (title) title->SetText(SeasonManager::GetStageName(stage));
+  if (!background || !stage) return;
+  const wire::ClientResource id = stage->HasBackgroundResourceId()
+                                      ? stage->BackgroundResourceId()
+                                      : wire::ClientResource::SEASON_BACK_1;
+  const std::string name = "Seasons/" + std::string(wire::EnumName(id));
+  // The backgrounds are designer pictures; without one the tile keeps its own plate.
+  if (Resources::Exists("ui/sprites/" + name + ".svg") && uiAssetManager)
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadTexture2D(name))
+      sprite->ApplyTo(background.get());
+}
+
+std::string BaseLTStageTile::Title() const {
+  return title ? title->text : std::string();
+}
+
+void FinishedLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
+  BaseLTStageTile::Init(stage);
+  if (rewardLabel)
+    rewardLabel->SetText(stage && stage->HasCollectedSeasonPoints()
+                             ? "+ª" + std::to_string(stage->CollectedSeasonPoints())
+                             : "+ª0");
+}
+
+void NonFinishedLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
+  BaseLTStageTile::Init(stage);
+  const bool restricted = stage && stage->Restrictions();
+  if (stageRestrictions) stageRestrictions->GameObject()->SetActive(restricted);
+  eventRestrictions_ = nullptr;
+  if (restricted && settings) {
+    eventRestrictions_ = New<::EventRestrictions>();
+    eventRestrictions_->FillRestrictions(stage->Restrictions(), *settings);
+    if (stageRestrictions) stageRestrictions->Init(*eventRestrictions_);
+  }
+  const bool withDistance = stage && stage->HasDistance();
+  if (distanceImage) {
+    distanceImage->GameObject()->SetActive(withDistance);
+    if (withDistance)
+      if (Ptr<DistanceIconsSettings> icons = DistanceIconsSettings::Load())
+        if (std::string icon = icons->IconOf(stage->Distance()); !icon.empty())
+          distanceImage->SetPicture(icon);
+  }
+  // The countdown starts once the screen on top has been shown.
+  if (ScreenController* top = uiManager ? uiManager->ActiveScreen() : nullptr)
+    top->OnShown += {this, &NonFinishedLTStageTile::SetTimer};
+  else
+    SetTimer();
+}
+
+void NonFinishedLTStageTile::SetTimer() {
+  if (!timer || !stageInfo_ || !stageInfo_->ActiveInterval()) return;
+  timer->Init(static_cast<int32_t>(stageInfo_->ActiveInterval()->Starts()),
+              {{this, &NonFinishedLTStageTile::OnStageFinished}}, "", "");
+}
+
+void NonFinishedLTStageTile::UpdateRestrictions() {
+  if (!stageInfo_ || !stageInfo_->Restrictions() || !settings || !stageRestrictions) return;
+  eventRestrictions_ = New<::EventRestrictions>();
+  eventRestrictions_->FillRestrictions(stageInfo_->Restrictions(), *settings);
+  stageRestrictions->UpdateRestrictionsPassed(*eventRestrictions_);
+}
+
+void NonFinishedLTStageTile::OnStageFinished() {
+  UIManager* ui = uiManager.get();
+  if (!ui) return;
+  if (auto* screen = dynamic_cast<LeagueTournamentScreen*>(ui->ActiveScreen()))
+    screen->CloseSeasonScreen();
+  else
+    ui->LoadScene(SceneName::Lobby);
+}
+
+void ActiveLTStageTile::Awake() {
+  if (raceButton) raceButton->clicked += {this, &ActiveLTStageTile::OnClick};
+}
+
+void ActiveLTStageTile::InitActive(const Ptr<wire::SeasonStageInfo>& stage, bool isDrift) {
+  isDriftMode_ = isDrift;
+  NonFinishedLTStageTile::Init(stage);
+  SetActive(rainImage,
+            stage && stage->HasSurface() && stage->Surface() == wire::Surface::WET_ASPHALT);
+  if (!isDrift) return;
+  // A drift stage is raced for a time, not over a distance.
+  if (distanceImage) distanceImage->GameObject()->SetActive(false);
+  SetActive(raceTimeGo, false);
+  const int32_t seconds = stage && stage->Drift() ? stage->Drift()->RaceTimeInSeconds() : 0;
+  if (driftRaceTime)
+    driftRaceTime->SetText(DateUtils::FormatTime(seconds, DateUtils::TimeFormat::HMS, false));
+}
+
+void ActiveLTStageTile::SetTimer() {
+  if (!timer || !stageInfo_ || !stageInfo_->ActiveInterval()) return;
+  timer->Init(static_cast<int32_t>(stageInfo_->ActiveInterval()->Ends()),
+              {{this, &ActiveLTStageTile::OnStageFinished}}, "", "");
+}
+
+void ActiveLTStageTile::OnClick() {
+  if (!stageInfo_ || !gameEventManager) return;
+  const TypeInfo* race =
+      isDriftMode_ ? TypeInfo::Find("DriftSeasonRace") : &LeagueTournamentRace::StaticType();
+  if (!race) {
+    // TODO(DriftSeasonRace): the drift season's race mode runs the stage.
+    Log::Info("there is no race mode DriftSeasonRace yet");
+    return;
+  }
+  gameEventManager->RunRaceWithSuitableCar(eventRestrictions_, stageInfo_->RaceTrack(),
+                                           SeasonType(isDriftMode_), *race, 0);
+}
+
+// --- the screen -----------------------------------------------------------------------------
+
+template <class T>
+T* LeagueTournamentScreen::AddTile(const Ref<T>& prototype) {
+  if (!prototype || !tilesRoot) return nullptr;
+  Ptr<SceneObject> copy = Instantiate(*prototype->GameObject(), tilesRoot.get());
+  if (!copy) return nullptr;
+  copy->SetActive(true);
+  T* tile = copy->GetComponent<T>();
+  if (tile) tiles_.emplace_back(tile);
+  return tile;
+}
+
+void LeagueTournamentScreen::Init(bool isDrift) {
+  isDriftMode_ = isDrift;
+  season_ = seasonManager->Season();
+  if (Ptr<wire::SeasonStageInfo> previous = seasonManager->GetPrevStage(isDrift))
+    if (FinishedLTStageTile* tile = AddTile(finishedTileTemplate)) tile->Init(previous);
+  Ptr<wire::SeasonStageInfo> active = seasonManager->GetActiveStage(isDrift);
+  if (!active) {
+    if (activeStageNameLabel) activeStageNameLabel->SetText("");
+  } else if (ActiveLTStageTile* tile = AddTile(activeTileTemplate)) {
+    tile->InitActive(active, isDrift);
+    activaStageTile_ = tile;
+    if (activeStageNameLabel) activeStageNameLabel->SetText(tile->Title());
+  }
+  const int64_t now = ServerNow();
+  if (season_ && season_->Stages()) {
+    for (const Ptr<wire::SeasonStageInfo>& stage : *season_->Stages()) {
+      if (!stage || !stage->ActiveInterval() || stage->ActiveInterval()->Starts() <= now) continue;
+      // A stage of the other track has a drift block exactly when it is a drift stage.
+      if (static_cast<bool>(stage->Drift()) != isDrift) continue;
+      if (NonFinishedLTStageTile* tile = AddTile(upcomingTileTemplate)) tile->Init(stage);
+    }
+  }
+  if (tipLabel)
+    tipLabel->SetText(tips.empty() ? std::string()
+                                   : Localize(tips[static_cast<size_t>(Random::Shared().Range(
+                                         0, static_cast<int>(tips.size())))]));
+  if (activeTileTemplate && activeTileTemplate->GameObject()->Parent())
+    activeTileTemplate->GameObject()->Parent()->SetActive(false);
+  InitLeaderboard();
+  // TODO(SeasonStageHeaderController): the league (or qualification) header with the
+  // player's rank and group, from seasonManager->GetLeague(isDrift).
+  InitTickets();
+}
+
+void LeagueTournamentScreen::InitTickets() {
+  EventTicketsController* widget = eventsTicketsController.get();
+  if (!widget) return;
+  const wire::EventType type = SeasonType(isDriftMode_);
+  EventTicketsManager* tickets = eventTicketsManager.get();
+  if (!tickets || !tickets->IsTicketsEnabledForEvent(type)) {
+    widget->GameObject()->SetActive(false);
+    return;
+  }
+  widget->GameObject()->SetActive(true);
+  if (tickets->CheckIfEnoughTickets(type)) {
+    widget->InitWithTickets(tickets->GetAvaliableTickets(type), isDriftMode_,
+                            tickets->GetFreeTicketsLimit(type));
+    return;
+  }
+  widget->InitWithTimer(static_cast<int32_t>(tickets->GetTimestampOfNextFreeTickets(type)),
+                        isDriftMode_, {{this, [this, type] {
+                                          if (EventTicketsManager* t = eventTicketsManager.get())
+                                            t->AddFreeTickets(type);
+                                          InitTickets();
+                                        }}});
+}
+
+void LeagueTournamentScreen::InitLeaderboard() {
+  SetActive(leaderboardRoot, false);
+  // TODO(SeasonStageLeaderboardPage): the stage group's leaderboard behind the button, shown
+  // when seasonManager->HasLeaderboardOfActiveStage(isDrift); without the page the button
+  // stays hidden.
+  SetActive(leaderboardButtonRoot, false);
+}
+
+bool LeagueTournamentScreen::LeaderboardShown() const {
+  return leaderboardRoot && leaderboardRoot->ActiveSelf();
+}
+
+void LeagueTournamentScreen::OpenLeaderboard() {
+  SetActive(stagesRoot, false);
+  SetActive(leaderboardRoot, true);
+}
+
+void LeagueTournamentScreen::OnShow() {
+  // A car changed meanwhile is marked against the running stage's restrictions.
+  if (ActiveLTStageTile* tile = activaStageTile_.get()) tile->UpdateRestrictions();
+}
+
+void LeagueTournamentScreen::OnBackPressed() {
+  if (LeaderboardShown()) {
+    SetActive(leaderboardRoot, false);
+    SetActive(stagesRoot, true);
+    InitLeaderboard();
+    return;
+  }
+  if (OverTheLobby(*uiManager))
+    CloseScreen();
+  else
+    uiManager->LoadScene(SceneName::Lobby);
+}
+
+void LeagueTournamentScreen::CloseSeasonScreen() {
+  if (isClosing_) return;
+  isClosing_ = true;
+  if (OverTheLobby(*uiManager) && Shown()) {
+    CloseScreen();
+    return;
+  }
+  if (!Shown()) {
+    // Still showing: it closes once the show has finished.
+    OnShown += {this, [this] { CloseScreen(); }};
+    return;
+  }
+  uiManager->LoadScene(SceneName::Lobby);
+}

@@ -1,0 +1,180 @@
+// The season screen of one track (drag or drift): a strip of stage tiles with the last finished
+// stage and the season points it brought, the running stage (or the qualification) with its
+// restrictions, distance, weather, countdown and race button, and the coming stages with their
+// restrictions and the countdown to their start; a random tip and the track's tickets.
+//
+// Lifetime: opened by `SeasonManager::OpenLeagueTournamentScreen` once the season status has
+// been asked for, which calls `Init`. A countdown that runs out closes the screen (or, outside
+// it, loads the lobby): the season is asked for again the next time. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class CarAssetManager;
+class EventRestrictions;
+class EventTicketsController;
+class EventTicketsManager;
+class GameEventManager;
+class SeasonManager;
+class SpriteManager;
+class Timer;
+class UIAssetManager;
+class UiButton;
+class UiPicture;
+class UiText;
+
+// One kind of restriction in a stage tile: its block, the text or the pictures of what it asks,
+// and the marks of whether the current car passes. Pictures and model names are made from the
+// entry's hidden item beside it.
+class LTRestrictionEntry : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> label;
+  Ref<SceneObject> passedGO, nonPassedGO, item;
+
+  void SetShown(bool shown);
+  void SetPassed(bool restricted, bool passed);
+  void SetText(const std::string& text);
+  // Copies of the item beside it: the previous ones go.
+  SceneObject* AddItem();
+  void ClearItems();
+
+ private:
+  std::vector<Ref<SceneObject>> items_;
+};
+
+class LTStageRestrictions : public Component {
+  REFLECTED;
+
+ public:
+  Inject<CarAssetManager> carAssetManager{this};
+  Inject<SpriteManager> spriteManager{this};
+  Inject<::Settings> settings{this};
+
+  Ref<SceneObject> _restrictionsContent;
+  Ref<LTRestrictionEntry> engineRestriction, brandRestriction, brandModelRestriction,
+      potentialRankRestriction, weightRestriction, countryRestriction, carClassRestriction,
+      powerRestriction, tuningAtelieRestriction;
+
+  void Init(const EventRestrictions& restrictions);
+  void UpdateRestrictionsPassed(const EventRestrictions& restrictions);
+};
+
+class BaseLTStageTile : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<UIAssetManager> uiAssetManager{this};
+  Inject<::SeasonManager> seasonManager{this};
+
+  Ref<UiText> title;
+  Ref<UiPicture> background;
+
+  virtual void Init(const Ptr<wire::SeasonStageInfo>& stage);
+  virtual void SetTimer() {}
+  std::string Title() const;
+  const Ptr<wire::SeasonStageInfo>& StageInfo() const { return stageInfo_; }
+
+ protected:
+  Ptr<wire::SeasonStageInfo> stageInfo_;
+};
+
+class FinishedLTStageTile : public BaseLTStageTile {
+  REFLECTED;
+
+ public:
+  Ref<UiText> rewardLabel;
+  void Init(const Ptr<wire::SeasonStageInfo>& stage) override;
+};
+
+class NonFinishedLTStageTile : public BaseLTStageTile {
+  REFLECTED;
+
+ public:
+  Inject<UIManager> uiManager{this};
+  Ref<LTStageRestrictions> stageRestrictions;
+  Ref<Timer> timer;
+  Ref<UiPicture> distanceImage;
+
+  void Init(const Ptr<wire::SeasonStageInfo>& stage) override;
+  void SetTimer() override;
+  void UpdateRestrictions();
+  const Ptr<::EventRestrictions>& Restrictions() const { return eventRestrictions_; }
+
+ protected:
+  // The countdown ran out: the season is asked for again when the screen is next opened.
+  void OnStageFinished();
+  Ptr<::EventRestrictions> eventRestrictions_;
+};
+
+class ActiveLTStageTile : public NonFinishedLTStageTile {
+  REFLECTED;
+
+ public:
+  Inject<::GameEventManager> gameEventManager{this};
+  Ref<SceneObject> rainImage, raceTimeGo;
+  Ref<UiText> driftRaceTime;
+  Ref<UiButton> raceButton;
+
+  // The running stage of the track; a drift stage shows its race time instead of a distance.
+  void InitActive(const Ptr<wire::SeasonStageInfo>& stage, bool isDrift);
+  void SetTimer() override;
+  void OnClick();
+  bool IsDrift() const { return isDriftMode_; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  bool isDriftMode_ = false;
+};
+
+class LeagueTournamentScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<EventTicketsManager> eventTicketsManager{this};
+  Inject<::SeasonManager> seasonManager{this};
+
+  Ref<SceneObject> stagesRoot, leaderboardRoot, leaderboardButtonRoot;
+  Ref<UiButton> leaderboardButton;
+  Ref<ActiveLTStageTile> activeTileTemplate;
+  Ref<FinishedLTStageTile> finishedTileTemplate;
+  Ref<NonFinishedLTStageTile> upcomingTileTemplate;
+  Ref<SceneObject> tilesRoot;
+  Ref<UiText> activeStageNameLabel, tipLabel;
+  std::vector<std::string> tips;  // text keys
+  Ref<EventTicketsController> eventsTicketsController;
+
+  void Init(bool isDrift);
+  void CloseSeasonScreen();
+  void OnBackPressed() override;
+  void OpenLeaderboard();
+
+  bool IsDrift() const { return isDriftMode_; }
+  ActiveLTStageTile* ActiveTile() const { return activaStageTile_.get(); }
+  const std::vector<Ref<BaseLTStageTile>>& Tiles() const { return tiles_; }
+
+ protected:
+  void OnShow() override;
+
+ private:
+  template <class T>
+  T* AddTile(const Ref<T>& prototype);
+  void InitTickets();
+  void InitLeaderboard();
+  bool LeaderboardShown() const;
+
+  Ptr<wire::Season> season_;
+  bool isDriftMode_ = false;
+  bool isClosing_ = false;
+  Ref<ActiveLTStageTile> activaStageTile_;
+  std::vector<Ref<BaseLTStageTile>> tiles_;
+};
