@@ -33,6 +33,7 @@
 #include "wire/LobbySyncResponse.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlayerCarModifications.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
@@ -136,6 +137,8 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   result->SetWin(true);
   response->SetRaceResult(result);
   CreditRaceFunds(record, result);
+  if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
+    response->SetPlayerCarModifications(kept);
   if (career) {
     // A win moves the career on by one race, and past the tenth into the next stage.
     career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
@@ -166,6 +169,8 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
   if (record) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
   CreditRaceFunds(record, response->RaceResult());
+  if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
+    response->SetPlayerCarModifications(kept);
   // The ladder keeps the player's best time at the distance just raced, as its board would.
   Ptr<::Profile> profile = ActiveProfile(settings.get());
   const Ptr<wire::RatingLadder>& ladder = profile ? profile->RatingLadder : nullptr;
@@ -219,6 +224,8 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   // Like a career race, an offline car-series race counts as won whatever the times were.
   result->SetWin(true);
   response->SetRaceResult(result);
+  if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
+    response->SetPlayerCarModifications(kept);
   if (!serie) {
     // The race still ends: the player gets the result, only no series moves on.
     Log::Warning("no current car series to end a race of");

@@ -11,4 +11,6 @@ class OfflineSystemTools : public SystemTools {
  public:
   // Opens nothing; reports that nothing was opened.
   bool OpenUrl(const std::string& url) override;
+  // A desktop has no share sheet, so nothing offers to share.
+  bool IsFacebookSharingEnabled() override { return false; }
 };

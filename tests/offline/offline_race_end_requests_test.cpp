@@ -4,10 +4,13 @@
 #include <limits>
 #include <optional>
 
+#include "cars/garage/car_select_info.h"
+#include "core/device/system_tools.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/Distance.h"
@@ -15,10 +18,14 @@
 #include "wire/DriftRaceDetails.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
 #include "wire/RatingLadderOpponent.h"
 #include "wire/RatingLadderRaceEndResponse.h"
@@ -187,6 +194,73 @@ TEST_F(OfflineRaceEndRequestsTest, LeagueStartAnswersDragAndDriftAlike) {
     EXPECT_TRUE(got->State()->PlayerCarDetails());
     EXPECT_EQ(got->RepairCost(), 0);
   }
+}
+
+// A new car's best times are its own stock times, one per distance, and the car select shows
+// them so: not 12.3 s at every distance, and the mile slowest.
+TEST_F(OfflineRaceEndRequestsTest, ANewCarsRecordsAreItsStockTimesAtEachDistance) {
+  ASSERT_TRUE(car_ && car_->StockCar() && car_->StockCar()->Thrift()->RaceTimes());
+  const auto& stock = *car_->StockCar()->Thrift()->RaceTimes()->StockTime();
+  std::vector<std::string> shown;
+  for (wire::Distance d : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
+                           wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
+    Ptr<wire::PlayerCarRecords> record = car_->GetRecord(d);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->BestTime(), stock.Get(d));
+    shown.push_back(CarSelectInfo::RecordText(record->BestTime()));
+  }
+  EXPECT_LT(car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime(),
+            car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime());
+  EXPECT_LT(car_->GetRecord(wire::Distance::DISTANCE_1_2)->BestTime(),
+            car_->GetRecord(wire::Distance::DISTANCE_1)->BestTime());
+  EXPECT_NE(shown[0], shown[3]);
+  EXPECT_NE(shown[0], CarSelectInfo::RecordText(12300));
+}
+
+// A clean offline run faster than the car's record at its distance becomes the record, and the
+// end answer carries it for the result screen; a slower, stalled or distance-less run leaves
+// the record alone.
+TEST_F(OfflineRaceEndRequestsTest, AFasterCleanRunBecomesTheCarsRecordAtItsDistance) {
+  const int32_t old = car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime();
+  const int32_t eighth = car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime();
+  auto end = [&](int32_t ms, bool stalled, bool distance) {
+    auto run = Details(ms);
+    run->SetEngineStall(stalled);
+    if (distance) run->SetDistance(wire::Distance::DISTANCE_1_4);
+    Ptr<wire::CareerRaceEndResponse> got;
+    requests_->EndRaceCareer("t", run, false, false, -1,
+                             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r; }}},
+                             {});
+    return got;
+  };
+  struct Case {
+    const char* name;
+    int32_t ms;
+    bool stalled, distance;
+    int32_t record;
+  };
+  const Case cases[] = {
+      {"slower", old + 500, false, true, old},
+      {"stalled", old - 500, true, true, old},
+      {"no distance", old - 500, false, false, old},
+      {"faster", old - 500, false, true, old - 500},
+  };
+  for (const Case& c : cases) {
+    Ptr<wire::CareerRaceEndResponse> got = end(c.ms, c.stalled, c.distance);
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_EQ(car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime(), c.record) << c.name;
+    EXPECT_EQ(got->PlayerCarModifications() != nullptr, c.record != old) << c.name;
+  }
+  Ptr<wire::CareerRaceEndResponse> last = end(old - 900, false, true);
+  ASSERT_TRUE(last && last->PlayerCarModifications() && last->PlayerCarModifications()->Records());
+  EXPECT_EQ(last->PlayerCarModifications()->Records()->BestTime(), old - 900);
+  EXPECT_EQ(last->PlayerCarModifications()->Version(), car_->Version());
+  EXPECT_EQ(car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime(), eighth);
+}
+
+// The naming screen of a purchase offers no sharing where nothing can share.
+TEST_F(OfflineRaceEndRequestsTest, TheOfflineDesktopOffersNoSharing) {
+  EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->IsFacebookSharingEnabled());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlayerCarModifications.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBoxType.h"
@@ -247,6 +248,8 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   // With no server to replay the opponent, the race has told its time: a clean run that got
   // there first wins.
   end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  if (auto kept = OfflineRaceResult::KeepCarRecord(Current().get(), details))
+    end->SetPlayerCarModifications(kept);
   // No server credits the prize the result screen lists, nor ranks the run: the answer does.
   if (record && awards && awards->TotalFunds() > 0)
     record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());

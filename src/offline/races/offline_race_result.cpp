@@ -2,7 +2,11 @@
 
 #include <limits>
 
+#include "player/player_cars.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/RaceDetails.h"
 
 namespace OfflineRaceResult {
@@ -25,6 +29,24 @@ bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& r
   entry.SetTimeInMillis(time);
   entry.SetRank(rank);
   return true;
+}
+
+Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::RaceDetails>& run) {
+  if (!car || !car->Thrift() || !Finished(run) || !run->HasDistance()) return nullptr;
+  const Ptr<wire::PlayerCarRecords> old = car->GetRecord(run->Distance());
+  if (old && old->BestTime() > 0 && old->BestTime() <= run->RaceTime()) return nullptr;
+  auto record = New<wire::PlayerCarRecords>();
+  record->SetBestTime(run->RaceTime());
+  if (run->TopSpeedKmh() > 0) {
+    record->SetTopSpeed(run->TopSpeedKmh());
+  } else if (old && old->HasTopSpeed()) {
+    record->SetTopSpeed(old->TopSpeed());
+  }
+  auto modifications = New<wire::PlayerCarModifications>();
+  modifications->SetVersion(car->Version());
+  modifications->SetRecords(record);
+  car->Update(modifications, run->Distance());
+  return modifications;
 }
 
 }  // namespace OfflineRaceResult

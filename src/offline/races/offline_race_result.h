@@ -4,8 +4,10 @@
 
 #include "engine/runtime/object.h"
 
+class PlayerCar;
 namespace wire {
 class LeaderboardEntry;
+class PlayerCarModifications;
 class RaceDetails;
 }  // namespace wire
 
@@ -23,5 +25,12 @@ bool Finished(const Ptr<wire::RaceDetails>& run);
 // entry's time (or the first one) becomes its time, and the entry gets the given rank. Returns
 // whether the entry changed.
 bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& run, int32_t rank);
+
+// As the server keeps a car's best time at each distance, so does offline mode: a clean run at a
+// distance faster than the car's record there (or at one it has none for) becomes its record,
+// the top speed with it when the run measured one. Returns the car's changes as an end answer
+// carries them, already applied to the car, or null when the record stands (no car, no distance,
+// no clean run or no better time).
+Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::RaceDetails>& run);
 
 }  // namespace OfflineRaceResult
