@@ -63,9 +63,10 @@ void RenameCarScreen::OnOkPressed() {
     Confirm(std::move(text));
     return;
   }
-  // The field keeps what was typed, so that the player can mend it.
-  if (Alert* alert = uiManager ? uiManager->GetAlert() : nullptr)
-    alert->Message(refusal, "buttonLabelOk");
+  // The field keeps what was typed, so that the player can mend it. Leaving the field for the
+  // confirm button ends its editing and then clicks: the refusal is shown once.
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (alert && !alert->Shown()) alert->Message(refusal, "buttonLabelOk");
 }
 
 void RenameCarScreen::Confirm(std::string name) {

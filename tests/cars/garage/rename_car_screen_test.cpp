@@ -120,6 +120,24 @@ TEST_F(RenameCarScreenTest, ABadNameIsRefusedWithItsReasonAndAGoodOneConfirms) {
   EXPECT_EQ(cancelled_, 0);
 }
 
+// Leaving the field for the confirm button ends its editing and then clicks: the refusal is
+// shown once, not a second time over the first (which failed the click).
+TEST_F(RenameCarScreenTest, ABadNameTypedThenConfirmedIsRefusedOnce) {
+  RenameCarScreen* screen = Open();
+  screen->_carNameInput->SetText("My#Car");
+  // The field's editing ends as the pointer goes down on the button, which is then clicked.
+  screen->_carNameInput->submitted.Fire("My#Car");
+  EXPECT_NO_THROW(screen->OnOkPressed());
+  Alert* alert = ShownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message->Text(), Localize("labelCarNameInvalidCharacters"));
+  Click(alert->positiveButton.get());
+  Frames(20);
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
+  EXPECT_TRUE(Ui().GetScreen<RenameCarScreen>());
+  EXPECT_FALSE(named_);
+}
+
 TEST_F(RenameCarScreenTest, TheModelsOwnNameKeepsItAndBackCancelsOnce) {
   Open();
   Click(Ui().GetScreen<RenameCarScreen>()->_confirm->GameObject());
