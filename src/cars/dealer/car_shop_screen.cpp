@@ -30,6 +30,8 @@
 #include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
 #include "shop/funds/product_manager.h"
+#include "shop/goods/purchase_good_popup_placement.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -37,6 +39,7 @@
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/PriceCurrency.h"
 #include "wire/SpecialOffer.h"
 
@@ -290,7 +293,9 @@ void CarShopScreen::FinishShowing() {
   if (inputLock_) inputLock_->Unlock();
   inputLock_ = nullptr;
   RaceShopTestDrive::CustomPlayerCar = nullptr;
-  // TODO(PurchaseGoodPopupPlacement): the goods popups of the dealer's placement.
+  if (!popupPlacement_)
+    popupPlacement_ = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::CARDEALER);
+  popupPlacement_->Show(uiManager.get(), shopScrollManager.get(), {});
 }
 
 void CarShopScreen::BuyCar() {

@@ -23,6 +23,8 @@ class CarShopTileList;
 class EnvironmentManager;
 class InputLock;
 class PriceManager;
+class PurchaseGoodPopupPlacement;
+class ShopScrollManager;
 class ShopEnvironment;
 class TickersManager;
 class UiText;
@@ -40,6 +42,7 @@ class CarShopScreen : public ScreenController {
   Inject<::PriceManager> priceManager{this};
   Inject<::TickersManager> tickersManager{this};
   Inject<::EnvironmentManager> environmentManager{this};
+  Inject<::ShopScrollManager> shopScrollManager{this};
 
   // Set from the template; the hint, header and filter marks may be left out.
   Ref<CarShopTileList> tileList;
@@ -105,6 +108,8 @@ class CarShopScreen : public ScreenController {
   ShopEnvironment* Environment() const;
 
   HeldInputLock inputLock_;
+  // The dealer's goods popups, which open once a car is shown.
+  Ptr<PurchaseGoodPopupPlacement> popupPlacement_;
   int discountWait_ = 0;
   bool careerOfferChecked_ = false;
 };

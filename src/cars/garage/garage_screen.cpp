@@ -21,6 +21,8 @@
 #include "player/locks.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "race/screens/repair_choice_screen.h"
+#include "shop/goods/purchase_good_popup_placement.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "shop/market/market_manager.h"
 #include "tutorial/tutorial_restrictions.h"
 #include "ui/screens/loading.h"
@@ -28,6 +30,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Config.h"
+#include "wire/GoodPopupPlacement.h"
 
 REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customizationRoot),
         OPTIONAL(atelierBrandRoot), OPTIONAL(atelierBrandImage), FIELD(upgradeRoot),
@@ -218,9 +221,10 @@ Routine GarageScreen::CarShown(bool loaded) {
 
 void GarageScreen::EndStep() {
   ReleaseLock();
-  // TODO(PurchaseGoodPopupPlacement): show the garage's goods popups (placement GARAGE) with
-  // the shop's goods, and raise OnCarLoaded once they have closed.
-  OnCarLoaded.Fire();
+  if (!popupPlacement_)
+    popupPlacement_ = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::GARAGE);
+  popupPlacement_->Show(uiManager.get(), shopScrollManager.get(),
+                        {{this, [this] { OnCarLoaded.Fire(); }}});
 }
 
 void GarageScreen::ReleaseLock() {

@@ -26,6 +26,8 @@ class InputLock;
 class MarketManager;
 class PlayerCar;
 class Profile;
+class PurchaseGoodPopupPlacement;
+class ShopScrollManager;
 class UiButton;
 class UiPicture;
 
@@ -62,6 +64,7 @@ class GarageScreen : public ScreenController {
   Inject<MarketManager> marketManager{this};
   Inject<EnvironmentManager> envManager{this};
   Inject<CarAssetManager> carAssetManager{this};
+  Inject<ShopScrollManager> shopScrollManager{this};
 
   // Set from the template.
   Ref<NavigationButtons> navigationButtons;
@@ -99,6 +102,8 @@ class GarageScreen : public ScreenController {
   Ref<GarageEnvironment> environment_;
   Ptr<PlayerCar> lastEnvironmentPlayerCar_;
   HeldInputLock inputLock_;
+  // The garage's goods popups, which open once the car stands.
+  Ptr<PurchaseGoodPopupPlacement> popupPlacement_;
 };
 
 // -------------------------------------------------------------------------------------------------

@@ -1,0 +1,99 @@
+#include "shop/goods/purchase_good_popup_placement.h"
+
+#include "core/log.h"
+#include "engine/runtime/reflection.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "shop/goods/custom_in_app_popup.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/Career.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/PurchaseGood.h"
+
+PurchaseGoodPopupPlacement::PurchaseGoodPopupPlacement(wire::GoodPopupPlacement placement)
+    : Placement(placement) {}
+
+PurchaseGoodPopupPlacement::~PurchaseGoodPopupPlacement() = default;
+
+void PurchaseGoodPopupPlacement::Reset() {
+  purchaseGoods_.clear();
+}
+
+bool PurchaseGoodPopupPlacement::IsPopupAvailable(const wire::GoodPopupConditions& conditions,
+                                                  const wire::Career* career,
+                                                  int32_t careerPrevRaceIndex) {
+  const int32_t stage = career ? career->CurrentStageNr() + 1 : 1;
+  if (stage < conditions.MinimalCareerStage()) return false;
+  if (!conditions.ShowAfterLostCareerRace()) return true;
+  return career && careerPrevRaceIndex == career->CurrentRaceNr();
+}
+
+void PurchaseGoodPopupPlacement::Show(UIManager* uiManager, ShopScrollManager* shopScrollManager,
+                                      Callback<> onClosed) {
+  if (!shopScrollManager) {
+    onClosed.Fire();
+    return;
+  }
+  shopScrollManager->PreviousPlacement = Placement;
+  if (!purchaseGoods_.empty()) return;
+  const Ptr<::Profile>& profile =
+      shopScrollManager->settings ? shopScrollManager->settings->Profile() : nullptr;
+  const wire::Career* career = profile ? profile->Career.get() : nullptr;
+  const int32_t prevRace = profile && profile->Session ? profile->Session->CareerPrevRaceIndex : -1;
+  std::set<std::string> taken;
+  for (const Ptr<wire::GoodPopup>& popup : shopScrollManager->GetPopups(Placement)) {
+    const wire::GoodPopupConditions& conditions = *popup->Conditions();
+    if (!IsPopupAvailable(conditions, career, prevRace)) continue;
+    // Only the first popup of a good at a place counts.
+    if (!taken.insert(popup->GoodId()).second) continue;
+    Ptr<wire::PurchaseGood> good = shopScrollManager->TryFindGood(popup->GoodId());
+    if (!good) continue;
+    const std::string id = ShopScrollManager::GetPopupPlacementId(Placement, good->Id());
+    if (shopScrollManager->CheckPopupConditions(good, id, conditions))
+      purchaseGoods_.push_back(good);
+    shopScrollManager->IncrementPopupView(id, conditions);
+  }
+  OpenNext(uiManager, std::move(onClosed));
+}
+
+void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> onClosed) {
+  for (;;) {
+    Ptr<wire::PurchaseGood> good;
+    for (const Ptr<wire::PurchaseGood>& queued : purchaseGoods_) {
+      if (!viewed_.contains(queued->Id())) {
+        good = queued;
+        break;
+      }
+    }
+    if (!good || !uiManager) {
+      purchaseGoods_.clear();
+      onClosed.Fire();
+      return;
+    }
+    viewed_.insert(good->Id());
+    Callback<> next = {
+        {Keep{this}, [this, uiManager, onClosed] { OpenNext(uiManager, onClosed); }}};
+    const TypeInfo* type =
+        good->SpecialViewPrefab().empty() ? nullptr : TypeInfo::Find(good->SpecialViewPrefab());
+    if (type && type->IsA(CustomInAppPopup::StaticType())) {
+      // TODO(InvestOfferHelper): skip the invest offer screen where the game version does not
+      // allow it, and open it from the lobby once per run of the app.
+      ScreenController* screen = uiManager->Open(*type);
+      auto* popup = dynamic_cast<ICustomInAppPopup*>(screen);
+      if (!popup) continue;
+      if (!popup->IsInAppAvailable(good->GoodEventLinks())) {
+        popup->CloseCustomInAppScreen();
+        continue;
+      }
+      popup->Init(good, Placement, {}, std::move(next), true);
+      return;
+    }
+    if (type) Log::Warning("no offer screen " + good->SpecialViewPrefab() + ": the bundle offer");
+    // TODO(BundleOfferScreen): open the good over the current screen as a popup of this place
+    // (isPopup, placement, Init with the celebration) and go on with `next` once it closes.
+    Log::Info("the bundle offer screen is not built: good " + good->Id() + " is not opened");
+  }
+}
