@@ -12,6 +12,7 @@
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/race/drift_realtime_race.h"
+#include "drift/race/drift_replay_race.h"
 #include "drift/track/drift_tracks.h"
 #include "events/restrictions/event_restriction_checks.h"
 #include "net/client.h"
@@ -98,22 +99,32 @@ bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   return car && EventRestrictionChecks::CheckCarForExactSuits(*event->Restrictions(), *car);
 }
 
-void DriftRealtimeGameManager::ShowLoading() {
+Ptr<wire::DriftRealtimeRace> DriftRealtimeGameManager::MatchToLoad(bool replay) const {
+  if (replay) {
+    Ptr<wire::DriftReplayRaceData> data = DriftReplayRaceData();
+    return data ? data->DriftRealtimeRace() : nullptr;
+  }
   Ptr<wire::DriftRealtimeSearchOpponentResponse> response = SearchResponse();
-  const Ptr<wire::DriftRealtimeRace>& race = response ? response->Race() : nullptr;
+  return response ? response->Race() : nullptr;
+}
+
+void DriftRealtimeGameManager::ShowLoading(bool replay) {
+  const Ptr<wire::DriftRealtimeRace> race = MatchToLoad(replay);
   Loading* loading = uiManager->GetLoading();
-  if (!race || !loading) return;
-  // Once the overlay is up, the race scene of the match's track with the real-time race.
-  Callback<> shown{{this, [this] {
-                      Ptr<wire::DriftRealtimeSearchOpponentResponse> answer = SearchResponse();
-                      const Ptr<wire::DriftRealtimeRace>& match = answer ? answer->Race() : nullptr;
+  if (!race || !loading) {
+    Log::Warning(replay ? "there is no drift race to watch" : "there is no drift match to race");
+    return;
+  }
+  // Once the overlay is up, the race scene of the match's track with the race or its replay.
+  Callback<> shown{{this, [this, replay] {
+                      const Ptr<wire::DriftRealtimeRace> match = MatchToLoad(replay);
                       if (!match || !DriftTracks::IsDriftTrack(match->RaceTrack())) {
                         Log::Warning("the drift match names no drift track; the race is off");
                         if (Loading* l = uiManager->GetLoading()) l->Hide();
                         return;
                       }
                       uiManager->LoadRace("Race" + std::string(wire::EnumName(match->RaceTrack())),
-                                          RaceType(), {});
+                                          replay ? DriftReplayRace::StaticType() : RaceType(), {});
                     }}};
   auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate, shown);
   if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
@@ -124,11 +135,11 @@ const TypeInfo& DriftRealtimeGameManager::RaceType() const {
 }
 
 void DriftRealtimeGameManager::StartRace() {
-  ShowLoading();
+  ShowLoading(false);
 }
 
 void DriftRealtimeGameManager::StartReplayRace() {
-  ShowLoading();
+  ShowLoading(true);
 }
 
 void DriftRealtimeGameManager::LoadReplayRaceData(const Ptr<wire::DriftReplayRaceData>& data) {

@@ -37,6 +37,7 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   void StartRace() override;
   // The race component the match's scene is loaded with.
   virtual const TypeInfo& RaceType() const;
+  // The "Loading-RTM" overlay, then the last race's scene to watch it again.
   virtual void StartReplayRace();
   void LoadReplayRaceData(const Ptr<wire::DriftReplayRaceData>& data);
   // Stores the result; the replay only when both players' ticks exist and the opponent's
@@ -62,7 +63,9 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   virtual void PostConstruct() {}
 
  private:
-  void ShowLoading();
+  // The match a race or its replay is loaded for.
+  Ptr<wire::DriftRealtimeRace> MatchToLoad(bool replay) const;
+  void ShowLoading(bool replay);
   void OnEndAnswer(const Ptr<wire::DriftRealtimeRaceEndResponse>& response,
                    const Callback<Ptr<wire::DriftRealtimeRaceEndResponse>>& onSuccess);
   Ptr<wire::DriftRealtimeRaceEndRequest> endRequest_;

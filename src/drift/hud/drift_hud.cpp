@@ -14,6 +14,8 @@
 #include "car_scene/physics/physics_car.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "drift/controls/hud_controls_builder.h"
+#include "drift/hud/hud_replay.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
@@ -33,12 +35,13 @@
 
 REFLECT(DriftHud, Component, OPTIONAL(opponentRealtimeRoot), OPTIONAL(waitingForOpponent),
         OPTIONAL(opponentDisconnected), OPTIONAL(opponentName), OPTIONAL(opponentScore),
-        FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot), FIELD(scoreRoot),
-        FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn), FIELD(cameraBtn),
-        FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText), FIELD(timeMinutes),
-        FIELD(timeSeconds), FIELD(currentScoreCount), FIELD(comboMultiplierText),
-        FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText), FIELD(controlsHint),
-        FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill), FIELD(driftIndicator));
+        OPTIONAL(controlsBuilder), FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot),
+        FIELD(scoreRoot), FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
+        FIELD(cameraBtn), FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText),
+        FIELD(timeMinutes), FIELD(timeSeconds), FIELD(currentScoreCount),
+        FIELD(comboMultiplierText), FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText),
+        FIELD(controlsHint), FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill),
+        FIELD(driftIndicator));
 REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
 
 namespace {
@@ -80,6 +83,14 @@ void DriftHud::SetDevice(const std::string& device) {
   SetText(controlsHint, Localize(device == "Gamepad" ? "hudDriftPad" : "hudDriftKeys"));
 }
 
+void DriftHud::SetInputCollector(DriftInputCollector* input) {
+  input_ = input;
+  if (HudControlsBuilder* b = controlsBuilder.get()) {
+    b->SetInputCollector(input);
+    b->Init();
+  }
+}
+
 void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds) {
   Log::Assert(data.IsValid());
   if (data_.RaceTracker) data_.RaceTracker->Scoring().RemoveOwner(this);
@@ -101,6 +112,35 @@ void DriftHud::InitRealtime(const HudSinglePlayerData& data, const IDriftTickMod
   SetActive(opponentRealtimeRoot, true);
   SetText(opponentName, name);
   SetText(opponentScore, "0");
+}
+
+HudReplay* DriftHud::InitReplay(DriftRaceTimer* timer, const IDriftTickModel* player,
+                                const IDriftTickModel* opponent, const std::string& name,
+                                int raceSeconds) {
+  replayMode_ = true;
+  for (const Ref<SceneObject>* o :
+       {&tahometerRoot, &timePanelRoot, &scoreRoot, &totalScoreRoot, &pauseBtn, &cameraBtn,
+        &trickRoot, &opponentRealtimeRoot, &waitingForOpponent, &opponentDisconnected})
+    SetActive(*o, false);
+  SetActive(controlsRoot(), false);
+  if (HudControlsBuilder* b = controlsBuilder.get()) b->GameObject()->SetActive(false);
+  if (!GameObject()->GetComponent<UiRect>() || !Resources::Exists("HUD/Element-ReplayHud.yaml"))
+    return nullptr;
+  if (!replay_.get()) {
+    Ptr<SceneObject> object =
+        Resources::LoadTemplate("HUD/Element-ReplayHud")->Instantiate(GameObject());
+    object->SetName("ReplayHud");
+    replay_ = object->GetComponent<HudReplay>();
+  }
+  HudReplay* replay = replay_.get();
+  if (!replay) return nullptr;
+  replay->GameObject()->SetActive(true);
+  replay->Init(timer, player, opponent, name, raceSeconds);
+  return replay;
+}
+
+HudReplay* DriftHud::Replay() const {
+  return replay_.get();
 }
 
 void DriftHud::ShowWaitingMessage() {
@@ -177,6 +217,8 @@ Ref<SceneObject> DriftHud::controlsRoot() const {
 void DriftHud::Show() {
   shown_ = true;
   targetAlpha_ = 1;
+  // Settings changed in the pause take effect here.
+  if (HudControlsBuilder* b = controlsBuilder.get(); b && !replayMode_) b->Show();
 }
 
 void DriftHud::Hide(bool immediately) {
@@ -329,7 +371,7 @@ void DriftHud::LateUpdate() {
                                    : std::max(targetAlpha_, alpha_ - dt * 3);
     if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(alpha_);
   }
-  if (Input* input = Input::Current()) {
+  if (Input* input = Input::Current(); input && !replayMode_) {
     // While the tutorial waits on a message, the back key is its skip.
     const bool tutorBack = tutorial_ && tutorial_->CanSkip();
     if ((input->GetKeyDown(Key::Escape) && !tutorBack) || input->GetKeyDown(Key::P) ||
@@ -352,7 +394,8 @@ void DriftHud::LateUpdate() {
       SetText(opponentScore, Format("{0}", score));
     }
   }
-  if (!data_.IsValid()) return;
+  // A replay shows its own panels; the main ones stay hidden.
+  if (!data_.IsValid() || replayMode_) return;
   UpdateCar();
   UpdateScore(dt);
 }

@@ -23,6 +23,8 @@ class CarDriftRace;
 class DriftInputCollector;
 class IDriftTickModel;
 class DriftRaceTimer;
+class HudControlsBuilder;
+class HudReplay;
 class HudTutorial;
 class DriftRaceTracker;
 class SceneObject;
@@ -51,6 +53,8 @@ class DriftHud : public Component {
   // The real-time race's opponent panel and its messages.
   Ref<SceneObject> opponentRealtimeRoot, waitingForOpponent, opponentDisconnected;
   Ref<UiText> opponentName, opponentScore;
+  // The touch controls; unset in HUDs without them.
+  Ref<HudControlsBuilder> controlsBuilder;
 
   void Awake() override;
   void LateUpdate() override;
@@ -69,6 +73,11 @@ class DriftHud : public Component {
   bool WaitingShown() const;
   bool DisconnectedShown() const;
   HudTutorial* InitTutorial(const HudSinglePlayerData& data, int raceSeconds);
+  // A watched race: the main panels hidden for good, and the replay HUD
+  // ("HUD/Element-ReplayHud") over them with both racers' live scores; null without a canvas.
+  HudReplay* InitReplay(DriftRaceTimer* timer, const IDriftTickModel* player,
+                        const IDriftTickModel* opponent, const std::string& name, int raceSeconds);
+  HudReplay* Replay() const;
   HudTutorial* Tutorial() const;
   // The tachometer, the current and total score and the controls, as the tutorial shows them.
   void ShowElements(bool shown);
@@ -100,7 +109,7 @@ class DriftHud : public Component {
   bool Shown() const { return shown_; }
 
   // The controls whose device the hint follows.
-  void SetInputCollector(DriftInputCollector* input) { input_ = input; }
+  void SetInputCollector(DriftInputCollector* input);
   // "Keyboard" or "Gamepad": which device's controls the hint names.
   void SetDevice(const std::string& device);
   const std::string& Device() const { return device_; }
@@ -115,6 +124,8 @@ class DriftHud : public Component {
 
   HudSinglePlayerData data_;
   Ref<HudTutorial> tutorial_;
+  Ref<HudReplay> replay_;
+  bool replayMode_ = false;
   std::string totalFormat_ = "{0}";
   Ref<DriftInputCollector> input_;
   Callback<> onPause_;

@@ -352,29 +352,7 @@ void DriftRealtimeRace::OnRtmRaceEndSuccess(
 }
 
 void DriftRealtimeRace::UpdateStatistics(const Ptr<wire::DriftRealtimeResult>& result) {
-  FullPlayerStatistics* player = PlayerStatistics();
-  FullStatistics* opponent = OpponentStatistics();
-  if (!result) return;
-  if (player) {
-    player->Draw = result->Draw();
-    player->Winner = result->Win();
-    player->Awards = result->Awards();
-    player->RtmBetEntryFee = result->BetNewEntryFee();
-    if (result->RaceDetails())
-      player->Time = static_cast<float>(result->RaceDetails()->TotalScore());
-    player->RTMLeagueRatingBefore = result->LeagueScoreBefore();
-    player->RTMLeagueRatingAfter = result->LeagueScoreNow();
-    player->HasActiveRTMLeague = result->HasLeagueScoreBefore() && result->HasLeagueScoreNow();
-    player->HasCompletedRTMLeague = result->HasLeagueCompleted() && result->LeagueCompleted();
-  }
-  if (opponent) {
-    if (result->OpponentRaceDetails()) {
-      opponent->Time = static_cast<float>(result->OpponentRaceDetails()->TotalScore());
-    } else {
-      opponent->Time = 0;
-      opponent->DNF = true;
-    }
-  }
+  ApplyRealtimeResult(result);
 }
 
 void DriftRealtimeRace::ProcessAfterRace() {

@@ -19,7 +19,11 @@
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/DriftRealtimeResult.h"
 #include "wire/OpponentCar.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 
 REFLECT(DriftTwoCarRace, DriftRace);
 
@@ -105,6 +109,32 @@ void DriftTwoCarRace::InterruptRace() {
 void DriftTwoCarRace::EndRace() {
   DriftRace::EndRace();
   StopOpponentRaceCar();
+}
+
+void DriftTwoCarRace::ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& result) {
+  FullPlayerStatistics* player = PlayerStatistics();
+  FullStatistics* opponent = OpponentStatistics();
+  if (!result) return;
+  if (player) {
+    player->Draw = result->Draw();
+    player->Winner = result->Win();
+    player->Awards = result->Awards();
+    player->RtmBetEntryFee = result->BetNewEntryFee();
+    if (result->RaceDetails())
+      player->Time = static_cast<float>(result->RaceDetails()->TotalScore());
+    player->RTMLeagueRatingBefore = result->LeagueScoreBefore();
+    player->RTMLeagueRatingAfter = result->LeagueScoreNow();
+    player->HasActiveRTMLeague = result->HasLeagueScoreBefore() && result->HasLeagueScoreNow();
+    player->HasCompletedRTMLeague = result->HasLeagueCompleted() && result->LeagueCompleted();
+  }
+  if (opponent) {
+    if (result->OpponentRaceDetails()) {
+      opponent->Time = static_cast<float>(result->OpponentRaceDetails()->TotalScore());
+    } else {
+      opponent->Time = 0;
+      opponent->DNF = true;
+    }
+  }
 }
 
 void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {

@@ -13,7 +13,8 @@
 class FullStatistics;
 namespace wire {
 class DriftOpponentGame;
-}
+class DriftRealtimeResult;
+}  // namespace wire
 
 class DriftTwoCarRace : public DriftRace {
   REFLECTED;
@@ -42,6 +43,10 @@ class DriftTwoCarRace : public DriftRace {
   void StopOpponentRaceCar();
   // The result screen with the opponent's statistics beside the player's.
   void OpenResultScreen(wire::EventType eventType);
+  // The server's result of a real-time race onto both racers' statistics: draw, winner,
+  // awards, the next bet's fee, both total scores (an opponent without a run did not finish)
+  // and the league ratings.
+  void ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& result);
 
  private:
   Ptr<CarDriftRace> CreateOpponentRaceCar();

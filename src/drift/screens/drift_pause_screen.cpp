@@ -1,4 +1,6 @@
 #include "drift/screens/drift_pause_screen.h"
+#include "drift/controls/controls_editor_screen.h"
+#include "ui/screens/ui_manager.h"
 
 #include "core/log.h"
 #include "drift/race/drift_race_timer.h"
@@ -120,7 +122,7 @@ void DriftPauseScreen::OnConstructor() {
     return;
   }
   needToUpdateSelectedControls_ = true;
-  // TODO(ControlsEditorScreen): open the control editor over the pause.
+  if (UIManager* ui = uiManager.get()) ui->Open<ControlsEditorScreen>();
 }
 
 void DriftPauseScreen::HelpShift() {

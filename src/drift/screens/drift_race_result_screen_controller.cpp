@@ -29,7 +29,7 @@ REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentR
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
         FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
         FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
-        METHOD(OnReplayUnavaliable), METHOD(OnPlayerProfileBtn));
+        METHOD(OnReplayUnavaliable), METHOD(OnShowReplay), METHOD(OnPlayerProfileBtn));
 
 namespace {
 
@@ -182,6 +182,7 @@ void DriftRaceResultScreenController::OnAwake() {
   Bind(continueBtn.get(), this, &DriftRaceResultScreenController::OnContinue);
   Bind(loadLobbyBtn.get(), this, &DriftRaceResultScreenController::LoadLobby);
   Bind(replayUnavaliableBtn.get(), this, &DriftRaceResultScreenController::OnReplayUnavaliable);
+  Bind(replayBtn.get(), this, &DriftRaceResultScreenController::OnShowReplay);
   if (UiButton* b = restartBtn ? restartBtn->GetComponent<UiButton>() : nullptr)
     b->clicked += {this, [this] {
                      if (onRestart_) CloseThen(onRestart_);
@@ -205,10 +206,9 @@ void DriftRaceResultScreenController::Init(Race* race, const FullPlayerStatistic
   if (DriftRaceResultMain* m = resultMain.get(); m && playerStats)
     m->Init(*playerStats, opponentStats, eventType);
   if (eventType == wire::EventType::DRIFT_REALTIME) {
-    // TODO(DriftReplayRace): the replay button when the manager holds replay data, leading to
-    // the replay race; until there is one, only the missing replay is said.
     auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
     const bool hasReplay = realtime && realtime->DriftReplayRaceData();
+    SetActive(replayBtn.get(), hasReplay);
     SetActive(replayUnavaliableBtn.get(), !hasReplay);
   }
   // TODO(RaceRewardsScreenController): continue opens the rewards screen when the race has one.
@@ -245,6 +245,14 @@ void DriftRaceResultScreenController::EnableLoadLobbyBtn() {
 void DriftRaceResultScreenController::LoadLobby() {
   CloseThen([ui = uiManager.ptr()] {
     if (ui) ui->LoadScene(SceneName::Lobby);
+  });
+}
+
+void DriftRaceResultScreenController::OnShowReplay() {
+  // The result closes over the race scene, which the replay's loading then replaces.
+  CloseThen([] {
+    if (auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+      realtime->StartReplayRace();
   });
 }
 

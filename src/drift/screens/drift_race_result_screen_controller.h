@@ -85,6 +85,8 @@ class DriftRaceResultScreenController : public ScreenController {
   void EnableTuningBtn();
   void EnableLoadLobbyBtn();
   void LoadLobby();
+  // The last real-time race again, watched.
+  void OnShowReplay();
   void OnReplayUnavaliable();
   void OnPlayerProfileBtn();
 

@@ -1,4 +1,6 @@
 #include "drift/tutorial/drift_tutorial_race.h"
+#include "drift/controls/drift_control_manager.h"
+#include "wire/DriftControlsConfig.h"
 
 #include <cmath>
 
@@ -110,10 +112,14 @@ DriftTutorialRace::~DriftTutorialRace() = default;
 void DriftTutorialRace::SceneInitialized() {
   // The tutorial teaches the arrows, the pedal and automatic steering.
   if (settings && settings->Profile()) {
-    // TODO(DriftControlManager): the default control scheme, then LEFT_ARROW steering and the
-    // ACCELERATION_PEDAL in the stored controls configuration.
+    if (auto controls = DependencyInjector::Resolve<DriftControlManager>()) {
+      controls->PushDefaultScheme();
+      controls->SwapSteeringControl(wire::DriftHudControl::LEFT_ARROW);
+      controls->SwapAccelerationControl(wire::DriftHudControl::ACCELERATION_PEDAL);
+      if (Ptr<wire::DriftControlsConfig> c = controls->DriftControlsConfig())
+        c->SetAutoSteering(true);
+    }
   }
-  if (DriftInputCollector* in = InputCollector()) in->autoSteering = true;
   DriftRace::SceneInitialized();
   currentStep_ = startStep;
   if (DriftRaceEnvironment* e = Env())

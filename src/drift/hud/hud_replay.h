@@ -1,0 +1,95 @@
+#pragma once
+
+// The replay HUD over a watched drift race: both racers' live score panels read from their
+// tick records, the time left, and the replay's buttons (back, next camera, pause, speed).
+// Made by `DriftHud::InitReplay` from "HUD/Element-ReplayHud"; the replay race subscribes to
+// `OnBack` and `OnNextCam`.
+//
+//   HudReplay* replay = hud->InitReplay(timer, &playerTicks, &opponentTicks, "Rival", 60);
+//   replay->OnBack += {this, &DriftReplayRace::OnButtonBack};
+//
+// The replay HUD owns the engine's time scale while it is enabled (pause is time scale 0, the
+// speeds 1/4 to 4) and sets it back to 1 when it is disabled or destroyed. Keys: Escape or
+// Backspace go back, C switches the camera, Space pauses, Tab picks the next speed. Main thread.
+
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+
+class DriftRaceTimer;
+class IDriftTickModel;
+class Settings;
+class UiPicture;
+class UiText;
+
+// One racer's live score from its newest tick record: the current drift counting up, the
+// banked total, and the state the panel plays ("ShowDrift", "ShowInAir", "Success", "Fail").
+class RealtimeScore : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> playerName, totalScore, currentScore;
+  Ref<UiText> stateText;  // may be unset: the trick line that says the state
+
+  void Init(const IDriftTickModel* shown, const std::string& name);
+  void LateUpdate() override;
+
+  const std::string& State() const { return state_; }
+  int CurrentShown() const { return lastScore_; }
+  int TotalShown() const { return lastTotalScore_; }
+
+ private:
+  void Play(const char* state);
+
+  const IDriftTickModel* playerData_ = nullptr;
+  std::string state_ = "Success";
+  int lastScore_ = 0, lastTotalScore_ = 0;
+};
+
+class HudReplay : public Component {
+  REFLECTED;
+
+ public:
+  struct Speed {
+    float scale;
+    const char* text;
+  };
+  static constexpr Speed kSpeeds[] = {
+      {0.25f, "x\u00BC"}, {0.5f, "x\u00BD"}, {1, "x1"}, {2, "x2"}, {4, "x4"}};
+  static constexpr int kNormalSpeed = 2;
+
+  Inject<Settings> settings{this};
+  Ref<SceneObject> btnBack, nextCam, pause, speedControl;
+  Ref<UiPicture> pauseIcon;
+  Ref<UiText> nowSpeed, timeMinutes, timeSeconds;
+  Ref<RealtimeScore> playerScore, opponentScore;
+  Event<> OnNextCam, OnBack;
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void Init(DriftRaceTimer* timer, const IDriftTickModel* player, const IDriftTickModel* opponent,
+            const std::string& opponentName, int raceSeconds);
+  void SetPause(bool paused);
+  bool Paused() const { return paused_; }
+  int SpeedIndex() const { return speedIndex_; }
+  const std::string& TimeShown() const { return time_; }
+
+  // The buttons.
+  void Back();
+  void NextCam();
+  void TogglePause();
+  void NextSpeed();
+
+ private:
+  void ShowTime(int milliseconds);
+
+  Ref<DriftRaceTimer> timer_;
+  int speedIndex_ = kNormalSpeed;
+  bool paused_ = false;
+  std::string time_;
+};

@@ -1,0 +1,126 @@
+// The drift HUD's touch controls through real pointer events on the canvas: the default
+// layout is built where its rectangles say, the mouse and fingers press its buttons, the first
+// press dims the others, the wheel turns with a sideways drag, and a changed layout or setting
+// rebuilds on the next show while an unchanged one does not.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/settings/options.h"
+#include "drift/controls/drift_control_manager.h"
+#include "drift/controls/hud_controls_builder.h"
+#include "drift/controls/touch_controls.h"
+#include "drift/race/drift_input_collector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/DriftControlsConfig.h"
+
+namespace {
+
+using K = wire::DriftHudControl;
+
+class HudControlsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
+                          std::filesystem::copy_options::recursive);
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+    Ui();
+    race_ = SceneObject::Create("Race");
+    collector_ = race_->AddComponent<DriftInputCollector>().get();
+    Ptr<SceneObject> o = SceneObject::Create("TouchControls", Ui().Canvas()->GameObject());
+    o->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+    builder_ = o->AddComponent<HudControlsBuilder>().get();
+    builder_->SetInputCollector(collector_);
+    builder_->Init();
+    Frames(2);
+  }
+  void TearDown() override {
+    Options::SetIsHideHud(false);
+    race_ = nullptr;
+    UiScreensTest::TearDown();
+  }
+  wire::DriftControlsConfig& Config() {
+    return *DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
+  }
+  SceneObject* Area(K kind) {
+    return builder_->GameObject()->Find(std::string("Area-") + wire::EnumName(kind).data());
+  }
+  glm::vec2 AreaCentre(K kind) { return CentreOf(Area(kind)); }
+  float AlphaOf(K kind) {
+    return builder_->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->Alpha();
+  }
+  Ptr<SceneObject> race_;
+  DriftInputCollector* collector_ = nullptr;
+  HudControlsBuilder* builder_ = nullptr;
+};
+
+TEST_F(HudControlsTest, TheDefaultButtonsStandWhereTheLayoutSaysAndPointersPressThem) {
+  ASSERT_EQ(builder_->BuiltControls().size(), 5u);
+  // The accelerator's area, 290 units square, 370 units in from the right and 80 up.
+  ASSERT_NE(Area(K::ACCELERATION_PEDAL), nullptr);
+  const ui::Rect r = Area(K::ACCELERATION_PEDAL)->GetComponent<UiRect>()->WorldRect();
+  EXPECT_FLOAT_EQ(r.x0, 1550);
+  EXPECT_FLOAT_EQ(r.y1, 1080 - 80);
+  EXPECT_FLOAT_EQ(r.Width(), 290);
+  EXPECT_FLOAT_EQ(r.Height(), 290);
+  // The mouse holds the accelerator; the others dim at the first press.
+  const glm::vec2 gas = AreaCentre(K::ACCELERATION_PEDAL) + glm::vec2(40, 30);
+  Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
+  EXPECT_EQ(collector_->Acceleration(), 1);
+  EXPECT_TRUE(builder_->GetAppearingControl(K::ACCELERATION_PEDAL)->Pressed());
+  EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::HIGHLIGHT_ALPHA);
+  EXPECT_FLOAT_EQ(AlphaOf(K::HANDBRAKE), AppearingTouchControl::FADE_ALPHA);
+  // A finger on the left arrow at the same time steers left.
+  Frame({Finger(SDL_FINGERDOWN, AreaCentre(K::LEFT_ARROW))});
+  EXPECT_EQ(collector_->Steering(), 1);
+  EXPECT_EQ(collector_->Acceleration(), 1);
+  Frame({Finger(SDL_FINGERUP, AreaCentre(K::LEFT_ARROW))});
+  EXPECT_EQ(collector_->Steering(), 0);
+  Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
+  Frames(30);
+  EXPECT_EQ(collector_->Acceleration(), 0);
+  EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::FADE_ALPHA);
+  // The car's own steering, sampled each frame, runs the other way round.
+  Frame({Finger(SDL_FINGERDOWN, AreaCentre(K::RIGHT_ARROW))});
+  Frame();
+  EXPECT_EQ(collector_->Inputs().steering, 1);
+  Frame({Finger(SDL_FINGERUP, AreaCentre(K::RIGHT_ARROW))});
+}
+
+TEST_F(HudControlsTest, AChangedLayoutOrSettingRebuildsOnShowAndTheWheelTurnsWithADrag) {
+  EXPECT_EQ(builder_->BuildCount(), 1);
+  builder_->Show();
+  EXPECT_EQ(builder_->BuildCount(), 1);
+  Config().SetSensitivityMultiplyer(3);
+  builder_->Show();
+  EXPECT_EQ(builder_->BuildCount(), 2);
+  DependencyInjector::Resolve<DriftControlManager>()->SwapSteeringControl(K::WHEEL);
+  builder_->Show();
+  Frames(2);
+  ASSERT_NE(Area(K::WHEEL), nullptr);
+  EXPECT_EQ(Area(K::LEFT_ARROW), nullptr);
+  const glm::vec2 at = AreaCentre(K::WHEEL);
+  Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  EXPECT_EQ(collector_->Steering(), 0);
+  // Dragged right by the wheel's full turn: full lock to the right.
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(110, 0))});
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(220, 0))});
+  EXPECT_FLOAT_EQ(collector_->Steering(), -1);
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(220, 0))});
+  EXPECT_EQ(collector_->Steering(), 0);
+  // With the HUD hidden by the option, no control is there to press.
+  Options::SetIsHideHud(true);
+  Config().SetAutoSteering(false);
+  builder_->Show();
+  EXPECT_FALSE(builder_->GameObject()->ActiveSelf());
+}
+
+}  // namespace
