@@ -448,7 +448,9 @@ void AbstractCarCustomizationApplier::FinishApplyRims(const Ptr<Template>& rims,
   for (Wheel* wheel : Geometry->Wheels()) {
     if (!wheel) continue;
     if (wheel->HasCustomizableRim()) {
-      for (const Ptr<SceneObject>& child : wheel->RimParent()->Children()) {
+      // A destroyed child leaves the list at once: walk a copy.
+      const std::vector<Ptr<SceneObject>> fitted = wheel->RimParent()->Children();
+      for (const Ptr<SceneObject>& child : fitted) {
         if (child.get()) Destroy(child.get());
       }
       wheel->StockRimParent()->SetActive(true);

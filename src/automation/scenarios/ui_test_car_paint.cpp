@@ -331,6 +331,19 @@ Routine UITestCarPaint::SelectDecal(int decalIndex, std::string sidesButton, Dec
   co_await Seconds{1};
   auto layers = customizationManager->GetSideDecals(static_cast<int>(decalView), true);
   Check(layers && layers->Count() > 0, "the decal lies on the view it was placed on");
+  // The list shows the view's decals and one plus after them.
+  int pluses = 0, rows = 0;
+  if (SceneObject* list = FindActiveObject("InstalledDecals/InstalledDecalsShort/List")) {
+    SceneObject* content = list->Find("Content") ? list->Find("Content") : list;
+    for (const Ptr<SceneObject>& row : content->Children()) {
+      if (!row || !row->ActiveSelf()) continue;
+      ++rows;
+      if (row->Name() == "Button-AddDecal") ++pluses;
+    }
+  }
+  Check(pluses == 1 && rows == (layers ? layers->Count() : 0) + 1,
+        Format("the decals list shows {0} rows with {1} plus for {2} decals", rows, pluses,
+               layers ? layers->Count() : 0));
 }
 
 Routine UITestCarPaint::RemoveDecal() {
@@ -753,6 +766,8 @@ Routine UITestCarPaint::AllSidesDecalsInstallRemove() {
   co_await WaitScreenAppeared<VMDecalsEditor>();
   // The first pack holds two decals.
   co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  // A second decal on a view: the list holds both and its one plus.
+  co_await SelectDecal(0, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
   co_await SelectDecal(0, "Sides/Buttons/02-Button-Side-Top", DecalView::TOP);
   co_await SelectDecal(1, "Sides/Buttons/01-Button-Side-Left", DecalView::LEFT);
   co_await RemoveAllDecals();

@@ -91,7 +91,9 @@ SceneObject* ContentOf(SceneObject* list) {
 
 void Clear(SceneObject* content) {
   if (!content) return;
-  for (const Ptr<SceneObject>& child : content->Children()) Destroy(child.get());
+  // A destroyed child leaves the list at once: walk a copy, or every second row stays.
+  const std::vector<Ptr<SceneObject>> rows = content->Children();
+  for (const Ptr<SceneObject>& child : rows) Destroy(child.get());
 }
 
 // The lowest achievement level of the profile's level version that unlocks the decal; 0 when
