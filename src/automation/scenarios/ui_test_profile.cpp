@@ -9,6 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/profile_edit_popup_screen.h"
+#include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
 #include "offline/offline_mode_manager.h"
@@ -19,21 +20,25 @@
 #include "rewards/vip/vip_info_screen.h"
 #include "rewards/vip/vip_manager.h"
 #include "social/profile/profile_screen.h"
+#include "teams/screens/team_info_screen.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Profile.h"
+#include "wire/TeamPosition.h"
 
 REFLECT(UITestProfile, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestProfile)
 UI_SET_UP(UITestProfile, Init)
 UI_TEST(UITestProfile, OpenProfileScreen)
 UI_TEST(UITestProfile, OpenVipInfoScreen)
+UI_TEST(UITestProfile, OpenTeamScreen)
 UI_TEST(UITestProfile, EditProfileUsername)
 UI_TEST(UITestProfile, EditProfileEmail)
 UI_TEST(UITestProfile, EditProfilePassword)
 UI_TEST(UITestProfile, RestoreProfilePassword)
 UI_TEST(UITestProfile, SubscribeNewsletter)
+UI_TEST(UITestProfile, AddProfile)
 UI_TEST(UITestProfile, RemoveProfile)
 UI_TEST(UITestProfile, SwitchProfile)
 
@@ -106,6 +111,25 @@ Routine UITestProfile::OpenProfileScreen() {
   Check(anyOn, "a tab of the bar is on");
   FlipPage* flip = FindInActiveScreen(PAGES_PATH)->GetComponent<FlipPage>();
   Check(flip && !flip->Pages.empty() && flip->Pages.front(), "the flipper has its pages");
+}
+
+Routine UITestProfile::OpenTeamScreen() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  profile->SetTeamId(1);
+  profile->SetTeamPosition(wire::TeamPosition::CANDIDATE);
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  // A candidate shows as without a club.
+  co_await WaitFor(New<ObjectAppeared>(NO_TEAM_OR_CLAN_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(TEAM_OR_CLAN_PATH));
+  profile->SetTeamPosition(wire::TeamPosition::MEMBER);
+  profile->SetIsClanMember(true);
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await WaitFor(New<ObjectAppeared>(TEAM_RANK_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
+  co_await Press(TEAM_OR_CLAN_PATH);
+  co_await WaitScreenAppeared<TeamInfoController>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 void UITestProfile::SetVip(bool active) {
@@ -198,6 +222,20 @@ SceneObject* UITestProfile::FirstStoredProfile() {
   SceneObject* list = FindInActiveScreen(std::string(PROFILES_PATH) + "/Content");
   if (!list || list->Children().empty()) Fail("the stored profiles list is empty");
   return list->Children().front().get();
+}
+
+Routine UITestProfile::AddProfile() {
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  settings->AddProfile(offlineModeManager->CreateProfile());
+  settings->AddProfile(offlineModeManager->CreateProfile());
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  SceneObject* list = FindInActiveScreen(std::string(PROFILES_PATH) + "/Content");
+  if (!list || list->Children().size() < 3) Fail("the list holds both profiles and the entry");
+  // The last entry adds a profile: the welcome screen of a new player.
+  co_await Press(list->Children().back().get());
+  co_await WaitScreenAppeared<WelcomeScreen>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 Routine UITestProfile::RemoveProfile() {

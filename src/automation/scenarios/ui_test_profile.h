@@ -1,6 +1,7 @@
 // Scenarios of the player's profile screen: its tabs and pages, the VIP button shown only
 // while VIP is on, the name, e-mail and password edits and the password recovery through the
-// edit popup, the newsletter, and the stored profiles removed and loaded from the account page.
+// edit popup, the newsletter, the team line of a candidate and of a member, and the stored
+// profiles added, removed and loaded from the account page.
 #pragma once
 
 #include <string>
@@ -21,6 +22,10 @@ class UITestProfile : public UITestGenericFunctions {
   static constexpr const char* PROFILE_EDIT_SWITCH_TAB_PATH = "menu/Button-Edit";
   static constexpr const char* OPEN_VIP_INFO_BUTTON_PATH =
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerVip";
+  static constexpr const char* TEAM_OR_CLAN_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam";
+  static constexpr const char* TEAM_RANK_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/TeamLogo/TeamRank";
   static constexpr const char* NO_TEAM_OR_CLAN_PATH =
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/NoClub";
   static constexpr const char* EDIT_NAME_BUTTON_PATH =
@@ -39,11 +44,13 @@ class UITestProfile : public UITestGenericFunctions {
   Routine Init();
   Routine OpenProfileScreen();
   Routine OpenVipInfoScreen();
+  Routine OpenTeamScreen();
   Routine EditProfileUsername();
   Routine EditProfileEmail();
   Routine EditProfilePassword();
   Routine RestoreProfilePassword();
   Routine SubscribeNewsletter();
+  Routine AddProfile();
   Routine RemoveProfile();
   Routine SwitchProfile();
 
