@@ -1,6 +1,7 @@
 // The styling's hub: the work of entering the styling from the lobby in offline mode (the
 // Customization scene's template, the player's generated car dressed with its paint map drawn on
-// the GPU of an offscreen context, the session started and the hub shown), and of the hub
+// the GPU of an offscreen context, the session started and the hub shown), from a lobby that has
+// been shown, so that its music is made and its texts drawn as in a game; and of the hub
 // opening again over the loaded car as it does when the player comes back from a mode. The
 // clock is virtual, so the figures are the work of the frames and none of their waiting.
 
@@ -124,6 +125,9 @@ struct Styling {
 void BM_StylingEnterFromLobby(benchmark::State& state) {
   Styling s;
   if (!s.gl) state.SkipWithError("no GL context: the paint map is not drawn");
+  // The player comes from the lobby: its music is made and its texts drawn before the entry.
+  s.ui->LoadScene(SceneName::Lobby);
+  for (int i = 0; i < 600; ++i) s.Frame();
   for (auto _ : state) {
     s.ui->LoadScene(SceneName::Customization);
     if (!s.UntilTheHubIsUp()) {
