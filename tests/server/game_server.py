@@ -68,6 +68,12 @@ OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
+OP_TEAM_CREATE = 45
+OP_TEAM_GET = 47
+OP_TEAM_FIND = 48
+OP_TEAM_JOIN = 49
+OP_TEAM_CHAT = 53
+OP_TEAM_GET_ACTIVE_BONUSES = 94
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
 OP_ECHO = 255
@@ -75,6 +81,14 @@ OP_OPEN_SESSION = 254
 AUTHENTICATION_ERROR = 8
 TECHNICAL_ERROR = 1
 PRIVACY_POLICY_NOT_AGREED = 45
+TEAM_IS_FULL = 31
+TEAM_NOT_FOUND = 32
+TEAM_NAME_IN_USE = 44
+TEAM_POSITION_MEMBER = 1
+TEAM_POSITION_LEADER = 2
+# Teams of the test server: open ones only, joined at once, with a chat that keeps its last lines.
+TEAM_SIZE_LIMIT = 20
+TEAM_CHAT_KEPT = 200
 # The error of an update that names a social id another player has bound, by its field.
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
@@ -145,8 +159,8 @@ class Records:
     def close(self):
         shutil.rmtree(self.out, ignore_errors=True)
 
-    def make(self, name, **fields):
-        record = self.types[name]()
+    def make(self, record_name, /, **fields):
+        record = self.types[record_name]()
         for key, value in fields.items():
             if hasattr(record, key):
                 setattr(record, key, value)
@@ -268,6 +282,10 @@ class State:
         self.next_car = 5000
         self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
         self.faults = []     # [name, arg, count]
+        self.teams = {}      # team id -> {"name", "description", "type", "style", "restriction",
+        #                      "logo", "members": [user id], "leader", "created", "chat": [line]}
+        self.next_team = 1
+        self.next_chat = 1
         self.privacy = 0
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
@@ -611,6 +629,9 @@ class Handler(socketserver.BaseRequestHandler):
         account = dict(user.get("account", {}))
         fields.update({k: v for k, v in account.items() if k != "username"})
         wallet = user.get("wallet", {})
+        if user.get("team"):
+            team_id, position, joined = user["team"]
+            fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
                       funds=1000 + self.state.versions["profile"] - user.get("spent", 0) +
@@ -880,6 +901,137 @@ class Handler(socketserver.BaseRequestHandler):
     def on_PasswordRecovery(self, req):
         return self.server_.records.make("PasswordRecoveryResponse", emailSent=True)
 
+    # Teams ---------------------------------------------------------------------------------
+
+    def team_of(self, user_id):
+        for team_id, team in self.state.teams.items():
+            if user_id in team["members"]:
+                return team_id
+        return None
+
+    def team_record(self, team_id):
+        r = self.server_.records
+        team = self.state.teams[team_id]
+        members = []
+        for user_id in team["members"]:
+            name = self.state.users.get(user_id, {}).get("account", {}).get(
+                "username", "player%d" % user_id)
+            position = TEAM_POSITION_LEADER if user_id == team["leader"] else TEAM_POSITION_MEMBER
+            members.append(r.make("TeamMember", userId=user_id, teamId=team_id,
+                                  teamPosition=position, username=name, level=0, bonusPoints=0,
+                                  hiddenProfile=False))
+        infos = [r.make("TeamEventMemberFullInfo", member=m, points=0, win=0, loss=0)
+                 for m in members]
+        return r.make("Team", id=team_id, type=team["type"], style=team["style"],
+                      name=team["name"], description=team["description"],
+                      memberRestriction=team["restriction"], members=members, rating=0,
+                      bonusPoints=0, bonuses=[], joinPetitions=[], createTime=team["created"],
+                      logo=team["logo"],
+                      eventMembers=[r.make("TeamEventFullInfo", members=infos)])
+
+    def short_team(self, team_id):
+        team = self.team_record(team_id)
+        return self.server_.records.make(
+            "ShortTeam", id=team.id, name=team.name, rating=0, membersQty=len(team.members),
+            memberRestriction=team.memberRestriction, logo=team.logo, bonuses=[])
+
+    def set_team(self, user_id, team_id, position):
+        user = self.state.users[user_id]
+        user["team"] = [team_id, position, int(time.time())]
+        user["edits"] = user.get("edits", 0) + 1
+
+    def on_TeamCreate(self, req):
+        refused = self.require_session("TeamCreate")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            if self.team_of(user_id) is not None:
+                return r.make("TeamCreateResponse", error=TECHNICAL_ERROR)
+            if any(t["name"].lower() == (req.name or "").lower() for t in st.teams.values()):
+                return r.make("TeamCreateResponse", error=TEAM_NAME_IN_USE)
+            team_id = st.next_team
+            st.next_team += 1
+            st.teams[team_id] = {"name": req.name or "", "description": req.description or "",
+                                 "type": req.type or 0, "style": req.style or 0,
+                                 "restriction": req.memberRestriction, "logo": req.logo,
+                                 "members": [user_id], "leader": user_id,
+                                 "created": int(time.time()), "chat": []}
+            self.set_team(user_id, team_id, TEAM_POSITION_LEADER)
+            return r.make("TeamCreateResponse", profile=self.profile_of(user_id),
+                          team=self.team_record(team_id))
+
+    def on_TeamGet(self, req):
+        refused = self.require_session("TeamGet")
+        if refused:
+            return refused
+        with self.state.lock:
+            if req.teamId not in self.state.teams:
+                return self.server_.records.make("TeamGetResponse", error=TEAM_NOT_FOUND)
+            return self.server_.records.make("TeamGetResponse", team=self.team_record(req.teamId))
+
+    def on_TeamFind(self, req):
+        refused = self.require_session("TeamFind")
+        if refused:
+            return refused
+        with self.state.lock:
+            name = (req.teamName or "").lower()
+            found = [self.short_team(i) for i, t in self.state.teams.items()
+                     if name in t["name"].lower()]
+        return self.server_.records.make("TeamFindResponse", teams=found[:req.size or 100])
+
+    def on_TeamJoin(self, req):
+        refused = self.require_session("TeamJoin")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            team = st.teams.get(req.teamId)
+            if team is None:
+                return r.make("TeamJoinResponse", error=TEAM_NOT_FOUND)
+            if self.team_of(user_id) is not None:
+                return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
+            if len(team["members"]) >= TEAM_SIZE_LIMIT:
+                return r.make("TeamJoinResponse", error=TEAM_IS_FULL)
+            team["members"].append(user_id)
+            self.set_team(user_id, req.teamId, TEAM_POSITION_MEMBER)
+            return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
+                          team=self.team_record(req.teamId))
+
+    def on_TeamGetActiveBonuses(self, req):
+        return self.server_.records.make("TeamGetActiveBonusesResponse", bonuses=[])
+
+    def on_TeamChat(self, req):
+        """Posts the line it says, if any, and answers the lines after the client's latest."""
+        refused = self.require_session("TeamChat")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            team_id = self.team_of(user_id)
+            if team_id is None:
+                return r.make("TeamChatResponse", error=TEAM_NOT_FOUND)
+            chat = st.teams[team_id]["chat"]
+            if req.say:
+                name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
+                chat.append((st.next_chat, int(time.time()), user_id, name, req.say))
+                st.next_chat += 1
+                del chat[:-TEAM_CHAT_KEPT]
+            latest = req.latestMessageId or 0
+            lines = [r.make("TeamChatMessage", timestamp=at, userId=who, username=name,
+                            message=text, hiddenProfile=False)
+                     for number, at, who, name, text in chat if number > latest]
+            newest = chat[-1][0] if chat else latest
+        return r.make("TeamChatResponse", messages=lines, latestMessageId=newest,
+                      session=b"team%d" % team_id, sessionSignature=b"signed", notifications=[],
+                      latestNotificationId=req.latestNotificationId or 0)
+
 
 class GameServer:
     OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync",
@@ -887,7 +1039,10 @@ class GameServer:
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
-                  OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2"}
+                  OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
+                  OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
+                  OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
+                  OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses"}
 
     def __init__(self, args):
         self.records = Records(args.idl)

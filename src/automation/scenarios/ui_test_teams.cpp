@@ -8,6 +8,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "ui/screens/alert.h"
 
@@ -16,6 +17,7 @@ UI_TEST_FIXTURE(UITestTeams)
 UI_TEST(UITestTeams, TeamCanBeFoundWithTeamSearch)
 UI_TEST(UITestTeams, TeamCanBeJoined)
 UI_TEST(UITestTeams, TeamCanBeLeft)
+UI_TEST(UITestTeams, CreateTeam)
 UI_SET_UP(UITestTeams, Init)
 
 std::string UITestTeams::GetSearchTeamListElementPath(int32_t index) {
@@ -110,5 +112,21 @@ Routine UITestTeams::TeamCanBeLeft() {
   co_await Press(TeamInfoMemberButtonLeaveTeam);
   co_await WaitFor(New<ObjectAppeared>(std::string(AlertOk)));
   co_await Press(AlertOk);
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
+
+Routine UITestTeams::CreateTeam() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await OpenTeamTile();
+  co_await SearchTeamAppeared();
+  co_await Press("Button-CreateTeam");
+  co_await WaitScreenAppeared<TeamCreateController>();
+  co_await SetInputValue("Input-TeamName", "Team Nr999");
+  co_await SetInputValue(
+      "Input-TeamDescription",
+      "This is a very nice and funny team, becuase it was created automatically");
+  co_await Press("Button-Create");
+  co_await WaitScreenDisappeared<TeamCreateController>();
   co_await WaitScreenAppeared<LobbyScreen>();
 }

@@ -1,6 +1,7 @@
 // Scenarios of the team screens in offline mode, over the nine open teams of the offline team
 // service and a profile in no team: the search lists teams whose cards open and close, a team
-// is joined (after which the lobby's team tile opens its card) and left again.
+// is joined (after which the lobby's team tile opens its card) and left again, and a new team is
+// founded from the search.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class UITestTeams : public UITest {
   Routine TeamCanBeFoundWithTeamSearch();
   Routine TeamCanBeJoined();
   Routine TeamCanBeLeft();
+  Routine CreateTeam();
 
  private:
   static std::string GetSearchTeamListElementPath(int32_t index);

@@ -29,6 +29,7 @@
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -510,8 +511,9 @@ void EventBriefingLeaderboardBase::OnCarDealerPressed() {
 }
 
 void EventBriefingLeaderboardBase::OnLeaderboardPressed() {
-  // TODO(VMLeaderboard): the weekly events leaderboard set to this event's leaderboard.
-  OpenIfPresent(*uiManager, "VMLeaderboard");
+  auto* board = uiManager->Open<WeeklyEventsLeaderboardController>();
+  if (board)
+    board->Init(EventModel && EventModel->EventType == wire::EventType::SHORT_TERM_LEADERBOARD);
 }
 
 void EventBriefingShortTermLeaderboardController::InitSpecific() {

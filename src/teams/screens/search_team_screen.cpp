@@ -9,6 +9,8 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/search_team_filter_screen.h"
+#include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
@@ -212,16 +214,18 @@ void SearchTeamController::OnSearchTeamsPressed() {
 }
 
 void SearchTeamController::OnSearchTeamsFilterPressed() {
-  // TODO(SearchTeamFilterController): open the filter screen on this screen's filter; once it
-  // closes with a criterion chosen, empty the name input.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  auto* filter = uiManager->Open<SearchTeamFilterController>();
+  if (!filter) return;
+  filter->Init(searchTeamsFilter_);
+  filter->OnClosed += {this, [this] {
+                         if (!searchTeamsFilter_->IsEmpty() && searchTeamsNameInput)
+                           searchTeamsNameInput->SetText("");
+                       }};
 }
 
 void SearchTeamController::OnCreateTeamPressed() {
-  CloseScreen({{this, [] {
-                  // TODO(TeamCreateController): open the create screen once this one is closed.
-                  DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
-                }}});
+  CloseScreen(
+      {{this, [] { DependencyInjector::Resolve<UIManager>()->Open<TeamCreateController>(); }}});
 }
 
 void SearchTeamController::OnLeaveTeamPressed() {

@@ -18,6 +18,8 @@
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_member_list.h"
 #include "teams/screens/team_popups.h"
+#include "teams/screens/team_requests_screen.h"
+#include "teams/screens/team_settings_screen.h"
 #include "teams/screens/team_views.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
@@ -450,13 +452,11 @@ void TeamInfoController::OnMemberBoostersPressed() {
 }
 
 void TeamInfoController::OnLeaderSettingsPressed() {
-  // TODO(TeamSettingsController): open the settings screen and give it the team.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  if (auto* screen = uiManager->Open<TeamSettingsController>()) screen->Init(team_);
 }
 
 void TeamInfoController::OnLeaderRequestsPressed() {
-  // TODO(TeamRequestsController): open the join requests and hand them the team.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  if (auto* screen = uiManager->Open<TeamRequestsController>()) screen->Init(team_);
 }
 
 void TeamInfoController::MarkHidden(const Ptr<wire::TeamEventMemberFullInfo>& member) {

@@ -1,0 +1,145 @@
+#include "teams/screens/team_requests_screen.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/short_profile_manager.h"
+#include "teams/screens/team_views.h"
+#include "teams/teams_manager.h"
+#include "ui/scene_extensions.h"
+#include "ui/text/date_utils.h"
+#include "wire/CarClassLevel.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/ResponseError.h"
+#include "wire/Team.h"
+#include "wire/TeamJoinPetition.h"
+
+REFLECT(TeamJoinRequestsItemSubcontroller, Component, FIELD(userNameLabel),
+        FIELD(carClassLevelApplier), FIELD(userRankSprite), FIELD(requestTimeLabel),
+        FIELD(acceptButton), FIELD(rejectButton), FIELD(profileButton));
+REFLECT(TeamRequestsController, ToolkitScreenController, FIELD(joinTeamRequestsCountRoot),
+        FIELD(joinTeamRequestsList));
+
+// --- TeamJoinRequestsItemSubcontroller ---
+
+void TeamJoinRequestsItemSubcontroller::Init(const Ptr<wire::TeamJoinPetition>& petition) {
+  joinTeamRequest_ = petition;
+  RefreshView();
+}
+
+void TeamJoinRequestsItemSubcontroller::RefreshView() {
+  if (!joinTeamRequest_) return;
+  const wire::TeamJoinPetition& p = *joinTeamRequest_;
+  TeamViews::SetPlainText(userNameLabel.get(), p.Username(), 40);
+  TeamViews::ShowClassLevel(carClassLevelApplier.get(), p.Level());
+  const Ptr<wire::LeagueLevelRating> initial = wire::LeagueLevelRating::Initial();
+  const bool ranked = p.HasPlayerLeague() && p.HasPlayerLeagueLevel();
+  TeamViews::ShowMainSprite(userRankSprite.get(),
+                            wire::LeagueLevelRating::GetUserRankIconName(
+                                ranked ? p.PlayerLeague() : initial->PlayerLeague(),
+                                ranked ? p.PlayerLeagueLevel() : initial->PlayerLeagueLevel()));
+  TeamViews::SetText(requestTimeLabel.get(),
+                     DateUtils::FormatSmartFullDate(p.PetitionTime(), false));
+}
+
+// --- TeamRequestsController ---
+
+void TeamRequestsController::Init(const Ptr<wire::Team>& team) {
+  team_ = team;
+  if (started_) RefreshView();
+}
+
+void TeamRequestsController::OnStart() {
+  started_ = true;
+  RefreshView();
+}
+
+void TeamRequestsController::RefreshView() {
+  TeamViews::SetActive(joinTeamRequestsCountRoot.get(), !team_ || team_->JoinPetitionsCount() < 1);
+  SceneObject* content = joinTeamRequestsList.get();
+  if (!content) return;
+  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
+    Destroy(child.get());
+  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
+  if (!team_ || !team_->JoinPetitions() || !row) return;
+  int index = 0;
+  for (const Ptr<wire::TeamJoinPetition>& petition : *team_->JoinPetitions()) {
+    if (!petition) continue;
+    Ptr<SceneObject> object = row->Instantiate(content);
+    object->SetName(Format("Element-{0:D4}", index++));
+    auto* item = object->GetComponent<TeamJoinRequestsItemSubcontroller>();
+    if (!item) continue;
+    item->Init(petition);
+    if (UiButton* b = item->acceptButton.get())
+      b->clicked += {this, [this, petition] { OnAcceptJoinTeamRequestPressed(petition); }};
+    if (UiButton* b = item->rejectButton.get())
+      b->clicked += {this, [this, petition] { OnRejectJoinTeamRequestPressed(petition); }};
+    if (UiButton* b = item->profileButton.get())
+      b->clicked += {this, [this, petition] {
+                       shortProfileManager->ShowProfileScreen(petition->UserId(), Callback<>{});
+                     }};
+  }
+}
+
+std::vector<TeamJoinRequestsItemSubcontroller*> TeamRequestsController::Rows() const {
+  std::vector<TeamJoinRequestsItemSubcontroller*> rows;
+  if (SceneObject* content = joinTeamRequestsList.get()) {
+    for (const Ptr<SceneObject>& child : content->Children()) {
+      if (!child->IsDestroyed())
+        if (auto* row = child->GetComponent<TeamJoinRequestsItemSubcontroller>())
+          rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+void TeamRequestsController::OnAcceptJoinTeamRequestPressed(
+    const Ptr<wire::TeamJoinPetition>& petition) {
+  Answer(true, petition);
+}
+
+void TeamRequestsController::OnRejectJoinTeamRequestPressed(
+    const Ptr<wire::TeamJoinPetition>& petition) {
+  Answer(false, petition);
+}
+
+void TeamRequestsController::Answer(bool accepted, const Ptr<wire::TeamJoinPetition>& petition) {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!petition || !profile) return;
+  teamsManager->TeamJoinRequestAction(accepted, *profile, petition->UserId(),
+                                      {{this, &TeamRequestsController::OnAnswered}},
+                                      {{this, &TeamRequestsController::OnAnswerFailed}});
+}
+
+void TeamRequestsController::OnAnswered(Ptr<wire::Team> team) {
+  if (team) team_ = team;
+  if (!team_ || team_->JoinPetitionsCount() < 1) {
+    CloseScreen();
+    return;
+  }
+  RefreshView();
+  if (const Ptr<::Profile>& profile = settings->Profile())
+    profile->UpdateLobbyTeamTileMark(team_->JoinPetitionsCount());
+}
+
+bool TeamRequestsController::OnAnswerFailed(Failure failure) {
+  if (!ObjectExtensions::IsResponseErr(failure, wire::ResponseError::SYNCHRONIZATION_LOST))
+    return false;
+  // The server's petitions moved on: show them as they are now.
+  const int64_t teamId = team_ ? team_->Id() : 0;
+  teamsManager->GetTeam(teamId, {{this, [this](Ptr<wire::Team> team) {
+                                    if (!team) {
+                                      CloseScreen();
+                                      return;
+                                    }
+                                    team_ = team;
+                                    RefreshView();
+                                  }}});
+  return true;
+}

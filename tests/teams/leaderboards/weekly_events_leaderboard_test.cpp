@@ -1,0 +1,105 @@
+// The weekly standings as an offline player reaches them: the league briefing's standings
+// button opens the group's board with its five hundred places, the places past the transfer
+// line marked in a league above bronze, and back returns to the briefing. Places take their
+// prize colours and slower times show their gap to the best.
+#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../race/race_scene_fixture.h"
+
+#include "career/briefings/event_briefing_base.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "lobby/lobby_screen.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventLeague.h"
+#include "wire/PlacePrize.h"
+
+namespace {
+
+class WeeklyEventsLeaderboardTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    bool loaded = false;
+    DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
+        {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+    ASSERT_TRUE(Until([&] { return loaded; }));
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+};
+
+TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndBackReturns) {
+  auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  // The standings button shows once the event is over or no car may race it; what it does is
+  // the same at any time.
+  briefing->OnLeaderboardPressed();
+  WeeklyEventsLeaderboardController* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
+    return board && board->Shown() && !board->Loading();
+  }));
+  auto rows = board->Rows();
+  ASSERT_EQ(rows.size(), size_t(WeeklyEventsLeaderboardController::LEAGUE_LEADERBOARD_SIZE));
+  EXPECT_EQ(rows.front()->rankLabel->Text(), "1");
+  EXPECT_EQ(rows.front()->nameLabel->Text(), "BOT_1");
+  auto* model = dynamic_cast<GameLeagueLeaderboardEventModel*>(board->Model().get());
+  ASSERT_NE(model, nullptr);
+  // The offline group moves its upper half on: the rest is marked, except in bronze.
+  const bool marks = model->League != wire::LeaderboardEventLeague::BRONZE;
+  EXPECT_FALSE(rows[249]->backgroundDisqualifyGO->ActiveSelf());
+  EXPECT_EQ(rows[250]->backgroundDisqualifyGO->ActiveSelf(), marks);
+  EXPECT_TRUE(board->eventNameLeagueLabel->GameObject()->ActiveSelf());
+  EXPECT_FALSE(board->eventNameLabel->GameObject()->ActiveSelf());
+  // No row is the player's: nothing is pinned.
+  Frames(3);
+  EXPECT_FALSE(board->PlayerPinned());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsLeaderboardController>(); }));
+  EXPECT_TRUE(Until([&] { return briefing->Shown(); }));
+}
+
+TEST(WeeklyEventsLeaderboardRowsTest, PlacesTakeTheirPrizeColourAndSlowerTimesTheirGap) {
+  auto prizes = New<List<Ptr<wire::PlacePrize>>>();
+  for (auto [place, color] : {std::pair{1, 0x0000FF}, {3, 0x00FF00}, {10, 0}}) {
+    auto prize = New<wire::PlacePrize>();
+    prize->SetPlace(place);
+    prize->SetColor(color);
+    prizes->Add(prize);
+  }
+  using W = WeeklyEventsLeaderboardController;
+  EXPECT_EQ(W::RankColor(prizes, 1), 0xFF0000FFu);  // red in the server's lowest byte
+  EXPECT_EQ(W::RankColor(prizes, 2), 0x00FF00FFu);
+  EXPECT_EQ(W::RankColor(prizes, 4), 0xFFFFFFFFu);  // a prize without a colour
+  EXPECT_EQ(W::RankColor(prizes, 11), 0xFFFFFFFFu);
+  EXPECT_EQ(W::RankColor(nullptr, 1), 0xFFFFFFFFu);
+
+  wire::LeaderboardEntry entry;
+  entry.SetRank(5);
+  entry.SetTimeInMillis(20500);
+  const std::string slower = WeeklyEventsLeaderboardEntrySubcontroller::TimeText(entry, 19900);
+  EXPECT_EQ(slower.rfind("[e60000]+0.600[-]  ", 0), 0u) << slower;
+  entry.SetRank(1);
+  entry.SetTimeInMillis(19900);
+  EXPECT_EQ(WeeklyEventsLeaderboardEntrySubcontroller::TimeText(entry, 19900).find('['),
+            std::string::npos);
+}
+
+}  // namespace

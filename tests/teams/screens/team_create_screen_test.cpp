@@ -1,0 +1,258 @@
+// Founding a team as an offline player without one: the search's create button opens the form,
+// a name or description that breaks a rule is refused with the reason and nothing is sent, the
+// logo arrows stop at the ends, the requirements start at the founder's level and change only
+// when saved, and a good form founds the team and closes.
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/screens/search_team_filter_screen.h"
+#include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_create_screen.h"
+#include "teams/screens/team_requirements_screen.h"
+#include "teams/teams_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/CarClassLevel.h"
+#include "wire/Team.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamType.h"
+
+namespace {
+
+class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  template <class T>
+  T* Shown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  OfflineTeamsManager& Teams() {
+    return static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  }
+  SearchTeamController* OpenSearch() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    SceneObject* tile = lobby ? lobby->GameObject()->FindDeep("Tile-Team") : nullptr;
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return nullptr;
+    lobby->GoToPageByType(LobbyPageType::Garage);
+    Frames(30);
+    Click(tile);
+    auto* search = Shown<SearchTeamController>();
+    EXPECT_TRUE(search && Until([&] { return !search->Searching(); }));
+    return search;
+  }
+  TeamCreateController* OpenCreate() {
+    SearchTeamController* search = OpenSearch();
+    if (!search) return nullptr;
+    Press(search->createTeamButton.get());
+    return Shown<TeamCreateController>();
+  }
+  // A click as a player makes it, with the pause a hand takes before the next one.
+  void Press(SceneObject* o) {
+    Click(o);
+    Frames(20);
+  }
+  // Clicks the field and types into it as the keyboard's text does.
+  void TypeInto(UiInputField* field, const std::string& text) {
+    Press(field->GameObject());
+    EXPECT_TRUE(field->Editing());
+    field->SetText("");
+    field->Type(text);
+  }
+  // Equal tickers are not queued twice: a case waits until the last one has gone.
+  static bool NoTicker() {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    Ticker* shown = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return tickers->Count() == 0 && !(shown && shown->GameObject()->ActiveSelf());
+  }
+  static bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+};
+
+TEST_F(TeamCreateScreenTest, AFormThatBreaksARuleSaysWhyAndSendsNothing) {
+  struct Case {
+    std::string name, description;
+    const char* ticker;  // null: the alert about characters
+  };
+  const Case cases[] = {
+      {"ab", "A fine team", "labelTeamCreateLimit"},
+      {"   ", "A fine team", "labelTeamCreateLimit"},
+      {"Caf\xC3\xA9 Racers", "A fine team", nullptr},
+      {"Team.One", "A fine team", nullptr},
+      // Two letters and an emoji are cleaned to two letters: too short.
+      {"Night Owls", "ok\xF0\x9F\x98\x80", "labelTeamDescrLimit"},
+  };
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  // The field itself stops at 30 characters.
+  create->teamNameInput->SetText(std::string(31, 'x'));
+  EXPECT_EQ(create->teamNameInput->Text().size(), 30u);
+  create->teamDescriptionInput->SetText(std::string(201, 'd'));
+  EXPECT_EQ(create->teamDescriptionInput->Text().size(), 200u);
+  const size_t before = Teams().Teams()->size();
+  for (const Case& c : cases) {
+    create->teamNameInput->SetText(c.name);
+    create->teamDescriptionInput->SetText(c.description);
+    ASSERT_TRUE(Until([] { return NoTicker(); })) << c.name;
+    create->OnCreateTeamPressed();
+    Frames(2);
+    if (c.ticker) {
+      EXPECT_TRUE(Ticked(c.ticker)) << c.name;
+    } else {
+      Alert* alert = Ui().GetAlert();
+      ASSERT_TRUE(Until([&] { return alert->Shown(); })) << c.name;
+      alert->Positive();
+      ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+    }
+    EXPECT_EQ(Teams().Teams()->size(), before) << c.name;
+    EXPECT_TRUE(create->Shown()) << c.name;
+    EXPECT_EQ(create->teamNameInput->Text(), c.name);
+  }
+}
+
+TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  // The founder without a rated car starts the requirements at the lowest rank.
+  const wire::TeamMemberRestriction& r = *create->Team()->MemberRestriction();
+  EXPECT_EQ(r.MinLevel(), wire::CarClassLevel::D);
+  EXPECT_TRUE(r.HasUserRank());
+  EXPECT_EQ(create->Team()->Type(), wire::TeamType::OPEN);
+
+  // Four characters with blanks around them are trimmed and accepted; 200 are allowed.
+  TypeInto(create->teamNameInput.get(), "  Owls  ");
+  TypeInto(create->teamDescriptionInput.get(), std::string(200, 'n'));
+  EXPECT_EQ(create->teamDescriptionInput->Text().size(), 200u);
+  const size_t before = Teams().Teams()->size();
+  Press(create->GameObject()->Find("Button-Create"));
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamCreateController>(); }));
+  ASSERT_EQ(Teams().Teams()->size(), before + 1);
+  EXPECT_EQ(Teams().Teams()->operator[](Teams().Teams()->size() - 1)->Name(), "Owls");
+  EXPECT_NE(Shown<LobbyScreen>(), nullptr);
+}
+
+TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  const int32_t count = static_cast<int32_t>(create->TeamLogoTextures().size());
+  ASSERT_GT(count, 1);
+  EXPECT_FALSE(create->prevTeamLogoButton->Interactable());
+  EXPECT_TRUE(create->nextTeamLogoButton->Interactable());
+  const std::string first = create->teamLogoTexture->Picture();
+  Press(create->nextTeamLogoButton->GameObject());
+  EXPECT_EQ(create->TeamLogoIndex(), 1);
+  EXPECT_NE(create->teamLogoTexture->Picture(), first);
+  for (int i = 0; i < count + 2; ++i) create->OnNextTeamLogoPressed();
+  EXPECT_EQ(create->TeamLogoIndex(), count - 1);
+  EXPECT_FALSE(create->nextTeamLogoButton->Interactable());
+  EXPECT_TRUE(create->prevTeamLogoButton->Interactable());
+}
+
+TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  TypeInto(create->teamNameInput.get(), "Keepers");
+  Press(create->GameObject()->Find("Form/Button-Requirements"));
+  auto* requirements = Shown<TeamRequirementsController>();
+  ASSERT_NE(requirements, nullptr);
+  SceneObject* panel = requirements->GameObject()->Find("Panel");
+  // The current choices are marked, the others not.
+  EXPECT_TRUE(panel->Find("Types/OPEN/Mark")->ActiveSelf());
+  EXPECT_FALSE(panel->Find("Types/CLOSED/Mark")->ActiveSelf());
+  // A chosen type cannot be unchosen here.
+  Press(panel->Find("Types/OPEN"));
+  EXPECT_TRUE(panel->Find("Types/OPEN/Mark")->ActiveSelf());
+  Press(panel->Find("Types/CLOSED"));
+  EXPECT_FALSE(panel->Find("Types/OPEN/Mark")->ActiveSelf());
+  Press(panel->Find("Levels/B"));
+  EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinLevel(),
+            wire::CarClassLevel::B);
+  // Leaving by back keeps the form's team as it was.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamRequirementsController>(); }));
+  EXPECT_EQ(create->Team()->Type(), wire::TeamType::OPEN);
+
+  ASSERT_EQ(Shown<TeamCreateController>(), create);
+  Press(create->GameObject()->Find("Form/Button-Requirements"));
+  requirements = Shown<TeamRequirementsController>();
+  ASSERT_NE(requirements, nullptr);
+  panel = requirements->GameObject()->Find("Panel");
+  Press(panel->Find("Types/CLOSED"));
+  Press(panel->Find("Levels/B"));
+  // The slider's keys step the car points by ten.
+  Ui().InputModule()->SetSelected(panel->Find("CarPoints/Slider"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(), 10);
+  EXPECT_EQ(panel->Find("CarPoints/Value")->GetComponent<UiText>()->Text(), "10");
+  Press(requirements->GameObject()->Find("Button-Save"));
+  ASSERT_NE(Shown<TeamCreateController>(), nullptr);
+  EXPECT_EQ(create->Team()->Type(), wire::TeamType::CLOSED);
+  EXPECT_EQ(create->Team()->MemberRestriction()->MinLevel(), wire::CarClassLevel::B);
+  EXPECT_EQ(create->teamTypeLabel->Text(), Localize("labelTeamType_CLOSED"));
+  EXPECT_EQ(create->teamCarPointsLabel->Text(), "10");
+  // What was typed survives the visit.
+  EXPECT_EQ(create->teamNameInput->Text(), "Keepers");
+}
+
+TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  const size_t all = search->Rows().size();
+  ASSERT_GT(all, 0u);
+  search->searchTeamsNameInput->SetText("Team");
+  search->InvokeTopPanelCustomButton();
+  auto* filter = Shown<SearchTeamFilterController>();
+  ASSERT_NE(filter, nullptr);
+  SceneObject* panel = filter->GameObject()->Find("Panel");
+  // Nothing is chosen in an empty filter; a chosen style can be unchosen again.
+  EXPECT_FALSE(panel->Find("Styles/PRO/Mark")->ActiveSelf());
+  Press(panel->Find("Styles/PRO"));
+  EXPECT_TRUE(search->Filter()->Team()->HasStyle());
+  Press(panel->Find("Styles/PRO"));
+  EXPECT_FALSE(search->Filter()->Team()->HasStyle());
+  // A rank needs a class: choosing one chooses the lowest class too.
+  Press(panel->Find("Ranks/Rank03"));
+  EXPECT_TRUE(search->Filter()->Team()->MemberRestriction()->HasUserRank());
+  EXPECT_TRUE(panel->Find("Levels/D/Mark")->ActiveSelf());
+  // Unchoosing the class unchooses the rank.
+  Press(panel->Find("Levels/D"));
+  EXPECT_FALSE(search->Filter()->Team()->MemberRestriction()->HasUserRank());
+  Press(panel->Find("Styles/PRO"));
+  Press(filter->GameObject()->Find("Button-Save"));
+  // The offline teams are all for fun: a filter for pro teams finds none, and the name went.
+  ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
+  EXPECT_TRUE(search->Rows().empty());
+  EXPECT_EQ(search->searchTeamsNameInput->Text(), "");
+  EXPECT_TRUE(search->TopPanelCustomButtonHightlighted());
+
+  search->InvokeTopPanelCustomButton();
+  ASSERT_NE(Shown<SearchTeamFilterController>(), nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
+  EXPECT_TRUE(search->Filter()->IsEmpty());
+  EXPECT_EQ(search->Rows().size(), all);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Teams against the test game server: one player founds a team and says something in its chat,
+// a second player finds the team by name, joins it and answers, and the founder reads the
+// answer. Each player is a device of its own, one after the other, as two phones would be.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "firstrun/player_manager.h"
+#include "net/test_device.h"
+#include "net/test_server.h"
+#include "player/profile.h"
+#include "player/profile/team_chat.h"
+#include "player/settings.h"
+#include "teams/screens/team_logo_library.h"
+#include "teams/teams_manager.h"
+#include "wire/Price.h"
+#include "wire/ShortTeam.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
+
+using namespace net_testing;
+
+namespace {
+
+Ptr<Profile> PlayerProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+// The chat's lines as "name: text", oldest first.
+std::vector<std::string> Lines(TeamChat& chat) {
+  std::vector<std::string> lines;
+  for (const Ptr<TeamChatEntry>& entry : chat.GetMessages(true))
+    if (!entry->IsSystemMessage()) lines.push_back(entry->Username() + ": " + entry->MessageText());
+  return lines;
+}
+
+bool Says(Device& device, const std::string& text) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Profile> profile = PlayerProfile();
+  bool done = false;
+  Ptr<Object> owner = New<Object>();
+  profile->TeamChat->TrySendMessage(text, *teams, {{owner, [&](bool) { done = true; }}});
+  return device.PumpFrames([&] { return done; });
+}
+
+bool Refreshes(Device& device) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  bool done = false;
+  Ptr<Object> owner = New<Object>();
+  PlayerProfile()->TeamChat->TryRefreshChat(*teams, {{owner, [&](bool) { done = true; }}});
+  return device.PumpFrames([&] { return done; });
+}
+
+TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
+  TestServer server{{.records = true}};
+  TempDir founderDir, joinerDir;
+  Ptr<Object> owner = New<Object>();
+  int64_t teamId = 0;
+  std::string founderName, joinerName;
+
+  {
+    Device founder{server, founderDir.path};
+    Register(founder);
+    auto teams = DependencyInjector::Resolve<TeamsManager>();
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinCarPotentialRank(0);
+    Ptr<wire::Team> created;
+    teams->CreateTeam(PlayerProfile().get(), "Night Owls", "We race after dark",
+                      wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
+                      TeamLogoLibrary::GetDefaultTeamLogo(),
+                      {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+    ASSERT_TRUE(founder.PumpFrames([&] { return created != nullptr; }));
+    teamId = created->Id();
+    // The answer's profile makes the founder the team's leader.
+    ASSERT_TRUE(founder.PumpFrames([&] { return PlayerProfile()->TeamId() == teamId; }));
+    EXPECT_TRUE(PlayerProfile()->IsInTeam());
+    founderName = PlayerProfile()->Username();
+    ASSERT_TRUE(Says(founder, "anyone for a night race?"));
+    EXPECT_EQ(Lines(*PlayerProfile()->TeamChat),
+              std::vector<std::string>{founderName + ": anyone for a night race?"});
+  }
+
+  {
+    Device joiner{server, joinerDir.path};
+    Register(joiner);
+    auto teams = DependencyInjector::Resolve<TeamsManager>();
+    Ptr<List<Ptr<wire::ShortTeam>>> found;
+    teams->SearchTeamsByName("night",
+                             {{owner, [&](Ptr<List<Ptr<wire::ShortTeam>>> t) { found = t; }}}, {});
+    ASSERT_TRUE(joiner.PumpFrames([&] { return found != nullptr; }));
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->operator[](0)->Id(), teamId);
+    teams->TeamJoin(PlayerProfile().get(), teamId, Ptr<wire::Price>(), {}, {});
+    // The answer's profile makes the joiner a member.
+    ASSERT_TRUE(joiner.PumpFrames([&] { return PlayerProfile()->IsInTeam(); }));
+    EXPECT_EQ(PlayerProfile()->TeamId(), teamId);
+    Ptr<wire::Team> team;
+    teams->GetTeam(teamId, {{owner, [&](Ptr<wire::Team> t) { team = t; }}});
+    ASSERT_TRUE(joiner.PumpFrames([&] { return team != nullptr; }));
+    EXPECT_EQ(team->GetMembersCount(), 2);
+    joinerName = PlayerProfile()->Username();
+    ASSERT_TRUE(Refreshes(joiner));
+    ASSERT_TRUE(Says(joiner, "count me in"));
+    EXPECT_EQ(Lines(*PlayerProfile()->TeamChat),
+              (std::vector<std::string>{founderName + ": anyone for a night race?",
+                                        joinerName + ": count me in"}));
+  }
+
+  {
+    // The founder's phone again: the same player, who now reads the answer.
+    Device founder{server, founderDir.path};
+    auto players = DependencyInjector::Resolve<PlayerManager>();
+    bool synced = false;
+    players->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
+    ASSERT_TRUE(founder.PumpFrames([&] { return synced; }));
+    ASSERT_TRUE(PlayerProfile() && PlayerProfile()->TeamChat);
+    EXPECT_EQ(PlayerProfile()->TeamId(), teamId);
+    ASSERT_TRUE(Refreshes(founder));
+    const std::vector<std::string> lines = Lines(*PlayerProfile()->TeamChat);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), joinerName + ": count me in");
+  }
+}
+
+}  // namespace
