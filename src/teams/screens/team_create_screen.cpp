@@ -15,6 +15,7 @@
 #include "teams/screens/team_requirements_screen.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/CarClassLevel.h"
@@ -66,6 +67,15 @@ void TeamCreateController::OnAwake() {
     description->placeholder = Localize("labelTeamDescriptionPlaceholder");
     description->character_limit = wire::Team::MAX_DESCRIPTION_LENGTH;
   }
+  // Return in a field moves on, as a form does: name, description, then the create button.
+  auto moveOn = [this](const char* path) {
+    if (CanvasInputModule* input = uiManager->InputModule())
+      input->SetSelected(GameObject()->Find(path));
+  };
+  if (UiInputField* name = teamNameInput.get())
+    name->submitted += {this, [moveOn](std::string) { moveOn("Form/Input-TeamDescription"); }};
+  if (UiInputField* description = teamDescriptionInput.get())
+    description->submitted += {this, [moveOn](std::string) { moveOn("Button-Create"); }};
 }
 
 void TeamCreateController::OnStart() {

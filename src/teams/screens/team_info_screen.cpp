@@ -14,6 +14,7 @@
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_chat_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_member_list.h"
@@ -447,8 +448,7 @@ void TeamInfoController::OnMemberEventsPressed() {
 }
 
 void TeamInfoController::OnMemberBoostersPressed() {
-  // TODO(TeamBoostersController): open the boosters screen and give it the team.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  if (auto* screen = uiManager->Open<TeamBoostersController>()) screen->Init(team_);
 }
 
 void TeamInfoController::OnLeaderSettingsPressed() {

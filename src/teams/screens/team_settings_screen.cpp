@@ -12,6 +12,7 @@
 #include "teams/screens/team_requirements_screen.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "wire/Team.h"
 #include "wire/thrift_extensions.h"
@@ -26,6 +27,11 @@ void TeamSettingsController::OnAwake() {
   if (UiInputField* description = teamDescriptionInput.get()) {
     description->placeholder = Localize("labelTeamDescriptionPlaceholder");
     description->character_limit = wire::Team::MAX_DESCRIPTION_LENGTH;
+    // Return in the description moves on to the save button.
+    description->submitted += {this, [this](std::string) {
+                                 if (CanvasInputModule* input = uiManager->InputModule())
+                                   input->SetSelected(GameObject()->Find("Button-Save"));
+                               }};
   }
 }
 

@@ -17,13 +17,17 @@
 #include "teams/screens/search_team_filter_screen.h"
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_create_screen.h"
+#include "teams/screens/team_requests_screen.h"
 #include "teams/screens/team_requirements_screen.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarClassLevel.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Team.h"
+#include "wire/TeamJoinPetition.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamType.h"
 
@@ -253,6 +257,38 @@ TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
   ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
   EXPECT_TRUE(search->Filter()->IsEmpty());
   EXPECT_EQ(search->Rows().size(), all);
+}
+
+TEST_F(TeamCreateScreenTest, TheLeadersRequestsShowEachPetitionOrTheSignThatNoneIsLeft) {
+  auto team = New<wire::Team>();
+  team->SetId(1);
+  auto petitions = New<List<Ptr<wire::TeamJoinPetition>>>();
+  for (const char* name : {"Night<b>Owl</b>", "Kestrel"}) {
+    auto p = New<wire::TeamJoinPetition>();
+    p->SetUserId(7);
+    p->SetUsername(name);
+    petitions->Add(p);
+  }
+  // The second asks without a league: the lowest rank's icon stands for it.
+  petitions->operator[](0)->SetPlayerLeague(wire::PlayerLeague::GOLD);
+  petitions->operator[](0)->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  team->SetJoinPetitions(petitions);
+  auto* screen = Ui().Open<TeamRequestsController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(team);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  auto rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(screen->joinTeamRequestsCountRoot->ActiveSelf());
+  // A name from another player is shown as typed, markup and all.
+  EXPECT_EQ(rows[0]->userNameLabel->Text(), "Night<b>Owl</b>");
+  EXPECT_FALSE(rows[0]->userNameLabel->rich);
+  EXPECT_FALSE(rows[1]->userRankSprite->Picture().empty());
+
+  screen->Init(New<wire::Team>());
+  Frames(2);
+  EXPECT_TRUE(screen->Rows().empty());
+  EXPECT_TRUE(screen->joinTeamRequestsCountRoot->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+#include "teams/screens/team_boosters_screen.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_views.h"
+#include "teams/team_rank_data.h"
+#include "teams/team_rules.h"
+#include "teams/teams_manager.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
+#include "wire/Team.h"
+#include "wire/TeamBonus.h"
+#include "wire/record.h"
+
+REFLECT(TeamBoostersItemSubcontroller, Component, FIELD(nameLabel), FIELD(iconSprite),
+        FIELD(bonusRoot), FIELD(bonusLabel), FIELD(availabilityLabel), FIELD(lockIconRoot),
+        FIELD(selectionRoot));
+REFLECT(TeamBoosterVariantsItemSubcontroller, Component, FIELD(selectionRoot),
+        FIELD(descriptionLabel));
+REFLECT(TeamBoostersController, ToolkitScreenController, FIELD(teamBoostersList),
+        FIELD(activateTeamBoosterButton), FIELD(activateTeamBoosterButtonPriceLabel),
+        FIELD(teamBoosterPointsRoot), FIELD(teamBoosterPointsLabel), FIELD(selectedTeamBoosterRoot),
+        FIELD(selectedTeamBoosterIconSprite), FIELD(selectedTeamBoosterLockIconRoot),
+        FIELD(selectedTeamBoosterNameLabel), FIELD(selectedTeamBoosterAvailabilityLabel),
+        FIELD(selectedTeamBoosterVariantsRoot), FIELD(selectedTeamBoosterVariantsDescriptionLabel),
+        FIELD(selectedTeamBoosterVariantsList), FIELD(selectedTeamBoosterLockedRoot),
+        FIELD(selectedTeamBoosterLockedLabel), FIELD(selectedTeamBoosterLockedMinRankIconSprite),
+        METHOD(OnActivateTeamBoosterPressed));
+
+namespace {
+
+constexpr const char* NOT_LEADER = "errorTeamBoostersActivationRestrictedForNonLeaders";
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+template <class Item>
+std::vector<Item*> ItemsOf(SceneObject* content) {
+  std::vector<Item*> items;
+  if (!content) return items;
+  for (const Ptr<SceneObject>& child : content->Children())
+    if (!child->IsDestroyed())
+      if (auto* item = child->GetComponent<Item>()) items.push_back(item);
+  return items;
+}
+
+void ClearChildren(SceneObject* content) {
+  if (!content) return;
+  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
+    Destroy(child.get());
+}
+
+}  // namespace
+
+// --- TeamBoostersItemSubcontroller ---
+
+std::string TeamBoostersItemSubcontroller::GetAvailabilityText(const wire::TeamBonus& booster,
+                                                               int64_t currentServerTimestamp) {
+  if (booster.Active())
+    return DateUtils::GetTimeLeft(booster.ExpirationTime(),
+                                  static_cast<int32_t>(currentServerTimestamp),
+                                  DateUtils::TimeFormat::DHMS);
+  return Localize(booster.Locked() ? "labelLocked" : "labelAvailable");
+}
+
+std::string TeamBoostersItemSubcontroller::GetBonusText(const wire::TeamBonus& booster) {
+  if (!booster.Active()) return "";
+  switch (booster.Type()) {
+    case wire::TeamBonusType::CREW_COOLDOWN:
+      return "-" + std::to_string(booster.Percent()) + "%";
+    case wire::TeamBonusType::CREW_PROMOTER_COOLDOWN_IN_MINUTES:
+      return "";
+    default:
+      return "+" + std::to_string(booster.Percent()) + "%";
+  }
+}
+
+void TeamBoostersItemSubcontroller::Init(const Ptr<wire::TeamBonus>& booster, Settings* settings) {
+  booster_ = booster;
+  settings_ = settings;
+  availabilityRefreshTime_ = 0;
+  if (!booster) return;
+  TeamViews::SetText(nameLabel.get(),
+                     Upper(TeamBoostersController::KindText("TeamBoosterName_", *booster)));
+  if (UiPicture* icon = iconSprite.get())
+    icon->SetPicture(TeamBoostersController::KindText("TeamBoosterIcon_", *booster));
+  TeamViews::SetActive(bonusRoot.get(), booster->Active());
+  TeamViews::SetText(bonusLabel.get(), GetBonusText(*booster));
+  TeamViews::SetActive(lockIconRoot.get(), booster->Locked());
+  SetSelected(false);
+  RefreshAvailability();
+}
+
+bool TeamBoostersItemSubcontroller::Selected() const {
+  return selectionRoot && selectionRoot->ActiveSelf();
+}
+
+void TeamBoostersItemSubcontroller::SetSelected(bool selected) {
+  TeamViews::SetActive(selectionRoot.get(), selected);
+}
+
+void TeamBoostersItemSubcontroller::RefreshAvailability() {
+  if (!booster_) return;
+  const int64_t now = settings_ ? settings_->CurrentServerTimestamp() : 0;
+  TeamViews::SetText(availabilityLabel.get(), GetAvailabilityText(*booster_, now));
+}
+
+void TeamBoostersItemSubcontroller::Update() {
+  if (!booster_ || !booster_->Active()) return;
+  const float now = static_cast<float>(Time::unscaledTime());
+  if (availabilityRefreshTime_ > now) return;
+  // The countdown ticks once a second.
+  availabilityRefreshTime_ = now + 1;
+  RefreshAvailability();
+}
+
+// --- TeamBoosterVariantsItemSubcontroller ---
+
+void TeamBoosterVariantsItemSubcontroller::Init(const Ptr<wire::TeamBonus>& variant) {
+  variant_ = variant;
+  if (!variant) return;
+  // A variant's own text is what it gives, shown whether or not it runs.
+  wire::TeamBonus shown;
+  shown.SetType(variant->Type());
+  shown.SetPercent(variant->Percent());
+  shown.SetActive(true);
+  TeamViews::SetText(descriptionLabel.get(), TeamBoostersItemSubcontroller::GetBonusText(shown));
+  SetSelected(false);
+}
+
+bool TeamBoosterVariantsItemSubcontroller::Selected() const {
+  return selectionRoot && selectionRoot->ActiveSelf();
+}
+
+void TeamBoosterVariantsItemSubcontroller::SetSelected(bool selected) {
+  TeamViews::SetActive(selectionRoot.get(), selected);
+}
+
+// --- TeamBoostersController ---
+
+std::string TeamBoostersController::KindText(const std::string& prefix,
+                                             const wire::TeamBonus& booster) {
+  return Localize(prefix + std::string(wire::EnumName(booster.Type())));
+}
+
+void TeamBoostersController::Init(const Ptr<wire::Team>& team) {
+  team_ = team;
+  selectedKind_ = nullptr;
+  selectedVariant_ = nullptr;
+}
+
+bool TeamBoostersController::IsLeader() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  return team_ && profile && ::Team::CheckUserIsTeamLeader(*team_, *profile);
+}
+
+void TeamBoostersController::OnStart() {
+  // The disabled button still tells why it is disabled.
+  if (UiButton* button = activateTeamBoosterButton.get())
+    if (auto* trigger = button->GameObject()->GetComponent<UiEventTrigger>())
+      trigger->clicked += {this, [this] {
+                             UiButton* b = activateTeamBoosterButton.get();
+                             if (b && !b->Interactable() && !lockMessage_.empty())
+                               tickersManager->ShowMessage(lockMessage_);
+                           }};
+  FillKinds();
+}
+
+void TeamBoostersController::FillKinds() {
+  SceneObject* content = teamBoostersList.get();
+  ClearChildren(content);
+  selectedKind_ = nullptr;
+  Ptr<Template> row = Resources::LoadTemplate(KIND_TEMPLATE);
+  TeamBoostersItemSubcontroller* first = nullptr;
+  if (team_ && content && row) {
+    int index = 0;
+    // Kept in a local: a range over a temporary's contents would outlive the list.
+    const Ptr<List<Ptr<wire::TeamBonus>>> all = ::Team::GetBoostersAllTypes(*team_, settings.get());
+    for (const Ptr<wire::TeamBonus>& booster : *all) {
+      Ptr<SceneObject> object = row->Instantiate(content);
+      object->SetName(Format("Element-{0:D4}", index++));
+      auto* item = object->GetComponent<TeamBoostersItemSubcontroller>();
+      if (!item) continue;
+      item->Init(booster, settings.get());
+      Ref<TeamBoostersItemSubcontroller> ref{item};
+      if (auto* button = object->GetComponent<UiButton>())
+        button->clicked += {this, [this, ref] { SelectKind(ref.get()); }};
+      if (!first) first = item;
+    }
+  }
+  SelectKind(first);
+}
+
+std::vector<TeamBoostersItemSubcontroller*> TeamBoostersController::Kinds() const {
+  return ItemsOf<TeamBoostersItemSubcontroller>(teamBoostersList.get());
+}
+
+std::vector<TeamBoosterVariantsItemSubcontroller*> TeamBoostersController::Variants() const {
+  return ItemsOf<TeamBoosterVariantsItemSubcontroller>(selectedTeamBoosterVariantsList.get());
+}
+
+void TeamBoostersController::SelectKind(TeamBoostersItemSubcontroller* item) {
+  if (TeamBoostersItemSubcontroller* old = selectedKind_.get()) old->SetSelected(false);
+  selectedKind_ = item;
+  if (item) item->SetSelected(true);
+  RefreshSelectedPanel();
+}
+
+void TeamBoostersController::RefreshSelectedPanel() {
+  TeamBoostersItemSubcontroller* item = selectedKind_.get();
+  const Ptr<wire::TeamBonus> b = item ? item->Booster() : nullptr;
+  TeamViews::SetActive(selectedTeamBoosterRoot.get(), b != nullptr);
+  if (!b) return;
+  const bool idle = !b->Active() && !b->Locked();
+  const bool leader = IsLeader();
+  UiButton* button = activateTeamBoosterButton.get();
+  if (button) button->SetInteractable(idle && leader);
+  lockMessage_ = idle && !leader ? NOT_LEADER : "";
+  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(),
+                     std::to_string(b->BonusPointsPrice()));
+  TeamViews::SetActive(teamBoosterPointsRoot.get(), !b->Locked());
+  TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team_->BonusPoints()));
+  if (UiPicture* icon = selectedTeamBoosterIconSprite.get())
+    icon->SetPicture(KindText("TeamBoosterIcon_", *b));
+  TeamViews::SetActive(selectedTeamBoosterLockIconRoot.get(), b->Locked());
+  TeamViews::SetText(selectedTeamBoosterNameLabel.get(), Upper(KindText("TeamBoosterName_", *b)));
+  TeamViews::SetText(
+      selectedTeamBoosterAvailabilityLabel.get(),
+      TeamBoostersItemSubcontroller::GetAvailabilityText(*b, settings->CurrentServerTimestamp()));
+
+  TeamViews::SetActive(selectedTeamBoosterVariantsRoot.get(), !b->Locked());
+  TeamViews::SetActive(selectedTeamBoosterLockedRoot.get(), b->Locked());
+  SceneObject* variants = selectedTeamBoosterVariantsList.get();
+  ClearChildren(variants);
+  selectedVariant_ = nullptr;
+  if (b->Locked()) {
+    TeamViews::SetText(selectedTeamBoosterLockedLabel.get(),
+                       ReplaceAll(KindText("TeamBoosterDescription_", *b), "{1}", "%"));
+    TeamViews::ShowMainSprite(
+        selectedTeamBoosterLockedMinRankIconSprite.get(),
+        TeamRankData::GetTeamRank(b->RequiredRating(), settings.get()).SpriteIcon);
+    return;
+  }
+  TeamViews::SetText(selectedTeamBoosterVariantsDescriptionLabel.get(), "");
+  Ptr<Template> row = Resources::LoadTemplate(VARIANT_TEMPLATE);
+  TeamBoosterVariantsItemSubcontroller* first = nullptr;
+  const auto options = TeamBonus::GetDefaultBoosterVariants(b->Type(), settings.get());
+  if (variants && row && options) {
+    int index = 0;
+    for (const Ptr<wire::TeamBonus>& variant : *options) {
+      Ptr<SceneObject> object = row->Instantiate(variants);
+      object->SetName(Format("Element-{0:D4}", index++));
+      auto* v = object->GetComponent<TeamBoosterVariantsItemSubcontroller>();
+      if (!v) continue;
+      v->Init(variant);
+      Ref<TeamBoosterVariantsItemSubcontroller> ref{v};
+      if (auto* button = object->GetComponent<UiButton>())
+        button->clicked += {this, [this, ref] { SelectVariant(ref.get()); }};
+      if (!first) first = v;
+    }
+  }
+  if (!first) {
+    if (button) button->SetInteractable(false);
+    return;
+  }
+  SelectVariant(first);
+}
+
+void TeamBoostersController::SelectVariant(TeamBoosterVariantsItemSubcontroller* item) {
+  if (TeamBoosterVariantsItemSubcontroller* old = selectedVariant_.get()) old->SetSelected(false);
+  selectedVariant_ = item;
+  const Ptr<wire::TeamBonus> v = item ? item->BoosterVariant() : nullptr;
+  if (!v) {
+    TeamViews::SetText(selectedTeamBoosterVariantsDescriptionLabel.get(), "");
+    return;
+  }
+  item->SetSelected(true);
+  const std::string sign = v->Type() == wire::TeamBonusType::CREW_COOLDOWN ? "-" : "+";
+  TeamViews::SetText(selectedTeamBoosterVariantsDescriptionLabel.get(),
+                     ReplaceAll(KindText("TeamBoosterDescription_", *v), "{0}",
+                                sign + std::to_string(v->Percent()) + "%"));
+  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(),
+                     std::to_string(v->BonusPointsPrice()));
+}
+
+void TeamBoostersController::OnActivateTeamBoosterPressed() {
+  TeamBoosterVariantsItemSubcontroller* item = selectedVariant_.get();
+  const Ptr<wire::TeamBonus> v = item ? item->BoosterVariant() : nullptr;
+  if (!v || !team_) return;
+  if (!IsLeader()) {
+    tickersManager->ShowMessage(NOT_LEADER);
+    return;
+  }
+  if (team_->Rating() < v->RequiredRating()) {
+    tickersManager->ShowMessage("errorTeamBoosterActivationLowRating");
+    return;
+  }
+  if (team_->BonusPoints() < v->BonusPointsPrice()) {
+    tickersManager->ShowMessage("errorTeamBoosterActivationNotEnoughPoints");
+    return;
+  }
+  teamsManager->TeamActivateBooster(v->Id(),
+                                    {{this,
+                                      [this](Ptr<wire::Team> team) {
+                                        if (team) team_ = team;
+                                        CloseScreen();
+                                      }}},
+                                    Callback<Failure>{});
+}

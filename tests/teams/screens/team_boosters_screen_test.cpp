@@ -1,0 +1,110 @@
+// A team's boosters as an offline member sees them: one row per booster kind, the kind whose
+// only variant needs more rating than the team has is locked and shows the rank it needs, and
+// a member who presses the activate button of an available kind is told that only the leader
+// may. The texts of a booster's effect and time left follow its kind and state.
+#include "teams/screens/team_boosters_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/teams_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Price.h"
+#include "wire/Team.h"
+#include "wire/TeamBonus.h"
+#include "wire/thrift_extensions.h"
+
+namespace {
+
+class TeamBoostersScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+};
+
+TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivates) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  auto& offline = static_cast<OfflineTeamsManager&>(*teams);
+  Ptr<wire::Team> team = offline.Teams()->operator[](0);
+  Ptr<Object> owner = New<Object>();
+  bool joined = false;
+  teams->TeamJoin(DependencyInjector::Resolve<Settings>()->Profile().get(), team->Id(),
+                  Ptr<wire::Price>(), {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined; }));
+
+  // The offline blueprint booster needs a rating of 1; the other kinds have no variant here.
+  Ptr<wire::Team> shown = ThriftExtensions::Clone(team);
+  shown->SetRating(5);
+  auto* screen = Ui().Open<TeamBoostersController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(shown);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
+  // Every kind but the one that is no booster, in kind order.
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(kinds[0]->Booster()->Type(), wire::TeamBonusType::BLUEPRINT_DROP);
+  EXPECT_EQ(screen->SelectedKind(), kinds[0]);
+  EXPECT_FALSE(kinds[0]->Booster()->Locked());
+  EXPECT_EQ(kinds[0]->availabilityLabel->Text(), Localize("labelAvailable"));
+  ASSERT_EQ(screen->Variants().size(), 1u);
+  EXPECT_EQ(screen->SelectedVariant(), screen->Variants()[0]);
+  EXPECT_EQ(screen->Variants()[0]->descriptionLabel->Text(), "+20%");
+  // A member may not activate: the button is off and a press says why.
+  EXPECT_FALSE(screen->activateTeamBoosterButton->Interactable());
+  EXPECT_EQ(screen->LockMessage(), "errorTeamBoostersActivationRestrictedForNonLeaders");
+  Click(screen->activateTeamBoosterButton->GameObject());
+  Frames(2);
+  EXPECT_TRUE(Ticked("errorTeamBoostersActivationRestrictedForNonLeaders"));
+
+  // A kind without a variant the team can reach is locked: no variants, no points.
+  Frames(20);
+  Click(kinds[1]->GameObject());
+  Frames(20);
+  EXPECT_EQ(screen->SelectedKind(), kinds[1]);
+  EXPECT_TRUE(kinds[1]->Booster()->Locked());
+  EXPECT_EQ(kinds[1]->availabilityLabel->Text(), Localize("labelLocked"));
+  EXPECT_TRUE(screen->selectedTeamBoosterLockedRoot->ActiveSelf());
+  EXPECT_FALSE(screen->selectedTeamBoosterVariantsRoot->ActiveSelf());
+  EXPECT_FALSE(screen->teamBoosterPointsRoot->ActiveSelf());
+  EXPECT_TRUE(screen->LockMessage().empty());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
+}
+
+TEST(TeamBoosterTextsTest, TheEffectAndTheTimeLeftFollowTheKindAndTheState) {
+  using Item = TeamBoostersItemSubcontroller;
+  wire::TeamBonus b;
+  b.SetPercent(20);
+  b.SetActive(true);
+  b.SetExpirationTime(1000 + 3661);
+  b.SetType(wire::TeamBonusType::BLUEPRINT_DROP);
+  EXPECT_EQ(Item::GetBonusText(b), "+20%");
+  b.SetType(wire::TeamBonusType::CREW_COOLDOWN);
+  EXPECT_EQ(Item::GetBonusText(b), "-20%");
+  b.SetType(wire::TeamBonusType::CREW_PROMOTER_COOLDOWN_IN_MINUTES);
+  EXPECT_EQ(Item::GetBonusText(b), "");
+  EXPECT_NE(Item::GetAvailabilityText(b, 1000), Localize("labelAvailable"));
+  EXPECT_FALSE(Item::GetAvailabilityText(b, 1000).empty());
+  b.SetActive(false);
+  EXPECT_EQ(Item::GetBonusText(b), "");
+  EXPECT_EQ(Item::GetAvailabilityText(b, 1000), Localize("labelAvailable"));
+  b.SetLocked(true);
+  EXPECT_EQ(Item::GetAvailabilityText(b, 1000), Localize("labelLocked"));
+}
+
+}  // namespace
