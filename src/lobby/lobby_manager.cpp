@@ -23,6 +23,9 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "rewards/race_pass/announcing_race_pass_screen.h"
+#include "rewards/race_pass/race_pass_helper.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
 #include "rewards/vip/vip_manager.h"
@@ -52,6 +55,8 @@
 #include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
 #include "wire/PromotionConfig.h"
+#include "wire/RacePassCompletedSeasonData.h"
+#include "wire/RacePassConfig.h"
 #include "wire/RealPrizeInfo.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/SeasonStageStats.h"
@@ -419,8 +424,56 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   // (ShowShortTermLeaderboardFinalStats), then the league leaderboard's
   // (ShowLeagueLeaderboardFinalStats).
   if (ShowServerInfoPopup(next)) return;
-  // TODO(EndingRacePassScreen): the race pass season's end and its announcement.
+  if (ShowRacePassFinal(next)) return;
+  if (ShowRacePassAnnouncement(next)) return;
   next.Fire();
+}
+
+bool LobbyManager::ShowRacePassFinal(Callback<> next) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::RacePassCompletedSeasonData>& season =
+      profile ? profile->RacePassCompletedSeasonData() : nullptr;
+  auto passes = DependencyInjector::Resolve<RacePass::RacePassHelper>();
+  Ptr<wire::RacePassConfig> config = passes ? passes->RacePassConfig() : nullptr;
+  if (!season || !config || !profile->CrossSessionData) return false;
+  if (profile->CrossSessionData->RacePassFinalShownId() == config->SeasonId()) return false;
+  profile->CrossSessionData->SetRacePassFinalShownId(config->SeasonId());
+  const bool completed = season->Completed();
+  Ref<UIManager> ui = uiManager.get();
+  auto openEnding = [ui, completed, next]() mutable {
+    auto* end = ui ? ui->Open<RacePass::EndingRacePassScreen>() : nullptr;
+    if (!end) {
+      next.Fire();
+      return;
+    }
+    end->Init(completed);
+    end->OnClosed += {end, [next]() mutable { next.Fire(); }};
+  };
+  const Ptr<List<Ptr<wire::Prize>>>& prizes = season->AutoReceivedRewards();
+  if (prizes && prizes->Count() > 0) {
+    if (auto* popup = uiManager->Open<MultiRewardPopupScreen>()) {
+      popup->Init(Localize(RacePass::RacePassHelper::RacePassLocalizationKey), "",
+                  passes->ConvertPrizesToRewardPrizes(prizes), false);
+      popup->OnClosed += {this, openEnding};
+      return true;
+    }
+  }
+  openEnding();
+  return true;
+}
+
+bool LobbyManager::ShowRacePassAnnouncement(Callback<> next) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  auto passes = DependencyInjector::Resolve<RacePass::RacePassHelper>();
+  Ptr<wire::RacePassConfig> config = passes ? passes->RacePassConfig() : nullptr;
+  if (!config || !profile || !profile->CrossSessionData) return false;
+  if (!passes->IsRacePassAvailable() || !passes->IsRacePassActive()) return false;
+  if (profile->CrossSessionData->AnnouncingRacePassShownId() == config->SeasonId()) return false;
+  auto* screen = uiManager->Open<RacePass::AnnouncingRacePassScreen>();
+  if (!screen) return false;
+  profile->CrossSessionData->SetAnnouncingRacePassShownId(config->SeasonId());
+  screen->OnClosed += {this, [next]() mutable { next.Fire(); }};
+  return true;
 }
 
 bool LobbyManager::ShowUndergroundReward() {

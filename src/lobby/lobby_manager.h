@@ -53,6 +53,11 @@ class LobbyManager : public Object {
   // The pending candidates in order; at most one takes charge.
   void ShowSingleFromPendingsPopups(Callback<> next);
   bool ShowServerInfoPopup(Callback<> next);
+  // The end of a race pass season, once per season: its auto-credited prizes, then the ending
+  // screen; true when it took charge.
+  bool ShowRacePassFinal(Callback<> next);
+  // A new race pass season's announcement, once per season; true when it opened.
+  bool ShowRacePassAnnouncement(Callback<> next);
   // The active subscriptions' daily bonuses of the sync answer.
   void ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
   // Counts the races towards the join-team offer; true once the offer took charge.

@@ -37,6 +37,7 @@
 #include "race/modes/race_career.h"
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/gifts/gifts_manager.h"
+#include "rewards/race_pass/race_pass_lobby_tile.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -79,7 +80,7 @@ REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
         FIELD(marketTile), FIELD(storageTile), OPTIONAL(customizationTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
-        FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(offerBanners));
+        FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(offerBanners), FIELD(racePassTile));
 
 namespace {
 
@@ -850,7 +851,7 @@ void LobbyPageStore::UpdatePageInternal() {
           config->GetThriftData()->InStockCars()->Count() > 0));
     t->SetIsNew(fresh);
   }
-  // TODO(RacePassLobbyTile): the race pass tile's badge.
+  if (RacePass::RacePassLobbyTile* pass = racePassTile.get()) pass->UpdateNotification();
   if (LobbyTile* t = freeGiftTile.get()) {
     int free = LobbyPageHelper::CountToWatchOffers(settings.get());
     t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);

@@ -28,6 +28,9 @@ class LobbyFeatureTile;
 class LobbyFreeRewardTile;
 class LobbySeasonLeaderboardTile;
 class Settings;
+namespace RacePass {
+class RacePassLobbyTile;
+}
 class SpecialOfferTile;
 class SpriteManager;
 class SuspensionManager;
@@ -269,6 +272,7 @@ class LobbyPageStore : public LobbyPage {
  public:
   Ref<LobbyTile> storeTile, carDealerTile, fortuneWheelTile, freeGiftTile, dailyGiftTile;
   Ref<SpecialOfferTile> offerBanners;  // the offer tile's banners
+  Ref<RacePass::RacePassLobbyTile> racePassTile;
   LobbyTile* StoreTile() const { return storeTile.get(); }
   // "{0}D {1}H", "{0}H {1}M" or the take-it text, to the next midnight of the server's clock.
   static std::string DailyGiftTimeLabel(int64_t nowSeconds);

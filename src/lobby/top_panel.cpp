@@ -24,6 +24,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/gifts_manager.h"
+#include "rewards/vip/vip_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
@@ -44,8 +45,9 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
         FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
-        OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton), METHOD(Back),
-        METHOD(CustomButton), METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
+        OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton),
+        FIELD(vipButton), FIELD(vipLevelLabel), METHOD(Back), METHOD(CustomButton),
+        METHOD(OpenPremiumShop), METHOD(OpenVip), METHOD(OpenCarSelect));
 
 namespace {
 
@@ -73,6 +75,7 @@ void TopPanel::Awake() {
   if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
   if (carButton) carButton->clicked += {this, &TopPanel::OpenCarSelect};
   if (mailButton) mailButton->ButtonPressed += {this, &TopPanel::OpenMailbox};
+  if (vipButton) vipButton->clicked += {this, &TopPanel::OpenVip};
   if (uiManager) {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
@@ -103,8 +106,16 @@ void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
   SetWallet(profile->Funds(), profile->PremiumFunds());
   UpdateShopNotification();
   UpdateCarInfo(profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr);
-  // TODO(VipInfoScreen): the VIP button and its level label (VipManager::CurrentVipLevel),
-  // shown on lobby screens while the VIP configuration is active; the button opens that screen.
+  UpdateVipLevel();
+}
+
+void TopPanel::UpdateVipLevel() {
+  if (UiText* label = vipLevelLabel.get(); label && vipManager)
+    label->SetText(std::to_string(vipManager->CurrentVipLevel()));
+}
+
+void TopPanel::OpenVip() {
+  if (vipManager) vipManager->ShowVipScreen({});
 }
 
 void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
@@ -248,6 +259,11 @@ void TopPanel::SetBackButtonRotation(float degrees) {
 
 void TopPanel::SetUpCustomButton(ScreenController* screen) {
   customFor_ = screen;
+  // The VIP button belongs to the lobby's screens.
+  const bool vip =
+      dynamic_cast<LobbyScreen*>(screen) && vipManager && vipManager->IsVipConfigActive();
+  SetActive(vipButton ? vipButton->GameObject() : nullptr, vip);
+  if (vip) UpdateVipLevel();
   SceneObject* button = customButton ? customButton->GameObject() : nullptr;
   if (!screen->HasTopPanelCustomButton()) {
     SetActive(button, false);

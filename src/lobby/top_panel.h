@@ -21,6 +21,7 @@ class Settings;
 class ScreenController;
 class ShopScrollManager;
 class UIManager;
+class VipManager;
 class UiButton;
 class UiPicture;
 class UiText;
@@ -34,6 +35,7 @@ class TopPanel : public Component {
   Inject<UIManager> uiManager{this};
   Inject<Settings> settings{this};
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+  Inject<VipManager> vipManager{this};
 
   // Set from the template.
   Ref<CanvasGroup> mainPanel;
@@ -57,6 +59,8 @@ class TopPanel : public Component {
   Ref<SceneObject> quickInfoArrows;
   // Shown only while the lobby is the top screen.
   Ref<InternalMailNotifButton> mailButton;
+  Ref<UiButton> vipButton;  // on lobby screens while the VIP club runs
+  Ref<UiText> vipLevelLabel;
 
   void UpdatePanel(ScreenController* screen);
   void RefreshBackButton();
@@ -66,6 +70,8 @@ class TopPanel : public Component {
   void OpenPremiumShop();
   // The mailbox, unless one is open.
   void OpenMailbox();
+  // The VIP club's screen.
+  void OpenVip();
   // The shop badge: "!" for one reason to look, the number for more; left alone until the
   // shop has its goods catalogue.
   void UpdateShopNotification();
@@ -99,6 +105,7 @@ class TopPanel : public Component {
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);
   void SetUpMailButton(ScreenController* screen);
+  void UpdateVipLevel();
   void OnScreenOpening(ScreenController* screen);
   void OnScreenClosed(ScreenController* screen);
 

@@ -263,8 +263,13 @@ void OfflineModeManager::InitOfflineSettings() {
   offline->DriftConfig = OfflineDriftManager::CreateDriftConfig();
   offline->SetProfile(CreateProfile());
   offline->RacePassConfig = OfflineRacePass::CreateConfig(offline->CurrentServerTimestamp());
-  if (const auto& profile = offline->Profile(); profile && profile->Thrift())
+  if (const auto& profile = offline->Profile(); profile && profile->Thrift()) {
     profile->Thrift()->SetRacePassInfo(OfflineRacePass::CreateInfo());
+    // The season running when a player starts is not announced to him (the lobby counts it seen
+    // while the first tutorials run); offline play has only that one season.
+    if (profile->CrossSessionData)
+      profile->CrossSessionData->SetAnnouncingRacePassShownId(offline->RacePassConfig->SeasonId());
+  }
 }
 
 void OfflineModeManager::ReplaceComponents() {

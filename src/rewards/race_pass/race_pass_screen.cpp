@@ -11,6 +11,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/race_pass/announcing_race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/widgets/timer_by_server.h"
@@ -28,7 +29,7 @@ REFLECT(RacePassScreenNotifications, Component, FIELD(_tiersRewardsHandler), FIE
 REFLECT(EndingRacePassScreen, PlanimatedScreen, FIELD(_passedContainer), FIELD(_notPassedContainer),
         METHOD(Close));
 REFLECT(RacePassScreen, PlanimatedScreen, FIELD(_xp), FIELD(_levelSeller), FIELD(_rewardsHandler),
-        FIELD(_racePassTimer));
+        FIELD(_racePassTimer), METHOD(OpenRacePassInfo));
 
 namespace {
 
@@ -179,7 +180,10 @@ void RacePassScreen::OnAwake() {
     track->Claimed += {this, &RacePassScreen::OnClaimed};
   if (TimerByServer* timer = _racePassTimer.get())
     timer->TimerEnded += {this, &RacePassScreen::OnSeasonTimerEnded};
-  // TODO(AnnouncingRacePassScreen): the info button opens the season's announcement.
+}
+
+void RacePassScreen::OpenRacePassInfo() {
+  if (uiManager) uiManager->Open<AnnouncingRacePassScreen>();
 }
 
 void RacePassScreen::Init() {

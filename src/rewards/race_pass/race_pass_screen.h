@@ -105,6 +105,8 @@ class RacePassScreen : public PlanimatedScreen {
 
   void Init();
   void UpdateView();
+  // The info button: the season's announcement over this screen.
+  void OpenRacePassInfo();
 
  protected:
   void OnAwake() override;

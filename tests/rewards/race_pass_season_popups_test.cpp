@@ -1,0 +1,175 @@
+// The race pass's season popups in the offline lobby: a new season is announced once, and its
+// button opens the race pass; a finished season shows its auto-credited prizes and then the
+// ending screen, once; the top bar's VIP button opens the VIP club on the lobby.
+#include "rewards/race_pass/announcing_race_pass_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_manager.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/race_pass/race_pass_helper.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_track.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+#include "wire/RacePassCompletedSeasonData.h"
+#include "wire/RacePassConfig.h"
+#include "wire/VipConfig.h"
+#include "wire/VipLevelConfig.h"
+
+namespace {
+
+using RacePass::AnnouncingRacePassScreen;
+using RacePass::EndingRacePassScreen;
+using RacePass::RacePassScreen;
+
+class RacePassSeasonPopupsTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  CrossSessionData& Stored() { return *Player().CrossSessionData; }
+  int32_t Season() {
+    return DependencyInjector::Resolve<RacePass::RacePassHelper>()->RacePassConfig()->SeasonId();
+  }
+  // Runs the lobby's pending popups; true once the chain went on past them.
+  bool ShowPending() {
+    passed_ = false;
+    DependencyInjector::Resolve<LobbyManager>()->ShowSingleFromPendingsPopups(
+        {{Keep{owner_.get()}, [this] { passed_ = true; }}});
+    return passed_;
+  }
+  template <class T>
+  T* WaitShown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  bool passed_ = false;
+  Ptr<Object> owner_ = New<Object>();
+};
+
+TEST_F(RacePassSeasonPopupsTest, ANewSeasonIsAnnouncedOnceAndItsButtonOpensTheRacePass) {
+  Stored().SetAnnouncingRacePassShownId(0);
+  Stored().SetRacePassFinalShownId(Season());
+  EXPECT_FALSE(ShowPending());
+  auto* announcing = WaitShown<AnnouncingRacePassScreen>();
+  ASSERT_NE(announcing, nullptr);
+  EXPECT_EQ(Stored().AnnouncingRacePassShownId(), Season());
+  EXPECT_NE(announcing->_descriptionLabel->Text().find("10 tiers"), std::string::npos)
+      << announcing->_descriptionLabel->Text();
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_announcing.png");
+  // Return presses the button the keys selected: the race pass opens and the announcement goes.
+  Ui().InputModule()->SetSelected(announcing->GameObject()->Find("Panel/Button-Open"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* pass = WaitShown<RacePassScreen>();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->_rewardsHandler->Rewards().size(), 10u);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AnnouncingRacePassScreen>(); }));
+  EXPECT_TRUE(passed_);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RacePassScreen>(); }));
+  // The season was announced: the next lobby visit goes straight on.
+  EXPECT_TRUE(ShowPending());
+  EXPECT_EQ(Ui().GetScreen<AnnouncingRacePassScreen>(), nullptr);
+}
+
+TEST_F(RacePassSeasonPopupsTest, OverARacePassItsAnnouncementBringsThatScreenBack) {
+  auto* pass = Ui().Open<RacePassScreen>();
+  ASSERT_NE(pass, nullptr);
+  pass->Init();
+  ASSERT_EQ(WaitShown<RacePassScreen>(), pass);
+  ASSERT_NE(Ui().Open<AnnouncingRacePassScreen>(), nullptr);
+  auto* announcing = WaitShown<AnnouncingRacePassScreen>();
+  ASSERT_NE(announcing, nullptr);
+  Click(announcing->GameObject()->Find("Panel/Button-Open"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AnnouncingRacePassScreen>(); }));
+  EXPECT_EQ(WaitShown<RacePassScreen>(), pass);
+}
+
+TEST_F(RacePassSeasonPopupsTest, AFinishedSeasonShowsItsPrizesThenTheEndingScreenOnce) {
+  Stored().SetRacePassFinalShownId(0);
+  Stored().SetAnnouncingRacePassShownId(Season());
+  auto season = New<wire::RacePassCompletedSeasonData>();
+  season->SetSeasonId(Season() - 1);
+  season->SetCompleted(false);
+  season->SetAutoReceivedRewards(New<List<Ptr<wire::Prize>>>());
+  for (int32_t funds : {500, 900}) {
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    season->AutoReceivedRewards()->Add(prize);
+  }
+  Player().Thrift()->SetRacePassCompletedSeasonData(season);
+  EXPECT_FALSE(ShowPending());
+  auto* popup = WaitShown<MultiRewardPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->RewardsList()->Count(), 2u);
+  EXPECT_EQ(popup->headerText->Text(), Localize("lblRacePass"));
+  Click(popup->_claimRewardsButton.get());
+  auto* end = WaitShown<EndingRacePassScreen>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_FALSE(end->_passedContainer->ActiveSelf());
+  EXPECT_TRUE(end->_notPassedContainer->ActiveSelf());
+  EXPECT_FALSE(passed_);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EndingRacePassScreen>(); }));
+  EXPECT_TRUE(passed_);
+  EXPECT_EQ(Stored().RacePassFinalShownId(), Season());
+  EXPECT_TRUE(ShowPending());
+}
+
+TEST_F(RacePassSeasonPopupsTest, AFinishedSeasonWithoutPrizesOpensTheEndingScreenAtOnce) {
+  Stored().SetRacePassFinalShownId(0);
+  auto season = New<wire::RacePassCompletedSeasonData>();
+  season->SetCompleted(true);
+  Player().Thrift()->SetRacePassCompletedSeasonData(season);
+  EXPECT_FALSE(ShowPending());
+  auto* end = WaitShown<EndingRacePassScreen>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->_passedContainer->ActiveSelf());
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+}
+
+TEST_F(RacePassSeasonPopupsTest, TheTopBarsVipButtonShowsTheLevelOnTheLobbyAndOpensTheClub) {
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(top, nullptr);
+  // Offline the VIP club runs only when a level is set up; without it the button stays away.
+  EXPECT_FALSE(top->vipButton->GameObject()->ActiveSelf());
+  auto vipConfig = New<wire::VipConfig>();
+  vipConfig->SetActive(true);
+  vipConfig->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+  for (int32_t level = 1; level <= 3; ++level) {
+    auto entry = New<wire::VipLevelConfig>();
+    entry->SetLevel(level);
+    entry->SetVipPoints(100 * level);
+    vipConfig->Levels()->Add(entry);
+  }
+  DependencyInjector::Resolve<Settings>()->VipConfig = vipConfig;
+  top->UpdatePanel(Ui().GetScreen<LobbyScreen>());
+  ASSERT_TRUE(top->vipButton->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(top->vipLevelLabel->Text().empty());
+  Click(top->vipButton->GameObject());
+  auto* vip = WaitShown<VipInfoScreen>();
+  ASSERT_NE(vip, nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VipInfoScreen>(); }));
+  ASSERT_TRUE(Until([&] { return top->vipButton->GameObject()->ActiveInHierarchy(); }));
+}
+
+}  // namespace
