@@ -312,7 +312,7 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   EXPECT_FALSE(career->Tile()->IsLocked());
   Ptr<wire::Career> c = S().Profile()->Career;
   EXPECT_EQ(career->Tile()->GetInfoLine(1)->firstLabel->Text(),
-            Format("Race {0}-{1}", c->CurrentStageNr() + 1, c->CurrentRaceNr() + 1));
+            Format("Stage {0}-{1}", c->CurrentStageNr() + 1, c->CurrentRaceNr() + 1));
   Save("hub");
   // New until the player opens it once; the mark goes at the next update.
   EXPECT_TRUE(career->Tile()->IsNew());

@@ -234,6 +234,12 @@ class Parser {
       return taken;
     }
     if (closing) return 0;
+    // The short colour form "<#RRGGBB>", closed by "</color>".
+    if (name.size() > 1 && name.front() == U'#' && name_end == body.size()) {
+      if (!Apply(Tag::Color, name, st)) return 0;
+      Push(Tag::Color, st);
+      return taken;
+    }
     if (name == U"br" && value.empty()) {
       Emit('\n');
       return taken;

@@ -1,11 +1,12 @@
 // Styled text: the code points of a label with the spans its markup gives them.
 //
 // Two markup languages exist side by side. Canvas labels use tags in angle brackets
-// (<b>, <i>, <u>, <s>, <color=#RGB[A]|#RRGGBB[AA]>, <alpha=#AA>, <size=N|N%>, <font="name">,
-// <sprite name="x">, <br>, <noparse>); toolkit labels use codes in square brackets ([RRGGBB],
-// [RRGGBBAA], [-], an alpha [AA], [b], [i], [u], [s], [sub], [sup], [c], [url=...] and their
-// closing forms). Anything that is not a well-formed tag is shown as it was written; a closing tag
-// without its opening one is dropped. Nothing in the input can make parsing fail.
+// (<b>, <i>, <u>, <s>, <color=#RGB[A]|#RRGGBB[AA]> or its short form <#RRGGBB> closed by
+// </color>, <alpha=#AA>, <size=N|N%>, <font="name">, <sprite name="x">, <br>, <noparse>); toolkit
+// labels use codes in square brackets ([RRGGBB], [RRGGBBAA], [-], an alpha [AA], [b], [i], [u],
+// [s], [sub], [sup], [c], [url=...] and their closing forms). Anything that is not a well-formed
+// tag is shown as it was written; a closing tag without its opening one is dropped. Nothing in the
+// input can make parsing fail.
 #pragma once
 
 #include <cstdint>

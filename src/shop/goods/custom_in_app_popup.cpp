@@ -5,6 +5,7 @@
 #include "wire/PurchaseGood.h"
 
 REFLECT(CustomInAppPopup, PlanimatedScreen);
+REFLECT(OnceShownInAppPopup, CustomInAppPopup);
 
 void CustomInAppPopup::Init(const Ptr<wire::PurchaseGood>& good, wire::GoodPopupPlacement placement,
                             const std::string& screenOpenedFrom, Callback<> closedAction,
@@ -25,4 +26,34 @@ void CustomInAppPopup::Init(const Ptr<wire::PurchaseGood>& good, wire::GoodPopup
 
 void CustomInAppPopup::CloseCustomInAppScreen() {
   CloseScreen();
+}
+
+void OnceShownInAppPopup::CloseForce() {
+  isClosing = true;
+  CloseScreenImmediate();
+}
+
+void OnceShownInAppPopup::OnHide() {
+  isClosing = true;
+}
+
+void OnceShownInAppPopup::OnShow() {
+  if (isClosing) CloseScreenImmediate();
+}
+
+void OnceShownInAppPopup::AnimateShow(Callback<> done) {
+  // Shown again after it was hidden: no animation, and OnShow closes it.
+  if (isClosing) {
+    done.Fire();
+    return;
+  }
+  CustomInAppPopup::AnimateShow(std::move(done));
+}
+
+void OnceShownInAppPopup::AnimateHide(Callback<> done) {
+  if (isClosing) {
+    done.Fire();
+    return;
+  }
+  CustomInAppPopup::AnimateHide(std::move(done));
 }

@@ -40,3 +40,22 @@ class CustomInAppPopup : public PlanimatedScreen, public ICustomInAppPopup {
   wire::GoodPopupPlacement _placement = wire::GoodPopupPlacement::LOBBY;
   bool _isPopup = false;
 };
+
+// A goods popup shown only once: after it has been hidden (a screen opened over it, or the
+// player closed it), a later show closes it at once instead.
+class OnceShownInAppPopup : public CustomInAppPopup {
+  REFLECTED;
+
+ public:
+  // Closes at once, whatever the state.
+  void CloseForce();
+  bool IsClosing() const { return isClosing; }
+
+ protected:
+  void OnShow() override;
+  void OnHide() override;
+  void AnimateShow(Callback<> done) override;
+  void AnimateHide(Callback<> done) override;
+
+  bool isClosing = false;
+};

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/invest/invest_offer_views.h"
 #include "shop/premium/product_tile_placeholder.h"
 #include "shop/products/product_tile_career_offer.h"
 #include "shop/products/product_tile_currency.h"
@@ -109,6 +110,17 @@ ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(SceneObject* pare
 
 ProductTileCareerOffer* ProductTileLoader::LoadCareerOffer(SceneObject* parent) {
   return Load<ProductTileCareerOffer>(CareerOfferTemplate, parent);
+}
+
+ShopScrollElementInvestOffer* ProductTileLoader::LoadInvestOffer(SceneObject* parent) {
+  return Load<ShopScrollElementInvestOffer>(InvestOfferTemplate, parent);
+}
+
+BoughtInvestOfferBanner* ProductTileLoader::LoadBoughtInvestOfferBanner(SceneObject* parent) {
+  BoughtInvestOfferBanner* banner =
+      Load<BoughtInvestOfferBanner>(BoughtInvestOfferBannerTemplate, parent);
+  if (banner) banner->Init();
+  return banner;
 }
 
 SceneObject* ProductTileLoader::LoadUnavailableOverlay(SceneObject* parent) {

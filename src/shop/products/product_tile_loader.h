@@ -19,6 +19,8 @@ class ProductTileFreeStuff;
 class ProductTileLicenseUnlock;
 class ProductTilePlaceholder;
 class ProductTilePrizebox;
+class ShopScrollElementInvestOffer;
+class BoughtInvestOfferBanner;
 class SceneObject;
 class UIAssetManager;
 
@@ -33,6 +35,10 @@ class ProductTileLoader : public Object {
       "shop/Products/Element-ProductTile-LicenseUnlock";
   static constexpr const char* CareerOfferTemplate =
       "shop/Products/Element-ProductTile-CareerOfferPremium";
+  static constexpr const char* InvestOfferTemplate =
+      "shop/Products/Element-ProductTile-InvestOffer";
+  static constexpr const char* BoughtInvestOfferBannerTemplate =
+      "shop/Products/Element-ProductTile-InvestOfferBought";
   static constexpr const char* UnavailableOverlayTemplate =
       "shop/Products/Element-Overlay-NotAvailable";
 
@@ -55,6 +61,10 @@ class ProductTileLoader : public Object {
                                               ProductTilePlaceholder* placeholder);
   ProductTileLicenseUnlock* LoadLicenseUnlock(SceneObject* parent);
   ProductTileCareerOffer* LoadCareerOffer(SceneObject* parent);
+  // The invest offer's strip element, not initialised yet.
+  ShopScrollElementInvestOffer* LoadInvestOffer(SceneObject* parent);
+  // The invest offer's banner in the celebration of its purchase, initialised.
+  BoughtInvestOfferBanner* LoadBoughtInvestOfferBanner(SceneObject* parent);
   // The cover that stands where something is not available.
   SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 

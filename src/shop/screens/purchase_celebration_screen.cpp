@@ -8,10 +8,13 @@
 #include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/products/product_tile_loader.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
+#include "wire/UniqueGoodType.h"
 
 REFLECT(PurchaseCelebrationScreen, PlanimatedScreen, FIELD(productTileRoot), FIELD(okBtn),
         FIELD(okBtnText), FIELD(purchaseGoodView), METHOD(CloseScreenByOkButton));
@@ -40,6 +43,12 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
     // sized to the root, for the running drag season stage, without its price.
     return;
   }
+  if (product->UniqueGoodType() == wire::UniqueGoodType::INVEST_OFFER) {
+    auto loader = DependencyInjector::Resolve<ProductTileLoader>();
+    if (loader && loader->LoadBoughtInvestOfferBanner(root)) return;
+  }
+  // TODO(PurchaseCelebrationItemScreen): the other unique goods' own celebrations (licences,
+  // race pass, storage, emojis), the offer, subscription, currency and ticket tiles.
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
   Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;
   if (auto* goodView = object ? object->GetComponent<PurchaseGoodView>() : nullptr)

@@ -27,6 +27,8 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/goods/shop_scroll_utility.h"
+#include "shop/invest/invest_offer_helper.h"
+#include "shop/invest/invest_offer_views.h"
 #include "shop/offers/car_offer_tiles.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
@@ -321,7 +323,10 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
                     New<ShopScrollProductAllLicense>(this, "all_license", product, TileSize(2)));
         break;
       case wire::UniqueGoodType::INVEST_OFFER:
-        // TODO(ShopScrollProductInvestOffer): "invest_offer", span 5, while the offer is not done.
+        if (settings && settings->Profile() && !InvestOfferHelper::IsDone(*settings) &&
+            ShopScrollUtility::IsLicenseRestrictionReached(*settings, *product) &&
+            InvestOfferHelper::IsGameVersionAvailable(*settings->Profile()))
+          infos.Add(kOffers, New<ShopScrollProductInvestOffer>(this, product, TileSize(5)));
         break;
       case wire::UniqueGoodType::EXTENDED_STORAGE:
         // TODO(ShopScrollProductGarageParts): "garage_parts", span 4.

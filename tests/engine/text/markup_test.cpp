@@ -62,6 +62,12 @@ TEST(Markup, TagsAndCodesBecomeSpansAndMalformedOnesStayText) {
       {"stray</b>end", rich, "strayend"},
       {"<unknown>x", rich, "<unknown>x"},
       {"<color=#GGG>x</color>", rich, "<color=#GGG>x"},
+      {"<#FABF01>\xE2\x84\x96"
+       "600</color> gold",
+       rich,
+       "\xE2\x84\x96"
+       "600 gold"},
+      {"<#GG>x", rich, "<#GG>x"},
       {"a < b > c", rich, "a < b > c"},
       {"<size=", rich, "<size="},
       {"1.2<font=\"label\">s</font>", rich, "1.2s"},
@@ -103,6 +109,10 @@ TEST(Markup, SpansCarryTheirStyle) {
   EXPECT_EQ(t.styles[t.style_of[3]].color, 0x00000000u);
   EXPECT_TRUE(t.styles[t.style_of[3]].has_color);
   EXPECT_EQ(t.styles[t.style_of[4]].color, 0xFF8800FFu);
+  ParseMarkup("a<#0D94F2>b</color>c", {.rich_tags = true}, t);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t.styles[t.style_of[1]].color, 0x0D94F2FFu);
+  EXPECT_FALSE(t.styles[t.style_of[2]].has_color);
 
   ParseMarkup("[FF0000]r[00FF00]g[-]r[-]w[80]a", {.inline_codes = true}, t);
   EXPECT_EQ(t.styles[t.style_of[0]].color, 0xFF0000FFu);
