@@ -172,4 +172,24 @@ TEST_F(RacePassSeasonPopupsTest, TheTopBarsVipButtonShowsTheLevelOnTheLobbyAndOp
   ASSERT_TRUE(Until([&] { return top->vipButton->GameObject()->ActiveInHierarchy(); }));
 }
 
+// An offline prize once reached the account without the top bar's wallet hearing of it, so the
+// lobby went on showing the old gold.
+TEST_F(RacePassSeasonPopupsTest, APrizeClaimedOfflineShowsAtOnceInTheTopBarsWallet) {
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(top, nullptr);
+  Player().SetPremiumFunds(20);
+  top->UpdateProfileInfo(DependencyInjector::Resolve<Settings>()->Profile());
+  ASSERT_NE(top->premiumFundsLabel->Text().find("20"), std::string::npos);
+  auto* pass = Ui().Open<RacePassScreen>();
+  ASSERT_NE(pass, nullptr);
+  pass->Init();
+  ASSERT_EQ(WaitShown<RacePassScreen>(), pass);
+  Frames(2);
+  Click(pass->_rewardsHandler->Rewards()[2]->_freeReward->_claimedRewardButton->GameObject());
+  ASSERT_NE(WaitShown<MultiRewardPopupScreen>(), nullptr);
+  EXPECT_EQ(Player().PremiumFunds(), 27);
+  EXPECT_NE(top->premiumFundsLabel->Text().find("27"), std::string::npos)
+      << top->premiumFundsLabel->Text();
+}
+
 }  // namespace

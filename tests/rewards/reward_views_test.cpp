@@ -121,12 +121,17 @@ TEST_F(RewardViewsTest, AnUnknownCarShowsAPlainPrizeNeverItsId) {
   EXPECT_TRUE(On(mini->countBand));
 }
 
-TEST_F(RewardViewsTest, ItemsWithoutAViewOfTheirOwnLeaveTheCardAsItIs) {
+// A car's blueprint once left its card empty; it shows the blueprint's icon and name.
+TEST_F(RewardViewsTest, ACarsBlueprintShowsItsIconAndNameAndItemsWithoutAViewLeaveTheCard) {
   auto carBlueprint = New<wire::UpgradeBlueprint>();
   carBlueprint->SetCarId(1);
+  BigRewardController* card = Big(carBlueprint);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(On(card->rewardBpWildConsumGo));
+  EXPECT_EQ(Text(card->stuffName), Localize("labelBlueprintsItemsGroupTitle"));
   auto decals = New<PrizeViewWrappers::PrizeDecals>();
   decals->Amount = 2;
-  for (const Ptr<Object>& item : {Ptr<Object>(carBlueprint), Ptr<Object>(decals), Ptr<Object>()}) {
+  for (const Ptr<Object>& item : {Ptr<Object>(decals), Ptr<Object>()}) {
     BigRewardController* view = Big(item);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(On(view->rewardCarGo));

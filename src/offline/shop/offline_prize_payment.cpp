@@ -1,6 +1,9 @@
 #include "offline/shop/offline_prize_payment.h"
 
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBox.h"
@@ -55,6 +58,11 @@ void Announce(Profile& profile) {
     update->SetInventoryItems(profile.Thrift()->InventoryItems());
   if (profile.Thrift()->Prizeboxes()) update->SetPrizeboxes(profile.Thrift()->Prizeboxes());
   profile.Update(update);
+  // The top bar's wallet and the other listeners of a server answer hear of it as well.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto events = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  if (settings && events && settings->Profile().get() == &profile)
+    events->FireOnProfileUpdate(settings->Profile());
 }
 
 }  // namespace OfflinePrizePayment

@@ -3,6 +3,7 @@
 #include "cars/car_asset_manager.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "rewards/race_pass/race_pass_helper.h"
@@ -28,7 +29,9 @@ void AnnouncingRacePassScreen::OnAwake() {
     label->SetText(Format(Localize(DescriptionLocalizationKey), tiers));
   if (UiPicture* icon = _carIcon.get()) {
     Ptr<Texture2D> car = helper->GetRacePassCarIcon();
-    icon->GameObject()->SetActive(car != nullptr);
+    // Without a season car its stand goes too.
+    SceneObject* stand = icon->GameObject()->Parent();
+    (stand ? stand : icon->GameObject())->SetActive(car != nullptr);
     CarAssetManager::ShowThumbnail(icon, car);
   }
 }

@@ -288,11 +288,8 @@ void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
 
 void BigRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
                                               int32_t count) {
-  if (blueprint.HasCarId()) {
-    // TODO(InventoryItemTile): SpawnSmall, a small tile of an inventory item holding the
-    // blueprint, placed under this view.
-    return;
-  }
+  // TODO(InventoryItemTile): SpawnSmall, for a blueprint with a car id a small tile of an
+  // inventory item holding it, placed under this view; until then its icon and count show.
   if (SpriteManager* sprites = spriteManager.get())
     SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint),
                             "labelBlueprintsItemsGroupTitle", count);
@@ -356,10 +353,8 @@ void BigRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgra
 }
 
 void BigRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  if (upgrade.Blueprint && upgrade.Blueprint->HasCarId()) {
-    // TODO(InventoryItemTile): SpawnSmall, the car blueprint's small tile under this view.
-    return;
-  }
+  // TODO(InventoryItemTile): SpawnSmall, for a car's blueprint its small tile under this view;
+  // until then its icon and count show.
   if (SpriteManager* sprites = spriteManager.get())
     SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints),
                             "labelBlueprintsItemsGroupTitle", upgrade.Amount);
