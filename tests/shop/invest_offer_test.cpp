@@ -21,6 +21,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/invest/invest_offer_helper.h"
@@ -32,6 +33,11 @@
 #include "ui/text/localization.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/InvestOfferConfig.h"
@@ -272,6 +278,57 @@ TEST_F(InvestOfferTest, TheShopsTileOpensTheOfferWhichThePhonesStoreSellsAndWhic
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchasingInvestOfferScreen>(); }));
   ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+}
+
+TEST_F(InvestOfferTest, TheLobbysGoodsPopupsOfferItOncePerRunAndNotToOlderProfiles) {
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("stv.invest_offer");
+  good->SetSpecialViewPrefab("PurchasingInvestOfferScreen");
+  goods->Goods()->Add(good);
+  auto popup = New<wire::GoodPopup>();
+  popup->SetGoodId("stv.invest_offer");
+  auto conditions = New<wire::GoodPopupConditions>();
+  conditions->SetActive(true);
+  conditions->SetShowTimesTotal(100);
+  popup->SetConditions(conditions);
+  auto place = New<wire::GoodPopPlaceConfig>();
+  place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+  place->Popups()->Add(popup);
+  goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+  goods->PopPlaces()->SetPlaces(
+      New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+  goods->PopPlaces()->Places()->Set(wire::GoodPopupPlacement::LOBBY, place);
+  shopManager->UpdateGoods(goods);
+  IOH::OfferInLobbyShown = false;
+  auto owner = New<Object>();
+  int closed = 0;
+  std::vector<Ptr<PurchaseGoodPopupPlacement>> visits;
+  auto show = [&] {
+    visits.push_back(New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::LOBBY));
+    visits.back()->Show(&Ui(), shopManager.get(), {{Keep{owner.get()}, [&] { ++closed; }}});
+    Frames(30);
+  };
+  // A profile of an older client is not offered it.
+  Player().Thrift()->SetRegistrationClientVersion("7.1.3");
+  show();
+  EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(IOH::OfferInLobbyShown);
+  Player().Thrift()->SetRegistrationClientVersion("7.1.4");
+  show();
+  auto* offer = Ui().GetScreen<PurchasingInvestOfferScreen>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(IOH::OfferInLobbyShown);
+  ASSERT_TRUE(Until([&] { return offer->Shown() && Ui().IsInputEnabled(); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return closed == 2; }));
+  // Once in this run of the game.
+  show();
+  EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+  EXPECT_EQ(closed, 3);
+  IOH::OfferInLobbyShown = false;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "player/settings.h"
 #include "shop/goods/custom_in_app_popup.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/invest/invest_offer_helper.h"
+#include "shop/invest/invest_offer_screens.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/GoodPopup.h"
@@ -79,8 +81,16 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
     const TypeInfo* type =
         good->SpecialViewPrefab().empty() ? nullptr : TypeInfo::Find(good->SpecialViewPrefab());
     if (type && type->IsA(CustomInAppPopup::StaticType())) {
-      // TODO(InvestOfferHelper): skip the invest offer screen where the game version does not
-      // allow it, and open it from the lobby once per run of the app.
+      if (type->IsA(PurchasingInvestOfferScreen::StaticType())) {
+        // Not for profiles of older clients, and from the lobby once per run of the game.
+        auto settings = DependencyInjector::Resolve<Settings>();
+        const bool fits = settings && settings->Profile() &&
+                          InvestOfferHelper::IsGameVersionAvailable(*settings->Profile());
+        if (!fits ||
+            (Placement == wire::GoodPopupPlacement::LOBBY && InvestOfferHelper::OfferInLobbyShown))
+          continue;
+        InvestOfferHelper::OfferInLobbyShown = true;
+      }
       ScreenController* screen = uiManager->Open(*type);
       auto* popup = dynamic_cast<ICustomInAppPopup*>(screen);
       if (!popup) continue;
