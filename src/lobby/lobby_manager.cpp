@@ -30,6 +30,8 @@
 #include "rewards/views/super_box_controller.h"
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/purchase_good_popup_placement.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -45,6 +47,7 @@
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/EventsAwards.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
 #include "wire/PlacePrize.h"
@@ -142,8 +145,14 @@ void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
 // Each step runs now; the chain goes on when the step calls back (at once when it has nothing
 // to show, or when its popup closes) and ends when the step drops its callback instead.
 Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
-  // 1. TODO(PurchaseGoodPopupPlacement): the lobby's special offers, one after another; the
-  // chain ends here while an earlier showing still holds offers.
+  // 1. The lobby's special offers, one after another; the placement drops the callback, which
+  // ends the chain, while an earlier showing still holds offers.
+  if (!popupPlacement_)
+    popupPlacement_ = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::LOBBY);
+  if (!co_await Called([this](Callback<> next) {
+        popupPlacement_->Show(uiManager.get(), shopScrollManager.get(), next);
+      }))
+    co_return;
   // 2.
   if (TopScreenAnimating()) co_return;
   if (!co_await Called([this, a](Callback<> next) { ShowSubscriptionRewards(a, next); })) co_return;
@@ -191,7 +200,7 @@ Routine LobbyManager::OnlyRewards(Callback<> onClosed) {
 }
 
 void LobbyManager::ResetGoodOfferViews() {
-  // TODO(PurchaseGoodPopupPlacement): forget the offers shown.
+  if (popupPlacement_) popupPlacement_->ResetViewed();
 }
 
 void LobbyManager::ShowSeasonRewardPopups(Callback<> next) {

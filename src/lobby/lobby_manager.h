@@ -24,6 +24,8 @@
 #include "wire/wire_fwd.h"
 
 class PrizeBoxManager;
+class PurchaseGoodPopupPlacement;
+class ShopScrollManager;
 class Settings;
 class SuspensionManager;
 class UIManager;
@@ -38,6 +40,7 @@ class LobbyManager : public Object {
   Inject<::VipManager> vipManager{this};
   Inject<::PrizeBoxManager> prizeBoxManager{this};
   Inject<::SuspensionManager> suspensionManager{this};
+  Inject<::ShopScrollManager> shopScrollManager{this};
 
   // The whole chain; nothing while the top screen is showing or hiding.
   void ShowPopups(const Ptr<wire::LobbySyncResponse>& answer);
@@ -85,6 +88,8 @@ class LobbyManager : public Object {
   Routine LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> next);
   int64_t ProfileId() const;
   int chainsEnded_ = 0;
+  // The lobby's goods popups; it remembers the offers shown while the service lives.
+  Ptr<PurchaseGoodPopupPlacement> popupPlacement_;
   // Runs the chain's routines when no application is running them (a purchase or a reward
   // handled on its own): a chain whose steps answer at once still reaches its end and calls
   // back.

@@ -42,6 +42,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
 #include "services/video_offers_manager.h"
+#include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/alert.h"
@@ -61,6 +62,11 @@
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
 #include "wire/EventsAwards.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
@@ -642,6 +648,37 @@ TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   int before = manager->ChainsEnded();
   manager->ShowPopups(nullptr);
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+}
+
+// The chain begins with the lobby's offers: a due offer's visit is counted, and with no screen
+// to show it in the chain goes on to its end.
+TEST_F(LobbyTilesTest, TheChainCountsTheLobbysDueOffersAndGoesOn) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  auto goods = New<wire::PurchaseGoods>();
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("pack");
+  goods->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+  goods->Goods()->Add(good);
+  auto popup = New<wire::GoodPopup>();
+  popup->SetGoodId("pack");
+  popup->SetConditions(New<wire::GoodPopupConditions>());
+  popup->Conditions()->SetActive(true);
+  popup->Conditions()->SetShowTimesTotal(2);
+  auto place = New<wire::GoodPopPlaceConfig>();
+  place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+  place->Popups()->Add(popup);
+  goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+  goods->PopPlaces()->SetPlaces(
+      New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+  goods->PopPlaces()->Places()->Set(wire::GoodPopupPlacement::LOBBY, place);
+  DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+  const int before = manager->ChainsEnded();
+  manager->ShowPopups(nullptr);
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+  auto totals =
+      ProfileValues::GetIntMap(*S().Profile(), ShopScrollManager::PopupGoodPlacementViewTotalKey);
+  EXPECT_EQ(totals["LOBBY-pack"], 1);
 }
 
 TEST_F(LobbyTilesTest, TeamTournamentResultsEndTheChainOnceAndClearTheirFlag) {
