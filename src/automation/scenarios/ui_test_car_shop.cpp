@@ -47,6 +47,7 @@ UI_TEST(UITestCarShop, CanBuyWithPremium)
 UI_TEST(UITestCarShop, NotEnoughPremium)
 UI_TEST(UITestCarShop, NotEnoughSoft)
 UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
+UI_TEST(UITestCarShop, TopPanelCarNameDoesNotChangeInShop)
 UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
 UI_TEST(UITestCarShop, CanRunTestDrive)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
@@ -230,6 +231,28 @@ Routine UITestCarShop::ViewCarOpenedWhenCarIsPressed() {
   co_await Press("Screen-CarShopPreview/Actions/Button-Back");
   co_await WaitFor(New<ScreenDisappeared<CarShopPreviewScreen>>());
   co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+}
+
+// The top panel names the car the player drives, whatever car the dealer shows or previews.
+Routine UITestCarShop::TopPanelCarNameDoesNotChangeInShop() {
+  settings->Cars()->AddCar(MakeCar("Second Test"));
+  const std::string driven = ActiveProfile()->PlayerCars->CurrentCar()->VisualName();
+  const std::string topName = "TopPanel/MainPanel/Button-CarInfo/Line/Name";
+  co_await LoadShopScene();
+  co_await CheckCarPrefabInScene();
+  Check(LabelOf(topName) == driven, "the top panel names the car driven: " + LabelOf(topName));
+  co_await Press("Button-CarPreview");
+  co_await WaitFor(New<ScreenAppeared<CarShopPreviewScreen>>());
+  co_await Press("Screen-CarShopPreview/Actions/Button-Back");
+  co_await WaitFor(New<ScreenDisappeared<CarShopPreviewScreen>>());
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+  co_await CheckCarPrefabInScene();
+  const std::string model = std::string(kInfo) + "BatchOptimizer/Text-CarModel";
+  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
+  co_await PressTile(LastInStockTile());
+  co_await CheckCarPrefabInScene();
+  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
+  Check(LabelOf(topName) == driven, "the top panel still names the car driven");
 }
 
 Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {

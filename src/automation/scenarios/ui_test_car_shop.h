@@ -27,6 +27,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine NotEnoughPremium();
   Routine NotEnoughSoft();
   Routine ViewCarOpenedWhenCarIsPressed();
+  Routine TopPanelCarNameDoesNotChangeInShop();
   Routine SelectedCarInfoChangeOnPanel();
   Routine CanRunTestDrive();
   Routine FilterNarrowsTheListAndClearsAgain();
