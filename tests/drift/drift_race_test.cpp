@@ -21,6 +21,7 @@
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "drift/tracking/drift_verifier.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -30,9 +31,11 @@
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceConfig.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftScene.h"
+#include "wire/DriftVerificationDetails.h"
 #include "wire/Tuple4Q.h"
 #include "wire/codec.h"
 
@@ -274,6 +277,30 @@ TEST(DriftTracks, EveryTrackHasAScenePlannedFromItsLayout) {
   }
   EXPECT_FALSE(DriftTracks::LayoutOf(wire::RaceTrack::Xmas));
   EXPECT_EQ(DriftTracks::SceneName(wire::RaceTrack::DriftNorthLapNight), "RaceDriftNorthLapNight");
+}
+
+}  // namespace
+
+namespace {
+
+// The server's check of a run, done here: the recorded run's points re-scored alone give the
+// score the race reported, and re-encode to the same points.
+TEST_F(DriftRaceTest, ARecordedRunReScoresFromItsPointsToTheReportedScore) {
+  Ptr<wire::DriftRaceDetails> details = RunAt(60, 20);
+  ASSERT_TRUE(details && details->TrackingPoints());
+  auto verification = New<wire::DriftVerificationDetails>();
+  verification->SetRaceDetails(wire::Clone(details));
+  verification->SetDriftConfig(DependencyInjector::Resolve<DriftManager>()->RaceConfig());
+  const std::vector<TrackingTick> ticks = DriftVerifier::DebugDetails(*verification);
+  ASSERT_EQ(ticks.size(), details->TrackingPoints()->size());
+  EXPECT_EQ(verification->RaceDetails()->TotalScore(), details->TotalScore());
+  // Positions decode to the same path the points encode.
+  const auto& again = *verification->RaceDetails()->TrackingPoints();
+  auto same = [](const Ptr<wire::Tuple4Q>& a, const Ptr<wire::Tuple4Q>& b) {
+    return (!a && !b) || (a && b && *a == *b);
+  };
+  for (size_t i = 0; i < again.size(); ++i)
+    EXPECT_TRUE(same(again[i]->CarPosition(), (*details->TrackingPoints())[i]->CarPosition())) << i;
 }
 
 }  // namespace

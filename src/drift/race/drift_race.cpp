@@ -457,8 +457,8 @@ void DriftRace::OnPause() {
   UIManager* ui = uiManager.get();
   DriftPauseScreen* screen = ui ? ui->Open<DriftPauseScreen>() : nullptr;
   if (!screen) return;
-  screen->Init(timer_.get(), freezeTimeOnPause_, true, AllowTuningOnPause(), false, true,
-               RestartAction());
+  screen->Init(timer_.get(), freezeTimeOnPause_, AllowLobbyOnPause(), AllowTuningOnPause(),
+               AllowControlEditorOnPause(), ShowHelpOnPause(), RestartAction());
   screen->OnClosed += {this, &DriftRace::OnPauseClosed};
 }
 

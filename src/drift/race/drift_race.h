@@ -125,6 +125,10 @@ class DriftRace : public Race {
   // What the pause screen's restart does; nothing hides the button.
   virtual std::function<void()> RestartAction() { return {}; }
   virtual bool AllowTuningOnPause() const { return false; }
+  // The pause screen's other buttons, as the mode offers them.
+  virtual bool AllowLobbyOnPause() const { return true; }
+  virtual bool AllowControlEditorOnPause() const { return true; }
+  virtual bool ShowHelpOnPause() const { return false; }
   bool IsPaused() const { return paused_; }
 
  protected:
@@ -199,6 +203,8 @@ class DriftTuningRace : public DriftRace {
   Ptr<wire::SuspensionTuning> RaceSuspensionTuning() override;
   std::function<void()> RestartAction() override;
   bool AllowTuningOnPause() const override { return true; }
+  bool AllowLobbyOnPause() const override { return false; }
+  bool ShowHelpOnPause() const override { return true; }
   // The application going to the background never interrupts a tuning race.
   bool ShouldSkipApplicationPause() const override { return true; }
   void EndRace() override;

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -258,12 +259,17 @@ void UiEventSystem::ReadInput() {
   }
   if (touches.empty() && in.MousePresent()) {
     glm::vec2 at = flip(in.MousePosition());
+    // A button released and pressed again within one frame (it is held now) lets go of its
+    // earlier press before the new one, so that the earlier one is not left held.
+    std::array<bool, 3> reup{};
     for (int b = 0; b < 3; ++b) {
+      reup[b] = in.GetMouseButtonDown(b) && in.GetMouseButtonUp(b) && in.GetMouseButton(b);
+      if (reup[b]) InjectPointerUp(-1, at, b);
       if (in.GetMouseButtonDown(b)) InjectPointerDown(-1, at, b);
     }
     if (in.MouseDelta() != glm::vec2(0)) InjectPointerMove(-1, at);
     for (int b = 0; b < 3; ++b) {
-      if (in.GetMouseButtonUp(b)) InjectPointerUp(-1, at, b);
+      if (in.GetMouseButtonUp(b) && !reup[b]) InjectPointerUp(-1, at, b);
     }
     if (in.MouseScrollDelta() != glm::vec2(0)) InjectScroll(at, in.MouseScrollDelta());
   }
