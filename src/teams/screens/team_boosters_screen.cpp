@@ -52,6 +52,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
+// A locked kind has no variant to name its effect: the effect's place in the text is dropped.
+std::string LockedDescription(const std::string& text) {
+  return ReplaceAll(ReplaceAll(ReplaceAll(text, "{1}", "%"), " ({0})", ""), "{0}", "");
+}
+
 template <class Item>
 std::vector<Item*> ItemsOf(SceneObject* content) {
   std::vector<Item*> items;
@@ -253,7 +258,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
   selectedVariant_ = nullptr;
   if (b->Locked()) {
     TeamViews::SetText(selectedTeamBoosterLockedLabel.get(),
-                       ReplaceAll(KindText("TeamBoosterDescription_", *b), "{1}", "%"));
+                       LockedDescription(KindText("TeamBoosterDescription_", *b)));
     TeamViews::ShowMainSprite(
         selectedTeamBoosterLockedMinRankIconSprite.get(),
         TeamRankData::GetTeamRank(b->RequiredRating(), settings.get()).SpriteIcon);
