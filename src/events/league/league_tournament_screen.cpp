@@ -343,7 +343,11 @@ void LeagueTournamentScreen::Init(bool isDrift) {
   } else if (ActiveLTStageTile* tile = AddTile(activeTileTemplate)) {
     tile->InitActive(active, isDrift);
     activaStageTile_ = tile;
-    if (activeStageNameLabel) activeStageNameLabel->SetText(tile->Title());
+    // A stage the server left unnamed still has a title: the track's season.
+    const std::string title = tile->Title();
+    if (activeStageNameLabel)
+      activeStageNameLabel->SetText(!title.empty() ? title
+                                                   : Localize(isDrift ? "DRIFT_SEASON" : "SEASON"));
   }
   const int64_t now = ServerNow();
   if (season_ && season_->Stages()) {

@@ -245,11 +245,11 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
       break;
     }
     case wire::EventType::UNDERGROUND_CHALLENGE: {
-      // Five stages against four rivals each, three losses allowed, for a fee a new player can
-      // pay; the later stages add a blueprint of a rarer colour to their cash.
+      // Five stages against four rivals each, three losses allowed, for the shop's free daily
+      // cash; the later stages add a blueprint of a rarer colour to their cash.
       event->SetRaceCount(5);
       event->SetLossCount(3);
-      cost->SetAmount(2500);
+      cost->SetAmount(1500);
       event->SetLoss(0);
       event->SetRace(0);
       for (int32_t stage = 1; stage < 5; stage += 2) {

@@ -12,6 +12,7 @@
 #include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
 #include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/SeasonStageInfo.h"
 
@@ -53,7 +54,9 @@ TEST_F(LeagueTournamentScreenTest, TheDragTrackShowsTheLastTheRunningAndTheComin
   ActiveLTStageTile* active = screen->ActiveTile();
   ASSERT_TRUE(active);
   EXPECT_EQ(active->StageInfo(), seasons->GetActiveStage(false));
-  EXPECT_EQ(screen->activeStageNameLabel->text, active->Title());
+  // An unnamed stage is titled by its track's season.
+  EXPECT_EQ(screen->activeStageNameLabel->text,
+            active->Title().empty() ? Localize("SEASON") : active->Title());
   EXPECT_TRUE(active->distanceImage->GameObject()->ActiveInHierarchy());
   EXPECT_TRUE(active->stageRestrictions->GameObject()->ActiveInHierarchy());
   ASSERT_TRUE(active->Restrictions());
