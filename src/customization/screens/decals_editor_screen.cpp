@@ -23,6 +23,7 @@
 #include "player/locks.h"
 #include "rewards/vip/vip_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -433,6 +434,12 @@ void NewDecalSelectionController::OnStart() {
     packElements_.emplace_back(element.get());
   }
   if (!packs_.empty()) SelectPack(0);
+  // The keys start on the first decal of the pack shown, so Return takes it.
+  if (!decals_.empty() && decals_.front().element) {
+    SelectedItem = decals_.front().element;
+    if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+      input->SetSelected(SelectedItem.get());
+  }
 }
 
 bool NewDecalSelectionController::IsLocked(const wire::CustomizationAsset& asset) const {
