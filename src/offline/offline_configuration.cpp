@@ -163,6 +163,8 @@ void OfflineModeManager::InitConfig() {
   market->SetRefreshCooldownInSeconds(300);
   record->SetMarket(market);
   record->SetMarketSlots(3);
+  // What a blueprint may ask on the market, by class and colour.
+  FillBlueprintMarketPrice();
 
   auto notification = New<wire::NotificationConfig>();
   notification->SetServerNotifications(New<List<Ptr<wire::ServerNotification>>>());

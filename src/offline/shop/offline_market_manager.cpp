@@ -207,8 +207,35 @@ void OfflineMarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Cal
   success.Fire();
 }
 
-void OfflineMarketManager::MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&,
-                                      Callback<> success, Callback<Failure>) {
+void OfflineMarketManager::MarketSale(int32_t inventoryItemId, const Ptr<wire::Price>& askingPrice,
+                                      const Ptr<wire::Price>& slotPrice, Callback<> success,
+                                      Callback<Failure>) {
+  // The item leaves the storage for the player's own lots at the asking price; a slot bought
+  // with it is paid and kept.
+  if (const auto& profile = settings->Profile()) {
+    const auto& record = profile->Thrift();
+    Ptr<wire::InventoryItem> item;
+    if (const auto& stored = record->InventoryItems())
+      for (const auto& i : *stored)
+        if (i && i->Id() == inventoryItemId) item = i;
+    if (item) {
+      if (slotPrice) {
+        Charge(slotPrice.get(), -1);
+        record->SetMarketPurchasedSlots(record->MarketPurchasedSlots() + 1);
+      }
+      RemoveFirst(*record->InventoryItems(), [inventoryItemId](const wire::InventoryItem& i) {
+        return i.Id() == inventoryItemId;
+      });
+      if (!record->MarketItems()) record->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+      auto lot = New<wire::MarketItem>();
+      lot->SetInventoryItem(item);
+      lot->SetPrice(askingPrice);
+      lot->SetBidTimeInHours(24);
+      lot->SetUsername(record->Username());
+      record->MarketItems()->Add(lot);
+      ProfileChanged(true);
+    }
+  }
   success.Fire();
 }
 

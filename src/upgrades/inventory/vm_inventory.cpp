@@ -12,6 +12,7 @@
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -25,7 +26,9 @@
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
+#include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -709,9 +712,27 @@ bool VMInventory::TopPanelCustomButtonHightlighted() const {
 }
 
 void VMInventory::OnControlCarsFilterReceived() {
-  // TODO(FilterMarketController): open the filter screen of the tab and section (market or
-  // storage blueprints, or the improver cards), and refresh the list once it has closed.
-  if (tickersManager) tickersManager->ShowMessage("labelInventoryFiltersSoon");
+  if (Loading() || !uiManager || !HasTopPanelCustomButton()) return;
+  const bool market = selectedTab_ == Tab::Market;
+  ScreenController* filter = nullptr;
+  if (selectedSection_ == Section::Blueprints) {
+    if (market)
+      filter = uiManager->Open<FilterMarketController>();
+    else
+      filter = uiManager->Open<FilterStorageController>();
+  } else if (auto* cards = uiManager->Open<FilterUpgradeCardController>()) {
+    cards->Rerolls = selectedSection_ == Section::Rerolls;
+    cards->MarketFilters = market;
+    filter = cards;
+  }
+  if (!filter) return;
+  filter->OnClosed += {this, [this, market] {
+                         if (market)
+                           RefreshMarketList(false);
+                         else
+                           RefreshStorageList(0);
+                         UpdateTopPanel();
+                       }};
 }
 
 // --- market actions ---
@@ -775,9 +796,37 @@ void VMInventory::StorageSellItem() {
   Ptr<InventoryItemModel> model = SelectedItemModel();
   if (selectedTab_ != Tab::Storage || Loading() || !model || !model->InventoryItem) return;
   if (!model->Unmarketable() && !model->IsWildCard()) {
-    // TODO(VMStorageSell): open the storage sell view for the item's id; on its close clear the
-    // item's new mark when it was sold or put up, and go to the Sale tab when it was put up.
-    if (tickersManager) tickersManager->ShowMessage("labelInventoryAuctionSoon");
+    auto* view = uiManager ? uiManager->Open<VMStorageSell>() : nullptr;
+    if (!view) return;
+    view->Init(model->Id());
+    Ref<VMStorageSell> opened = view;
+    Ptr<wire::InventoryItem> item = model->InventoryItem;
+    const int selectedRow = list ? list->SelectedIndex() : 0;
+    view->OnClosed +=
+        {this, [this, opened, item, selectedRow] {
+           const bool sold = opened && opened->ItemSold();
+           const bool placed = opened && opened->ItemPlacedOnAuction;
+           const Ptr<::Profile>& profile = settings->Profile();
+           if ((sold || placed) && profile && profile->NewStorageItems && item)
+             profile->NewStorageItems->UnMarkStorageItem(*item);
+           // The lists are drawn again once this screen shows once more.
+           auto after = [this, placed, selectedRow] {
+             if (placed) {
+               // The item put up is one of the player's own lots now.
+               marketManager->RefreshProfileItems();
+               if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
+                 b->interactable = true;
+               SwitchToSaleTab();
+               return;
+             }
+             RefreshStorageList(selectedRow);
+             ShowInfo();
+           };
+           if (Shown())
+             after();
+           else
+             OnShown += {this, after};
+         }};
     return;
   }
   const int selected = list ? list->SelectedIndex() : 0;

@@ -32,6 +32,7 @@
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -528,9 +529,18 @@ void UpgradesScreenController::OnUpgradeFailed() {
 // --- elsewhere ------------------------------------------------------------------------------
 
 void UpgradesScreenController::ManageButtonPressed() {
-  if (Busy()) return;
-  // TODO(ManageBlueprintScreen): open it with the selected entry's model; after it closes,
-  // replace, remove or add the blueprint it removed or made.
+  if (Busy() || !uiManager) return;
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  Ptr<UpgradeItemDataModel> model = entry ? entry->DataModel : nullptr;
+  if (!model || model->DefaultUpgradeSchema != 0) return;
+  auto* screen = uiManager->Open<ManageBlueprintScreen>();
+  if (!screen) return;
+  screen->Init(model);
+  // A blueprint that was sold or put on the market leaves the row; one the mechanic made in
+  // its place is chosen when the row is built again.
+  screen->BlueprintRemoved += {this, [this] { selectedStorageBlueprintItemId_ = 0; }};
+  screen->BlueprintAdded += {this, [this](int32_t id) { selectedStorageBlueprintItemId_ = id; }};
+  screen->OnClosed += {this, [this] { WhenShown({{this, &UpgradesScreenController::Restart}}); }};
 }
 
 void UpgradesScreenController::MarketButtonPressed() {

@@ -9,6 +9,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -17,7 +19,9 @@
 #include "shop/market/market_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
+#include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
@@ -25,6 +29,8 @@
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
 
 namespace {
@@ -253,4 +259,172 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
   EXPECT_EQ(market->refused, 1);
   EXPECT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 1000);
+}
+
+TEST_F(VMInventoryTest, TheStorageFilterKeepsOnlyWhatPassesAndRefusesAFilterThatLeavesNothing) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  using Category = wire::UpgradeCategory;
+  using Unit = wire::UpgradeUnit;
+  items->Add(offline->CreateBlueprint(carId, Category::ENGINE, Unit::UNIT_1, 1));
+  items->Add(offline->CreateBlueprint(carId, Category::ENGINE, Unit::UNIT_2, 2));
+  items->Add(offline->CreateBlueprint(carId, Category::INTAKE, Unit::UNIT_1, 1));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+  auto blueprints = [&] {
+    int n = 0;
+    for (const auto& m : screen->list->Entries()) n += m && m->IsBlueprint() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(blueprints(), 3);
+  auto openFilter = [&] {
+    Frames(10);
+    Click(Ui().GetTopPanel()->customButton->GameObject());
+    FilterStorageController* filter = nullptr;
+    EXPECT_TRUE(Until([&] {
+      filter = Ui().GetScreen<FilterStorageController>();
+      return filter && filter->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(10);
+    return filter ? filter->GameObject()->Find("Dialog") : nullptr;
+  };
+  // The top bar's filter button opens the storage's filter. Nitro alone leaves nothing: the
+  // filter says so and stays, its mark on.
+  SceneObject* dialog = openFilter();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog->Find("Categories/Filter-Nitro"));
+  Frames(20);
+  EXPECT_TRUE(dialog->Find("Categories/Filter-Nitro/Selected")->ActiveSelf());
+  Click(dialog->Find("Button-Ok"));
+  Frames(10);
+  EXPECT_NE(Ui().GetScreen<FilterStorageController>(), nullptr);
+  Frames(400);  // the ticker that said so has gone
+  // Engine too, and two plus points: one blueprint passes and the list shows it alone.
+  // A player takes a moment between two presses.
+  Click(dialog->Find("Categories/Filter-Engine"));
+  Frames(20);
+  Click(dialog->Find("Stars/Filter-TwoStars"));
+  Frames(20);
+  Click(dialog->Find("Button-Ok"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<FilterStorageController>(); }))
+      << Market()->FilterStorageBlueprints.filterCategories.size() << " categories, two stars "
+      << Market()->FilterStorageBlueprints.filterTwoStars;
+  screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(blueprints(), 1);
+
+  // Back undoes what was changed since the filter opened.
+  const auto before = Market()->FilterStorageBlueprints.filterCategories;
+  dialog = openFilter();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog->Find("Button-Reset"));
+  Frames(20);
+  Click(dialog->Find("Categories/Filter-Intake"));
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<FilterStorageController>(); }));
+  EXPECT_EQ(Market()->FilterStorageBlueprints.filterCategories, before);
+  EXPECT_TRUE(Market()->FilterStorageBlueprints.filterTwoStars);
+  screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(blueprints(), 1);
+}
+
+namespace {
+
+// A market that keeps every sale unanswered, as a slow server would.
+class SilentSaleMarket : public OfflineMarketManager {
+ public:
+  int sales = 0;
+  void MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&, Callback<>,
+                  Callback<Failure>) override {
+    ++sales;
+  }
+};
+
+}  // namespace
+
+TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsAndShowsOnSale) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto blueprint =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
+  items->Add(blueprint);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->SelectedItemModel(), nullptr);
+  ASSERT_EQ(screen->SelectedItemModel()->Id(), blueprint->Id());
+  Frames(10);
+  Click(Find(screen, "Info/Actions/Button-Sell"));
+  VMStorageSell* sell = nullptr;
+  ASSERT_TRUE(Until([&] {
+    sell = Ui().GetScreen<VMStorageSell>();
+    return sell && sell->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(sell->UnmarketableItemMessage().empty());
+  Frames(10);
+  Click(sell->GameObject()->Find("Dialog/Buttons/Button-Market"));
+  VMAuctionSell* auction = nullptr;
+  ASSERT_TRUE(Until([&] {
+    auction = Ui().GetScreen<VMAuctionSell>();
+    return auction && auction->Shown() && Ui().IsInputEnabled();
+  }));
+  // Offline a blueprint of any class takes 10 to 20 gold; the slider starts at the least.
+  EXPECT_EQ(auction->MinimumPrice(), 10);
+  EXPECT_EQ(auction->MaximumPrice(), 20);
+  EXPECT_EQ(auction->Value(), 10);
+  auto* warning = auction->GameObject()->Find("Dialog/Text-Warning")->GetComponent<UiText>();
+  EXPECT_NE(warning->Text().find("[FBB613]10[-]"), std::string::npos) << warning->Text();
+  Frames(10);
+  for (int i = 0; i < 3; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(2);
+  }
+  EXPECT_EQ(auction->Value(), 13);
+  EXPECT_NE(warning->Text().find("[FBB613]13[-]"), std::string::npos) << warning->Text();
+  Click(auction->GameObject()->Find("Dialog/Button-Create"));
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<VMAuctionSell>() && !Ui().GetScreen<VMStorageSell>(); }));
+  screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->SelectedTab(), Tab::Sale);
+  bool onSale = false;
+  for (const auto& m : screen->list->Entries())
+    if (m && m->Id() == blueprint->Id()) onSale = true;
+  EXPECT_TRUE(onSale);
+  const auto& lots = ThePlayer()->Thrift()->MarketItems();
+  ASSERT_TRUE(lots && lots->Count() == 1);
+  EXPECT_EQ((*lots)[0]->Price()->PremiumAmount(), 13);
+}
+
+TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
+  auto market = New<SilentSaleMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto blueprint =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+  market->RefreshProfileItems();
+  auto* auction = Ui().Open<VMAuctionSell>();
+  ASSERT_NE(auction, nullptr);
+  auction->Init(blueprint->Id());
+  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  SceneObject* create = auction->GameObject()->Find("Dialog/Button-Create");
+  Click(create);
+  Click(create);
+  Frames(10);
+  EXPECT_EQ(market->sales, 1);
+  EXPECT_TRUE(auction->ItemPlacingOnAuction);
+  EXPECT_FALSE(auction->ItemPlacedOnAuction);
 }

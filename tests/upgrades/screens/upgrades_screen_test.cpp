@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_controls.h"
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/upgrades.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
@@ -217,6 +219,48 @@ TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestor
   EXPECT_TRUE(market->FilterMarketBlueprints.filterOneStar);
   EXPECT_TRUE(market->FilterMarketBlueprints.filterCategories.empty());
   EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallScreenTest, ManageOpensAStoredBlueprintAndSellingItTakesItOffTheRow) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto blueprint =
+      offline->CreateBlueprint(TheCar()->CarId(), UpgradeCategory::ENGINE, UpgradeUnit::UNIT_3, 0);
+  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  auto rowHolds = [&] {
+    for (const auto& e : s->upgradesListSubcontroller->Entries())
+      if (e->DataModel->InventoryItem && e->DataModel->InventoryItem->Id() == blueprint->Id())
+        return e->GameObject();
+    return static_cast<SceneObject*>(nullptr);
+  };
+  ASSERT_NE(rowHolds(), nullptr);
+  ClickEntry(rowHolds());
+  SceneObject* manage = Find(s, "Info/Buttons/Button-Manage");
+  ASSERT_TRUE(manage->GetComponent<UiButton>()->Interactable());
+  Click(manage);
+  ManageBlueprintScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<ManageBlueprintScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  ASSERT_EQ(screen->InitialItem(), blueprint);
+  Frames(15);
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  const int32_t price = screen->SystemSellPrice() ? screen->SystemSellPrice()->Amount() : 0;
+  Click(screen->UITest().Sell->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(Until([&] { return s->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  EXPECT_EQ(rowHolds(), nullptr);
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds + price);
 }
 
 }  // namespace

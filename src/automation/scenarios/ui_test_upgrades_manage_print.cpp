@@ -1,0 +1,238 @@
+#include "automation/scenarios/ui_test_upgrades_manage_print.h"
+
+#include <set>
+#include <string>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "offline/garage/offline_mechanic_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_vip_manager.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+
+REFLECT(UITestUpgradesManagePrint, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestUpgradesManagePrint)
+UI_SET_UP(UITestUpgradesManagePrint, Init)
+UI_TEST(UITestUpgradesManagePrint, LockedMechanic)
+UI_TEST(UITestUpgradesManagePrint, AnalysePrint)
+UI_TEST(UITestUpgradesManagePrint, SellPrint)
+UI_TEST(UITestUpgradesManagePrint, TradePrint)
+UI_TEST(UITestUpgradesManagePrint, Redraw)
+UI_TEST(UITestUpgradesManagePrint, Upgrade)
+UI_TEST(UITestUpgradesManagePrint, CooldownUpgrade)
+UI_TEST(UITestUpgradesManagePrint, ModifyPrices)
+
+namespace {
+
+Ptr<Profile> ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+ManageBlueprintScreen* Screen() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<ManageBlueprintScreen>();
+}
+
+Ptr<WaitCondition> InState(Planimator* animator, std::string state) {
+  Ref<Planimator> a = animator;
+  return New<Predicate>("the blueprint screen shows " + state,
+                        [a, state] { return a && a->IsCurrentState(state); });
+}
+
+Ptr<WaitCondition> Interactable(UiButton* button, std::string what) {
+  Ref<UiButton> b = button;
+  return New<Predicate>(what + " takes presses", [b] {
+    return b && b->GameObject()->ActiveInHierarchy() && b->Interactable();
+  });
+}
+
+Ptr<WaitCondition> Shown(UiText* text, bool shown, std::string what) {
+  Ref<UiText> t = text;
+  return New<Predicate>(what + (shown ? " shows" : " is hidden"), [t, shown] {
+    const bool on = t && t->GameObject()->ActiveInHierarchy();
+    return on == shown;
+  });
+}
+
+Ptr<WaitCondition> InputFree() {
+  return New<Predicate>("the input is free",
+                        [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
+}
+
+}  // namespace
+
+Routine UITestUpgradesManagePrint::Init() {
+  co_await UITestGenericFunctions::Init();
+  mechanic =
+      dynamic_cast<OfflineMechanicManager*>(DependencyInjector::Resolve<MechanicManager>().get());
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  offline->CreateBlueprintsAndImporvers();
+  offline->FillBlueprintMarketPrice();
+}
+
+void UITestUpgradesManagePrint::LockMechanic() {
+  const Ptr<Profile> profile = ActiveProfile();
+  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CREW_MECHANIC));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+}
+
+void UITestUpgradesManagePrint::GivePremium(int32_t amount) {
+  const Ptr<Profile> profile = ActiveProfile();
+  profile->Thrift()->SetPremiumFunds(profile->Thrift()->PremiumFunds() + amount);
+}
+
+ManageBlueprintScreen::TestSubjects UITestUpgradesManagePrint::TakeControls() {
+  ManageBlueprintScreen* screen = Screen();
+  Check(screen != nullptr, "the blueprint screen is open");
+  return screen ? screen->UITest() : ManageBlueprintScreen::TestSubjects{};
+}
+
+Routine UITestUpgradesManagePrint::OpenManageScreen(int elemIndex) {
+  co_await LoadLobbyGarage();
+  // A tile opened since the last visit plays its unlock first.
+  co_await WaitFor(New<Predicate>("the upgrades tile is open", [] {
+    SceneObject* tile = FindUIElement("Tile-Upgrades");
+    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
+    return lobbyTile && !lobbyTile->IsLocked();
+  }));
+  co_await Press("Tile-Upgrades");
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+  co_await WaitFor(InputFree());
+  co_await Press("Categories/ENGINE");
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+  co_await WaitFor(InputFree());
+  co_await Press("List/Element-000" + std::to_string(elemIndex));
+  co_await Press("Button-Manage");
+  co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
+  co_await WaitFor(InputFree());
+}
+
+Routine UITestUpgradesManagePrint::LockedMechanic() {
+  LockMechanic();
+  co_await OpenManageScreen(0);
+  controls = TakeControls();
+}
+
+Routine UITestUpgradesManagePrint::SellPrint() {
+  co_await OpenManageScreen(0);
+  controls = TakeControls();
+  co_await Press(controls.Sell->GameObject());
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::TradePrint() {
+  co_await OpenManageScreen(0);
+  controls = TakeControls();
+  co_await Press(controls.MarketTrade->GameObject());
+  co_await WaitFor(InState(controls.Planimator, "MarketTrade"));
+  co_await Press("TradeMarket/Button-MarketTrade");
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::AnalysePrint() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  offline->AvailableMechanic();
+  if (auto* vip =
+          dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get())) {
+    vip->InitVipConfing(true, true, true);
+    vip->SetCurrentVipLevelAndPoints(1, 1, true, false);
+  }
+  co_await OpenManageScreen(1);
+  controls = TakeControls();
+  mechanic->FailRequests = true;
+  co_await Press(controls.AnalyseNow->GameObject());
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  mechanic->FailRequests = false;
+  mechanic->AnalyseYieldsNewItem = false;
+  co_await WaitFor(Interactable(controls.AnalyseNow, "Analyse"));
+  co_await Press(controls.AnalyseNow->GameObject());
+  co_await WaitFor(InState(controls.Planimator, "Result"));
+  co_await WaitFor(Interactable(controls.AnalyseResult, "the analysis's answer"));
+  co_await Press(controls.AnalyseResult->GameObject());
+  co_await WaitFor(InState(controls.Planimator, "Main"));
+  mechanic->AnalyseYieldsNewItem = true;
+  co_await WaitFor(Interactable(controls.AnalyseNow, "Analyse"));
+  co_await Press(controls.AnalyseNow->GameObject());
+  co_await WaitFor(InState(controls.Planimator, "Result"));
+  co_await WaitFor(Interactable(controls.AnalyseResult, "the analysis's redraw"));
+  co_await Press(controls.AnalyseResult->GameObject());
+  co_await WaitFor(Interactable(controls.Claim, "Claim"));
+  co_await Press(controls.Claim->GameObject());
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::ImproveAndRedo(bool upgrade) {
+  mechanic->CanRedoAgain = true;
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  co_await OpenManageScreen(1);
+  controls = TakeControls();
+  co_await Press((upgrade ? controls.Upgrade : controls.Redraw)->GameObject());
+  co_await WaitPlanimatorState(controls.Planimator, "Result");
+  if (!upgrade) {
+    // A redraw's proposal can be redrawn once more before it is claimed.
+    co_await WaitFor(Interactable(controls.RedoAgain, "Redraw again"));
+    co_await Press(controls.RedoAgain->GameObject());
+    co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
+  }
+  co_await WaitFor(Interactable(controls.Claim, "Claim"));
+  co_await Press(controls.Claim->GameObject());
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::Redraw() {
+  co_await ImproveAndRedo(false);
+}
+
+Routine UITestUpgradesManagePrint::Upgrade() {
+  co_await ImproveAndRedo(true);
+}
+
+Routine UITestUpgradesManagePrint::CooldownUpgrade() {
+  DependencyInjector::Resolve<OfflineModeManager>()->CooldownMechanic(30);
+  co_await OpenManageScreen(1);
+  controls = TakeControls();
+  co_await Press(controls.Upgrade->GameObject());
+  co_await WaitPlanimatorState(controls.Planimator, "Cooldown");
+  // Ending the rest costs premium funds that the offline player is given here.
+  GivePremium(100);
+  co_await Press("BtnActivateMechanic");
+  co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
+  co_await WaitPlanimatorState(controls.Planimator, "Result");
+  co_await WaitFor(Interactable(controls.Claim, "Claim"));
+  co_await Press(controls.Claim->GameObject());
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::ModifyPrices() {
+  mechanic->ModifyBpForCash = true;
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  co_await OpenManageScreen(1);
+  controls = TakeControls();
+  co_await WaitFor(Shown(controls.RedrawPrice, true, "the redraw price"));
+  co_await WaitFor(Shown(controls.UpgradePrice, true, "the upgrade price"));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+  co_await WaitFor(InputFree());
+  mechanic->ModifyBpForCash = false;
+  co_await Press("Button-Manage");
+  co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
+  controls = TakeControls();
+  co_await WaitFor(Shown(controls.RedrawPrice, false, "the redraw price"));
+  co_await WaitFor(Shown(controls.UpgradePrice, false, "the upgrade price"));
+}

@@ -1,0 +1,298 @@
+#include "upgrades/inventory/storage_sell_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/market/buy_slot_popup_controller.h"
+#include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "upgrades/cards/item_cards.h"
+#include "upgrades/cards/suspension_cards.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/CarClassTier.h"
+#include "wire/Config.h"
+#include "wire/CurrencyType.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketConfig.h"
+#include "wire/MarketPriceType.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SuspensionUpgradeMarketPriceKey.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintType.h"
+
+REFLECT(VMStorageSell, DeprecatedViewModelAbstract, OPTIONAL(blueprintCardGO),
+        OPTIONAL(improverCardGO), OPTIONAL(suspensionCardGO), OPTIONAL(buttonMarket),
+        OPTIONAL(salePriceLabel), OPTIONAL(lockMessageLabel), METHOD(OnSellItem), METHOD(OnMarket),
+        METHOD(OnShopPressed));
+REFLECT(VMAuctionSell, DeprecatedViewModelAbstract, OPTIONAL(blueprintCardGO),
+        OPTIONAL(improverCardGO), OPTIONAL(suspensionCardGO), OPTIONAL(warningLabel),
+        OPTIONAL(priceLabel), OPTIONAL(priceSlider), OPTIONAL(createButton), METHOD(OnCreate),
+        METHOD(PutItemOnAuction));
+
+namespace {
+
+// Shows the holder of the item's kind with its card; the others are hidden.
+void ShowCard(SceneObject* blueprintGO, SceneObject* improverGO, SceneObject* suspensionGO,
+              const wire::InventoryItem& item) {
+  for (SceneObject* o : {blueprintGO, improverGO, suspensionGO})
+    if (o) o->SetActive(false);
+  if (item.UpgradeBlueprint() && blueprintGO) {
+    blueprintGO->SetActive(true);
+    if (auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(blueprintGO))
+      card->Init(*item.UpgradeBlueprint(), false);
+  } else if (item.UpgradeBlueprintImprover() && improverGO) {
+    improverGO->SetActive(true);
+    if (auto* card = AbstractItemSubcontroller::Create<ItemBigImproverSubcontroller>(improverGO))
+      card->Init(item, false);
+  } else if (item.SuspensionTuningUpgrade() && suspensionGO) {
+    suspensionGO->SetActive(true);
+    if (auto* card =
+            AbstractItemSubcontroller::Create<ItemBigSuspensionSubcontroller>(suspensionGO))
+      card->Init(item, false, true);
+  }
+}
+
+int32_t CarIdOf(const wire::InventoryItem& item) {
+  if (const auto& bp = item.UpgradeBlueprint()) return bp->CarId();
+  if (const auto& improver = item.UpgradeBlueprintImprover()) return improver->CarId();
+  if (const auto& suspension = item.SuspensionTuningUpgrade()) return suspension->CarId();
+  return 0;
+}
+
+int32_t Premium(const Ptr<wire::Price>* price) {
+  return price && *price ? (*price)->PremiumAmount() : 0;
+}
+
+}  // namespace
+
+// --- the storage's sell view ---
+
+VMStorageSell* VMStorageSell::Init(int32_t inventoryItemId) {
+  const Ptr<Profile>& profile = settings->Profile();
+  item_ = profile ? profile->GetInventoryItem(inventoryItemId) : nullptr;
+  if (!item_) return this;
+  ShowCard(blueprintCardGO.get(), improverCardGO.get(), suspensionCardGO.get(), *item_);
+  InventoryItemModel model(item_, false, false, false, false);
+  salePrice_ = model.GetSellPrice(*settings);
+  if (UiText* t = salePriceLabel.get())
+    UIExtensions::ShowSingleCurrency(*t, salePrice_.get(), std::nullopt, true);
+  const bool marketOpen = profile && profile->Locks().IsUnlocked(wire::UnlockableContent::MARKET);
+  unmarketableMessage_ = !marketOpen             ? "labelLockMarket"
+                         : item_->Unmarketable() ? "labelItemUnmarketable"
+                                                 : std::string();
+  if (UiButton* b = buttonMarket.get()) b->SetInteractable(unmarketableMessage_.empty());
+  if (UiText* t = lockMessageLabel.get()) {
+    t->GameObject()->SetActive(!unmarketableMessage_.empty());
+    if (!unmarketableMessage_.empty()) t->SetText(Localize(unmarketableMessage_));
+  }
+  return this;
+}
+
+void VMStorageSell::OnStart() {
+  DeprecatedViewModelAbstract::OnStart();
+  ItemPlacedOnAuction = false;
+}
+
+void VMStorageSell::OnSellItem() {
+  if (!item_ || selling_) return;
+  selling_ = true;
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(item_);
+  marketManager->SellItems(items, salePrice_,
+                           {{this,
+                             [this] {
+                               itemSold_ = true;
+                               CloseScreen();
+                             }}},
+                           {{this, [this](Failure) { CloseScreen(); }}});
+}
+
+void VMStorageSell::OnMarket() {
+  if (!item_ || !unmarketableMessage_.empty() || !uiManager) return;
+  auto* auction = uiManager->Open<VMAuctionSell>();
+  if (!auction) return;
+  auction->Init(item_->Id());
+  Ref<VMAuctionSell> opened = auction;
+  auction->OnClosed += {this, [this, opened] {
+                          ItemPlacedOnAuction = opened && opened->ItemPlacedOnAuction;
+                          CloseScreen();
+                        }};
+}
+
+void VMStorageSell::OnShopPressed() {
+  CloseScreen();
+}
+
+void VMStorageSell::OnBackPressed() {
+  CloseScreen();
+}
+
+// --- the auction view ---
+
+void VMAuctionSell::OnAwake() {
+  DeprecatedViewModelAbstract::OnAwake();
+  if (UiSlider* s = priceSlider.get())
+    s->changed += {this, [this](float) { UpdateWarningLabel(); }};
+}
+
+VMAuctionSell* VMAuctionSell::Init(int32_t inventoryItemId) {
+  const Ptr<Profile>& profile = settings->Profile();
+  item_ = profile ? profile->GetInventoryItem(inventoryItemId) : nullptr;
+  ItemPlacedOnAuction = false;
+  ItemPlacingOnAuction = false;
+  if (!item_) return this;
+  ShowCard(blueprintCardGO.get(), improverCardGO.get(), suspensionCardGO.get(), *item_);
+  ComputeBounds();
+  if (UiSlider* s = priceSlider.get()) {
+    s->min = static_cast<float>(minimum_);
+    s->max = static_cast<float>(maximum_);
+    s->whole_numbers = true;
+    s->step = maximum_ > minimum_ ? 1.0f / static_cast<float>(maximum_ - minimum_) : 1.0f;
+    s->SetValue(static_cast<float>(minimum_));
+  }
+  marketSlotPrice_ = settings->GetPrice(MarketManager::MARKET_ADDITIONAL_SLOT_PRICE_ID);
+  UpdateWarningLabel();
+  return this;
+}
+
+void VMAuctionSell::ComputeBounds() {
+  minimum_ = maximum_ = 0;
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(CarIdOf(*item_)) : nullptr;
+  const auto& config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  const auto& market = config ? config->Market() : nullptr;
+  if (!car || !market) return;
+  auto tier = New<wire::CarClassTier>();
+  tier->SetCarClass(car->Class());
+  tier->SetTier(car->Tier());
+  // A map that lacks the class, the colour or type, or a price type leaves that bound at 0.
+  auto bounds = [this](const auto* byPrice) {
+    if (!byPrice || !*byPrice) return;
+    minimum_ = Premium((*byPrice)->Find(wire::MarketPriceType::MIN));
+    maximum_ = Premium((*byPrice)->Find(wire::MarketPriceType::MAX));
+  };
+  if (const auto& bp = item_->UpgradeBlueprint()) {
+    if (const auto& prices = market->BlueprintMarketPrice())
+      if (const auto* byType = prices->Find(tier); byType && *byType)
+        bounds((*byType)->Find(static_cast<wire::UpgradeBlueprintType>(bp->PlusPoints())));
+  } else if (const auto& improver = item_->UpgradeBlueprintImprover()) {
+    if (const auto& prices = market->ImproverMarketPrice())
+      if (const auto* byType = prices->Find(tier); byType && *byType)
+        bounds((*byType)->Find(improver->Type()));
+  } else if (const auto& suspension = item_->SuspensionTuningUpgrade()) {
+    if (const auto& prices = market->SuspensionUpgradeMarketPrice()) {
+      auto key = [&](wire::MarketPriceType type) {
+        auto k = New<wire::SuspensionUpgradeMarketPriceKey>();
+        k->SetPriceType(type);
+        k->SetTuningType(suspension->Type());
+        k->SetTuningLevel(suspension->Level());
+        k->SetCarClassTier(tier);
+        return k;
+      };
+      minimum_ = Premium(prices->Find(key(wire::MarketPriceType::MIN)));
+      maximum_ = Premium(prices->Find(key(wire::MarketPriceType::MAX)));
+    }
+  }
+  maximum_ = std::max(minimum_, maximum_);
+}
+
+int32_t VMAuctionSell::Value() const {
+  const UiSlider* s = priceSlider.get();
+  const int32_t v = s ? static_cast<int32_t>(std::lround(s->Value())) : minimum_;
+  return std::clamp(v, minimum_, maximum_);
+}
+
+void VMAuctionSell::UpdateWarningLabel() {
+  const int32_t value = Value();
+  if (UiText* t = priceLabel.get())
+    UIExtensions::ShowSingleCurrency(*t, value, wire::CurrencyType::GOLD, true);
+  if (UiText* t = warningLabel.get()) {
+    std::string text = LocalizationExtensions::Localize("labelMarketitemWarning", "{1}",
+                                                        "[FBB613]" + std::to_string(value) + "[-]");
+    // The marker "{1}" stands where the gold mark goes.
+    if (const size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, "№");
+    t->SetText(std::move(text));
+  }
+}
+
+void VMAuctionSell::OnCreate() {
+  PutItemOnAuction();
+}
+
+void VMAuctionSell::PutItemOnAuction() {
+  if (ItemPlacingOnAuction || !item_) return;
+  ItemPlacingOnAuction = true;
+  if (marketManager->AuctionEmptySlotsCount() > 0) {
+    SendSale(nullptr);
+    return;
+  }
+  const int32_t cost = marketSlotPrice_ ? marketSlotPrice_->PremiumAmount() : 0;
+  auto* popup = uiManager ? uiManager->Open<BuySlotPopupController>() : nullptr;
+  if (!popup) {
+    ItemPlacingOnAuction = false;
+    return;
+  }
+  popup->Init(Localization::Get("labelBuyMarketSlot"), cost,
+              {{this,
+                [this, cost] {
+                  const Ptr<Profile>& profile = settings->Profile();
+                  const int32_t premium = profile ? profile->PremiumFunds() : 0;
+                  if (premium >= cost) {
+                    // The popup is closing: the sale goes once this view shows again.
+                    if (Shown()) {
+                      SendSale(marketSlotPrice_);
+                      return;
+                    }
+                    sendWithSlotWhenShown_ = true;
+                    return;
+                  }
+                  ItemPlacingOnAuction = false;
+                  NoEnoughCurrency::OpenFor(true, cost - premium, {},
+                                            {{this, [this] { CloseScreen(); }}});
+                }}},
+              {{this, [this] { ItemPlacingOnAuction = false; }}});
+}
+
+void VMAuctionSell::OnShow() {
+  DeprecatedViewModelAbstract::OnShow();
+  if (!sendWithSlotWhenShown_) return;
+  sendWithSlotWhenShown_ = false;
+  SendSale(marketSlotPrice_);
+}
+
+void VMAuctionSell::SendSale(Ptr<wire::Price> slotPrice) {
+  auto asking = New<wire::Price>();
+  asking->SetPremiumAmount(Value());
+  // A refused sale keeps the view as it is: the client's error handling says why, and the
+  // view takes no second put until it is opened again.
+  marketManager->MarketSale(item_->Id(), asking, slotPrice,
+                            {{this,
+                              [this] {
+                                ItemPlacedOnAuction = true;
+                                CloseScreen();
+                              }}},
+                            {{this, [](Failure) {}}});
+}
+
+void VMAuctionSell::OnBackPressed() {
+  CloseScreen();
+}

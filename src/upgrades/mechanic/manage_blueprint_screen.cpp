@@ -1,0 +1,799 @@
+#include "upgrades/mechanic/manage_blueprint_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/data/thrift_record_extensions.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_manager.h"
+#include "shop/market/buy_slot_popup_controller.h"
+#include "shop/market/market_manager.h"
+#include "ui/scene_extensions.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
+#include "ui/ui_extensions.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/cards/blueprint_big.h"
+#include "upgrades/mechanic/mechanic_control_panel.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "upgrades/model/mechanic_manager.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
+#include "wire/CarClassTier.h"
+#include "wire/Config.h"
+#include "wire/CrewMechanicAnalyzeBlueprintResponse.h"
+#include "wire/CrewMechanicGetPossibleModifyBlueprintResponse.h"
+#include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
+#include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/CrewMechanicSetPossibleModifyBlueprintResponse.h"
+#include "wire/CurrencyType.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketConfig.h"
+#include "wire/MarketPriceType.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintType.h"
+
+REFLECT(ManageBlueprintScreen, ScreenController, FIELD(animator), FIELD(compareAnim),
+        FIELD(currentBlueprintRoot), FIELD(initialBpRoot), OPTIONAL(cooldownIdicators),
+        OPTIONAL(lockIdicators), FIELD(analyseButton), FIELD(redrawButton), FIELD(upgradeButton),
+        FIELD(revertButton), FIELD(redoButton), FIELD(claimBtn), FIELD(analyseOk),
+        FIELD(marketSellButton), FIELD(systemSellButton), FIELD(cooldownBtn),
+        FIELD(confirmMarketButton), FIELD(modifyPriceTxt), FIELD(upgradePriceTxt),
+        FIELD(systemSaleTxt), FIELD(cooldownTime), FIELD(cooldownPrice), FIELD(analyseText),
+        FIELD(analyseRedrawPrice), FIELD(tradePriceTxt), FIELD(redrawerImage), FIELD(upgraderImage),
+        FIELD(analyseRedrawerImg), FIELD(priceSlider), FIELD(relativePanel), METHOD(OnAnalyseClick),
+        METHOD(OnRedrawClick), METHOD(OnRedrawFromAnalyseResultClick), METHOD(OnUpgradeClick),
+        METHOD(OnClaimButton), METHOD(OnMarketTrade), METHOD(OnConfirmMarketTrade),
+        METHOD(OnResetCooldown), METHOD(OnSystemSell), METHOD(CloseChangingBlueprintInfo));
+
+namespace {
+
+void SetShown(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+template <class C>
+void SetShown(const Ref<C>& c, bool on) {
+  if (C* p = c.get()) p->GameObject()->SetActive(on);
+}
+template <class C>
+bool IsShown(const Ref<C>& c) {
+  C* p = c.get();
+  return p && p->GameObject()->ActiveSelf();
+}
+void SetInteractable(const Ref<UiButton>& b, bool on) {
+  if (UiButton* button = b.get()) button->SetInteractable(on);
+}
+bool IsInteractable(const Ref<UiButton>& b) {
+  UiButton* button = b.get();
+  return button && button->Interactable();
+}
+
+// The universal twin of a car's own improver type.
+wire::UpgradeBlueprintImproverType ToUniversal(wire::UpgradeBlueprintImproverType t) {
+  const auto v = static_cast<int32_t>(t);
+  return v < 5 ? static_cast<wire::UpgradeBlueprintImproverType>(v + 5) : t;
+}
+
+Ptr<PlayerCar> CurrentCar(const Settings& settings) {
+  const Ptr<Profile>& profile = settings.Profile();
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+}  // namespace
+
+ManageBlueprintScreen::TestSubjects ManageBlueprintScreen::UITest() const {
+  return {analyseButton.get(),    modifyPriceTxt.get(), redrawButton.get(),
+          upgradePriceTxt.get(),  upgradeButton.get(),  systemSellButton.get(),
+          marketSellButton.get(), animator.get(),       redoButton.get(),
+          claimBtn.get(),         analyseOk.get()};
+}
+
+void ManageBlueprintScreen::Lock() {
+  if (!lock_ && uiManager) lock_ = uiManager->LockInput();
+}
+
+void ManageBlueprintScreen::Unlock() {
+  lock_ = nullptr;
+}
+
+const wire::UpgradeBlueprint* ManageBlueprintScreen::Blueprint() const {
+  return initialItem_ ? initialItem_->UpgradeBlueprint().get() : nullptr;
+}
+
+void ManageBlueprintScreen::OnAwake() {
+  ScreenController::OnAwake();
+  if (UiText* t = systemSaleTxt.get()) saleTextColor_ = t->Color();
+  for (const std::string& path : cooldownIdicators)
+    if (SceneObject* o = GameObject()->Find(path)) cooldownObjects_.emplace_back(o);
+  for (const std::string& path : lockIdicators)
+    if (SceneObject* o = GameObject()->Find(path)) lockObjects_.emplace_back(o);
+  if (UiButton* b = revertButton.get())
+    b->clicked += {this, &ManageBlueprintScreen::CloseChangingBlueprintInfo};
+  if (UiButton* b = redoButton.get()) b->clicked += {this, &ManageBlueprintScreen::OnRedrawClick};
+  if (UiSlider* slider = priceSlider.get())
+    slider->changed +=
+        {this, [this](float) {
+           if (UiText* t = tradePriceTxt.get())
+             UIExtensions::ShowSingleCurrency(*t, MarketTradeValue(), wire::CurrencyType::GOLD);
+         }};
+}
+
+BlueprintBig* ManageBlueprintScreen::SpawnCard(SceneObject* parent, bool first) {
+  if (!parent) return nullptr;
+  BlueprintBig* card = BlueprintBig::Spawn(parent);
+  if (card && first) card->GameObject()->SetSiblingIndex(0);
+  return card;
+}
+
+void ManageBlueprintScreen::ShowIndicators() {
+  const bool locked = mechanic->IsLocked();
+  for (const Ref<SceneObject>& o : lockObjects_) SetShown(o.get(), locked);
+  if (locked) return;
+  const bool resting = mechanic->InCooldown();
+  for (const Ref<SceneObject>& o : cooldownObjects_) SetShown(o.get(), resting);
+}
+
+void ManageBlueprintScreen::ShowSalePrice() {
+  UiText* t = systemSaleTxt.get();
+  if (!t) return;
+  if (systemSellPrice_ && systemSellPrice_->PremiumAmount() >= 1) {
+    t->SetText("№" + std::to_string(systemSellPrice_->PremiumAmount()));
+    t->SetColor(UiFormat::GOLD_COLOR);
+  } else {
+    t->SetText("~" + std::to_string(systemSellPrice_ ? systemSellPrice_->Amount() : 0));
+    t->SetColor(saleTextColor_);
+  }
+}
+
+void ManageBlueprintScreen::Focus(std::initializer_list<UiSelectable*> candidates) {
+  MechanicScreenControlPanel::SelectFirst(uiManager.ptr().get(), candidates, true);
+}
+
+void ManageBlueprintScreen::FocusMain() {
+  Focus({upgradeButton.get(), redrawButton.get(), analyseButton.get(), marketSellButton.get(),
+         systemSellButton.get()});
+}
+
+// --- opening ---
+
+void ManageBlueprintScreen::Init(const Ptr<UpgradeItemDataModel>& upgradeModel) {
+  if (!upgradeModel) return;
+  if (upgradeModel->InventoryItem) {
+    Init(upgradeModel->InventoryItem);
+    return;
+  }
+  upgradeModel_ = upgradeModel;
+  initialItem_ = nullptr;
+  if (BlueprintBig* card = SpawnCard(currentBlueprintRoot.get(), false)) {
+    currentBp_ = card;
+    auto bp = New<wire::UpgradeBlueprint>();
+    bp->SetCarId(upgradeModel->StockCarId);
+    bp->SetCategory(upgradeModel->Category);
+    bp->SetUnit(upgradeModel->Unit);
+    bp->SetPlusPoints(upgradeModel->PlusPoints);
+    if (const auto& installed = upgradeModel->PlayerCarUpgrade) {
+      bp->SetSchema(installed->Schema());
+      bp->SetPlusPoints(installed->PlusPoints());
+      bp->SetBrand(installed->Brand());
+    }
+    card->Init(*bp);
+  }
+  SetInteractable(redrawButton, false);
+  SetInteractable(upgradeButton, false);
+  SetInteractable(marketSellButton, false);
+  SetShown(analyseButton, false);
+  SetShown(redrawButton, true);
+  SetShown(modifyPriceTxt, false);
+  SetShown(upgradePriceTxt, false);
+  SetShown(redrawerImage, false);
+  SetShown(upgraderImage, false);
+  ShowIndicators();
+  Ptr<PlayerCar> car = CurrentCar(*settings);
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  const int32_t plus = upgradeModel->PlayerCarUpgrade ? upgradeModel->PlayerCarUpgrade->PlusPoints()
+                                                      : upgradeModel->PlusPoints;
+  systemSellPrice_ = stock
+                         ? Upgrade::GetUpgradeSalePrice(*settings, *stock, plus,
+                                                        upgradeModel->Category, upgradeModel->Unit)
+                         : nullptr;
+  ShowSalePrice();
+  if (Planimator* a = animator.get()) a->Play("Main", {{this, &ManageBlueprintScreen::FocusMain}});
+}
+
+void ManageBlueprintScreen::Init(const Ptr<wire::InventoryItem>& item) {
+  if (!item || !item->UpgradeBlueprint()) return;
+  initialItem_ = item;
+  upgradeModel_ = nullptr;
+  inventory_ = MechanicInventory::BuildArgs(*settings);
+  InitMain({});
+  const wire::UpgradeBlueprint& bp = *item->UpgradeBlueprint();
+  modifyPrice_ = mechanic->BlueprintModifyPrice(bp);
+  upgradePrice_ = mechanic->BlueprintUpgradePrice(bp);
+  SetShown(modifyPriceTxt, modifyPrice_ && IsInteractable(redrawButton));
+  SetShown(upgradePriceTxt, upgradePrice_ && IsInteractable(upgradeButton));
+  if (UiText* t = modifyPriceTxt.get()) UIExtensions::ShowSingleCurrency(*t, modifyPrice_.get());
+  if (UiText* t = analyseRedrawPrice.get())
+    UIExtensions::ShowSingleCurrency(*t, modifyPrice_.get());
+  if (UiText* t = upgradePriceTxt.get()) UIExtensions::ShowSingleCurrency(*t, upgradePrice_.get());
+  const auto upgradeType = ThriftExtensions::GetBpUpgradeType(bp);
+  const auto redrawType = ThriftExtensions::GetBpRedrawType(bp);
+  SetShown(redrawerImage, IsInteractable(redrawButton));
+  SetShown(upgraderImage, IsInteractable(upgradeButton) && upgradeType.has_value());
+  if (upgradeType)
+    if (UiPicture* p = upgraderImage.get())
+      if (Ptr<UiSprite> s = spriteManager->GetImpoverSprite(*upgradeType)) s->ApplyTo(p);
+  if (redrawType)
+    if (Ptr<UiSprite> s = spriteManager->GetImpoverSprite(*redrawType)) {
+      if (UiPicture* p = redrawerImage.get()) s->ApplyTo(p);
+      if (UiPicture* p = analyseRedrawerImg.get()) s->ApplyTo(p);
+    }
+  if (BlueprintBig* card = SpawnCard(currentBlueprintRoot.get(), false)) {
+    currentBp_ = card;
+    card->Init(*item);
+  }
+}
+
+void ManageBlueprintScreen::InitMain(Callback<> endAction) {
+  const wire::UpgradeBlueprint* bp = Blueprint();
+  const bool analyse = mechanic->IsBlueprintAnalysisActive();
+  SetShown(analyseButton, analyse);
+  SetShown(redrawButton, !analyse);
+  const bool locked = mechanic->IsLocked();
+  SetInteractable(redrawButton, bp && !locked && inventory_ && inventory_->RedrawersForBp(*bp) > 0);
+  SetInteractable(upgradeButton,
+                  bp && !locked && inventory_ && inventory_->UpgradersForBp(*bp) > 0);
+  SetInteractable(marketSellButton, initialItem_ && !initialItem_->Unmarketable());
+  ShowIndicators();
+  Ptr<PlayerCar> car = CurrentCar(*settings);
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  if (stock && bp)
+    systemSellPrice_ = bp->PlusPoints() < 1
+                           ? Upgrade::GetUpgradeSalePrice(*settings, *stock, bp->PlusPoints(),
+                                                          bp->Category(), bp->Unit())
+                           : Upgrade::GetBlueprintSalePrice(*settings, *stock, *bp);
+  ShowSalePrice();
+  Planimator* a = animator.get();
+  auto done = [this, endAction] {
+    FocusMain();
+    endAction.Fire();
+  };
+  if (a)
+    a->Play("Main", {{this, done}});
+  else
+    done();
+}
+
+// --- the mechanic's rest ---
+
+bool ManageBlueprintScreen::RunUnlessResting(Callback<> action) {
+  if (!mechanic->InCooldown()) {
+    action.Fire();
+    return true;
+  }
+  actionBeforeCooldown_ = std::move(action);
+  OpenCooldown();
+  return false;
+}
+
+void ManageBlueprintScreen::OpenCooldown() {
+  cooldownUpdEnds_ = Time::time() + mechanic->CooldownTimeLeftSec();
+  if (UiText* t = cooldownPrice.get()) {
+    Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
+    t->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
+    t->SetColor(UiFormat::GOLD_COLOR);
+  }
+  cooldownUpdTime_ = 0;
+  Update();
+  if (Planimator* a = animator.get())
+    a->Play("Cooldown", {{this, [this] { Focus({cooldownBtn.get()}); }}});
+}
+
+void ManageBlueprintScreen::Update() {
+  const double now = Time::time();
+  if (cooldownUpdEnds_ && now >= *cooldownUpdEnds_ && !mechanic->InCooldown()) {
+    cooldownUpdEnds_.reset();
+    InitMain({});
+  }
+  if (!mechanic->IsLocked() && mechanic->InCooldown() && now >= cooldownUpdTime_) {
+    if (UiText* t = cooldownTime.get())
+      t->SetText(DateUtils::FormatTime(mechanic->CooldownTimeLeftSec(), DateUtils::TimeFormat::DHMS,
+                                       false));
+    cooldownUpdTime_ = now + 1;
+  }
+}
+
+void ManageBlueprintScreen::OnResetCooldown() {
+  Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
+  priceManager->CheckFunds(
+      price,
+      {{this,
+        [this] {
+          mechanic->ResetCooldown(
+              {{this,
+                [this](const Ptr<wire::CrewMechanicResetCooldownResponse>&) {
+                  const Ptr<Profile>& profile = settings->Profile();
+                  if (dataScienceAnalytics && profile)
+                    dataScienceAnalytics->TrackSpendVirtualCurrency(
+                        mechanic->ResetCooldownPrice(), "upgrade", "mechanic_reset_cooldown",
+                        DataScienceAnalytics::Dictionary{{"premium_funds", profile->PremiumFunds()},
+                                                         {"funds", profile->Funds()}});
+                  cooldownUpdEnds_.reset();
+                  Callback<> then = std::move(actionBeforeCooldown_);
+                  actionBeforeCooldown_ = {};
+                  InitMain(then);
+                }}},
+              {});
+        }}},
+      {}, false, false);
+}
+
+// --- analysing ---
+
+void ManageBlueprintScreen::OnAnalyseClick() {
+  if (Busy() || !initialItem_) return;
+  RunUnlessResting({{this, [this] {
+                       Lock();
+                       auto send = [this] {
+                         mechanic->AnalyzeBlueprint(
+                             initialItem_, CurrentCar(*settings),
+                             {{this,
+                               [this](const Ptr<wire::CrewMechanicAnalyzeBlueprintResponse>& r) {
+                                 Unlock();
+                                 Ptr<wire::InventoryItem> item;
+                                 if (r && r->Blueprint()) {
+                                   item = New<wire::InventoryItem>();
+                                   item->SetUpgradeBlueprint(r->Blueprint());
+                                 }
+                                 ShowAnalysisResult(item);
+                               }}},
+                             {{this, [this](Failure) {
+                                 Unlock();
+                                 if (BlueprintBig* card = currentBp_.get()) card->Anim_Normal({});
+                                 InitMain({});
+                               }}});
+                       };
+                       if (BlueprintBig* card = currentBp_.get())
+                         card->Anim_Upgrade({{this, send}});
+                       else
+                         send();
+                     }}});
+}
+
+void ManageBlueprintScreen::ShowAnalysisResult(Ptr<wire::InventoryItem> item) {
+  SetShown(analyseOk, true);
+  SetShown(claimBtn, false);
+  SetShown(redoButton, false);
+  SetShown(revertButton, false);
+  SetShown(analyseRedrawerImg, item != nullptr);
+  SetShown(analyseRedrawPrice, item != nullptr && modifyPrice_ != nullptr);
+  if (item) {
+    SetInteractable(analyseOk, IsInteractable(redrawButton));
+    if (UiText* t = analyseText.get()) t->SetText(Localize("labelButtonModifyBlueprint"));
+  } else {
+    SetInteractable(analyseOk, true);
+    if (UiText* t = analyseText.get()) t->SetText(Localize("buttonLabelOk"));
+  }
+  StartRoutine(PresentResult(item, false));
+}
+
+void ManageBlueprintScreen::OnRedrawFromAnalyseResultClick() {
+  if (Busy()) return;
+  if (!IsShown(analyseRedrawerImg)) {
+    InitMain({});
+    return;
+  }
+  Lock();
+  auto then = [this] {
+    Unlock();
+    OnRedrawClick();
+  };
+  if (Planimator* a = compareAnim.get())
+    a->Play("Fold", {{this, then}});
+  else
+    then();
+}
+
+// --- redrawing and upgrading ---
+
+void ManageBlueprintScreen::OnRedrawClick() {
+  if (Busy()) return;
+  Improve(Improvement::Redraw);
+}
+
+void ManageBlueprintScreen::OnUpgradeClick() {
+  if (Busy()) return;
+  Improve(Improvement::Upgrade);
+}
+
+Ptr<wire::InventoryItem> ManageBlueprintScreen::PickImprover(
+    wire::UpgradeBlueprintImproverType type) const {
+  const wire::UpgradeBlueprint* bp = Blueprint();
+  if (!inventory_ || !inventory_->OneImproverForCar() || !bp) return nullptr;
+  if (const auto* own = inventory_->OneImproverForCar()->Find({type, bp->CarId()})) return *own;
+  const auto* universal = inventory_->OneImproverForCar()->Find({ToUniversal(type), -1});
+  return universal ? *universal : nullptr;
+}
+
+void ManageBlueprintScreen::Improve(Improvement kind) {
+  const wire::UpgradeBlueprint* bp = Blueprint();
+  if (!bp) return;
+  const bool upgrade = kind == Improvement::Upgrade;
+  const auto type =
+      upgrade ? ThriftExtensions::GetBpUpgradeType(*bp) : ThriftExtensions::GetBpRedrawType(*bp);
+  if (!type) return;
+  Ptr<wire::Price> price = upgrade ? upgradePrice_ : modifyPrice_;
+  const wire::UpgradeBlueprintImproverType improverType = *type;
+  RunUnlessResting(
+      {{this, [this, upgrade, price, improverType] {
+          priceManager->CheckFunds(
+              price,
+              {{this,
+                [this, upgrade, price, improverType] {
+                  Lock();
+                  Ptr<wire::InventoryItem> improver = PickImprover(improverType);
+                  const Ptr<Profile>& profile = settings->Profile();
+                  auto send = [this, upgrade, price, improverType, improver] {
+                    Unlock();
+                    isUpgradeBlueprint_ = upgrade;
+                    auto succeeded = [this, upgrade, price,
+                                      improverType](const Ptr<wire::InventoryItem>& result) {
+                      const Ptr<Profile>& p = settings->Profile();
+                      TrackSpend(price,
+                                 upgrade ? "upgrade_blueprint" : "possible_upgrade_blueprint",
+                                 upgrade ? "upgrade_type" : "improver_type", improverType,
+                                 p ? p->Funds() : 0, p ? p->PremiumFunds() : 0);
+                      StartRoutine(ShowImprovementResult(result));
+                    };
+                    Callback<Failure> failed{{this, [this](Failure) { OnImproveFailed(); }}};
+                    if (upgrade)
+                      mechanic->ModifyOrUpgradeBlueprint(
+                          initialItem_, improver, CurrentCar(*settings),
+                          {{this,
+                            [succeeded](
+                                const Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>& r) {
+                              succeeded(r ? r->InventoryItem() : nullptr);
+                            }}},
+                          failed);
+                    else
+                      mechanic->GetPossibleUpgradeBlueprint(
+                          initialItem_, improver, CurrentCar(*settings),
+                          {{this,
+                            [succeeded](
+                                const Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse>&
+                                    r) { succeeded(r ? r->InventoryItem() : nullptr); }}},
+                          failed);
+                  };
+                  (void)profile;
+                  if (BlueprintBig* card = currentBp_.get())
+                    card->Anim_Upgrade({{this, send}});
+                  else
+                    send();
+                }}},
+              {}, false, false);
+        }}});
+}
+
+void ManageBlueprintScreen::TrackSpend(const Ptr<wire::Price>& price, const char* itemName,
+                                       const char* paramName,
+                                       std::optional<wire::UpgradeBlueprintImproverType> type,
+                                       int32_t funds, int32_t premium) {
+  if (!dataScienceAnalytics) return;
+  DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
+  if (paramName && type) parameters[paramName] = std::string(wire::EnumName(*type));
+  dataScienceAnalytics->TrackSpendVirtualCurrency(
+      price, "upgrade", itemName,
+      DataScienceAnalytics::Dictionary{{"premium_funds", premium}, {"funds", funds}}, parameters);
+}
+
+void ManageBlueprintScreen::OnImproveFailed() {
+  // The request's error was shown by the client's handling; nothing changed.
+  Unlock();
+  if (BlueprintBig* card = currentBp_.get()) card->Anim_Normal({});
+  InitMain({});
+}
+
+Routine ManageBlueprintScreen::ShowImprovementResult(Ptr<wire::InventoryItem> item) {
+  SetShown(analyseOk, false);
+  SetShown(claimBtn, true);
+  SetShown(redoButton, !isUpgradeBlueprint_);
+  SetShown(revertButton, !isUpgradeBlueprint_);
+  newItem_ = item;
+  co_await PresentResult(item, true);
+  if (item) {
+    BlueprintRemoved.Fire();
+    BlueprintAdded.Fire(item->Id());
+  }
+}
+
+// --- presenting a result ---
+
+void ManageBlueprintScreen::ResultStep() {
+  Planimator* a = animator.get();
+  auto focus = [this] { Focus({redoButton.get(), claimBtn.get(), analyseOk.get()}); };
+  if (a && !a->IsCurrentState("Result"))
+    a->Play("Result", {{this, focus}});
+  else
+    focus();
+}
+
+void ManageBlueprintScreen::UpdateTooltipPanel(bool redo) {
+  SetInteractable(claimBtn, true);
+  SetInteractable(redoButton, true);
+  if (MechanicScreenTooltipPanel* panel = relativePanel.get()) {
+    const Ptr<wire::InventoryItem>& shown = newItem_ ? newItem_ : initialItem_;
+    Ptr<PlayerCar> car = CurrentCar(*settings);
+    if (shown) panel->Show(*shown, car.get(), {}, redo);
+  }
+}
+
+Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool redo) {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  Ptr<PlayerCar> car = CurrentCar(*settings);
+  auto fillPanel = [this, item, car] {
+    const Ptr<wire::InventoryItem>& shown = item ? item : initialItem_;
+    if (MechanicScreenTooltipPanel* panel = relativePanel.get(); panel && shown)
+      panel->Show(*shown, car.get(), {}, false);
+  };
+  if (item) {
+    ResultStep();
+    fillPanel();
+    if (BlueprintBig* old = SpawnCard(initialBpRoot.get(), true); old && initialItem_)
+      old->Init(*initialItem_);
+    if (BlueprintBig* card = currentBp_.get()) card->Init(*item);
+    Lock();
+    auto compared = [this, redo] {
+      Unlock();
+      UpdateTooltipPanel(redo);
+      Focus({redoButton.get(), claimBtn.get(), analyseOk.get()});
+      ResultStep();
+    };
+    auto normal = [this, compared] {
+      if (Planimator* c = compareAnim.get())
+        c->Play("Compare", {{this, compared}});
+      else
+        compared();
+    };
+    if (BlueprintBig* card = currentBp_.get())
+      card->Anim_Normal({{this, normal}});
+    else
+      normal();
+    co_return;
+  }
+  UpdateTooltipPanel(redo);
+  auto step = [this, fillPanel] {
+    ResultStep();
+    fillPanel();
+    if (MechanicScreenTooltipPanel* panel = relativePanel.get(); panel && initialItem_)
+      panel->Show(*initialItem_, CurrentCar(*settings).get(),
+                  "labelCrewMechanic_Tooltip_TopBlueprint", false);
+  };
+  if (BlueprintBig* card = currentBp_.get())
+    card->Anim_Normal({{this, step}});
+  else
+    step();
+}
+
+// --- the result's buttons ---
+
+void ManageBlueprintScreen::OnClaimButton() {
+  if (Busy()) return;
+  if (!newItem_ || isUpgradeBlueprint_) {
+    CloseChangingBlueprintInfo();
+    return;
+  }
+  const wire::UpgradeBlueprint* bp = Blueprint();
+  const auto type = bp ? ThriftExtensions::GetBpRedrawType(*bp) : std::nullopt;
+  Ptr<wire::InventoryItem> improver = type ? PickImprover(*type) : nullptr;
+  mechanic->SetPossibleUpgradeBlueprint(
+      initialItem_, newItem_, improver, CurrentCar(*settings),
+      {{this,
+        [this](const Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>&) {
+          CloseChangingBlueprintInfo();
+        }}},
+      {{this, [this](Failure) { CloseChangingBlueprintInfo(); }}});
+}
+
+void ManageBlueprintScreen::CloseChangingBlueprintInfo() {
+  if (newItem_) {
+    CloseScreen();
+    return;
+  }
+  // Only the analysis leaves no new item: its compared card goes and the main state returns.
+  if (SceneObject* root = initialBpRoot.get()) {
+    std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
+    for (const Ptr<SceneObject>& child : old) Destroy(child.get());
+  }
+  if (BlueprintBig* card = currentBp_.get(); card && initialItem_) card->Init(*initialItem_);
+  if (MechanicScreenTooltipPanel* panel = relativePanel.get()) panel->Hide();
+  InitMain({});
+}
+
+// --- selling ---
+
+void ManageBlueprintScreen::OnSystemSell() {
+  if (Busy()) return;
+  if (upgradeModel_) {
+    Lock();
+    marketManager->SellUpgrade(upgradeModel_->PlayerCarUpgradeId, upgradeModel_->Category,
+                               upgradeModel_->Unit, systemSellPrice_,
+                               {{this,
+                                 [this] {
+                                   Unlock();
+                                   BlueprintRemoved.Fire();
+                                   CloseScreen();
+                                 }}},
+                               {{this, [this](Failure) { Unlock(); }}});
+    return;
+  }
+  if (!initialItem_) return;
+  Lock();
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(initialItem_);
+  marketManager->SellItems(items, systemSellPrice_,
+                           {{this,
+                             [this] {
+                               Unlock();
+                               BlueprintRemoved.Fire();
+                               CloseScreen();
+                             }}},
+                           {{this, [this](Failure) { Unlock(); }}});
+}
+
+int32_t ManageBlueprintScreen::MarketTradeValue() const {
+  UiSlider* slider = priceSlider.get();
+  return slider ? static_cast<int32_t>(std::lround(slider->Value())) : 0;
+}
+
+void ManageBlueprintScreen::OnMarketTrade() {
+  if (Busy() || !initialItem_ || !IsInteractable(marketSellButton)) return;
+  int32_t minimum = 0, maximum = 0;
+  const wire::UpgradeBlueprint* bp = Blueprint();
+  int32_t carId = bp ? bp->CarId() : 0;
+  if (!bp && initialItem_->UpgradeBlueprintImprover())
+    carId = initialItem_->UpgradeBlueprintImprover()->CarId();
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
+  const auto& config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  const auto& prices =
+      config && config->Market() ? config->Market()->BlueprintMarketPrice() : nullptr;
+  if (car && prices && bp) {
+    auto key = New<wire::CarClassTier>();
+    key->SetCarClass(car->Class());
+    key->SetTier(car->Tier());
+    if (const auto* byType = prices->Find(key); byType && *byType)
+      if (const auto* byPrice =
+              (*byType)->Find(static_cast<wire::UpgradeBlueprintType>(bp->PlusPoints()));
+          byPrice && *byPrice) {
+        if (const auto* low = (*byPrice)->Find(wire::MarketPriceType::MIN); low && *low)
+          minimum = (*low)->PremiumAmount();
+        if (const auto* high = (*byPrice)->Find(wire::MarketPriceType::MAX); high && *high)
+          maximum = (*high)->PremiumAmount();
+      }
+  }
+  if (UiSlider* slider = priceSlider.get()) {
+    slider->min = static_cast<float>(minimum);
+    slider->max = static_cast<float>(std::max(minimum, maximum));
+    slider->whole_numbers = true;
+    slider->step = maximum > minimum ? 1.0f / static_cast<float>(maximum - minimum) : 1.0f;
+    slider->SetValue(static_cast<float>(std::lround((minimum + std::max(minimum, maximum)) / 2.0)));
+  }
+  if (UiText* t = tradePriceTxt.get())
+    UIExtensions::ShowSingleCurrency(*t, MarketTradeValue(), wire::CurrencyType::GOLD);
+  if (Planimator* a = animator.get())
+    a->Play("MarketTrade", {{this, [this] {
+                               if (UiSlider* s = priceSlider.get()) Focus({s});
+                             }}});
+}
+
+void ManageBlueprintScreen::OnConfirmMarketTrade() {
+  if (Busy() || saleSending_ || !initialItem_) return;
+  if (marketManager->AuctionEmptySlotsCount() > 0) {
+    SendMarketSale(nullptr, {});
+    return;
+  }
+  Ptr<wire::Price> slotPrice = settings->GetPrice(MarketManager::MARKET_ADDITIONAL_SLOT_PRICE_ID);
+  const Ptr<Profile>& profile = settings->Profile();
+  const int32_t funds = profile ? profile->Funds() : 0;
+  const int32_t premium = profile ? profile->PremiumFunds() : 0;
+  auto* popup = uiManager ? uiManager->Open<BuySlotPopupController>() : nullptr;
+  if (!popup) return;
+  popup->Init(Localization::Get("labelBuyMarketSlot"), slotPrice ? slotPrice->PremiumAmount() : 0,
+              {{this,
+                [this, slotPrice, funds, premium] {
+                  priceManager->CheckFunds(
+                      slotPrice,
+                      {{this,
+                        [this, slotPrice, funds, premium] {
+                          SendMarketSale(slotPrice, {{this, [this, slotPrice, funds, premium] {
+                                                        TrackSpend(slotPrice, "market_trade",
+                                                                   nullptr, std::nullopt, funds,
+                                                                   premium);
+                                                      }}});
+                        }}},
+                      {}, false, false);
+                }}},
+              {});
+}
+
+void ManageBlueprintScreen::SendMarketSale(Ptr<wire::Price> slotPrice, Callback<> onSold) {
+  if (!Shown()) {
+    // Another screen still covers this one: the sale goes once this one shows again.
+    saleWaitsForShow_ = true;
+    pendingSlotPrice_ = std::move(slotPrice);
+    pendingSaleDone_ = std::move(onSold);
+    return;
+  }
+  saleSending_ = true;
+  auto asking = New<wire::Price>();
+  asking->SetPremiumAmount(MarketTradeValue());
+  Lock();
+  marketManager->MarketSale(initialItem_->Id(), asking, slotPrice,
+                            {{this,
+                              [this, onSold] {
+                                saleSending_ = false;
+                                Unlock();
+                                BlueprintRemoved.Fire();
+                                CloseScreen();
+                                onSold.Fire();
+                              }}},
+                            {{this, [this](Failure) {
+                                saleSending_ = false;
+                                Unlock();
+                              }}});
+}
+
+void ManageBlueprintScreen::OnShow() {
+  ScreenController::OnShow();
+  if (saleWaitsForShow_) {
+    saleWaitsForShow_ = false;
+    Ptr<wire::Price> slot = std::move(pendingSlotPrice_);
+    Callback<> done = std::move(pendingSaleDone_);
+    pendingSaleDone_ = {};
+    SendMarketSale(slot, done);
+    return;
+  }
+  if (!initialItem_ && !upgradeModel_ && SceneExtensions::CurrentSceneName() == "StudioUI") {
+    const Ptr<Profile>& profile = settings->Profile();
+    Ptr<PlayerCar> car = CurrentCar(*settings);
+    if (profile && car && profile->Thrift()->InventoryItems())
+      for (const Ptr<wire::InventoryItem>& item : *profile->Thrift()->InventoryItems())
+        if (item && item->UpgradeBlueprint() && item->UpgradeBlueprint()->CarId() == car->CarId()) {
+          Init(item);
+          break;
+        }
+  }
+}
+
+void ManageBlueprintScreen::OnBackPressed() {
+  if (Busy()) return;
+  Planimator* a = animator.get();
+  if (a && (a->IsCurrentState("Cooldown") || a->IsCurrentState("MarketTrade"))) {
+    cooldownUpdEnds_.reset();
+    actionBeforeCooldown_ = {};
+    InitMain({});
+    return;
+  }
+  ScreenController::OnBackPressed();
+}

@@ -1,0 +1,169 @@
+// A stored blueprint managed on its own screen, offline, through real clicks and keys: the
+// mechanic upgrades it (and then rests, so the next work waits for his rest), a blueprint
+// without an improver is sold to the game, and the market price slider keeps to its bounds.
+#include "upgrades/mechanic/manage_blueprint_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/model/mechanic_manager.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+
+namespace {
+
+class ManageBlueprintScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    offline_ = DependencyInjector::Resolve<OfflineModeManager>();
+    offline_->AvailableMechanic();
+  }
+  Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  Ptr<wire::InventoryItem> Stored(int32_t plusPoints, bool withUpgrader) {
+    const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+    auto item = offline_->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE,
+                                          wire::UpgradeUnit::UNIT_2, plusPoints);
+    Player()->Thrift()->InventoryItems()->Add(item);
+    if (withUpgrader)
+      Player()->Thrift()->InventoryItems()->Add(
+          offline_->CreateImproverUpgradeForBlueprint(*item->UpgradeBlueprint()));
+    return item;
+  }
+  bool Holds(int32_t id) {
+    for (const auto& item : *Player()->Thrift()->InventoryItems())
+      if (item && item->Id() == id) return true;
+    return false;
+  }
+  ManageBlueprintScreen* Open(const Ptr<wire::InventoryItem>& item) {
+    auto* screen = Ui().Open<ManageBlueprintScreen>();
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    screen->Init(item);
+    screen->BlueprintRemoved += {screen, [this] { ++removed_; }};
+    screen->BlueprintAdded += {screen, [this](int32_t id) { added_ = id; }};
+    EXPECT_TRUE(Until([&] {
+      return screen->Shown() && Ui().IsInputEnabled() && screen->animator->IsCurrentState("Main");
+    }));
+    Frames(15);
+    return screen;
+  }
+  std::string State(ManageBlueprintScreen* screen) { return screen->animator->CurrentStateName(); }
+  SceneObject* Selected() { return Ui().InputModule()->Selected(); }
+  bool Settled(ManageBlueprintScreen* screen) { return Ui().IsInputEnabled() && !screen->Busy(); }
+
+  Ptr<OfflineModeManager> offline_;
+  int removed_ = 0;
+  int32_t added_ = 0;
+};
+
+TEST_F(ManageBlueprintScreenTest, ClicksUpgradeABlueprintClaimItAndTheRestingMechanicWaits) {
+  Ptr<wire::InventoryItem> blue = Stored(1, true);
+  Ptr<wire::InventoryItem> other = Stored(1, true);
+  ManageBlueprintScreen* screen = Open(blue);
+  ASSERT_NE(screen, nullptr);
+  ManageBlueprintScreen::TestSubjects ui = screen->UITest();
+  ASSERT_TRUE(ui.Upgrade->Interactable());
+  Click(ui.Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
+  ASSERT_NE(screen->NewItem(), nullptr);
+  EXPECT_EQ(screen->NewItem()->UpgradeBlueprint()->PlusPoints(), 2);
+  EXPECT_EQ(removed_, 1);
+  EXPECT_EQ(added_, screen->NewItem()->Id());
+  EXPECT_FALSE(Holds(blue->Id()));
+  EXPECT_TRUE(Holds(added_));
+  // An upgrade is kept as it is: no redraw again, no turning it down.
+  EXPECT_FALSE(ui.RedoAgain->GameObject()->ActiveSelf());
+  Click(ui.Claim->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+
+  // The mechanic rests after a work: the next one opens his rest, and back returns.
+  ASSERT_TRUE(DependencyInjector::Resolve<MechanicManager>()->InCooldown());
+  removed_ = 0;
+  screen = Open(other);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));
+  auto* time = screen->GameObject()->Find("Panels/Cooldown/Text-Time")->GetComponent<UiText>();
+  EXPECT_FALSE(time->Text().empty());
+  EXPECT_TRUE(Holds(other->Id()));
+  Escape();
+  ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
+  EXPECT_EQ(removed_, 0);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+}
+
+TEST_F(ManageBlueprintScreenTest, KeysSellABlueprintWithoutImproverToTheGame) {
+  Ptr<wire::InventoryItem> white = Stored(0, false);
+  ManageBlueprintScreen* screen = Open(white);
+  ASSERT_NE(screen, nullptr);
+  ManageBlueprintScreen::TestSubjects ui = screen->UITest();
+  EXPECT_FALSE(ui.Upgrade->Interactable());
+  EXPECT_FALSE(ui.Redraw->Interactable());
+  ASSERT_NE(screen->SystemSellPrice(), nullptr);
+  const int32_t price = screen->SystemSellPrice()->Amount();
+  auto* label =
+      screen->GameObject()->Find("Panels/Main/Sales/Button-Sell/Price")->GetComponent<UiText>();
+  EXPECT_EQ(label->Text(), "~" + std::to_string(price));
+  const int32_t funds = Player()->Funds();
+  for (int i = 0; i < 6 && !(Selected() && Selected()->Name() == "Button-Sell"); ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(5);
+  }
+  ASSERT_TRUE(Selected() && Selected()->Name() == "Button-Sell")
+      << (Selected() ? Selected()->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  EXPECT_EQ(removed_, 1);
+  EXPECT_FALSE(Holds(white->Id()));
+  EXPECT_EQ(Player()->Funds(), funds + price);
+}
+
+TEST_F(ManageBlueprintScreenTest, TheMarketSliderStartsInTheMiddleAndKeysStopAtItsEnds) {
+  Ptr<wire::InventoryItem> yellow = Stored(2, false);
+  ManageBlueprintScreen* screen = Open(yellow);
+  ASSERT_NE(screen, nullptr);
+  // Keys alone: they start on the market sale, the only work this blueprint allows.
+  ASSERT_TRUE(Selected() && Selected()->Name() == "Button-Market")
+      << (Selected() ? Selected()->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return State(screen) == "MarketTrade" && Settled(screen); }));
+  Frames(30);  // the panel's turn ends and the keys go to the slider
+  // Offline every class takes 10 to 20 gold for a blueprint.
+  EXPECT_EQ(screen->MarketTradeValue(), 15);
+  ASSERT_TRUE(Selected() && Selected()->Name() == "Slider")
+      << (Selected() ? Selected()->Path() : "nothing");
+  for (int i = 0; i < 12; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(2);
+  }
+  EXPECT_EQ(screen->MarketTradeValue(), 20);
+  auto* price = screen->GameObject()->Find("Panels/TradeMarket/Text-Price")->GetComponent<UiText>();
+  EXPECT_NE(price->Text().find("20"), std::string::npos) << price->Text();
+  for (int i = 0; i < 14; ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  EXPECT_EQ(screen->MarketTradeValue(), 10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
+  EXPECT_TRUE(Holds(yellow->Id()));
+}
+
+}  // namespace
