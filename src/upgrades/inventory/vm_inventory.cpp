@@ -24,7 +24,9 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -32,6 +34,9 @@
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketAdsResponse.h"
@@ -786,10 +791,66 @@ void VMInventory::StorageInstallItem() {
   if (selectedTab_ != Tab::Storage || Loading() || !model ||
       !(model->IsBlueprint() || model->IsSuspensionUpgrade()))
     return;
-  // TODO(UpgradesScreenController): switch to or buy the blueprint's car when it is not the
-  // current one, then load the garage with the upgrade screen on the blueprint's category and
-  // inventory item (or the suspension tuning screen); the engine must not be blown.
-  if (tickersManager) tickersManager->ShowMessage("labelInventoryInstallFromGarage");
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> current =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (!current || !alert) return;
+  const int32_t needed = model->GetCarId();
+  if (current->CarId() == needed) {
+    if (current->EngineBlown()) {
+      alert->Message("errorEngineBlownUpgrade", "buttonLabelOk");
+      return;
+    }
+    InstallStored(model);
+    return;
+  }
+  // Another car of the blueprint's model, when the player owns one that can take it.
+  Ptr<PlayerCar> other;
+  const int64_t racerCar = crewManager ? crewManager->CrewRacerActiveCarId() : 0;
+  for (const Ptr<PlayerCar>& car : profile->PlayerCars->GetAllCarsByStockId(needed))
+    if (car && !car->EngineBlown() && car->Id() != racerCar) {
+      other = car;
+      break;
+    }
+  Ptr<Cars::Car> stock = settings->Cars() ? settings->Cars()->Item(needed) : nullptr;
+  const std::string modelName = stock ? stock->ModelName() : std::string();
+  if (!other) {
+    // TODO(CarsFilter): ask "labelBuyAndSwitchCar" with the model name and, on yes, open the
+    // dealer's filtered list of that model in the Shop scene.
+    if (tickersManager) tickersManager->ShowMessage("labelInventoryInstallFromGarage");
+    return;
+  }
+  alert->Confirm(LocalizationExtensions::Localize("labelSwitchCarTo", modelName), "buttonLabelYes",
+                 {{this,
+                   [this, other, model] {
+                     const Ptr<::Profile>& p = settings->Profile();
+                     if (p && p->PlayerCars) p->PlayerCars->SetCurrentCar(other);
+                     InstallStored(model);
+                   }}},
+                 "buttonLabelNo", {}, false);
+}
+
+void VMInventory::InstallStored(const Ptr<InventoryItemModel>& model) {
+  if (!uiManager || !model) return;
+  if (model->IsSuspensionUpgrade()) {
+    uiManager->LoadScene<SuspensionTuningScreen>(SceneName::Garage);
+    return;
+  }
+  Ptr<wire::UpgradeBlueprint> bp = model->GetBlueprint();
+  if (!bp) return;
+  marketManager->FilterStorageBlueprints.Clear();
+  marketManager->FilterStorageImprovers.Clear();
+  // The garage opens on the upgrade categories and the category's install screen over them,
+  // with the blueprint chosen; back returns to the categories.
+  const wire::UpgradeCategory category = bp->Category();
+  const int32_t itemId = model->Id();
+  Ptr<UIManager> ui = uiManager.ptr();
+  ui->LoadScene<UpgradeCategoriesScreen>(
+      SceneName::Garage, {{Keep{ui}, [ui, category, itemId](UpgradeCategoriesScreen*) {
+                             if (auto* screen = ui->Open<UpgradesScreenController>())
+                               screen->Init(category, itemId);
+                           }}});
 }
 
 void VMInventory::StorageSellItem() {

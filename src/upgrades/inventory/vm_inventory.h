@@ -119,6 +119,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void RefreshStorageList(int selectIndex);
   void RefreshCurrentList();
   bool LeaveEmptySection();
+  // Loads the garage with the stored blueprint chosen on its category's install screen, or
+  // the suspension tuning screen for a suspension upgrade.
+  void InstallStored(const Ptr<InventoryItemModel>& model);
   void OnSelectionChange();
   void ShowInfo();
   void BuySlot(const Ptr<InventoryItemModel>& model);

@@ -23,6 +23,10 @@
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
@@ -427,4 +431,33 @@ TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   EXPECT_EQ(market->sales, 1);
   EXPECT_TRUE(auction->ItemPlacingOnAuction);
   EXPECT_FALSE(auction->ItemPlacedOnAuction);
+}
+
+TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWithItChosen) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto blueprint =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
+  items->Add(blueprint);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SelectedItemModel()->Id(), blueprint->Id());
+  Frames(10);
+  Click(Find(screen, "Info/Actions/Button-Install"));
+  UpgradesScreenController* install = nullptr;
+  ASSERT_TRUE(Until([&] {
+    install = Ui().GetScreen<UpgradesScreenController>();
+    return install && install->Shown() && Ui().IsInputEnabled();
+  }));
+  auto* chosen = install->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->DataModel->Category, wire::UpgradeCategory::INTAKE);
+  ASSERT_NE(chosen->DataModel->InventoryItem, nullptr);
+  EXPECT_EQ(chosen->DataModel->InventoryItem->Id(), blueprint->Id());
+  Escape();
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<UpgradeCategoriesScreen>() != nullptr; }));
 }
