@@ -222,7 +222,8 @@ TEST_F(TeamChatTest, SystemLinesReadFromTheNotification) {
     texts.push_back(text);
   }
   EXPECT_EQ(texts[0], "Ann joined the team.");
-  EXPECT_EQ(texts[1], "Race2 of NULL (NULL) is over: no racer made it through.");
+  EXPECT_EQ(texts[1],
+            Localize("labelStage") + "2 of NULL (NULL) is over: no racer made it through.");
   EXPECT_EQ(texts[4], "Ann got through day 1 with 2 of 3 wins and 50 points.");
   TeamChatEntry unknown(Notice(Now(), TickerType::TEAM_JOIN_REQUEST_REJECTED));
   EXPECT_EQ(unknown.MessageText(), "");
