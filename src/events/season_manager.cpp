@@ -356,7 +356,9 @@ std::string SeasonManager::GetStageName(const Ptr<wire::SeasonStageInfo>& stage)
   const auto title = stage->HasTitleResourceId()
                          ? static_cast<wire::ClientResource>(stage->TitleResourceId())
                          : wire::ClientResource::SEASON_TITLE_1;
-  return Localize(std::string(wire::EnumName(title)));
+  // A title the client has no name for leaves the stage unnamed, for its screen to title.
+  const std::string_view key = wire::EnumName(title);
+  return key.empty() ? std::string() : Localize(std::string(key));
 }
 
 std::vector<int64_t> SeasonManager::SaveStageLastLeaderboardUserId(

@@ -196,7 +196,7 @@ void ManageBlueprintScreen::Init(const Ptr<UpgradeItemDataModel>& upgradeModel) 
     if (const auto& installed = upgradeModel->PlayerCarUpgrade) {
       bp->SetSchema(installed->Schema());
       bp->SetPlusPoints(installed->PlusPoints());
-      bp->SetBrand(installed->Brand());
+      if (installed->HasBrand()) bp->SetBrand(installed->Brand());
     }
     card->Init(*bp);
   }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "../../race/race_scene_fixture.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
@@ -76,7 +78,17 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   EXPECT_TRUE(Until([&] { return briefing->Shown(); }));
 }
 
-TEST(WeeklyEventsLeaderboardRowsTest, PlacesTakeTheirPrizeColourAndSlowerTimesTheirGap) {
+// Texts and settings read the data folder, so a test of them run alone gets one of its own.
+class WeeklyEventsLeaderboardRowsTest : public testing::Test {
+ protected:
+  WeeklyEventsLeaderboardRowsTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(WeeklyEventsLeaderboardRowsTest, PlacesTakeTheirPrizeColourAndSlowerTimesTheirGap) {
   auto prizes = New<List<Ptr<wire::PlacePrize>>>();
   for (auto [place, color] : {std::pair{1, 0x0000FF}, {3, 0x00FF00}, {10, 0}}) {
     auto prize = New<wire::PlacePrize>();

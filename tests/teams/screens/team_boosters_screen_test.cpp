@@ -11,6 +11,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/teams/offline_teams_manager.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -86,7 +88,17 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
 }
 
-TEST(TeamBoosterTextsTest, TheEffectAndTheTimeLeftFollowTheKindAndTheState) {
+// Texts and settings read the data folder, so a test of them run alone gets one of its own.
+class TeamBoosterTextsTest : public testing::Test {
+ protected:
+  TeamBoosterTextsTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(TeamBoosterTextsTest, TheEffectAndTheTimeLeftFollowTheKindAndTheState) {
   using Item = TeamBoostersItemSubcontroller;
   wire::TeamBonus b;
   b.SetPercent(20);
