@@ -376,3 +376,27 @@ TEST(TuningGraphs, SmoothingPassesThroughTheSamplesWithTwoPointsBetween) {
 }
 
 }  // namespace
+
+// The car can be placed after the player has already pressed back, and a second back can come
+// while the screen slides out: neither may keep the hide from ending, which frees the input.
+TEST_F(TuningScreenTest, APageOpenedWhileClosingStillEndsOnTheCategories) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  TuningScreenSkeleton* skeleton = s->Skeleton();
+  s->OnBackPressed();
+  EXPECT_TRUE(skeleton->Closing());
+  bool lateDone = false;
+  skeleton->Play("TuningDrag", {{skeleton, [&] { lateDone = true; }}});
+  EXPECT_TRUE(lateDone);
+  ASSERT_TRUE(UntilCategories());
+}
+
+TEST_F(TuningScreenTest, ASecondBackWhileClosingEndsOnTheCategoriesOnce) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  int hidden = 0;
+  s->Skeleton()->CloseScreen(s, {{s->Skeleton(), [&] { ++hidden; }}});
+  s->Skeleton()->CloseScreen(s, {{s->Skeleton(), [&] { ++hidden; }}});
+  ASSERT_TRUE(UntilCategories());
+  EXPECT_EQ(hidden, 2);
+}

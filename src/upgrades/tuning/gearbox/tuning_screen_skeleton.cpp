@@ -32,6 +32,16 @@ void TuningScreenSkeleton::OnAwake() {
 }
 
 void TuningScreenSkeleton::Play(const char* state, Callback<> onDone) {
+  // A page that a late callback opens (the car placed after the player already pressed back)
+  // must not take the hide's place: the hide's end frees the input and leaves the screen.
+  if (closing_) {
+    onDone.Fire();
+    return;
+  }
+  PlayState(state, std::move(onDone));
+}
+
+void TuningScreenSkeleton::PlayState(const char* state, Callback<> onDone) {
   Planimator* p = planimator.get();
   if (p && p->ContainsState(state))
     p->Play(state, std::move(onDone));
@@ -40,7 +50,11 @@ void TuningScreenSkeleton::Play(const char* state, Callback<> onDone) {
 }
 
 void TuningScreenSkeleton::StartScreen(Callback<> onCarLoaded) {
-  StartRoutine(StartRoutineBody(std::move(onCarLoaded)));
+  // The car may be placed after the player has already left: the pages then stay unmade.
+  Callback<> unlessClosing{{this, [this, onCarLoaded] {
+                              if (!closing_) onCarLoaded.Fire();
+                            }}};
+  StartRoutine(StartRoutineBody(std::move(unlessClosing)));
 }
 
 Routine TuningScreenSkeleton::StartRoutineBody(Callback<> onCarLoaded) {
@@ -90,19 +104,24 @@ bool TuningScreenSkeleton::IsBackButtonOverridden() {
 }
 
 void TuningScreenSkeleton::CloseScreen(ScreenController* screen, Callback<> onHidden) {
+  onHidden_.push_back(std::move(onHidden));
+  if (closing_) return;
+  closing_ = true;
   closeLock_.Take(uiManager.get());
   if (tuningManager) tuningManager->Clear();
   if (suspensionManager) suspensionManager->FlushTuning();
   Ref<ScreenController> owner(screen);
   Ptr<UIManager> ui = uiManager.ptr();
-  auto finish = [this, owner, ui, onHidden] {
+  auto finish = [this, owner, ui] {
     closeLock_.Release();
-    onHidden.Fire();
+    std::vector<Callback<>> hidden = std::move(onHidden_);
+    onHidden_.clear();
+    for (Callback<>& c : hidden) c.Fire();
     if (!owner) return;
     owner->CloseScreen({{Keep{ui}, [ui] {
                            if (ui) ui->Open<UpgradeCategoriesScreen>();
                          }}});
   };
   if (Footer) Footer->Hide();
-  Play("Hide", {{this, finish}});
+  PlayState("Hide", {{this, finish}});
 }

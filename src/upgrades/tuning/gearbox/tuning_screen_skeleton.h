@@ -6,6 +6,8 @@
 // Lives with its screen. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -43,14 +45,21 @@ class TuningScreenSkeleton : public Component {
   void StartScreen(Callback<> onCarLoaded);
   void Open();
   bool IsBackButtonOverridden();
-  // Plays `state` (at once when the skeleton has no such state), then calls back.
+  // Plays `state` (at once when the skeleton has no such state), then calls back. Once the
+  // screen is closing nothing more plays: the callback runs at once.
   void Play(const char* state, Callback<> onDone);
+  // Slides the screen out with the input locked, then closes `screen` and opens the upgrade
+  // categories. A second close while the first runs only adds its callback to the first's.
   void CloseScreen(ScreenController* screen, Callback<> onHidden = {});
+  bool Closing() const { return closing_; }
 
  private:
   [[nodiscard]] Routine StartRoutineBody(Callback<> onCarLoaded);
   void LoadCar(Callback<> onCarLoaded);
+  void PlayState(const char* state, Callback<> onDone);
   // Held while the car loads and while the screen slides out; they go with the skeleton.
   HeldInputLock startLock_;
   HeldInputLock closeLock_;
+  bool closing_ = false;
+  std::vector<Callback<>> onHidden_;
 };
