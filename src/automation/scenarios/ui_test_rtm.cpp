@@ -88,8 +88,9 @@ Routine UITestRTM::RaceToResult() {
 }
 
 Routine UITestRTM::DriftCardLeadsToALiveDriftRace() {
+  // A new offline player has no cash: the drift card must start the race all the same.
   if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile())
-    profile->Thrift()->SetFunds(std::max(profile->Thrift()->Funds(), 1000));
+    profile->Thrift()->SetFunds(0);
   // A short match, so that the scenario sees its end.
   auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
   if (auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtime.get()))

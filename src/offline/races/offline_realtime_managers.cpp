@@ -280,9 +280,7 @@ void OfflineDriftRealtimeGameManager::CreateMatch(wire::RaceTrack track) {
 Ptr<wire::DriftRealtime> OfflineDriftRealtimeGameManager::CreateEvent() {
   auto event = New<wire::DriftRealtime>();
   event->SetEventId(kEventId);
-  auto fee = New<wire::RealtimeBet>();
-  fee->SetCash(kEntryFee);
-  event->SetEntryFee(fee);
+  // The offline world charges no entry: the event carries no fee, which the card reads as 0.
   event->SetPlayersOnline(37);
   auto events = DependencyInjector::Resolve<GameEventManager>();
   if (auto* offline = dynamic_cast<OfflineGameEventManager*>(events.get()))
@@ -293,11 +291,12 @@ Ptr<wire::DriftRealtime> OfflineDriftRealtimeGameManager::CreateEvent() {
 void OfflineDriftRealtimeGameManager::SendBetRequest(
     wire::RealtimeBetRequestType, const std::string&,
     Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
-  // The recorded rival takes the stake as it stands: the race starts at once.
+  // The recorded rival takes the stake as it stands: the race starts at once. Nothing is staked,
+  // since the offline world pays no prize for this race.
   auto status = New<wire::RealtimeBetStatus>();
   status->SetState(wire::RealtimeBetState::START_RACE);
   auto bet = New<wire::RealtimeBet>();
-  bet->SetCash(kEntryFee);
+  bet->SetCash(0);
   status->SetBank(bet);
   status->SetBetRaise(bet);
   status->SetPlayerTotalBet(bet);

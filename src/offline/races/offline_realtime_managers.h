@@ -100,7 +100,6 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   static constexpr int kRaceSeconds = 60;
   // The length of the next matches; scenarios shorten it.
   int raceSeconds = kRaceSeconds;
-  static constexpr int kEntryFee = 100;  // cash
   static constexpr int32_t kEventId = 4701;
 
   void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
@@ -109,7 +108,7 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   void CreateMatch(wire::RaceTrack track);
   // The track of the hour the last status answer named; the search's match is raced on it.
   wire::RaceTrack StatusTrack() const { return statusTrack_; }
-  // The live drift event offline: an entry fee and an active league.
+  // The live drift event offline: an active league and no entry fee.
   Ptr<wire::DriftRealtime> CreateEvent();
   // A loaded replay becomes the match: its opponent car takes id -1 and its race the points.
   void SetReplayDriftRaceData(const Ptr<wire::DriftReplayRaceData>& replay,

@@ -185,8 +185,9 @@ TEST_F(RTMSelectScreenTest, TheDriftCardLeadsThroughTheSearchToALiveDriftRaceAga
   ASSERT_TRUE(Player().DriftRealtime);
   EXPECT_FALSE(drift->DriftLocked());
   EXPECT_FALSE(ActiveSelf(drift->driftUnavaliableGO));
-  EXPECT_EQ(TextOf(drift->buttonRacePrice), "~100");
-  Player().Thrift()->SetFunds(500);
+  // Offline the race costs nothing, so a new player without cash can start it.
+  EXPECT_EQ(TextOf(drift->buttonRacePrice), "~0");
+  Player().Thrift()->SetFunds(0);
   Click(drift->mainButtonGo.get());
   SearchOpponentScreen* search = nullptr;
   ASSERT_TRUE(Until([&] { return (search = Ui().GetScreen<SearchOpponentScreen>()) != nullptr; }));
