@@ -9,6 +9,7 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/car_drift_race.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/drift_realtime_managers.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/race/drift_race_timer.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
-#include "race/race_scene_fixture.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
 #include "wire/DriftOpponentGame.h"
@@ -42,22 +42,8 @@
 
 namespace {
 
-class DriftRealtimeRaceTest : public race::testing::RaceSceneTest {
+class DriftRealtimeRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    world_ = PhysicsWorld::Open();
-    world_->Attach(runtime_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    world_ = nullptr;
-  }
-  OfflineDriftRealtimeGameManager& Manager() {
-    return *Cast<OfflineDriftRealtimeGameManager>(
-        DependencyInjector::Resolve<DriftRealtimeGameManager>());
-  }
-  Ptr<PhysicsWorld> world_;
 };
 
 TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultShowsItBeside) {

@@ -9,6 +9,7 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/car_drift_race.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/drift_realtime_managers.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_replay.h"
@@ -20,7 +21,6 @@
 #include "engine/runtime/runtime.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
-#include "race/race_scene_fixture.h"
 #include "race/results/race_statistics.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRealtimeRace.h"
@@ -34,21 +34,8 @@
 
 namespace {
 
-class DriftReplayRaceTest : public race::testing::RaceSceneTest {
+class DriftReplayRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    world_ = PhysicsWorld::Open();
-    world_->Attach(runtime_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    world_ = nullptr;
-  }
-  OfflineDriftRealtimeGameManager& Manager() {
-    return *Cast<OfflineDriftRealtimeGameManager>(
-        DependencyInjector::Resolve<DriftRealtimeGameManager>());
-  }
   DriftRaceResultScreenController* UntilResult() {
     DriftRaceResultScreenController* result = nullptr;
     // A whole race with its loading, intro and countdown: up to twenty seconds.
@@ -67,12 +54,6 @@ class DriftReplayRaceTest : public race::testing::RaceSceneTest {
     });
     return replay && replay->IsRaceDriving() ? replay : nullptr;
   }
-  // Presses that follow each other closely are one press to the input: the next waits.
-  void Press(SceneObject* o) {
-    Click(o);
-    Frames(15);
-  }
-  Ptr<PhysicsWorld> world_;
 };
 
 TEST_F(DriftReplayRaceTest, TheReplayDrivesBothRecordedRunsAndEndsOnTheRaceResult) {

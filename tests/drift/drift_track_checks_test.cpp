@@ -6,6 +6,7 @@
 #include "automation/track_assert.h"
 #include "car_scene/car_drift_race.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/track/drift_tracks.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "race/race_scene_fixture.h"
 
 namespace {
 
@@ -38,17 +38,8 @@ TEST(TrackAssert, FailuresChainNewestFirstInTheInnermostScope) {
   EXPECT_EQ(TrackAssert::Exception(), nullptr);
 }
 
-class DriftTrackChecksTest : public race::testing::RaceSceneTest {
+class DriftTrackChecksTest : public drift::testing::DriftRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    world_ = PhysicsWorld::Open();
-    world_->Attach(runtime_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    world_ = nullptr;
-  }
   Scene* LoadTrack(const std::string& sceneName) {
     bool loaded = false;
     Ui().LoadRace(sceneName, DriftTestRace::StaticType(),
@@ -56,7 +47,6 @@ class DriftTrackChecksTest : public race::testing::RaceSceneTest {
     if (!Until([&] { return loaded; })) return nullptr;
     return runtime_.ActiveScene();
   }
-  Ptr<PhysicsWorld> world_;
 };
 
 TEST_F(DriftTrackChecksTest, EveryDriftTrackByDayAndNightPassesItsChecks) {

@@ -4,6 +4,7 @@
 
 #include "car_scene/car_drift_race.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_bonus_point_controller.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "race/race_scene_fixture.h"
 #include "ui/text/localization_extensions.h"
 
 namespace {
@@ -44,31 +44,13 @@ TEST(DriftTutorialSteps, MessagesAreNumberedWithinTheirStage) {
   EXPECT_TRUE(DriftTutorialRace::SteeringPasses(-0.26f));
 }
 
-class DriftTutorialTest : public race::testing::RaceSceneTest {
+class DriftTutorialTest : public drift::testing::DriftRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    world_ = PhysicsWorld::Open();
-    world_->Attach(runtime_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    world_ = nullptr;
-  }
-  DriftTutorialRace* Race() { return FindRace(); }
-  static DriftTutorialRace* FindRace() {
-    Runtime* r = Runtime::Current();
-    Scene* scene = r ? r->ActiveScene() : nullptr;
-    if (!scene) return nullptr;
-    for (const Ptr<SceneObject>& root : scene->Roots())
-      if (auto* race = root->GetComponentInChildren<DriftTutorialRace>()) return race;
-    return nullptr;
-  }
+  DriftTutorialRace* Race() { return FindInScene<DriftTutorialRace>(); }
   bool AtStep(S step) {
     return Until([&] { return Race() && Race()->CurrentStep() == step; });
   }
   void Hold(SDL_Scancode code, SDL_Keycode sym, bool down) { Frame({Key(code, sym, down)}); }
-  Ptr<PhysicsWorld> world_;
 };
 
 // Stage 1 by mouse and keyboard: the welcome popup's button starts it; the throttle, then the
