@@ -11,7 +11,10 @@
 #include "car_scene/looks/car_geometry.h"
 #include "car_scene/physics/physics_car.h"
 #include "car_scene/physics/wheel.h"
+#include "drift/controls/controls_editor_screen.h"
+#include "drift/controls/drift_control_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race.h"
@@ -26,8 +29,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/vehicle/vehicle.h"
-#include "race/race_scene_fixture.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -117,28 +120,8 @@ REFLECT(BonusPointDriftTestRace, RecordedDriftTestRace);
 
 namespace {
 
-class DriftRaceTest : public race::testing::RaceSceneTest {
+class DriftRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
-  template <class T>
-  static T* FindActiveComponentOf() {
-    Runtime* r = Runtime::Current();
-    Scene* scene = r ? r->ActiveScene() : nullptr;
-    if (!scene) return nullptr;
-    for (const Ptr<SceneObject>& root : scene->Roots())
-      if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-  }
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    world_ = PhysicsWorld::Open();
-    world_->Attach(runtime_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    world_ = nullptr;
-  }
-  Ptr<PhysicsWorld> world_;
-
   // Runs the race at a frame rate of the game's own clock until it has ended.
   template <class R = RecordedDriftTestRace>
   Ptr<wire::DriftRaceDetails> RunAt(double fps, int seconds, R** out = nullptr) {
@@ -235,6 +218,52 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
 }
 
+// The pause's scheme toggles show the stored controls: a click on one swaps the control in the
+// stored layout, a click on the chosen one keeps it, and coming back from the control editor
+// they show what the editor left.
+TEST_F(DriftRaceTest, ThePauseSchemeTogglesSwapTheStoredControls) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  auto controls = DependencyInjector::Resolve<DriftControlManager>();
+  controls->ResetPlacements();
+  ASSERT_TRUE(controls->Contains(wire::DriftHudControl::LEFT_ARROW));
+  Frames(30);
+  Click(race->Hud()->pauseBtn.get());
+  DriftPauseScreen* pause = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return (pause = Ui().GetScreen<DriftPauseScreen>()) && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(pause->arrowsScheme->IsOn());
+  EXPECT_FALSE(pause->wheelScheme->IsOn());
+  EXPECT_TRUE(pause->pedalScheme->IsOn());
+  Press(pause->wheelScheme->GameObject());
+  EXPECT_TRUE(controls->Contains(wire::DriftHudControl::WHEEL));
+  EXPECT_FALSE(controls->Contains(wire::DriftHudControl::LEFT_ARROW));
+  EXPECT_TRUE(pause->wheelScheme->IsOn());
+  EXPECT_FALSE(pause->arrowsScheme->IsOn());
+  Press(pause->wheelScheme->GameObject());  // the chosen one stays chosen
+  EXPECT_TRUE(pause->wheelScheme->IsOn());
+  EXPECT_TRUE(controls->Contains(wire::DriftHudControl::WHEEL));
+  Press(pause->autoAccelerationScheme->GameObject());
+  EXPECT_TRUE(controls->Contains(wire::DriftHudControl::AUTO_ACCELERATION));
+  EXPECT_FALSE(controls->Contains(wire::DriftHudControl::ACCELERATION_PEDAL));
+  EXPECT_FALSE(pause->pedalScheme->IsOn());
+  // The editor chooses the slider; back on the pause the toggles follow.
+  pause->OnConstructor();
+  ControlsEditorScreen* editor = nullptr;
+  ASSERT_TRUE(Until(
+      [&] { return (editor = Ui().GetScreen<ControlsEditorScreen>()) && Ui().IsInputEnabled(); }));
+  Press(editor->steeringSliderToggle->GameObject());
+  ASSERT_TRUE(controls->Contains(wire::DriftHudControl::STEERING_SLIDER));
+  editor->Back();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<ControlsEditorScreen>() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(pause->steeringSliderScheme->IsOn());
+  EXPECT_FALSE(pause->wheelScheme->IsOn());
+}
+
 // The suspension's test drive: two minutes, never interrupted by the application's pause; its
 // result offers a restart, which loads the tuning race again, and the way back to the tuning.
 TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
@@ -257,7 +286,7 @@ TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
   Click(result->restartBtn.get());
   DriftTuningRace* again = nullptr;
   EXPECT_TRUE(Until([&] {
-    again = FindActiveComponentOf<DriftTuningRace>();
+    again = FindInScene<DriftTuningRace>();
     return again && again != race;
   }));
 }

@@ -1,5 +1,6 @@
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/controls/controls_editor_screen.h"
+#include "drift/controls/drift_control_manager.h"
 #include "ui/screens/ui_manager.h"
 
 #include "core/log.h"
@@ -13,7 +14,9 @@
 #include "wire/DriftControlsConfig.h"
 
 REFLECT(DriftPauseScreen, ScreenController, FIELD(lobbyBtn), FIELD(tuningBtn), FIELD(restartBtn),
-        FIELD(helpshiftBtn), FIELD(controlEditorBtn), FIELD(autoSteering),
+        FIELD(helpshiftBtn), FIELD(controlEditorBtn), FIELD(autoSteering), FIELD(arrowsScheme),
+        FIELD(wheelScheme), FIELD(steeringSliderScheme), FIELD(tiltScheme), FIELD(pedalScheme),
+        FIELD(accelerationSliderScheme), FIELD(autoAccelerationScheme),
         FIELD(tractionControlSlider), FIELD(sensitivityMultSlider), FIELD(gravityMultSlider),
         FIELD(accelUpSlider), FIELD(accelDownSlider), FIELD(tractionControlLabel),
         FIELD(sensitivityMultLabel), FIELD(gravityMultLabel), FIELD(accelUpLabel),
@@ -42,8 +45,13 @@ void DriftPauseScreen::OnAwake() {
   Bind(restartBtn.get(), this, &DriftPauseScreen::Restart);
   Bind(controlEditorBtn.get(), this, &DriftPauseScreen::OnConstructor);
   Bind(helpshiftBtn.get(), this, &DriftPauseScreen::HelpShift);
-  // TODO(DriftControlManager): the steering and acceleration scheme toggles, each on when the
-  // stored configuration places its control, swapping the control when switched on.
+  for (bool steering : {true, false})
+    for (const DriftControlToggle& s : steering ? SteeringSchemes() : AccelSchemes())
+      if (UiToggle* t = s.toggle.get())
+        t->changed += {this, [this, control = s.control, steering](bool on) {
+                         OnSchemeToggled(control, steering, on);
+                       }};
+  UpdateSchemeToggles();
   if (UiToggle* t = autoSteering.get()) t->changed += {this, [this](bool on) { AutoSteering(on); }};
   auto slide = [this](UiSlider* slider, void (DriftPauseScreen::*method)()) {
     if (slider) slider->changed_by_user += {this, [this, method](float) { (this->*method)(); }};
@@ -59,7 +67,43 @@ void DriftPauseScreen::OnAwake() {
 void DriftPauseScreen::OnShow() {
   if (!needToUpdateSelectedControls_) return;
   needToUpdateSelectedControls_ = false;
-  // TODO(DriftControlManager): set every scheme toggle again from the stored configuration.
+  UpdateSchemeToggles();
+}
+
+std::vector<DriftPauseScreen::DriftControlToggle> DriftPauseScreen::SteeringSchemes() const {
+  using K = wire::DriftHudControl;
+  return {{arrowsScheme, K::LEFT_ARROW},
+          {wheelScheme, K::WHEEL},
+          {steeringSliderScheme, K::STEERING_SLIDER},
+          {tiltScheme, K::GYROSCOPE}};
+}
+
+std::vector<DriftPauseScreen::DriftControlToggle> DriftPauseScreen::AccelSchemes() const {
+  using K = wire::DriftHudControl;
+  return {{pedalScheme, K::ACCELERATION_PEDAL},
+          {accelerationSliderScheme, K::ACCELERATION_SLIDER},
+          {autoAccelerationScheme, K::AUTO_ACCELERATION}};
+}
+
+void DriftPauseScreen::UpdateSchemeToggles() {
+  DriftControlManager* m = controlManager.get();
+  if (!m) return;
+  for (bool steering : {true, false})
+    for (const DriftControlToggle& s : steering ? SteeringSchemes() : AccelSchemes())
+      if (UiToggle* t = s.toggle.get()) t->SetIsOnSilently(m->Contains(s.control));
+}
+
+void DriftPauseScreen::OnSchemeToggled(wire::DriftHudControl control, bool steering, bool on) {
+  DriftControlManager* m = controlManager.get();
+  // Switching a scheme off chooses nothing: the toggle shows the stored scheme again.
+  if (m && on) {
+    if (steering)
+      m->SwapSteeringControl(control);
+    else
+      m->SwapAccelerationControl(control);
+    StoreConfig();
+  }
+  UpdateSchemeToggles();
 }
 
 void DriftPauseScreen::Init(const DriftRaceTimer* timer, bool timeFrozen, bool allowLobby,

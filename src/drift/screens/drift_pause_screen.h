@@ -1,19 +1,23 @@
 #pragma once
 
 // The drift race's pause: resume, restart, the lobby, suspension tuning and the help pages,
-// with the player's control values (automatic steering, traction control and the four
-// multipliers) changed on the spot and stored at once. The race says which buttons show and
+// with the player's control scheme (the steering and the throttle control) and control values
+// (automatic steering, traction control and the four multipliers) changed on the spot and
+// stored at once. The race says which buttons show and
 // closes its pause when the screen closes.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/widgets/numeric_string.h"
+#include "wire/DriftHudControl.h"
 
+class DriftControlManager;
 class DriftRaceTimer;
 class GrooveManager;
 class UiSlider;
@@ -28,10 +32,20 @@ class DriftPauseScreen : public ScreenController {
 
  public:
   Inject<GrooveManager> grooveManager{this};
+  Inject<DriftControlManager> controlManager{this};
+
+  // A scheme toggle: on exactly when the stored configuration places its control.
+  struct DriftControlToggle {
+    Ref<UiToggle> toggle;
+    wire::DriftHudControl control;
+  };
 
   // Set from the template.
   Ref<SceneObject> lobbyBtn, tuningBtn, restartBtn, helpshiftBtn, controlEditorBtn;
   Ref<UiToggle> autoSteering;
+  // The steering schemes, then the throttle schemes.
+  Ref<UiToggle> arrowsScheme, wheelScheme, steeringSliderScheme, tiltScheme;
+  Ref<UiToggle> pedalScheme, accelerationSliderScheme, autoAccelerationScheme;
   Ref<UiSlider> tractionControlSlider, sensitivityMultSlider, gravityMultSlider, accelUpSlider,
       accelDownSlider;
   Ref<UiText> tractionControlLabel, sensitivityMultLabel, gravityMultLabel, accelUpLabel,
@@ -58,6 +72,8 @@ class DriftPauseScreen : public ScreenController {
 
   void OnBackPressed() override;
   bool HasRestart() const { return static_cast<bool>(onRestart_); }
+  std::vector<DriftControlToggle> SteeringSchemes() const;
+  std::vector<DriftControlToggle> AccelSchemes() const;
 
  protected:
   void OnAwake() override;
@@ -68,6 +84,9 @@ class DriftPauseScreen : public ScreenController {
   // Closes the screen, then runs `then` once the race's pause has been released.
   void Leave(std::function<void()> then);
   void LoadControlValues();
+  // Sets every scheme toggle from the stored configuration, without reacting to it.
+  void UpdateSchemeToggles();
+  void OnSchemeToggled(wire::DriftHudControl control, bool steering, bool on);
   void StoreConfig();
   wire::DriftControlsConfig* Config() const;
   void Multiplier(UiSlider* slider, UiText* label, NumericString& formatter,
