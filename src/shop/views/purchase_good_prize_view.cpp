@@ -1,10 +1,15 @@
 #include "shop/views/purchase_good_prize_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/extensions/base_types_extensions.h"
+#include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -14,28 +19,39 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/views/reward_views.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
+#include "shop/views/prize_placement_views.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_extensions.h"
+#include "upgrades/cards/inventory_item_tile.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/CurrencyType.h"
 #include "wire/GoodPromo.h"
+#include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/codec.h"
 
 REFLECT(PurchaseGoodPrizeMainInfoView, Component, FIELD(infoRoot), FIELD(infoText),
         FIELD(infoOldRoot), FIELD(infoOldText));
 REFLECT(PurchaseGoodPrizeView, Component, FIELD(mainImage), FIELD(mainPlacement),
-        FIELD(mainInfoView), FIELD(miniRewardsRoot), FIELD(additionalPackRoot),
-        FIELD(additionalPackImage), FIELD(additionalPackText), FIELD(miniRewardItemsStart),
-        FIELD(miniRewardItemsCount), FIELD(miniRewardItemsCountSmallTile),
-        FIELD(miniRewardItemsShowVip), FIELD(tileRect), FIELD(setupGoldFontSize), FIELD(cogsRoot),
-        FIELD(cogsText), FIELD(showCogs), FIELD(showAllRewards));
+        FIELD(singlePlacement), FIELD(mainInfoView), FIELD(miniRewardsRoot),
+        FIELD(additionalPackRoot), FIELD(additionalPackTemplate), FIELD(careerPackTemplate),
+        FIELD(miniRewardItemsStart), FIELD(miniRewardItemsCount),
+        FIELD(miniRewardItemsCountSmallTile), FIELD(miniRewardItemsShowVip), FIELD(tileRect),
+        FIELD(setupGoldFontSize), FIELD(cogsRoot), FIELD(cogsText), FIELD(showCogs),
+        FIELD(showAllRewards));
+REFLECT(PurchaseGoodPrizeAllView, Component, FIELD(root), FIELD(bigRewardTemplate));
 
 using namespace PrizeViewWrappers;
 
@@ -49,6 +65,15 @@ void SetActive(const Ref<SceneObject>& object, bool on) {
 const wire::Prize* OriginalPrize(const wire::PurchaseGood* good) {
   const wire::GoodPromo* promo = good ? good->Promo().get() : nullptr;
   return promo && promo->Active() ? promo->OriginalPrize().get() : nullptr;
+}
+
+// A server colour (red in the lowest byte) as an opaque colour.
+UiColor ToUiColor(int32_t color) {
+  const glm::vec4 c = BaseTypesExtensions::IntToColor(color);
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+  };
+  return UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | 0xFFu);
 }
 
 }  // namespace
@@ -95,6 +120,13 @@ void PurchaseGoodPrizeMainInfoView::SetAward(const Ptr<Object>& item) {
 
 void PurchaseGoodPrizeView::Init(const Ptr<wire::PurchaseGood>& good) {
   miniRewardsMade_ = 0;
+  usedPlacement_ = nullptr;
+  additionalPack_ = nullptr;
+  for (PrizePlacementView* placement : {mainPlacement.get(), singlePlacement.get()})
+    if (placement) {
+      placement->Init(good);
+      placement->GameObject()->SetActive(false);
+    }
   SetActive(miniRewardsRoot, false);
   SetActive(additionalPackRoot, false);
   SetActive(cogsRoot, false);
@@ -161,25 +193,11 @@ void PurchaseGoodPrizeView::Init(const Ptr<wire::PurchaseGood>& good) {
   }
 }
 
-bool PurchaseGoodPrizeView::DrawBigIcon(const Ptr<Object>& item) {
-  UiPicture* image = mainImage.get();
-  SpriteManager* sprites = spriteManager.get();
-  if (!image || !sprites) return false;
-  Ptr<UiSprite> sprite;
-  if (Cast<PrizeFunds>(item))
-    sprite = sprites->GetFundIconBig();
-  else if (Cast<PrizePremiumFunds>(item))
-    sprite = sprites->GetPremiumFundIconBig();
-  else if (auto box = Cast<wire::PrizePrizeBox>(item))
-    sprite = sprites->GetChestIcon(box->Type());
-  if (!sprite) return false;
-  image->SetPicture(sprite->PictureName());
-  image->GameObject()->SetActive(true);
-  return true;
-}
-
 void PurchaseGoodPrizeView::ShowMain(const Ptr<wire::PurchaseGood>& good,
                                      const Ptr<List<Ptr<Object>>>& items) {
+  Ptr<UiSprite> sprite;
+  if (!good->Image().empty() && uiAssetManager)
+    sprite = uiAssetManager->LoadSprite(good->Image(), true);
   const Ptr<Object>& first = (*items)[0];
   const int32_t n = ShopScrollPrizeUtility::GetItemsCount(first);
   if (PurchaseGoodPrizeMainInfoView* info = mainInfoView.get()) {
@@ -187,49 +205,47 @@ void PurchaseGoodPrizeView::ShowMain(const Ptr<wire::PurchaseGood>& good,
     if (items->size() == 1 && n == 1 && setupGoldFontSize && Cast<PrizePremiumFunds>(first))
       info->SetFontSize(60);
   }
-  bool drawn = false;
-  if (!good->Image().empty() && uiAssetManager)
-    if (Ptr<UiSprite> sprite = uiAssetManager->LoadSprite(good->Image(), true))
-      if (UiPicture* image = mainImage.get()) {
-        image->SetPicture(sprite->PictureName());
-        image->GameObject()->SetActive(true);
-        drawn = true;
-      }
-  if (!drawn && good->UniqueGoodType() != wire::UniqueGoodType::CAREER_OFFER) {
-    drawn = DrawBigIcon(first);
-    if (!drawn && rewardsManager && mainPlacement)
-      rewardsManager->SpawnReward<MiniRewardController>(first, mainPlacement.get());
+  if (UiPicture* image = mainImage.get(); image && sprite) {
+    image->SetPicture(sprite->PictureName());
+    image->GameObject()->SetActive(true);
+    return;
+  }
+  PrizePlacementView* placement = nullptr;
+  if (items->size() == 1 && n == 1)
+    placement = mainPlacement.get();
+  else if (good->UniqueGoodType() != wire::UniqueGoodType::CAREER_OFFER)
+    placement = singlePlacement.get();
+  if (placement) {
+    placement->GameObject()->SetActive(true);
+    placement->Init(good);
+    placement->SetAward(first, 1);
+    usedPlacement_ = placement;
   }
   if (items->size() > 1)
-    ShowAdditionalPack((*items)[1]);
+    ShowAdditionalPack(good, (*items)[1]);
   else if (n >= 2)
-    ShowAdditionalPack(first);
+    ShowAdditionalPack(good, first);
 }
 
-void PurchaseGoodPrizeView::ShowAdditionalPack(const Ptr<Object>& item) {
-  SetActive(additionalPackRoot, true);
-  // The pack's small picture is the first prize's own icon where it has one.
-  SpriteManager* sprites = spriteManager.get();
-  Ptr<UiSprite> sprite;
-  std::string text;
-  if (auto funds = Cast<PrizeFunds>(item)) {
-    if (sprites) sprite = sprites->GetFundIcon();
-    text = Format("{0:n0}", funds->Amount);
-  } else if (auto premium = Cast<PrizePremiumFunds>(item)) {
-    if (sprites) sprite = sprites->GetPremiumFundIcon();
-    text = Format("{0:n0}", premium->Amount);
-  } else if (auto box = Cast<wire::PrizePrizeBox>(item)) {
-    if (sprites) sprite = sprites->GetChestSmallIcon(box->Type(), true);
-    text = Format("x{0}", box->Amount());
-  } else if (auto points = Cast<PrizeVipPoints>(item)) {
-    if (uiAssetManager) sprite = uiAssetManager->LoadSpriteFromAtlas("Vip_small", "Main");
-    text = Format("{0:n0}", points->Amount);
-  } else {
-    text = Format("x{0}", ShopScrollPrizeUtility::GetItemsCount(item));
+void PurchaseGoodPrizeView::ShowAdditionalPack(const Ptr<wire::PurchaseGood>& good,
+                                               const Ptr<Object>& item) {
+  SceneObject* parent = additionalPackRoot.get();
+  if (!parent) return;
+  parent->SetActive(true);
+  const bool career = good->UniqueGoodType() == wire::UniqueGoodType::CAREER_OFFER;
+  const std::string& path = career ? careerPackTemplate : additionalPackTemplate;
+  Ptr<Template> t = Resources::LoadTemplate(path);
+  if (!t) {
+    Log::Error("there is no template " + path);
+    return;
   }
-  if (UiPicture* image = additionalPackImage.get(); image && sprite)
-    image->SetPicture(sprite->PictureName());
-  if (UiText* label = additionalPackText.get()) label->SetText(text);
+  Ptr<SceneObject> made = t->Instantiate(parent);
+  auto* pack = made ? made->GetComponent<AdditionalPackView>() : nullptr;
+  if (!pack) return;
+  pack->Init(good);
+  pack->SetAward(item, 1);
+  if (good->HasColor()) pack->SetColor(ToUiColor(good->Color()));
+  additionalPack_ = pack;
 }
 
 void PurchaseGoodPrizeView::ShowMini(const Ptr<List<Ptr<Object>>>& items) {
@@ -252,5 +268,56 @@ void PurchaseGoodPrizeView::MakeMini(const Ptr<Object>& item) {
     mini->SetAlwaysDisplayAmount(true);
     mini->SetAward(item, 1);
     ++miniRewardsMade_;
+  }
+}
+
+// ---- all prizes ----
+
+void PurchaseGoodPrizeAllView::Init(const Ptr<wire::PurchaseGood>& good) {
+  PrizeCountCreated = 0;
+  SceneObject* parent = root.get();
+  if (!good || !parent) return;
+  auto items =
+      ShopScrollPrizeUtility::UnpackPrizes(good, ShopScrollPrizeUtility::GroupingBigRewards);
+  if (!items) return;
+  PrizeCountCreated = static_cast<int32_t>(items->size());
+  // Item tiles show the item for the car the goods were listed for.
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  const int32_t carId = shop && shop->PurchaseGoods ? shop->PurchaseGoods->CarId() : 0;
+  Ptr<Template> big = Resources::LoadTemplate(bigRewardTemplate);
+  for (const Ptr<Object>& item : *items) {
+    auto inventory = New<wire::InventoryItem>();
+    if (auto blueprint = Cast<wire::UpgradeBlueprint>(item)) {
+      auto copy = wire::Clone(*blueprint);
+      copy->SetCarId(carId);
+      inventory->SetUpgradeBlueprint(copy);
+      InventoryItemTile::SpawnSmall(inventory, parent);
+      continue;
+    }
+    if (auto improver = Cast<wire::UpgradeBlueprintImprover>(item)) {
+      auto copy = wire::Clone(*improver);
+      copy->SetCarId(carId);
+      inventory->SetUpgradeBlueprintImprover(copy);
+      // TODO(ImproverSmall): the improver's small tile comes with its selection disabled.
+      InventoryItemTile::SpawnSmall(inventory, parent);
+      continue;
+    }
+    if (auto suspension = Cast<wire::SuspensionTuningUpgrade>(item)) {
+      auto copy = wire::Clone(*suspension);
+      copy->SetCarId(carId);
+      inventory->SetSuspensionTuningUpgrade(copy);
+      SuspensionUpgradeTileSmall::SpawnViewOnly(inventory, parent);
+      continue;
+    }
+    if (!big) {
+      Log::Error("there is no template " + bigRewardTemplate);
+      continue;
+    }
+    Ptr<SceneObject> made = big->Instantiate(parent);
+    auto* view = made ? made->GetComponent<AbstractRewardController>() : nullptr;
+    if (!view) continue;
+    if (auto* card = dynamic_cast<BigRewardController*>(view))
+      card->AnimateAwardState(BigRewardController::RewardState::IDLE, {});
+    view->SetAward(item, 1);
   }
 }

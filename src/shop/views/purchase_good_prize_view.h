@@ -1,7 +1,7 @@
 // The prize part of a goods view: the main display (the good's picture, or the first prize
-// as a big icon with its amount, or a reward card for kinds without one), the additional pack
-// beside it and the row of small reward tiles for the rest. Components on objects of a
-// template. Main thread only.
+// placed in its own style with its amount), the additional pack beside it and the row of small
+// reward tiles for the rest; and the page of all the prizes of a good as big reward cards and
+// item tiles. Components on objects of a template. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class AdditionalPackView;
+class PrizePlacementView;
 class RewardsManager;
 class SpriteManager;
 class UIAssetManager;
@@ -42,13 +44,14 @@ class PurchaseGoodPrizeView : public Component {
   REFLECTED;
 
  public:
-  Ref<UiPicture> mainImage;        // the good's own picture, or the first prize's big icon
-  Ref<SceneObject> mainPlacement;  // a reward card for a first prize without a big icon
+  Ref<UiPicture> mainImage;  // the good's own picture
+  // The first prize when it is the only one, and when it shares the tile with a pack.
+  Ref<PrizePlacementView> mainPlacement, singlePlacement;
   Ref<PurchaseGoodPrizeMainInfoView> mainInfoView;
   Ref<SceneObject> miniRewardsRoot;
   Ref<SceneObject> additionalPackRoot;
-  Ref<UiPicture> additionalPackImage;
-  Ref<UiText> additionalPackText;
+  std::string additionalPackTemplate = "shop/Element-AdditionalPack";
+  std::string careerPackTemplate = "shop/Element-CareerPack";
   int32_t miniRewardItemsStart = 1;
   int32_t miniRewardItemsCount = 3;
   int32_t miniRewardItemsCountSmallTile = 1;
@@ -67,6 +70,9 @@ class PurchaseGoodPrizeView : public Component {
   int32_t MiniRewardItemsCount() const { return miniRewardItemsCount; }
   // The small reward tiles made by the last Init.
   int32_t MiniRewardsMade() const { return miniRewardsMade_; }
+  // The placement that drew the first prize in the last Init; null when none did.
+  PrizePlacementView* UsedPlacement() const { return usedPlacement_.get(); }
+  AdditionalPackView* AdditionalPack() const { return additionalPack_.get(); }
 
   void Init(const Ptr<wire::PurchaseGood>& good);
 
@@ -74,8 +80,22 @@ class PurchaseGoodPrizeView : public Component {
   void ShowMain(const Ptr<wire::PurchaseGood>& good, const Ptr<List<Ptr<Object>>>& items);
   void ShowMini(const Ptr<List<Ptr<Object>>>& items);
   void MakeMini(const Ptr<Object>& item);
-  void ShowAdditionalPack(const Ptr<Object>& item);
-  bool DrawBigIcon(const Ptr<Object>& item);
+  void ShowAdditionalPack(const Ptr<wire::PurchaseGood>& good, const Ptr<Object>& item);
 
   int32_t miniRewardsMade_ = 0;
+  Ref<PrizePlacementView> usedPlacement_;
+  Ref<AdditionalPackView> additionalPack_;
+};
+
+// Every prize of a good, big cards for most kinds and small item tiles for blueprints,
+// improvers and suspension upgrades, made under root in the order of the display items.
+class PurchaseGoodPrizeAllView : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> root;
+  std::string bigRewardTemplate = "rewards/Element-Reward";
+  int32_t PrizeCountCreated = 0;
+
+  void Init(const Ptr<wire::PurchaseGood>& good);
 };

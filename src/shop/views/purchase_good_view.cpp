@@ -28,6 +28,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
+#include "shop/views/prize_placement_views.h"
 #include "shop/views/purchase_good_prize_view.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"

@@ -19,7 +19,7 @@
 #include "ui/binding/toolkit_binding_extended.h"
 #include "ui/screens/view_model_abstract.h"
 
-class ViewDataSellingItem : public BindingContext {
+class ViewDataTradeItem : public BindingContext {
   REFLECTED;
 
  public:
@@ -28,7 +28,7 @@ class ViewDataSellingItem : public BindingContext {
   int bought = 0;
   Command Buy{this, "Buy", [this] { ++bought; }};
 };
-REFLECT(ViewDataSellingItem, BindingContext);
+REFLECT(ViewDataTradeItem, BindingContext);
 
 namespace {
 
@@ -138,20 +138,20 @@ class BindingCoreTest : public ::testing::Test {
 };
 
 TEST_F(BindingCoreTest, NamedContextsAnswerWhatTheCurrentContextDoesNot) {
-  EXPECT_EQ(QorRootContext::GetName<ViewDataSellingItem>(), "SellingItem");
-  auto* selling = QorRootContext::GetContext<ViewDataSellingItem>();
+  EXPECT_EQ(QorRootContext::GetName<ViewDataTradeItem>(), "TradeItem");
+  auto* selling = QorRootContext::GetContext<ViewDataTradeItem>();
   ASSERT_NE(selling, nullptr);
-  EXPECT_EQ(QorRootContext::GetContext<ViewDataSellingItem>(), selling);
+  EXPECT_EQ(QorRootContext::GetContext<ViewDataTradeItem>(), selling);
   // No current context at all: the named context answers.
-  EXPECT_EQ(root_->FindProperty<std::string>("SellingItem.CarName"), &selling->CarName);
+  EXPECT_EQ(root_->FindProperty<std::string>("TradeItem.CarName"), &selling->CarName);
   auto shop = New<VMShop>();
   root_->SetCurrentContext(shop);
-  EXPECT_EQ(root_->FindProperty<std::string>("SellingItem.CarName"), &selling->CarName);
+  EXPECT_EQ(root_->FindProperty<std::string>("TradeItem.CarName"), &selling->CarName);
   EXPECT_EQ(root_->FindProperty<int>("Funds"), &shop->Funds);
   // No dot, other letter case: nothing.
-  EXPECT_EQ(root_->FindSubContext("SellingItem"), nullptr);
-  EXPECT_EQ(root_->FindProperty<std::string>("sellingitem.CarName"), nullptr);
-  Command* buy = root_->FindCommand("SellingItem.Buy");
+  EXPECT_EQ(root_->FindSubContext("TradeItem"), nullptr);
+  EXPECT_EQ(root_->FindProperty<std::string>("tradeitem.CarName"), nullptr);
+  Command* buy = root_->FindCommand("TradeItem.Buy");
   ASSERT_NE(buy, nullptr);
   buy->Execute();
   EXPECT_EQ(selling->bought, 1);
@@ -159,14 +159,14 @@ TEST_F(BindingCoreTest, NamedContextsAnswerWhatTheCurrentContextDoesNot) {
 
 TEST_F(BindingCoreTest, RegistrationWarnsOnceAndForcingReplaces) {
   LogCapture log;
-  auto* first = QorRootContext::AddContext<ViewDataSellingItem>();
-  EXPECT_EQ(QorRootContext::AddContext<ViewDataSellingItem>(), first);
-  EXPECT_EQ(log.Count(LogLevel::Warning, " !!! Named Context [SellingItem] already existed."), 1);
-  auto* second = QorRootContext::AddContext<ViewDataSellingItem>(true);
+  auto* first = QorRootContext::AddContext<ViewDataTradeItem>();
+  EXPECT_EQ(QorRootContext::AddContext<ViewDataTradeItem>(), first);
+  EXPECT_EQ(log.Count(LogLevel::Warning, " !!! Named Context [TradeItem] already existed."), 1);
+  auto* second = QorRootContext::AddContext<ViewDataTradeItem>(true);
   EXPECT_NE(second, first);
-  EXPECT_EQ(QorRootContext::FindContext<ViewDataSellingItem>(), second);
-  QorRootContext::RemoveContext<ViewDataSellingItem>();
-  EXPECT_EQ(QorRootContext::FindContext<ViewDataSellingItem>(), nullptr);
+  EXPECT_EQ(QorRootContext::FindContext<ViewDataTradeItem>(), second);
+  QorRootContext::RemoveContext<ViewDataTradeItem>();
+  EXPECT_EQ(QorRootContext::FindContext<ViewDataTradeItem>(), nullptr);
 }
 
 TEST_F(BindingCoreTest, CurrentContextIsDisposedWhenReplacedOnly) {
