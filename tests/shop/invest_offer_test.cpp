@@ -280,55 +280,74 @@ TEST_F(InvestOfferTest, TheShopsTileOpensTheOfferWhichThePhonesStoreSellsAndWhic
   ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
 }
 
-TEST_F(InvestOfferTest, TheLobbysGoodsPopupsOfferItOncePerRunAndNotToOlderProfiles) {
-  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
-  auto goods = wire::Clone(shopManager->PurchaseGoods);
-  auto good = New<wire::PurchaseGood>();
-  good->SetId("stv.invest_offer");
-  good->SetSpecialViewPrefab("PurchasingInvestOfferScreen");
-  goods->Goods()->Add(good);
-  auto popup = New<wire::GoodPopup>();
-  popup->SetGoodId("stv.invest_offer");
-  auto conditions = New<wire::GoodPopupConditions>();
-  conditions->SetActive(true);
-  conditions->SetShowTimesTotal(100);
-  popup->SetConditions(conditions);
-  auto place = New<wire::GoodPopPlaceConfig>();
-  place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
-  place->Popups()->Add(popup);
-  goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
-  goods->PopPlaces()->SetPlaces(
-      New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
-  goods->PopPlaces()->Places()->Set(wire::GoodPopupPlacement::LOBBY, place);
-  shopManager->UpdateGoods(goods);
-  IOH::OfferInLobbyShown = false;
-  auto owner = New<Object>();
-  int closed = 0;
-  std::vector<Ptr<PurchaseGoodPopupPlacement>> visits;
-  auto show = [&] {
-    visits.push_back(New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::LOBBY));
-    visits.back()->Show(&Ui(), shopManager.get(), {{Keep{owner.get()}, [&] { ++closed; }}});
-    Frames(30);
-  };
-  // A profile of an older client is not offered it.
-  Player().Thrift()->SetRegistrationClientVersion("7.1.3");
-  show();
-  EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
-  EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(IOH::OfferInLobbyShown);
-  Player().Thrift()->SetRegistrationClientVersion("7.1.4");
-  show();
-  auto* offer = Ui().GetScreen<PurchasingInvestOfferScreen>();
-  ASSERT_NE(offer, nullptr);
-  EXPECT_TRUE(IOH::OfferInLobbyShown);
-  ASSERT_TRUE(Until([&] { return offer->Shown() && Ui().IsInputEnabled(); }));
-  Escape();
-  ASSERT_TRUE(Until([&] { return closed == 2; }));
-  // Once in this run of the game.
-  show();
-  EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
-  EXPECT_EQ(closed, 3);
-  IOH::OfferInLobbyShown = false;
+TEST_F(InvestOfferTest, TheLobbysAndTheDealersGoodsPopupsOfferItOncePerRunAndNotToOlderProfiles) {
+  for (const auto placement :
+       {wire::GoodPopupPlacement::LOBBY, wire::GoodPopupPlacement::CARDEALER}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    const bool dealer = placement == wire::GoodPopupPlacement::CARDEALER;
+    bool& shownFlag = dealer ? IOH::OfferInCarDealerShown : IOH::OfferInLobbyShown;
+    auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+    auto goods = wire::Clone(shopManager->PurchaseGoods);
+    auto good = New<wire::PurchaseGood>();
+    good->SetId("stv.invest_offer");
+    good->SetSpecialViewPrefab("PurchasingInvestOfferScreen");
+    goods->Goods()->Add(good);
+    auto popup = New<wire::GoodPopup>();
+    popup->SetGoodId("stv.invest_offer");
+    auto conditions = New<wire::GoodPopupConditions>();
+    conditions->SetActive(true);
+    conditions->SetShowTimesTotal(100);
+    popup->SetConditions(conditions);
+    auto place = New<wire::GoodPopPlaceConfig>();
+    place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+    place->Popups()->Add(popup);
+    goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+    goods->PopPlaces()->SetPlaces(
+        New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+    goods->PopPlaces()->Places()->Set(placement, place);
+    shopManager->UpdateGoods(goods);
+    shownFlag = false;
+    auto owner = New<Object>();
+    int closed = 0;
+    std::vector<Ptr<PurchaseGoodPopupPlacement>> visits;
+    auto show = [&] {
+      visits.push_back(New<PurchaseGoodPopupPlacement>(placement));
+      visits.back()->Show(&Ui(), shopManager.get(), {{Keep{owner.get()}, [&] { ++closed; }}});
+      Frames(30);
+    };
+    // A profile of an older client is not offered it.
+    Player().Thrift()->SetRegistrationClientVersion("7.1.3");
+    Reach(3, {}, false);
+    show();
+    EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(shownFlag);
+    Player().Thrift()->SetRegistrationClientVersion("7.1.4");
+    int visitsClosed = 1;
+    if (dealer) {
+      // The dealer does not offer it to a player who has it.
+      Reach(3, {0}, true);
+      show();
+      EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+      EXPECT_EQ(closed, ++visitsClosed);
+      EXPECT_FALSE(shownFlag);
+      Reach(3, {}, false);
+    }
+    show();
+    auto* offer = Ui().GetScreen<PurchasingInvestOfferScreen>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(shownFlag);
+    ASSERT_TRUE(Until([&] { return offer->Shown() && Ui().IsInputEnabled(); }));
+    Escape();
+    ++visitsClosed;
+    ASSERT_TRUE(Until([&] { return closed == visitsClosed; }));
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<PurchasingInvestOfferScreen>() == nullptr; }));
+    // Once in this run of the game.
+    show();
+    EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+    EXPECT_EQ(closed, ++visitsClosed);
+    shownFlag = false;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "wire/Career.h"
 #include "wire/GoodPopup.h"
 #include "wire/GoodPopupConditions.h"
+#include "wire/InvestOfferInfo.h"
 #include "wire/PurchaseGood.h"
 
 PurchaseGoodPopupPlacement::PurchaseGoodPopupPlacement(wire::GoodPopupPlacement placement)
@@ -82,14 +83,20 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
         good->SpecialViewPrefab().empty() ? nullptr : TypeInfo::Find(good->SpecialViewPrefab());
     if (type && type->IsA(CustomInAppPopup::StaticType())) {
       if (type->IsA(PurchasingInvestOfferScreen::StaticType())) {
-        // Not for profiles of older clients, and from the lobby once per run of the game.
+        // Not for profiles of older clients; from the lobby and from the dealer once per run of
+        // the game, and from the dealer only to a player who has not bought it.
         auto settings = DependencyInjector::Resolve<Settings>();
-        const bool fits = settings && settings->Profile() &&
-                          InvestOfferHelper::IsGameVersionAvailable(*settings->Profile());
-        if (!fits ||
-            (Placement == wire::GoodPopupPlacement::LOBBY && InvestOfferHelper::OfferInLobbyShown))
+        const auto& profile = settings ? settings->Profile() : nullptr;
+        const bool fits = profile && InvestOfferHelper::IsGameVersionAvailable(*profile);
+        const bool bought =
+            profile && profile->InvestOfferInfo() && profile->InvestOfferInfo()->Unlocked();
+        const bool lobby = Placement == wire::GoodPopupPlacement::LOBBY;
+        const bool dealer = Placement == wire::GoodPopupPlacement::CARDEALER;
+        if (!fits || (lobby && InvestOfferHelper::OfferInLobbyShown) ||
+            (dealer && (bought || InvestOfferHelper::OfferInCarDealerShown)))
           continue;
-        InvestOfferHelper::OfferInLobbyShown = true;
+        if (lobby) InvestOfferHelper::OfferInLobbyShown = true;
+        if (dealer) InvestOfferHelper::OfferInCarDealerShown = true;
       }
       ScreenController* screen = uiManager->Open(*type);
       auto* popup = dynamic_cast<ICustomInAppPopup*>(screen);
