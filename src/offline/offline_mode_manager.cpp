@@ -71,6 +71,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
+#include "player/session.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
@@ -127,6 +128,9 @@
 #include "wire/RacePassInfo.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
 #include "wire/Season.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SuspensionTuningAttribute.h"
@@ -144,6 +148,7 @@
 #include "wire/UpgradePotential.h"
 #include "wire/UpgradeQuota.h"
 #include "wire/Upgrades.h"
+#include "wire/Variant.h"
 #include "wire/WinRatio.h"
 #include "wire/network_common_constants.h"
 #include "wire/network_crew_constants.h"
@@ -215,8 +220,29 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   events->EventsList()->RefillEvents(*events);
   DependencyInjector::Resolve<CarAssetManager>()->ClearGarageBackground();
   auto seasons = DependencyInjector::Resolve<SeasonManager>();
-  if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get()))
+  if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get())) {
     seasons->SetSeason(offlineSeasons->CreateSeason());
+    if (whitelist) OpenPlayEvents(*offlineSeasons);
+  }
+}
+
+void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
+  // The test season asks for a car no garage holds; a player races it in his own car.
+  seasons.RemoveStageRestrictions();
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->Session) return;
+  // Two rumbles, one for premium currency and one for funds, under names a player can read.
+  auto* offlineRumbles = dynamic_cast<OfflineRumbleEventManager*>(
+      DependencyInjector::Resolve<RumbleEventManager>().get());
+  if (!offlineRumbles) return;
+  Ptr<wire::RumbleSets> rumbles = offlineRumbles->CreateRumblerSet();
+  for (const auto& set : *rumbles->Sets())
+    for (const auto& rumble : *set->Rumbles()) {
+      auto name = New<wire::Variant>();
+      name->SetValue_string(kPlayRumbleNames[(rumble->Id() - 1) % std::size(kPlayRumbleNames)]);
+      rumble->SetLocalizedName(name);
+    }
+  profile->Session->RumbleSets = rumbles;
 }
 
 void OfflineModeManager::StockPlayWorld() {

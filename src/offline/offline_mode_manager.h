@@ -27,6 +27,7 @@
 #include "wire/wire_fwd.h"
 
 class GameEvent;
+class OfflineSeasonManager;
 class OfflineSettings;
 class PlayerCar;
 class Profile;
@@ -74,6 +75,9 @@ class OfflineModeManager : public Object {
   void StockPlayWorld();
   static constexpr size_t kPlayDealerCars = 40;
   static constexpr const char* kPlayMailsResource = "offline/mails.yaml";
+  // In a game played: the season open to the player's cars and two rumbles on offer.
+  void OpenPlayEvents(OfflineSeasonManager& seasons);
+  static constexpr const char* kPlayRumbleNames[] = {"offlineRumbleNight", "offlineRumbleStreet"};
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
   void InitStockCars();

@@ -23,6 +23,8 @@
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
 #include "race/modes/league_tournament_race.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/leaderboards/season_stage_header_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -34,7 +36,9 @@
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/Season.h"
+#include "wire/SeasonGroup.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/Surface.h"
 #include "wire/UnixTimeInterval.h"
@@ -56,7 +60,8 @@ REFLECT(LeagueTournamentScreen, PlanimatedScreen, FIELD(stagesRoot), FIELD(leade
         FIELD(leaderboardButtonRoot), FIELD(leaderboardButton), FIELD(activeTileTemplate),
         FIELD(finishedTileTemplate), FIELD(upcomingTileTemplate), FIELD(tilesRoot),
         FIELD(activeStageNameLabel), FIELD(tipLabel), FIELD(tips), FIELD(eventsTicketsController),
-        METHOD(CloseSeasonScreen), METHOD(OnBackPressed), METHOD(OpenLeaderboard));
+        FIELD(headerController), METHOD(CloseSeasonScreen), METHOD(OnBackPressed),
+        METHOD(OpenLeaderboard));
 
 namespace {
 
@@ -313,6 +318,7 @@ void ActiveLTStageTile::OnClick() {
   if (!race) {
     // TODO(DriftSeasonRace): the drift season's race mode runs the stage.
     Log::Info("there is no race mode DriftSeasonRace yet");
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
     return;
   }
   gameEventManager->RunRaceWithSuitableCar(eventRestrictions_, stageInfo_->RaceTrack(),
@@ -365,8 +371,7 @@ void LeagueTournamentScreen::Init(bool isDrift) {
   if (activeTileTemplate && activeTileTemplate->GameObject()->Parent())
     activeTileTemplate->GameObject()->Parent()->SetActive(false);
   InitLeaderboard();
-  // TODO(SeasonStageHeaderController): the league (or qualification) header with the
-  // player's rank and group, from seasonManager->GetLeague(isDrift).
+  if (headerController) headerController->Init(seasonManager->GetLeague(isDrift), nullptr, nullptr);
   InitTickets();
 }
 
@@ -420,6 +425,10 @@ void LeagueTournamentScreen::OnBackPressed() {
     SetActive(leaderboardRoot, false);
     SetActive(stagesRoot, true);
     InitLeaderboard();
+    // TODO(SeasonStageLeaderboardPage): refill the header with the page's PlayerEntry and
+    // PlayerGroup.
+    if (headerController)
+      headerController->Init(seasonManager->GetLeague(isDriftMode_), nullptr, nullptr);
     return;
   }
   if (OverTheLobby(*uiManager))

@@ -21,6 +21,7 @@ class EventTicketsController;
 class EventTicketsManager;
 class GameEventManager;
 class SeasonManager;
+class SeasonStageHeaderController;
 class SpriteManager;
 class Timer;
 class UIAssetManager;
@@ -152,6 +153,7 @@ class LeagueTournamentScreen : public PlanimatedScreen {
   Ref<UiText> activeStageNameLabel, tipLabel;
   std::vector<std::string> tips;  // text keys
   Ref<EventTicketsController> eventsTicketsController;
+  Ref<SeasonStageHeaderController> headerController;
 
   void Init(bool isDrift);
   void CloseSeasonScreen();

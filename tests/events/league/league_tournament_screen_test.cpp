@@ -11,9 +11,15 @@
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
+#include "teams/leaderboards/season_stage_header_controller.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/DriftSeasonStageInfo.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Season.h"
+#include "wire/SeasonGroup.h"
+#include "wire/SeasonLeague.h"
 #include "wire/SeasonStageInfo.h"
 
 namespace {
@@ -87,4 +93,45 @@ TEST_F(LeagueTournamentScreenTest, ADriftStageIsRacedForATimeNotOverADistance) {
   screen->CloseSeasonScreen();
   screen->CloseSeasonScreen();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+}
+
+TEST_F(LeagueTournamentScreenTest, TheHeaderShowsTheQualificationOrThePlayersLeagueAndGroup) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen);
+  SeasonStageHeaderController* header = screen->headerController.get();
+  ASSERT_TRUE(header);
+  // In the qualification the player has no league yet: the badge alone.
+  EXPECT_TRUE(header->leagueIconImage->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(header->leagueIconBackgroundImage->color, header->qualificationColor);
+  EXPECT_FALSE(header->leagueNameRoot->ActiveSelf());
+  EXPECT_FALSE(header->playerRoot->ActiveSelf());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+
+  // Past the qualification, in the third silver group.
+  auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
+  season->SetQualification(nullptr);
+  season->Group()->SetLeague(wire::SeasonLeague::SILVER);
+  season->Group()->SetGroupNumber(3);
+  Frames(20);
+  screen = Open(false);
+  ASSERT_TRUE(screen);
+  header = screen->headerController.get();
+  EXPECT_TRUE(header->leagueNameRoot->ActiveSelf());
+  EXPECT_EQ(header->leagueNameText->text, Localize("labelLeagueName2"));
+  EXPECT_EQ(header->leagueIconBackgroundImage->color,
+            header->GetLeagueOrQualificationColor(wire::SeasonLeague::SILVER));
+  EXPECT_NE(header->leagueIconBackgroundImage->color, header->qualificationColor);
+  // The rank and the group come with the standings, not with the stages.
+  EXPECT_FALSE(header->playerRoot->ActiveSelf());
+  EXPECT_FALSE(header->playerGroupRoot->ActiveSelf());
+
+  // From the standings: the player's place and group.
+  auto entry = New<wire::LeaderboardEntry>();
+  entry->SetRank(12);
+  header->Init(wire::SeasonLeague::SILVER, entry, season->Group());
+  EXPECT_TRUE(header->playerRoot->ActiveSelf());
+  EXPECT_EQ(header->playerRankText->text, "12");
+  EXPECT_TRUE(header->playerGroupRoot->ActiveSelf());
+  EXPECT_EQ(header->playerGroupText->text, Localize("labelSeasonGroup", 3));
 }

@@ -22,6 +22,7 @@
 #include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -70,6 +71,31 @@ class UndergroundScreensTest : public career_testing::OfflineLobbyTest {
     SceneObject* o = root->Find(path);
     EXPECT_TRUE(o) << path;
     return o && o->ActiveInHierarchy();
+  }
+  // The race room after the fee, entered by mouse from the lobby's tile.
+  EventUndergroundOpponentsScreen* EnterRaceRoom() {
+    Player()->Thrift()->SetFunds(20000);
+    auto* screen = OpenFromTile();
+    if (!screen) return nullptr;
+    Click(screen->buttonRace->GameObject());
+    auto* car = UntilShown<EventUndergroundCarScreen>();
+    if (!car) return nullptr;
+    Click(car->_confirmButton->GameObject());
+    return UntilShown<EventUndergroundOpponentsScreen>();
+  }
+  static bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+  GameEventRace* RaceInScene() {
+    auto scene = runtime_.ActiveScene();
+    SceneObject* root = scene ? scene->Find("GameEventRace") : nullptr;
+    return root ? root->GetComponent<GameEventRace>() : nullptr;
   }
 };
 
@@ -221,4 +247,27 @@ TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothin
   EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundCarScreen>());
   EXPECT_EQ(Player()->Funds(), 100);
   EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
+}
+
+TEST_F(UndergroundScreensTest, RaceWithNoRivalPickedAsksForOneAndRacesOnceOneIsPicked) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  ASSERT_FALSE(rivals->LastSelectedOpponent());
+  Frames(20);
+  Click(rivals->_raceButton->GameObject());
+  EXPECT_TRUE(Until([&] { return Ticked("labelUCChooseRival"); }));
+  Frames(30);
+  EXPECT_FALSE(RaceInScene());
+  EXPECT_TRUE(Ui().DoesScreenExist<EventUndergroundOpponentsScreen>());
+  EXPECT_EQ(Event()->OpponentIndex, 0);
+
+  // The button still works: a rival picked, the next press loads his race.
+  Click(rivals->OpponentViews()[2]->GameObject());
+  ASSERT_EQ(rivals->LastSelectedOpponent(), rivals->OpponentViews()[2].get());
+  const int32_t picked = rivals->OpponentViews()[2]->Index();
+  EXPECT_NE(picked, 0);
+  Frames(20);
+  Click(rivals->_raceButton->GameObject());
+  ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+  EXPECT_EQ(Event()->OpponentIndex, picked);
 }
