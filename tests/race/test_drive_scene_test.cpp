@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../ui/ui_test_fixture.h"
+#include "cars/dealer/car_shop_screen.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/vehicle/vehicle.h"
 #include "offline/offline_mode_manager.h"
@@ -155,6 +156,22 @@ TEST_F(TestDriveSceneTest, ARaceWhoseServicesWentFirstClosesWithoutAnErrorLine) 
   Frames(3);
   LogSink::RemoveObserver(observer);
   EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The result's Continue leaves for the shop behind the tips: the shop shows the test car and
+// lifts the tips, so the player is not left on them without input.
+TEST_F(TestDriveSceneTest, ContinueFromTheResultOpensTheShopAndLiftsTheTips) {
+  RaceShopTestDrive* race = LoadTestDrive();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] { return race->PlayerRaceCar() && race->RaceCarOpponent; }));
+  race->ProcessAfterRace();
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<CarShopScreen>(); }));
+  EXPECT_TRUE(Until([&] { return !Ui().IsLoadingShown() && Ui().IsInputEnabled(); }))
+      << "loading shown " << Ui().IsLoadingShown() << ", input " << Ui().IsInputEnabled();
 }
 
 }  // namespace
