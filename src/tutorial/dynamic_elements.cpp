@@ -23,7 +23,6 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/modes/race_career.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
@@ -550,8 +549,9 @@ void DynamicRacerElements::InitStageActions() {
     std::set<wire::CarClassLevel> stageLevels;
     auto settings = DependencyInjector::Resolve<Settings>();
     const Ptr<Profile>& profile = settings->Profile();
+    // The stage the player races now, as the tutorial's availability rule reads it.
     Ptr<wire::CareerStageInfo> stage =
-        profile ? RaceCareer::GetStageInfo(profile->CurrentStage(), *settings) : nullptr;
+        profile && profile->Career ? profile->Career->CurrentStage() : nullptr;
     const auto& restrictions = stage ? stage->Restrictions() : nullptr;
     if (restrictions && restrictions->CarClassTiers())
       for (const Ptr<wire::CarClassTier>& pair : *restrictions->CarClassTiers())

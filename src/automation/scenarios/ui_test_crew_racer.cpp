@@ -2,25 +2,38 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "cars/garage/car_select_list_manager.h"
+#include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "tutorial/tutorial_element.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_screen.h"
+#include "upgrades/mechanic/mechanic_screen.h"
+#include "upgrades/mechanic/mechanic_trade_car.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/CrewRacerConfig.h"
@@ -29,21 +42,28 @@
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/TutorialType.h"
 
 REFLECT(UITestCrewRacer, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCrewRacer)
 UI_SET_UP(UITestCrewRacer, Init)
+UI_TEST(UITestCrewRacer, RacerLocked)
 UI_TEST(UITestCrewRacer, StartRaceOne)
 UI_TEST(UITestCrewRacer, ForceRaceOne)
 UI_TEST(UITestCrewRacer, ForceRaceOneNotEnoughPremium)
+UI_TEST(UITestCrewRacer, RaceOneByTime)
 UI_TEST(UITestCrewRacer, CooldownRaceTwo)
 UI_TEST(UITestCrewRacer, ChangeCar)
 UI_TEST(UITestCrewRacer, CheckOneBrokenCar)
 UI_TEST(UITestCrewRacer, CheckOnlyOneWorkingCar)
+UI_TEST(UITestCrewRacer, CheckRacerCarInGarage)
 UI_TEST(UITestCrewRacer, CheckSendCurrentCarToRacer)
 UI_TEST(UITestCrewRacer, RepairCarFromRacer)
 UI_TEST(UITestCrewRacer, CancelRepairCarFromRacer)
 UI_TEST(UITestCrewRacer, CheckPrizeChances)
+UI_TEST(UITestCrewRacer, CheckSoldCarInList)
+UI_TEST(UITestCrewRacer, CheckSellLastNonRacerCar)
+UI_TEST(UITestCrewRacer, RacerTutorial)
 
 namespace {
 
@@ -329,4 +349,175 @@ Routine UITestCrewRacer::CheckPrizeChances() {
   co_await Press("Event8h");
   co_await WaitFor(New<ObjectAppeared>("chest-silver/Text"));
   co_await WaitFor(New<ObjectDisappeared>("chest-wood"));
+}
+
+Routine UITestCrewRacer::RacerLocked() {
+  const Ptr<Profile>& profile = ActiveProfile();
+  profile->CrossSessionData->SetCrewMemberRacerReadyMark(false);
+  profile->CrossSessionData->SetCrewMemberRacerSleepOnLastCheck(false);
+  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CREW_RACER));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-3");
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer"));
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Icon"));
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Lock"));
+  co_await WaitFor(New<ObjectDisappeared>("Panel-CREW/Racer/Progress"));
+  co_await WaitFor(New<ObjectDisappeared>("Panel-CREW/Racer/Ready"));
+  co_await Press("Panel-CREW/Racer");
+  auto ticker = New<ComponentAppeared<Ticker>>();
+  co_await WaitFor(ticker);
+  co_await WaitFor(Label(ticker->Found()->GameObject()->Path() + "/BG-Ticker/Text",
+                         LocalizationExtensions::LocalizeUnlockMessage(
+                             *DependencyInjector::Resolve<Settings>(), "labelDriverUnlockTicker",
+                             wire::UnlockableContent::CREW_RACER)));
+  co_await WaitFor(
+      New<Predicate>("the ticker has gone", [] { return !FindActiveComponent<Ticker>(); }));
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<CrewRacerScreen>(),
+        "a locked racer opens no screen");
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
+
+Routine UITestCrewRacer::RaceOneByTime() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW"));
+  co_await WaitFor(New<ObjectDisappeared>("Panel-CREW/Racer/Ready"));
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Progress"));
+  // The racer's work takes five seconds.
+  co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Ready"));
+  co_await Press("Panel-CREW/Racer");
+  co_await ClaimRewardPopup();
+  co_await CheckRaceIsAvailable();
+}
+
+Routine UITestCrewRacer::CheckRacerCarInGarage() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  Ptr<PlayerCar> away =
+      DependencyInjector::Resolve<UIManager>()->GetScreen<CrewRacerScreen>()->SelectedCar();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Button-CarInfo");
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  // Only the car away with the racer carries the racer's mark.
+  co_await WaitFor(New<Predicate>("one racer mark", [] {
+    int marks = 0;
+    for (int i = 0; i < CarSelectListManager::PoolSize; ++i) {
+      SceneObject* mark = FindActiveObject("Element-CarTile-QuickSelect-" + std::to_string(i) +
+                                           "/canvasGroup/Status-Layer/Racer");
+      if (mark) ++marks;
+    }
+    return marks == 1;
+  }));
+  Check(away && crewManager->CrewRacerActiveCarId() == away->Id(),
+        "the racer holds the chosen car");
+}
+
+Routine UITestCrewRacer::OpenMechanicTradeCar() {
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await Press("Grid/Tile-Mechanic");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await Press("Screen-Mechanic/Content/Main/Works/Button-TradeCar");
+  co_await WaitFor(
+      New<ObjectAppeared>("Cars/Content/Element-CarTile-" + std::to_string(firstCar->Id())));
+}
+
+Routine UITestCrewRacer::CheckSoldCarInList() {
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("Button_ChangeCar");
+  for (int n = 0; n < 3; ++n) co_await WaitFor(New<ObjectAppeared>(Tile(n)));
+  co_await Press("Button-CloseCarsList");
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await OpenMechanicTradeCar();
+  co_await Press("Cars/Content/Element-CarTile-" + std::to_string(firstCar->Id()));
+  co_await Press("Buttons/Button-Trade");
+  co_await Press("Background/Buttons/Button-OK");
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await Seconds{1};
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+  co_await Press("Event3h");
+  co_await CheckRaceIsAvailable();
+  co_await Press("Button_ChangeCar");
+  co_await WaitFor(New<ObjectAppeared>(Tile(0)));
+  co_await WaitFor(New<ObjectAppeared>(Tile(1)));
+  co_await WaitFor(New<ObjectDisappeared>(Tile(2)));
+}
+
+Routine UITestCrewRacer::CheckSellLastNonRacerCar() {
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await OpenMechanicTradeCar();
+  Check(FindActiveObject("Cars/Content") != nullptr, "the mechanic's trade row stands");
+}
+
+Routine UITestCrewRacer::PressFramed(std::string path) {
+  auto framed = [path]() -> TutorialElement* {
+    SceneObject* found = FindActiveObject(path);
+    if (!found) return nullptr;
+    for (TutorialElement* element : found->GetComponentsInChildren<TutorialElement>())
+      if (element->IsActive()) return element;
+    return nullptr;
+  };
+  co_await WaitFor(
+      New<Predicate>("Framed(" + path + ")", [framed] { return framed() != nullptr; }));
+  Ref<SceneObject> target = framed()->GameObject();
+  Log::Info("=== Tutorial element " + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
+Routine UITestCrewRacer::RacerTutorial() {
+  using TT = wire::TutorialType;
+  const Ptr<Profile>& profile = ActiveProfile();
+  // Every lobby tutorial before the racer's is played, and the player registered with this
+  // client.
+  wire::Bytes bits = profile->Thrift()->CompletedTutorials();
+  for (TT type : {TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES, TT::UPGRADE_CAR,
+                  TT::FIRST_SWITCH_CAR, TT::RTB_EVENT}) {
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+  }
+  profile->Thrift()->SetCompletedTutorials(bits);
+  profile->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
+  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await PressFramed("Navigation/Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+  co_await PressFramed("EventContent/Event3h");
+  co_await PressFramed("LowMenu/Button_ChangeCar");
+  // A car that the current career stage does not ask for.
+  co_await PressFramed("CarsList/Tiles");
+  co_await PressFramed("LowMenu/AdditionalBtns/Button_START");
+  co_await WaitFor(New<Predicate>("the racer's tutorial is over", [tutorials] {
+    return tutorials->IsTutorialCompleted(TT::RACER) && !tutorials->IsTutorialActive();
+  }));
+  co_await CheckRaceIsRunning();
 }

@@ -1,6 +1,7 @@
 // Scenarios of the crew racer over three offline cars: the two works on the racer's screen,
 // starting one, finishing it early for gold or by time, the second work's rest, changing the
-// racer's car, broken engines and their repair, and the prize chances of each work.
+// racer's car, broken engines and their repair, and the prize chances of each work; the racer
+// locked, the racer's car marked in car select, and a car traded in at the mechanic.
 #pragma once
 
 #include "automation/ui_test_generic_functions.h"
@@ -16,17 +17,24 @@ class UITestCrewRacer : public UITestGenericFunctions {
 
  public:
   Routine Init();
+  Routine RacerLocked();
   Routine StartRaceOne();
   Routine ForceRaceOne();
   Routine ForceRaceOneNotEnoughPremium();
+  Routine RaceOneByTime();
   Routine CooldownRaceTwo();
   Routine ChangeCar();
   Routine CheckOneBrokenCar();
   Routine CheckOnlyOneWorkingCar();
+  Routine CheckRacerCarInGarage();
   Routine CheckSendCurrentCarToRacer();
   Routine RepairCarFromRacer();
   Routine CancelRepairCarFromRacer();
   Routine CheckPrizeChances();
+  Routine CheckSoldCarInList();
+  Routine CheckSellLastNonRacerCar();
+  // The crew racer's tutorial from the hub to the racer sent off.
+  Routine RacerTutorial();
 
  protected:
   Routine OpenRacerScreen();
@@ -39,6 +47,10 @@ class UITestCrewRacer : public UITestGenericFunctions {
   void InitCrewRacerConfig();
   void InitPlayerCars();
   static Ptr<wire::CrewRacerWorkConfig> CreateWorkConfig();
+  // From the lobby's garage page to the mechanic's trade-car state, its car row in view.
+  Routine OpenMechanicTradeCar();
+  // Presses the control that the tutorial frames at or below the path.
+  Routine PressFramed(std::string path);
 
   Ptr<CrewManager> crewManager;
   Ptr<wire::CrewRacerWorkConfig> workOneConfig, workTwoConfig;

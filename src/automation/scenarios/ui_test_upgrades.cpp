@@ -49,6 +49,7 @@ UI_TEST(UITestUpgrades, TuningNavigation)
 UI_TEST(UITestUpgrades, TuningPanel)
 UI_TEST(UITestUpgrades, TuningStats)
 UI_TEST(UITestUpgrades, TuningPresets)
+UI_TEST(UITestUpgrades, TuningTestdrive)
 
 namespace {
 

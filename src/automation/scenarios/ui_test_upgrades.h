@@ -1,7 +1,7 @@
 // Scenarios of the current car's upgrades: the categories the lobby's upgrades tile opens, a
 // category's install screen, installing with enough and with too little money, the prices the
 // rows show, removing one or every upgrade of a category, and gearbox tuning. They run through the
-// real screens in the garage scene on the offline player.
+// real screens in the garage scene on the offline player; the test drive races on its track.
 #pragma once
 
 #include <string>
@@ -32,6 +32,7 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine TuningPanel();
   Routine TuningStats();
   Routine TuningPresets();
+  Routine TuningTestdrive();
 
  protected:
   // The lobby's garage page, then its upgrades tile, to the categories screen.
@@ -47,4 +48,8 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine ThroughTuningPopup();
   Routine EveryGearSlider();
   Routine EnterTuningValue(std::string text);
+  // In a drag race scene that is loading or loaded: the race on perfect shifts to its finish.
+  Routine RunTestRace();
+  // One test race from the test-drive page, back to the tuning screen's stats.
+  Routine TestRaceBackToStats(std::string distanceButton);
 };

@@ -1,17 +1,22 @@
 // The gearbox tuning scenarios of UITestUpgrades: the tuning entry at each level, the screen's
-// pages and back out, the value panel of three sliders, the stats page and the presets.
+// pages and back out, the value panel of three sliders, the stats page, the presets and two
+// test-drive races.
 #include "automation/scenarios/ui_test_upgrades.h"
 
 #include <string>
 
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "core/input/input_wrapper.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/hud/drag_hud.h"
+#include "race/rules/finish_checker_on_tick.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
@@ -157,7 +162,7 @@ Routine UITestUpgrades::TuningNavigation() {
       if (page == 1)
         co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
       else
-        co_await WaitFor(New<ComponentAppeared<TuningTestdrive>>());
+        co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
     }
     co_await WaitFor(InputFree());
     co_await Press(TopPanelButtonBack);
@@ -165,7 +170,7 @@ Routine UITestUpgrades::TuningNavigation() {
     co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
     co_await WaitFor(New<Predicate>("the page closed", [] {
       return !FindActiveComponent<::TuningPresets>() && !FindActiveComponent<::TuningStats>() &&
-             !FindActiveComponent<TuningTestdrive>();
+             !FindActiveComponent<::TuningTestdrive>();
     }));
     co_await WaitFor(InputFree());
   }
@@ -296,4 +301,55 @@ Routine UITestUpgrades::TuningPresets() {
   co_await Seconds{0.1f};
   co_await WaitFor(New<Predicate>("the slot's final drive",
                                   [] { return Tuning().CurrentGearbox()->FinalDrive() == 1000; }));
+}
+
+Routine UITestUpgrades::RunTestRace() {
+  co_await WaitFor(New<ComponentAppeared<FinishCheckerOnTick>>());
+  co_await WaitFor(New<ComponentAppeared<DragHud>>());
+  co_await RunRaceOnPerfects();
+  // Only a run that reaches the line ends here: a stall or a blown engine keeps waiting.
+  while (true) {
+    DragPlayerController* controller = FindActiveComponent<DragPlayerController>();
+    if (controller && controller->Finished()) break;
+    co_await NextFixedStep{};
+  }
+}
+
+Routine UITestUpgrades::TestRaceBackToStats(std::string distanceButton) {
+  co_await Press(distanceButton);
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  InputWrapper::SetAnyInput(true);
+  co_await RunTestRace();
+  co_await Seconds{2};
+  co_await Press("Footer/Tuning");
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
+  co_await WaitFor(InputFree());
+}
+
+Routine UITestUpgrades::TuningTestdrive() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await WaitFor(InputFree());
+  co_await Press("Btn-TestDrive");
+  co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
+  co_await WaitFor(InputFree());
+  // The offline world's earlier runs all took one second.
+  for (const char* row : {"btn18", "btn14", "btn12", "btn1"})
+    co_await WaitFor(New<LabelTextAppeared>(std::string(row) + "/Text-time", "1.000"));
+  co_await TestRaceBackToStats("btn18");
+  // Again on the quarter mile, in the rain.
+  co_await Press("TopPanel/Button-Back");
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(InputFree());
+  co_await Press("Btn-TestDrive");
+  co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
+  co_await WaitFor(InputFree());
+  co_await Press("WeatherToggle-Rain");
+  Check(Tuning().SelectedSurface == wire::Surface::WET_ASPHALT, "the rain switch wets the track");
+  co_await TestRaceBackToStats("btn14");
+  Check(Tuning().SelectedDistance() == wire::Distance::DISTANCE_1_4,
+        "the stats follow the quarter mile");
 }

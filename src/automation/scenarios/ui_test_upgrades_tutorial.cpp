@@ -14,6 +14,8 @@
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
@@ -40,6 +42,7 @@ REFLECT(UITestUpgradesTutorial, UITestWithRaces);
 UI_TEST_FIXTURE(UITestUpgradesTutorial)
 UI_SET_UP(UITestUpgradesTutorial, Init)
 UI_TEST(UITestUpgradesTutorial, UpgradeTutorial)
+UI_TEST(UITestUpgradesTutorial, UpgradeCarTutorial)
 UI_TEAR_DOWN(UITestUpgradesTutorial, EndTutorial)
 
 namespace {
@@ -77,10 +80,13 @@ Routine UITestUpgradesTutorial::Init() {
 }
 
 Routine UITestUpgradesTutorial::PressFramed(std::string path) {
+  // The element may sit on the control's own button below it.
   co_await WaitFor(New<Predicate>("Framed(" + path + ")", [path] {
     SceneObject* found = FindActiveObject(path);
-    auto* element = found ? found->GetComponent<TutorialElement>() : nullptr;
-    return element && element->IsActive();
+    if (!found) return false;
+    for (TutorialElement* element : found->GetComponentsInChildren<TutorialElement>())
+      if (element->IsActive()) return true;
+    return false;
   }));
   Ref<SceneObject> target = FindActiveObject(path);
   Log::Info("=== Tutorial element " + target->Name());
@@ -139,6 +145,41 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
   Check(InstallTutorialFramed(), "the nitro tutorial frames the install button");
   co_await Seconds{1};
   co_await Press("Info/Buttons/Button-Install");
+}
+
+void UITestUpgradesTutorial::PassTutorials(std::initializer_list<wire::TutorialType> types) {
+  Ptr<Profile> profile = settings->Profile();
+  wire::Bytes bits = profile->Thrift()->CompletedTutorials();
+  for (wire::TutorialType type : types) {
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+  }
+  profile->Thrift()->SetCompletedTutorials(bits);
+  profile->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
+  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+}
+
+Routine UITestUpgradesTutorial::UpgradeCarTutorial() {
+  using TT = wire::TutorialType;
+  // Past the career's first race, the nitro kit and the car series, so the lobby's next
+  // tutorial is the first upgrade.
+  PassTutorials({TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES});
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await PressFramed("Navigation/NavigationButtons/Button-2");
+  co_await WaitFor(New<Predicate>("the garage page shows", [] {
+    auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+    return lobby && lobby->CurrentLobbyPageType() == LobbyPageType::Garage;
+  }));
+  co_await PressFramed("Tile-Upgrades");
+  co_await WaitScreenAppeared<UpgradeCategoriesScreen>();
+  co_await WaitFor(New<Predicate>("the first-upgrade tutorial is over", [tutorials] {
+    return tutorials->IsTutorialCompleted(TT::UPGRADE_CAR) && !tutorials->IsTutorialActive();
+  }));
+  Check(settings->Profile()->Session->NeedToShowInfoAfterUpgradeCarTutorial,
+        "the lobby is to explain upgrades next time");
 }
 
 Routine UITestUpgradesTutorial::EndTutorial() {

@@ -1,9 +1,12 @@
 // Scenarios of the upgrades tutorial: the hint that points at a freshly unlocked category and
 // the install screen's two tutorial stages, from the lobby's upgrades tile to the install button,
-// for a new offline player.
+// for a new offline player; and the lobby's first-upgrade tutorial.
 #pragma once
 
+#include <initializer_list>
+
 #include "automation/ui_test_with_races.h"
+#include "wire/TutorialType.h"
 
 class Settings;
 
@@ -13,11 +16,15 @@ class UITestUpgradesTutorial : public UITestWithRaces {
  public:
   Routine Init();
   Routine UpgradeTutorial();
+  // The first-upgrade tutorial of the lobby: the garage page, then its upgrades tile.
+  Routine UpgradeCarTutorial();
   Routine EndTutorial();
 
  protected:
   // Presses the control that the running tutorial stage frames: only it takes presses then.
   Routine PressFramed(std::string path);
+  // Marks the types as played and lets the player count as registered with this client.
+  void PassTutorials(std::initializer_list<wire::TutorialType> types);
 
   Ptr<Settings> settings;
 };

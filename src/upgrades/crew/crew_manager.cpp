@@ -4,13 +4,12 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "net/client.h"
-#include "platform/preference_store.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/notification_manager.h"
 #include "player/player_cars.h"
@@ -72,14 +71,27 @@ CrewManager::~CrewManager() = default;
 
 namespace {
 
-const char* MarkKey(wire::CrewSpeciality s, bool sleep) {
+// A member's ready mark and asleep-at-the-last-check flag, kept per profile with the
+// profile's other cross-session values, where the lobby and the crew screens read them.
+struct MarkAccess {
+  bool (CrossSessionData::*sleep)();
+  void (CrossSessionData::*setSleep)(bool);
+  bool (CrossSessionData::*ready)();
+  void (CrossSessionData::*setReady)(bool);
+};
+
+MarkAccess MarksOf(wire::CrewSpeciality s) {
+  using C = CrossSessionData;
   switch (s) {
     case wire::CrewSpeciality::PROMOTER:
-      return sleep ? "CrewMemberPromoterSleepOnLastCheck" : "CrewMemberPromoterReadyMark";
+      return {&C::CrewMemberPromoterSleepOnLastCheck, &C::SetCrewMemberPromoterSleepOnLastCheck,
+              &C::CrewMemberPromoterReadyMark, &C::SetCrewMemberPromoterReadyMark};
     case wire::CrewSpeciality::MANAGER:
-      return sleep ? "CrewMemberManagerSleepOnLastCheck" : "CrewMemberManagerReadyMark";
+      return {&C::CrewMemberManagerSleepOnLastCheck, &C::SetCrewMemberManagerSleepOnLastCheck,
+              &C::CrewMemberManagerReadyMark, &C::SetCrewMemberManagerReadyMark};
     default:
-      return sleep ? "CrewMemberRacerSleepOnLastCheck" : "CrewMemberRacerReadyMark";
+      return {&C::CrewMemberRacerSleepOnLastCheck, &C::SetCrewMemberRacerSleepOnLastCheck,
+              &C::CrewMemberRacerReadyMark, &C::SetCrewMemberRacerReadyMark};
   }
 }
 
@@ -422,10 +434,9 @@ void CrewManager::UseCrewManager(const Ptr<wire::Price>& price, std::optional<in
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::CrewManagerResponse>&) {
           const auto& profile = settings->Profile();
-          const std::string key = "ManagerRacesMaximum" + std::to_string(profile->Id());
-          auto& store = PlayerPrefs::Store();
-          if (profile->Thrift()->ManagerRacesCount() > store.GetInt(key, 0))
-            store.SetInt(key, profile->Thrift()->ManagerRacesCount());
+          CrossSessionData* cross = profile->CrossSessionData.get();
+          if (cross && profile->Thrift()->ManagerRacesCount() > cross->ManagerRacesMaximum())
+            cross->SetManagerRacesMaximum(profile->Thrift()->ManagerRacesCount());
           UpdateReadyMarks();
           onSuccess.Fire();
         }}},
@@ -445,10 +456,9 @@ void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32
       {{Keep{this},
         [this, price, before, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
           const auto& profile = settings->Profile();
-          const std::string key = "PromoterRacesMaximum" + std::to_string(profile->Id());
-          auto& store = PlayerPrefs::Store();
-          if (profile->Thrift()->PromoterRacesCount() > store.GetInt(key, 0))
-            store.SetInt(key, profile->Thrift()->PromoterRacesCount());
+          CrossSessionData* cross = profile->CrossSessionData.get();
+          if (cross && profile->Thrift()->PromoterRacesCount() > cross->PromoterRacesMaximum())
+            cross->SetPromoterRacesMaximum(profile->Thrift()->PromoterRacesCount());
           DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
           balance["premium_funds"] = before.premiumFunds;
           balance["funds"] = before.funds;
@@ -508,36 +518,33 @@ void CrewManager::UseCrewMember(wire::CrewSpeciality speciality,
 
 bool CrewManager::IsMarked(wire::CrewSpeciality speciality) const {
   const auto& profile = settings->Profile();
-  if (!profile) return false;
-  return PlayerPrefs::Store().GetInt(MarkKey(speciality, false) + std::to_string(profile->Id()),
-                                     0) != 0;
+  if (!profile || !profile->CrossSessionData) return false;
+  return ((*profile->CrossSessionData).*MarksOf(speciality).ready)();
 }
 
 void CrewManager::MarkCrewMember(wire::CrewSpeciality speciality, bool value) {
   const auto& profile = settings->Profile();
-  if (!profile) return;
-  PlayerPrefs::Store().SetInt(MarkKey(speciality, false) + std::to_string(profile->Id()),
-                              value ? 1 : 0);
+  if (!profile || !profile->CrossSessionData) return;
+  ((*profile->CrossSessionData).*MarksOf(speciality).setReady)(value);
 }
 
 void CrewManager::UpdateReadyMarks() {
   const auto& profile = settings->Profile();
   crewMarksUpdateTimer_ = 0;
-  if (!profile) return;
+  if (!profile || !profile->CrossSessionData) return;
+  CrossSessionData& cross = *profile->CrossSessionData;
   bool marked = false;
   for (auto s : {wire::CrewSpeciality::PROMOTER, wire::CrewSpeciality::MANAGER,
                  wire::CrewSpeciality::RACER}) {
     auto member = Member(s);
     const bool asleep = !member || IsSleeping(*member);
-    const std::string sleepKey = MarkKey(s, true) + std::to_string(profile->Id());
-    auto& store = PlayerPrefs::Store();
-    if (!asleep && store.GetInt(sleepKey, 0) != 0) {
-      MarkCrewMember(s, true);
+    const MarkAccess marks = MarksOf(s);
+    if (!asleep && (cross.*marks.sleep)()) {
+      (cross.*marks.setReady)(true);
       marked = true;
     }
-    store.SetInt(sleepKey, asleep ? 1 : 0);
+    (cross.*marks.setSleep)(asleep);
   }
-  PlayerPrefs::Save();
   if (marked) OnCrewMarksChange.Fire();
 }
 

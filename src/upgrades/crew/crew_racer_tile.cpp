@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "teams/teams_manager.h"
+#include "tutorial/tutorial_element.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
@@ -41,6 +42,27 @@
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
 #include "wire/network_common_constants.h"
+
+namespace {
+
+// The crew racer tutorial's mark on a work tile. The tile's toggle does not change when the
+// player picks the work already chosen, so the tutorial takes the press itself, by pointer or
+// by key.
+class CrewRacerWorkTutorialElement : public TutorialElement {
+  REFLECTED;
+
+ public:
+  bool Handles(UiEventKind kind) const override {
+    return IsActive() && (kind == UiEventKind::Click || kind == UiEventKind::Submit);
+  }
+  void OnEvent(UiEventKind kind, UiPointer&) override {
+    if (kind == UiEventKind::Click || kind == UiEventKind::Submit) Press();
+  }
+};
+
+}  // namespace
+
+REFLECT(CrewRacerWorkTutorialElement, TutorialElement);
 
 REFLECT_ENUM(CrewRacerTile::WorkState, AVAILABLE, COOLDOWN, IN_RACE);
 // The chances, buttons and hints below the tiles are the screen's and shared by both tiles: the

@@ -6,6 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
@@ -138,6 +139,9 @@ TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
   EXPECT_EQ(marks, 1);
   EXPECT_TRUE(crew_->IsMarked(CrewSpeciality::MANAGER));
   EXPECT_FALSE(crew_->IsMarked(CrewSpeciality::PROMOTER));
+  // The mark is the one the lobby's crew panel reads.
+  EXPECT_TRUE(profile_->CrossSessionData->CrewMemberManagerReadyMark());
+  EXPECT_FALSE(profile_->CrossSessionData->CrewMemberManagerSleepOnLastCheck());
   crew_->UpdateReadyMarks();
   EXPECT_EQ(marks, 1);
 
