@@ -241,8 +241,11 @@ void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
       auto name = New<wire::Variant>();
       name->SetValue_string(kPlayRumbleNames[(rumble->Id() - 1) % std::size(kPlayRumbleNames)]);
       rumble->SetLocalizedName(name);
+      // Both groups run from a little while ago, so that the player can enter them.
+      rumble->SetStartTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 600));
     }
   profile->Session->RumbleSets = rumbles;
+  offlineRumbles->PlayOnTheClock();
 }
 
 void OfflineModeManager::StockPlayWorld() {

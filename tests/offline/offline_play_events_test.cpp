@@ -6,16 +6,24 @@
 #include "engine/ui/ui_controls.h"
 #include "events/league/league_tournament_screen.h"
 #include "events/restrictions/event_restrictions.h"
+#include "events/rumble/random_rumble_screen.h"
 #include "events/rumble_event_manager.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_rumble_event_manager.h"
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/EventRestrictions.h"
+#include "wire/RaceDetails.h"
 #include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleRaceEndResponse.h"
 #include "wire/RumbleSet.h"
+#include "wire/RumbleStatus.h"
+#include "wire/RumbleStatusResponse.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
 
@@ -102,4 +110,49 @@ TEST_F(OfflinePlayEventsTest, TwoRumblesAreOfferedUnderReadableNames) {
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(name.find("Test"), std::string::npos) << name;
   }
+  // The rumble tile opens both groups, open for entry.
+  Ui().Open<RandomRumbleScreen>();
+  RandomRumbleScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RandomRumbleScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  int open = 0;
+  for (const auto& group : screen->Groups())
+    if (group && group->GameObject()->ActiveSelf()) {
+      EXPECT_TRUE(group->IsEventAvailable()) << group->Rumble()->Id();
+      EXPECT_FALSE(group->lockPanel->ActiveSelf());
+      ++open;
+    }
+  EXPECT_EQ(open, 2);
+}
+
+TEST_F(OfflinePlayEventsTest, AnEnteredRumbleFillsStartsAndCompletesOnTheClock) {
+  auto rumbles = DependencyInjector::Resolve<RumbleEventManager>();
+  Ptr<wire::RumbleStatus> status;
+  auto poll = [&] {
+    rumbles->SendRumbleStatusRequest(
+        0,
+        {{Keep{rumbles}, [&status](Ptr<wire::RumbleStatusResponse> r) { status = r->Status(); }}},
+        Callback<std::exception_ptr>{});
+    return status ? status->State() : wire::RumbleState::PREPARATION;
+  };
+  bool entered = false;
+  rumbles->SendEnterRumbleRequest((*rumbles->CurrentRumbleSet()->Rumbles())[1],
+                                  {{Keep{rumbles}, [&](auto) { entered = true; }}}, {});
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(poll(), wire::RumbleState::PREPARATION);
+  EXPECT_GT(status->CountdownInSeconds(), 0);
+  EXPECT_LE(status->CountdownInSeconds(), OfflineRumbleEventManager::kPlayWaitSeconds);
+  // The field fills while the countdown runs down, then the race starts.
+  ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::STARTED; }));
+  EXPECT_EQ(status->CountdownInSeconds(), 0);
+
+  bool ended = false;
+  rumbles->SendRaceEndRequest(New<wire::RaceDetails>(),
+                              {{Keep{rumbles}, [&](auto) { ended = true; }}}, {});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(poll(), wire::RumbleState::STARTED);
+  ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::COMPLETED; }));
+  ASSERT_TRUE(status->Leaderboard());
 }

@@ -71,6 +71,11 @@ void OfflineRumbleEventManager::SendEnterRumbleRequest(
     return;
   }
   if (!rumbleEnterResponse_) SetEnterRumblerResponse(true);
+  if (playOnTheClock_) {
+    enteredAt_ = settings ? settings->CurrentServerTimestamp() : 0;
+    raceEndedAt_ = 0;
+    rumbleStatusResponse_ = nullptr;
+  }
   if (settings && settings->Profile() && settings->Profile()->Session) {
     settings->Profile()->Session->RumbleInfo = New<::RumbleInfo>(rumble, *rumbleEnterResponse_);
   }
@@ -84,6 +89,7 @@ void OfflineRumbleEventManager::SendRumbleStatusRequest(
     onFailure.Fire(Failure());
     return;
   }
+  if (playOnTheClock_) UpdatePlayedStatus();
   if (!rumbleStatusResponse_) SetRumbleStatusResponse(wire::RumbleState::PREPARATION);
   onSuccess.Fire(rumbleStatusResponse_);
 }
@@ -115,9 +121,33 @@ void OfflineRumbleEventManager::SendRaceEndRequest(
     onFailure.Fire(Failure());
     return;
   }
+  if (playOnTheClock_) {
+    raceEndedAt_ = settings ? settings->CurrentServerTimestamp() : 0;
+    UpdatePlayedStatus();
+  }
   auto response = New<wire::RumbleRaceEndResponse>();
   response->SetState(wire::RumbleState::STARTED);
   onSuccess.Fire(response);
+}
+
+void OfflineRumbleEventManager::UpdatePlayedStatus() {
+  const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  const int64_t since = raceEndedAt_ > 0 ? raceEndedAt_ : enteredAt_;
+  const auto left = static_cast<int32_t>(std::max<int64_t>(0, since + kPlayWaitSeconds - now));
+  wire::RumbleState state = wire::RumbleState::PREPARATION;
+  if (raceEndedAt_ > 0)
+    state = left > 0 ? wire::RumbleState::STARTED : wire::RumbleState::COMPLETED;
+  else if (left == 0)
+    state = wire::RumbleState::STARTED;
+  // The standings stay the same record while the state holds, so that rows do not jump.
+  const Ptr<wire::RumbleStatus> status =
+      rumbleStatusResponse_ ? rumbleStatusResponse_->Status() : nullptr;
+  if (status && status->State() == state) {
+    status->SetCountdownInSeconds(left);
+    return;
+  }
+  Ptr<wire::RumbleLeaderboard> standings = status ? status->Leaderboard() : nullptr;
+  SetRumbleStatusResponse(state, left, standings);
 }
 
 void OfflineRumbleEventManager::SetEnterRumblerResponse(std::optional<bool> quest,

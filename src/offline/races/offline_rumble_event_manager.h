@@ -67,6 +67,12 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   // Places 0 to 2 sharing 50, 40 and 30 per cent of the bank, with no prize.
   static Ptr<List<Ptr<wire::PlacePrize>>> CreateRumblerPlaces();
 
+  // In a game played offline the rumble keeps time as a server would: the field fills for
+  // `kPlayWaitSeconds` after entering, then the race starts, and the rumble completes
+  // `kPlayWaitSeconds` after the player's race ends. Without it the presets answer unchanged.
+  void PlayOnTheClock() { playOnTheClock_ = true; }
+  static constexpr int64_t kPlayWaitSeconds = 10;
+
   const Ptr<wire::RumbleEnterResponse>& EnterPreset() const { return rumbleEnterResponse_; }
   const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }
 
@@ -78,5 +84,9 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   Ptr<wire::RumbleEnterResponse> rumbleEnterResponse_;
   Ptr<wire::RumbleStatusResponse> rumbleStatusResponse_;
   bool shouldReturnError_ = false;
+  // The played clock: when the player entered and when his race ended (0: not yet).
+  bool playOnTheClock_ = false;
+  int64_t enteredAt_ = 0, raceEndedAt_ = 0;
+  void UpdatePlayedStatus();
   wire::ResponseError error_{};
 };
