@@ -32,6 +32,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/vehicle/vehicle.h"
 #include "wire/BoxQ.h"
+#include "wire/CarDetails.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -41,6 +42,7 @@
 #include "wire/DriftVerificationDetails.h"
 #include "wire/Tuple4Q.h"
 #include "wire/codec.h"
+#include "wire/thrift_extensions.h"
 
 namespace {
 
@@ -330,6 +332,65 @@ TEST_F(DriftRaceTest, ARecordedRunReScoresFromItsPointsToTheReportedScore) {
   };
   for (size_t i = 0; i < again.size(); ++i)
     EXPECT_TRUE(same(again[i]->CarPosition(), (*details->TrackingPoints())[i]->CarPosition())) << i;
+}
+
+// The verification scene's component: the scene's boxes in their colours, the re-scored run,
+// and the car box stepped through the ticks with the arrow keys, its flags on the overlay.
+TEST_F(DriftRaceTest, TheVerifierShowsTheSceneAndStepsThroughTheRunByArrowKeys) {
+  Ptr<wire::DriftRaceDetails> details = RunAt(60, 4);
+  ASSERT_TRUE(details && details->TrackingPoints());
+  Ptr<wire::DriftScene> scene =
+      DependencyInjector::Resolve<DriftManager>()->GetScene(wire::RaceTrack::DockDay);
+  ASSERT_TRUE(scene && scene->Roads() && !scene->Roads()->empty());
+  auto verification = New<wire::DriftVerificationDetails>();
+  verification->SetRaceDetails(wire::Clone(details));
+  verification->SetDriftConfig(DependencyInjector::Resolve<DriftManager>()->RaceConfig());
+  auto car = New<wire::CarDetails>();
+  car->SetWidth(1800), car->SetHeight(1300), car->SetLength(4500), car->SetCenterY(600);
+  verification->SetCarDetails(car);
+  // One point marks a crash and the front left wheel off the road.
+  auto& flagged = (*verification->RaceDetails()->TrackingPoints())[2];
+  flagged->SetTrackingTypes(
+      TrackingTick::AddFlag(TrackingTick::AddFlag(0, int(wire::DriftRaceTrackingType::CAR_CRASH)),
+                            int(wire::DriftRaceTrackingType::CAR_FRONT_LEFT_WHEEL_ABOVE_ROAD)));
+
+  Ptr<SceneObject> root = SceneObject::Create("Verifier");
+  auto verifier = root->AddComponent<DriftVerifier>();
+  verifier->Build(scene.get(), verification.get());
+  SceneObject* road = root->Find("Roads/road_0");
+  ASSERT_TRUE(road);
+  EXPECT_TRUE(root->Find("Obstacles/obstacle_" + std::to_string(scene->Obstacles()->size() - 1)));
+  EXPECT_TRUE(root->Find("Boundaries/boundary_0"));
+  const wire::BoxQ& box = *(*scene->Roads())[0];
+  EXPECT_LT(glm::distance(road->Position(), FintExtensions::ToVector3(*box.Center())), 1e-3f);
+  EXPECT_LT(glm::distance(road->LocalScale(), FintExtensions::ToVector3(*box.Size())), 1e-3f);
+  ASSERT_EQ(verifier->Ticks().size(), details->TrackingPoints()->size());
+  EXPECT_EQ(verification->RaceDetails()->TotalScore(), details->TotalScore());
+  ASSERT_TRUE(verifier->Car());
+  SceneObject* shape = verifier->Car()->Find("Shape");
+  ASSERT_TRUE(shape);
+  EXPECT_EQ(shape->LocalScale(), glm::vec3(1.8f, 1.3f, 4.5f));
+  EXPECT_EQ(verifier->TickIndex(), 0);
+  EXPECT_EQ(verifier->Car()->Position(), verifier->Ticks()[0].CarPosition.ToVector3());
+
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(verifier->TickIndex(), 2);
+  EXPECT_EQ(verifier->Car()->Position(), verifier->Ticks()[2].CarPosition.ToVector3());
+  const std::string text = verifier->OverlayText();
+  EXPECT_EQ(text.substr(0, 8), "TICK: 2\n");
+  EXPECT_NE(text.find("CAR_CRASH: True"), std::string::npos) << text;
+  EXPECT_NE(text.find("FRONT_LEFT_WHEEL_ABOVE_ROAD: True"), std::string::npos) << text;
+  EXPECT_NE(text.find("CAR_COLLISION: False"), std::string::npos) << text;
+  Frames(20);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(verifier->TickIndex(), 1);
+  // Past the first tick nothing moves.
+  verifier->ShowTick(0);
+  Frames(20);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(verifier->TickIndex(), 0);
 }
 
 }  // namespace

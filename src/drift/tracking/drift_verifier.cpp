@@ -1,14 +1,32 @@
 #include "drift/tracking/drift_verifier.h"
 
 #include <cmath>
+#include <exception>
 
+#include "content/tracks/mesh_builder.h"
+#include "core/log.h"
 #include "drift/tracking/drift_score_tracker.h"
+#include "engine/input/input.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/upgrades.h"
+#include "wire/BoxQ.h"
+#include "wire/CarDetails.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceConfig.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRaceTrackingPoint.h"
+#include "wire/DriftScene.h"
 #include "wire/DriftVerificationDetails.h"
 #include "wire/Tuple4Q.h"
+#include "wire/serialization.h"
+
+REFLECT(DriftVerifier, Component, FIELD(sceneThrift), FIELD(detailsThrift), OPTIONAL(overlay));
 
 namespace {
 
@@ -97,4 +115,124 @@ std::vector<TrackingTick> DriftVerifier::DebugDetails(wire::DriftVerificationDet
   race->SetTrackingPoints(encoded);
   race->SetTotalScore(static_cast<int32_t>(std::trunc(scores.TotalScore().ToDouble())));
   return kept;
+}
+
+// --- the verification scene ---
+
+namespace {
+
+template <class T>
+Ptr<T> ReadRecord(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::optional<std::vector<uint8_t>> bytes = Resources::LoadBytes(path);
+  if (!bytes) {
+    Log::Warning("DriftVerifier: no file " + path);
+    return nullptr;
+  }
+  try {
+    return Serialization::ReadCompactThrift<T>(*bytes);
+  } catch (const std::exception& e) {
+    Log::Warning("DriftVerifier: " + path + " is no record: " + e.what());
+    return nullptr;
+  }
+}
+
+glm::vec3 Vector(const Ptr<wire::Tuple4Q>& t) {
+  return t ? FintExtensions::ToVector3(*t) : glm::vec3(0);
+}
+
+// A unit cube of one colour at the object's origin; the object's scale gives its size.
+void AddCube(SceneObject& at, const glm::vec4& color, const std::string& name) {
+  MeshBuilder m;
+  m.Box(glm::vec3(0, 0, 0), glm::vec3(1), color);
+  auto r = at.AddComponent<MeshRenderer>();
+  r->mesh = m.Build(name);
+  r->material = Resources::Load<Material>("materials/track/glow");
+  r->castShadows = false;
+  r->receiveShadows = false;
+}
+
+void AddBoxes(SceneObject& root, const char* parentName, const char* prefix,
+              const Ptr<List<Ptr<wire::BoxQ>>>& boxes, const glm::vec4& color) {
+  Ptr<SceneObject> parent = SceneObject::Create(parentName, &root);
+  if (!boxes) return;
+  int index = 0;
+  for (const Ptr<wire::BoxQ>& box : *boxes) {
+    const std::string name = prefix + std::to_string(index++);
+    Ptr<SceneObject> o = SceneObject::Create(name, parent.get());
+    if (!box) continue;
+    o->SetPosition(Vector(box->Center()));
+    o->SetRotation(glm::quat(glm::radians(Vector(box->EulerAngles()))));
+    o->SetLocalScale(Vector(box->Size()));
+    AddCube(*o, color, name);
+  }
+}
+
+}  // namespace
+
+void DriftVerifier::Awake() {
+  Ptr<wire::DriftScene> scene = ReadRecord<wire::DriftScene>(sceneThrift);
+  Ptr<wire::DriftVerificationDetails> details =
+      ReadRecord<wire::DriftVerificationDetails>(detailsThrift);
+  Build(scene.get(), details.get());
+}
+
+void DriftVerifier::Build(const wire::DriftScene* scene, wire::DriftVerificationDetails* details) {
+  SceneObject* self = GameObject();
+  if (scene && self) {
+    AddBoxes(*self, "Roads", "road_", scene->Roads(), {0, 1, 0, 1});
+    AddBoxes(*self, "Obstacles", "obstacle_", scene->Obstacles(), {1, 0, 0, 1});
+    AddBoxes(*self, "Boundaries", "boundary_", scene->Boundaries(), {0, 0, 1, 1});
+  }
+  if (!details || !self) return;
+  ticks_ = DebugDetails(*details);
+  Ptr<SceneObject> car = SceneObject::Create("Car", self);
+  car_ = car.get();
+  Ptr<SceneObject> shape = SceneObject::Create("Shape", car.get());
+  if (const Ptr<wire::CarDetails>& c = details->CarDetails()) {
+    using Upgrades::FromFixedFloat;
+    shape->SetLocalScale(
+        {FromFixedFloat(c->Width()), FromFixedFloat(c->Height()), FromFixedFloat(c->Length())});
+    shape->SetLocalPosition(
+        {FromFixedFloat(c->CenterX()), FromFixedFloat(c->CenterY()), FromFixedFloat(c->CenterZ())});
+  }
+  AddCube(*shape, {1, 1, 0, 1}, "VerifierCar");
+  ShowTick(0);
+}
+
+void DriftVerifier::ShowTick(int index) {
+  if (index < 0 || index >= static_cast<int>(ticks_.size())) return;
+  tickIndex_ = index;
+  const TrackingTick& tick = ticks_[static_cast<size_t>(index)];
+  if (SceneObject* car = car_.get()) {
+    car->SetPosition(tick.CarPosition.ToVector3());
+    car->SetRotation(tick.CarRotation.ToQuaternion());
+  }
+  if (UiText* text = overlay.get()) text->SetText(OverlayText());
+}
+
+std::string DriftVerifier::OverlayText() const {
+  if (ticks_.empty()) return {};
+  const TrackingTick& tick = ticks_[static_cast<size_t>(tickIndex_)];
+  using T = TrackingTick::Type;
+  auto line = [&tick](const char* label, T type) {
+    return std::string("\n") + label + (tick.ContainsTrackingType(type) ? "True" : "False");
+  };
+  return "TICK: " + std::to_string(tickIndex_) + line("CAR_COLLISION: ", T::CAR_COLLISION) +
+         line("CAR_CRASH: ", T::CAR_CRASH) +
+         line("SCORE_PENALTY_COLLISION: ", T::SCORE_PENALTY_COLLISION) +
+         line("FRONT_LEFT_WHEEL_ABOVE_ROAD: ", T::CAR_FRONT_LEFT_WHEEL_ABOVE_ROAD) +
+         line("FRONT_RIGHT_WHEEL_ABOVE_ROAD: ", T::CAR_FRONT_RIGHT_WHEEL_ABOVE_ROAD) +
+         line("REAR_LEFT_WHEEL_ABOVE_ROAD: ", T::CAR_REAR_LEFT_WHEEL_ABOVE_ROAD) +
+         line("REAR_RIGHT_WHEEL_ABOVE_ROAD: ", T::CAR_REAR_RIGHT_WHEEL_ABOVE_ROAD);
+}
+
+void DriftVerifier::Update() {
+  Input* input = Input::Current();
+  if (!input || ticks_.empty()) return;
+  if (input->GetKeyDown(Key::RightArrow)) {
+    ShowTick(tickIndex_ + 1);
+  } else if (input->GetKeyDown(Key::LeftArrow)) {
+    ShowTick(tickIndex_ - 1);
+  }
 }
