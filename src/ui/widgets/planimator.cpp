@@ -170,6 +170,7 @@ void Planimator::Play(std::string_view state, Callback<> onFinish) {
     onFinish.Fire();
     return;
   }
+  FinishEnded();
   ++ticket_;
   if (!mixer_->IsPlaying() || mixer_->IsPaused()) {
     mixer_->Play();
@@ -203,6 +204,7 @@ void Planimator::Play(std::string_view state, float startSeconds, Callback<> onF
     onFinish.Fire();
     return;
   }
+  FinishEnded();
   ++ticket_;
   mixer_->Resume();
   action_ = AnimAction::PlayAnimation;
@@ -275,6 +277,7 @@ void Planimator::PlayByScroll(float time01) {
 void Planimator::Stop() {
   if (!initialized_) return;
   ++ticket_;
+  finishing_ = false;
   mixer_->Stop();
   SetEnabled(false);
   action_ = AnimAction::Idle;
@@ -345,12 +348,25 @@ void Planimator::AnimationStep() {
   SetEnabled(false);
   mixer_->Pause();
   // The callback comes after the last pose has been drawn.
+  finishing_ = true;
   StartRoutine(FinishAtEndOfFrame(ticket_));
+}
+
+void Planimator::FinishEnded() {
+  if (!finishing_) return;
+  // The state played to its end this frame and only waits to call back: a new play must not
+  // swallow that callback (a loading screen's show would never report itself shown).
+  finishing_ = false;
+  action_ = AnimAction::Idle;
+  Callback<> c = std::move(callback_);
+  callback_.Clear();
+  c.Fire();
 }
 
 Routine Planimator::FinishAtEndOfFrame(uint64_t ticket) {
   co_await EndOfFrame{};
   if (ticket != ticket_) co_return;
+  finishing_ = false;
   action_ = AnimAction::Idle;
   currentTime_ = 0;
   mixer_->Stop();

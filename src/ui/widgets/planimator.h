@@ -100,12 +100,15 @@ class Planimator : public Component {
   void BlendStep();
   void AnimationStep();
   Routine FinishAtEndOfFrame(uint64_t ticket);
+  // Calls back at once for a state that has ended and waits for the end of the frame.
+  void FinishEnded();
 
   Ptr<AnimationMixer> mixer_;
   AnimAction action_ = AnimAction::Idle;
   int current_ = -1;
   float currentTime_ = 0;
   bool initialized_ = false;
+  bool finishing_ = false;
   Callback<> callback_;
   uint64_t ticket_ = 0;
   std::optional<std::vector<const AnimSound*>> played_;

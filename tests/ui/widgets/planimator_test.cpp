@@ -21,6 +21,24 @@ class PopScreen : public PlanimatedScreen {
 };
 REFLECT(PopScreen, PlanimatedScreen);
 
+// Plays "hide" later in the frame in which "show" reached its end, as a caller reacting to
+// something else in that frame (a screen that hides the loading overlay) would.
+class HideLateInTheFrame : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Planimator> planimator;
+  Callback<> onHidden;
+  bool played = false;
+  void LateUpdate() override {
+    Planimator* p = planimator.get();
+    if (played || !p || p->Enabled() || !p->Playing()) return;
+    played = true;
+    p->Play("hide", onHidden);
+  }
+};
+REFLECT(HideLateInTheFrame, Component);
+
 class PlanimatorTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -56,6 +74,23 @@ TEST_F(PlanimatorTest, AScreenShowsAndHidesThroughItsStates) {
   s->CloseScreen();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<PopScreen>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(PlanimatorTest, APlayInTheFrameAStateEndedStillCallsThatStateBack) {
+  PopScreen* s = Ui().Open<PopScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  Planimator* p = s->GetPlanimator();
+  int shown = 0, hidden = 0;
+  Ptr<HideLateInTheFrame> late = s->GameObject()->AddComponent<HideLateInTheFrame>();
+  late->planimator = p;
+  late->onHidden = {{p, [&] { ++hidden; }}};
+  p->Play("show", {{p, [&] { ++shown; }}});
+  ASSERT_TRUE(Until([&] { return late->played; }));
+  EXPECT_EQ(shown, 1);
+  ASSERT_TRUE(Until([&] { return hidden == 1; }));
+  Frames(3);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(hidden, 1);
 }
 
 TEST_F(PlanimatorTest, StatesBlendLoopAndUnknownOnesCallBack) {
