@@ -67,6 +67,8 @@ class PromoterController : public ToolkitScreenController {
   std::optional<int32_t> SelectedMultiplier() const { return selectedMultiplier_; }
   std::optional<wire::EventType> SelectedEvent() const { return selectedEvent_; }
   bool IsCrewLocked() const { return crewLocked_; }
+  // Whether accepting would act now (it is dimmed otherwise).
+  bool AcceptEnabled() const { return acceptEnabled_; }
   // Whether the current car has the event and it is (andActive) or is not yet raceable.
   bool IsPromoterEventAvailable(wire::EventType eventType, bool andActive) const;
   // The price id of an option, none for the free one.

@@ -17,8 +17,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
@@ -307,7 +309,11 @@ TEST_F(VMInventoryTest, TheStorageFilterKeepsOnlyWhatPassesAndRefusesAFilterThat
   Click(dialog->Find("Button-Ok"));
   Frames(10);
   EXPECT_NE(Ui().GetScreen<FilterStorageController>(), nullptr);
-  Frames(400);  // the ticker that said so has gone
+  // The ticker that says so lies over the dialog's top and takes none of its presses.
+  Frames(10);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  EXPECT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed);
   // Engine too, and two plus points: one blueprint passes and the list shows it alone.
   // A player takes a moment between two presses.
   Click(dialog->Find("Categories/Filter-Engine"));

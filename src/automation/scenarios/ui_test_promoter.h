@@ -1,0 +1,59 @@
+// Scenarios of the crew promoter: his icon's looks and bar of races left in the lobby's crew
+// panel, the events tab that opens an event of the current car again once it is on cooldown,
+// the multipliers tab and its purchases, and the wake-up of a resting promoter for premium
+// funds before either. They run through the real lobby and promoter screen on the offline
+// player.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "automation/ui_test.h"
+#include "offline/races/offline_game_event_manager.h"
+#include "wire/EventType.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+
+// The offline game events, except that preparing a race of a completed event is an error: an
+// event that the promoter is to open again must not be raced before.
+class StatusUpdatingGameEventManager : public OfflineGameEventManager {
+  REFLECTED;
+
+ public:
+  void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                   Callback<std::exception_ptr> onFailure) override;
+};
+
+class UITestPromoter : public UITest {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine CheckLobbyPromoterIcon();
+  Routine CheckLobbyPromoterProgress();
+  Routine CheckPromoterEventTabWithUnlockedEvents();
+  Routine CheckPromoterEventTabWithLockedEventsAndUnlockThem();
+  Routine PromoterCanBeActivatedWhenUnlockEvent();
+  Routine CheckPromoterMultipliersTab();
+  Routine PromoterMultipliersCanBePurchased();
+  Routine PromoterCanBeActivatedWhenPurchaceMultiplier();
+
+ protected:
+  enum class Look { Normal, Sleep, Ready };
+  Routine CheckIcon(Look look);
+  Routine ReloadLobby();
+  Routine OpenPromoterFromLobby();
+  Routine OpenEventsTab();
+  Routine CheckAcceptButton(bool isEnabled);
+  // Chooses multiplier option N (1 to 4), accepts, and waits for the screen to close and its
+  // ticker.
+  Routine CheckMultiplierPurchase(int option);
+  Routine CheckTicker(std::string text);
+  // Puts the current car's event of the type on cooldown, its state completed.
+  void SetEventCooldown(wire::EventType eventType);
+  void ClearMarks();
+
+  Ptr<Settings> settings;
+  Ptr<wire::CrewMember> promoter;
+};
