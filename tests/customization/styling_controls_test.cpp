@@ -219,6 +219,24 @@ TEST_F(DecalLimitsTest, AScaleStopsAtItsLimitsAndTheOppositePinchAnswersAtOnce) 
   EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale);
 }
 
+TEST_F(DecalLimitsTest, AKeypadTapWithinOneFrameStillNudgesTheDecal) {
+  Frames(5);
+  ASSERT_EQ(editor_->State(), CurrentDecalEditor::DecalEditState::DoPlacing);
+  // Pressed and let go before the frame reads the keys: never seen held.
+  Frame({Key(SDL_SCANCODE_KP_6, SDLK_KP_6, true), Key(SDL_SCANCODE_KP_6, SDLK_KP_6, false)});
+  glm::vec3 previous, current;
+  ASSERT_TRUE(editor_->InputWrapper()->Move(previous, current));
+  EXPECT_GT(current.x - previous.x, 10);
+  EXPECT_EQ(current.y, previous.y);
+  Frame({Key(SDL_SCANCODE_KP_2, SDLK_KP_2, true), Key(SDL_SCANCODE_KP_2, SDLK_KP_2, false)});
+  ASSERT_TRUE(editor_->InputWrapper()->Move(previous, current));
+  EXPECT_LT(current.y - previous.y, -10);
+  // Nothing pressed: the decal stays.
+  Frame();
+  editor_->InputWrapper()->Move(previous, current);
+  EXPECT_EQ(current, previous);
+}
+
 TEST(RimsProfileTest, TheLabelGreysTheSizeNotFittedAndSizesRoundFromTheLocator) {
   EXPECT_EQ(VMRims::RimDiameter(0.2413f), 17);
   EXPECT_EQ(VMRims::ProfileLabel(false, 17, 19), "17\u2033  |  [555555]19\u2033[-]");

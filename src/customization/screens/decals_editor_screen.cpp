@@ -17,6 +17,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -259,6 +260,26 @@ void VMDecalsEditor::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& la
     const int index = static_cast<int>(i);
     OnClick(row.get(), {this, [this, index] { SelectItem(index); }});
   }
+  LinkSideButtonsToRows(content);
+}
+
+void VMDecalsEditor::LinkSideButtonsToRows(SceneObject* content) {
+  // The rows start at the left edge, far below the right view's button: found by position,
+  // only the left view's button reached them. Every view button leads down to the first row,
+  // and the rows lead up to the button of the view shown.
+  SceneObject* panel = sidesPanel.get();
+  if (!panel || !content) return;
+  SceneObject* first = content->Children().empty() ? nullptr : content->Children()[0].get();
+  SceneObject* shown = nullptr;
+  for (const auto& [side, path] : kSideButtons) {
+    SceneObject* button = panel->Find(path);
+    if (!button) continue;
+    if (auto* selectable = button->GetComponent<UiSelectable>()) selectable->nav_down = first;
+    if (context_->CurrentSelectedCarSide == side) shown = button;
+  }
+  for (const Ptr<SceneObject>& row : content->Children())
+    if (auto* selectable = row ? row->GetComponent<UiSelectable>() : nullptr)
+      selectable->nav_up = shown;
 }
 
 void VMDecalsEditor::SelectItem(int index) {

@@ -68,6 +68,8 @@ class VMDecalsEditor : public VMCustomizationBase {
  private:
   void Refill();
   void UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers);
+  // Keys and the pad go from each view button down to the first row and back up.
+  void LinkSideButtonsToRows(SceneObject* content);
   void SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer);
   void OnDecalEditingModeChanged(bool on);
   void OnAddNewDecal();

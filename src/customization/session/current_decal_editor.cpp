@@ -166,6 +166,24 @@ void DecalEditInputWrapper::CheckGamepadInput(glm::vec2 drag, glm::vec2 drag2, f
   if (drag.x != 0) rotate = drag.x;
 }
 
+namespace {
+
+// How long a tap of a move key counts as held, in seconds.
+constexpr float kTapSeconds = 0.05f;
+
+// +1 or -1 while a key of the axis went down and up again within this frame, else 0.
+float TappedDirection(const Input& input, std::string_view axisName) {
+  const AxisBinding* axis = input.Bindings().Find(axisName);
+  if (!axis) return 0;
+  auto tapped = [&input](const std::vector<Key>& keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&input](Key k) { return input.GetKeyDown(k) && !input.GetKey(k); });
+  };
+  return (tapped(axis->positive) ? 1.f : 0.f) - (tapped(axis->negative) ? 1.f : 0.f);
+}
+
+}  // namespace
+
 void DecalEditInputWrapper::Update() {
   Input* input = Input::Current();
   if (!input) return;
@@ -192,9 +210,21 @@ void DecalEditInputWrapper::Update() {
                     input->GetMouseButton(1), input->MousePosition(), input->MouseDelta(),
                     input->MouseScrollDelta().y);
   }
-  if (useGamepad && !input->GetMouseButton(0) && touches.empty())
-    CheckGamepadInput(GamepadInput::GetDrag(), GamepadInput::GetDrag2(),
-                      static_cast<float>(Time::deltaTime()));
+  if (useGamepad && !input->GetMouseButton(0) && touches.empty()) {
+    glm::vec2 drag2 = GamepadInput::GetDrag2();
+    float deltaTime = static_cast<float>(Time::deltaTime());
+    // A key pressed and let go within one frame is never seen held: it still nudges the decal,
+    // as far as a short press would.
+    if (drag2 == glm::vec2(0)) {
+      const glm::vec2 tap{TappedDirection(*input, "DragHorizontal2"),
+                          TappedDirection(*input, "DragVertical2")};
+      if (tap != glm::vec2(0)) {
+        drag2 = tap;
+        deltaTime = std::max(deltaTime, kTapSeconds);
+      }
+    }
+    CheckGamepadInput(GamepadInput::GetDrag(), drag2, deltaTime);
+  }
 }
 
 bool DecalEditInputWrapper::Move(glm::vec3& previous, glm::vec3& current) const {
