@@ -1,0 +1,363 @@
+#include "automation/scenarios/ui_test_rtm_bet.h"
+
+#include <algorithm>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/races/offline_realtime_managers.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "realtime/bet_labels.h"
+#include "realtime/bets_controller.h"
+#include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "realtime/search_opponent_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
+#include "ui/widgets/ticker.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRaiseState.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
+
+REFLECT(UITestRTMBet, UITestWithRaces);
+UI_TEST_FIXTURE(UITestRTMBet)
+UI_TEST(UITestRTMBet, PlayerHasNoCashForEnteryFee)
+UI_TEST(UITestRTMBet, PlayerFirstTurnGoldBetDisabled)
+UI_TEST(UITestRTMBet, FirstPlayerRaisedCash)
+UI_TEST(UITestRTMBet, FirstPlayerRaisedGold)
+UI_TEST(UITestRTMBet, PlayerTurnOpponentRaisedCash)
+UI_TEST(UITestRTMBet, PlayerTurnOpponentRaisedGold)
+UI_SET_UP(UITestRTMBet, Init)
+
+namespace {
+
+using State = wire::RealtimeBetState;
+using Raise = wire::RealtimeBetRaiseState;
+using Preset = OfflineDragRealtimeGameManager::BetPreset;
+
+wire::Profile& Record(Settings& settings) {
+  return *settings.Profile()->Thrift();
+}
+
+UiText* TextOf(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o ? o->GetComponent<UiText>() : nullptr;
+}
+
+}  // namespace
+
+Routine UITestRTMBet::Init() {
+  realtimeGameManager =
+      Cast<OfflineDragRealtimeGameManager>(DependencyInjector::Resolve<DragRealtimeGameManager>());
+  settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!realtimeGameManager || !profile) Fail("the offline world has no drag real-time service");
+  profile->Thrift()->SetFunds(6000);
+  profile->Thrift()->SetPremiumFunds(6000);
+  if (Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr)
+    car->SetEvents(DependencyInjector::Resolve<OfflineModeManager>()->CreateEvents());
+  if (profile->CrossSessionData)
+    profile->CrossSessionData->SetLastPlayedEventType(
+        static_cast<int32_t>(wire::EventType::REALTIME_BET));
+  co_await NextFrame{};
+}
+
+Ptr<wire::RealtimeBet> UITestRTMBet::FillBet(int cash, int gold) {
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(cash);
+  bet->SetGold(gold);
+  return bet;
+}
+
+BetsController* UITestRTMBet::Bets() const {
+  return FindActiveComponent<BetsController>();
+}
+
+Routine UITestRTMBet::OpenBriefing() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  // The hub's online events button leads to the page that holds the online races' tile.
+  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+  SceneObject* online =
+      lobby ? lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4") : nullptr;
+  if (!online) Fail("the lobby has no online events button");
+  co_await Press(online->Path());
+  std::string tile = "EventTile-REALTIME_BET";
+  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
+    if (t->GameObject()->Name() == tile) tile = t->GameObject()->Path();
+  co_await Press(tile);
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+  co_await WaitFor(New<Predicate>("the drag card is ready", [] {
+    auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMSelectScreen>();
+    RTMDragEventElement* drag = screen ? screen->DragEvent() : nullptr;
+    return drag && !drag->IsUpdateInProgress() && drag->mainButtonGo &&
+           drag->mainButtonGo->ActiveInHierarchy();
+  }));
+}
+
+Routine UITestRTMBet::EnterPanel() {
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
+  co_await WaitFor(New<Predicate>("the panel has its first answer", [this] {
+    BetsController* bets = Bets();
+    return bets && bets->BetStatus();
+  }));
+}
+
+Routine UITestRTMBet::CheckInteractableButton(Ref<SceneObject> button, bool interactable) {
+  co_await WaitFor(New<Predicate>("the button is shown",
+                                  [button] { return button && button->ActiveInHierarchy(); }));
+  const std::string name = button ? button->Name() : std::string("?");
+  co_await WaitFor(New<Predicate>(
+      name + (interactable ? " is interactable" : " is not interactable"), [button, interactable] {
+        auto* b = button ? button->GetComponent<UiButton>() : nullptr;
+        return b && b->Interactable() == interactable;
+      }));
+}
+
+Routine UITestRTMBet::CheckTimerAnimationState(bool isPlayerTurn) {
+  co_await WaitFor(New<Predicate>(
+      isPlayerTurn ? "the timer runs the player's turn" : "the timer runs the opponent's turn",
+      [this, isPlayerTurn] {
+        BetsController* bets = Bets();
+        return bets && bets->IsPlayerTurnFlag() == isPlayerTurn;
+      }));
+}
+
+void UITestRTMBet::CheckAmount(const char* what, const Ref<SceneObject>& label, bool gold,
+                               int amount) {
+  UiText* text = TextOf(label);
+  // The panel groups thousands with points and shows the currency as a glyph before them.
+  std::string number = Format("{0:n0}", amount);
+  std::replace(number.begin(), number.end(), ',', '.');
+  const char* glyph = gold ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF;
+  const std::string shown = text ? text->Text() : std::string();
+  Check(shown.find(glyph) != std::string::npos && shown.find(number) != std::string::npos,
+        std::string(what) + " shows " + (gold ? "gold " : "cash ") + number + ", not \"" + shown +
+            "\"");
+}
+
+void UITestRTMBet::CheckText(const char* what, const Ref<SceneObject>& label,
+                             const std::string& key) {
+  UiText* text = TextOf(label);
+  const std::string expected = Localize(key);
+  Check(text && text->Text() == expected, std::string(what) + " reads \"" + expected +
+                                              "\", not \"" + (text ? text->Text() : std::string()) +
+                                              "\"");
+}
+
+Routine UITestRTMBet::CheckFirstPlayerTurn() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 100);
+  Preset seed;
+  seed.state = State::PLAYER_TURN;
+  seed.raiseCash = Raise::RAISE_POSSIBLE;
+  seed.raiseGold = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(200, 0);
+  seed.raise = FillBet(200, 120);
+  seed.entryFee = FillBet(100, 0);
+  realtimeGameManager->SetBetResponse(seed);
+  co_await EnterPanel();
+  co_await CheckTimerAnimationState(true);
+  BetsController* bets = Bets();
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
+  CheckAmount("the bank", bets->Bank->GameObject(), false, 200);
+  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
+  // Both raises offered and no call: Fold and Call&Race are hidden.
+  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
+  }));
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
+  CheckText("the gold raise", bets->RaiseGoldBtnLbl->GameObject(), "labelProRTBet");
+  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTBet");
+  co_await CheckInteractableButton(bets->RaceBtn, true);
+  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 120);
+  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 200);
+}
+
+Routine UITestRTMBet::PlayerHasNoCashForEnteryFee() {
+  co_await OpenBriefing();
+  Record(*settings).SetFunds(0);
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  // The event's entry fee of 100 cash is more than the player has.
+  co_await WaitScreenAppeared<NotEnoughFundsScreen>();
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>(),
+        "no opponent search starts");
+}
+
+Routine UITestRTMBet::PlayerFirstTurnGoldBetDisabled() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 100);
+  Preset seed;
+  seed.state = State::PLAYER_TURN;
+  seed.raiseCash = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(200, 0);
+  seed.raise = FillBet(200, 0);
+  seed.entryFee = FillBet(100, 0);
+  realtimeGameManager->SetBetResponse(seed);
+  co_await EnterPanel();
+  co_await CheckTimerAnimationState(true);
+  BetsController* bets = Bets();
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
+  CheckAmount("the bank", bets->Bank->GameObject(), false, 200);
+  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
+  co_await WaitFor(New<Predicate>("the gold raise and Call&Race are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->RaiseGoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
+  }));
+  co_await CheckInteractableButton(bets->FoldBtn, false);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
+  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTBet");
+  co_await CheckInteractableButton(bets->RaceBtn, true);
+  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 200);
+  // On the first turn the player may not leave: a ticker says so.
+  co_await Press(bets->FoldBtn.get());
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await WaitFor(New<Predicate>("the ticker says the first turn cannot be left", [] {
+    Ticker* ticker = FindActiveComponent<Ticker>();
+    UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
+    return text && text->Text() == Localize("labelProRTNoLeaveFrsTicker");
+  }));
+}
+
+Routine UITestRTMBet::FirstPlayerRaisedCash() {
+  co_await CheckFirstPlayerTurn();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 200);
+  Preset seed;
+  seed.state = State::OPPONENT_TURN;
+  seed.raiseCash = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(400, 0);
+  seed.raise = FillBet(200, 0);
+  realtimeGameManager->SetBetResponse(seed);
+  BetsController* bets = Bets();
+  co_await Press(bets->RaiseCashBtn.get());
+  co_await CheckTimerAnimationState(false);
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
+  co_await CheckInteractableButton(bets->RaceBtn, false);
+  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
+  }));
+  CheckText("the gold raise", bets->RaiseGoldBtnLbl->GameObject(), "labelProRTButton_3");
+  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTButton_3");
+  co_await WaitFor(New<Predicate>("the balance and the bank follow the raise", [this, &record] {
+    BetsController* b = Bets();
+    UiText* balance = b ? TextOf(b->Balance->GameObject()) : nullptr;
+    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
+    std::string funds = Format("{0:n0}", record.Funds());
+    std::replace(funds.begin(), funds.end(), ',', '.');
+    return balance && bank && balance->Text().find(funds) != std::string::npos &&
+           bank->Text().find("400") != std::string::npos;
+  }));
+  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
+  CheckAmount("the bank", bets->Bank->GameObject(), false, 400);
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+}
+
+Routine UITestRTMBet::FirstPlayerRaisedGold() {
+  co_await CheckFirstPlayerTurn();
+  wire::Profile& record = Record(*settings);
+  record.SetPremiumFunds(record.PremiumFunds() - 160);
+  Preset seed;
+  seed.state = State::OPPONENT_TURN;
+  seed.raiseCash = Raise::RAISE_POSSIBLE;
+  seed.raiseGold = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(0, 280);
+  seed.raise = FillBet(0, 160);
+  realtimeGameManager->SetBetResponse(seed);
+  BetsController* bets = Bets();
+  co_await Press(bets->RaiseGoldBtn.get());
+  co_await CheckTimerAnimationState(false);
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
+  co_await CheckInteractableButton(bets->RaceBtn, false);
+  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
+  }));
+  // A bank of gold is shown in gold, beside the player's gold.
+  co_await WaitFor(New<Predicate>("the bank shows gold", [this] {
+    BetsController* b = Bets();
+    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
+    return bank && bank->Text().find(UiFormat::GOLD_ICON_SDF) != std::string::npos &&
+           bank->Text().find("280") != std::string::npos;
+  }));
+  CheckAmount("the balance", bets->Balance->GameObject(), true, record.PremiumFunds());
+  CheckAmount("the bank", bets->Bank->GameObject(), true, 280);
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+}
+
+Routine UITestRTMBet::PlayerTurnOpponentRaisedCash() {
+  co_await OpenBriefing();
+  Preset seed;
+  seed.state = State::PLAYER_TURN_OPPONENT_RAISED;
+  seed.raiseCash = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(400, 0);
+  seed.raise = FillBet(420, 0);
+  seed.call = FillBet(200, 0);
+  realtimeGameManager->SetBetResponse(seed);
+  co_await EnterPanel();
+  co_await CheckTimerAnimationState(true);
+  BetsController* bets = Bets();
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
+  CheckAmount("the bank", bets->Bank->GameObject(), false, 400);
+  CheckAmount("the balance", bets->Balance->GameObject(), false, Record(*settings).Funds());
+  co_await CheckInteractableButton(bets->FoldBtn, true);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
+  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
+  co_await WaitFor(New<Predicate>("Race and the gold raise are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->RaceBtn->ActiveInHierarchy() && !b->RaiseGoldBtn->ActiveInHierarchy();
+  }));
+  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 420);
+  CheckAmount("the call's price", bets->CallPrice->GameObject(), false, 200);
+}
+
+Routine UITestRTMBet::PlayerTurnOpponentRaisedGold() {
+  co_await OpenBriefing();
+  Preset seed;
+  seed.state = State::PLAYER_TURN_OPPONENT_RAISED;
+  seed.raiseGold = Raise::RAISE_POSSIBLE;
+  seed.bank = FillBet(0, 50);
+  seed.raise = FillBet(0, 75);
+  seed.call = FillBet(0, 25);
+  realtimeGameManager->SetBetResponse(seed);
+  co_await EnterPanel();
+  co_await CheckTimerAnimationState(true);
+  BetsController* bets = Bets();
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
+  CheckAmount("the bank", bets->Bank->GameObject(), true, 50);
+  CheckAmount("the balance", bets->Balance->GameObject(), true, Record(*settings).PremiumFunds());
+  co_await CheckInteractableButton(bets->FoldBtn, true);
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
+  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
+  co_await WaitFor(New<Predicate>("Race and the cash raise are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->RaceBtn->ActiveInHierarchy() && !b->RaiseCashBtn->ActiveInHierarchy();
+  }));
+  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 75);
+  CheckAmount("the call's price", bets->CallPrice->GameObject(), true, 25);
+}

@@ -1,0 +1,47 @@
+// Scenarios of the real-time drag race's bet exchange: entering it from the lobby's online
+// races, the entry fee checked against the player's cash, the player's first turn, a raise
+// with cash or with gold and the opponent's turn that follows, and the player's turn after
+// the opponent raised. The offline server's bet answer is seeded for each situation; the bet
+// panel's buttons, captions and amounts are checked against it and the player's funds.
+#pragma once
+
+#include "automation/ui_test_with_races.h"
+
+class BetsController;
+class OfflineDragRealtimeGameManager;
+class Settings;
+namespace wire {
+class RealtimeBet;
+}
+
+class UITestRTMBet : public UITestWithRaces {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine PlayerHasNoCashForEnteryFee();
+  Routine PlayerFirstTurnGoldBetDisabled();
+  Routine FirstPlayerRaisedCash();
+  Routine FirstPlayerRaisedGold();
+  Routine PlayerTurnOpponentRaisedCash();
+  Routine PlayerTurnOpponentRaisedGold();
+
+ protected:
+  // From the lobby's online races tile to the real-time select screen with its drag card ready.
+  Routine OpenBriefing();
+  static Ptr<wire::RealtimeBet> FillBet(int cash, int gold);
+  // Waits until the button is shown and its interactable flag is `interactable`.
+  Routine CheckInteractableButton(Ref<SceneObject> button, bool interactable);
+  Routine CheckTimerAnimationState(bool isPlayerTurn);
+  // Enters the panel on the player's first turn with both raises offered and checks it.
+  Routine CheckFirstPlayerTurn();
+  // Presses the drag card's race button and waits for the bet panel's first answer.
+  Routine EnterPanel();
+  // The bank and the balance as the panel shows them: the glyph of the currency and the amount.
+  void CheckAmount(const char* what, const Ref<SceneObject>& label, bool gold, int amount);
+  void CheckText(const char* what, const Ref<SceneObject>& label, const std::string& key);
+  BetsController* Bets() const;
+
+  Ptr<Settings> settings;
+  Ptr<OfflineDragRealtimeGameManager> realtimeGameManager;
+};
