@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/dealer/cars_filter.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
@@ -816,9 +817,17 @@ void VMInventory::StorageInstallItem() {
   Ptr<Cars::Car> stock = settings->Cars() ? settings->Cars()->Item(needed) : nullptr;
   const std::string modelName = stock ? stock->ModelName() : std::string();
   if (!other) {
-    // TODO(CarsFilter): ask "labelBuyAndSwitchCar" with the model name and, on yes, open the
-    // dealer's filtered list of that model in the Shop scene.
-    if (tickersManager) tickersManager->ShowMessage("labelInventoryInstallFromGarage");
+    // None the player owns can take it: offer the dealer's list of that model.
+    alert->Confirm(LocalizationExtensions::Localize("labelBuyAndSwitchCar", modelName),
+                   "buttonLabelYes",
+                   {{this,
+                     [this, needed] {
+                       auto filter = DependencyInjector::Resolve<CarsFilter>();
+                       filter->Reset();
+                       filter->SetModelIdsFilter({needed});
+                       if (uiManager) uiManager->LoadScene(SceneName::Shop);
+                     }}},
+                   "buttonLabelNo", {}, false);
     return;
   }
   alert->Confirm(LocalizationExtensions::Localize("labelSwitchCarTo", modelName), "buttonLabelYes",

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "cars/dealer/cars_filter.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -20,6 +23,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -29,6 +33,7 @@
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
@@ -38,6 +43,7 @@
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -466,4 +472,45 @@ TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWit
   EXPECT_EQ(chosen->DataModel->InventoryItem->Id(), blueprint->Id());
   Escape();
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<UpgradeCategoriesScreen>() != nullptr; }));
+}
+
+TEST_F(VMInventoryTest, ABlueprintForAModelThePlayerDoesNotOwnOffersTheDealersListOfIt) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  // A catalogue model that the player does not own: a copy of the current car's under a new id.
+  Ptr<Cars::Car> stock = ThePlayer()->PlayerCars->CurrentCar()->StockCar();
+  ASSERT_NE(stock, nullptr);
+  auto record = wire::Clone(stock->Thrift());
+  record->SetId(stock->Id() + 100000);
+  settings->Cars()->AddCar(New<Cars::Car>(record));
+  Ptr<Cars::Car> other = settings->Cars()->Item(record->Id());
+  ASSERT_NE(other, nullptr);
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  items->Add(offline->CreateBlueprint(other->Id(), wire::UpgradeCategory::ENGINE,
+                                      wire::UpgradeUnit::UNIT_1, 1));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  Alert* alert = Ui().GetAlert();
+  Click(Find(screen, "Info/Actions/Button-Install"));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  EXPECT_EQ(alert->message->Text(),
+            LocalizationExtensions::Localize("labelBuyAndSwitchCar", other->ModelName()));
+  // No keeps the storage; yes opens the dealer on that model alone.
+  alert->Negative();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_NE(Ui().GetScreen<VMInventory>(), nullptr);
+  Frames(20);
+  Click(Find(screen, "Info/Actions/Button-Install"));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  alert->Positive();
+  EXPECT_TRUE(Until([&] {
+    Scene* scene = Runtime::Current()->ActiveScene();
+    return scene && scene->Name() == "Shop";
+  }));
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  EXPECT_EQ(filter->Conditions()->ModelIdsFilter, std::vector<int32_t>{other->Id()});
 }
