@@ -1,6 +1,7 @@
 #include "automation/scenarios/ui_test_crew_racer.h"
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "cars/garage/car_select_list_manager.h"
 #include "cars/garage/car_select_screen.h"
@@ -485,6 +486,9 @@ Routine UITestCrewRacer::PressFramed(std::string path) {
       New<Predicate>("Framed(" + path + ")", [framed] { return framed() != nullptr; }));
   Ref<SceneObject> target = framed()->GameObject();
   Log::Info("=== Tutorial element " + target->Name());
+  // With --screenshots, a picture of each stage as the player sees it.
+  if (TestsRunner* runner = TestsRunner::Running())
+    runner->SavePictureOf("Stage-" + target->Name());
   SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
   co_await EndOfFrame{};
   if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);

@@ -1,6 +1,7 @@
 #include "automation/scenarios/ui_test_upgrades_tutorial.h"
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -90,6 +91,9 @@ Routine UITestUpgradesTutorial::PressFramed(std::string path) {
   }));
   Ref<SceneObject> target = FindActiveObject(path);
   Log::Info("=== Tutorial element " + target->Name());
+  // With --screenshots, a picture of each stage as the player sees it.
+  if (TestsRunner* runner = TestsRunner::Running())
+    runner->SavePictureOf("Stage-" + target->Name());
   SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
   co_await EndOfFrame{};
   if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
