@@ -264,6 +264,13 @@ void OfflineModeManager::StockPlayWorld() {
   if (profile && profile->Thrift())
     profile->Thrift()->SetMails(OfflineInternalMailboxHelper::LoadMails(
         kPlayMailsResource, static_cast<int32_t>(settings->CurrentServerTimestamp())));
+  // The VIP club runs, and the player starts on no level and without VIP time, as a new player
+  // of the server does: the club's tile shows its levels and what VIP time would switch on.
+  if (auto* vip =
+          dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get())) {
+    vip->InitVipConfing(true, false, true);
+    vip->SetCurrentVipLevelAndPoints(0, 0, false, false);
+  }
 }
 
 void OfflineModeManager::ReinitSameComponents() {

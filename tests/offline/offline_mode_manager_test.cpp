@@ -35,6 +35,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/prizes/prize_extention.h"
+#include "rewards/vip/vip_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
@@ -253,6 +254,25 @@ TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
   // The whitelist stays with the manager for the next entry.
   Enter();
   EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");
+}
+
+// A game played without a server runs the VIP club, with the player on no level and without
+// VIP time, so that the club's tile opens its levels; a test's world keeps the club off.
+TEST_F(OfflineModeTest, APlayedGameRunsTheVipClubFromNoLevelAndATestsWorldDoesNot) {
+  Enter();
+  EXPECT_FALSE(DependencyInjector::Resolve<VipManager>()->IsVipConfigActive());
+  manager_->EnableOfflineMode(std::vector<std::string>{"golf_gti", "bmw_m4"},
+                              wire::CustomizationVariant::S);
+  auto vip = DependencyInjector::Resolve<VipManager>();
+  EXPECT_TRUE(vip->IsVipConfigActive());
+  EXPECT_TRUE(vip->HasVipProfile());
+  EXPECT_EQ(vip->CurrentVipLevel(), 0);
+  EXPECT_EQ(vip->CurrentVipPoints(), 0);
+  EXPECT_FALSE(vip->IsVipStatusActive());
+  EXPECT_TRUE(vip->IsVipStatusPurchaseActive());
+  EXPECT_EQ(vip->VipConfigLevelsCount(), 6);
+  Enter();
+  EXPECT_FALSE(DependencyInjector::Resolve<VipManager>()->IsVipConfigActive());
 }
 
 TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
