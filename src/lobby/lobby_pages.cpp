@@ -19,14 +19,17 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/main_tile_frame.h"
 #include "lobby/side_panels.h"
 #include "lobby/special_offer_tile.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -432,6 +435,11 @@ void LobbyPageHome::InitPageInternal() {
     garage->GameObject()->AddComponent<LobbyTileInfo>();
     if (auto* styled = garage->GameObject()->GetComponent<UiStyled>())
       styled->SetStyle("tile_garage");
+    // Up from the first tile leads the keys to the bar's profile button, which lies more beside
+    // than above it.
+    auto* top = uiManager->GetTopPanel<TopPanel>();
+    auto* selectable = garage->GameObject()->GetComponent<UiSelectable>();
+    if (top && top->backButton && selectable) selectable->nav_up = top->backButton->GameObject();
   }
   LobbyTile* series =
       CreateAndInitEventTile(LobbyTileType::SmallHorizontal, GarageAndCarSeriesTileSize,
@@ -446,7 +454,10 @@ void LobbyPageHome::InitPageInternal() {
   if (career) {
     if (auto* styled = career->GameObject()->GetComponent<UiStyled>())
       styled->SetStyle("tile_race");
-    if (SceneObject* frame = career->GameObject()->Find("Frame")) frame->SetActive(true);
+    if (SceneObject* frame = career->GameObject()->Find("Frame")) {
+      frame->SetActive(true);
+      career->GameObject()->AddComponent<LobbyMainTileFrame>()->frame = frame;
+    }
     // The lime chevrons on its band say it is where the player goes next.
     Ptr<SceneObject> go = New<SceneObject>("Go");
     go->SetParent(career->GameObject());

@@ -45,6 +45,7 @@
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
@@ -327,6 +328,38 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
   career->UpdateTile();
   EXPECT_FALSE(career->Tile()->IsNew());
+}
+
+// Only one frame on the hub reads as the keys' choice: the career's frame steps aside while the
+// keys are on another control. Up from the garage tile reaches the bar's profile button, so the
+// profile is reached by keys alone (the back key on the hub asks to quit).
+TEST_F(LobbyTilesTest, TheKeysChoiceIsTheHubsOnlyFrameAndUpFromTheGarageReachesTheProfile) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  SceneObject* garage = home->GameObject()->Find("Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(garage, nullptr);
+  SceneObject* frame = home->GetEventTile(wire::EventType::CAREER)->GameObject()->Find("Frame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->ActiveSelf());
+  Frames(20);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(20);
+  ASSERT_EQ(Ui().InputModule()->Selected(), garage);
+  EXPECT_FALSE(frame->ActiveSelf());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  EXPECT_TRUE(frame->ActiveSelf());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(20);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(20);
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected(), top->backButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("ProfileScreen"));
 }
 
 // The car-series tile counts the series of its own set: the one after those finished, not the
