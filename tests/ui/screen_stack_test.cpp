@@ -238,6 +238,39 @@ TEST_F(ScreenStackTest, ClosingReshowsTheScreenBelowUnlessTheCallbackOpenedAnoth
   EXPECT_EQ(Ui().ActiveScreen(), g);
 }
 
+// A player on the keys who closes a screen above finds the keys' choice where it was; one on
+// the mouse finds no highlight put up for them.
+TEST_F(ScreenStackTest, TheKeysChoiceComesBackWhenTheScreenAboveClosesAndOnlyForTheKeys) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  SceneObject* go = a->GameObject()->Find("Button-Go");
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  Ui().InputModule()->SetSelected(go);
+  BetaScreen* b = Shown<BetaScreen>();
+  Frames(15);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Ui().InputModule()->SetSelected(b->GameObject()->Find("Button-Go"));
+  Frames(15);
+  Escape();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  Frame();
+  EXPECT_EQ(Ui().InputModule()->Selected(), go);
+  // Return presses it at once.
+  go->GetComponent<UiButton>()->clicked += {a, &AlphaScreen::Go};
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(a->presses, 1);
+
+  // By the mouse: nothing chosen before or in the screen above, nothing chosen after.
+  Ui().InputModule()->SetSelected(nullptr);
+  b = Shown<BetaScreen>();
+  Frames(15);
+  b->CloseScreen();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  Frame();
+  EXPECT_EQ(Ui().InputModule()->Selected(), nullptr);
+}
+
 TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {
   AlphaScreen* a = Ui().Open<AlphaScreen>();
   SceneObject* go = a->GameObject()->Find("Button-Go");

@@ -1,6 +1,7 @@
 #include "ui/screens/ui_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "net/error_handler.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/canvas/canvas_group.h"
@@ -342,12 +344,87 @@ static bool RefusedBetweenScenes(bool closingAll, const TypeInfo& type) {
   return true;
 }
 
+// --- Keys ---
+//
+// When a screen opens over another, the control the keys had chosen there is remembered; when
+// the screen above closes while the keys were in use, the choice comes back (or the screen's
+// default, or the first control a press reaches), so that the next Return acts at once.
+
+namespace {
+
+struct CoveredChoice {
+  Ref<ScreenController> screen;
+  Ref<SceneObject> choice;
+};
+std::vector<CoveredChoice> g_coveredChoices;
+
+bool IsWithin(const SceneObject* object, const SceneObject* root) {
+  for (const SceneObject* o = object; o; o = o->Parent()) {
+    if (o == root) return true;
+  }
+  return false;
+}
+
+void ForgetGoneChoices() {
+  std::erase_if(g_coveredChoices, [](const CoveredChoice& c) { return !c.screen; });
+}
+
+void RememberKeySelection(ScreenController* screen, CanvasInputModule* input) {
+  ForgetGoneChoices();
+  SceneObject* chosen = input ? input->Selected() : nullptr;
+  if (!screen || !chosen || !IsWithin(chosen, screen->GameObject())) return;
+  std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
+  g_coveredChoices.push_back({screen, chosen});
+}
+
+void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, bool keysInUse) {
+  if (!screen || !input) return;
+  Ref<SceneObject> remembered;
+  for (const CoveredChoice& c : g_coveredChoices) {
+    if (c.screen == screen) remembered = c.choice;
+  }
+  std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
+  if (!keysInUse && !remembered) return;
+  if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy()) return;
+  auto takes = [input](SceneObject* o) {
+    auto* s = o ? o->GetComponent<UiSelectable>() : nullptr;
+    return s && s->IsActiveAndEnabled() && s->Interactable() && o->ActiveInHierarchy() &&
+           input->IsRaycastable(o);
+  };
+  for (SceneObject* candidate : {remembered.get(), screen->SelectedItem.get()}) {
+    if (takes(candidate)) {
+      input->SetSelected(candidate);
+      return;
+    }
+  }
+  // The remembered control can no longer be pressed (a good just taken): the nearest that can.
+  auto* rect = remembered ? remembered->GetComponent<UiRect>() : nullptr;
+  const glm::vec2 from = rect ? rect->WorldRect().Center() : glm::vec2{0, 0};
+  SceneObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (UiSelectable* s : screen->GameObject()->GetComponentsInChildren<UiSelectable>()) {
+    SceneObject* o = s->GameObject();
+    auto* r = o->GetComponent<UiRect>();
+    if (!r || !takes(o)) continue;
+    const glm::vec2 to = r->WorldRect().Center() - from;
+    const float distance = to.x * to.x + to.y * to.y;
+    if (!best || (rect && distance < bestDistance)) {
+      best = o;
+      bestDistance = distance;
+    }
+  }
+  if (best) input->SetSelected(best);
+}
+
+}  // namespace
+
 void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   Init();
   if (!screen) return;
   if (DoesScreenExist(screen->Type()) && !allowDuplicate) return;
   if (screens_.size() >= kMaxScreens) throw ErrorHandler::TooManyScreensException();
   Ref<ScreenController> previous = ActiveScreen();
+  RememberKeySelection(previous.get(), InputModule());
   ListOf(screen).emplace_back(screen);
   Log::ReleaseInfo(ActiveSceneName() + " :: " + screen->GameObject()->Name() + " +++");
   OnScreenOpening.Fire(screen);
@@ -483,13 +560,26 @@ void UIManager::DisposeScreen(ScreenController* screen) {
       list.end());
   Ref<SceneObject> object = screen->GameObject();
   Ref<ScreenController> uncovered = ActiveScreen();
+  // The keys were in use when the closing screen held their choice.
+  CanvasInputModule* input = InputModule();
+  bool keysInUse = false;
+  for (SceneObject* o = input ? input->Selected() : nullptr; o && !keysInUse; o = o->Parent())
+    keysInUse = o == object.get();
   OnScreenClosed.Fire(screen);
-  screen->OnClosed += {this, [this, uncovered, object] {
-                         if (SceneObject* o = object.get()) Destroy(o);
-                         if (IsLoadingShown()) return;
-                         ScreenController* u = uncovered.get();
-                         if (u && u == ActiveScreen() && !u->Shown()) u->ShowScreen();
-                       }};
+  screen->OnClosed +=
+      {this, [this, uncovered, object, keysInUse] {
+         if (SceneObject* o = object.get()) Destroy(o);
+         if (IsLoadingShown()) return;
+         ScreenController* u = uncovered.get();
+         if (!u || u != ActiveScreen()) return;
+         if (u->Shown()) {
+           RestoreKeySelection(u, InputModule(), keysInUse);
+           return;
+         }
+         u->ShowScreen({{u, [this, uncovered, keysInUse] {
+                           RestoreKeySelection(uncovered.get(), InputModule(), keysInUse);
+                         }}});
+       }};
 }
 
 // --- Scene loading ---
