@@ -19,18 +19,24 @@
 #include "player/settings.h"
 #include "rewards/vip/vip_info_screen.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/funds/confirm_purchase_screen.h"
+#include "shop/funds/price_manager.h"
 #include "social/profile/profile_screen.h"
+#include "social/short_profile_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/TeamPosition.h"
+#include "wire/network_common_constants.h"
 
 REFLECT(UITestProfile, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestProfile)
 UI_SET_UP(UITestProfile, Init)
 UI_TEST(UITestProfile, OpenProfileScreen)
+UI_TEST(UITestProfile, OpenShortProfileScreen)
 UI_TEST(UITestProfile, OpenVipInfoScreen)
 UI_TEST(UITestProfile, OpenTeamScreen)
 UI_TEST(UITestProfile, EditProfileUsername)
@@ -111,6 +117,36 @@ Routine UITestProfile::OpenProfileScreen() {
   Check(anyOn, "a tab of the bar is on");
   FlipPage* flip = FindInActiveScreen(PAGES_PATH)->GetComponent<FlipPage>();
   Check(flip && !flip->Pages.empty() && flip->Pages.front(), "the flipper has its pages");
+}
+
+Routine UITestProfile::OpenShortProfileScreen() {
+  // Exactly the funds for one hide and one unhide.
+  auto funds = New<wire::Price>();
+  for (int32_t id : {wire::network_commonConstants::HIDE_PROFILE_PRICE_ID,
+                     wire::network_commonConstants::UNHIDE_PROFILE_PRICE_ID}) {
+    if (Ptr<wire::Price> price = settings->GetPrice(id)) funds->Add(*price);
+  }
+  const Ptr<::Profile>& profile = settings->Profile();
+  profile->SetFunds(funds->Amount());
+  profile->SetPremiumFunds(funds->PremiumAmount());
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await Press(FindInActiveScreen(OPEN_SHORT_PROFILE_BUTTON_PATH));
+  co_await WaitScreenAppeared<ShortProfileScreen>();
+  co_await Press(HIDE_SHORT_PROFILE_BUTTON_PATH);
+  co_await AcceptAlert();
+  // Hiding costs more gold than a purchase made without asking, so the purchase is confirmed.
+  if (settings->GetPrice(wire::network_commonConstants::HIDE_PROFILE_PRICE_ID)->PremiumAmount() >
+      PriceManager::MaxPremiumAmountForFastPurchase) {
+    co_await WaitScreenAppeared<STV::ConfirmPurchaseScreen>();
+    co_await Press("Screen-ConfirmPurchase/Dialog/Positive");
+    co_await WaitScreenAppeared<ShortProfileScreen>();
+  }
+  co_await Press(UNHIDE_SHORT_PROFILE_BUTTON_PATH);
+  co_await AcceptAlert();
+  co_await WaitUntil{[profile] { return !profile->IsHidden(); }};
+  Check(profile->PremiumFunds() == 0, "hiding and showing the profile took their gold");
+  co_await Press(CLOSE_SHORT_PROFILE_BUTTON_PATH);
+  co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 Routine UITestProfile::OpenTeamScreen() {

@@ -20,6 +20,13 @@ class UITestProfile : public UITestGenericFunctions {
   static constexpr const char* PROFILE_EDIT_SWITCH_PAGE_PATH = "ContentMask/Pages/Page-EditSwitch";
   static constexpr const char* PROFILE_TAB_PATH = "menu/Button-Profile";
   static constexpr const char* PROFILE_EDIT_SWITCH_TAB_PATH = "menu/Button-Edit";
+  static constexpr const char* OPEN_SHORT_PROFILE_BUTTON_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerNameStatus";
+  static constexpr const char* HIDE_SHORT_PROFILE_BUTTON_PATH = "Screen-ShortProfile/Buttons/Hide";
+  static constexpr const char* UNHIDE_SHORT_PROFILE_BUTTON_PATH =
+      "Screen-ShortProfile/Buttons/Unhide";
+  static constexpr const char* CLOSE_SHORT_PROFILE_BUTTON_PATH =
+      "Screen-ShortProfile/Buttons/Close";
   static constexpr const char* OPEN_VIP_INFO_BUTTON_PATH =
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerVip";
   static constexpr const char* TEAM_OR_CLAN_PATH =
@@ -43,6 +50,7 @@ class UITestProfile : public UITestGenericFunctions {
 
   Routine Init();
   Routine OpenProfileScreen();
+  Routine OpenShortProfileScreen();
   Routine OpenVipInfoScreen();
   Routine OpenTeamScreen();
   Routine EditProfileUsername();
