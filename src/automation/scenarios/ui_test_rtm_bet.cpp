@@ -43,6 +43,17 @@ UI_TEST(UITestRTMBet, FirstPlayerRaisedCash)
 UI_TEST(UITestRTMBet, FirstPlayerRaisedGold)
 UI_TEST(UITestRTMBet, PlayerTurnOpponentRaisedCash)
 UI_TEST(UITestRTMBet, PlayerTurnOpponentRaisedGold)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerFoldResume)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerFoldExitLobby)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerFoldNewSearch)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerFoldNewSearchNoMoney)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerLostBetTimeoutExitLobby)
+UI_TEST(UITestRTMBet, BetResultPopupPlayerLostBetTimeoutNewSearch)
+UI_TEST(UITestRTMBet, PlayerLostTimeoutNewSearch)
+UI_TEST(UITestRTMBet, PlayerLostTimeoutNewSearchNoMoney)
+UI_TEST(UITestRTMBet, PlayerLostTimeoutExitLobby)
+UI_TEST(UITestRTMBet, OpponentLostExitLobby)
+UI_TEST(UITestRTMBet, OpponentLostNewSearch)
 UI_SET_UP(UITestRTMBet, Init)
 
 namespace {
@@ -122,9 +133,9 @@ Routine UITestRTMBet::EnterPanel() {
 }
 
 Routine UITestRTMBet::CheckInteractableButton(Ref<SceneObject> button, bool interactable) {
-  co_await WaitFor(New<Predicate>("the button is shown",
-                                  [button] { return button && button->ActiveInHierarchy(); }));
   const std::string name = button ? button->Name() : std::string("?");
+  co_await WaitFor(New<Predicate>(name + " is shown",
+                                  [button] { return button && button->ActiveInHierarchy(); }));
   co_await WaitFor(New<Predicate>(
       name + (interactable ? " is interactable" : " is not interactable"), [button, interactable] {
         auto* b = button ? button->GetComponent<UiButton>() : nullptr;
@@ -360,4 +371,327 @@ Routine UITestRTMBet::PlayerTurnOpponentRaisedGold() {
   }));
   CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 75);
   CheckAmount("the call's price", bets->CallPrice->GameObject(), true, 25);
+}
+
+// --- bets that end without a race ---
+
+namespace {
+
+// A seed of the offline server's bet answer, as the scenarios' tables write it.
+Preset Seed(State state, std::optional<Raise> cash, std::optional<Raise> gold,
+            Ptr<wire::RealtimeBet> bank, Ptr<wire::RealtimeBet> raise, Ptr<wire::RealtimeBet> call,
+            Ptr<wire::RealtimeBet> total, Ptr<wire::RealtimeBet> prize, Ptr<wire::RealtimeBet> fee,
+            Ptr<wire::RealtimeBet> bankFee) {
+  Preset p;
+  p.state = state;
+  p.raiseCash = cash;
+  p.raiseGold = gold;
+  p.bank = std::move(bank);
+  p.raise = std::move(raise);
+  p.call = std::move(call);
+  p.playerTotal = std::move(total);
+  p.prize = std::move(prize);
+  p.entryFee = std::move(fee);
+  p.bankFee = std::move(bankFee);
+  return p;
+}
+
+constexpr auto kPossible = Raise::RAISE_POSSIBLE;
+
+}  // namespace
+
+BetResultController* UITestRTMBet::Popup() const {
+  BetsController* bets = Bets();
+  BetResultController* popup = bets ? bets->betResultController.get() : nullptr;
+  return popup && popup->Shown() ? popup : nullptr;
+}
+
+void UITestRTMBet::CheckPopupMoney(const wire::RealtimeBet& fee, const wire::RealtimeBet& stake,
+                                   const wire::RealtimeBet& total) {
+  BetResultController* popup = Popup();
+  if (!popup) Fail("the result popup is gone");
+  CheckAmount("the new search's price", popup->NewSearchCost->GameObject(), false, fee.Cash());
+  CheckAmount("the cash stake", popup->CashLbl->GameObject(), false, stake.Cash());
+  CheckAmount("the gold stake", popup->GoldLbl->GameObject(), true, stake.Gold());
+  CheckAmount("the cash total", popup->TotalCashLbl->GameObject(), false, total.Cash());
+  CheckAmount("the gold total", popup->TotalGoldLbl->GameObject(), true, total.Gold());
+}
+
+Routine UITestRTMBet::CheckBetResultPopupPlayerFold(Ptr<wire::RealtimeBet> fee,
+                                                    Ptr<wire::RealtimeBet> total) {
+  co_await OpenBriefing();
+  co_await EnterPanel();
+  BetsController* bets = Bets();
+  co_await CheckInteractableButton(bets->FoldBtn, true);
+  co_await Press(bets->FoldBtn.get());
+  co_await WaitFor(New<Predicate>("the leave popup with its countdown", [this] {
+    BetResultController* p = Popup();
+    return p && p->TimerGO->ActiveInHierarchy();
+  }));
+  BetResultController* popup = Popup();
+  co_await CheckInteractableButton(popup->LobbyBtn, true);
+  co_await CheckInteractableButton(popup->NewSearchBtn, true);
+  co_await CheckInteractableButton(popup->CloseBtn, true);
+  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody1A");
+  Check(!popup->BankFeeGO->ActiveInHierarchy(), "the leave popup shows no bank fee");
+  CheckPopupMoney(*fee, *total, *total);
+}
+
+Routine UITestRTMBet::CheckBetResultPopupPlayerLost(Ptr<wire::RealtimeBet> fee,
+                                                    Ptr<wire::RealtimeBet> total) {
+  co_await WaitFor(New<Predicate>("the lost popup, without return or countdown", [this] {
+    BetResultController* p = Popup();
+    return p && !p->CloseBtn->ActiveInHierarchy() && !p->TimerGO->ActiveInHierarchy();
+  }));
+  BetResultController* popup = Popup();
+  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody1B");
+  co_await CheckInteractableButton(popup->LobbyBtn, true);
+  Check(!popup->BankFeeGO->ActiveInHierarchy(), "the lost popup shows no bank fee");
+  CheckPopupMoney(*fee, *total, *total);
+}
+
+Routine UITestRTMBet::CheckBetResultPopupOpponentLost(Ptr<wire::RealtimeBet> fee,
+                                                      Ptr<wire::RealtimeBet> prize,
+                                                      Ptr<wire::RealtimeBet> bankFee,
+                                                      Ptr<wire::RealtimeBet> bank) {
+  co_await WaitFor(New<Predicate>("the won popup with its money bag", [this] {
+    BetResultController* p = Popup();
+    return p && !p->TimerGO->ActiveInHierarchy() && p->PrizeBagGO->ActiveInHierarchy();
+  }));
+  BetResultController* popup = Popup();
+  co_await CheckInteractableButton(popup->NewSearchBtn, true);
+  co_await CheckInteractableButton(popup->LobbyBtn, true);
+  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody3");
+  Check(popup->BankFeeGO->ActiveInHierarchy(), "the won popup shows the bank fee");
+  CheckAmount("the bank fee", popup->BankFeeLbl->GameObject(), false, bankFee->Cash());
+  CheckPopupMoney(*fee, *bank, *prize);
+}
+
+Routine UITestRTMBet::CheckNewSearch() {
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN, kPossible, kPossible,
+                                           FillBet(1000, 0), FillBet(150, 6), nullptr, nullptr,
+                                           nullptr, nullptr, nullptr));
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<Predicate>("the new search's panel on the player's first turn", [this] {
+    BetsController* b = Bets();
+    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
+    return b && !Popup() && b->IsPlayerTurnFlag() && bank &&
+           bank->Text().find("1.000") != std::string::npos;
+  }));
+  BetsController* bets = Bets();
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
+  CheckAmount("the balance", bets->Balance->GameObject(), false, Record(*settings).Funds());
+  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
+    BetsController* b = Bets();
+    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
+  }));
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
+  co_await CheckInteractableButton(bets->RaceBtn, true);
+  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 6);
+  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 150);
+}
+
+Routine UITestRTMBet::ExitEnding() {
+  co_await Press(Popup()->LobbyBtn.get());
+  co_await WaitFor(New<Predicate>("the bet panel is gone",
+                                  [] { return FindActiveComponent<BetsController>() == nullptr; }));
+  co_await WaitScreenDisappeared<SearchOpponentScreen>();
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+}
+
+Routine UITestRTMBet::NewSearchEnding() {
+  co_await Press(Popup()->NewSearchBtn.get());
+  co_await WaitFor(New<Predicate>("the popup is gone", [this] { return !Popup(); }));
+  co_await CheckNewSearch();
+}
+
+Routine UITestRTMBet::NoMoneyEnding(int entryFeeCash) {
+  BetResultController* popup = Popup();
+  if (!popup) Fail("the result popup is gone");
+  co_await CheckInteractableButton(popup->NewSearchBtn, false);
+  CheckAmount("the new search's price", popup->NewSearchCost->GameObject(), false, entryFeeCash);
+  co_await Press(popup->NewSearchBtn.get());
+  co_await WaitFor(New<Predicate>("the ticker says the cash is not enough", [] {
+    Ticker* ticker = FindActiveComponent<Ticker>();
+    UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
+    return text && text->Text() == Localize("labelNotEnoughFunds");
+  }));
+}
+
+Routine UITestRTMBet::BetResultPopupPlayerFoldResume() {
+  realtimeGameManager->SetBetResponse(
+      Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt, kPossible, FillBet(200, 10),
+           FillBet(0, 20), FillBet(0, 15), FillBet(200, 10), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(200, 10));
+  co_await Press(Popup()->CloseBtn.get());
+  co_await WaitFor(New<Predicate>("the popup is gone and the panel stays",
+                                  [this] { return !Popup() && Bets(); }));
+}
+
+namespace {
+
+Ptr<wire::RealtimeBet> Bet(int cash, int gold) {
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(cash);
+  bet->SetGold(gold);
+  return bet;
+}
+
+Preset RaisedInGold() {
+  return Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt, kPossible, Bet(0, 6), Bet(0, 8),
+              Bet(0, 4), Bet(100, 0), nullptr, Bet(100, 0), nullptr);
+}
+
+}  // namespace
+
+Routine UITestRTMBet::BetResultPopupPlayerFoldExitLobby() {
+  realtimeGameManager->SetBetResponse(RaisedInGold());
+  co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(100, 0));
+  co_await ExitEnding();
+}
+
+Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearch() {
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 100);
+  realtimeGameManager->SetBetResponse(RaisedInGold());
+  co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(100, 0));
+  co_await NewSearchEnding();
+}
+
+Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearchNoMoney() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(100);
+  realtimeGameManager->SetBetResponse(RaisedInGold());
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  record.SetFunds(record.Funds() - 100);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
+  BetsController* bets = Bets();
+  co_await CheckInteractableButton(bets->FoldBtn, true);
+  co_await Press(bets->FoldBtn.get());
+  co_await WaitFor(New<Predicate>("the leave popup", [this] { return Popup() != nullptr; }));
+  co_await CheckInteractableButton(Popup()->LobbyBtn, true);
+  co_await CheckInteractableButton(Popup()->CloseBtn, true);
+  co_await NoMoneyEnding(100);
+}
+
+Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutExitLobby() {
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 200);
+  record.SetPremiumFunds(record.PremiumFunds() - 8);
+  realtimeGameManager->SetBetResponse(
+      Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt, kPossible, FillBet(200, 10),
+           FillBet(0, 10), FillBet(0, 90), FillBet(200, 8), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(200, 8));
+  // The turn runs out with the popup open: the panel folds, and the answer is the lost bet.
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_FOLDED, std::nullopt, kPossible,
+                                           FillBet(200, 20), FillBet(0, 10), FillBet(0, 100),
+                                           FillBet(200, 8), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 8));
+  co_await ExitEnding();
+}
+
+Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutNewSearch() {
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 300);
+  realtimeGameManager->SetBetResponse(
+      Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible, std::nullopt, FillBet(600, 0),
+           FillBet(200, 0), FillBet(800, 0), FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(200, 0));
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_FOLDED, kPossible, std::nullopt,
+                                           FillBet(600, 0), FillBet(200, 0), FillBet(800, 0),
+                                           FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 0));
+  co_await NewSearchEnding();
+}
+
+Routine UITestRTMBet::PlayerLostTimeoutNewSearch() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 200);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
+                                           std::nullopt, FillBet(400, 0), FillBet(400, 0),
+                                           FillBet(200, 0), nullptr, nullptr, nullptr, nullptr));
+  co_await EnterPanel();
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_FOLDED, kPossible, std::nullopt,
+                                           FillBet(400, 0), FillBet(400, 0), FillBet(200, 0),
+                                           FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 0));
+  co_await NewSearchEnding();
+}
+
+Routine UITestRTMBet::PlayerLostTimeoutExitLobby() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - 200);
+  record.SetPremiumFunds(record.PremiumFunds() - 30);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt,
+                                           kPossible, FillBet(0, 50), FillBet(0, 30),
+                                           FillBet(0, 25), nullptr, nullptr, nullptr, nullptr));
+  co_await EnterPanel();
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_FOLDED, std::nullopt, kPossible,
+                                           FillBet(0, 50), FillBet(0, 30), FillBet(0, 25),
+                                           FillBet(200, 30), nullptr, FillBet(100, 0), nullptr));
+  co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 30));
+  co_await ExitEnding();
+}
+
+Routine UITestRTMBet::PlayerLostTimeoutNewSearchNoMoney() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(100);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
+                                           std::nullopt, FillBet(400, 0), FillBet(400, 0),
+                                           FillBet(200, 0), nullptr, nullptr, nullptr, nullptr));
+  co_await EnterPanel();
+  record.SetFunds(record.Funds() - 100);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_FOLDED, kPossible, std::nullopt,
+                                           FillBet(400, 0), FillBet(400, 0), FillBet(200, 0),
+                                           FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
+  co_await WaitFor(New<Predicate>("the lost popup", [this] {
+    BetResultController* p = Popup();
+    return p && !p->CloseBtn->ActiveInHierarchy();
+  }));
+  co_await CheckInteractableButton(Popup()->LobbyBtn, true);
+  co_await NoMoneyEnding(100);
+}
+
+Routine UITestRTMBet::OpponentLostExitLobby() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() + 380);
+  record.SetPremiumFunds(record.PremiumFunds() + 10);
+  realtimeGameManager->SetBetResponse(
+      Seed(State::OPPONENT_TURN, std::nullopt, kPossible, FillBet(400, 10), FillBet(0, 20),
+           FillBet(200, 10), nullptr, FillBet(380, 10), FillBet(100, 0), FillBet(20, 0)));
+  co_await EnterPanel();
+  co_await CheckTimerAnimationState(false);
+  BetsController* bets = Bets();
+  co_await CheckInteractableButton(bets->FoldBtn, false);
+  co_await CheckInteractableButton(bets->RaceBtn, false);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
+  co_await Seconds{2};
+  realtimeGameManager->SetBetResponse(
+      Seed(State::OPPONENT_FOLDED, std::nullopt, kPossible, FillBet(400, 10), FillBet(0, 20),
+           FillBet(0, 10), nullptr, FillBet(380, 10), FillBet(100, 0), FillBet(20, 0)));
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+  // The panel's status poll during the opponent's turn brings the fold.
+  co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 10), FillBet(20, 0),
+                                           FillBet(400, 10));
+  co_await ExitEnding();
+}
+
+Routine UITestRTMBet::OpponentLostNewSearch() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() + 380 - 100);
+  realtimeGameManager->SetBetResponse(
+      Seed(State::OPPONENT_FOLDED, kPossible, std::nullopt, FillBet(400, 0), FillBet(400, 0),
+           FillBet(200, 0), nullptr, FillBet(380, 0), FillBet(100, 0), FillBet(20, 0)));
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 0), FillBet(20, 0),
+                                           FillBet(400, 0));
+  co_await NewSearchEnding();
 }
