@@ -866,25 +866,49 @@ void Vehicle::SubStep(float dt, bool last) {
     body_.angularVelocity += invI * tau * dt;
   }
 
-  // Traction control: hold the driven wheels near their slip of peak grip by taking torque
-  // away; switched off, the torque comes back within a quarter of a second.
-  if (tractionControl_) {
-    float worst = 0;
+  // Traction control: the engine gives no more torque than the driven tyres can put down at
+  // their slip of peak grip, and less while they still spin past it. Cutting the throttle
+  // alone would leave the wheels spinning at a slip that falls only as the car gathers speed.
+  // Switched off, it gives back what the tyres can carry within a quarter of a second and the
+  // rest within a second, so that a caller that switches it tick by tick does not make the
+  // wheels flare up again between its ticks.
+  {
+    float worst = 0, grip = 0;  // grip: N·m at the driven wheels at their peak
     for (int i = 0; i < kWheelCount; ++i) {
-      if (IsDriven(i) && contact[i]) worst = std::max(worst, wheels_[i].lastSlip);
+      if (!IsDriven(i) || !contact[i]) continue;
+      worst = std::max(worst, wheels_[i].lastSlip);
+      grip += muX[i] * load[i] * geo_.radius[i];
     }
     float target = 1.15f * kTyreKinds[static_cast<int>(desc_.rearTyre.kind)].peakSlip;
     float excess = (worst - target) / target;
-    if (excess > 0 && worst >= tcLastSlip_) {
-      tcFactor_ -= dt * 8 * std::min(excess, 1.0f);
-    } else if (excess < 0) {
-      tcFactor_ += dt * 6 * std::min(-excess, 1.0f);
+    float efficiency =
+        (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
+    float carried = grip / std::max(std::fabs(ratio) * efficiency, 1e-3f);  // at the flywheel
+    // The share of the throttle at which the engine's torque, less its own braking, is what
+    // the tyres carry.
+    float full = CurveTorque(rpm), braking = EngineBraking(e, rpm);
+    float allowed = 1;
+    if (throttle_ > 0 && full * throttle_ - (1 - throttle_) * braking > carried) {
+      allowed = (carried + braking) / ((full + braking) * throttle_);
+    }
+    if (tractionControl_) {
+      if (excess > 0) {
+        allowed *= 1 - 0.25f * std::min(excess, 1.0f);
+        // While the spin still grows, the torque that the tyres carry is not enough to stop
+        // it: the engine's own inertia drives it. Cut further until it turns.
+        if (worst >= tcLastSlip_) {
+          allowed = std::min(allowed, tcFactor_ - dt * 30 * std::min(excess, 1.0f));
+        }
+      }
+      float rate = allowed < tcFactor_ ? 20.0f : 6.0f;  // share per second
+      tcFactor_ += Clamp(allowed - tcFactor_, -rate * dt, rate * dt);
+    } else if (tcFactor_ < allowed) {
+      tcFactor_ = std::min(allowed, tcFactor_ + dt * (excess <= 0 ? 4.0f : 1.0f));
+    } else {
+      tcFactor_ += dt;
     }
     tcFactor_ = Clamp(tcFactor_, 0.05f, 1);
-    tcLastSlip_ = worst;
-  } else {
-    tcFactor_ = std::min(1.0f, tcFactor_ + dt * 4);
-    tcLastSlip_ = 0;
+    tcLastSlip_ = tractionControl_ ? worst : 0;
   }
 
   // Air: drag against the motion, downforce on each axle.

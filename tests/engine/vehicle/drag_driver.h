@@ -33,13 +33,17 @@ struct CarSpec {
   float kg = 1400;
   DriveType drive = DriveType::Rear;
   TyreKind tyre = TyreKind::Sport;
+  float frontPercent = 0;  // share of the mass on the front axle, %; 0: by the drive
+  float frontWidth = 0;    // mm; 0: by the power
+  float rearWidth = 0;     // mm; 0: by the power
 };
 
 inline VehicleDesc MakeCar(const CarSpec& spec) {
   VehicleDesc d;
   const float limiter = 7000;
   d.weight.mass = spec.kg;
-  d.weight.frontPercent = spec.drive == DriveType::Rear ? 52 : 60;
+  d.weight.frontPercent =
+      spec.frontPercent > 0 ? spec.frontPercent : (spec.drive == DriveType::Rear ? 52 : 60);
   d.transmission.drive = spec.drive;
   // Torque rises to its peak at 60 % of the limiter and falls so that power peaks at 90 %.
   const float watts = spec.hp * 745.7f;
@@ -63,6 +67,8 @@ inline VehicleDesc MakeCar(const CarSpec& spec) {
     t->profile = 45;
     t->rimDiameter = 17;
   }
+  if (spec.frontWidth > 0) d.frontTyre.width = spec.frontWidth;
+  if (spec.rearWidth > 0) d.rearTyre.width = spec.rearWidth;
   // Gearing: top gear reaches the limiter a little above the top speed that drag allows.
   float radius = TyreRadius(d.rearTyre);
   float vmax = std::cbrt(0.85f * watts / (0.5f * 1.225f * d.aero.cx * d.aero.sx)) * 1.1f;
@@ -143,6 +149,9 @@ struct RunResult {
   float time = 0;  // s from the start to the line
   float trapMph = 0;
   float time60ft = 0;
+  // As road tests time it: from the moment the car has rolled one foot, as the start beam of
+  // a drag strip sees it, to the line a quarter mile from where the car stood.
+  float timeWithRollout = 0;
   bool finished = false;
   bool stalled = false;
   bool shutdownArmed = false;   // the drag car's stall watch would have armed
@@ -185,6 +194,7 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
   float lastX = startX, lastV = 0;
   bool nitroOn = false;
   int onLimiter = 0;
+  float rollout = -1;
   for (int tick = 0; tick < opt.maxTicks; ++tick) {
     if (opt.nitroFromTick >= 0 && tick == opt.nitroFromTick && !nitroOn) {
       for (size_t i = 0; i < stock.size(); ++i) {
@@ -231,6 +241,9 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
     }
     float x = car.Position().x - startX;
     float v = car.Velocity().x;
+    if (rollout < 0 && x >= 0.3048f) {
+      rollout = (tick + (0.3048f - lastX) / std::fmax(x - lastX, 1e-6f)) * kFixedStep;
+    }
     if (result.time60ft == 0 && x >= 18.288f) {
       result.time60ft = (tick + (18.288f - lastX) / std::fmax(x - lastX, 1e-6f)) * kFixedStep;
     }
@@ -238,6 +251,7 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
       float f = (opt.distance - lastX) / std::fmax(x - lastX, 1e-6f);
       result.time = (tick + f) * kFixedStep;
       result.trapMph = (lastV + (v - lastV) * f) * 2.23694f;
+      result.timeWithRollout = result.time - std::fmax(rollout, 0.0f);
       result.finished = true;
       break;
     }

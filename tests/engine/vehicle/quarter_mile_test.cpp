@@ -46,5 +46,30 @@ TEST(QuarterMile, MatchesHaleWithinTenPercent) {
   }
 }
 
+// A rear-driven car of 710 hp and 1,437 kg is of the mid-engined kind, with most of its
+// weight over the rear wheels and wide tyres of racing grip; road tests time it at about
+// 10.45 s over the quarter mile and 140 mph at the trap, with a one-foot rollout. Traction
+// control holds its rear wheels at their grip through first and second gear.
+TEST(QuarterMile, StrongRearDrivenCarRunsAsQuickAsItsKind) {
+  VehicleDesc desc = MakeCar({.hp = 710,
+                              .kg = 1437,
+                              .drive = DriveType::Rear,
+                              .tyre = TyreKind::Racing,
+                              .frontPercent = 42,
+                              .frontWidth = 245,
+                              .rearWidth = 305});
+  RunResult r = RunDrag(desc);
+  std::printf("710 hp 1437 kg rear: %.2f s, %.2f s with rollout, %.1f mph, 60 ft %.2f\n", r.time,
+              r.timeWithRollout, r.trapMph, r.time60ft);
+  ASSERT_TRUE(r.finished);
+  EXPECT_NEAR(r.timeWithRollout, 10.45f, 10.45f * 0.05f);
+  EXPECT_NEAR(r.trapMph, 141, 141 * 0.05f);
+
+  // Without traction control the same car spins its tyres away from the line.
+  RunResult spinning = RunDrag(desc, {.tractionHook = false});
+  ASSERT_TRUE(spinning.finished);
+  EXPECT_GT(spinning.time60ft, r.time60ft + 0.1f);
+}
+
 }  // namespace
 }  // namespace vehicle::testing
