@@ -61,3 +61,18 @@ if(STREVO_SANITIZE)
       LABELS "scenario;monkey" TIMEOUT 3600)
   endforeach()
 endif()
+# Recorded sessions: the input events of a player's session in a window, replayed headless from
+# an empty data folder, as the recording began; the entry fails when the profile ends otherwise.
+# A session is recorded with `strevo --data-dir EMPTY --record tests/sessions/NAME.txt`.
+file(GLOB STREVO_SESSIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sessions/*.txt)
+foreach(session IN LISTS STREVO_SESSIONS)
+  get_filename_component(name ${session} NAME_WE)
+  set(folder ${CMAKE_BINARY_DIR}/sessions/${name})
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME session.${name}
+           COMMAND sh -c "rm -rf data && exec \"$0\" --headless --replay \"$1\" --data-dir data"
+                   $<TARGET_FILE:strevo> ${session}
+           WORKING_DIRECTORY ${folder})
+  set_tests_properties(session.${name} PROPERTIES
+    ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 600)
+endforeach()

@@ -24,7 +24,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   CLI::App app("Strevo: drag and drift racing. Without options it opens the lobby, offline.",
                "strevo");
   app.set_version_flag("--version", std::string("strevo ") + STREVO_VERSION);
-  std::string deployment, scene, test, screenshots, screenshot, size, data_dir, deep_link;
+  std::string deployment, scene, test, screenshots, screenshot, size, data_dir, deep_link, record,
+      replay;
   int frames = 0;
   app.add_option("--deployment", deployment,
                  "start in the first scene and play against the server that FILE names")
@@ -54,6 +55,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   app.add_option("--data-dir", data_dir, "keep saves and preferences in DIR")->type_name("DIR");
   app.add_option("--deep-link", deep_link, "open this place once logged in, such as store")
       ->type_name("NAME");
+  app.add_option("--record", record,
+                 "offline: write the input events of this session to FILE, for --replay")
+      ->type_name("FILE");
+  app.add_option("--replay", replay,
+                 "offline: play the input events that FILE recorded; the exit status says "
+                 "whether the player's profile ended as it did then")
+      ->type_name("FILE");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -82,6 +90,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   set(cl.screenshot, screenshot);
   set(cl.data_dir, data_dir);
   set(cl.deep_link, deep_link);
+  set(cl.record, record);
+  set(cl.replay, replay);
   if (frames > 0) cl.frames = frames;
   auto fail = [&](const std::string& message) {
     error = "strevo: " + message;
@@ -95,5 +105,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   if (cl.screenshot && !cl.frames) return fail("--screenshot needs --frames");
   if (cl.screenshots && !cl.test) return fail("--screenshots needs --test");
   if (cl.deployment && cl.scene) return fail("--deployment and --scene exclude each other");
+  if (cl.record && cl.replay) return fail("--record and --replay exclude each other");
+  if ((cl.record || cl.replay) && (cl.deployment || cl.test))
+    return fail("--record and --replay play offline, without --deployment or --test");
+  if (cl.record && cl.headless) return fail("--record needs a window: leave out --headless");
   return cl;
 }

@@ -18,6 +18,8 @@ struct CommandLine {
   int height = 720;
   std::optional<std::string> data_dir;
   std::optional<std::string> deep_link;  // a place to open once the player is logged in
+  std::optional<std::string> record;     // write the session's input events to this file
+  std::optional<std::string> replay;     // play the input events of this file and check the end
   bool exit_now = false;                 // --help or --version was answered
   int exit_code = 0;
 

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/first_scene_initializer.h"
+#include "app/input_session.h"
 #include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
@@ -119,14 +120,35 @@ int RunGame(const CommandLine& cl) {
   } catch (const InputBindingsError& e) {
     return Fail(e.what());
   }
+  // A replay plays in the recording's size, from the recording's instant.
+  std::unique_ptr<InputSession> session;
+  if (cl.replay) {
+    std::string error;
+    session = InputSession::Replay(*cl.replay, error);
+    if (!session) return Fail(error);
+  }
+  const int width = session ? session->Recording().width : cl.width;
+  const int height = session ? session->Recording().height : cl.height;
   Input input(std::move(*bindings));
-  input.SetScreenSize(cl.width, cl.height);
+  input.SetScreenSize(width, height);
   // The screens read this input: pointer, keys and pad.
   CanvasInputModule::SetDefaultInput(&input);
 
   Runtime runtime;
   ApplicationUtils::Attach(runtime);
-  runtime.SetVirtualClock(cl.headless);
+  if (session) {
+    runtime.SetVirtualClock(true, session->Recording().start_unix_ms);
+    input.SetMousePresent(session->Recording().mouse);
+  } else if (cl.record) {
+    // A recording runs on the virtual clock too, so that its replay sees the same times.
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    runtime.SetVirtualClock(true, now);
+    session = InputSession::Record(*cl.record, now, cl.width, cl.height);
+  } else {
+    runtime.SetVirtualClock(cl.headless);
+  }
   // Headless runs make no sound; without a sound device the game runs silently.
   auto audio = AudioSystem::Open({.silent = cl.headless});
   audio->Attach(runtime);
@@ -136,11 +158,12 @@ int RunGame(const CommandLine& cl) {
   // Preference writes are flushed once at the end of a frame from here on.
   PlayerPrefsSaveScheduler::Initialize();
 
+  int64_t frames = 0;
   std::unique_ptr<platform::Window> window;
   if (!cl.headless) {
     platform::WindowSettings settings;
-    settings.width = cl.width;
-    settings.height = cl.height;
+    settings.width = width;
+    settings.height = height;
     std::string error;
     window = platform::Window::Open(settings, &error);
     if (!window) return Fail(error);
@@ -148,7 +171,14 @@ int RunGame(const CommandLine& cl) {
       if (paused) input.ReleaseAll();  // no key stays held while the game is away
       runtime.SetPaused(paused);
     });
-    window->SetEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    window->SetEventHandler([&input, &session, &frames](const SDL_Event& event) {
+      if (session) {
+        session->Seen(frames, event);
+        // A replay takes its keys and pointer from the recording only.
+        if (session->Replaying() && InputRecording::Keeps(event)) return;
+      }
+      input.HandleEvent(event);
+    });
     window->SetResizeHandler([&input, &window](int width, int height) {
       input.SetScreenSize(width, height, window->PixelScale());
     });
@@ -156,7 +186,7 @@ int RunGame(const CommandLine& cl) {
     input.OpenDevices();
   } else {
     platform::InstallQuitSignals();
-    platform::Screen::SetHeadlessSize(cl.width, cl.height);
+    platform::Screen::SetHeadlessSize(width, height);
   }
   // Headless runs draw nothing until a picture is asked for.
   Renderer::Start(window.get(), window != nullptr);
@@ -194,7 +224,6 @@ int RunGame(const CommandLine& cl) {
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  int64_t frames = 0;
   while (!runtime.QuitRequested()) {
     input.BeginFrame();
     if (window) {
@@ -203,6 +232,7 @@ int RunGame(const CommandLine& cl) {
     } else if (platform::QuitSignalled()) {
       runtime.Quit();
     }
+    if (session) session->Feed(frames, input);
     auto now = Clock::now();
     double elapsed = std::chrono::duration<double>(now - last).count();
     input.Update(float(runtime.VirtualClock() ? Runtime::kVirtualFrameTime : elapsed));
@@ -217,7 +247,9 @@ int RunGame(const CommandLine& cl) {
       std::this_thread::sleep_until(now + period);
     }
     StartupTiming::AfterFrame();
-    if (cl.frames && ++frames >= *cl.frames) break;
+    ++frames;
+    if (cl.frames && frames >= *cl.frames) break;
+    if (session && session->Over(frames)) break;
     if (cl.test && (!tests || tests->Finished())) break;
   }
   // A run that ends by its frame count or its scenarios quits like one the player ended: the
@@ -225,6 +257,7 @@ int RunGame(const CommandLine& cl) {
   runtime.Quit();
   int status = 0;
   if (cl.test) status = tests ? AutomationRunner::ExitStatus(*tests) : 1;
+  if (session) status = session->Finish(frames);
   if (cl.screenshot) {
     std::string error;
     if (!Renderer::SaveScreenshot(*cl.screenshot, cl.width, cl.height, &error)) {

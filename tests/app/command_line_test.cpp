@@ -29,7 +29,10 @@ TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
                                              {"--runner", "race"},
                                              {"--frames", "-3"},
                                              {"--screenshot", "a.png"},
-                                             {"--deployment", "d.yaml", "--scene", "Race"}}) {
+                                             {"--deployment", "d.yaml", "--scene", "Race"},
+                                             {"--record", "a.txt", "--replay", "b.txt"},
+                                             {"--replay", "b.txt", "--test", "UITestLobby."},
+                                             {"--record", "a.txt", "--headless"}}) {
     std::string error;
     auto cl = Parse(args, &error);
     EXPECT_TRUE(cl.exit_now) << args[0];

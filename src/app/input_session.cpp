@@ -1,0 +1,112 @@
+#include "app/input_session.h"
+
+#include <fmt/format.h>
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/input/input.h"
+#include "platform/atomic_file.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/rules/race_state_hash.h"
+#include "wire/ProfileData.h"
+
+std::unique_ptr<InputSession> InputSession::Record(std::string path, int64_t start_unix_ms,
+                                                   int width, int height) {
+  auto session = std::make_unique<InputSession>();
+  session->path_ = std::move(path);
+  session->recording_.start_unix_ms = start_unix_ms;
+  session->recording_.width = width;
+  session->recording_.height = height;
+  return session;
+}
+
+std::unique_ptr<InputSession> InputSession::Replay(const std::string& path, std::string& error) {
+  std::optional<std::string> text;
+  try {
+    text = platform::ReadWholeFile(path);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  if (!text) {
+    error = "there is no recording " + path;
+    return nullptr;
+  }
+  std::string why;
+  std::optional<InputRecording> recording = InputRecording::Parse(*text, why);
+  if (!recording) {
+    error = path + ", " + why;
+    return nullptr;
+  }
+  auto session = std::make_unique<InputSession>();
+  session->path_ = path;
+  session->recording_ = std::move(*recording);
+  session->replaying_ = true;
+  return session;
+}
+
+void InputSession::Seen(int64_t frame, const SDL_Event& event) {
+  if (!replaying_) recording_.Add(frame, event);
+}
+
+void InputSession::Feed(int64_t frame, Input& input) {
+  if (!replaying_) return;
+  for (const SDL_Event& e : recording_.At(frame, next_)) input.HandleEvent(e);
+}
+
+std::vector<std::string> InputSession::ProfileState() {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return {"no profile"};
+  // The whole record as the settings file would keep it, by a hash that is the same in every
+  // build; the fields a player sees first are written out, so that a difference reads.
+  const std::string record = profile->GetThriftData()->ToString();
+  RaceStateHash hash;
+  for (char c : record) hash.Add(c);
+  // One line each, whatever a name holds.
+  std::string name;
+  for (unsigned char c : profile->Username()) {
+    if (c < 0x20 || c == 0x7f)
+      name += fmt::format("\\x{:02x}", c);
+    else
+      name += static_cast<char>(c);
+  }
+  return {"username " + name, fmt::format("funds {}", profile->Funds()),
+          fmt::format("gold {}", profile->PremiumFunds()),
+          fmt::format("profile {:016x}", hash.Value())};
+}
+
+int InputSession::Finish(int64_t frames) {
+  std::vector<std::string> state = ProfileState();
+  if (!replaying_) {
+    recording_.frames = frames;
+    recording_.end_state = std::move(state);
+    try {
+      platform::WriteFileAtomically(path_, recording_.Write());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("The input recording could not be written: ") + e.what());
+      return 1;
+    }
+    Log::ReleaseInfo(fmt::format("Recorded {} input events over {} frames in {}",
+                                 recording_.events.size(), frames, path_));
+    return 0;
+  }
+  if (frames < recording_.frames) {
+    Log::Error(fmt::format("The replay of {} stopped after {} of its {} frames", path_, frames,
+                           recording_.frames));
+    return 1;
+  }
+  if (state == recording_.end_state) {
+    Log::ReleaseInfo("The replay of " + path_ + " ended with the profile as recorded");
+    return 0;
+  }
+  std::string diff;
+  for (size_t i = 0; i < std::max(state.size(), recording_.end_state.size()); ++i) {
+    const std::string want = i < recording_.end_state.size() ? recording_.end_state[i] : "";
+    const std::string got = i < state.size() ? state[i] : "";
+    if (want != got) diff += "\n  recorded: " + want + "\n  replayed: " + got;
+  }
+  Log::Error("The replay of " + path_ + " ended with another profile:" + diff);
+  return 1;
+}
