@@ -1,6 +1,11 @@
 #include "automation/scenarios/ui_test_rtm_bet.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -54,6 +59,20 @@ UI_TEST(UITestRTMBet, PlayerLostTimeoutNewSearchNoMoney)
 UI_TEST(UITestRTMBet, PlayerLostTimeoutExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostNewSearch)
+UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoney)
+UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled)
+UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoCash)
+UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoGold)
+UI_TEST(UITestRTMBet, RaiseOpponentHasNoCash)
+UI_TEST(UITestRTMBet, RaiseOpponentHasNoGold)
+UI_TEST(UITestRTMBet, RaisePlayerHasNoCash)
+UI_TEST(UITestRTMBet, RaisePlayerHasNoGold)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoMoney)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoMoneyGoldBetDisabled)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoCash)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoGold)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold)
+UI_TEST(UITestRTMBet, FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash)
 UI_SET_UP(UITestRTMBet, Init)
 
 namespace {
@@ -694,4 +713,307 @@ Routine UITestRTMBet::OpponentLostNewSearch() {
   co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 0), FillBet(20, 0),
                                            FillBet(400, 0));
   co_await NewSearchEnding();
+}
+
+// --- raises that cannot be afforded ---
+
+// One turn: the seeded answer, then the checks in order, then the locked buttons pressed in
+// order with the ticker each brings. Buttons are written G (gold raise), C (cash raise),
+// F (fold), R (race) and X (call and race); a check is "G on", "G off" or "G hidden", "gold"
+// or "cash" for a raise's price, "funds 0" to spend the player's cash there, and a status
+// text's key.
+struct UITestRTMBet::NoFundsCase {
+  State state;
+  std::optional<Raise> cash, gold;
+  std::pair<int, int> bank, raise;
+  std::optional<std::pair<int, int>> call;
+  bool noPremiumFunds;  // the player's gold spent before the seed
+  std::vector<std::string> checks;
+  std::vector<std::pair<char, std::string>> presses;
+};
+
+namespace {
+
+using NoFunds = UITestRTMBet::NoFundsCase;
+constexpr auto kTurn = State::PLAYER_TURN;
+constexpr auto kRaised = State::PLAYER_TURN_OPPONENT_RAISED;
+constexpr auto kRival = Raise::OPPONENT_HAS_NO_MONEY;
+constexpr auto kMine = Raise::PLAYER_HAS_NO_MONEY;
+constexpr auto kCan = Raise::RAISE_POSSIBLE;
+constexpr auto kUnset = std::nullopt;
+const char* const kRivalShort = "labelProRtmWarnNoMoney4Rise";
+const char* const kMineShort = "labelProRTMrnomoneyriseTicker";
+const char* const kNoLeave = "labelProRTNoLeaveFrsTicker";
+
+const NoFunds& CaseOf(const char* name) {
+  static const std::map<std::string, NoFunds> cases = {
+      {"FirstTurnRaiseOpponentHasNoMoney",
+       {kTurn,
+        kRival,
+        kRival,
+        {200, 0},
+        {500, 25},
+        kUnset,
+        false,
+        {"C off", "R on", "G off", "gold", "cash", "labelProRTMStatusFrstTurnNoMoneyEnemy"},
+        {{'G', kRivalShort}, {'C', kRivalShort}}}},
+      {"FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled",
+       {kTurn,
+        kRival,
+        kUnset,
+        {200, 0},
+        {500, 25},
+        kUnset,
+        false,
+        {"cash", "labelProRTMStatusFrstTurnNoMoneyEnemy", "C off", "R on", "F off", "G hidden"},
+        {{'C', kRivalShort}, {'F', kNoLeave}}}},
+      {"FirstTurnRaiseOpponentHasNoCash",
+       {kTurn,
+        kRival,
+        kCan,
+        {200, 0},
+        {500, 10},
+        kUnset,
+        false,
+        {"G on", "R on", "C off", "gold", "cash", "labelProRTMStatusFrstTurn"},
+        {{'C', kRivalShort}}}},
+      {"FirstTurnRaiseOpponentHasNoGold",
+       {kTurn,
+        kCan,
+        kRival,
+        {200, 0},
+        {500, 25},
+        kUnset,
+        false,
+        {"C on", "R on", "G off", "gold", "cash", "labelProRTMStatusFrstTurn"},
+        {{'G', kRivalShort}}}},
+      {"RaiseOpponentHasNoCash",
+       {kRaised,
+        kRival,
+        kUnset,
+        {350, 0},
+        {500, 10},
+        std::pair{150, 0},
+        false,
+        {"G hidden", "F on", "X on", "C off", "cash", "labelProRTMStatusRivNoMoney"},
+        {{'C', kRivalShort}}}},
+      {"RaiseOpponentHasNoGold",
+       {kRaised,
+        kUnset,
+        kRival,
+        {0, 400},
+        {500, 10},
+        std::pair{0, 200},
+        false,
+        {"C hidden", "F on", "X on", "G off", "gold", "labelProRTMStatusRivNoMoney"},
+        {{'G', kRivalShort}}}},
+      {"RaisePlayerHasNoCash",
+       {kRaised,
+        kMine,
+        kUnset,
+        {1000, 0},
+        {500, 10},
+        std::pair{200, 0},
+        false,
+        {"G hidden", "F on", "X on", "C off", "cash", "labelProRTMStatusNoMoney"},
+        {{'C', kMineShort}}}},
+      {"RaisePlayerHasNoGold",
+       {kRaised,
+        kUnset,
+        kMine,
+        {0, 50},
+        {500, 10},
+        std::pair{0, 1000},
+        false,
+        {"C hidden", "G off", "X on", "F on", "gold", "labelProRTMStatusNoMoney"},
+        {{'G', kMineShort}}}},
+      {"FirstTurnRaisePlayerHasNoMoney",
+       {kTurn,
+        kMine,
+        kMine,
+        {1000, 0},
+        {50, 75},
+        kUnset,
+        false,
+        {"funds 0", "F hidden", "C off", "G off", "R on", "labelProRTMStatusFrstTurnNoMoneyPlayer",
+         "gold", "cash"},
+        {{'C', kMineShort}, {'G', kMineShort}}}},
+      {"FirstTurnRaisePlayerHasNoMoneyGoldBetDisabled",
+       {kTurn,
+        kMine,
+        kUnset,
+        {1000, 0},
+        {50, 1},
+        kUnset,
+        false,
+        {"funds 0", "C off", "F off", "R on", "G hidden", "labelProRTMStatusFrstTurnNoMoneyPlayer",
+         "cash"},
+        {{'C', kMineShort}, {'F', kNoLeave}}}},
+      {"FirstTurnRaisePlayerHasNoCash",
+       {kTurn,
+        kMine,
+        kCan,
+        {1000, 0},
+        {50, 75},
+        kUnset,
+        false,
+        {"F hidden", "C off", "G on", "R on", "gold", "cash", "labelProRTMStatusFrstTurn"},
+        {{'C', kMineShort}}}},
+      {"FirstTurnRaisePlayerHasNoGold",
+       {kTurn,
+        kCan,
+        kMine,
+        {1000, 0},
+        {50, 75},
+        kUnset,
+        false,
+        {"F hidden", "C on", "G off", "R on", "gold", "cash", "labelProRTMStatusFrstTurn"},
+        {{'G', kMineShort}}}},
+      {"FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold",
+       {kTurn,
+        kRival,
+        kMine,
+        {1000, 0},
+        {50, 75},
+        kUnset,
+        true,
+        {"F hidden", "C off", "G off", "R on", "labelProRTMStatusFrstTurnNoMoney", "gold", "cash"},
+        {{'C', kRivalShort}, {'G', kMineShort}}}},
+      {"FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash",
+       {kTurn,
+        kMine,
+        kRival,
+        {1000, 0},
+        {50, 75},
+        kUnset,
+        false,
+        {"F hidden", "funds 0", "C off", "G off", "R on", "labelProRTMStatusFrstTurnNoMoney",
+         "gold", "cash"},
+        {{'C', kMineShort}, {'G', kRivalShort}}}},
+  };
+  return cases.at(name);
+}
+
+Ref<SceneObject> ButtonOf(BetsController& bets, char name) {
+  switch (name) {
+    case 'G':
+      return bets.RaiseGoldBtn;
+    case 'C':
+      return bets.RaiseCashBtn;
+    case 'F':
+      return bets.FoldBtn;
+    case 'R':
+      return bets.RaceBtn;
+    default:
+      return bets.CallAndRaceBtn;
+  }
+}
+
+Ticker* ShownTicker() {
+  return FindActiveComponent<Ticker>();
+}
+
+}  // namespace
+
+Routine UITestRTMBet::RunNoFundsCase(NoFundsCase c) {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  if (c.noPremiumFunds) record.SetPremiumFunds(0);
+  const Ptr<wire::RealtimeBet> raise = FillBet(c.raise.first, c.raise.second);
+  realtimeGameManager->SetBetResponse(
+      Seed(c.state, c.cash, c.gold, FillBet(c.bank.first, c.bank.second), raise,
+           c.call ? FillBet(c.call->first, c.call->second) : nullptr, nullptr, nullptr, nullptr,
+           nullptr));
+  co_await EnterPanel();
+  BetsController* bets = Bets();
+  for (const std::string& check : c.checks) {
+    if (check == "funds 0") {
+      record.SetFunds(0);
+    } else if (check == "gold") {
+      CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true,
+                  raise->Gold());
+    } else if (check == "cash") {
+      CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false,
+                  raise->Cash());
+    } else if (check.size() > 2 && check[1] == ' ') {
+      Ref<SceneObject> button = ButtonOf(*bets, check[0]);
+      const std::string how = check.substr(2);
+      if (how == "hidden") {
+        co_await WaitFor(
+            New<Predicate>(check, [button] { return !button || !button->ActiveInHierarchy(); }));
+      } else {
+        co_await CheckInteractableButton(button, how == "on");
+      }
+    } else {
+      CheckText("the help text", bets->Status->GameObject(), check);
+    }
+  }
+  bool first = true;
+  for (const auto& [name, key] : c.presses) {
+    if (!first)
+      co_await WaitFor(New<Predicate>("the ticker is gone", [] { return !ShownTicker(); }));
+    first = false;
+    co_await Press(ButtonOf(*bets, name).get());
+    co_await WaitFor(New<Predicate>("the ticker reads " + key, [key] {
+      Ticker* ticker = ShownTicker();
+      UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
+      return text && text->Text() == Localize(key);
+    }));
+  }
+}
+
+Routine UITestRTMBet::FirstTurnRaiseOpponentHasNoMoney() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaiseOpponentHasNoMoney"));
+}
+
+Routine UITestRTMBet::FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled"));
+}
+
+Routine UITestRTMBet::FirstTurnRaiseOpponentHasNoCash() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaiseOpponentHasNoCash"));
+}
+
+Routine UITestRTMBet::FirstTurnRaiseOpponentHasNoGold() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaiseOpponentHasNoGold"));
+}
+
+Routine UITestRTMBet::RaiseOpponentHasNoCash() {
+  co_await RunNoFundsCase(CaseOf("RaiseOpponentHasNoCash"));
+}
+
+Routine UITestRTMBet::RaiseOpponentHasNoGold() {
+  co_await RunNoFundsCase(CaseOf("RaiseOpponentHasNoGold"));
+}
+
+Routine UITestRTMBet::RaisePlayerHasNoCash() {
+  co_await RunNoFundsCase(CaseOf("RaisePlayerHasNoCash"));
+}
+
+Routine UITestRTMBet::RaisePlayerHasNoGold() {
+  co_await RunNoFundsCase(CaseOf("RaisePlayerHasNoGold"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoMoney() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoMoney"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoMoneyGoldBetDisabled() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoMoneyGoldBetDisabled"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoCash() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoCash"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoGold() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoGold"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold"));
+}
+
+Routine UITestRTMBet::FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash() {
+  co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash"));
 }

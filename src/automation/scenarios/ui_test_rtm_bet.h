@@ -3,7 +3,9 @@
 // with cash or with gold and the opponent's turn that follows, and the player's turn after
 // the opponent raised. And the bets that end without a race: the player's fold and its leave
 // popup, a turn run out, the opponent's fold, and from their popups the way back to the
-// online races or a new search, also without the cash for its entry fee. The offline server's bet
+// online races or a new search, also without the cash for its entry fee. And the turns on
+// which a raise cannot be afforded: which buttons show, which are locked, and the ticker that
+// says whose money is short. The offline server's bet
 // answer is seeded for each situation; the bet panel's buttons, captions and amounts are checked
 // against it and the player's funds.
 #pragma once
@@ -22,6 +24,8 @@ class UITestRTMBet : public UITestWithRaces {
   REFLECTED;
 
  public:
+  struct NoFundsCase;
+
   Routine Init();
   Routine PlayerHasNoCashForEnteryFee();
   Routine PlayerFirstTurnGoldBetDisabled();
@@ -40,6 +44,21 @@ class UITestRTMBet : public UITestWithRaces {
   Routine PlayerLostTimeoutExitLobby();
   Routine OpponentLostExitLobby();
   Routine OpponentLostNewSearch();
+  // Raises that the player, the opponent or both cannot afford, in cash, in gold or in both.
+  Routine FirstTurnRaiseOpponentHasNoMoney();
+  Routine FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled();
+  Routine FirstTurnRaiseOpponentHasNoCash();
+  Routine FirstTurnRaiseOpponentHasNoGold();
+  Routine RaiseOpponentHasNoCash();
+  Routine RaiseOpponentHasNoGold();
+  Routine RaisePlayerHasNoCash();
+  Routine RaisePlayerHasNoGold();
+  Routine FirstTurnRaisePlayerHasNoMoney();
+  Routine FirstTurnRaisePlayerHasNoMoneyGoldBetDisabled();
+  Routine FirstTurnRaisePlayerHasNoCash();
+  Routine FirstTurnRaisePlayerHasNoGold();
+  Routine FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold();
+  Routine FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash();
 
  protected:
   // From the lobby's online races tile to the real-time select screen with its drag card ready.
@@ -72,6 +91,8 @@ class UITestRTMBet : public UITestWithRaces {
   Routine ExitEnding();
   Routine NewSearchEnding();
   Routine NoMoneyEnding(int entryFeeCash);
+  // Seeds the case's turn, enters the panel, makes its checks and presses its locked buttons.
+  Routine RunNoFundsCase(NoFundsCase c);
 
   Ptr<Settings> settings;
   Ptr<OfflineDragRealtimeGameManager> realtimeGameManager;
