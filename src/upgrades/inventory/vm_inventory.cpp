@@ -5,6 +5,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
@@ -64,12 +65,12 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(infoPrice), FIELD(infoSeller), FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton),
         FIELD(sellerButton), FIELD(sellButton), FIELD(installButton), FIELD(cancelAuctionButton),
         FIELD(applyImproverButton), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
-        FIELD(separator), FIELD(goldRefreshTxt), METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab),
-        METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
-        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
-        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
-        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
-        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(cancelAuctionPriceTxt),
+        METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab),
+        METHOD(SwitchToBlueprintsSection), METHOD(SwitchToRerollsSection),
+        METHOD(SwitchToImproversSection), METHOD(SwitchToConsumablesSection),
+        METHOD(SwitchToBoostersSection), METHOD(OnControlCarsFilterReceived),
+        METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
 
@@ -663,6 +664,11 @@ void VMInventory::ShowInfo() {
              item && storage && !model->LockMarket &&
                  (model->IsWildCard() || model->IsReroll() || model->IsImprover()));
   ShowObject(cancelAuctionButton, item && model->LockMarket && !market);
+  if (item && model->LockMarket && !market) {
+    // The player sees what taking it back costs before pressing.
+    Ptr<wire::Price> recall = settings->GetPrice(MarketManager::MARKET_RECALL_PRICE_ID);
+    SetText(cancelAuctionPriceTxt, std::to_string(recall ? recall->PremiumAmount() : 0));
+  }
   if (infoSection) {
     SetText(infoText,
             Localize(selectedSection_ == Section::Consumables ? "labelInventoryConsumablesInfo"

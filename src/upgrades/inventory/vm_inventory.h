@@ -62,6 +62,7 @@ class VMInventory : public DeprecatedViewModelAbstract {
   Ref<SceneObject> infoItemGO, buyButton, sellerButton, sellButton, installButton,
       cancelAuctionButton, applyImproverButton, goldRefreshBtn, videoAdRefreshBtn, separator;
   Ref<UiText> goldRefreshTxt;
+  Ref<UiText> cancelAuctionPriceTxt;  // what taking an item off sale costs
 
   std::optional<MarketTab> StartTabOverride;
   std::optional<MarketSection> StartSectionOverride;

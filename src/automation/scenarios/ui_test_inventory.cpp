@@ -1,0 +1,213 @@
+#include "automation/scenarios/ui_test_inventory.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/market/market_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "upgrades/inventory/inventory_list.h"
+#include "upgrades/inventory/storage_sell_views.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
+#include "wire/Profile.h"
+
+REFLECT(UITestInventory, UITest);
+UI_TEST_FIXTURE(UITestInventory)
+UI_SET_UP(UITestInventory, Init)
+UI_TEST(UITestInventory, BuyItemInMarket)
+UI_TEST(UITestInventory, OpenSaleListInMarketAndCancelOne)
+UI_TEST(UITestInventory, OpenStorageListInMarketAndSellOne)
+UI_TEST(UITestInventory, InstallItemStorageMarket)
+
+namespace {
+
+constexpr const char* kFundsLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Cash/Label";
+constexpr const char* kPremiumLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Label";
+
+// The whole number a label shows, its marks and separators left out.
+int32_t NumberAt(const std::string& path) {
+  SceneObject* o = FindActiveObject(path);
+  UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+  if (!label) throw ScenarioFailure("Label " + path + " not found");
+  std::string text = label->Text();
+  // Rich text: the markup's own figures do not count.
+  std::string plain;
+  bool inTag = false;
+  for (char c : text) {
+    if (c == '<') inTag = true;
+    if (!inTag) plain += c;
+    if (c == '>') inTag = false;
+  }
+  int32_t value = 0;
+  bool any = false;
+  for (char c : plain)
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      any = true;
+    }
+  if (!any) throw ScenarioFailure("Label " + path + " shows no number: " + text);
+  return value;
+}
+
+VMInventory* Screen() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<VMInventory>();
+}
+
+}  // namespace
+
+Routine UITestInventory::Init() {
+  settings = DependencyInjector::Resolve<Settings>();
+  marketManager = DependencyInjector::Resolve<MarketManager>();
+  co_return;
+}
+
+void UITestInventory::Seed(int32_t funds, int32_t premium) {
+  settings->Profile()->Thrift()->SetFunds(funds);
+  settings->Profile()->Thrift()->SetPremiumFunds(premium);
+}
+
+Routine UITestInventory::OpenMarket() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Market");
+  co_await WaitScreenAppeared<VMInventory>();
+  co_await WaitFor(New<Predicate>("the list has loaded", [] {
+    VMInventory* screen = Screen();
+    return screen && !screen->Loading();
+  }));
+}
+
+Routine UITestInventory::OpenTab(std::string tab) {
+  co_await Press("Tabs/Tab-" + tab);
+  co_await WaitFor(New<ObjectAppeared>("Tabs/Tab-" + tab + "/Selected"));
+  co_await WaitFor(New<Predicate>("the list has loaded", [] {
+    VMInventory* screen = Screen();
+    return screen && !screen->Loading();
+  }));
+}
+
+Routine UITestInventory::CheckBalance(bool premium, int32_t expected) {
+  const std::string path = premium ? kPremiumLabel : kFundsLabel;
+  co_await WaitFor(New<Predicate>(path + " shows " + std::to_string(expected), [path, expected] {
+    SceneObject* o = FindActiveObject(path);
+    return o && o->GetComponent<UiText>() && NumberAt(path) == expected;
+  }));
+}
+
+Routine UITestInventory::BuyItemInMarket() {
+  Seed(200, 20);
+  co_await OpenMarket();
+  co_await OpenTab("Storage");
+  co_await OpenTab("Market");
+  Ptr<InventoryItemModel> lot = Screen()->SelectedItemModel();
+  Check(lot != nullptr, "the market shows a lot");
+  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t price = NumberAt("Info/Item/Price/Label");
+  co_await Press("Info/Actions/Button-Buy");
+  co_await CheckBalance(true, premium - price);
+  co_await WaitFor(New<Predicate>("the lot is in the storage", [this, lot] {
+    for (const auto& m : marketManager->GetStorageItems())
+      if (m && m->Id() == lot->Id()) return true;
+    return false;
+  }));
+}
+
+Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
+  Seed(200, 20);
+  settings->Profile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->Profile()->Thrift()->SetMarketItems(
+      offline->CreateSaleItems(*settings->Profile()->PlayerCars->CurrentCar()));
+  marketManager->RefreshProfileItems();
+  co_await OpenMarket();
+  co_await OpenTab("Sale");
+  Ptr<InventoryItemModel> onSale = Screen()->SelectedItemModel();
+  Check(onSale != nullptr, "an item is on sale");
+  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t price = NumberAt("Info/Actions/Button-CancelAuction/Label-Price");
+  co_await Press("Info/Actions/Button-CancelAuction");
+  // It comes back to the storage for the price its button names.
+  co_await WaitFor(New<Predicate>("the item is back in the storage", [this, onSale] {
+    for (const auto& m : marketManager->GetStorageItems())
+      if (m && m->Id() == onSale->Id()) return true;
+    return false;
+  }));
+  co_await CheckBalance(true, premium - price);
+}
+
+Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
+  Seed(200, 20);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(nullptr));
+  marketManager->RefreshProfileItems();
+  co_await OpenMarket();
+  co_await OpenTab("Storage");
+  // Two items sold in turn, each for the price its sell view names.
+  for (int round = 0; round < 2; ++round) {
+    Ptr<InventoryItemModel> item = Screen()->SelectedItemModel();
+    Check(item != nullptr, "the storage shows an item");
+    co_await Press("Info/Actions/Button-Sell");
+    co_await WaitScreenAppeared<VMStorageSell>();
+    const int32_t funds = settings->Profile()->Funds();
+    const int32_t price = NumberAt("Dialog/Price/Label");
+    co_await Press("Dialog/Buttons/Button-Sell");
+    co_await WaitScreenAppeared<VMInventory>();
+    co_await WaitFor(New<Predicate>("the item has gone", [this, item] {
+      for (const auto& m : marketManager->GetStorageItems())
+        if (m && m->Id() == item->Id()) return false;
+      return true;
+    }));
+    co_await CheckBalance(false, funds + price);
+  }
+}
+
+Routine UITestInventory::InstallItemStorageMarket() {
+  Seed(200, 20);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->Profile()->Thrift()->SetInventoryItems(
+      offline->CreateSellMarketItems(settings->Profile()->PlayerCars->CurrentCar()->StockCar()));
+  marketManager->RefreshProfileItems();
+  co_await OpenMarket();
+  co_await OpenTab("Storage");
+  // The first blueprint of the list.
+  int row = -1;
+  for (int i = 0; i < Screen()->list->Count() && row < 0; ++i)
+    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsBlueprint()) row = i;
+  Check(row >= 0, "the storage holds a blueprint");
+  co_await Press(Format("List/Content/Element-{0:D4}", row));
+  co_await WaitFor(New<Predicate>("the blueprint is chosen", [] {
+    Ptr<InventoryItemModel> chosen = Screen()->SelectedItemModel();
+    return chosen && chosen->IsBlueprint();
+  }));
+  co_await Press("Info/Actions/Button-Install");
+  co_await WaitScreenAppeared<UpgradesScreenController>();
+  co_await WaitFor(New<Predicate>("the install price shows", [] {
+    return DependencyInjector::Resolve<UIManager>()->IsInputEnabled() &&
+           (FindActiveObject("NotFree/Item1-Money/Label-MoneyAmount") || FindActiveObject("Free"));
+  }));
+  const int32_t funds = settings->Profile()->Funds();
+  const int32_t price = FindActiveObject("NotFree/Item1-Money/Label-MoneyAmount")
+                            ? NumberAt("NotFree/Item1-Money/Label-MoneyAmount")
+                            : 0;
+  co_await Press("Info/Buttons/Button-Install");
+  co_await Seconds{1};
+  co_await CheckBalance(false, funds - price);
+  // Installed, it has left the storage.
+  co_await WaitFor(New<Predicate>("the blueprint has left the storage", [this] {
+    int blueprints = 0;
+    for (const auto& m : marketManager->GetStorageItems()) blueprints += m && m->IsBlueprint();
+    return blueprints == 1;
+  }));
+}

@@ -1,0 +1,35 @@
+// Scenarios of the storage and market screen that the lobby's market tile opens: buying a lot
+// on the market, taking an item off sale, selling a stored item to the game, and installing a
+// stored blueprint through the upgrade screen. Each seeds the offline profile's balance and
+// items, lets the market follow the profile, walks the real screens from the lobby and checks
+// the balance the top bar shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "automation/ui_test.h"
+
+class MarketManager;
+class Settings;
+
+class UITestInventory : public UITest {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine BuyItemInMarket();
+  Routine OpenSaleListInMarketAndCancelOne();
+  Routine OpenStorageListInMarketAndSellOne();
+  Routine InstallItemStorageMarket();
+
+ protected:
+  Routine OpenMarket();
+  Routine OpenTab(std::string tab);
+  // The top bar's premium funds (or funds) read as the player sees them.
+  Routine CheckBalance(bool premium, int32_t expected);
+  void Seed(int32_t funds, int32_t premium);
+
+  Ptr<Settings> settings;
+  Ptr<MarketManager> marketManager;
+};
