@@ -23,10 +23,12 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "race/results/race_result_screen.h"
 #include "realtime/bet_labels.h"
 #include "realtime/bets_controller.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "realtime/race_real_time.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
@@ -59,6 +61,7 @@ UI_TEST(UITestRTMBet, PlayerLostTimeoutNewSearchNoMoney)
 UI_TEST(UITestRTMBet, PlayerLostTimeoutExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostNewSearch)
+UI_TEST(UITestRTMBet, FirstPlayerTurnAutoStartRTMBetRace)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoney)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoCash)
@@ -1016,4 +1019,37 @@ Routine UITestRTMBet::FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGo
 
 Routine UITestRTMBet::FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash() {
   co_await RunNoFundsCase(CaseOf("FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash"));
+}
+
+// --- a bet that ends in a race ---
+
+Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
+  const Ptr<wire::RealtimeBet> fee = FillBet(200, 0);
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(record.Funds() - fee->Cash());
+  co_await CheckFirstPlayerTurn();
+  // Nothing is pressed: when the turn runs out the panel races by itself and gets this answer.
+  realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
+                                           FillBet(200, 0), FillBet(200, 120), nullptr, nullptr,
+                                           nullptr, fee, nullptr));
+  BetsController* bets = Bets();
+  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
+  co_await CheckInteractableButton(bets->RaceBtn, false);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusStartRace");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  RaceResultScreen* result = nullptr;
+  co_await WaitFor(New<Predicate>("the result offers a new search", [&result] {
+    result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+    return result && result->Shown() && result->rtmNewSearchBtn &&
+           result->rtmNewSearchBtn->ActiveInHierarchy();
+  }));
+  // The offline race end asks 100 cash for the next search.
+  CheckAmount("the new search's price", result->rtmBetNewSearchCost->GameObject(), false, 100);
+  co_await Press(result->rtmNewSearchBtn.get());
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await CheckNewSearch();
 }
