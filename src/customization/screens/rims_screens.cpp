@@ -10,12 +10,14 @@
 #include "core/log.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/customization_manager.h"
+#include "customization/screens/rim_thumbnail.h"
 #include "customization/session/color_picker.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -230,10 +232,20 @@ void VMRims::Initialize() {
       picker->SetColor(CarRimsColor());
     }
   }
-  SetActive(tecRimsInfo.get(), Brand == RimsBrand::TEC);
+  // The maker's box names the rim chosen: empty, it would be a blank plate over the car.
+  SetActive(tecRimsInfo.get(), false);
   if (SceneObject* placer = cameraPlacer.get()) placer->SetActive(true);
   RefreshButtons();
   started_ = true;
+}
+
+void VMRims::ShowThumbnail(SceneObject* row, const std::string& assetName) {
+  SceneObject* icon = row ? row->Find("Icon") : nullptr;
+  auto* picture = icon ? icon->GetComponent<UiPicture>() : nullptr;
+  if (!picture) return;
+  // A rim the rim table does not draw keeps the template's plain wheel.
+  if (Ptr<Texture2D> thumbnail = RimThumbnail::Get(assetName))
+    picture->SetTexture("rim:" + assetName, thumbnail.get());
 }
 
 void VMRims::FillList() {
@@ -252,6 +264,7 @@ void VMRims::FillList() {
       if (auto* text = label->GetComponent<UiText>())
         text->SetText(
             CustomizationManager->GetRimsName(items_[i].id).value_or(items_[i].assetName));
+    ShowThumbnail(made.get(), items_[i].assetName);
     const int index = static_cast<int>(i);
     OnClick(made.get(), {this, [this, index] { SelectRim(index); }});
     items_[i].row = made.get();
@@ -296,8 +309,9 @@ void VMRims::SelectRim(int index) {
   CustomizationManager->DoCustomRims(item.id, CurrentColorOrNone(),
                                      CustomizationManager->IsCurrentRimProfileLow());
   if (!RimsCanBeColored()) {
-    if (UiText* label = tecRimsNameLabel.get())
-      label->SetText(CustomizationManager->GetRimsName(item.id).value_or(""));
+    const std::string name = CustomizationManager->GetRimsName(item.id).value_or("");
+    if (UiText* label = tecRimsNameLabel.get()) label->SetText(name);
+    SetActive(tecRimsInfo.get(), Brand == RimsBrand::TEC && !name.empty());
   } else if (ColorPicker* picker = colorPicker.get()) {
     picker->SetColor(CarRimsColor());
   }

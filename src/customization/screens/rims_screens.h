@@ -113,6 +113,8 @@ class VMRims : public VMCustomizationBase {
   };
   void FillList();
   void MarkRows();
+  // The rim's face on its row's icon.
+  void ShowThumbnail(SceneObject* row, const std::string& assetName);
   void OnColorChangedByUser();
   void RefreshButtons();
   std::optional<glm::vec4> CurrentColorOrNone() const;
