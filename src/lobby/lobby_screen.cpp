@@ -16,6 +16,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "events/holiday_manager.h"
 #include "firstrun/informing_screen.h"
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_manager.h"
@@ -215,6 +216,7 @@ void LobbyScreen::OnAwake() {
       page->pageButtonNewMarkLabel = label->GetComponent<UiText>();
   }
   profileBackButtonIcon_ = customBackButtonIcon;
+  DependencyInjector::Resolve<HolidayManager>()->Init();
   int start = settings ? settings->LastLobbyPageIndex : RacePageIndex;
   start = Clamp(std::max(start, RacePageIndex));
   activePage_ = start;

@@ -132,6 +132,8 @@
 #include "wire/RumbleSet.h"
 #include "wire/RumbleSets.h"
 #include "wire/Season.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialAppearanceConfig.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SuspensionTuningAttribute.h"
 #include "wire/SuspensionTuningAttributes.h"
@@ -226,9 +228,37 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   }
 }
 
+Ptr<wire::SpecialAppearanceConfig> OfflineModeManager::ChristmasAround(int64_t now) {
+  using namespace std::chrono;
+  const year_month_day date{floor<days>(sys_seconds{seconds{now}})};
+  const int month = static_cast<int>(static_cast<unsigned>(date.month()));
+  const int day = static_cast<int>(static_cast<unsigned>(date.day()));
+  year first = date.year();
+  if (month == 1 && day <= 15)
+    first -= years{1};
+  else if (month != 12)
+    return nullptr;
+  const auto unix = [](year_month_day d) {
+    return static_cast<int32_t>(sys_days{d}.time_since_epoch() / seconds{1});
+  };
+  auto config = New<wire::SpecialAppearanceConfig>();
+  config->SetSpecialAppearance(wire::SpecialAppearance::XMAS);
+  config->SetStartDate(unix(first / December / 1));
+  config->SetEndDate(unix((first + years{1}) / January / 16));
+  config->SetPointsLimit(2);
+  auto award = New<wire::Price>();
+  award->SetPremiumAmount(1);
+  config->SetAward(award);
+  return config;
+}
+
 void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
   // The test season asks for a car no garage holds; a player races it in his own car.
   seasons.RemoveStageRestrictions();
+  // Between December and mid-January the Christmas quest hides its presents on the lobby.
+  if (settings->Config() && settings->Config()->GetThriftData())
+    settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(
+        ChristmasAround(settings->CurrentServerTimestamp()));
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile || !profile->Session) return;
   // Two rumbles, one for premium currency and one for funds, under names a player can read.

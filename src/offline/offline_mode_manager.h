@@ -77,6 +77,9 @@ class OfflineModeManager : public Object {
   static constexpr const char* kPlayMailsResource = "offline/mails.yaml";
   // In a game played: the season open to the player's cars and two rumbles on offer.
   void OpenPlayEvents(OfflineSeasonManager& seasons);
+  // The Christmas holiday from the 1st of December to the 15th of January around `now` (Unix
+  // seconds), or null outside it.
+  static Ptr<wire::SpecialAppearanceConfig> ChristmasAround(int64_t now);
   static constexpr const char* kPlayRumbleNames[] = {"offlineRumbleNight", "offlineRumbleStreet"};
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.

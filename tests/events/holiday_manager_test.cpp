@@ -59,7 +59,7 @@ class HolidayManagerTest : public shop_testing::ServiceTest {
 };
 
 // A node table is written in the compact protocol over whatever file was there; the game ships
-// none yet, so loading one finds nothing.
+// one with the lobby's hiding places.
 TEST_F(HolidayManagerTest, ANodeTableIsSavedOverAnOldFileAndReadBack) {
   auto table = New<wire::HolidayQuestNodes>();
   table->SetNodes(New<Set<std::string>>());
@@ -75,7 +75,10 @@ TEST_F(HolidayManagerTest, ANodeTableIsSavedOverAnOldFileAndReadBack) {
   EXPECT_EQ(read->Nodes()->Count(), 2);
   EXPECT_TRUE(read->Nodes()->Contains("Garage/Lamp"));
   EXPECT_FALSE(HolidayConfigLoader::SaveFile(folder_ / "no" / "such" / "folder" / "x", *table));
-  EXPECT_FALSE(HolidayConfigLoader::LoadConfig());
+  Ptr<wire::HolidayQuestNodes> shipped = HolidayConfigLoader::LoadConfig();
+  ASSERT_TRUE(shipped && shipped->Nodes());
+  EXPECT_TRUE(shipped->Nodes()->Contains("lobby_racer"));
+  EXPECT_TRUE(shipped->Nodes()->Contains("lobby_mechanic"));
 }
 
 TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {
@@ -94,8 +97,9 @@ TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {
 
 TEST_F(HolidayManagerTest, AQuestOfDistinctNodesIsFoundAndTheLastOneAsksForTheAward) {
   Configure(Now() - 10, Now() + 1000, 5);
-  holidays_->Init();  // no node table among the assets: no quest
-  EXPECT_EQ(holidays_->TotalNodes(), 0);
+  holidays_->Init();  // the shipped table holds two hiding places
+  EXPECT_EQ(holidays_->TotalNodes(), 2);
+  settings_->Profile()->HolidayQuests = nullptr;  // drawn again from the table below
   holidays_->UseNodes({"a", "b", "c"});
   holidays_->OnProfileLoaded(settings_->Profile());
   EXPECT_EQ(holidays_->TotalNodes(), 3);  // the table has only three

@@ -4,6 +4,9 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/holiday/holiday_quest_views.h"
+#include "events/holiday_manager.h"
 #include "events/league/league_tournament_screen.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/rumble/random_rumble_screen.h"
@@ -11,10 +14,12 @@
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
+#include "player/config.h"
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/RaceDetails.h"
 #include "wire/Rumble.h"
@@ -26,6 +31,8 @@
 #include "wire/RumbleStatusResponse.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialAppearanceConfig.h"
 
 namespace {
 
@@ -39,12 +46,14 @@ class OfflinePlayEventsTest : public career_testing::OfflineLobbyTest {
     Ui().ClearOnlyForTests();
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
         cars, wire::CustomizationVariant::S);
+    BeforeTheLobby();
     Ui().LoadScene(SceneName::Lobby);
     ASSERT_TRUE(Until([&] {
       auto* lobby = Ui().GetScreen<LobbyScreen>();
       return lobby && lobby->Shown() && Ui().IsInputEnabled();
     }));
   }
+  virtual void BeforeTheLobby() {}
   LeagueTournamentScreen* OpenSeason(bool drift) {
     DependencyInjector::Resolve<SeasonManager>()->OpenLeagueTournamentScreen(drift);
     LeagueTournamentScreen* screen = nullptr;
@@ -155,4 +164,92 @@ TEST_F(OfflinePlayEventsTest, AnEnteredRumbleFillsStartsAndCompletesOnTheClock) 
   EXPECT_EQ(poll(), wire::RumbleState::STARTED);
   ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::COMPLETED; }));
   ASSERT_TRUE(status->Leaderboard());
+}
+
+TEST(OfflineChristmasTest, TheHolidayRunsFromTheFirstOfDecemberToTheFifteenthOfJanuary) {
+  struct Case {
+    int64_t now;
+    int32_t starts, ends;  // 0: no holiday
+  };
+  const Case cases[] = {
+      {1798588800, 1796083200, 1800057600},  // 2026-12-30: Dec 1 2026 to Jan 16 2027
+      {1799452800, 1796083200, 1800057600},  // 2027-01-09
+      {1800057599, 1796083200, 1800057600},  // the last second of Jan 15 2027
+      {1800057600, 0, 0},                    // Jan 16
+      {1796083199, 0, 0},                    // the last second of November
+      {1783000000, 0, 0},                    // July
+  };
+  for (const Case& c : cases) {
+    Ptr<wire::SpecialAppearanceConfig> config = OfflineModeManager::ChristmasAround(c.now);
+    if (c.starts == 0) {
+      EXPECT_FALSE(config) << c.now;
+      continue;
+    }
+    ASSERT_TRUE(config) << c.now;
+    EXPECT_EQ(config->SpecialAppearance(), wire::SpecialAppearance::XMAS);
+    EXPECT_EQ(config->StartDate(), c.starts) << c.now;
+    EXPECT_EQ(config->EndDate(), c.ends) << c.now;
+    EXPECT_GT(config->PointsLimit(), 0);
+  }
+}
+
+namespace {
+
+// Christmas running today, whatever the date.
+class OfflineChristmasQuestTest : public OfflinePlayEventsTest {
+ protected:
+  void BeforeTheLobby() override {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    const int64_t now = settings->CurrentServerTimestamp();
+    auto config = OfflineModeManager::ChristmasAround(1798588800);
+    config->SetStartDate(static_cast<int32_t>(now - 86400));
+    config->SetEndDate(static_cast<int32_t>(now + 86400));
+    settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(config);
+  }
+  HolidayQuestNode* Node(const char* name) {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    SceneObject* o = lobby ? lobby->GameObject()->Find(name) : nullptr;
+    return o ? o->GetComponent<HolidayQuestNode>() : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayTheAward) {
+  auto holidays = DependencyInjector::Resolve<HolidayManager>();
+  ASSERT_TRUE(holidays->IsQuestConfigured());
+  EXPECT_EQ(holidays->TotalNodes(), 2);
+  HolidayQuestNode* racer = Node("Holiday-Racer");
+  ASSERT_TRUE(racer && racer->Button());
+  // The first node stays the longest.
+  EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(0, 2), HolidayQuestNode::maxWaitTime);
+  EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(1, 2), HolidayQuestNode::minWaitTime);
+  Frames(30);
+  HolidayQuestButton* button = racer->Button();
+  Click(button->Button->GameObject());
+  ASSERT_TRUE(racer->Clicked());
+  EXPECT_EQ(button->foundCount->text, "1/2");
+  EXPECT_TRUE(button->inProgressRoot->ActiveSelf());
+  EXPECT_TRUE(Until([&] { return Node("Holiday-Racer") == nullptr; }));
+  EXPECT_EQ(holidays->FinishedNodes(), 1);
+
+  HolidayQuestNode* mechanic = Node("Holiday-Mechanic");
+  ASSERT_TRUE(mechanic && mechanic->Button());
+  Frames(20);
+  HolidayQuestButton* last = mechanic->Button();
+  Click(last->Button->GameObject());
+  EXPECT_TRUE(last->finishedRoot->ActiveSelf());
+  EXPECT_TRUE(holidays->IsQuestDone());
+  EXPECT_TRUE(holidays->IsAwardReceived(wire::SpecialAppearance::XMAS));
+}
+
+TEST_F(OfflineChristmasQuestTest, AnUntappedPresentHidesWhenItsTimeIsUpAndStaysAwayThisRun) {
+  ASSERT_TRUE(Node("Holiday-Racer"));
+  // Ten seconds of game time, then the hide.
+  Frames(60 * 9);
+  EXPECT_TRUE(Node("Holiday-Racer"));
+  EXPECT_TRUE(Until([&] { return Node("Holiday-Racer") == nullptr; }));
+  auto holidays = DependencyInjector::Resolve<HolidayManager>();
+  EXPECT_EQ(holidays->FinishedNodes(), 0);
+  EXPECT_FALSE(holidays->CanShowNode("lobby_racer"));
 }
