@@ -107,6 +107,7 @@
 #include "wire/DriftConfig.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
+#include "wire/EventRestrictions.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/LeagueLevelRating.h"
@@ -132,6 +133,7 @@
 #include "wire/RumbleSet.h"
 #include "wire/RumbleSets.h"
 #include "wire/Season.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/SpecialOffer.h"
@@ -253,8 +255,19 @@ Ptr<wire::SpecialAppearanceConfig> OfflineModeManager::ChristmasAround(int64_t n
 }
 
 void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
-  // The test season asks for a car no garage holds; a player races it in his own car.
+  // The test season asks for a car no garage holds; a player races it in his own car. The
+  // stages keep one rule that every car meets, a car rank from 0 to 1000, so that their tiles
+  // show what a stage asks.
   seasons.RemoveStageRestrictions();
+  if (const Ptr<wire::Season>& season =
+          settings->Profile() ? settings->Profile()->Season : nullptr) {
+    std::vector<Ptr<wire::SeasonStageInfo>> stages{season->Qualification(),
+                                                   season->DriftQualification()};
+    if (season->Stages())
+      stages.insert(stages.end(), season->Stages()->begin(), season->Stages()->end());
+    for (const auto& stage : stages)
+      if (stage && stage->Restrictions()) stage->Restrictions()->SetCarPotentialRankMin(0);
+  }
   // Between December and mid-January the Christmas quest hides its presents on the lobby.
   if (settings->Config() && settings->Config()->GetThriftData())
     settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(

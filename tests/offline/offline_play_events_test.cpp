@@ -88,6 +88,9 @@ TEST_F(OfflinePlayEventsTest, TheDragSeasonIsRacedInThePlayersOwnCar) {
   ASSERT_TRUE(active && active->Restrictions());
   EXPECT_TRUE(
       active->Restrictions()->CurrentCarApplies(*DependencyInjector::Resolve<Settings>(), nullptr));
+  // The one rule the stage keeps shows, passed.
+  EXPECT_TRUE(active->stageRestrictions->potentialRankRestriction->GameObject()->ActiveSelf());
+  EXPECT_TRUE(active->Restrictions()->CarCPRPassed);
   Frames(20);
   Click(active->raceButton->GameObject());
   ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
