@@ -80,6 +80,9 @@ TEST_F(DriftTrackChecksumTest, AGeneratedTrackAndItsRecordAgreeBoxForBox) {
   const DriftTrackPlan plan = PlanDriftTrack(DriftLayout::Dock);
   Ptr<wire::DriftScene> record = DriftTracks::CreateScene(DriftLayout::Dock);
   ASSERT_EQ(record->Obstacles()->size(), plan.obstacles.size());
+  std::vector<Ptr<SceneObject>> walls;
+  std::vector<const BoxCollider*> colliders;
+  std::vector<size_t> picked;
   for (size_t i = 0; i < plan.obstacles.size(); i += 37) {
     const DriftBox& b = plan.obstacles[i];
     Ptr<SceneObject> o = SceneObject::Create("Wall");
@@ -88,7 +91,16 @@ TEST_F(DriftTrackChecksumTest, AGeneratedTrackAndItsRecordAgreeBoxForBox) {
     Ptr<BoxCollider> box = o->AddComponent<BoxCollider>();
     box->SetSize(b.size);
     EXPECT_TRUE(DriftTrackUtils::ToBoxQ(*box)->Equals(*(*record->Obstacles())[i])) << i;
+    walls.push_back(o);
+    colliders.push_back(box.get());
+    picked.push_back(i);
   }
+  // The list keeps the colliders' order and leaves a missing one out.
+  colliders.insert(colliders.begin() + 1, nullptr);
+  Ptr<List<Ptr<wire::BoxQ>>> list = DriftTrackUtils::ToBoxQList(colliders);
+  ASSERT_EQ(list->size(), picked.size());
+  for (size_t k = 0; k < picked.size(); ++k)
+    EXPECT_TRUE((*list)[k]->Equals(*(*record->Obstacles())[picked[k]])) << k;
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ Ptr<wire::BoxQ> ToBoxQ(const BoxCollider& collider) {
   return ToBoxQ(GetBox(collider));
 }
 
+Ptr<List<Ptr<wire::BoxQ>>> ToBoxQList(const std::vector<const BoxCollider*>& colliders) {
+  auto list = New<List<Ptr<wire::BoxQ>>>();
+  for (const BoxCollider* c : colliders)
+    if (c) list->Add(ToBoxQ(*c));
+  return list;
+}
+
 int32_t CalculateHash(int32_t value, float x, float y, float z) {
   using ThriftExtensions::ToFixedFloat;
   return Mul(Mul(Mul(value, 397) ^ ToFixedFloat(x), 397) ^ ToFixedFloat(y), 397) ^ ToFixedFloat(z);

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 
 class BoxCollider;
@@ -43,6 +44,8 @@ glm::vec3 EulerAngles(const glm::quat& q);
 Box GetBox(const BoxCollider& collider);
 Ptr<wire::BoxQ> ToBoxQ(const Box& box);
 Ptr<wire::BoxQ> ToBoxQ(const BoxCollider& collider);
+// The colliders' boxes in the same order; a null collider is left out.
+Ptr<List<Ptr<wire::BoxQ>>> ToBoxQList(const std::vector<const BoxCollider*>& colliders);
 
 int32_t CalculateHash(int32_t value, float x, float y, float z);
 int32_t CalculateHash(int32_t value1, int32_t value2);
