@@ -1,4 +1,5 @@
 #include "car_scene/car_drift_race.h"
+#include "drift/controls/drift_control_manager.h"
 
 #include <algorithm>
 
@@ -107,10 +108,11 @@ void CarDriftRace::InitRigidbody() {
 }
 
 bool CarDriftRace::AutoSteering() const {
-  // TODO(DriftControlManager): the manager's drift controls; until then the profile's own.
+  // The player's stored drift controls, made with their defaults when there are none yet.
   if (!DependencyInjector::Has<Settings>()) return false;
-  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
-  return profile && profile->DriftControlsConfig && profile->DriftControlsConfig->AutoSteering();
+  Ptr<wire::DriftControlsConfig> config =
+      DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
+  return config && config->AutoSteering();
 }
 
 void CarDriftRace::InitPhysics(const Ptr<wire::CarDetails>& details,
