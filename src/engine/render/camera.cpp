@@ -272,9 +272,15 @@ void Camera::DrawItems() {
   }
 }
 
+Event<>& Camera::AnyCameraDrawing() {
+  static Event<> event;
+  return event;
+}
+
 void Camera::Render() {
   // A camera off any object draws from its own matrices (probe and picture cameras).
   if (!GameObject() && !view_) return;
+  AnyCameraDrawing().Fire();
   Camera* previous = current;
   current = this;
   preCull.Fire(this);

@@ -59,6 +59,11 @@ class Camera : public Component {
   // Per layer, the distance beyond which its objects are not drawn; 0 uses the far plane.
   std::array<float, 32> layerCullDistances{};
 
+  // Fired when any camera begins to draw, before its `preCull`. What matters only once it is
+  // seen (a shadow mesh that follows its car) brings itself up to date here rather than in
+  // every frame, so that headless runs that draw nothing never pay for it.
+  static Event<>& AnyCameraDrawing();
+
   Event<Camera*> preCull;
   Event<Camera*> preRender;
   Event<Camera*> postRender;

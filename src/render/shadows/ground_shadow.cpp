@@ -5,6 +5,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/ray_tracer.h"
@@ -149,11 +150,23 @@ void GroundShadow::RefreshShadow() {
   Upload(false);
 }
 
-void GroundShadow::LateUpdate() {
+void GroundShadow::RefreshIfDue() {
+  if (!due_) return;
+  due_ = false;
   RefreshShadow();
 }
 
+void GroundShadow::LateUpdate() {
+  due_ = true;
+}
+
+void GroundShadow::OnEnable() {
+  Camera::AnyCameraDrawing() += {this, &GroundShadow::RefreshIfDue};
+}
+
 void GroundShadow::OnDisable() {
+  Camera::AnyCameraDrawing() -= {this, &GroundShadow::RefreshIfDue};
+  due_ = false;
   if (auto* renderer = GameObject()->GetComponent<MeshRenderer>();
       renderer && renderer->mesh == mesh_) {
     renderer->mesh = nullptr;

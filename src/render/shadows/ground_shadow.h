@@ -91,15 +91,24 @@ class GroundShadow : public Component {
   // Builds the mesh on first use, places every patch and uploads positions and colours.
   void RefreshShadow();
 
+  // Each frame marks the shadow as due; it is placed when a camera next draws (or its vertices
+  // or colours are read), so a frame that draws nothing costs nothing.
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   vehicle::RayTracer* rayTracer = nullptr;
   Ref<SceneObject> sun;
 
   const Ptr<Mesh>& ShadowMesh() const { return mesh_; }
-  const std::vector<glm::vec3>& Vertices() const { return vertices_; }
-  const std::vector<glm::u8vec4>& Colors() const { return colors_; }
+  const std::vector<glm::vec3>& Vertices() {
+    RefreshIfDue();
+    return vertices_;
+  }
+  const std::vector<glm::u8vec4>& Colors() {
+    RefreshIfDue();
+    return colors_;
+  }
 
  protected:
   virtual void CreateShadowPatches() = 0;
@@ -115,6 +124,9 @@ class GroundShadow : public Component {
  private:
   void CreateMeshAndPatches();
   void Upload(bool all);
+  void RefreshIfDue();
+
+  bool due_ = false;
 
   Ptr<Mesh> mesh_;
   std::vector<glm::vec3> vertices_;
