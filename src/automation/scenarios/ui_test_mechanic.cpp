@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "core/settings/options.h"
@@ -178,6 +179,9 @@ Routine UITestMechanic::CreateRandomBlueprint() {
   co_await WaitFor(Pressable(Button("Button-Claim")));
   Check(CountBlueprints() == blueprints + 1, "the drawn blueprint is in storage");
   Check(CountWildCards() == 1, "no wild card is spent");
+  // With --screenshots, the drawn blueprint and what it changes on the car.
+  co_await Seconds{0.6f};
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("Drawn");
   co_await Press(Button("Button-Claim"));
   // He rests after his work.
   co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));

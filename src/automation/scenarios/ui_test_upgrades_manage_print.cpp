@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
@@ -215,6 +216,9 @@ Routine UITestUpgradesManagePrint::CooldownUpgrade() {
   co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
   co_await WaitPlanimatorState(controls.Planimator, "Result");
   co_await WaitFor(Interactable(controls.Claim, "Claim"));
+  // With --screenshots, the new blueprint and what it changes on the car.
+  co_await Seconds{0.6f};
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("Result");
   co_await Press(controls.Claim->GameObject());
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
 }

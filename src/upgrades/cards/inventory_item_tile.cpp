@@ -11,9 +11,12 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/InventoryItem.h"
+#include "wire/UpgradeBlueprint.h"
 
 REFLECT(InventoryItemTile, Component);
 
@@ -103,10 +106,29 @@ void BlueprintParameterView::PaintValueAbsolute() {
 void BlueprintParameterView::PaintValueRelative(bool valueZero, bool arrowUp,
                                                 bool upgradePositive) {
   const char* color = valueZero ? "white" : upgradePositive ? "lime" : "red";
-  const char* glyph = valueZero ? "=" : arrowUp ? UiFormat::ARROW_UP : UiFormat::ARROW_DOWN;
+  // The arrows are the icon font's: the text fonts have none.
+  const char* glyph = valueZero ? "="
+                      : arrowUp ? "<sprite name=arrow-up-bold>"
+                                : "<sprite name=arrow-down-bold>";
   if (statName) statName->SetColor(UiFormat::BP_RELATIVE_COLOR);
   if (value) {
     value->SetColor(UiFormat::BP_RELATIVE_COLOR);
-    value->SetText("<b>" + value->Text() + "<color=" + color + ">" + glyph + "</color></b>");
+    value->SetText("<b>" + value->Text() + " <color=" + color + ">" + glyph + "</color></b>");
   }
+}
+
+void BlueprintParameterView::FormatUpgradeBlueprint(const Upgrade::Parameter& parameter,
+                                                    int32_t currentCarId,
+                                                    const wire::UpgradeBlueprint& blueprint,
+                                                    bool forceRelative) {
+  const bool relative = forceRelative || blueprint.CarId() == currentCarId;
+  if (root) root->SetActive(true);
+  if (statName) statName->SetText(LocalizationExtensions::Localize(parameter.Attribute));
+  if (value) value->SetText(parameter.GetAffectText(relative, true, true));
+  if (!relative) {
+    PaintValueAbsolute();
+    return;
+  }
+  PaintValueRelative(parameter.IsZero(true, true), parameter.GetSign(true, true),
+                     parameter.GetPositiveness(true, true));
 }

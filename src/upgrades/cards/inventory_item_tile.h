@@ -16,6 +16,9 @@
 #include "wire/wire_fwd.h"
 
 class Settings;
+namespace Upgrade {
+class Parameter;
+}
 class UiText;
 
 class InventoryItemTile : public Component {
@@ -61,4 +64,9 @@ struct BlueprintParameterView {
   // The value gains a coloured mark ("=", or the up or down arrow); both texts take the
   // relative colour and the value turns bold.
   void PaintValueRelative(bool valueZero, bool arrowUp, bool upgradePositive);
+  // The parameter's name and change. The change is against the car when forced or when the
+  // blueprint is for the current car's model (`currentCarId`, a catalogue id), and painted
+  // relative then; otherwise it is the blueprint's own change, painted absolute.
+  void FormatUpgradeBlueprint(const Upgrade::Parameter& parameter, int32_t currentCarId,
+                              const wire::UpgradeBlueprint& blueprint, bool forceRelative);
 };

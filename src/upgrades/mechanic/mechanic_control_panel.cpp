@@ -23,6 +23,7 @@
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_big.h"
+#include "upgrades/cards/blueprint_relative_params_panel.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -34,7 +35,7 @@
 
 REFLECT(MechanicScreenStatusBar, Component, FIELD(textPrefab));
 REFLECT(MechanicScreenTooltipPanel, Component, OPTIONAL(tooltipPanelShow), OPTIONAL(tooltipText),
-        OPTIONAL(relativeParams));
+        OPTIONAL(relativePanel));
 REFLECT(MechanicScreenControlPanel, Component, OPTIONAL(TooltipPanel), OPTIONAL(planimator),
         FIELD(blinkAnim), FIELD(compareBlueprintsAnimation), FIELD(foldAnimation),
         OPTIONAL(nextEnabled), OPTIONAL(nextIdle), FIELD(newSlotRoot), OPTIONAL(oldSlotRoot),
@@ -97,20 +98,9 @@ void MechanicScreenStatusBar::Refresh(const std::vector<std::string>& path) {
 
 bool MechanicScreenTooltipPanel::Show(const wire::InventoryItem& item, const PlayerCar* car,
                                       const std::string& tipKey, bool redoOption) {
-  if (UiText* rows = relativeParams.get()) {
-    std::string text;
-    if (car && item.UpgradeBlueprint()) {
-      int32_t rank = 0;
-      Ptr<Upgrade::Parameters> changes =
-          Upgrade::GetAffectionsRelativeCpr(*car, *item.UpgradeBlueprint(), rank, true);
-      if (changes)
-        for (const Ptr<Upgrade::Parameter>& p : *changes) {
-          if (!p) continue;
-          if (!text.empty()) text += "\n";
-          text += LocalizationExtensions::Localize(p->Attribute) + "  " + p->ActiveDifferenceText();
-        }
-    }
-    rows->SetText(text);
+  if (BlueprintRelativeParamsPanel* panel = relativePanel.get()) {
+    panel->GameObject()->SetActive(car && item.UpgradeBlueprint());
+    if (car && item.UpgradeBlueprint()) panel->UpdateRelativePanel(item, *car);
   }
   const bool redo = mechanic->RedoPrice() != nullptr;
   std::string key = redo && redoOption ? "labelCrewMechanic_Tooltip_RedoAvailable"

@@ -19,6 +19,7 @@
 class AutoAnimation;
 class BlueprintBig;
 class MechanicInventory;
+class BlueprintRelativeParamsPanel;
 class MechanicManager;
 class Planimator;
 class PlayerCar;
@@ -50,7 +51,7 @@ class MechanicScreenTooltipPanel : public Component {
   Inject<MechanicManager> mechanic{this};
   Ref<AutoAnimation> tooltipPanelShow;
   Ref<UiText> tooltipText;
-  Ref<UiText> relativeParams;  // one line per attribute the blueprint changes on the car
+  Ref<BlueprintRelativeParamsPanel> relativePanel;  // what the blueprint changes on the car
   bool tooltipPanelShown = false;
 
   // True when the mechanic offers a redo.

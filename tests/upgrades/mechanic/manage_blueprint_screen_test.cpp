@@ -16,8 +16,11 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/cards/blueprint_relative_params_panel.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -89,6 +92,35 @@ TEST_F(ManageBlueprintScreenTest, ClicksUpgradeABlueprintClaimItAndTheRestingMec
   EXPECT_TRUE(Holds(added_));
   // An upgrade is kept as it is: no redraw again, no turning it down.
   EXPECT_FALSE(ui.RedoAgain->GameObject()->ActiveSelf());
+  // The changes panel shows what the new blueprint would change on the car, row by row.
+  SceneObject* params = screen->GameObject()->Find("Panels/Result/Tooltip/Params");
+  ASSERT_NE(params, nullptr);
+  auto* panel = params->GetComponent<BlueprintRelativeParamsPanel>();
+  ASSERT_NE(panel, nullptr);
+  int32_t rank = 0;
+  auto changes = Upgrade::GetAffectionsRelativeCpr(
+      *Player()->PlayerCars->CurrentCar(), *screen->NewItem()->UpgradeBlueprint(), rank, true);
+  ASSERT_NE(changes, nullptr);
+  ASSERT_GT(changes->size(), 0u);
+  EXPECT_EQ(panel->cprUp->ActiveSelf(), rank > 0);
+  EXPECT_EQ(panel->cprDown->ActiveSelf(), rank < 0);
+  for (int i = 0; i < panel->paramsPool->ChildCount(); ++i) {
+    SceneObject* row = panel->paramsPool->Child(i);
+    SCOPED_TRACE(i);
+    if (static_cast<size_t>(i) >= changes->size()) {
+      EXPECT_FALSE(row->ActiveSelf());
+      continue;
+    }
+    const Upgrade::Parameter& change = *(*changes)[static_cast<size_t>(i)];
+    EXPECT_TRUE(row->ActiveSelf());
+    EXPECT_EQ(row->Find("Text-Name")->GetComponent<UiText>()->Text(),
+              LocalizationExtensions::Localize(change.Attribute));
+    EXPECT_NE(row->Find("Text-Value")
+                  ->GetComponent<UiText>()
+                  ->Text()
+                  .find(change.GetAffectText(true, true, true)),
+              std::string::npos);
+  }
   Click(ui.Claim->GameObject());
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
 

@@ -192,8 +192,10 @@ TEST_F(SuspensionUpgradePopupTest, ATileShowsTheRangeAgainstWhatIsInstalled) {
   ASSERT_LT(medium, full);
   const Case cases[] = {
       {SuspensionTuningLevel::MEDIUM, true, "0%", false, false, "="},
-      {SuspensionTuningLevel::FULL, true, std::to_string(full - medium) + "%", true, false, "{"},
-      {SuspensionTuningLevel::BASIC, true, std::to_string(medium - basic) + "%", false, true, "}"},
+      {SuspensionTuningLevel::FULL, true, std::to_string(full - medium) + "%", true, false,
+       "<sprite name=arrow-up-bold>"},
+      {SuspensionTuningLevel::BASIC, true, std::to_string(medium - basic) + "%", false, true,
+       "<sprite name=arrow-down-bold>"},
       {SuspensionTuningLevel::BASIC, false, std::to_string(basic) + "%", false, false, ""},
   };
   for (const Case& c : cases) {
