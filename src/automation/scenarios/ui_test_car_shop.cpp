@@ -51,6 +51,7 @@ UI_TEST(UITestCarShop, TopPanelCarNameDoesNotChangeInShop)
 UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
 UI_TEST(UITestCarShop, CanRunTestDrive)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
+UI_TEST(UITestCarShop, ClassFilterListsOnlyThatClassAndTier)
 UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
 UI_TEST(UITestCarShop, LikeButtonDisabled)
 UI_TEST(UITestCarShop, UnlockWithLike)
@@ -314,6 +315,33 @@ Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
   CarShopScreen* d = Dealer();
   for (CarShopTileList* list = d->tileList.get(); CarTileShop * tile : list->ShownTiles())
     Check(tile->Entry()->Car()->BrandId() == brand, "only the chosen brand is listed");
+  co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
+  co_await WaitFor(New<Predicate>("every car is listed again", [] {
+    return Dealer() && !DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters();
+  }));
+}
+
+Routine UITestCarShop::ClassFilterListsOnlyThatClassAndTier() {
+  co_await LoadShopScene();
+  co_await Press("Screen-CarShop/TitleRow/Button-Filters");
+  co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
+  co_await Press("Screen-CarShopFilters/Tabs/Classes");
+  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Items/Content/Filter-1"));
+  auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
+  Check(filters->Items()[0]->kind == FilterItem::Kind::AllClasses, "all classes come first");
+  const std::optional<ClassTier> chosen = filters->Items()[1]->CarClassTier;
+  Check(chosen.has_value(), "the first class filter names a class and tier");
+  co_await Press("Screen-CarShopFilters/Items/Content/Filter-1");
+  co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
+  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+  CarShopScreen* d = Dealer();
+  CarShopTileList* list = d->tileList.get();
+  Check(!list->ShownTiles().empty(), "the class chosen has cars at the dealer");
+  for (CarTileShop* tile : list->ShownTiles()) {
+    const Ptr<Cars::Car>& car = tile->Entry()->Car();
+    Check(car->Class() == chosen->carClass && car->Tier() == chosen->tier,
+          "only the chosen class and tier are listed");
+  }
   co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
   co_await WaitFor(New<Predicate>("every car is listed again", [] {
     return Dealer() && !DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters();

@@ -31,6 +31,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine SelectedCarInfoChangeOnPanel();
   Routine CanRunTestDrive();
   Routine FilterNarrowsTheListAndClearsAgain();
+  Routine ClassFilterListsOnlyThatClassAndTier();
   Routine OutOfStockCarsPremiumShortcut();
   Routine LikeButtonDisabled();
   Routine UnlockWithLike();

@@ -35,9 +35,9 @@ class UITestTuningAtelier : public UITest {
   Routine CheckFOOSECarInGarage();
   Routine ChangeCarFromAtelierToStock();
   Routine NoBrockenCarIconOnCustomizationTile();
-  // TODO(CarShopFiltersScreen): the dealer's filter scenarios (brand, class and tier, the promo
-  // tabs, the atelier custom build) want the filter screen's tabs, brand icons, promo buttons
-  // and the tiles' promotion texts under the names the scenarios press.
+  // TODO(CarShopFiltersScreen): the dealer's promo-tab and atelier custom-build filter scenarios
+  // want the promo buttons and the tiles' promotion texts under the names the scenarios press
+  // (the brand and class filters have theirs in the car shop scenarios).
   // TODO(VMInventory): the blueprint logo scenarios want the market's seller line and the
   // mechanic screen's new-blueprint picture under the names the scenarios read.
 

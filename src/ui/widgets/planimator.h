@@ -2,6 +2,8 @@
 // into a state over its blend time, then plays the state's frame range once (or in a loop)
 // and calls back after the last pose has been drawn. Sampling shows a state at a time
 // without playing. An idle planimator disables itself and costs nothing per frame.
+// A play interrupted by another play never calls back; Stop calls back at once; a
+// play that reached its end calls back even when another play starts before that frame ends.
 //
 //   Planimator:
 //     States:
