@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/input/input.h"
@@ -9,7 +11,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/rules/race_state_hash.h"
-#include "wire/ProfileData.h"
+#include "wire/Profile.h"
+#include "wire/codec.h"
 
 std::unique_ptr<InputSession> InputSession::Record(std::string path, int64_t start_unix_ms,
                                                    int width, int height) {
@@ -59,11 +62,6 @@ std::vector<std::string> InputSession::ProfileState() {
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   if (!profile) return {"no profile"};
-  // The whole record as the settings file would keep it, by a hash that is the same in every
-  // build; the fields a player sees first are written out, so that a difference reads.
-  const std::string record = profile->GetThriftData()->ToString();
-  RaceStateHash hash;
-  for (char c : record) hash.Add(c);
   // One line each, whatever a name holds.
   std::string name;
   for (unsigned char c : profile->Username()) {
@@ -72,10 +70,32 @@ std::vector<std::string> InputSession::ProfileState() {
     else
       name += static_cast<char>(c);
   }
-  return {"username " + name, fmt::format("funds {}", profile->Funds()),
-          fmt::format("gold {}", profile->PremiumFunds()),
-          fmt::format("profile {:016x}", hash.Value())};
+  std::vector<std::string> state{"username " + name, fmt::format("funds {}", profile->Funds()),
+                                 fmt::format("gold {}", profile->PremiumFunds())};
+  // Every field of the profile record by the hash of its bytes as the settings file would hold
+  // them: a field the game gains later is left out of an older recording's comparison, while
+  // any change to one it has fails it.
+  const Ptr<wire::Profile>& record = profile->Thrift();
+  for (std::string_view field : record->FieldNames()) {
+    auto alone = New<wire::Profile>();
+    alone->SetField(field, record->GetField(field));
+    RaceStateHash hash;
+    for (uint8_t b : wire::Encode(*alone)) hash.Add(b);
+    state.push_back(fmt::format("field {} {:016x}", field, hash.Value()));
+  }
+  return state;
 }
+
+namespace {
+
+// A line's key: "field NAME" for a field's line, else its first word.
+std::string KeyOf(const std::string& line) {
+  size_t space = line.find(' ');
+  if (line.rfind("field ", 0) == 0) space = line.find(' ', space + 1);
+  return line.substr(0, space);
+}
+
+}  // namespace
 
 int InputSession::Finish(int64_t frames) {
   std::vector<std::string> state = ProfileState();
@@ -97,15 +117,17 @@ int InputSession::Finish(int64_t frames) {
                            recording_.frames));
     return 1;
   }
-  if (state == recording_.end_state) {
+  std::map<std::string, std::string> replayed;
+  for (const std::string& line : state) replayed[KeyOf(line)] = line;
+  std::string diff;
+  for (const std::string& want : recording_.end_state) {
+    auto found = replayed.find(KeyOf(want));
+    const std::string got = found == replayed.end() ? "(none)" : found->second;
+    if (want != got) diff += "\n  recorded: " + want + "\n  replayed: " + got;
+  }
+  if (diff.empty()) {
     Log::ReleaseInfo("The replay of " + path_ + " ended with the profile as recorded");
     return 0;
-  }
-  std::string diff;
-  for (size_t i = 0; i < std::max(state.size(), recording_.end_state.size()); ++i) {
-    const std::string want = i < recording_.end_state.size() ? recording_.end_state[i] : "";
-    const std::string got = i < state.size() ? state[i] : "";
-    if (want != got) diff += "\n  recorded: " + want + "\n  replayed: " + got;
   }
   Log::Error("The replay of " + path_ + " ended with another profile:" + diff);
   return 1;
