@@ -20,6 +20,7 @@
 #include "events/tickets/event_tickets_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/popups/popups_manager.h"
 #include "platform/services/activity.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -565,8 +566,8 @@ void EventTileCarSeries::OnEnabledTileClick() {
     EventsPopupConfig config;
     config.Title = Localize("labelOverdriveUnlockHeader");
     config.PlainText = Localize("labelOverdriveUnlockMessage");
-    config.ActionButtonText = "labelOverdriveUnlockButton";
-    config.CancelButtonText = "closeBtn";
+    config.ActionButtonText = Localize("labelOverdriveUnlockButton");
+    config.CancelButtonText = Localize("closeBtn");
     config.Background = "EventTiles/CarSeries/Tile_Icon_2_Big";
     popup->Init(config,
                 {{this, [this] {
@@ -1108,12 +1109,9 @@ void EventTileLeagueTournament::OnEnabledTileClick() {
 void EventTileDriftSeason::OnEnabledTileClick() {
   Ptr<CrossSessionData> cross = Cross(Settings.get());
   if (cross && cross->ShowTutorialDriftSeason()) {
-    // TODO(PopupsManager): the drift season popup first, then the drift league screen.
-    if (auto* popup = UiManager->Open<GameEventsPopupScreen>()) {
-      EventsPopupConfig config;
-      config.Title = Localize("DRIFT_SEASON");
-      popup->Init(config, {{this, [this] { EventTileLeagueTournament::OnEnabledTileClick(); }}});
-    }
+    // The drift season's presentation first, then the drift league screen.
+    DependencyInjector::Resolve<PopupsManager>()->ShowDriftSeasonPopup(
+        {{this, [this] { EventTileLeagueTournament::OnEnabledTileClick(); }}});
     return;
   }
   EventTileLeagueTournament::OnEnabledTileClick();

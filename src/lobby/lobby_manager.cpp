@@ -10,6 +10,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/underground/event_underground_reward_screen.h"
+#include "lobby/popups/popups_manager.h"
 #include "lobby/popups/rate_us_manager.h"
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
@@ -160,8 +161,11 @@ Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
   if (!co_await Called([this](Callback<> next) { ShowSeasonRewardPopups(next); })) co_return;
   // 4.
   if (!co_await Called([this, a](Callback<> next) { ShowGiftedCars(a, next); })) co_return;
-  // 5. TODO(PopupsManager): the join-a-clan offer (ShowJoinClanPopup); a failed request ends
-  // the chain.
+  // 5. A failed request ends the chain.
+  if (!co_await Called([](Callback<> next) {
+        DependencyInjector::Resolve<PopupsManager>()->ShowJoinClanPopup(next);
+      }))
+    co_return;
   // 6. Several level popups may come one after another.
   if (vipManager &&
       !co_await Called([this](Callback<> next) { vipManager->ShowVipProgressPopup(next); }))
@@ -174,8 +178,11 @@ Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
     co_return;
   // 9.
   if (!co_await Called([this](Callback<> next) { ShowRealPrize(next); })) co_return;
-  // 10. TODO(PopupsManager): the drift tutorial offer (ShowDriftTutorialPopup); accepting it
-  // leaves the lobby.
+  // 10. Accepting the drift lesson leaves the lobby.
+  if (!co_await Called([](Callback<> next) {
+        DependencyInjector::Resolve<PopupsManager>()->ShowDriftTutorialPopup(next);
+      }))
+    co_return;
   // 11. Hands over only when the tutorial is not due; its gift popup ends the chain.
   if (suspensionManager && !co_await Called([this](Callback<> next) {
         suspensionManager->ShowSuspensionTutorial(next);

@@ -8,6 +8,7 @@
 #include "events/career_manager.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/popups/popups_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -322,8 +323,8 @@ void RaceCareer::CheckAndShowPopups() {
       break;
     }
     case PopupCheckerState::CareerForce:
-      // TODO(PopupsManager): ShowJoinClanPopup, then go on when it closes.
-      SwitchState(PopupCheckerState::UnlockedContent);
+      DependencyInjector::Resolve<PopupsManager>()->ShowJoinClanPopup(
+          {{this, [this] { SwitchState(PopupCheckerState::UnlockedContent); }}});
       break;
     case PopupCheckerState::UnlockedContent:
       // TODO(UnlockedContentPopupManager): ProcessUnlocksAndShowPopups, then go on.

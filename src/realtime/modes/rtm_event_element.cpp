@@ -2,6 +2,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/popups/popups_manager.h"
 #include "wire/PlayerCar.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/TeamLogo.h"
@@ -496,8 +497,10 @@ void RTMDriftEventElement::StartRaceInternal() {
     profile->CrossSessionData->SetLastPlayedEventType(
         static_cast<int32_t>(wire::EventType::DRIFT_REALTIME));
     if (profile->CrossSessionData->ShowTutorialDriftRealtime()) {
-      // TODO(PopupsManager): the drift real-time presentation popup first, then the search
-      // when it closes.
+      // The live drift presentation first, then the search when it closes.
+      DependencyInjector::Resolve<PopupsManager>()->ShowDriftRTMPopup(
+          {{this, &RTMDriftEventElement::OpenSearch}});
+      return;
     }
   }
   OpenSearch();

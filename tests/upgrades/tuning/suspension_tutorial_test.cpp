@@ -9,6 +9,7 @@
 #include "../screens/upgrade_screens_fixture.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/game_events_popup.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
@@ -130,6 +131,12 @@ TEST_F(SuspensionTutorialTest, TheGiftedKitIsInstalledTunedAndSavedStageByStage)
   EXPECT_FALSE(Suspension().SuspensionTutorialInProgress);
   EXPECT_TRUE(Suspension().SuspensionTutorialShown());
   EXPECT_EQ(s->topPanelType, TopPanelType::Normal);
+  // With live drift open, the drift events are presented now; its popup goes first.
+  if (Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() != nullptr; })) {
+    Ui().GetScreen<GameEventsPopupScreen>()->CloseScreen();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<GameEventsPopupScreen>() && Ui().IsInputEnabled(); }));
+  }
   // Back leaves the screen as usual again.
   Frames(20);
   Escape();

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
+#include "lobby/popups/popups_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -135,8 +136,8 @@ void SuspensionTuningTutorialController::FinishTutorial() {
       events->SetSelected(upgradeButton_->GameObject());
   if (finishTutorialButton) finishTutorialButton->clicked.Clear();
   if (suspensionManager) suspensionManager->SetTutorialFinished();
-  // TODO(PopupsManager): ShowDriftEventsPopups, the drift events' popups now that the
-  // suspension is tuned.
+  // The drift events are presented now that the suspension is tuned.
+  DependencyInjector::Resolve<PopupsManager>()->ShowDriftEventsPopups();
   GameObject()->SetActive(false);
   Destroy(GameObject(), 0);
 }

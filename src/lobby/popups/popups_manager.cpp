@@ -1,0 +1,203 @@
+#include "lobby/popups/popups_manager.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "events/career_manager.h"
+#include "events/game_event_manager.h"
+#include "lobby/lobby_requests_manager.h"
+#include "lobby/lobby_tile.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/EventType.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+
+REFLECT(PopupsManager, Object);
+SERVICE(PopupsManager)
+
+namespace {
+
+using wire::UnlockableContent;
+
+constexpr int kDriftTutorialStage = 1;
+
+}  // namespace
+
+Ptr<CrossSessionData> PopupsManager::Cross() const {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->CrossSessionData : nullptr;
+}
+
+bool PopupsManager::IsUnlocked(int32_t content) const {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Thrift()) return false;
+  return Locks(profile->Thrift()->UnlockedContent())
+      .IsUnlocked(static_cast<UnlockableContent>(content));
+}
+
+// --- the clan ---
+
+void PopupsManager::ShowJoinClanPopup(Callback<> onClosed) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (alreadyRequestedForClanPopup_ || !profile || profile->IsClanMember() ||
+      !IsUnlocked(static_cast<int32_t>(UnlockableContent::EVENT_GROUP_DAILY))) {
+    onClosed.Fire();
+    return;
+  }
+  alreadyRequestedForClanPopup_ = true;
+  auto done = [this, onClosed] {
+    alreadyRequestedForClanPopup_ = false;
+    onClosed.Fire();
+  };
+  // A failed sync drops the callback: the flag goes with it, and `onClosed` is not run.
+  auto answered = std::make_shared<bool>(false);
+  std::shared_ptr<void> clearOnDrop(nullptr, [self = Ptr<PopupsManager>(this), answered](void*) {
+    if (!*answered) self->alreadyRequestedForClanPopup_ = false;
+  });
+  // The game-event sync (which offline mode answers locally), with the input locked until
+  // the answer; then the current car's clan statistics.
+  gameEventManager->ForceReloadEventsForCurrentCar(
+      {{Keep{this}, [this, done, answered, clearOnDrop] {
+          *answered = true;
+          Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                                   ? settings->Profile()->PlayerCars->CurrentCar()
+                                   : nullptr;
+          gameEventManager->GetClanRaceStats(
+              car, {{Keep{this}, [this, done](Ptr<wire::ClanRaceStats> stats) {
+                       careerManager->ShowJoinClanPopup(CareerManager::ForcedClanJoinMessageId(),
+                                                        "", {{Keep{this}, done}}, stats);
+                     }}});
+        }}});
+}
+
+// --- drift ---
+
+void PopupsManager::ShowDriftTutorialPopup(Callback<> onDismissed) {
+  Ptr<CrossSessionData> cross = Cross();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!cross || !profile || cross->DriftTutorialShown() ||
+      !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_RACE_TUTORIAL)) ||
+      profile->DriftRacesCompleted()) {
+    onDismissed.Fire();
+    return;
+  }
+  cross->SetDriftTutorialShown(true);
+  cross->SetShowTutorialDriftRealtime(
+      IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_REALTIME)));
+  cross->SetShowTutorialDriftSeason(
+      IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_SEASONS)));
+  auto* popup = uiManager->Open<GameEventsPopupScreen>();
+  if (!popup) {
+    onDismissed.Fire();
+    return;
+  }
+  EventsPopupConfig config;
+  config.Title = Localize("labelDrift_UnlockH");
+  config.PlainText = Localize("labelDrift_UnlockText");
+  config.Background = "EventTiles/RTM-DriftRace_Big";
+  config.ActionButtonText = Localize("btnPlayDriftTutor");
+  config.CancelButtonText = Localize("buttonLabelNotNow");
+  config.ShowCancelButton = true;
+  popup->Init(config, {{this, [this] { uiManager->LoadDriftRaceTutorial(kDriftTutorialStage); }}},
+              std::move(onDismissed));
+}
+
+void PopupsManager::ShowDriftEventsPopups() {
+  Ptr<CrossSessionData> cross = Cross();
+  if (!cross || !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_REALTIME))) return;
+  const std::vector<int32_t>& opened = cross->OpenedEventBriefings();
+  for (wire::EventType type : {wire::EventType::DRIFT_REALTIME, wire::EventType::DRIFT_SEASON}) {
+    if (std::find(opened.begin(), opened.end(), static_cast<int32_t>(type)) != opened.end()) return;
+  }
+  Ptr<InputLock> lock = uiManager->LockInput();
+  // The lock goes with the answer, or with the callbacks when a failed sync drops them.
+  std::shared_ptr<void> release(nullptr, [lock](void*) {
+    if (lock && lock->IsValid()) lock->Unlock();
+  });
+  lobbyRequestsManager->LobbySync(
+      {{Keep{this},
+        [this, lock, release](Ptr<wire::LobbySyncResponse>) {
+          gameEventManager->LoadEventsForCurrentCar({{Keep{this}, [this, lock, release] {
+                                                        gameEventManager->CheckAndResetPrepares();
+                                                        ShowDriftEventsPopup(lock);
+                                                      }}});
+        }}},
+      {{Keep{this}, [lock] {
+          if (lock && lock->IsValid()) lock->Unlock();
+        }}});
+}
+
+void PopupsManager::ShowDriftEventsPopup(const Ptr<InputLock>& lock) {
+  if (lock && lock->IsValid()) lock->Unlock();
+  auto* popup = uiManager->Open<GameEventsPopupScreen>();
+  if (!popup) return;
+  EventsPopupConfig config;
+  config.Title = Localize("labelDriftUnlock_1");
+  config.PlainText = Localize("labelDriftUnlock_2");
+  config.Background = "EventTiles/Drift_Big";
+  config.ActionButtonText = Localize("buttonLabelOk");
+  popup->Init(config, {{this, [] { LobbyTile::OpenScreenByName("RTMSelectScreen"); }}});
+}
+
+void PopupsManager::ShowDriftModePopup(EventsPopupConfig config, Callback<> onClosed) {
+  Ptr<CrossSessionData> cross = Cross();
+  Callback<> action = onClosed;
+  Callback<> cancel = onClosed;
+  if (cross && !cross->DriftTutorialCompleted()) {
+    config.ActionButtonText = Localize("btnPlayDriftTutor");
+    config.CancelButtonText = Localize("buttonLabelRace");
+    config.ShowCancelButton = true;
+    action = {{this, [this] {
+                 if (Ptr<CrossSessionData> c = Cross()) c->SetDriftTutorialShown(true);
+                 uiManager->LoadDriftRaceTutorial(kDriftTutorialStage);
+               }}};
+  }
+  auto* popup = uiManager->Open<GameEventsPopupScreen>();
+  if (!popup) {
+    onClosed.Fire();
+    return;
+  }
+  popup->Init(config, std::move(action), std::move(cancel));
+}
+
+void PopupsManager::ShowDriftSeasonPopup(Callback<> onClosed) {
+  Ptr<CrossSessionData> cross = Cross();
+  if (!cross || !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_SEASONS)) ||
+      !cross->ShowTutorialDriftSeason()) {
+    onClosed.Fire();
+    return;
+  }
+  EventsPopupConfig config;
+  config.Title = Localize("labelDriftEventS_H");
+  for (const char* line : {"labelDriftEventS_B1", "labelDriftEventS_B2", "labelDriftEventS_B3"})
+    config.ListText.push_back(Localize(line));
+  config.Background = "EventTiles/DriftSeason_Big";
+  config.ActionButtonText = Localize("buttonLabelNext");
+  cross->SetShowTutorialDriftSeason(false);
+  ShowDriftModePopup(std::move(config), std::move(onClosed));
+}
+
+void PopupsManager::ShowDriftRTMPopup(Callback<> onClosed) {
+  Ptr<CrossSessionData> cross = Cross();
+  if (!cross || !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_REALTIME)) ||
+      !cross->ShowTutorialDriftRealtime())
+    return;
+  EventsPopupConfig config;
+  config.Title = Localize("labelTutorEventLM_H");
+  for (const char* line : {"labelTutorEventLM_B1", "labelTutorEventLM_B2", "labelTutorEventLM_B3"})
+    config.ListText.push_back(Localize(line));
+  config.Background = "EventTiles/RealtimeBet_Big";
+  config.ActionButtonText = Localize("btnTryNow");
+  cross->SetShowTutorialDriftRealtime(false);
+  ShowDriftModePopup(std::move(config), std::move(onClosed));
+}

@@ -1,0 +1,214 @@
+// The once-only presentations of the drift modes and the clan offer, through their popups'
+// real buttons in an offline world.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/settings/player_prefs.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/popups/popups_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+using wire::UnlockableContent;
+
+class PopupsManagerTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    SceneInitializer::OfflineModeEntered = true;
+    Ui();
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    SceneInitializer::OfflineModeEntered = false;
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    PlayerPrefs::Use(nullptr);
+  }
+
+  Ptr<::Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  CrossSessionData& Cross() { return *Player()->CrossSessionData; }
+  PopupsManager& Popups() { return *DependencyInjector::Resolve<PopupsManager>(); }
+
+  void SetUnlocked(std::initializer_list<UnlockableContent> contents, bool unlocked) {
+    std::set<int32_t> set = Locks(Player()->Thrift()->UnlockedContent()).UnlockedContent();
+    for (UnlockableContent c : contents) {
+      if (unlocked) {
+        set.insert(static_cast<int32_t>(c));
+      } else {
+        set.erase(static_cast<int32_t>(c));
+      }
+    }
+    Player()->Thrift()->SetUnlockedContent(Locks::ToBits(set));
+  }
+
+  GameEventsPopupScreen* UntilPopup() {
+    GameEventsPopupScreen* popup = nullptr;
+    EXPECT_TRUE(Until([&] {
+      popup = Ui().GetScreen<GameEventsPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    return popup;
+  }
+  SceneObject* Button(GameEventsPopupScreen* popup, const char* name) {
+    return popup->GameObject()->Find(std::string("Panel/Buttons/") + name);
+  }
+};
+
+TEST_F(PopupsManagerTest, TheDriftLessonIsOfferedOnceToAPlayerWhoHasNotDrifted) {
+  int dismissed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++dismissed; }}};
+  Cross().SetDriftTutorialShown(false);
+  // Locked: at once, and no flag is set.
+  SetUnlocked({UnlockableContent::DRIFT_RACE_TUTORIAL}, false);
+  Popups().ShowDriftTutorialPopup(count);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_FALSE(Cross().DriftTutorialShown());
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+
+  SetUnlocked({UnlockableContent::DRIFT_RACE_TUTORIAL, UnlockableContent::DRIFT_SEASONS}, true);
+  SetUnlocked({UnlockableContent::DRIFT_REALTIME}, false);
+  Popups().ShowDriftTutorialPopup(count);
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(Cross().DriftTutorialShown());
+  EXPECT_TRUE(Cross().ShowTutorialDriftSeason());
+  EXPECT_FALSE(Cross().ShowTutorialDriftRealtime());
+  EXPECT_EQ(popup->titleText->Text(), Localize("labelDrift_UnlockH"));
+  EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnPlayDriftTutor"));
+  // Not now.
+  Click(Button(popup, "Button-Cancel"));
+  ASSERT_TRUE(Until([&] { return dismissed == 2; }));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
+  // Once: the next offer calls back at once.
+  Popups().ShowDriftTutorialPopup(count);
+  EXPECT_EQ(dismissed, 3);
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+TEST_F(PopupsManagerTest, APlayerWhoHasDriftedIsNotOfferedTheLesson) {
+  SetUnlocked({UnlockableContent::DRIFT_RACE_TUTORIAL, UnlockableContent::DRIFT_REALTIME}, true);
+  Player()->Thrift()->SetDriftRacesCompleted(true);
+  Cross().SetDriftTutorialShown(false);
+  Cross().SetShowTutorialDriftRealtime(false);
+  bool dismissed = false;
+  Popups().ShowDriftTutorialPopup({{Keep{&Ui()}, [&] { dismissed = true; }}});
+  EXPECT_TRUE(dismissed);
+  EXPECT_FALSE(Cross().DriftTutorialShown());
+  EXPECT_FALSE(Cross().ShowTutorialDriftRealtime());
+}
+
+// The season's presentation is due once after the lesson's offer: while the lesson is not
+// finished it offers it, and its other button goes on to the race; once shown it is not due.
+TEST_F(PopupsManagerTest, TheDriftSeasonPresentationComesOnceAndOffersTheUnfinishedLesson) {
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  SetUnlocked({UnlockableContent::DRIFT_SEASONS}, true);
+  Popups().ShowDriftSeasonPopup(count);
+  EXPECT_EQ(closed, 1);  // not due yet
+  Cross().SetShowTutorialDriftSeason(true);
+  Popups().ShowDriftSeasonPopup(count);
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Cross().ShowTutorialDriftSeason());
+  EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnPlayDriftTutor"));
+  EXPECT_TRUE(popup->HasCancelButton());
+  Click(Button(popup, "Button-Cancel"));
+  ASSERT_TRUE(Until([&] { return closed == 2; }));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
+  Popups().ShowDriftSeasonPopup(count);
+  EXPECT_EQ(closed, 3);
+
+  // With the lesson finished, Next goes on; the live drift presentation is the same.
+  Cross().SetDriftTutorialCompleted(true);
+  SetUnlocked({UnlockableContent::DRIFT_REALTIME}, true);
+  Cross().SetShowTutorialDriftRealtime(true);
+  Popups().ShowDriftRTMPopup(count);
+  popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->HasCancelButton());
+  EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnTryNow"));
+  Click(Button(popup, "Button-Action"));
+  ASSERT_TRUE(Until([&] { return closed == 4; }));
+  // Not due: nothing opens and nothing is called.
+  Popups().ShowDriftRTMPopup(count);
+  Frames(5);
+  EXPECT_EQ(closed, 4);
+}
+
+// After the suspension tutorial, the drift events are presented once the lobby and the car's
+// events are synced, with input given back; not while live drift is locked, nor once a drift
+// event's briefing has been opened.
+TEST_F(PopupsManagerTest, TheDriftEventsArePresentedAfterASyncUntilADriftBriefingIsOpened) {
+  SetUnlocked({UnlockableContent::DRIFT_REALTIME}, false);
+  Popups().ShowDriftEventsPopups();
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+  SetUnlocked({UnlockableContent::DRIFT_REALTIME}, true);
+  Popups().ShowDriftEventsPopups();
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->Text(), Localize("labelDriftUnlock_1"));
+  // Its one button (and back) opens the live mode's selection.
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
+  EXPECT_TRUE(Until([&] {
+    return Ui().ActiveScreen() &&
+           Ui().ActiveScreen()->Type().Name() == std::string("RTMSelectScreen");
+  }));
+  Cross().AddEventTypeIntToOpenedEventBriefings(
+      static_cast<int32_t>(wire::EventType::DRIFT_SEASON));
+  Popups().ShowDriftEventsPopups();
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+TEST_F(PopupsManagerTest, TheClanOfferSkipsAClanMemberAndLockedDailyEventsAndCallsBackOnceClosed) {
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  SetUnlocked({UnlockableContent::EVENT_GROUP_DAILY}, false);
+  Popups().ShowJoinClanPopup(count);
+  EXPECT_EQ(closed, 1);
+  SetUnlocked({UnlockableContent::EVENT_GROUP_DAILY}, true);
+  Player()->SetIsClanMember(true);
+  Popups().ShowJoinClanPopup(count);
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(Popups().ClanOfferUnderWay());
+  // Otherwise the offer goes through the game-event sync and the clan statistics and calls
+  // back when it has closed, letting the next one be asked for.
+  Player()->SetIsClanMember(false);
+  Popups().ShowJoinClanPopup(count);
+  ASSERT_TRUE(Until([&] {
+    if (auto* top = Ui().ActiveScreen(); top && top->Shown() && top->_canBeClosedByBackButton)
+      Escape();
+    return closed == 3;
+  }));
+  EXPECT_FALSE(Popups().ClanOfferUnderWay());
+}
+
+}  // namespace
