@@ -23,6 +23,8 @@
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
 #include "wire/DriftOpponentGame.h"
@@ -33,7 +35,11 @@
 #include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftTickData.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 #include "wire/Tuple4Q.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
@@ -134,6 +140,28 @@ TEST(DriftGhostRunTest, TheRecordedRivalDrivesRoundTheCircuitAndScoresInItsBends
   DriftRTMTicksModel check(60, nullptr);
   for (const auto& r : run) EXPECT_TRUE(check.IsPlausible(*r)) << r->Tick();
   EXPECT_TRUE(DriftGhostRun(wire::RaceTrack::SaltLakeV2Day, start, 60).empty());
+}
+
+// The result's like button: only for an opponent who is another player, not for a recorded
+// rival without an id nor for the player's own run.
+TEST_F(DriftRealtimeRaceTest, OnlyAnotherPlayersCarCanBeLikedOnTheResult) {
+  auto* screen = Ui().Open<DriftRaceResultScreenController>();
+  ASSERT_TRUE(screen && screen->resultMain && screen->resultMain->likeBtn);
+  auto player = New<FullPlayerStatistics>();
+  auto opponent = New<FullStatistics>();
+  const int64_t own = DependencyInjector::Resolve<Settings>()->Profile()->Id();
+  struct Case {
+    int64_t opponentId;
+    bool shown;
+  };
+  for (Case c : {Case{0, false}, Case{own, false}, Case{own + 41, true}}) {
+    opponent->PlayerId = c.opponentId;
+    screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::DRIFT_REALTIME);
+    EXPECT_EQ(screen->resultMain->likeBtn->ActiveSelf(), c.shown) << c.opponentId;
+  }
+  // Without an opponent there is nothing to like.
+  screen->Init(nullptr, player.get(), nullptr, wire::EventType::DRIFT_REALTIME);
+  EXPECT_FALSE(screen->resultMain->likeBtn->ActiveSelf());
 }
 
 }  // namespace

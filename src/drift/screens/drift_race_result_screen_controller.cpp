@@ -25,7 +25,8 @@ REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIEL
         FIELD(lockedProfile), FIELD(timeContainer), OPTIONAL(leagueRoot), OPTIONAL(leagueRating),
         FIELD(rankCountDuration));
 REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
-        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn));
+        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), OPTIONAL(likeCnt),
+        METHOD(OnLikePressed));
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
         FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
         FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
@@ -145,8 +146,9 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
       if (opponent->DNF || opponent->Time < 0) o->HideIncorrectData();
     }
   }
-  // TODO(ShortProfileManager): the like button for an opponent with a player id of its own.
-  SetActive(likeBtn.get(), false);
+  opponentId_ = opponent ? opponent->PlayerId : 0;
+  opponentCarId_ = opponent && opponent->PlayerCar ? opponent->PlayerCar->Id() : 0;
+  SetLikeButton();
   won_ = player.Winner || !opponent;
   SetActive(winAnimation.get(), won_);
   SetActive(looseAnimation.get(), !won_);
@@ -267,4 +269,29 @@ void DriftRaceResultScreenController::OnPlayerProfileBtn() {
   }
   if (ShortProfileManager* p = shortProfileManager.get(); p && playerStats_)
     p->ShowProfileScreen(playerStats_->PlayerId, {});
+}
+
+void DriftRaceResultMain::SetLikeButton() {
+  if (UiText* count = likeCnt.get()) count->SetText("");
+  liked_ = false;
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const int64_t own = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  SetActive(likeBtn.get(), opponentId_ > 0 && opponentId_ != own);
+  if (UiButton* b = likeBtn ? likeBtn->GetComponent<UiButton>() : nullptr) b->SetInteractable(true);
+}
+
+void DriftRaceResultMain::OnLikePressed() {
+  if (liked_ || opponentId_ <= 0) return;
+  Ptr<ShortProfileManager> profiles = DependencyInjector::Resolve<ShortProfileManager>();
+  if (!profiles) return;
+  liked_ = true;
+  profiles->LikeOppponentCar(
+      opponentCarId_, opponentId_,
+      {{this,
+        [this](int32_t count) {
+          if (UiText* label = likeCnt.get()) label->SetText(std::to_string(count));
+          if (UiButton* b = likeBtn ? likeBtn->GetComponent<UiButton>() : nullptr)
+            b->SetInteractable(false);
+        }}},
+      {{this, [this](Failure) { SetActive(likeBtn.get(), false); }}});
 }

@@ -56,15 +56,22 @@ class DriftRaceResultMain : public Component {
  public:
   Ref<DriftRaceResultPlayerInfo> playerResultInfo, opponentResultInfo;
   Ref<SceneObject> winAnimation, looseAnimation, likeBtn;
+  Ref<UiText> likeCnt;  // optional: the opponent car's likes once the player liked it
 
   void Init(const FullPlayerStatistics& player, const FullStatistics* opponent,
             wire::EventType eventType);
+  // The like button shows for an opponent who is another player; a press likes the opponent's
+  // car once, showing its likes, and a refused like hides the button.
+  void SetLikeButton();
+  void OnLikePressed();
   // A new record and its difference to the old one.
   static bool CheckNewRecord(const FullPlayerStatistics& stats, float& difference);
   bool Won() const { return won_; }
 
  private:
   bool won_ = false;
+  bool liked_ = false;
+  int64_t opponentId_ = 0, opponentCarId_ = 0;
 };
 
 class DriftRaceResultScreenController : public ScreenController {
