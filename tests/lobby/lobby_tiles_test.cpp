@@ -42,6 +42,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
 #include "services/video_offers_manager.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
@@ -683,8 +684,8 @@ TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
 }
 
-// The chain begins with the lobby's offers: a due offer's visit is counted, and with no screen
-// to show it in the chain goes on to its end.
+// The chain begins with the lobby's offers: a due offer's visit is counted, the offer is shown,
+// and once the player closes it the chain goes on to its end.
 TEST_F(LobbyTilesTest, TheChainCountsTheLobbysDueOffersAndGoesOn) {
   auto manager = DependencyInjector::Resolve<LobbyManager>();
   UseNotifications(S(), {});
@@ -708,6 +709,13 @@ TEST_F(LobbyTilesTest, TheChainCountsTheLobbysDueOffersAndGoesOn) {
   DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
   const int before = manager->ChainsEnded();
   manager->ShowPopups(nullptr);
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(manager->ChainsEnded(), before) << "the chain waits for the offer";
+  offer->Close();
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
   auto totals =
       ProfileValues::GetIntMap(*S().Profile(), ShopScrollManager::PopupGoodPlacementViewTotalKey);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/service_fixture.h"
@@ -61,12 +62,20 @@ class PurchaseGoodPopupPlacementTest : public shop_testing::ServiceTest {
     return it == totals.end() ? 0 : it->second;
   }
   UIManager* Ui() { return DependencyInjector::Resolve<UIManager>().get(); }
+  // The player closes the offer a showing opened, which lets the showing go on.
+  bool CloseOffer() {
+    BundleOfferScreen* offer = Ui()->GetScreen<BundleOfferScreen>();
+    if (!offer) return false;
+    offer->CloseScreenImmediate();
+    return true;
+  }
   Ptr<ShopScrollManager> shop_;
   Ptr<wire::PurchaseGoods> goods_;
 };
 
 // Three showings at most, two visits of pause between them: due at visits 1, 4 and 7, and the
-// stored total stays at 3. Each showing ends with its callback.
+// stored total stays at 3. Each due good opens in the bundle offer; each showing ends with its
+// callback once the offer is closed.
 TEST_F(PurchaseGoodPopupPlacementTest, AGoodIsCountedAtEveryVisitAndDueByItsCounters) {
   Popup("pack", 3, 2);
   auto placement = New<PurchaseGoodPopupPlacement>(Place::GARAGE);
@@ -76,6 +85,8 @@ TEST_F(PurchaseGoodPopupPlacementTest, AGoodIsCountedAtEveryVisitAndDueByItsCoun
     const int64_t before = Total("pack");
     placement->ResetViewed();
     placement->Show(Ui(), shop_.get(), Count(closed));
+    const bool opened = CloseOffer();
+    EXPECT_EQ(opened, placement->Viewed("pack")) << visit;
     if (placement->Viewed("pack")) due.push_back(visit);
     EXPECT_GE(Total("pack"), before);
   }
@@ -85,8 +96,9 @@ TEST_F(PurchaseGoodPopupPlacementTest, AGoodIsCountedAtEveryVisitAndDueByItsCoun
   EXPECT_EQ(shop_->PreviousPlacement, Place::GARAGE);
 }
 
-// Two popups of one good count once, a good missing from the catalogue is passed over, and a
-// good opened by this queue is not opened again while its counters go on.
+// Two popups of one good count once, a good missing from the catalogue is passed over, a visit
+// while the showing's offer is open is ignored, and a good opened by this queue is not opened
+// again while its counters go on.
 TEST_F(PurchaseGoodPopupPlacementTest, OneGoodCountsOnceAndOpensOncePerQueue) {
   Popup("pack", 5, 0);
   Popup("pack", 5, 0);
@@ -96,7 +108,13 @@ TEST_F(PurchaseGoodPopupPlacementTest, OneGoodCountsOnceAndOpensOncePerQueue) {
   placement->Show(Ui(), shop_.get(), Count(closed));
   EXPECT_TRUE(placement->Viewed("pack"));
   EXPECT_EQ(Total("pack"), 1) << "the second popup of the good is not counted";
+  EXPECT_EQ(closed, 0) << "the showing waits for its offer";
   placement->Show(Ui(), shop_.get(), Count(closed));
+  EXPECT_EQ(Total("pack"), 1) << "a visit while the offer is open counts nothing";
+  EXPECT_TRUE(CloseOffer());
+  EXPECT_EQ(closed, 1);
+  placement->Show(Ui(), shop_.get(), Count(closed));
+  EXPECT_FALSE(CloseOffer()) << "a good opens once per queue";
   EXPECT_EQ(Total("pack"), 2);
   EXPECT_EQ(closed, 2);
   auto other = New<PurchaseGoodPopupPlacement>(Place::CARDEALER);

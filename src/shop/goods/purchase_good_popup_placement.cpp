@@ -5,6 +5,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/custom_in_app_popup.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/invest/invest_offer_helper.h"
@@ -108,9 +109,14 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
       popup->Init(good, Placement, {}, std::move(next), true);
       return;
     }
-    if (type) Log::Warning("no offer screen " + good->SpecialViewPrefab() + ": the bundle offer");
-    // TODO(BundleOfferScreen): open the good over the current screen as a popup of this place
-    // (isPopup, placement, Init with the celebration) and go on with `next` once it closes.
-    Log::Info("the bundle offer screen is not built: good " + good->Id() + " is not opened");
+    if (!good->SpecialViewPrefab().empty())
+      Log::Warning("no offer screen " + good->SpecialViewPrefab() + ": the bundle offer");
+    BundleOfferScreen* bundle = uiManager->Open<BundleOfferScreen>();
+    if (!bundle) continue;
+    bundle->isPopup = true;
+    bundle->placement = Placement;
+    bundle->Init(good, {}, {}, true);
+    bundle->OnClosed += {this, [next] { next.Fire(); }};
+    return;
   }
 }

@@ -1,0 +1,99 @@
+#include "shop/goods/bundle_offer_screen.h"
+
+#include "core/data/thrift_record_extensions.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "services/analytics/data_science_analytics.h"
+#include "shop/views/prize_placement_views.h"
+#include "shop/views/purchase_good_prize_view.h"
+#include "shop/views/purchase_good_view.h"
+#include "wire/PurchaseGood.h"
+
+REFLECT(BundleOfferScreen, PlanimatedScreen, FIELD(mainView), FIELD(prizeAllView), FIELD(prizeView),
+        FIELD(pageMainRoot), FIELD(pagePrizesRoot), FIELD(buttonsRoot), FIELD(infoButtonRoot),
+        FIELD(infoIconRoot), FIELD(seeMoreButtonRoot), FIELD(infoButton), FIELD(seeMoreButton),
+        METHOD(TogglePages), METHOD(Close));
+
+// ---- the bundle offer ----
+
+void BundleOfferScreen::Init(const Ptr<wire::PurchaseGood>& good,
+                             const std::string& screenOpenedFrom, Callback<> purchaseSuccess,
+                             bool showCelebrationPopup) {
+  if (!dataScienceAnalytics) DependencyInjector::InjectObject(*this);
+  purchaseGood_ = good;
+  screenOpenedFrom_ = screenOpenedFrom;
+  // Both pages are on while they are filled, so that their views lay out.
+  if (SceneObject* page = pageMainRoot.get()) page->SetActive(true);
+  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(true);
+  if (PurchaseGoodView* view = mainView.get()) {
+    if (purchaseSuccess)
+      if (PurchaseGoodPriceView* price = view->purchaseGoodPrice.get())
+        price->PurchaseSuccess += {this, [purchaseSuccess] { purchaseSuccess.Fire(); }};
+    view->Init(good, true, true, screenOpenedFrom, isPopup, showCelebrationPopup);
+  }
+  int32_t created = 0;
+  if (PurchaseGoodPrizeAllView* all = prizeAllView.get()) {
+    all->Init(good);
+    created = all->PrizeCountCreated;
+  }
+  const bool many = created > 1;
+  if (SceneObject* o = infoButtonRoot.get()) o->SetActive(many);
+  if (SceneObject* o = infoIconRoot.get()) o->SetActive(many);
+  if (UiButton* b = infoButton.get()) b->GameObject()->SetActive(many);
+  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(false);
+  const int32_t miniShown = prizeView ? prizeView->MiniRewardItemsCount() : 0;
+  if (SceneObject* o = seeMoreButtonRoot.get()) o->SetActive(miniShown < created);
+}
+
+bool BundleOfferScreen::PrizesPageShown() const {
+  const SceneObject* page = pagePrizesRoot.get();
+  return page && page->ActiveSelf();
+}
+
+void BundleOfferScreen::TogglePages() {
+  SceneObject* main = pageMainRoot.get();
+  const bool toPrizes = main && main->ActiveSelf();
+  if (main) main->SetActive(!toPrizes);
+  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(toPrizes);
+  if (SceneObject* buttons = buttonsRoot.get()) buttons->SetActive(!toPrizes);
+}
+
+void BundleOfferScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  if (isClosing_) {
+    CloseScreenImmediate();
+    return;
+  }
+  DataScienceAnalytics* analytics = dataScienceAnalytics.get();
+  if (!analytics || !purchaseGood_) return;
+  if (ThriftExtensions::IsMLOffer(purchaseGood_.get())) {
+    analytics->TrackMLOfferShown(*purchaseGood_, placement, isPopup);
+    return;
+  }
+  analytics->TrackGoodProductPopupShown(
+      *purchaseGood_,
+      screenOpenedFrom_.empty() ? std::string(wire::EnumName(placement)) : screenOpenedFrom_,
+      isPopup);
+}
+
+void BundleOfferScreen::OnHide() {
+  PlanimatedScreen::OnHide();
+  isClosing_ = true;
+}
+
+void BundleOfferScreen::AnimateShow(Callback<> done) {
+  // Back after another screen covered it: no animation, OnShow closes it.
+  if (isClosing_) {
+    done.Fire();
+    return;
+  }
+  PlanimatedScreen::AnimateShow(std::move(done));
+}
+
+void BundleOfferScreen::AnimateHide(Callback<> done) {
+  if (isClosing_) {
+    done.Fire();
+    return;
+  }
+  PlanimatedScreen::AnimateHide(std::move(done));
+}
