@@ -35,6 +35,7 @@
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
 #include "wire/OpponentCar.h"
+#include "wire/PlayerCar.h"
 #include "wire/record.h"
 
 REFLECT(CarAssetManager, Object);
@@ -283,10 +284,30 @@ Ptr<Texture2D> CarAssetManager::GetModelThumbnail(const Cars::Car& car) {
       Ptr<Cars::Car>(const_cast<Cars::Car*>(&car)), fileName);
 }
 
+std::string CarAssetManager::StyledThumbnailName(int64_t playerCarId) {
+  return "model_player_" + std::to_string(playerCarId);
+}
+
+Ptr<Texture2D> CarAssetManager::GetStyledThumbnail(const Ptr<PlayerCar>& playerCar) {
+  if (!playerCar || !playerCar->Thrift()->Customization()) return nullptr;
+  const std::string fileName = StyledThumbnailName(playerCar->Id());
+  if (Ptr<Texture2D> cached = ReadRawTexture(
+          ThumbnailFilePath(AppThumbhailsPath(), fileName, false), MODEL_WIDTH, MODEL_HEIGHT))
+    return cached;
+  const Ptr<Cars::Car>& car = playerCar->StockCar();
+  if (!car || car->AssetName().empty() ||
+      !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, car->AssetName()))
+    return nullptr;
+  if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;
+  return DependencyInjector::Resolve<CarPictureRenderer>()->RenderPlayerCarThumbnail(playerCar,
+                                                                                     fileName);
+}
+
 Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<PlayerCar>& playerCar) {
   if (!playerCar) return GetUnknownThumbnail();
   std::string path = ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCar->Id()), false);
   if (Ptr<Texture2D> rendered = ReadRawTexture(path, WIDTH, HEIGHT)) return rendered;
+  if (Ptr<Texture2D> styled = GetStyledThumbnail(playerCar)) return styled;
   return GetCarThumbnail(playerCar->StockCar());
 }
 
@@ -294,6 +315,9 @@ Ptr<Texture2D> CarAssetManager::FindCarThumbnail(const Ptr<PlayerCar>& playerCar
   if (!playerCar) return nullptr;
   std::string path = ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCar->Id()), false);
   if (Ptr<Texture2D> rendered = ReadRawTexture(path, WIDTH, HEIGHT)) return rendered;
+  // A styled car is not its catalogue picture: until the garage pictures it, it is drawn in
+  // its own looks.
+  if (Ptr<Texture2D> styled = GetStyledThumbnail(playerCar)) return styled;
   const Ptr<Cars::Car>& car = playerCar->StockCar();
   if (!car) return nullptr;
   for (const std::string& name : {AdditionalAssetName(*car), car->AssetName()}) {
@@ -422,6 +446,8 @@ void CarAssetManager::ClearThumbnail(int64_t playerCarId) {
   std::error_code error;
   std::filesystem::remove(
       ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCarId), false), error);
+  std::filesystem::remove(
+      ThumbnailFilePath(AppThumbhailsPath(), StyledThumbnailName(playerCarId), false), error);
   ClearGarageBackground();
 }
 

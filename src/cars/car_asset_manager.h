@@ -98,6 +98,11 @@ class CarAssetManager : public Object {
   // Car thumbnails; never null (the unknown-car picture when nothing else exists).
   // A player car: its rendered picture, else its catalogue car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<PlayerCar>& playerCar);
+  // A styled player car drawn from its model in its own looks: from the thumbnail cache
+  // (`StyledThumbnailName`), or drawn now where a window shows the game. Null for a car
+  // without a customization, or when it cannot be drawn.
+  Ptr<Texture2D> GetStyledThumbnail(const Ptr<PlayerCar>& playerCar);
+  static std::string StyledThumbnailName(int64_t playerCarId);
   // The same picture without the placeholder: null when neither the car nor its catalogue car
   // has a picture of its own (a headless run that has drawn nothing).
   Ptr<Texture2D> FindCarThumbnail(const Ptr<PlayerCar>& playerCar);

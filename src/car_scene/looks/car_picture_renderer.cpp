@@ -170,14 +170,32 @@ Ptr<Texture2D> CarPictureRenderer::Render(int width, int height, Camera& camera,
 
 Ptr<Texture2D> CarPictureRenderer::RenderModelThumbnail(const Ptr<Cars::Car>& stockCar,
                                                         const std::string& fileName) {
-  // A layer nothing else in the game uses, so that the stage's camera sees the car alone.
-  constexpr int kStageLayer = 31;
   if (!stockCar || stockCar->AssetName().empty()) return nullptr;
   const std::string& name = stockCar->AssetName();
   if (!Resources::Load<CarModel>("Cars/" + name + "/" + name) || !Renderer::PrepareContext())
     return nullptr;
   Ptr<CarGarage> built =
       DependencyInjector::Resolve<CarFactory>()->Car()->For(stockCar)->Create<CarGarage>();
+  return RenderOnStage(built, stockCar, fileName);
+}
+
+Ptr<Texture2D> CarPictureRenderer::RenderPlayerCarThumbnail(const Ptr<PlayerCar>& playerCar,
+                                                            const std::string& fileName) {
+  const Ptr<Cars::Car> stockCar = playerCar ? playerCar->StockCar() : nullptr;
+  if (!stockCar || stockCar->AssetName().empty()) return nullptr;
+  const std::string& name = stockCar->AssetName();
+  if (!Resources::Load<CarModel>("Cars/" + name + "/" + name) || !Renderer::PrepareContext())
+    return nullptr;
+  Ptr<CarGarage> built =
+      DependencyInjector::Resolve<CarFactory>()->Car()->For(playerCar)->Create<CarGarage>();
+  return RenderOnStage(built, stockCar, fileName);
+}
+
+Ptr<Texture2D> CarPictureRenderer::RenderOnStage(const Ptr<CarGarage>& built,
+                                                 const Ptr<Cars::Car>& stockCar,
+                                                 const std::string& fileName) {
+  // A layer nothing else in the game uses, so that the stage's camera sees the car alone.
+  constexpr int kStageLayer = 31;
   SceneObject* car = built ? built->GameObject() : nullptr;
   if (!car) return nullptr;
   Ptr<SceneObject> stage = SceneObject::Create("CarThumbnailStage");

@@ -23,6 +23,8 @@
 #include "player/catalogue/cars.h"
 
 class Camera;
+class CarGarage;
+class PlayerCar;
 class CarAssetManager;
 class Settings;
 
@@ -69,6 +71,8 @@ class CarPictureRenderer : public Object {
   // goes into the thumbnail cache under `fileName` when that is not empty. Null without a
   // model or without GL.
   Ptr<Texture2D> RenderModelThumbnail(const Ptr<Cars::Car>& car, const std::string& fileName);
+  // The same for a player's car, in its own paint, decals and parts.
+  Ptr<Texture2D> RenderPlayerCarThumbnail(const Ptr<PlayerCar>& car, const std::string& fileName);
 
   // A readable picture of what the camera sees; null without GL.
   static Ptr<Texture2D> Render(int width, int height, Camera& camera, bool postEffectsOff,
@@ -93,6 +97,8 @@ class CarPictureRenderer : public Object {
                                            float carHeight);
 
  private:
+  Ptr<Texture2D> RenderOnStage(const Ptr<CarGarage>& built, const Ptr<Cars::Car>& stockCar,
+                               const std::string& fileName);
   // Writes the picture, scaled to width x height, as raw bytes or PNG.
   static bool Write(Texture2D& picture, int width, int height, const std::string& path, bool png);
 };

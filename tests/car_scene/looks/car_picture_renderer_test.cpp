@@ -29,7 +29,9 @@
 #include "support/game_assets_world.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarPartInfo.h"
 #include "wire/Customization.h"
+#include "wire/PlayerCar.h"
 
 namespace {
 
@@ -145,6 +147,59 @@ TEST_F(CarPictureRendererTest, CatalogueCarsArePicturedFromTheirModels) {
     std::fwrite(png.data(), 1, png.size(), out);
     std::fclose(out);
   }
+}
+
+// A styled player car is not its catalogue picture: until the garage pictures it, it is drawn
+// in its own paint and kept under its own name, which a new paint clears.
+TEST_F(CarPictureRendererTest, AStyledCarIsPicturedInItsOwnPaintUntilItIsRestyled) {
+  auto pictures = DependencyInjector::Resolve<CarPictureRenderer>();
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  EXPECT_FALSE(assets->GetStyledThumbnail(car_)) << "an unstyled car has its catalogue picture";
+  // Painted green all over, as the styling paints a car.
+  auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
+  for (wire::CarPart part : {wire::CarPart::ALL, wire::CarPart::MAIN, wire::CarPart::DOORS,
+                             wire::CarPart::HOOD, wire::CarPart::TRUNK, wire::CarPart::TOP,
+                             wire::CarPart::FRONT_BUMPER, wire::CarPart::REAR_BUMPER}) {
+    auto paint = New<wire::CarPartInfo>();
+    paint->SetColor(0x10E020);
+    paint->SetFinishType(wire::PaintFinishType::GLOSS);
+    parts->Set(part, paint);
+  }
+  auto look = New<wire::Customization>();
+  look->SetParts(parts);
+  car_->Thrift()->SetCustomization(look);
+  EXPECT_FALSE(assets->GetStyledThumbnail(car_)) << "headless: nothing drawn on its own";
+  Ptr<Texture2D> styled =
+      pictures->RenderPlayerCarThumbnail(car_, CarAssetManager::StyledThumbnailName(car_->Id()));
+  if (!styled) GTEST_SKIP() << "no GL context";
+  Ptr<Texture2D> stock = pictures->RenderModelThumbnail(car_->StockCar(), "");
+  ASSERT_TRUE(stock);
+  std::vector<uint8_t> png = styled->EncodeToPNG();
+  const std::string file = std::string(STREVO_BINARY_DIR) + "/car_styled_thumbnail.png";
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+  }
+
+  // How much greener than red the car's own pixels are.
+  auto green = [](const Texture2D& t) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < t.Height(); y += 4)
+      for (int x = 0; x < t.Width(); x += 4) {
+        const Color32 c = t.GetPixel(x, y);
+        if (c.a < 200) continue;
+        sum += static_cast<int>(c.g) - static_cast<int>(c.r);
+        ++n;
+      }
+    return n ? sum / n : 0.0;
+  };
+  EXPECT_GT(green(*styled), green(*stock) + 20) << "the picture wears the car's own paint";
+  Ptr<Texture2D> shown = assets->FindCarThumbnail(car_);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Width(), CarAssetManager::MODEL_WIDTH) << "read back from the cache";
+  assets->ClearThumbnail(car_->Id());
+  EXPECT_FALSE(assets->GetStyledThumbnail(car_)) << "a new paint is pictured anew";
 }
 
 // A car's picture is kept once per car and look: another default look is another picture.
