@@ -24,6 +24,8 @@
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/cross_session_data.h"
@@ -35,6 +37,7 @@
 #include "shop/offers/career_offer_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
@@ -208,7 +211,42 @@ void CarShopScreen::OnCarSelected() {
   }
   if (SceneObject* b = classBadge.get())
     ClassBadges::Show(*b, car->Car()->Class(), car->Car()->Tier());
+  // The keys start from the chosen car, so that the first arrow already browses the row.
+  if (CarShopTileList* list = tileList.get())
+    if (CarTileShop* tile = list->SelectedCarTile())
+      SelectedItem = tile->SelectButton() ? tile->SelectButton()->GameObject() : tile->GameObject();
   LoadSelectedCar(car);
+}
+
+void CarShopScreen::Update() {
+  ScreenController::Update();
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  // A tile's button, on the tile or inside it.
+  const bool onTile =
+      selected && (selected->GetComponent<CarTileShop>() ||
+                   (selected->Parent() && selected->Parent()->GetComponent<CarTileShop>()));
+  auto* selectable = onTile ? selected->GetComponent<UiSelectable>() : nullptr;
+  auto* own = selectable ? selected->GetComponent<UiRect>() : nullptr;
+  if (!own) return;
+  // Found by position, up from a tile in the middle of the row would pass the buttons just
+  // above it, which lie a little to the side, for the panel's tabs far up.
+  const float x = own->WorldRect().Center().x;
+  SceneObject* nearest = nullptr;
+  float best = 0;
+  for (const Ref<SceneObject>* button : {&previewButton, &garageButton, &buyForPremiumButton,
+                                         &buyButton, &cratesButton, &likeToUnlockButton}) {
+    SceneObject* b = button->get();
+    auto* control = b && b->ActiveInHierarchy() ? b->GetComponent<UiSelectable>() : nullptr;
+    auto* rect = control && control->Interactable() ? b->GetComponent<UiRect>() : nullptr;
+    if (!rect) continue;
+    const float distance = std::abs(rect->WorldRect().Center().x - x);
+    if (!nearest || distance < best) {
+      nearest = b;
+      best = distance;
+    }
+  }
+  selectable->nav_up = nearest;
 }
 
 Routine CarShopScreen::WaitForDiscountEnd(int64_t seconds) {

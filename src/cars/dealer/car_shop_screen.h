@@ -84,6 +84,8 @@ class CarShopScreen : public ScreenController {
   bool TopPanelCustomButtonHightlighted() const override;
   // Refills the list from the filter when it changed, then the header, marks and selection.
   void UpdateView();
+  // Up from a tile of the row leads to the nearest button of the row above it.
+  void Update() override;
   // Whether a selected car is still loading (the input lock is held).
   bool IsLoadingCar() const { return inputLock_ != nullptr; }
 

@@ -120,6 +120,52 @@ TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
   EXPECT_NE(dealer->tileList->SelectedCarTile(), first);
 }
 
+// With nothing chosen by the keys, the first arrow already moves along the row from the chosen
+// car; up from any tile of a full row reaches a button of the row just above it, never the
+// panel's tabs far up.
+TEST_F(CarShopScreenTest, TheFirstArrowBrowsesTheRowAndUpReachesTheButtonsAboveIt) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  for (int i = 0; i < 3; ++i) {
+    OfflineModeManager::StockCarOptions more;
+    more.assetName = OfflineModeManager::StockCarsForTesting().front();
+    more.modelName = "More " + std::to_string(i);
+    more.brandId = 40 + i;
+    settings->Cars()->AddCar(
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(more));
+  }
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 5u);
+  CarTileShop* chosen = dealer->tileList->SelectedCarTile();
+  ASSERT_NE(chosen, nullptr);
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  SceneObject* moved = Ui().InputModule()->Selected();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_NE(moved, chosen->SelectButton()->GameObject());
+  EXPECT_TRUE(moved->GetComponent<CarTileShop>() ||
+              (moved->Parent() && moved->Parent()->GetComponent<CarTileShop>()))
+      << moved->Name() << " is no tile";
+  const std::vector<SceneObject*> above{
+      dealer->previewButton.get(), dealer->garageButton.get(),
+      dealer->buyButton.get(),     dealer->buyForPremiumButton.get(),
+      dealer->cratesButton.get(),  dealer->likeToUnlockButton.get()};
+  for (CarTileShop* tile : tiles) {
+    if (!tile->GameObject()->ActiveInHierarchy() || !tile->Rect()->Visible()) continue;
+    Ui().InputModule()->SetSelected(tile->SelectButton()->GameObject());
+    Frames(20);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(20);
+    SceneObject* up = Ui().InputModule()->Selected();
+    ASSERT_NE(up, nullptr);
+    EXPECT_NE(std::find(above.begin(), above.end(), up), above.end())
+        << "up from " << tile->GameObject()->Name() << " reached " << up->Name();
+  }
+}
+
 TEST_F(CarShopScreenTest, TheFilterButtonWithAFilterSetListsEveryCarAgain) {
   CarShopScreen* dealer = OpenDealer(true);
   ASSERT_NE(dealer, nullptr);
