@@ -546,12 +546,14 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
     record->SetModel(data->modelName);
     record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
   }
+  float powerKw = 0;
   if (record->Details()) {
     record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
     // The dealer's figures from the car's own physics, and its times estimated from its power
     // to weight (the quarter mile as drag racers reckon it, 0-60 mph about 0.37 of that).
     Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
     const float kw = stock->GetValue(wire::UpgradeAttribute::POWER);
+    powerKw = kw;
     const float kg = stock->GetValue(wire::UpgradeAttribute::WEIGHT);
     stats->SetPower(static_cast<int32_t>(std::lround(kw * 1000)));
     stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
@@ -579,11 +581,13 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
       record->SetRaceTimes(times);
     }
   }
-  // The dealer sells every offline car, at a price of its class.
+  // The dealer sells every offline car, at a price of its class and power.
   record->SetPriceId(id);
   if (auto* offline = dynamic_cast<OfflineSettings*>(settings.get()))
-    offline->AddCarPrice(id, static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
-                                 record->Tier(), record->Cls())));
+    offline->AddCarPrice(id,
+                         static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
+                             record->Tier(), record->Cls())),
+                         powerKw);
   auto tunings =
       New<Map<wire::SuspensionTuningType,
               Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();

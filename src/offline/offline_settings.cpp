@@ -1,5 +1,7 @@
 #include "offline/offline_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -69,10 +71,14 @@ void OfflineSettings::AddPrice(int32_t id, Ptr<wire::Price> price) {
   if (!list.Contains(id)) list.Set(id, std::move(price));
 }
 
-void OfflineSettings::AddCarPrice(int32_t carId, int32_t classLevel) {
+void OfflineSettings::AddCarPrice(int32_t carId, int32_t classLevel, float powerKw) {
+  const int32_t byClass = 500 * (classLevel + 1);
+  const int32_t byPower =
+      powerKw > 0 ? static_cast<int32_t>(std::lround(powerKw * 6 / 100)) * 100 : 0;
+  const int32_t funds = std::max(byClass, byPower);
   auto price = New<wire::Price>();
-  price->SetAmount(500 * (classLevel + 1));
-  price->SetPremiumAmount(10 * (classLevel + 1));
+  price->SetAmount(funds);
+  price->SetPremiumAmount(funds / 50);
   if (!carPrices_) carPrices_ = New<Map<int32_t, Ptr<wire::Price>>>();
   carPrices_->Set(carId, price);
   UpdateCarPriceList(carPrices_);

@@ -42,9 +42,11 @@ class OfflineSettings : public Settings {
   // Adds the offline price list's entries whose ids are not listed yet.
   void InitPriceList();
 
-  // The dealer's price of an offline catalogue car under the car's own id, by its class level:
-  // a few races' winnings in funds, or a little premium currency.
-  void AddCarPrice(int32_t carId, int32_t classLevel);
+  // The dealer's price of an offline catalogue car under the car's own id: a few races'
+  // winnings in funds, or a little premium currency, by its class level, and more for a car
+  // whose power is beyond its class (six funds a kilowatt, in hundreds), so that a stronger
+  // car never sells for less than a weaker one of a higher class.
+  void AddCarPrice(int32_t carId, int32_t classLevel, float powerKw = 0);
 
  private:
   Ptr<Map<int32_t, Ptr<wire::Price>>> carPrices_;

@@ -45,6 +45,7 @@
 #include "wire/CarSeriesRace.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
+#include "wire/CarShopStats.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
@@ -301,6 +302,34 @@ TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
   other->SetPremiumAmount(99);
   offline->AddPrice(2202, other);
   EXPECT_EQ(settings->GetPrice(2202)->PremiumAmount(), 1);
+}
+
+// The dealer's offline prices rise with the class and with the power: no car sells for less
+// than a weaker one, whatever their classes (the lobby's strong street compact among them).
+TEST_F(OfflineModeTest, AStrongerOfflineCarNeverSellsForLessThanAWeakerOne) {
+  auto names = OfflineModeManager::StockCarsForTesting();
+  names.push_back("strevo_falke_rs");
+  manager_->EnableOfflineMode(names, wire::CustomizationVariant::S);
+  auto settings = Root();
+  struct Offer {
+    std::string name;
+    float kw;
+    int32_t funds;
+  };
+  std::vector<Offer> offers;
+  for (const Ptr<Cars::Car>& car : settings->Cars()->All()) {
+    auto price = settings->GetCarEntityPrice(car->Thrift()->PriceId());
+    ASSERT_TRUE(price && price->Amount() > 0) << car->AssetName();
+    EXPECT_EQ(price->PremiumAmount(), price->Amount() / 50) << car->AssetName();
+    offers.push_back(
+        {car->AssetName(), car->Thrift()->ShopStats()->Power() / 1000.0f, price->Amount()});
+  }
+  ASSERT_GE(offers.size(), names.size());
+  for (const Offer& a : offers)
+    for (const Offer& b : offers)
+      if (a.kw > b.kw * 1.05f)
+        EXPECT_GE(a.funds, b.funds)
+            << a.name << " (" << a.kw << " kW) against " << b.name << " (" << b.kw << " kW)";
 }
 
 TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
