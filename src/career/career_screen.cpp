@@ -28,6 +28,8 @@
 #include "player/settings.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "shop/goods/purchase_good_popup_placement.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/animation/tweens.h"
@@ -41,6 +43,7 @@
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/Config.h"
+#include "wire/GoodPopupPlacement.h"
 
 REFLECT(CareerScreenSkeleton, Component, FIELD(screenShowAnimation), FIELD(contentShowAnimation),
         FIELD(StageList), FIELD(RaceList), FIELD(stageListPlanimator), FIELD(raceListPlanimator),
@@ -983,9 +986,13 @@ void CareerScreen::OnStageTapped(CareerStageTile* tile) {
 void CareerScreen::OnShowingRacesAnimationEnded() {
   ShowingRacesAnimationEnded.Fire();
   showingRacesAnimationEnded = true;
-  if (openedAfterRace_) {
-    // TODO(PurchaseGoodPopupPlacement): the goods popups queued for CAREER_RACES, unless a
-    // tutorial runs.
+  // After a race, the goods due at the career's race list, unless a tutorial runs.
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  if (openedAfterRace_ && !(tutorials && tutorials->IsTutorialActive())) {
+    if (!popupPlacement_)
+      popupPlacement_ = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::CAREER_RACES);
+    popupPlacement_->Show(uiManager.get(), DependencyInjector::Resolve<ShopScrollManager>().get(),
+                          {});
     openedAfterRace_ = false;
   }
 }

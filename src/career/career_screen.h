@@ -16,6 +16,7 @@
 #include "engine/runtime/routine.h"
 #include "ui/screens/screen_controller.h"
 
+class PurchaseGoodPopupPlacement;
 class AutoAlphaCanvas;
 class InputLock;
 class UiScrollRect;
@@ -191,6 +192,7 @@ class CareerScreen : public ScreenController {
   std::vector<Ref<CareerRaceTile>> raceTiles_;
   bool startFromRaceList_ = false;
   bool openedAfterRace_ = false;
+  Ptr<PurchaseGoodPopupPlacement> popupPlacement_;  // the career's goods popups (CAREER_RACES)
 };
 
 // The warning under a race list: which classes race here, or that the licence is missing.

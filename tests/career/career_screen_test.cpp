@@ -15,9 +15,18 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "shop/goods/bundle_offer_screen.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPopupPlacement.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 
 namespace {
 
@@ -42,6 +51,42 @@ class CareerScreenTest : public career_testing::OfflineLobbyTest {
     return career;
   }
 };
+
+// After a race, once the race list has come in, the goods due at the career's races open.
+TEST_F(CareerScreenTest, AfterARaceTheCareersDueGoodsOpenOverTheRaceList) {
+  auto goods = New<wire::PurchaseGoods>();
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("pack");
+  goods->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+  goods->Goods()->Add(good);
+  auto popup = New<wire::GoodPopup>();
+  popup->SetGoodId("pack");
+  popup->SetConditions(New<wire::GoodPopupConditions>());
+  popup->Conditions()->SetActive(true);
+  popup->Conditions()->SetShowTimesTotal(3);
+  auto place = New<wire::GoodPopPlaceConfig>();
+  place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+  place->Popups()->Add(popup);
+  goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+  goods->PopPlaces()->SetPlaces(
+      New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+  goods->PopPlaces()->Places()->Set(wire::GoodPopupPlacement::CAREER_RACES, place);
+  DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return career->showingRacesAnimationEnded; }));
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(offer->PurchaseGood()->Id(), "pack");
+  EXPECT_EQ(offer->placement, wire::GoodPopupPlacement::CAREER_RACES);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && career->Shown(); }));
+  EXPECT_EQ(left, 0);
+}
 
 TEST_F(CareerScreenTest, ABackPressWhileTheWonRaceTicksOverReturnsToTheStageList) {
   int left = 0;

@@ -3,6 +3,8 @@
 // good the catalogue does not know gets no banner.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_banners.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/GoodLobbyTile.h"
@@ -135,6 +139,55 @@ TEST_F(OfferBannersTest, OnlyActiveLobbyGoodsTheCatalogueKnowsGetABanner) {
     if (auto* good = dynamic_cast<PurchaseGoodBannerController*>(controller.get()))
       banners.push_back(good->Good()->Id());
   EXPECT_EQ(banners, (std::vector<std::string>{"offline_cash_small"}));
+}
+
+// A lobby good's banner opens the good in the bundle offer over the lobby, or, when it links
+// to the shop and a shop tab lists the good, the shop at that good.
+TEST_F(OfferBannersTest, AGoodsBannerOpensItsBundleOfferOrTheShopThatListsIt) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  ASSERT_TRUE(shop->HasPurchaseGoods());
+  ASSERT_TRUE(shop->IsDefinedAtShop("offline_cash_small"));
+  auto goods = Clone(*shop->PurchaseGoods);
+  auto lobby = New<wire::GoodLobbyTilesConfig>();
+  lobby->SetTiles(New<List<Ptr<wire::GoodLobbyTile>>>());
+  for (const auto& [id, link] :
+       {std::pair{"offline_cash_small", false}, std::pair{"offline_gold_small", true}}) {
+    auto entry = New<wire::GoodLobbyTile>();
+    entry->SetGoodId(id);
+    entry->SetActive(true);
+    entry->SetLinkToShopIfPossible(link);
+    lobby->Tiles()->Add(entry);
+  }
+  goods->SetLobbyMain(lobby);
+  shop->UpdateGoods(goods);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  std::map<std::string, PurchaseGoodBannerController*> banners;
+  for (const auto& controller : tile->Banners())
+    if (auto* good = dynamic_cast<PurchaseGoodBannerController*>(controller.get()))
+      banners[good->Good()->Id()] = good;
+  ASSERT_EQ(banners.size(), 2u);
+  banners["offline_cash_small"]->OnBannerClicked();
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(offer->PurchaseGood()->Id(), "offline_cash_small");
+  EXPECT_EQ(Ui().GetScreen<ShopScrollMainScreen>(), nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(shop->IsDefinedAtShop("offline_gold_small"));
+  banners["offline_gold_small"]->OnBannerClicked();
+  ASSERT_TRUE(Until([&] {
+    auto* store = Ui().GetScreen<ShopScrollMainScreen>();
+    return store && store->Shown() && store->IsReady();
+  }));
+  // The shop glides to the good and opens its offer there.
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && offer->PurchaseGood()->Id() == "offline_gold_small";
+  }));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "shop/funds/confirm_purchase_screen.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -147,6 +148,36 @@ TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
   ASSERT_NE(gold, nullptr);
   EXPECT_EQ(PriceButton(*gold), nullptr);
   EXPECT_TRUE(gold->view->purchaseGoodPrice->storeOnlyRoot->ActiveSelf());
+}
+
+// A good's info button opens the good in the bundle offer over the shop; a request to open a
+// good with its popup opens it there once the strip has glided to it.
+TEST_F(ShopScreenTest, AGoodsInfoButtonAndARequestWithItsPopupOpenItsBundleOffer) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  auto offerOf = [&](const std::string& goodId) {
+    auto* offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled() && offer->PurchaseGood() &&
+                   offer->PurchaseGood()->Id() == goodId
+               ? offer
+               : nullptr;
+  };
+  ShopScrollElementDefault* cash = Tile(*shop, "offline_cash_small");
+  ASSERT_NE(cash, nullptr);
+  shop->RequestOpenElement("offline_cash_small", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  ASSERT_TRUE(cash->infoButtonRoot->ActiveInHierarchy());
+  Click(cash->infoButton.get());
+  ASSERT_TRUE(Until([&] { return offerOf("offline_cash_small"); }));
+  EXPECT_FALSE(offerOf("offline_cash_small")->isPopup);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<BundleOfferScreen>() && shop->Shown() && Ui().IsInputEnabled();
+  }));
+  shop->RequestOpenGood("offline_gold_small", true, "Lobby Main");
+  ASSERT_TRUE(Until([&] { return offerOf("offline_gold_small"); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && shop->Shown(); }));
 }
 
 TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {

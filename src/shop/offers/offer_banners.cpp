@@ -16,6 +16,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_blueprint_screen.h"
@@ -247,11 +248,14 @@ void PurchaseGoodBannerController::InitInternal() {
 
 void PurchaseGoodBannerController::OnBannerClicked() {
   if (!UiManager || !good_) return;
-  // TODO(BundleOfferScreen): without linkToShop_, or when the shop does not list the good, open
-  // the good's bundle offer instead; until then the shop shows it.
-  (void)linkToShop_;
-  if (auto* shop = UiManager->Open<ShopScrollMainScreen>())
-    shop->RequestOpenGood(good_->Id(), false, "Lobby");
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  if (linkToShop_ && shopManager && shopManager->IsDefinedAtShop(good_->Id())) {
+    if (auto* shop = UiManager->Open<ShopScrollMainScreen>())
+      shop->RequestOpenGood(good_->Id(), true, "Lobby Main");
+    return;
+  }
+  if (auto* offer = UiManager->Open<BundleOfferScreen>())
+    offer->Init(good_, "Lobby Main", {}, true);
 }
 
 SpecialOfferBanner* PurchaseGoodBannerController::InstantiateBanner(SceneObject* parent) {

@@ -20,8 +20,10 @@
 #include "services/video_offers_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/emoji_pack_product_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
@@ -37,6 +39,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
@@ -87,10 +90,30 @@ void ShopScrollMainScreen::RequestOpenCategory(const std::string& category) {
 
 void ShopScrollMainScreen::RequestOpenGood(const std::string& goodId, bool openPopup,
                                            const std::string& openFromScreen) {
-  // TODO(BundleOfferScreen): with openPopup, the good's bundle offer screen once the strip
-  // arrives at it; TODO(PurchaseGoodPopupPlacement): else the STORE goods popups.
-  (void)openPopup;
-  RequestOpenElement(goodId, SnapList::SnapAlignment::Center, openFromScreen);
+  RequestOpenElement(goodId, SnapList::SnapAlignment::Center, openFromScreen,
+                     openPopup ? Callback<>{{this, &ShopScrollMainScreen::OpenSnappedGood}}
+                               : Callback<>{{this, &ShopScrollMainScreen::ShowPopups}});
+}
+
+void ShopScrollMainScreen::OpenSnappedGood() {
+  ShopScrollLayout* l = layout.get();
+  if (!l || !uiManager) return;
+  for (const Ref<ShopScrollElement>& element : l->Elements()) {
+    auto* tile = dynamic_cast<ShopScrollElementDefault*>(element.get());
+    if (!tile || !tile->Good || tile->ElementName() != openElementNamePrevious_) continue;
+    std::string from = openFromScreen_;
+    if (from.empty())
+      if (ScreenController* active = uiManager->ActiveScreen(); active && active->GameObject())
+        from = active->GameObject()->Name();
+    if (auto* offer = uiManager->Open<BundleOfferScreen>()) offer->Init(tile->Good, from, {}, true);
+    return;
+  }
+}
+
+void ShopScrollMainScreen::ShowPopups() {
+  if (!popupPlacement_)
+    popupPlacement_ = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::STORE);
+  popupPlacement_->Show(uiManager.get(), shopScrollManager.get(), {});
 }
 
 void ShopScrollMainScreen::RequestRefresh() {
@@ -139,8 +162,7 @@ void ShopScrollMainScreen::OnShow() {
     l->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
   if (rebuildRequested_) Rebuild();
   if (ShopScrollLayout* l = layout.get()) l->Refresh();
-  // TODO(PurchaseGoodPopupPlacement): unless a snap's finish action waits, the STORE goods
-  // popups (Show with no closed callback).
+  if (!openFinishAction_) ShowPopups();
 }
 
 void ShopScrollMainScreen::OnHide() {

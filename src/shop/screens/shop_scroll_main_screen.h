@@ -22,6 +22,7 @@
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
+class PurchaseGoodPopupPlacement;
 class GiftsManager;
 class InAppPurchaseManager;
 class ProductManager;
@@ -110,6 +111,10 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   void Rebuild();
   void OnCategoryPositionChanged(const std::string& category);
   void FollowSelection();
+  // The shop's goods popups, each opened once in the screen's life.
+  void ShowPopups();
+  // The bundle offer of the good on the tile the strip last glided to.
+  void OpenSnappedGood();
   void AddServerTabs(ShopScrollProductInfos& infos);
   void AddOffers(ShopScrollProductInfos& infos);
   void AddSubscriptions(ShopScrollProductInfos& infos);
@@ -129,6 +134,7 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   bool openCategoryRequestedToView_ = true;
   std::string previousCategoryName_ = "Cashpacks";
   Ref<SceneObject> followedSelection_;
+  Ptr<PurchaseGoodPopupPlacement> popupPlacement_;  // the shop's goods popups (STORE)
 };
 REFLECT_ENUM(ShopScrollMainScreen::CategoryType, Goldpack, Cashpacks, prizebox, subscriptions,
              special, offers);
