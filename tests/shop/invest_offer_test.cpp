@@ -92,6 +92,30 @@ class InvestOfferTest : public career_testing::OfflineLobbyTest {
     for (int32_t stage : claimed) info->ReceivedReward()->Add(stage);
     Player().Thrift()->SetInvestOfferInfo(info);
   }
+  // The server's goods popups of the place offer the invest offer at every visit.
+  void OfferInPopupsOf(wire::GoodPopupPlacement placement) {
+    auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+    auto goods = wire::Clone(shopManager->PurchaseGoods);
+    auto good = New<wire::PurchaseGood>();
+    good->SetId("stv.invest_offer");
+    good->SetSpecialViewPrefab("PurchasingInvestOfferScreen");
+    goods->Goods()->Add(good);
+    auto popup = New<wire::GoodPopup>();
+    popup->SetGoodId("stv.invest_offer");
+    auto conditions = New<wire::GoodPopupConditions>();
+    conditions->SetActive(true);
+    conditions->SetShowTimesTotal(100);
+    popup->SetConditions(conditions);
+    auto place = New<wire::GoodPopPlaceConfig>();
+    place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+    place->Popups()->Add(popup);
+    goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+    goods->PopPlaces()->SetPlaces(
+        New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+    goods->PopPlaces()->Places()->Set(placement, place);
+    shopManager->UpdateGoods(goods);
+  }
+  void OfferedOncePerRunFrom(wire::GoodPopupPlacement placement);
   ActiveInvestOfferScreen* OpenStages() {
     auto* screen = Ui().Open<ActiveInvestOfferScreen>();
     EXPECT_NE(screen, nullptr);
@@ -280,32 +304,14 @@ TEST_F(InvestOfferTest, TheShopsTileOpensTheOfferWhichThePhonesStoreSellsAndWhic
   ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
 }
 
-TEST_F(InvestOfferTest, TheLobbysAndTheDealersGoodsPopupsOfferItOncePerRunAndNotToOlderProfiles) {
-  for (const auto placement :
-       {wire::GoodPopupPlacement::LOBBY, wire::GoodPopupPlacement::CARDEALER}) {
-    SCOPED_TRACE(static_cast<int>(placement));
+// A place's goods popups offer it once in a run, never to a profile of an older client, and
+// from the dealer never to a player who has it.
+void InvestOfferTest::OfferedOncePerRunFrom(wire::GoodPopupPlacement placement) {
+  {
     const bool dealer = placement == wire::GoodPopupPlacement::CARDEALER;
     bool& shownFlag = dealer ? IOH::OfferInCarDealerShown : IOH::OfferInLobbyShown;
     auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
-    auto goods = wire::Clone(shopManager->PurchaseGoods);
-    auto good = New<wire::PurchaseGood>();
-    good->SetId("stv.invest_offer");
-    good->SetSpecialViewPrefab("PurchasingInvestOfferScreen");
-    goods->Goods()->Add(good);
-    auto popup = New<wire::GoodPopup>();
-    popup->SetGoodId("stv.invest_offer");
-    auto conditions = New<wire::GoodPopupConditions>();
-    conditions->SetActive(true);
-    conditions->SetShowTimesTotal(100);
-    popup->SetConditions(conditions);
-    auto place = New<wire::GoodPopPlaceConfig>();
-    place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
-    place->Popups()->Add(popup);
-    goods->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
-    goods->PopPlaces()->SetPlaces(
-        New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
-    goods->PopPlaces()->Places()->Set(placement, place);
-    shopManager->UpdateGoods(goods);
+    OfferInPopupsOf(placement);
     shownFlag = false;
     auto owner = New<Object>();
     int closed = 0;
@@ -348,6 +354,23 @@ TEST_F(InvestOfferTest, TheLobbysAndTheDealersGoodsPopupsOfferItOncePerRunAndNot
     EXPECT_EQ(closed, ++visitsClosed);
     shownFlag = false;
   }
+}
+
+TEST_F(InvestOfferTest, TheLobbysGoodsPopupsOfferItOncePerRunAndNotToOlderProfiles) {
+  OfferedOncePerRunFrom(wire::GoodPopupPlacement::LOBBY);
+}
+
+TEST_F(InvestOfferTest, TheDealersGoodsPopupsOfferItOncePerRunAndNotToOlderOrOwningProfiles) {
+  OfferedOncePerRunFrom(wire::GoodPopupPlacement::CARDEALER);
+}
+
+TEST_F(InvestOfferTest, TheShopsOwnGoodsPopupsOpenWhenTheShopIsShown) {
+  Player().Thrift()->SetRegistrationClientVersion("7.1.4");
+  Reach(1, {}, false);
+  OfferInPopupsOf(wire::GoodPopupPlacement::STORE);
+  auto* shop = Ui().Open<ShopScrollMainScreen>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<PurchasingInvestOfferScreen>() != nullptr; }));
 }
 
 }  // namespace
