@@ -8,6 +8,7 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/car_preview.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
@@ -50,6 +51,7 @@ UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
 UI_TEST(UITestCarShop, TopPanelCarNameDoesNotChangeInShop)
 UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
 UI_TEST(UITestCarShop, CanRunTestDrive)
+UI_TEST(UITestCarShop, CarSoundCanBePlayed)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
 UI_TEST(UITestCarShop, ClassFilterListsOnlyThatClassAndTier)
 UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
@@ -299,6 +301,22 @@ Routine UITestCarShop::CanRunTestDrive() {
   co_await LoadShopScene();
   co_await RunTestDrive();
   co_await WaitFor(New<Predicate>("the dealer's car stands", [] { return DealerReady(); }));
+}
+
+// The preview's engine starts, and its accelerator comes up to rev it.
+Routine UITestCarShop::CarSoundCanBePlayed() {
+  co_await LoadShopScene();
+  co_await Press("Button-CarPreview");
+  co_await WaitFor(New<ScreenAppeared<CarShopPreviewScreen>>());
+  co_await Press("EngineSoundTest/Engine/Button-Start");
+  co_await Seconds{5};
+  co_await WaitFor(New<ObjectAppeared>("EngineSoundTest/Engine/Button-Accel"));
+  co_await WaitFor(New<Predicate>("the running engine's pedal takes presses", [] {
+    auto* preview = DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopPreviewScreen>();
+    CarPreview* car = preview ? preview->carPreview.get() : nullptr;
+    UiButton* pedal = car ? car->buttonAccel.get() : nullptr;
+    return pedal && pedal->Interactable();
+  }));
 }
 
 Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
