@@ -465,9 +465,13 @@ int32_t PrizePlacementView::CurrentStockCarId() const {
 void PrizePlacementView::SpawnTile(const Ptr<wire::InventoryItem>& item, bool suspension) {
   Show(root, true);
   if (suspension) {
-    InventoryItemTile* tile =
-        spawnBlueprintAsSmall ? InventoryItemTile::SpawnSmall(item, root.get()) : nullptr;
-    // TODO(SuspensionUpgradeTile): the normal suspension tile when spawnBlueprintAsSmall is off.
+    if (!spawnBlueprintAsSmall) {
+      if (auto* tile = InventoryItemTile::Spawn<SuspensionUpgradeTile>(root.get()))
+        tile->Init(item);
+      return;
+    }
+    // The small tile sits in the middle of the placement.
+    InventoryItemTile* tile = InventoryItemTile::SpawnSmall(item, root.get());
     if (UiRect* rect = tile ? tile->GameObject()->GetComponent<UiRect>() : nullptr) {
       rect->SetAnchor(Anchor::center);
       rect->SetPos({0, 0});
