@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
 #include "recording_client.h"
 #include "rewards/prizes/reward_prize.h"
@@ -78,6 +79,11 @@ class InvestOfferTest : public career_testing::OfflineLobbyTest {
     (*offer->Prizes())[0]->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
     (*offer->Prizes())[0]->PrizeCars()->Add(car);
     Game().Config()->GetThriftData()->SetInvestOfferConfig(offer);
+    // Every tutorial is done: a lesson the lobby would start at stage 3 (the first upgrade)
+    // would hold the input while the offers show.
+    wire::Bytes done(8, 0xff);
+    Player().Thrift()->SetCompletedTutorials(done);
+    Player().CompletedTutorialsValidator = New<CompletedTutorialsValidator>(done);
     Reach(3, {0});
   }
 
