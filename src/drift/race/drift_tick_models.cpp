@@ -210,6 +210,15 @@ void DriftRTMTickDataRecorder::FixedTick() {
 }
 
 Ptr<wire::DriftTickData> DriftRTMTickDataRecorder::Record() {
+  // The record's tick number has 16 bits: a run longer than that is kept and sent only up to
+  // its last numberable tick, never under a wrapped, negative number.
+  if (ticks_.size() > static_cast<size_t>(MAX_TICK)) {
+    if (!overLimitLogged_) {
+      Log::Warning("the drift run is longer than its records can number; later ticks are not kept");
+      overLimitLogged_ = true;
+    }
+    return nullptr;
+  }
   const DriftInputs in = input_.Inputs();
   auto record = New<wire::DriftTickData>();
   record->SetTick(static_cast<int16_t>(ticks_.size()));
@@ -242,6 +251,7 @@ DriftRTMTickDataSender::~DriftRTMTickDataSender() = default;
 
 void DriftRTMTickDataSender::FixedTick() {
   Ptr<wire::DriftTickData> record = Record();
+  if (!record) return;
   if (NetworkConnector* link = link_.get()) {
     const wire::Bytes bytes = wire::Encode(*record);
     link->Send(std::span<const uint8_t>(bytes.data(), bytes.size()),

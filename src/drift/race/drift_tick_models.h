@@ -103,6 +103,9 @@ class DriftRTMTicksModel : public DriftTicksModel {
 // Writes the player's run as one record per tick.
 class DriftRTMTickDataRecorder : public IDriftTickModel {
  public:
+  // The last tick number a record can carry; a run is recorded up to it.
+  static constexpr int MAX_TICK = 32767;
+
   // All three must outlive the recorder.
   DriftRTMTickDataRecorder(CarDriftRace& car, const DriftInputSource& input,
                            const DriftRaceTracker& tracker);
@@ -113,6 +116,7 @@ class DriftRTMTickDataRecorder : public IDriftTickModel {
   const std::vector<Ptr<wire::DriftTickData>>& Ticks() const { return ticks_; }
 
  protected:
+  // Records this tick; nothing (null) once the run is past MAX_TICK.
   Ptr<wire::DriftTickData> Record();
 
  private:
@@ -120,6 +124,7 @@ class DriftRTMTickDataRecorder : public IDriftTickModel {
   const DriftInputSource& input_;
   const DriftRaceTracker& tracker_;
   std::vector<Ptr<wire::DriftTickData>> ticks_;
+  bool overLimitLogged_ = false;
 };
 
 // The recorder that also sends each tick's record to the opponent, unreliably.

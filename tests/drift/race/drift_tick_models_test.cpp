@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "car_scene/car_drift_race.h"
+#include "car_scene/car_factory.h"
+#include "car_scene/car_scene_fixture.h"
+#include "drift/race/drift_car_controller.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/physics/physics_world.h"
+
 #include "wire/DriftTickData.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
@@ -106,6 +113,42 @@ TEST(DriftRTMTicksModelTest, APacketThatIsNoRecordOrOutOfRangeIsDroppedWhole) {
   // A sound one after all that is kept.
   EXPECT_TRUE(model.AddPacket(Bytes(*Record(3, 3, 30))));
   EXPECT_NE(model.TicksData[3], nullptr);
+}
+
+class DriftTickRecorderTest : public CarSceneFixture {
+ protected:
+  struct HeldInputs : DriftInputSource {
+    DriftInputs Inputs() const override { return {0.0625f, -0.0625f, 0, 1, true, 3}; }
+  };
+  void SetUp() override {
+    CarSceneFixture::SetUp();
+    OpenScene("Drift");
+  }
+  Ptr<PhysicsWorld> world = PhysicsWorld::Open();
+  HeldInputs inputs;
+  Ptr<DriftRaceTracker> tracker = New<DriftRaceTracker>();
+};
+
+TEST_F(DriftTickRecorderTest, ARunIsNumberedFromZeroAndStopsAtTheLastSixteenBitTick) {
+  Ptr<CarDriftRace> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDriftRace>();
+  ASSERT_TRUE(car);
+  DriftRTMTickDataRecorder recorder(*car, inputs, *tracker);
+  for (int i = 0; i < DriftRTMTickDataRecorder::MAX_TICK + 5; ++i) recorder.FixedTick();
+
+  const auto& ticks = recorder.Ticks();
+  ASSERT_EQ(ticks.size(), static_cast<size_t>(DriftRTMTickDataRecorder::MAX_TICK) + 1);
+  EXPECT_EQ(ticks[0]->Tick(), 0);
+  EXPECT_EQ(ticks[49]->Tick(), 49);
+  EXPECT_EQ(ticks.back()->Tick(), DriftRTMTickDataRecorder::MAX_TICK);
+  EXPECT_EQ(recorder.LatestTickData(), ticks.back());
+  // Half a thousandth rounds away from zero; the recorder leaves the in-air flag out.
+  EXPECT_EQ(ticks[0]->Acceleration(), 63);
+  EXPECT_EQ(ticks[0]->Steering(), -63);
+  EXPECT_EQ(ticks[0]->HandBrake(), 1000);
+  EXPECT_TRUE(ticks[0]->AutoSteering());
+  EXPECT_EQ(ticks[0]->TractionControl(), 3);
+  EXPECT_FALSE(ticks[0]->HasInAir());
+  EXPECT_TRUE(ticks[0]->CarPosition() && ticks[0]->CarRotation() && ticks[0]->CarVelocity());
 }
 
 }  // namespace
