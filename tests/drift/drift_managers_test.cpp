@@ -9,10 +9,12 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
+#include "realtime/opponent_game_wrapper.h"
 #include "shop/funds/product_manager.h"
 #include "shop/service_fixture.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftConfig.h"
+#include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -22,6 +24,7 @@
 #include "wire/DriftRealtimeRaceEndRequest.h"
 #include "wire/DriftRealtimeRaceEndResponse.h"
 #include "wire/DriftRealtimeResult.h"
+#include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
@@ -161,6 +164,57 @@ TEST_F(DriftTest, TheEndRequestDropsItsDetailsWhenToldAndTakesTheFirstResult) {
   EXPECT_EQ(event->ActiveLeague()->Score(), 77);
   EXPECT_FALSE(game->RepetitionRunning());
   EXPECT_EQ(failures, 0);
+}
+
+TEST_F(DriftTest, TheSearchPollsUntilARaceComesAndGivesUpAfterSixtyAttempts) {
+  auto event = New<wire::DriftRealtime>();
+  event->SetEventId(12);
+  settings_->Profile()->DriftRealtime = event;
+  int found = 0, failures = 0, disconnects = 0;
+  search->SetOnDisconnected(Count<>(disconnects));
+  search->SendSearchOpponentRequest(Count<Ptr<OpponentGameWrapper>>(found), Count<>(failures));
+  search->SendSearchOpponentRequest(Count<Ptr<OpponentGameWrapper>>(found), Count<>(failures));
+  runtime_.Frame();
+  ASSERT_EQ(client_->Count(Operation::DRIFT_REALTIME_SEARCH_OPPONENT), 1u);
+  EXPECT_FALSE(client_->sent.back().withUiLock);
+  EXPECT_EQ(client_
+                ->Last<wire::DriftRealtimeSearchOpponentRequest>(
+                    Operation::DRIFT_REALTIME_SEARCH_OPPONENT)
+                ->EventId(),
+            12);
+
+  // No opponent yet: the same request goes again half a second later.
+  client_->Answer(New<wire::DriftRealtimeSearchOpponentResponse>());
+  Run(0.5);
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_SEARCH_OPPONENT), 2u);
+  EXPECT_EQ(found, 0);
+
+  auto answer = New<wire::DriftRealtimeSearchOpponentResponse>();
+  auto race = New<wire::DriftRealtimeRace>();
+  race->SetToken("tok");
+  race->SetOpponent(New<wire::DriftOpponentGame>());
+  answer->SetRace(race);
+  client_->Answer(answer);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(game->SearchResponse(), answer);
+  EXPECT_EQ(search->Token(), "tok");
+  EXPECT_FALSE(search->Searching());
+  // The peer link has no master server here: its failure reaches the screen once.
+  EXPECT_EQ(disconnects, 1);
+  Run(2);
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_SEARCH_OPPONENT), 2u);
+
+  // A search nobody answers asks sixty times and fails about thirty seconds after it began.
+  client_->sent.clear();
+  search->SendSearchOpponentRequest(Count<Ptr<OpponentGameWrapper>>(found), Count<>(failures));
+  Run(29.8);
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_SEARCH_OPPONENT), 60u);
+  EXPECT_EQ(failures, 0);
+  Run(0.5);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(search->Searching());
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_SEARCH_OPPONENT), 60u);
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(DriftTest, AReplayIsKeptOnlyWhenTheOpponentSentTicks) {
