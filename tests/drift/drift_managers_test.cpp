@@ -217,6 +217,36 @@ TEST_F(DriftTest, TheSearchPollsUntilARaceComesAndGivesUpAfterSixtyAttempts) {
   EXPECT_EQ(found, 1);
 }
 
+TEST_F(DriftTest, AFailedOrUnansweredEndRequestStopsItsRepetitionBeforeItCallsBack) {
+  int results = 0, failures = 0;
+  auto end = [&] {
+    game->SendRaceEndRequest("tok", New<wire::DriftRaceDetails>(),
+                             Count<Ptr<wire::DriftRealtimeRaceEndResponse>>(results),
+                             Count<Failure>(failures));
+  };
+  end();
+  runtime_.Frame();
+  ASSERT_EQ(client_->Count(Operation::DRIFT_REALTIME_RACE_END), 1u);
+  EXPECT_FALSE(client_->sent.back().withUiLock);
+  client_->Fail(wire::ResponseError::RACE_TIMEOUT);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(game->RepetitionRunning());
+  Run(1);
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_RACE_END), 1u);
+
+  // A new end request may start at once; unanswered, it asks sixty times and then fails.
+  client_->sent.clear();
+  end();
+  end();  // ignored while the first one repeats
+  Run(29.8);
+  EXPECT_EQ(client_->Count(Operation::DRIFT_REALTIME_RACE_END), 60u);
+  EXPECT_EQ(failures, 1);
+  Run(0.5);
+  EXPECT_EQ(failures, 2);
+  EXPECT_FALSE(game->RepetitionRunning());
+  EXPECT_EQ(results, 0);
+}
+
 TEST_F(DriftTest, AReplayIsKeptOnlyWhenTheOpponentSentTicks) {
   auto race = New<wire::DriftRealtimeRace>();
   auto result = New<wire::DriftRealtimeResult>();
