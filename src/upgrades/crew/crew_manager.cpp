@@ -433,8 +433,9 @@ void CrewManager::UseCrewManager(const Ptr<wire::Price>& price, std::optional<in
       wire::Operation::CREW_MANAGER_BUY_POINTS, request,
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::CrewManagerResponse>&) {
+          // The profile is gone when another device took the session over meanwhile.
           const auto& profile = settings->Profile();
-          CrossSessionData* cross = profile->CrossSessionData.get();
+          CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
           if (cross && profile->Thrift()->ManagerRacesCount() > cross->ManagerRacesMaximum())
             cross->SetManagerRacesMaximum(profile->Thrift()->ManagerRacesCount());
           UpdateReadyMarks();
@@ -455,8 +456,9 @@ void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32
       wire::Operation::CREW_PROMOTER_REQUEST, request,
       {{Keep{this},
         [this, price, before, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
+          // The profile is gone when another device took the session over meanwhile.
           const auto& profile = settings->Profile();
-          CrossSessionData* cross = profile->CrossSessionData.get();
+          CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
           if (cross && profile->Thrift()->PromoterRacesCount() > cross->PromoterRacesMaximum())
             cross->SetPromoterRacesMaximum(profile->Thrift()->PromoterRacesCount());
           DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();

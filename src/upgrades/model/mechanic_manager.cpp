@@ -189,7 +189,9 @@ void MechanicManager::TradeCar(const Ptr<PlayerCar>& car,
       request,
       {{Keep{this},
         [this, select, success](const Ptr<wire::CrewMechanicCarDisassembleResponse>& r) {
-          if (select) settings->Profile()->PlayerCars->SelectCar(select);
+          // Another device may have taken the session over while the request was out.
+          const auto& profile = settings->Profile();
+          if (select && profile && profile->PlayerCars) profile->PlayerCars->SelectCar(select);
           success.Fire(r);
         }}},
       std::move(failed));

@@ -43,6 +43,13 @@ bool Unlocked(const Settings& settings, wire::UnlockableContent content) {
   return profile && Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(content);
 }
 
+// The current car, or none when there is no active profile: another device taking the session
+// over clears the profile, also while a request is out.
+Ptr<PlayerCar> CurrentCarOf(const Settings& settings) {
+  const auto& profile = settings.Profile();
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
 }  // namespace
 
 bool TuningManager::TuningUnlocked() const {
@@ -57,7 +64,7 @@ bool TuningManager::OverRevUnlocked() const {
 
 void TuningManager::ValidateZeroOverrev(const Ptr<wire::GearboxTuning>& tuning) const {
   if (!tuning || tuning->OverRevLimiter() != 0) return;
-  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  auto car = CurrentCarOf(*settings);
   if (car) tuning->SetOverRevLimiter(PlayerCarUpgrades::OverRevLimiter(*car));
 }
 
@@ -93,8 +100,7 @@ void TuningManager::ToggleRainSurface(bool rain) {
 void TuningManager::Init() {
   ValidateZeroOverrev(currentGearbox_);
   if (currentGearbox_) return;
-  const auto& profile = settings->Profile();
-  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  auto car = CurrentCarOf(*settings);
   if (!car) {
     Log::Warning("No current car to tune the gearbox of");
     return;
@@ -146,6 +152,7 @@ void TuningManager::OpenTuningScreen() {
 }
 
 void TuningManager::OpenTuning() {
+  if (!settings->Profile()) return;
   auto [level, key] = CurrentLevel();
   auto& last = settings->Profile()->LastTuningTutorial;
   const int32_t value = static_cast<int32_t>(level);
@@ -185,9 +192,8 @@ void TuningManager::LoadTuningRace() {
 
 namespace {
 Ptr<wire::TuningTestRacesData> CurrentCarRuns(const Settings& settings) {
-  const auto& profile = settings.Profile();
-  auto car = profile ? profile->PlayerCars->CurrentCar() : nullptr;
-  return car ? profile->GetTuningTestRaces(car->Id()) : nullptr;
+  auto car = CurrentCarOf(settings);
+  return car ? settings.Profile()->GetTuningTestRaces(car->Id()) : nullptr;
 }
 }  // namespace
 
@@ -206,9 +212,11 @@ Ptr<List<Ptr<wire::TuningTestRaceData>>> TuningManager::GetTestRaces(
 
 std::vector<CarCalculator::RpmSpeed> TuningManager::GetTuningGraph(
     const wire::GearboxTuning& tuning) const {
-  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  auto car = CurrentCarOf(*settings);
+  if (!car) return {};
   const auto& own = car->Thrift()->Details();
   auto details = own ? own : PlayerCarUpgrades::StockCarOf(*car)->Thrift()->Details();
+  if (!details) return {};
   vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*details);
   const size_t gears = tuning.Gears() ? tuning.Gears()->size() : 0;
   std::vector<float> points(gears + 1, static_cast<float>(tuning.OverRevLimiter()));

@@ -191,6 +191,20 @@ class CurrencyRecorder : public IAnalyticsLogger {
 
 }  // namespace
 
+// Another device takes the session over while the manager's or the promoter's request is out:
+// the answers still reach the callers.
+TEST_F(CrewManagerTest, AnswersAfterTheProfileWasClearedStillReachTheCaller) {
+  int done = 0;
+  Callback<> count{{Keep{crew_}, [&] { ++done; }}};
+  crew_->UseCrewManager(New<wire::Price>(), std::nullopt, count);
+  settings_->ResetActiveProfile();
+  client_->Answer(New<wire::CrewManagerResponse>());
+  EXPECT_EQ(done, 1);
+  crew_->UsePromoter(New<wire::Price>(), std::nullopt, std::nullopt, count, {});
+  client_->Answer(New<wire::CrewPromoterResponse>());
+  EXPECT_EQ(done, 2);
+}
+
 TEST_F(CrewManagerTest, ThePromotersPriceAndTheRacersPayAreReportedWithTheBalanceBefore) {
   auto recorder = New<CurrencyRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);

@@ -174,6 +174,17 @@ TEST_F(MechanicTest, LocalFailuresAndTrading) {
   EXPECT_EQ(profile_->PlayerCars->CurrentCar()->Id(), car_->Id());  // not before the answer
   client_->Answer(New<wire::CrewMechanicCarDisassembleResponse>());
   EXPECT_EQ(profile_->PlayerCars->CurrentCar()->Id(), next->Id());
+
+  // The session is taken over by another device while the trade is out: the answer still
+  // reaches the caller and selects nothing.
+  int answered = 0;
+  mechanic_->TradeCar(next,
+                      {{Keep{mechanic_},
+                        [&](const Ptr<wire::CrewMechanicCarDisassembleResponse>&) { ++answered; }}},
+                      nullptr);
+  settings_->ResetActiveProfile();
+  client_->Answer(New<wire::CrewMechanicCarDisassembleResponse>());
+  EXPECT_EQ(answered, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "wire/GearboxTuneRequest.h"
 #include "wire/GearboxTuneResponse.h"
 #include "wire/GearboxTuning.h"
+#include "wire/TuningTestRaceData.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -92,6 +93,30 @@ TEST_F(TuningManagerTest, SavingSendsTheActiveTuningOnly) {
   EXPECT_EQ(done, 1);
   EXPECT_EQ(tuning_->GearboxOnStart()->FinalDrive(), 4300);
   EXPECT_EQ(client_->locksHeld, 0);
+}
+
+// Another device took the session over and the profile was cleared, while the save was out or
+// before a screen asked for anything.
+TEST_F(TuningManagerTest, WithoutAnActiveProfileNothingCrashes) {
+  tuning_->Init();
+  tuning_->CurrentGearbox()->SetOverRevLimiter(0);
+  int done = 0;
+  tuning_->Save({{Keep{tuning_}, [&] { ++done; }}}, nullptr);
+  settings_->ResetActiveProfile();
+  client_->Answer(New<wire::GearboxTuneResponse>());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(client_->locksHeld, 0);
+  ASSERT_TRUE(tuning_->GearboxOnStart());
+
+  auto zero = Gearbox({3000, 2000}, 0);
+  tuning_->SetCurrentGearbox(zero);
+  EXPECT_EQ(zero->OverRevLimiter(), 0);  // no car to take a limit from
+  EXPECT_TRUE(tuning_->GetTuningGraph(*zero).empty());
+  EXPECT_FALSE(tuning_->GetBestRace(wire::Distance::DISTANCE_1, wire::Surface::ASPHALT));
+  tuning_->OpenTuning();
+  tuning_->Clear();
+  tuning_->Init();
+  EXPECT_FALSE(tuning_->CurrentGearbox() || tuning_->GearboxOnStart() || tuning_->StockGearbox());
 }
 
 TEST_F(TuningManagerTest, LevelsSurfaceAndDistance) {
