@@ -108,11 +108,11 @@ class TeamsManager : public Object {
   void TeamChatGet(TeamChat* chat, ChatCallback onSuccess, Callback<Failure> onFailure);
   // Without an event id only asks for the team's registration state. An answer that finds the
   // tournament between states goes to onServerInProgress alone.
-  void TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>& playerCar,
-                          std::optional<int32_t> eventId, RegisterCallback onSuccess,
-                          Callback<Failure> onFailure, RegisterCallback onServerInProgress);
-  void TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess,
-                            FailureHandler failureHandler);
+  virtual void TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>& playerCar,
+                                  std::optional<int32_t> eventId, RegisterCallback onSuccess,
+                                  Callback<Failure> onFailure, RegisterCallback onServerInProgress);
+  virtual void TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess,
+                                    FailureHandler failureHandler);
   // One request in flight: callers that come while it runs are answered by its result.
   void CheckTeamTournamentLeaderboard(Callback<EventLeaderboards> onSuccess, Callback<> onError);
   void FireTeamTournamentLeaderboardSuccess(EventLeaderboards entries);

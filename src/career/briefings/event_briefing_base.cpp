@@ -622,8 +622,7 @@ void EventBriefingTeamTournamentController::TeamEvents() {
   // The team screens return here: the briefing starts over then (a fresh registration for a
   // team that was not registered).
   OnShown += {this, [this] { OpenEvent(); }};
-  // TODO(TeamEventsScreen): the team events screen.
-  OpenIfPresent(*uiManager, "TeamEventsScreen");
+  OpenIfPresent(*uiManager, "TeamEventsController");
 }
 
 void EventBriefingTeamTournamentController::TeamEventStats() {

@@ -5,8 +5,11 @@
 #include "net/requests/response_handler.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
 #include "wire/DecalLayer.h"
+#include "wire/Distance.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Profile.h"
@@ -20,6 +23,10 @@
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventMemberFullInfo.h"
+#include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventRegistrationInfo.h"
+#include "wire/TeamEventRestrictions.h"
+#include "wire/TeamEventUnregisterResponse.h"
 #include "wire/TeamJoinResponse.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMember.h"
@@ -28,6 +35,7 @@
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
 #include "wire/Ticker.h"
+#include "wire/Tier.h"
 
 REFLECT(OfflineTeamsManager, TeamsManager);
 
@@ -41,6 +49,34 @@ OfflineTeamsManager::OfflineTeamsManager()
     restriction->SetMinPlayerLeague(wire::PlayerLeague::BRONZE);
     restriction->SetMinPlayerLeagueLevel(wire::PlayerLeagueLevel::ONE);
     teamsList_->Add(CreateTeamThriftObject(id, "Team " + std::to_string(id), restriction));
+  }
+  teamEvents_ = New<List<Ptr<wire::TeamEventRegistrationInfo>>>();
+  struct Offered {
+    int32_t id;
+    wire::CarClass carClass;
+    wire::Distance distance;
+    int32_t users;
+  };
+  // The third is shown locked: its id is below 1.
+  for (const Offered& o :
+       {Offered{1, wire::CarClass::COMPACT_SPORTS, wire::Distance::DISTANCE_1_4, 24},
+        Offered{2, wire::CarClass::STREET_RACER, wire::Distance::DISTANCE_1_2, 17},
+        Offered{0, wire::CarClass::MODERN_SPORTS, wire::Distance::DISTANCE_1, 9}}) {
+    auto tier = New<wire::CarClassTier>();
+    tier->SetCarClass(o.carClass);
+    tier->SetTier(wire::Tier::STREET);
+    auto restrictions = New<wire::TeamEventRestrictions>();
+    auto set = New<Set<Ptr<wire::CarClassTier>>>();
+    set->Add(tier);
+    restrictions->SetCarClassTiers(set);
+    auto e = New<wire::TeamEventRegistrationInfo>();
+    e->SetId(o.id);
+    e->SetUsers(o.users);
+    e->SetTeamMembers(0);
+    e->SetRestrictions(restrictions);
+    e->SetRegistered(false);
+    e->SetDistance(o.distance);
+    teamEvents_->Add(e);
   }
 }
 
@@ -222,4 +258,42 @@ void OfflineTeamsManager::TeamGetActiveBonuses(const ::Profile&, BonusesCallback
 void OfflineTeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
                                                    Callback<Failure>) {
   onSuccess.Fire(New<List<Ptr<wire::TeamEventLeaderboard>>>());
+}
+
+void OfflineTeamsManager::TeamEventsRegister(const ::Profile*, const Ptr<PlayerCar>&,
+                                             std::optional<int32_t> eventId,
+                                             RegisterCallback onSuccess, Callback<Failure>,
+                                             RegisterCallback) {
+  auto response = New<wire::TeamEventRegisterResponse>();
+  // Set only when this request registered the team; the state of each event is in its entry.
+  bool registered = false;
+  for (const auto& e : *teamEvents_) {
+    if (!eventId || e->Id() != *eventId || e->Id() < 1) continue;
+    if (!e->Registered()) {
+      e->SetRegistered(true);
+      e->SetUsers(e->Users() + 1);
+      e->SetTeamMembers(e->TeamMembers() + 1);
+    }
+    registered = true;
+  }
+  response->SetTeamEventsRegistrationInfo(teamEvents_);
+  response->SetRegistered(registered);
+  // The tournament starts with the next day.
+  constexpr int32_t kDay = 24 * 60 * 60;
+  const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  response->SetStartTime(static_cast<int32_t>(now - now % kDay + kDay));
+  onSuccess.Fire(response);
+}
+
+void OfflineTeamsManager::TeamEventsUnregister(
+    Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess, FailureHandler) {
+  for (const auto& e : *teamEvents_) {
+    if (!e->Registered()) continue;
+    e->SetRegistered(false);
+    e->SetUsers(std::max(0, e->Users() - 1));
+    e->SetTeamMembers(std::max(0, e->TeamMembers() - 1));
+  }
+  auto response = New<wire::TeamEventUnregisterResponse>();
+  response->SetTeamEventsRegistrationInfo(teamEvents_);
+  onSuccess.Fire(response);
 }

@@ -35,6 +35,16 @@ class OfflineTeamsManager : public TeamsManager {
   void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
                     Callback<Failure> onFailure) override;
 
+  // Three team events of a coming tournament (two open, one the team's rank does not reach);
+  // registering holds the team in one event, and leaving frees it.
+  void TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>& playerCar,
+                          std::optional<int32_t> eventId, RegisterCallback onSuccess,
+                          Callback<Failure> onFailure,
+                          RegisterCallback onServerInProgress) override;
+  void TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess,
+                            FailureHandler failureHandler) override;
+  const Ptr<List<Ptr<wire::TeamEventRegistrationInfo>>>& TeamEvents() const { return teamEvents_; }
+
   // A standard team: open, fun, one leader, a white logo.
   Ptr<wire::Team> CreateTeamThriftObject(int64_t id, const std::string& name,
                                          const Ptr<wire::TeamMemberRestriction>& restriction);
@@ -56,4 +66,5 @@ class OfflineTeamsManager : public TeamsManager {
 
   Ptr<List<Ptr<wire::Team>>> teamsList_;
   Ptr<List<Ptr<wire::ShortTeam>>> shortTeamsList_;
+  Ptr<List<Ptr<wire::TeamEventRegistrationInfo>>> teamEvents_;
 };

@@ -16,6 +16,7 @@
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_chat_screen.h"
+#include "teams/screens/team_events_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_member_list.h"
 #include "teams/screens/team_popups.h"
@@ -443,8 +444,7 @@ void TeamInfoController::OnTeamChatPressed() {
 }
 
 void TeamInfoController::OnMemberEventsPressed() {
-  // TODO(TeamEventsController): open the team events screen.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  uiManager->Open<TeamEventsController>();
 }
 
 void TeamInfoController::OnMemberBoostersPressed() {

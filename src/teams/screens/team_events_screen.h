@@ -1,0 +1,134 @@
+#pragma once
+// The team events of the coming team tournament: one row per event with its icon and name, its
+// distance, how many players and how many of the player's own team are registered, and the car
+// classes it admits. A row registers the team, leaves the event, or (while another event holds
+// the team) switches to it after a confirmation. Each showing reloads the team and then asks
+// the server for the registration state; a registration the server grants closes the screen.
+//
+//   uiManager->Open<TeamEventsController>();
+//
+// Rows are "List/Element-0000" on, in the server's order. Main thread only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/view_model_abstract.h"
+#include "wire/wire_fwd.h"
+
+class CarAssetManager;
+class GameEventManager;
+class NotificationManager;
+class TeamsManager;
+class TickersManager;
+class UiButton;
+class UiPicture;
+class UiText;
+
+// A team event's icon (its class level, or the brand of its car) and its name.
+class TeamEventIconApplier : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<::CarAssetManager> carAssetManager{this};
+
+  Ref<SceneObject> iconD, iconC, iconB, iconB1, iconAA1, iconRaceDC, iconRaceBB1, iconRaceAA1S,
+      iconRaceS1, iconBrand;
+  Ref<UiPicture> brandTexture;
+
+  // Shows the icon and writes the given name, upper-cased with its spaces doubled.
+  void Apply(int32_t carId, const std::vector<Ptr<wire::CarClassTier>>& classes,
+             const std::string& eventName);
+  // Shows the icon and writes the applier's own name of the event, with the day when given.
+  void Apply(int32_t carId, const std::vector<Ptr<wire::CarClassTier>>& classes,
+             std::optional<wire::TeamEventStage> stage = std::nullopt);
+
+  std::string SetUpByCarId(int32_t carId, std::optional<wire::TeamEventStage> stage);
+  std::string SetUpByClass(wire::CarClassLevel level, std::optional<wire::TeamEventStage> stage);
+  void HideAll();
+
+  // The greatest level among the classes; D for none.
+  static wire::CarClassLevel ToCarClassLevel(const std::vector<Ptr<wire::CarClassTier>>& classes);
+  // Upper-cased, every space doubled, and the day (as it stands) after two spaces.
+  static std::string LocalizeEventName(const std::string& key,
+                                       std::optional<wire::TeamEventStage> stage,
+                                       const std::string& carModelName);
+  static std::string Shout(const std::string& text);
+
+ private:
+  void WriteLabels(const std::string& text);
+};
+
+class TeamEventsController;
+
+class TeamEventsItemSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Ref<TeamEventIconApplier> iconApplier;
+  Ref<UiText> distanceLabel, participantsCountLabel, membersCountLabel, classesLabel;
+  Ref<SceneObject> joinButtonRoot, leaveButtonRoot;
+  Ref<UiButton> joinButton, leaveButton;
+
+  void Init(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent, bool teamEventStarted,
+            GameEventManager* gameEventManager);
+  const Ptr<wire::TeamEventRegistrationInfo>& TeamEvent() const { return teamEvent_; }
+  // What a press on the disabled join button shows; empty while it is enabled.
+  const std::string& LockMessage() const { return lockMessage_; }
+
+  // "DISTANCE_1_4" as "1/4 mile" with only its first letter upper-cased.
+  static std::string TitleCase(const std::string& text);
+
+ private:
+  Ptr<wire::TeamEventRegistrationInfo> teamEvent_;
+  std::string lockMessage_;
+};
+
+class TeamEventsController : public ToolkitScreenController {
+  REFLECTED;
+
+ public:
+  static constexpr const char* ROW_TEMPLATE = "teams/Element-TeamEventRow";
+  using Events = Ptr<List<Ptr<wire::TeamEventRegistrationInfo>>>;
+
+  Inject<::TeamsManager> teamsManager{this};
+  Inject<::GameEventManager> gameEventManager{this};
+  Inject<::NotificationManager> notificationManager{this};
+  Inject<::TickersManager> tickersManager{this};
+
+  Ref<SceneObject> loadingRoot, teamEventsRoot, teamEventsList;
+
+  void OnOpenHelpPressed();
+  void OnJoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
+  void OnLeaveTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
+
+  void SetLoading(bool isLoading);
+  void RefreshView(const Events& teamEvents, bool teamEventRegistered, bool teamEventStarted);
+  bool Loading() const;
+  bool HasRegisteredTeamEvent() const { return hasRegisteredTeamEvent_; }
+  std::vector<TeamEventsItemSubcontroller*> Rows() const;
+
+ protected:
+  void OnAwake() override;
+  void OnShow() override;
+  void OnHide() override;
+
+ private:
+  void LoadTeam();
+  void OnLoadTeamSuccess(const Ptr<wire::Team>& team);
+  void LoadTeamEvents();
+  void OnLoadTeamEventsSuccess(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void OnServerInProgress(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void LeaveTeamEvent();
+  void JoinTeamEvent(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
+  void OnJoinTeamEventSuccess(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void OnRejoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
+  void UpdateTournamentModel(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void AlertThenClose(const std::string& key);
+  void AddRow(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent, bool teamEventStarted);
+
+  bool hasRegisteredTeamEvent_ = false;
+  std::vector<Ref<TeamEventsItemSubcontroller>> teamEventsSubcontrollers_;
+};

@@ -1,0 +1,177 @@
+// The team events of the offline tournament as a member sees them: registering for an open
+// event closes the screen, a second event asks before the team is switched to it, leaving
+// reloads the rows, and the locked event says why it cannot be joined. The event names follow
+// the highest class of an event, upper-cased with their spaces doubled.
+#include "teams/screens/team_events_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/teams_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
+#include "wire/Price.h"
+#include "wire/Team.h"
+#include "wire/TeamEventRegistrationInfo.h"
+#include "wire/TeamEventStage.h"
+#include "wire/Tier.h"
+
+namespace {
+
+class TeamEventsScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+  void JoinTeam() {
+    auto teams = DependencyInjector::Resolve<TeamsManager>();
+    auto& offline = static_cast<OfflineTeamsManager&>(*teams);
+    Ptr<Object> owner = New<Object>();
+    bool joined = false;
+    teams->TeamJoin(DependencyInjector::Resolve<Settings>()->Profile().get(),
+                    offline.Teams()->operator[](0)->Id(), Ptr<wire::Price>(),
+                    {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+    ASSERT_TRUE(Until([&] { return joined; }));
+  }
+  TeamEventsController* OpenEvents() {
+    auto* screen = Ui().Open<TeamEventsController>();
+    if (!screen) return nullptr;
+    if (!Until([&] { return screen->Shown() && Ui().IsInputEnabled() && !screen->Loading(); }))
+      return nullptr;
+    Frames(20);
+    return screen;
+  }
+  bool Closed() {
+    return Until([&] { return !Ui().GetScreen<TeamEventsController>() && Ui().IsInputEnabled(); });
+  }
+};
+
+TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows) {
+  JoinTeam();
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  std::vector<TeamEventsItemSubcontroller*> rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_FALSE(screen->HasRegisteredTeamEvent());
+  // The first offline event admits the D class: its name, its distance in title case, counts.
+  EXPECT_EQ(rows[0]->iconApplier->iconD->ActiveSelf(), true);
+  EXPECT_EQ(rows[0]->GameObject()->Find("Event/Name")->GetComponent<UiText>()->Text(),
+            TeamEventIconApplier::Shout(Localize("labelTeamEventHotHatch")));
+  EXPECT_EQ(rows[0]->distanceLabel->Text(),
+            TeamEventsItemSubcontroller::TitleCase(Localize("DISTANCE_1_4")));
+  EXPECT_EQ(rows[0]->participantsCountLabel->Text(), Localize("labelParticipp") + " 24");
+  EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
+
+  // The locked event: its join button is off and a press says the rank is too low.
+  EXPECT_FALSE(rows[2]->joinButton->Interactable());
+  Click(rows[2]->joinButton->GameObject());
+  Frames(2);
+  EXPECT_TRUE(Ticked("labelRankNotHighEnough"));
+  EXPECT_FALSE(screen->HasRegisteredTeamEvent());
+
+  // A granted registration closes the screen.
+  Frames(20);
+  Click(rows[0]->joinButton->GameObject());
+  ASSERT_TRUE(Closed());
+
+  // Shown again: the first row can be left; joining the second asks first.
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(screen->HasRegisteredTeamEvent());
+  EXPECT_TRUE(rows[0]->leaveButtonRoot->ActiveSelf());
+  EXPECT_FALSE(rows[0]->joinButtonRoot->ActiveSelf());
+  EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 1");
+  Click(rows[1]->joinButton->GameObject());
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_NE(alert->message->Text().find(Localize("labelTeamEventTurfWars")), std::string::npos);
+  // Cancelling changes nothing.
+  Frames(20);
+  Click(alert->negativeButton.get());
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(rows[0]->TeamEvent()->Registered());
+  Frames(20);
+  Click(rows[1]->joinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Closed());
+
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_FALSE(rows[0]->TeamEvent()->Registered());
+  EXPECT_TRUE(rows[1]->TeamEvent()->Registered());
+  // Leaving reloads the screen with no event held.
+  Frames(20);
+  Click(rows[1]->leaveButton->GameObject());
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && !screen->HasRegisteredTeamEvent(); }));
+  Frames(5);
+  rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1]->joinButtonRoot->ActiveSelf());
+  EXPECT_EQ(rows[1]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
+  Escape();
+  EXPECT_TRUE(Closed());
+}
+
+// Texts and settings read the data folder, so a test of them run alone gets one of its own.
+class TeamEventNamesTest : public testing::Test {
+ protected:
+  TeamEventNamesTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
+
+Ptr<wire::CarClassTier> Pair(wire::Tier tier, wire::CarClass carClass) {
+  auto pair = New<wire::CarClassTier>();
+  pair->SetTier(tier);
+  pair->SetCarClass(carClass);
+  return pair;
+}
+
+TEST_F(TeamEventNamesTest, TheHighestClassNamesTheEventInCapitalsWithDoubledSpaces) {
+  using A = TeamEventIconApplier;
+  EXPECT_EQ(A::Shout("Hot hatch"), "HOT  HATCH");
+  EXPECT_EQ(A::ToCarClassLevel({}), wire::CarClassLevel::D);
+  EXPECT_EQ(A::ToCarClassLevel({Pair(wire::Tier::STREET, wire::CarClass::COMPACT_SPORTS),
+                                Pair(wire::Tier::STREET, wire::CarClass::MODERN_SPORTS),
+                                Pair(wire::Tier::STREET, wire::CarClass::STREET_RACER)}),
+            wire::CarClassLevel::B);
+  EXPECT_EQ(A::ToCarClassLevel({Pair(wire::Tier::RACE, wire::CarClass::EXOTIC),
+                                Pair(wire::Tier::STREET, wire::CarClass::CLASSIC_MUSCLE)}),
+            wire::CarClassLevel::S1);
+  // The day is appended as it stands, after two spaces.
+  const std::string day = Localize("TeamEvent_DAY_2");
+  EXPECT_EQ(A::LocalizeEventName("labelTeamEventHotHatch", wire::TeamEventStage::DAY_2, ""),
+            A::Shout(Localize("labelTeamEventHotHatch")) + "  " + day);
+  EXPECT_EQ(A::LocalizeEventName("labelTeamEventHotHatch", std::nullopt, ""),
+            A::Shout(Localize("labelTeamEventHotHatch")));
+  EXPECT_EQ(TeamEventsItemSubcontroller::TitleCase("1/4 MILE"), "1/4 mile");
+}
+
+}  // namespace
