@@ -7,6 +7,7 @@
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
+#include "offline/shop/offline_race_pass.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -147,6 +148,7 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
       career->SetCurrentStageNr(career->CurrentStageNr() + 1);
     }
   }
+  if (settings) OfflineRacePass::CountRace(*settings, wire::EventType::CAREER, raceDetails, true);
   onSuccess.Fire(response);
 }
 
@@ -182,6 +184,9 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
     if (entry) OfflineRaceResult::KeepBestTime(*entry->PlayerLeaderboardEntry(), raceDetails, 0);
     response->SetRatingLadder(ladder);
   }
+  if (settings)
+    OfflineRacePass::CountRace(*settings, wire::EventType::RATING_LADDER, raceDetails,
+                               response->RaceResult()->Win());
   onSuccess.Fire(response);
 }
 
@@ -226,6 +231,8 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   response->SetRaceResult(result);
   if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
     response->SetPlayerCarModifications(kept);
+  if (settings)
+    OfflineRacePass::CountRace(*settings, wire::EventType::CAR_SERIES, raceDetails, true);
   if (!serie) {
     // The race still ends: the player gets the result, only no series moves on.
     Log::Warning("no current car series to end a race of");
@@ -295,5 +302,8 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   auto response = New<wire::SeasonRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::SEASON));
+  if (settings)
+    OfflineRacePass::CountRace(*settings, wire::EventType::SEASON, raceDetails,
+                               response->RaceResult()->Win());
   onSuccess.Fire(response);
 }

@@ -343,7 +343,8 @@ void OfflineModeManager::InitOfflineSettings() {
   offline->SetProfile(CreateProfile());
   offline->RacePassConfig = OfflineRacePass::CreateConfig(offline->CurrentServerTimestamp());
   if (const auto& profile = offline->Profile(); profile && profile->Thrift()) {
-    profile->Thrift()->SetRacePassInfo(OfflineRacePass::CreateInfo());
+    profile->Thrift()->SetRacePassInfo(
+        OfflineRacePass::CreateInfo(offline->CurrentServerTimestamp()));
     // The season running when a player starts is not announced to him (the lobby counts it seen
     // while the first tutorials run); offline play has only that one season.
     if (profile->CrossSessionData)
