@@ -31,8 +31,11 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "wire/BoxQ.h"
 #include "wire/CarDetails.h"
+#include "wire/DriftControlsConfig.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -218,6 +221,34 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   ASSERT_TRUE(resume);
   Click(resume);
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
+}
+
+// A stored control configuration that lacks some settings gets only those when the pause opens,
+// with the pause's own values for the steering rates; what was stored stays.
+TEST_F(DriftRaceTest, ThePauseFillsOnlyTheMissingControlSettings) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->DriftControlsConfig);
+  auto stored = New<wire::DriftControlsConfig>();
+  stored->SetControls(profile->DriftControlsConfig->Controls());
+  stored->SetAutoSteering(false);
+  stored->SetAccelUpMultiplyer(7);
+  profile->DriftControlsConfig = stored;
+  Frames(30);
+  Click(race->Hud()->pauseBtn.get());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  const wire::DriftControlsConfig& c = *profile->DriftControlsConfig;
+  EXPECT_FALSE(c.AutoSteering());
+  EXPECT_EQ(c.AccelUpMultiplyer(), 7);
+  EXPECT_TRUE(c.HasTractionControlLevel());
+  EXPECT_EQ(c.TractionControlLevel(), 0);
+  EXPECT_EQ(c.AccelDownMultiplyer(), 5);
+  EXPECT_EQ(c.GravityMultiplyer(), 4);
+  EXPECT_EQ(c.SensitivityMultiplyer(), 4);
 }
 
 // The pause's scheme toggles show the stored controls: a click on one swaps the control in the
