@@ -65,7 +65,8 @@ void SmileController::SetEmoji(std::optional<wire::EmojiPackType> pack, SmileTyp
                                const std::vector<std::string>& frames) {
   if (type != SmileType::None && frames.empty()) {
     // A set without pictures for this kind: nothing is shown and nothing changes.
-    Log::Warning("the emoji " + std::string(EnumName(type)) + " has no pictures");
+    Log::Error(std::string("Animated emoji frames is empty! (frames, ") +
+               std::string(EnumName(type)) + ")");
     return;
   }
   Set(pack, type);
@@ -79,6 +80,9 @@ void SmileController::SetEmoji(std::optional<wire::EmojiPackType> pack, SmileTyp
     animation_->Start(type, frames);
     return;
   }
+  // A still emoji replaces an animated one: its frames must not run on over the picture, nor
+  // hide it when they end.
+  animation_->Stop();
   RestartStillTimer();
   SetIcon(frames.front());
 }

@@ -64,4 +64,17 @@ TEST_F(SmileControllerTest, AnAnimatedEmojiEndsWithItsFramesWithoutBeingTold) {
   EXPECT_EQ(told_, (std::vector<SmileType>{SmileType::Mockery}));
 }
 
+TEST_F(SmileControllerTest, AStillEmojiReplacingAnAnimatedOneStaysItsThreeSeconds) {
+  smile_->SetEmoji(std::nullopt, SmileType::Mockery, {"a", "b", "c"});
+  Seconds(0.1f);
+  smile_->SetEmoji(std::nullopt, SmileType::Fun, {"Emojis/fun"});
+  // The animation would have ended and hidden the display by now.
+  Seconds(2.5f);
+  EXPECT_EQ(smile_->CurrentSmile(), SmileType::Fun);
+  EXPECT_EQ(smile_->ShownPicture(), "Emojis/fun");
+  Seconds(1.0f);
+  EXPECT_FALSE(smile_->SmileShown());
+  EXPECT_EQ(told_, (std::vector<SmileType>{SmileType::Mockery, SmileType::Fun, SmileType::None}));
+}
+
 }  // namespace
