@@ -48,12 +48,13 @@
 REFLECT(TeamInfoController, ToolkitScreenController, FIELD(loadingRoot), FIELD(infoRoot),
         FIELD(membersRoot), FIELD(membersGroupObject), FIELD(membersContent),
         FIELD(buttonsLeaderRoot), FIELD(buttonsMemberRoot), FIELD(buttonsGuestRoot),
-        FIELD(eventsButton), FIELD(boostersButton), FIELD(requestsButton), FIELD(settingsButton),
-        FIELD(requestsCounterRoot), FIELD(requestsCounterLabel), FIELD(teamNameLabel),
-        FIELD(teamRatingLabel), FIELD(teamDescriptionLabel), FIELD(teamMembersLabel),
-        FIELD(teamFoundedLabel), FIELD(teamBoosterPointsLabel), FIELD(teamTypeLabel),
-        FIELD(teamRankSprite), FIELD(teamLogoApplier), FIELD(restrictionsCarClassLevel),
-        FIELD(restrictionsUserRankRoot), FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot),
+        FIELD(eventsButton), FIELD(leaderEventsButton), FIELD(boostersButton),
+        FIELD(requestsButton), FIELD(settingsButton), FIELD(requestsCounterRoot),
+        FIELD(requestsCounterLabel), FIELD(teamNameLabel), FIELD(teamRatingLabel),
+        FIELD(teamDescriptionLabel), FIELD(teamMembersLabel), FIELD(teamFoundedLabel),
+        FIELD(teamBoosterPointsLabel), FIELD(teamTypeLabel), FIELD(teamRankSprite),
+        FIELD(teamLogoApplier), FIELD(restrictionsCarClassLevel), FIELD(restrictionsUserRankRoot),
+        FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot),
         FIELD(restrictionsUserRankSprite), FIELD(restrictionsCarPointsLabel),
         FIELD(guestJoinButton), FIELD(guestCooldownButton), FIELD(guestSendRequestButton),
         FIELD(guestRejectRequestButton), FIELD(guestCooldownTimeLabel), METHOD(OnTeamChatPressed),
@@ -99,6 +100,13 @@ void TeamInfoController::OnStart() {
         buttonsMemberRoot.get(), buttonsGuestRoot.get()})
     TeamViews::SetActive(root, false);
   GoTo(ViewMode::Loading);
+  // A disabled events button still tells why it is disabled.
+  for (UiButton* button : {eventsButton.get(), leaderEventsButton.get()})
+    if (auto* trigger = button ? button->GameObject()->GetComponent<UiEventTrigger>() : nullptr)
+      trigger->clicked += {this, [this, button] {
+                             if (!button->Interactable() && !eventsLockMessage_.empty())
+                               tickersManager->ShowMessage(eventsLockMessage_);
+                           }};
 }
 
 void TeamInfoController::OnShow() {
@@ -242,7 +250,9 @@ void TeamInfoController::FillGuestButtons() {
 void TeamInfoController::FillMemberButtons() {
   std::string lockKey;
   const bool locked = gameEventManager->CheckTeamEventsLocked(lockKey);
-  if (UiButton* b = eventsButton.get()) b->SetInteractable(!locked);
+  eventsLockMessage_ = locked ? lockKey : "";
+  for (UiButton* b : {eventsButton.get(), leaderEventsButton.get()})
+    if (b) b->SetInteractable(!locked);
   if (viewMode_ != ViewMode::Leader) return;
   const int32_t requests = team_->JoinPetitionsCount();
   if (UiButton* b = requestsButton.get()) b->SetInteractable(requests > 0);

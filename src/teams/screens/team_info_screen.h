@@ -45,7 +45,7 @@ class TeamInfoController : public ToolkitScreenController {
   // Set from the template. The panel is one for every mode; its buttons belong to the modes.
   Ref<SceneObject> loadingRoot, infoRoot, membersRoot, membersGroupObject, membersContent;
   Ref<SceneObject> buttonsLeaderRoot, buttonsMemberRoot, buttonsGuestRoot;
-  Ref<UiButton> eventsButton, boostersButton, requestsButton, settingsButton;
+  Ref<UiButton> eventsButton, leaderEventsButton, boostersButton, requestsButton, settingsButton;
   Ref<SceneObject> requestsCounterRoot;
   Ref<UiText> requestsCounterLabel;
   Ref<UiText> teamNameLabel, teamRatingLabel, teamDescriptionLabel, teamMembersLabel,
@@ -95,6 +95,8 @@ class TeamInfoController : public ToolkitScreenController {
   void OnHide() override;
 
  private:
+  // Why the events buttons are disabled; empty while they are enabled.
+  std::string eventsLockMessage_;
   void GoTo(ViewMode mode);
   void LoadTeam();
   void RefreshTeam(const Ptr<wire::Team>& team);

@@ -10,12 +10,14 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_info_screen.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -135,6 +137,26 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
   EXPECT_EQ(rows[1]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
   Escape();
   EXPECT_TRUE(Closed());
+}
+
+TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
+  JoinTeam();
+  std::string lockKey;
+  ASSERT_TRUE(DependencyInjector::Resolve<GameEventManager>()->CheckTeamEventsLocked(lockKey));
+  ASSERT_FALSE(lockKey.empty());
+  auto* info = Ui().Open<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  info->Init(DependencyInjector::Resolve<Settings>()->Profile()->TeamId());
+  ASSERT_TRUE(Until([&] {
+    return info->Shown() && Ui().IsInputEnabled() &&
+           info->eventsButton->GameObject()->ActiveInHierarchy();
+  }));
+  Frames(20);
+  EXPECT_FALSE(info->eventsButton->Interactable());
+  Click(info->eventsButton->GameObject());
+  Frames(2);
+  EXPECT_TRUE(Ticked(lockKey));
+  EXPECT_FALSE(Ui().GetScreen<TeamEventsController>());
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
