@@ -267,6 +267,10 @@ int RunGame(const CommandLine& cl) {
   }
   if (ui && !ui->Fonts().Atlas().SaveCache())
     Log::ReleaseInfo("The glyph cache could not be written; the glyphs are made again next time");
+  // A headless run (a replayed session, a run of so many frames) lets its world go as a
+  // scenario run does, so that services holding each other are freed and a leak check at exit
+  // sees only real leaks.
+  if (cl.headless) DependencyInjector::ClearCache();
   Renderer::Stop();
   CanvasInputModule::SetDefaultInput(nullptr);
   Log::ReleaseInfo("Strevo stopped");
