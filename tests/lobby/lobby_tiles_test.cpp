@@ -83,6 +83,7 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/Season.h"
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonStats.h"
@@ -91,6 +92,7 @@
 #include "wire/TeamLogo.h"
 #include "wire/TeamPosition.h"
 #include "wire/TutorialType.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WinRatio.h"
@@ -977,6 +979,13 @@ TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
   EXPECT_EQ(running[0], Localize("labelSeasonTop", shown));
   EXPECT_EQ(running[1].substr(0, 3), "1. ");
   EXPECT_FALSE(board->TileName().empty());
+  // The season that runs is not called over beside its own tile's countdown.
+  const Ptr<wire::Season>& season = S().Profile()->Season;
+  ASSERT_TRUE(season && season->ActiveInterval());
+  ASSERT_GT(season->ActiveInterval()->Ends(), S().CurrentServerTimestamp());
+  EXPECT_EQ(board->Shown()->ActiveInterval()->Ends(), season->ActiveInterval()->Ends());
+  EXPECT_TRUE(board->prefixTimeLeftRoot->ActiveSelf());
+  EXPECT_NE(board->timeLeftText->Text(), Localize("labelSeasonOver"));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ void OfflineLeaderboardManager::GetLeagueLeaderboard(
 }
 
 void OfflineLeaderboardManager::GetSeasonLeaderboard(
-    std::optional<int32_t>, std::optional<wire::SeasonLeague>, bool isDrift,
+    std::optional<int32_t> seasonId, std::optional<wire::SeasonLeague>, bool isDrift,
     Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess, Callback<>, bool) {
   const Ptr<::Profile>& profile = settings->Profile();
   const int64_t ownId = profile ? profile->Id() : 0;
@@ -136,6 +136,15 @@ void OfflineLeaderboardManager::GetSeasonLeaderboard(
   auto response = New<wire::SeasonLeaderboardResponse>();
   response->SetLeaderboard(board);
   if (profile && profile->Season) response->SetPlacePrizes(profile->Season->PlacePrizes());
+  // The season that runs is answered with its own number and time, so that its standings do
+  // not call it over while its tile counts down; any other season ended yesterday.
+  const Ptr<wire::Season>& running = profile ? profile->Season : nullptr;
+  if (running && running->ActiveInterval() && (!seasonId || *seasonId == running->SeasonId())) {
+    response->SetSeasonNumber(running->SeasonNumber());
+    response->SetActiveInterval(running->ActiveInterval());
+    onSuccess.Fire(response);
+    return;
+  }
   response->SetSeasonNumber(5);
   const int64_t now = settings->CurrentServerTimestamp();
   auto interval = New<wire::UnixTimeInterval>();
