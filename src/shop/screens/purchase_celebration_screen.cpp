@@ -5,15 +5,19 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "events/season_manager.h"
 #include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/goods/car_cogs_offer_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/views/purchase_good_view.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
 
 REFLECT(PurchaseCelebrationScreen, PlanimatedScreen, FIELD(productTileRoot), FIELD(okBtn),
@@ -39,8 +43,13 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
   SceneObject* root = productTileRoot.get();
   if (!root || !product || !product->Good) return;
   if (product->Good->Id() == LiveopsCogsOfferId) {
-    // TODO(CarCogsOfferTile): the cogs offer tile ("Products/Element-ProductTile-CogsOffer")
-    // sized to the root, for the running drag season stage, without its price.
+    // The cogs offer tile sized to the root, for the running drag stage, without its price.
+    auto assets = DependencyInjector::Resolve<UIAssetManager>();
+    auto seasons = DependencyInjector::Resolve<SeasonManager>();
+    if (auto* tile = assets ? assets->InstantiatePrefab<CarCogsOfferTile>(
+                                  CarCogsOfferTile::TemplatePath, root, true)
+                            : nullptr)
+      tile->Init(product->Good, seasons ? seasons->GetActiveStage(false) : nullptr, false);
     return;
   }
   if (product->UniqueGoodType() == wire::UniqueGoodType::INVEST_OFFER) {

@@ -1,0 +1,340 @@
+// The goods popups that name their own screen: the starter pack (its car as the pack dresses
+// it, a question before leaving), the new-car offer of a car series (the car, the series' gold,
+// the way to the series; refused once the series is finished) and the season's cogs offer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "../career/offline_lobby_fixture.h"
+#include "career/car_series_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/settings.h"
+#include "shop/goods/car_cogs_offer_tile.h"
+#include "shop/goods/cogs_season_offer_screen.h"
+#include "shop/goods/offer_new_car_screen.h"
+#include "shop/goods/purchase_good_popup_placement.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/starter_pack_screen.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
+#include "wire/Car.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/CarsCogsImprovers.h"
+#include "wire/GoodEventLinks.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/Season.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/codec.h"
+
+namespace {
+
+using Place = wire::GoodPopupPlacement;
+
+class SpecialOfferScreensTest : public career_testing::OfflineLobbyTest {
+ protected:
+  ::Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  Cars& Catalogue() { return *DependencyInjector::Resolve<Settings>()->Cars(); }
+  // A catalogue car of its own for each index: a copy of the first car under a new id and
+  // model name.
+  int32_t CarIdAt(int index) {
+    const int32_t id = 90000 + index;
+    if (!Catalogue().Item(id)) {
+      Ptr<wire::Car> record = wire::Clone(Catalogue().All().front()->Thrift());
+      record->SetId(id);
+      record->SetModel("Model " + std::to_string(index));
+      Catalogue().AddCar(New<Cars::Car>(record));
+    }
+    return id;
+  }
+
+  static Ptr<wire::GoodPrize> CarPrize(int32_t carId) {
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(carId);
+    auto prize = New<wire::Prize>();
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+    prize->PrizeCars()->Add(car);
+    auto entry = New<wire::GoodPrize>();
+    entry->SetActive(true);
+    entry->SetPrize(prize);
+    return entry;
+  }
+  // A good for 40 gold with these prizes, shown in the screen `screen`.
+  static Ptr<wire::PurchaseGood> Good(const std::string& id, const std::string& screen,
+                                      std::initializer_list<Ptr<wire::GoodPrize>> prizes) {
+    auto good = New<wire::PurchaseGood>();
+    good->SetId(id);
+    good->SetSpecialViewPrefab(screen);
+    auto cost = New<wire::Price>();
+    cost->SetPremiumAmount(40);
+    good->SetPrice(New<wire::GoodPrice>());
+    good->Price()->SetPrice(cost);
+    good->SetPurchaseTimesLimit(1);
+    good->SetPrizes(New<List<Ptr<wire::GoodPrize>>>());
+    for (const Ptr<wire::GoodPrize>& p : prizes) good->Prizes()->Add(p);
+    return good;
+  }
+  // The catalogue with these goods, each a popup of the lobby due at every visit.
+  Ptr<ShopScrollManager> Shop(std::initializer_list<Ptr<wire::PurchaseGood>> goods) {
+    auto catalogue = New<wire::PurchaseGoods>();
+    catalogue->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+    auto place = New<wire::GoodPopPlaceConfig>();
+    place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+    for (const Ptr<wire::PurchaseGood>& good : goods) {
+      catalogue->Goods()->Add(good);
+      auto conditions = New<wire::GoodPopupConditions>();
+      conditions->SetActive(true);
+      conditions->SetShowTimesTotal(5);
+      auto popup = New<wire::GoodPopup>();
+      popup->SetGoodId(good->Id());
+      popup->SetConditions(conditions);
+      place->Popups()->Add(popup);
+    }
+    catalogue->SetPopPlaces(New<wire::GoodPopPlacesConfig>());
+    catalogue->PopPlaces()->SetPlaces(New<Map<Place, Ptr<wire::GoodPopPlaceConfig>>>());
+    catalogue->PopPlaces()->Places()->Set(Place::GARAGE, place);
+    auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+    shop->UpdateGoods(catalogue);
+    return shop;
+  }
+  // The player's running set 12 with series 7 of `races` races, `done` of them won, paying
+  // 250 gold.
+  void RunningSeries(int races, int done) {
+    auto series = New<wire::CarSeries>();
+    series->SetId(7);
+    series->SetCurrentRaceNr(done);
+    series->SetRaces(New<List<Ptr<wire::CarSeriesRace>>>());
+    for (int i = 0; i < races; ++i) series->Races()->Add(New<wire::CarSeriesRace>());
+    auto award = New<wire::Prize>();
+    award->SetPremiumFunds(250);
+    series->SetAward(award);
+    auto set = New<wire::CarSeriesSet>();
+    set->SetCarSeriesSetId(12);
+    set->SetSeries(New<List<Ptr<wire::CarSeries>>>());
+    set->Series()->Add(series);
+    auto sets = New<wire::CarSeriesSets>();
+    sets->SetSets(New<List<Ptr<wire::CarSeriesSet>>>());
+    sets->Sets()->Add(set);
+    auto data = New<wire::CarSeriesData>();
+    data->SetCurrentSet(0);
+    data->SetCarSeriesSets(sets);
+    Player().CarSeriesData = data;
+  }
+  static Ptr<wire::GoodEventLinks> Links(int32_t set, int32_t stage) {
+    auto links = New<wire::GoodEventLinks>();
+    links->SetActive(true);
+    links->SetCarSeriesSetId(set);
+    links->SetCarSeriesStageId(stage);
+    return links;
+  }
+  template <class T>
+  T* WaitShown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  // Closes the screen over `screen`, if any; true once `screen` is on top and takes input.
+  bool CloseAllBut(ScreenController* screen) {
+    ScreenController* top = Ui().ActiveScreen();
+    if (top && top != screen && top->Shown()) top->CloseScreen();
+    return Ui().ActiveScreen() == screen && screen->Shown() && Ui().IsInputEnabled();
+  }
+  Callback<> Count(int& n) {
+    return {{Keep{owner_.get()}, [&n] { ++n; }}};
+  }
+
+  Ptr<Object> owner_ = New<Object>();
+};
+
+// The place's popups open the pack in its own screen: the car of its first prize with brand
+// and model. Closing asks first, by mouse and by keys: Back over the question stays, "Leave"
+// closes the pack and the showing goes on to its end.
+TEST_F(SpecialOfferScreensTest, TheStarterPackShowsItsCarAndAsksBeforeItGoes) {
+  const int32_t carId = CarIdAt(3);
+  auto shop = Shop({Good("starter", "StarterPackScreen", {CarPrize(carId)})});
+  auto placement = New<PurchaseGoodPopupPlacement>(Place::GARAGE);
+  int ended = 0;
+  placement->Show(&Ui(), shop.get(), Count(ended));
+  StarterPackScreen* pack = WaitShown<StarterPackScreen>();
+  ASSERT_NE(pack, nullptr);
+  EXPECT_TRUE(pack->carRoot->ActiveSelf());
+  EXPECT_EQ(pack->GameObject()->Find("Panel/Car/Band/Model")->GetComponent<UiText>()->Text(),
+            Catalogue().Item(carId)->ModelName());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_starter_pack.png");
+
+  Frames(20);
+  Click(pack->closeButton->GameObject());
+  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
+  Frames(20);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_starter_pack_exit.png");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !pack->exitPopup->GameObject()->ActiveSelf(); }));
+  EXPECT_EQ(Ui().GetScreen<StarterPackScreen>(), pack);
+  EXPECT_EQ(ended, 0);
+
+  // Keys: Back asks, the question starts on "Stay", Right reaches "Leave", Return leaves.
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
+  EXPECT_EQ(Ui().InputModule()->Selected(), pack->exitPopup->cancelButton->GameObject());
+  Frames(20);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  EXPECT_EQ(Ui().InputModule()->Selected(), pack->exitPopup->acceptButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return ended == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+// A pack whose car the catalogue lacks shows the pack without a car instead of failing.
+TEST_F(SpecialOfferScreensTest, AStarterPackOfAnUnknownCarShowsNoCar) {
+  auto* pack = Ui().Open<StarterPackScreen>();
+  ASSERT_NE(pack, nullptr);
+  pack->Init(Good("starter", "StarterPackScreen", {CarPrize(987654)}), Place::LOBBY, "", {}, true);
+  ASSERT_EQ(WaitShown<StarterPackScreen>(), pack);
+  EXPECT_FALSE(pack->carRoot->ActiveSelf());
+  EXPECT_TRUE(StarterPackHelper::GetStarterPackCarInfo(nullptr).good == nullptr);
+}
+
+// Two prizes with cars: the second's car is shown; the series pays 250 gold and its button
+// leads to the car series screen, which the offer leaves for. Bought by keys: the purchase
+// button goes.
+TEST_F(SpecialOfferScreensTest, TheNewCarOfferShowsTheLastCarAndTheSeriesAndSellsOnce) {
+  RunningSeries(3, 1);
+  const int32_t first = CarIdAt(1), second = CarIdAt(5);
+  auto good = Good("newcar", "OfferNewCarScreen", {CarPrize(first), CarPrize(second)});
+  good->SetGoodEventLinks(Links(12, 7));
+  Player().SetPremiumFunds(100);
+  auto shop = Shop({good});
+  auto placement = New<PurchaseGoodPopupPlacement>(Place::GARAGE);
+  int ended = 0;
+  placement->Show(&Ui(), shop.get(), Count(ended));
+  OfferNewCarScreen* offer = WaitShown<OfferNewCarScreen>();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_NE(offer->offerCarSeries, nullptr);
+  EXPECT_EQ(offer->GameObject()->Find("Panel/Car/Band/Model")->GetComponent<UiText>()->Text(),
+            Catalogue().Item(second)->ModelName());
+  EXPECT_EQ(offer->goldPrizeLabel->Text(), std::string(UiFormat::GOLD_ICON_SDF) + "250");
+  EXPECT_TRUE(offer->carSeriesLinkButton->ActiveSelf());
+  EXPECT_TRUE(offer->purchaseButton->GameObject()->ActiveSelf());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_offer_new_car.png");
+
+  // The first key lands on the purchase button, the second presses it.
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Player().PremiumFunds() == 60; }));
+  // The celebration over it goes; the offer comes back without its purchase button.
+  ASSERT_TRUE(Until([&] { return CloseAllBut(offer); }));
+  EXPECT_FALSE(offer->purchaseButton->GameObject()->ActiveSelf());
+  Frames(20);
+  Click(offer->openCarSeriesButton->GameObject());
+  ASSERT_NE(WaitShown<CarSeriesScreen>(), nullptr);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<OfferNewCarScreen>() && ended == 1; }));
+}
+
+// The offer is refused for a finished series and for another set, and goes without showing;
+// a good without prizes or without a car is an error naming the good; a good bought up to its
+// limit opens without the purchase button.
+TEST_F(SpecialOfferScreensTest, TheNewCarOfferRefusesAFinishedOrForeignSeriesAndABadGood) {
+  struct Case {
+    int races, done, set;
+    bool available;
+  };
+  for (const Case& c : {Case{3, 3, 12, false}, Case{3, 2, 12, true}, Case{3, 0, 13, false}}) {
+    RunningSeries(c.races, c.done);
+    auto* offer = Ui().Open<OfferNewCarScreen>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->IsInAppAvailable(Links(c.set, 7)), c.available) << c.done << " " << c.set;
+    offer->CloseCustomInAppScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<OfferNewCarScreen>(); }));
+  }
+  RunningSeries(3, 1);
+  auto* offer = Ui().Open<OfferNewCarScreen>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_THROW(offer->Init(Good("none", "", {}), Place::LOBBY, "", {}, true),
+               std::invalid_argument);
+  auto cogs = New<wire::GoodPrize>();
+  cogs->SetPrize(New<wire::Prize>());
+  try {
+    offer->Init(Good("nocar", "", {cogs}), Place::LOBBY, "", {}, true);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Car is not set in good. Good id: nocar");
+  }
+  auto bought = Good("bought", "", {CarPrize(CarIdAt(2))});
+  bought->SetPurchasedTimes(1);
+  ASSERT_TRUE(offer->IsInAppAvailable(Links(12, 7)));
+  offer->Init(bought, Place::LOBBY, "", {}, true);
+  ASSERT_EQ(WaitShown<OfferNewCarScreen>(), offer);
+  EXPECT_FALSE(offer->purchaseButton->GameObject()->ActiveSelf());
+  EXPECT_FALSE(offer->carSeriesLinkButton->ActiveSelf()) << "the good has no event links";
+}
+
+// The cogs offer shows the class and number of cogs on the running drag stage and closes once
+// bought; with no drag stage it closes at once and its opener still hears that it closed.
+TEST_F(SpecialOfferScreensTest, TheCogsOfferSellsForTheCurrentCarsClassOnlyWhileADragStageRuns) {
+  const Ptr<PlayerCar> current = Player().PlayerCars->CurrentCar();
+  ASSERT_NE(current, nullptr);
+  auto improvers = New<wire::CarsCogsImprovers>();
+  improvers->SetCls(current->StockCar()->Class());
+  improvers->SetCogs(12);
+  auto prize = New<wire::Prize>();
+  prize->SetCarsCogsImprovers(New<List<Ptr<wire::CarsCogsImprovers>>>());
+  prize->CarsCogsImprovers()->Add(improvers);
+  auto entry = New<wire::GoodPrize>();
+  entry->SetActive(true);
+  entry->SetPrize(prize);
+  auto good = Good("cogs", "CogsSeasonOfferScreen", {entry});
+  Player().SetPremiumFunds(100);
+
+  Player().Season = nullptr;
+  auto* offer = Ui().Open<CogsSeasonOfferScreen>();
+  ASSERT_NE(offer, nullptr);
+  int closed = 0;
+  offer->Init(good, Place::LOBBY, "", Count(closed), true);
+  ASSERT_TRUE(Until([&] { return closed == 1 && !Ui().GetScreen<CogsSeasonOfferScreen>(); }));
+
+  auto season = New<wire::Season>();
+  season->SetSeasonId(1);
+  season->SetQualification(New<wire::SeasonStageInfo>());
+  Player().Season = season;
+  offer = Ui().Open<CogsSeasonOfferScreen>();
+  ASSERT_NE(offer, nullptr);
+  offer->Init(good, Place::LOBBY, "", Count(closed), true);
+  ASSERT_EQ(WaitShown<CogsSeasonOfferScreen>(), offer);
+  EXPECT_EQ(offer->carCogsOfferTile->cogsCountLabel->Text(), "12");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_cogs_season_offer.png");
+  Frames(20);
+  Click(offer->GameObject()->Find("Tile/Footer/Button-Buy"));
+  ASSERT_TRUE(Until([&] { return Player().PremiumFunds() == 60; }));
+  // Once the celebration over it has gone, the offer closes.
+  ASSERT_TRUE(Until([&] {
+    ScreenController* top = Ui().ActiveScreen();
+    if (top && top != offer && top->Shown()) top->CloseScreen();
+    return closed == 2 && !Ui().GetScreen<CogsSeasonOfferScreen>();
+  }));
+}
+
+}  // namespace
