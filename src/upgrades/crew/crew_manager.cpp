@@ -199,18 +199,23 @@ Routine CrewManager::CountDownCooldown(Ptr<ViewDataCrewMember> picture,
 
 void CrewManager::CheckEnoughFunds(const Ptr<wire::Price>& price,
                                    const Ptr<wire::Price>& unlockPrice, const Ptr<Cars::Car>& car,
-                                   Callback<Ptr<wire::Price>> onSuccess, Callback<> onCancelled) {
+                                   Callback<Ptr<wire::Price>> onSuccess, Callback<> onCancelled,
+                                   const std::string& purchaseName) {
   const auto& profile = settings->Profile();
   Ptr<wire::Price> actual = price ? wire::Clone(price) : New<wire::Price>();
-  Callback<> confirm{{Keep{this}, [this, actual, unlockPrice, onSuccess, onCancelled] {
-                        if (unlockPrice) actual->Add(*unlockPrice);
-                        priceManager->CheckFunds(actual,
-                                                 {{Keep{this},
-                                                   [actual, onSuccess] {
-                                                     if (onSuccess) onSuccess.Fire(actual);
-                                                   }}},
-                                                 onCancelled, true, false, {});
-                      }}};
+  Callback<> confirm{
+      {Keep{this}, [this, actual, unlockPrice, onSuccess, onCancelled, purchaseName] {
+         if (unlockPrice) actual->Add(*unlockPrice);
+         // A large premium spend is confirmed with what it buys and its total.
+         STV::ConfirmPurchaseScreenConfig config;
+         config.message = priceManager->GetConfirmPurchaseMessage(actual, {{purchaseName, 1}});
+         priceManager->CheckFunds(actual,
+                                  {{Keep{this},
+                                    [actual, onSuccess] {
+                                      if (onSuccess) onSuccess.Fire(actual);
+                                    }}},
+                                  onCancelled, true, false, std::move(config));
+       }}};
   if (PriceChecks::IsEnough(actual.get(), profile.get())) {
     confirm.Fire();
     return;
@@ -256,9 +261,16 @@ void CrewManager::SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWork
                             int64_t carId, const Ptr<wire::Price>& price,
                             std::optional<int32_t> secondsBeforeWorkCompleted,
                             Callback<Ptr<wire::CrewRacerResponse>> onSuccess) {
+  // Without a profile (another device took the session over) there is no player to act for,
+  // and the request could not be filled.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile) {
+    Log::Warning("No active profile: the racer's request is not sent");
+    return;
+  }
   auto request = New<wire::CrewRacerRequest>();
   request->SetPlayerCarId(carId);
-  request->SetProfileVersion(settings->Profile()->Version());
+  request->SetProfileVersion(profile->Version());
   request->SetWorkType(workType);
   request->SetRequestType(type);
   if (price) request->SetPrice(price);

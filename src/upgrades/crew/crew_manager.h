@@ -75,9 +75,10 @@ class CrewManager : public Object {
   // The funds check of the manager and promoter screens: `price` is the chosen option,
   // `unlockPrice` the awake price from UseCrewMember, `car` the current car's stock car.
   // `onSuccess` receives the total to send.
+  // `purchaseName` is what the confirmation of a large premium spend says is bought.
   void CheckEnoughFunds(const Ptr<wire::Price>& price, const Ptr<wire::Price>& unlockPrice,
                         const Ptr<Cars::Car>& car, Callback<Ptr<wire::Price>> onSuccess,
-                        Callback<> onCancelled);
+                        Callback<> onCancelled, const std::string& purchaseName);
 
   // A picture of the member that keeps counting its rest down, once a second, until it wakes;
   // the count runs on the application's dispatcher, so it outlives the screen that asked.

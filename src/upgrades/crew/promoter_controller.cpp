@@ -307,16 +307,16 @@ void PromoterController::UseCrewPromoter(Ptr<wire::Price> unlockPrice) {
   if (!price) price = New<wire::Price>();
   const Ptr<::Profile>& profile = settings->Profile();
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
-  crewManager->CheckEnoughFunds(price, unlockPrice, car ? car->StockCar() : nullptr,
-                                {{this,
-                                  [this](const Ptr<wire::Price>& total) {
-                                    inputLock_ = uiManager->LockInput();
-                                    crewManager->UsePromoter(
-                                        total, selectedMultiplier_, selectedEvent_,
-                                        {{this, &PromoterController::OnUseSuccess}},
-                                        {{this, &PromoterController::OnUseFail}});
-                                  }}},
-                                {{this, &PromoterController::OnUseFail}});
+  crewManager->CheckEnoughFunds(
+      price, unlockPrice, car ? car->StockCar() : nullptr,
+      {{this,
+        [this](const Ptr<wire::Price>& total) {
+          inputLock_ = uiManager->LockInput();
+          crewManager->UsePromoter(total, selectedMultiplier_, selectedEvent_,
+                                   {{this, &PromoterController::OnUseSuccess}},
+                                   {{this, &PromoterController::OnUseFail}});
+        }}},
+      {{this, &PromoterController::OnUseFail}}, Localize("labelPromoterTitle"));
 }
 
 void PromoterController::OnUseSuccess() {

@@ -209,7 +209,7 @@ void VMCrewManager::UseManager(Ptr<wire::Price> unlockPrice) {
                   CloseScreen();
                 }}});
         }}},
-      {{this, &VMCrewManager::OnBackPressed}});
+      {{this, &VMCrewManager::OnBackPressed}}, Localize("labelManagerTitle"));
 }
 
 void VMCrewManager::OnBackPressed() {

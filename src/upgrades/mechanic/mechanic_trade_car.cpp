@@ -209,16 +209,20 @@ void MechanicScreenTradeCar::OnTraded(const Ptr<wire::CrewMechanicCarDisassemble
             active->OnShown += {this, [this] { OnStateOver.Fire(); }};
           PrizeExtention::RewardPrizes rewards = PrizeExtention::ToRewardPrizes(response);
           if (!rewards) rewards = New<List<Ptr<RewardPrize>>>();
-          const auto& profile = settings->Profile()->Thrift();
-          if (profile->Funds() > funds) {
-            auto prize = New<PrizeViewWrappers::PrizeFunds>();
-            prize->Amount = profile->Funds() - funds;
-            rewards->Add(New<RewardPrize>(prize, nullptr, false));
-          }
-          if (profile->PremiumFunds() > premium) {
-            auto prize = New<PrizeViewWrappers::PrizePremiumFunds>();
-            prize->Amount = profile->PremiumFunds() - premium;
-            rewards->Add(New<RewardPrize>(prize, nullptr, false));
+          // Another device may have taken the session over during the reload: the profile is
+          // gone then, and only the answer's own prizes can be shown.
+          const Ptr<::Profile>& active = settings->Profile();
+          if (const Ptr<wire::Profile> profile = active ? active->Thrift() : nullptr) {
+            if (profile->Funds() > funds) {
+              auto prize = New<PrizeViewWrappers::PrizeFunds>();
+              prize->Amount = profile->Funds() - funds;
+              rewards->Add(New<RewardPrize>(prize, nullptr, false));
+            }
+            if (profile->PremiumFunds() > premium) {
+              auto prize = New<PrizeViewWrappers::PrizePremiumFunds>();
+              prize->Amount = profile->PremiumFunds() - premium;
+              rewards->Add(New<RewardPrize>(prize, nullptr, false));
+            }
           }
           if (auto* popup = uiManager->Open<MultiRewardPopupScreen>())
             popup->Init(Localize("labelCrewMechanicCarDissasembledRewardHead"),

@@ -8,6 +8,7 @@
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
@@ -205,6 +206,16 @@ TEST_F(CrewManagerTest, AnswersAfterTheProfileWasClearedStillReachTheCaller) {
   EXPECT_EQ(done, 2);
 }
 
+// Pressed after another device took the session over, the racer's buttons send nothing: there
+// is no profile to send the version of.
+TEST_F(CrewManagerTest, TheRacerSendsNothingWithoutAProfile) {
+  Working(3760, 3760);
+  settings_->ResetActiveProfile();
+  const size_t before = client_->sent.size();
+  EXPECT_NO_THROW(crew_->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, car_->Id(), {}));
+  EXPECT_EQ(client_->sent.size(), before);
+}
+
 TEST_F(CrewManagerTest, ThePromotersPriceAndTheRacersPayAreReportedWithTheBalanceBefore) {
   auto recorder = New<CurrencyRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
@@ -299,7 +310,8 @@ TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNo
   Callback<> onCancelled{{Keep{crew_}, [&] { ++cancelled; }}};
 
   // 500 funds for the race and 20 premium to wake the member: both are affordable.
-  crew_->CheckEnoughFunds(price(500, 0), price(0, 20), car_->StockCar(), onSuccess, onCancelled);
+  crew_->CheckEnoughFunds(price(500, 0), price(0, 20), car_->StockCar(), onSuccess, onCancelled,
+                          "Promoter");
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->Amount(), 500);
   EXPECT_EQ(paid->PremiumAmount(), 20);
@@ -309,7 +321,8 @@ TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNo
   // 500 premium against the profile's 100: nothing is paid; the popup says 400 are missing
   // and the caller is let go once it is closed.
   paid = nullptr;
-  crew_->CheckEnoughFunds(price(0, 500), nullptr, car_->StockCar(), onSuccess, onCancelled);
+  crew_->CheckEnoughFunds(price(0, 500), nullptr, car_->StockCar(), onSuccess, onCancelled,
+                          "Promoter");
   EXPECT_FALSE(paid);
   auto ui = DependencyInjector::Resolve<UIManager>();
   NoEnoughCurrency* popup = ui->GetScreen<NotEnoughPremiumScreen>();
@@ -321,6 +334,29 @@ TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNo
   EXPECT_EQ(cancelled, 1);
   EXPECT_FALSE(paid);
   EXPECT_TRUE(client_->sent.empty());
+}
+
+// Waking a member for 120 premium on top of a 30-premium option is a large spend: the
+// confirmation names what is bought and the total, and confirming pays it.
+TEST_F(CrewManagerTest, ALargePremiumSpendIsConfirmedWithWhatItBuysAndItsTotal) {
+  profile_->Thrift()->SetPremiumFunds(500);
+  auto option = New<wire::Price>();
+  option->SetPremiumAmount(30);
+  auto wake = New<wire::Price>();
+  wake->SetPremiumAmount(120);
+  Ptr<wire::Price> paid;
+  crew_->CheckEnoughFunds(option, wake, car_->StockCar(),
+                          {{Keep{crew_}, [&](const Ptr<wire::Price>& p) { paid = p; }}}, {},
+                          "Manager");
+  EXPECT_FALSE(paid);
+  auto* confirm = DependencyInjector::Resolve<UIManager>()->GetScreen<STV::ConfirmPurchaseScreen>();
+  ASSERT_NE(confirm, nullptr);
+  const std::string message = confirm->Config().message;
+  EXPECT_NE(message.find("Manager"), std::string::npos) << message;
+  EXPECT_NE(message.find("150"), std::string::npos) << message;
+  confirm->Confirm();
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->PremiumAmount(), 150);
 }
 
 }  // namespace
