@@ -245,6 +245,7 @@ void OfflineModeManager::InitAchievementConfig() {
 namespace {
 constexpr int32_t kFreeGiftGold = 2;
 constexpr int32_t kFreeGiftCash = 2500;
+constexpr int32_t kMechanicVideoSpeedUpSeconds = 30 * 60;
 }  // namespace
 
 void OfflineModeManager::InitVideOfferConfig() {
@@ -260,6 +261,9 @@ void OfflineModeManager::InitVideOfferConfig() {
     if (type == wire::VideoOfferType::FREE_GOLD_LOBBY) entry->SetGoldCount(kFreeGiftGold);
     if (type == wire::VideoOfferType::FREE_CASH) entry->SetCashCount(kFreeGiftCash);
     if (type == wire::VideoOfferType::CONSUMABLE) entry->SetConsumablesCount(1);
+    // What a video takes off the mechanic's rest.
+    if (type == wire::VideoOfferType::SPEED_UP_MECHANIC)
+      entry->SetSpeedUpTimeInSeconds(kMechanicVideoSpeedUpSeconds);
     types->Set(type, entry);
     priceList->Set(type, OfflineSettings::kFreeGoldPriceListId);
   }

@@ -103,6 +103,8 @@ void OfflineSettings::InitPriceList() {
       {wire::network_crewConstants::CREW_PROMOTER_50_RACES_PRICE_ID, 40},
       {wire::network_crewConstants::CREW_PROMOTER_200_RACES_PRICE_ID, 150},
       {promoterAwake, 5},
+      // An hour of the mechanic's rest ended at once.
+      {wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, 10},
       {kFreeGoldPriceListId, 1},
   };
   for (const auto& [id, premium] : entries) AddPrice(id, Premium(premium));

@@ -8,6 +8,7 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/offline_mode_manager.h"
@@ -17,6 +18,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
+#include "tutorial/tutorial_element.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
@@ -288,8 +292,21 @@ Routine UITestSuspensionTuning::CompleteSuspensionTutorial() {
   Check(label && label->GetComponent<UiText>() &&
             label->GetComponent<UiText>()->Text() == Localize("labelUpgTutor8"),
         "the hint points at the suspension that has just opened");
-  co_await Press("SUSPENSION");
+  // The screen holds the input and frames its suspension entry alone: that press goes through
+  // the frame, and the rest of the tutorial waits until the lock has gone with it.
+  co_await WaitFor(New<Predicate>("suspension entry framed", [] {
+    SceneObject* entry = FindActiveObject("Categories/SUSPENSION");
+    auto* element = entry ? entry->GetComponent<TutorialElement>() : nullptr;
+    return element && element->IsActive();
+  }));
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  Check(!ui->IsInputEnabled(), "the categories hold the input while the suspension is framed");
+  Ref<SceneObject> entry = FindActiveObject("Categories/SUSPENSION");
+  SelectableExtensions::SimulatePress(entry->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (entry) SelectableExtensions::SimulatePress(entry->GetComponent<UiSelectable>(), false);
   co_await WaitScreenAppeared<SuspensionTuningScreen>();
+  co_await WaitFor(New<Predicate>("input back", [ui] { return ui->IsInputEnabled(); }));
   co_await WaitFor(New<ObjectAppeared>("SuspensionTutorial"));
   for (const char* path :
        {"SuspensionTutorial/SuspensionTutor1/TutDialog/Btn",

@@ -9,7 +9,10 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "upgrades/model/mechanic_manager.h"
 #include "wire/Consumable.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewSpeciality.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
@@ -118,6 +121,20 @@ void OfflineVideoOffersManager::ActivateInternal() {
           record->InventoryItems()->Add(held);
         }
         held->SetAmount(held->Amount() + 1);
+      }
+      break;
+    }
+    case wire::VideoOfferType::SPEED_UP_MECHANIC: {
+      // The mechanic's rest is shortened by what the offer's configuration says.
+      auto config = GetVideoOfferConfigByType(type);
+      const auto& crew = profile ? profile->Thrift()->Crew() : nullptr;
+      Ptr<wire::CrewMember> mechanic = crew && crew->Contains(wire::CrewSpeciality::MECHANIC)
+                                           ? crew->Get(wire::CrewSpeciality::MECHANIC)
+                                           : nullptr;
+      if (mechanic && config) {
+        const int32_t left = mechanic->CooldownInSeconds() - config->SpeedUpTimeInSeconds();
+        mechanic->SetCooldownInSeconds(left > 0 ? left : 0);
+        DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
       }
       break;
     }

@@ -17,6 +17,8 @@
 #include "player/settings.h"
 #include "services/analytics/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorial_element.h"
+#include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
@@ -35,8 +37,8 @@
 
 REFLECT(UpgradeCategoriesController, Object);
 REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
-        REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(suspensionButton),
-        OPTIONAL(tutorialView));
+        REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(tutorialElementsSelector),
+        FIELD(suspensionButton), OPTIONAL(tutorialView));
 
 // --- controller -----------------------------------------------------------------------------
 
@@ -348,9 +350,38 @@ void UpgradeCategoriesScreen::StartTutorials() {
   if (!tutorialsManager->IsTutorialCompleted(wire::TutorialType::UPGRADE_NITRO))
     tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
                                     NitroTutorialStageIfNitroNotInstalled);
-  // TODO(UpgradeCategoriesScreen): while the suspension tutorial is in progress and no other
-  // tutorial runs, lock the input, show tutorialBlockPanel and frame suspensionButton alone,
-  // releasing the lock when the player presses it.
+  if (suspensionManager && suspensionManager->SuspensionTutorialInProgress &&
+      !tutorialsManager->IsTutorialActive())
+    StartSuspensionTutorial();
+}
+
+void UpgradeCategoriesScreen::StartSuspensionTutorial() {
+  if (tutorialLock_.Held()) return;  // shown again while the frame still waits
+  TutorialElementsSelector* selector = tutorialElementsSelector.get();
+  SceneObject* button = suspensionButton.get();
+  TutorialElement* element = button ? button->GetComponent<TutorialElement>() : nullptr;
+  if (!selector || !element) {
+    Log::Warning("The suspension entry has no tutorial button to frame");
+    return;
+  }
+  tutorialLock_.Take(uiManager.get());
+  if (SceneObject* block = tutorialBlockPanel.get()) block->SetActive(true);
+  const TutorialElements elements{Ref<TutorialElement>(element)};
+  selector->SetFocusableElements(elements);
+  selector->ActivateInteractableElements(elements);
+  selector->ShowSelector();
+  selector->TutorialElementInteracted +=
+      {this, &UpgradeCategoriesScreen::OnSuspensionTutorialPressed};
+}
+
+void UpgradeCategoriesScreen::OnSuspensionTutorialPressed(TutorialElement*) {
+  if (TutorialElementsSelector* selector = tutorialElementsSelector.get()) {
+    selector->TutorialElementInteracted -=
+        {this, &UpgradeCategoriesScreen::OnSuspensionTutorialPressed};
+    selector->ClearSelector();
+  }
+  if (SceneObject* block = tutorialBlockPanel.get()) block->SetActive(false);
+  tutorialLock_.Release();
 }
 
 void UpgradeCategoriesScreen::OnBackPressed() {

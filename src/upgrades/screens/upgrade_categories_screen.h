@@ -14,6 +14,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "upgrades/screens/upgrade_categories_settings.h"
 #include "upgrades/screens/upgrade_category_views.h"
@@ -30,6 +31,8 @@ class SuspensionManager;
 class TickersManager;
 class UpgradeTutorialView;
 class TuningManager;
+class TutorialElement;
+class TutorialElementsSelector;
 class UiRect;
 class UpgradeItemDataModel;
 class TutorialsManager;
@@ -98,7 +101,9 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   Ref<SceneObject> classBadge;  // may be unset
   Ref<UpgradeCategoriesView> categoriesView;
   Ref<SceneObject> tutorialBlockPanel;  // may be unset
-  Ref<SceneObject> suspensionButton;
+  // Frames the suspension entry while the older suspension tutorial waits for its press.
+  Ref<TutorialElementsSelector> tutorialElementsSelector;
+  Ref<SceneObject> suspensionButton;  // carries the TutorialButton the selector frames
   // The hint of a freshly unlocked entry during a tutorial; may be unset.
   Ref<UpgradeTutorialView> tutorialView;
 
@@ -131,6 +136,9 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   void OnSuspensionSelected();
   void OnTuningSelected();
   void StartTutorials();
+  // Holds the input and frames the suspension entry alone until the player presses it.
+  void StartSuspensionTutorial();
+  void OnSuspensionTutorialPressed(TutorialElement* element);
   // Points the hint at the entry that has just been unlocked, or at the nitro entry while the
   // nitro tutorial waits; hides it otherwise.
   void ShowUnlockHint(const UpgradeCategorySetups& setups);
@@ -143,4 +151,6 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   bool started_ = false;
   // The entry that was freshly unlocked when the screen was set up: the set-ups mark it once.
   std::string unlockHintKey_;
+  // Held from the suspension tutorial's frame to the player's press of the framed entry.
+  HeldInputLock tutorialLock_;
 };

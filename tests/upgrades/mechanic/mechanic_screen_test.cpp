@@ -13,15 +13,20 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
+#include "ui/screens/alert.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
+#include "upgrades/mechanic/mechanic_trade_car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
@@ -29,6 +34,13 @@
 #include "wire/UpgradeUnit.h"
 
 namespace {
+
+// Offline events whose reload waits until the test lets it answer.
+class HeldEventReload : public OfflineGameEventManager {
+ public:
+  std::vector<Callback<>> held;
+  void LoadEventsForCurrentCar(Callback<> callback) override { held.push_back(callback); }
+};
 
 class MechanicScreenTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -173,6 +185,64 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
   Frames(60);
   EXPECT_GE(leftOf(captions[0].c_str()), -1);
   EXPECT_NE(tools->StickyCaption(), second);
+}
+
+// Another device takes the session over while the events reload after a trade: the profile is
+// gone when the reload answers, and the player still sees what the mechanic gave.
+TEST_F(MechanicScreenTest, ATradeAnsweredAfterTheProfileWasClearedStillShowsItsReward) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  Ptr<PlayerCar> second = offline->CreatePlayerCar(Ptr<Cars::Car>());
+  Player()->PlayerCars->Add(second);
+  auto events = New<HeldEventReload>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(events);
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-TradeCar"));
+  MechanicScreenTradeCar* trade = nullptr;
+  ASSERT_TRUE(Until([&] {
+    trade = screen->TradeCar();
+    return trade && !screen->Busy() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  Click(trade->UITest().CarListRoot->Find("Element-CarTile-" + std::to_string(second->Id())));
+  ASSERT_TRUE(Until([&] { return trade->ShownFunds() > 0; }));
+  Frames(20);
+  Click(trade->UITest().TradeButton->GameObject());
+  Frames(20);
+  Click(Ui().GetAlert()->GameObject()->Find("Background/Buttons/Button-OK"));
+  ASSERT_TRUE(Until([&] { return !events->held.empty(); }));
+  Ptr<Profile> profile = Player();
+  DependencyInjector::Resolve<Settings>()->ResetActiveProfile();
+  for (auto& reload : events->held) EXPECT_NO_THROW(reload.Fire());
+  EXPECT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  DependencyInjector::Resolve<Settings>()->SetProfile(profile);
+}
+
+// Opened from the lobby's tile by Return, the mechanic has the keys at once: they are on its
+// first work, and the next Return takes it.
+TEST_F(MechanicScreenTest, OpenedByReturnTheKeysStartOnTheFirstWork) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  Click(lobby->GameObject()->Find("Navigation/NavigationButtons/Button-2"));
+  SceneObject* tile = nullptr;
+  ASSERT_TRUE(Until([&] {
+    tile = lobby->GameObject()->FindDeep("Tile-Mechanic");
+    return tile && tile->ActiveInHierarchy() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  Ui().InputModule()->SetSelected(tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  MechanicScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<MechanicScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->Busy();
+  }));
+  Frames(30);
+  ASSERT_NE(Selected(), nullptr);
+  EXPECT_EQ(Selected()->Name(), "Button-CreateNew") << Selected()->Path();
+  Enter(screen);
+  EXPECT_NE(screen->CreateBlueprint(), nullptr);
 }
 
 }  // namespace

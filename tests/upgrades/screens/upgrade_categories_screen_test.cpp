@@ -9,6 +9,8 @@
 #include "social/tickers/tickers_manager.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
+#include "upgrades/tuning/suspension_manager.h"
 #include "wire/PlayerCar.h"
 
 namespace {
@@ -96,5 +98,43 @@ TEST_F(UpgradeScreensTest, AFreshUnlockIsTakenFromTheListOnceTheScreenShowsIt) {
   EXPECT_FALSE(ThePlayer()->UpgradesUnlocks->Contains(
       static_cast<int32_t>(wire::UnlockableContent::UPGRADE_NITRO)));
 }
+
+// The older suspension tutorial: the screen holds the input and frames the suspension entry
+// alone; another entry takes no press, and the framed one, by mouse or by Return, opens the
+// suspension tuning and lets the frame go.
+class CategoriesSuspensionTutorialTest : public UpgradeScreensTest,
+                                         public testing::WithParamInterface<bool> {};
+
+TEST_P(CategoriesSuspensionTutorialTest, TheFramedSuspensionEntryAloneTakesThePress) {
+  const bool byKeys = GetParam();
+  UnlockEveryCategory();
+  Unlock({wire::UnlockableContent::SUSPENSION_TUNING});
+  DependencyInjector::Resolve<SuspensionManager>()->SuspensionTutorialInProgress = true;
+  UpgradeCategoriesScreen* screen = OpenCategoriesFramingSuspension();
+  ASSERT_NE(screen, nullptr);
+  Ref<TutorialElement> framed =
+      Find(screen, "Categories/SUSPENSION")->GetComponent<TutorialElement>();
+  Frames(30);
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  EXPECT_TRUE(Find(screen, "TutorialBlock")->ActiveInHierarchy());
+  Click(Find(screen, "Categories/WEIGHT"));
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), nullptr);
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  // Return goes to the framed entry at once, whatever the keys were on.
+  if (byKeys) {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  } else {
+    Click(Find(screen, "Categories/SUSPENSION"));
+  }
+  ASSERT_TRUE(Until([&] {
+    auto* tuning = Ui().GetScreen<SuspensionTuningScreen>();
+    return tuning && tuning->Shown();
+  }));
+  EXPECT_FALSE(framed && framed->IsActive());
+  EXPECT_EQ(Ui().GetScreen<UpgradeCategoriesScreen>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndKeys, CategoriesSuspensionTutorialTest, testing::Bool());
 
 }  // namespace

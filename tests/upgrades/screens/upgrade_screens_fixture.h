@@ -15,6 +15,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "tutorial/tutorial_element.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Profile.h"
@@ -53,6 +54,20 @@ class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
     EXPECT_TRUE(Until([&] {
       screen = Ui().GetScreen<UpgradeCategoriesScreen>();
       return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  // The categories screen while the older suspension tutorial runs: shown, holding the input,
+  // with the suspension entry framed.
+  UpgradeCategoriesScreen* OpenCategoriesFramingSuspension() {
+    UpgradeCategoriesScreen::LoadInGarage();
+    UpgradeCategoriesScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<UpgradeCategoriesScreen>();
+      SceneObject* entry =
+          screen && screen->Shown() ? Find(screen, "Categories/SUSPENSION") : nullptr;
+      auto* framed = entry ? entry->GetComponent<TutorialElement>() : nullptr;
+      return framed && framed->IsActive() && !Ui().IsLoadingShown();
     }));
     return screen;
   }

@@ -56,8 +56,10 @@ class SuspensionTutorialTest : public UpgradeScreensTest {
     ThePlayer()->SetFunds(0);
     Suspension().UpdateInventory();
     Suspension().SuspensionTutorialInProgress = true;
-    UpgradeCategoriesScreen* categories = OpenCategories();
+    // The categories frame their suspension entry and hold the input until it is pressed.
+    UpgradeCategoriesScreen* categories = OpenCategoriesFramingSuspension();
     if (!categories) return nullptr;
+    Frames(20);
     Click(Find(categories, "Categories/SUSPENSION"));
     SuspensionTuningScreen* screen = nullptr;
     EXPECT_TRUE(Until([&] {
