@@ -316,6 +316,8 @@ TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
   EXPECT_FALSE(result->continueBtn->ActiveSelf());
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   Frames(30);
+  // Held, so that the new race cannot take the old one's place in memory.
+  Ptr<DriftTuningRace> old(race);
   Click(result->restartBtn.get());
   DriftTuningRace* again = nullptr;
   EXPECT_TRUE(Until([&] {

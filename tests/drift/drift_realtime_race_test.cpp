@@ -20,13 +20,17 @@
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/text/localization.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -37,6 +41,7 @@
 #include "wire/DriftTickData.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
@@ -99,13 +104,21 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
               !answer->RaceDetails()->TrackingPoints()->empty());
   EXPECT_EQ(race->PlayerStatistics()->Time,
             static_cast<float>(answer->RaceDetails()->TotalScore()));
-  // The offline answer carries no rival run: the rival did not finish and scored nothing.
+  // The rival's recorded score, as the HUD last showed it, is its result; the higher one wins.
+  ASSERT_TRUE(answer->OpponentRaceDetails());
+  EXPECT_EQ(answer->OpponentRaceDetails()->TotalScore(), hud->OpponentScoreShown());
   ASSERT_NE(race->OpponentStatistics(), nullptr);
-  EXPECT_TRUE(race->OpponentStatistics()->DNF);
-  EXPECT_EQ(race->OpponentStatistics()->Time, 0);
+  EXPECT_FALSE(race->OpponentStatistics()->DNF);
+  EXPECT_EQ(race->OpponentStatistics()->Time, static_cast<float>(hud->OpponentScoreShown()));
+  const int own = answer->RaceDetails()->TotalScore();
+  EXPECT_EQ(race->PlayerStatistics()->Winner, own > hud->OpponentScoreShown());
+  EXPECT_EQ(answer->Draw(), own == hud->OpponentScoreShown());
   SceneObject* opponent = result->GameObject()->Find("Opponent");
   ASSERT_NE(opponent, nullptr);
   EXPECT_TRUE(opponent->ActiveSelf());
+  ASSERT_TRUE(result->resultMain && result->resultMain->opponentResultInfo);
+  EXPECT_EQ(result->resultMain->opponentResultInfo->score->Text(),
+            std::to_string(hud->OpponentScoreShown()));
   // The league points count up a second in; offline the replay is there, so no "unavailable".
   SceneObject* league = result->GameObject()->Find("Player/League");
   ASSERT_NE(league, nullptr);
@@ -115,6 +128,56 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   }));
   EXPECT_FALSE(result->replayUnavaliableBtn->ActiveSelf());
   EXPECT_TRUE(Ui().IsInputEnabled());
+
+  // Continuing leads to the race's rewards, whose way on is a new search; nothing was staked,
+  // so the search is open to a player with no cash.
+  Press(result->continueBtn.get());
+  RaceRewardsScreenController* rewards = nullptr;
+  ASSERT_TRUE(Until([&] {
+    rewards = Ui().GetScreen<RaceRewardsScreenController>();
+    return rewards && rewards->Shown();
+  }));
+  EXPECT_EQ(rewards, race->RewardsScreen());
+  ASSERT_TRUE(rewards->rtmNewSearchBtn && rewards->rtmBriefingBtn && rewards->repairBtn);
+  EXPECT_TRUE(rewards->rtmNewSearchBtn->ActiveInHierarchy());
+  EXPECT_FALSE(rewards->rtmBriefingBtn->ActiveSelf());
+  EXPECT_FALSE(rewards->repairBtn->ActiveSelf());
+  Press(rewards->continueBtn.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// A new search after a live race costs the next entry fee: a player who cannot pay it cannot use
+// the button, and a click on it says why instead of searching.
+TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {
+  auto* rewards = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(rewards && rewards->rtmNewSearchBtn);
+  auto stats = New<FullPlayerStatistics>();
+  auto fee = New<wire::RealtimeBet>();
+  fee->SetCash(100);
+  stats->RtmBetEntryFee = fee;
+  wire::Profile& record = *DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+  record.SetFunds(99);
+  rewards->Init(nullptr, stats.get(), wire::EventType::DRIFT_REALTIME, true);
+  Frames(2);
+  ASSERT_TRUE(rewards->rtmNewSearchBtn->ActiveInHierarchy());
+  EXPECT_FALSE(rewards->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+  Press(rewards->rtmNewSearchBtn.get());
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const auto ticked = [&] {
+    if (tickers->Displayer() &&
+        tickers->Displayer()->CurrentTicker().Message == Localize("labelNotEnoughFunds"))
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == Localize("labelNotEnoughFunds")) return true;
+    return false;
+  };
+  EXPECT_TRUE(ticked());
+  // Still on the rewards: no search began.
+  EXPECT_TRUE(rewards->Shown());
+  // With the fee in hand the same button is open.
+  record.SetFunds(100);
+  rewards->Init(nullptr, stats.get(), wire::EventType::DRIFT_REALTIME, true);
+  EXPECT_TRUE(rewards->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
 }
 
 TEST(DriftGhostRunTest, TheRecordedRivalDrivesRoundTheCircuitAndScoresInItsBends) {

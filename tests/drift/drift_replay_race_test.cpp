@@ -120,7 +120,11 @@ TEST_F(DriftReplayRaceTest, TheReplayDrivesBothRecordedRunsAndEndsOnTheRaceResul
   if (answer->RaceDetails())
     EXPECT_EQ(held->PlayerStatistics()->Time,
               static_cast<float>(answer->RaceDetails()->TotalScore()));
-  EXPECT_TRUE(held->OpponentStatistics()->DNF);
+  // The recorded rival's score stands beside the player's again.
+  ASSERT_TRUE(answer->OpponentRaceDetails());
+  EXPECT_FALSE(held->OpponentStatistics()->DNF);
+  EXPECT_EQ(held->OpponentStatistics()->Time,
+            static_cast<float>(answer->OpponentRaceDetails()->TotalScore()));
 
   // And it can be watched again.
   ASSERT_TRUE(again->replayBtn->ActiveSelf());

@@ -13,11 +13,13 @@
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_leaderboard_screen.h"
@@ -114,6 +116,15 @@ Routine UITestRTM::DriftCardLeadsToALiveDriftRace() {
   DriftRealtimeRace* race = FindActiveComponent<DriftRealtimeRace>();
   Check(race && race->OpponentStatistics(), "the result shows the rival beside the player");
   co_await Press("View-DriftRaceResultScreen/Footer/Continue");
+  // The race's rewards come next: nothing was staked, so a new search is open to no cash.
+  co_await WaitScreenAppeared<RaceRewardsScreenController>();
+  co_await WaitFor(New<Predicate>("the rewards offer a new search", [this] {
+    auto* rewards = uiManager->GetScreen<RaceRewardsScreenController>();
+    SceneObject* search = rewards ? rewards->rtmNewSearchBtn.get() : nullptr;
+    UiButton* button = search ? search->GetComponent<UiButton>() : nullptr;
+    return search && search->ActiveInHierarchy() && button && button->Interactable();
+  }));
+  co_await Press("View-RaceRewardsScreen/Footer/CommonButtons/Label-BtnContinue");
   co_await WaitFor(New<Predicate>("the lobby is loaded", [this] {
     return uiManager->CurrentSceneName() == "Lobby" && !FindActiveComponent<DriftRace>();
   }));

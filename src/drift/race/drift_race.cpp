@@ -1,5 +1,6 @@
 #include "drift/race/drift_race.h"
 #include "drift/hud/hud_tutorial.h"
+#include "race/results/race_rewards_screen_controller.h"
 
 #include <algorithm>
 
@@ -184,9 +185,30 @@ void DriftRace::InitRace() {
   statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
   statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
   // The result screen opens at the end: at once in the test race; a reporting mode, with the
-  // server's result.
+  // server's result. Its rewards screen waits hidden from now.
+  InitRewardsScreen();
   if (DriftRaceEnvironment* e = Env()) e->Init(raceCar_.get(), tracker_.get());
   if (!IsRaceInterrupted) OnRaceInitialized();
+}
+
+RaceRewardsScreenController* DriftRace::RewardsScreen() const {
+  return rewardsScreen_.get();
+}
+
+void DriftRace::InitRewardsScreen() {
+  ClearRewardsScreen();
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  if (auto* rewards = ui->InstantiateScreen<RaceRewardsScreenController>()) {
+    rewards->GameObject()->SetActive(false);
+    rewardsScreen_ = rewards;
+  }
+}
+
+void DriftRace::ClearRewardsScreen() {
+  if (RaceRewardsScreenController* old = rewardsScreen_.get())
+    if (SceneObject* o = old->GameObject()) Destroy(o);
+  rewardsScreen_ = nullptr;
 }
 
 void DriftRace::ClearBonusPoints() {
@@ -544,6 +566,7 @@ void DriftRace::ClearRaceScene(Callback<> continuation) {
   state_ = DriftRaceState::Clearing;
   StopAllRoutines();
   if (DriftRaceEnvironment* e = Env()) e->Clear();
+  ClearRewardsScreen();
   if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
   tracker_ = nullptr;
   if (FullPlayerStatistics* stats = statistics_.get()) Destroy(stats);

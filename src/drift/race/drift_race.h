@@ -40,6 +40,7 @@ class DriftRaceEnvironment;
 class DriftRaceTimer;
 class DriftRaceTracker;
 class PlayerCar;
+class RaceRewardsScreenController;
 class Settings;
 class SuspensionManager;
 namespace wire {
@@ -77,6 +78,9 @@ class DriftRace : public Race {
   DriftInputCollector* InputCollector() const { return input_.get(); }
   DriftHud* Hud() const;
   FullPlayerStatistics* PlayerStatistics() const;
+  // The rewards screen that waits hidden for the result screen to hand over; none in the modes
+  // whose result leads straight on.
+  RaceRewardsScreenController* RewardsScreen() const;
   const Ptr<PlayerCar>& Car() const { return car_; }
   DriftRaceEnvironment* Env() const;
   bool FreezeTimeOnPause() const { return freezeTimeOnPause_; }
@@ -114,6 +118,8 @@ class DriftRace : public Race {
   virtual void StartRace();
   virtual void EndRace();
   virtual void OnRaceBonusPointCollected() {}
+  // Makes the hidden rewards screen (disposing of an older one).
+  virtual void InitRewardsScreen();
   // The bonus points not yet collected.
   const std::vector<Ref<DriftBonusPointController>>& BonusPoints() const { return bonusPoints_; }
 
@@ -146,6 +152,7 @@ class DriftRace : public Race {
   void CreateDriftHud();
   void InitBonusPoints();
   void ClearBonusPoints();
+  void ClearRewardsScreen();
   void InitRaceCar();
   void ClearRaceCar();
   void SubscribeCar(bool on);
@@ -159,6 +166,7 @@ class DriftRace : public Race {
   Ref<DriftInputCollector> input_;
   Ref<DriftHud> driftHud_;
   Ref<FullPlayerStatistics> statistics_;
+  Ref<RaceRewardsScreenController> rewardsScreen_;
   std::vector<Ptr<wire::DriftRaceCarPoint>> respawnPoints_;
   Ref<SceneObject> bonusPointsRoot_;
   // The points still on the track.
@@ -181,8 +189,10 @@ class DriftTestRace : public DriftRace {
   std::optional<wire::RaceTrack> GetRaceTrack() const override;
   std::function<void()> RestartAction() override;
   bool AllowTuningOnPause() const override { return true; }
-  // Nothing goes to the server: the result screen opens as soon as the time is up.
+  // Nothing goes to the server: the result screen opens as soon as the time is up, and
+  // continuing leaves at once, with no rewards to show.
   void EndRace() override;
+  void InitRewardsScreen() override {}
   int raceSeconds = 60;
   std::string track;
 };
@@ -208,6 +218,8 @@ class DriftTuningRace : public DriftRace {
   // The application going to the background never interrupts a tuning race.
   bool ShouldSkipApplicationPause() const override { return true; }
   void EndRace() override;
+  // The result leads straight back to the tuning.
+  void InitRewardsScreen() override {}
   void ProcessAfterRace() override;
   // Loads the tuning race again on the same track.
   void RestartRace();

@@ -140,7 +140,8 @@ void DriftTwoCarRace::ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& 
 void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {
   UIManager* ui = uiManager.get();
   auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
-  if (result) result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType);
+  if (result)
+    result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType, RewardsScreen());
 }
 
 void DriftTwoCarRace::ClearRaceScene(Callback<> continuation) {

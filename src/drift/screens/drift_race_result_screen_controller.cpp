@@ -14,6 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/race.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
@@ -199,11 +200,13 @@ void DriftRaceResultScreenController::OnAwake() {
   SetActive(replayUnavaliableBtn.get(), false);
 }
 
-void DriftRaceResultScreenController::Init(Race* race, const FullPlayerStatistics* playerStats,
+void DriftRaceResultScreenController::Init(Race* race, FullPlayerStatistics* playerStats,
                                            const FullStatistics* opponentStats,
-                                           wire::EventType eventType) {
+                                           wire::EventType eventType,
+                                           RaceRewardsScreenController* rewardsScreen) {
   race_ = race;
   playerStats_ = playerStats;
+  rewardsScreen_ = rewardsScreen;
   eventType_ = eventType;
   if (DriftRaceResultMain* m = resultMain.get(); m && playerStats)
     m->Init(*playerStats, opponentStats, eventType);
@@ -213,7 +216,6 @@ void DriftRaceResultScreenController::Init(Race* race, const FullPlayerStatistic
     SetActive(replayBtn.get(), hasReplay);
     SetActive(replayUnavaliableBtn.get(), !hasReplay);
   }
-  // TODO(RaceRewardsScreenController): continue opens the rewards screen when the race has one.
 }
 
 void DriftRaceResultScreenController::CloseThen(std::function<void()> then) {
@@ -223,9 +225,28 @@ void DriftRaceResultScreenController::CloseThen(std::function<void()> then) {
 }
 
 void DriftRaceResultScreenController::OnContinue() {
+  if (rewardsScreen_ && playerStats_) {
+    CloseThen([screen = Ref<DriftRaceResultScreenController>(this)] {
+      if (DriftRaceResultScreenController* s = screen.get()) s->OpenRewardsScreen();
+    });
+    return;
+  }
   CloseThen([race = race_] {
     if (Race* r = race.get()) r->ProcessAfterRace();
   });
+}
+
+void DriftRaceResultScreenController::OpenRewardsScreen() {
+  RaceRewardsScreenController* rewards = rewardsScreen_.get();
+  UIManager* ui = uiManager.get();
+  if (!rewards || !ui) {
+    if (Race* r = race_.get()) r->ProcessAfterRace();
+    return;
+  }
+  rewards->GameObject()->SetActive(true);
+  ui->Open(rewards, false);
+  // A drift race that reached its result always counts as finished.
+  rewards->Init(race_.get(), playerStats_.get(), eventType_, true);
 }
 
 void DriftRaceResultScreenController::EnableRestartBtn(std::function<void()> action) {

@@ -17,6 +17,7 @@
 #include "wire/EventType.h"
 
 class Race;
+class RaceRewardsScreenController;
 class FullPlayerStatistics;
 class FullStatistics;
 class Settings;
@@ -85,8 +86,10 @@ class DriftRaceResultScreenController : public ScreenController {
   Ref<SceneObject> continueBtn, restartBtn, tuningBtn, loadLobbyBtn, replayBtn,
       replayUnavaliableBtn;
 
-  void Init(Race* race, const FullPlayerStatistics* playerStats,
-            const FullStatistics* opponentStats, wire::EventType eventType);
+  // `rewardsScreen` (may be none) is the hidden rewards screen that continuing opens; without
+  // one, continuing runs the race's after-race step.
+  void Init(Race* race, FullPlayerStatistics* playerStats, const FullStatistics* opponentStats,
+            wire::EventType eventType, RaceRewardsScreenController* rewardsScreen = nullptr);
   void OnContinue();
   void EnableRestartBtn(std::function<void()> action);
   void EnableTuningBtn();
@@ -104,9 +107,11 @@ class DriftRaceResultScreenController : public ScreenController {
 
  private:
   void CloseThen(std::function<void()> then);
+  void OpenRewardsScreen();
 
   Ref<Race> race_;
-  const FullPlayerStatistics* playerStats_ = nullptr;
+  Ref<FullPlayerStatistics> playerStats_;
+  Ref<RaceRewardsScreenController> rewardsScreen_;
   wire::EventType eventType_ = wire::EventType::TRAINING;
   std::function<void()> onRestart_;
   bool closing_ = false;

@@ -6,6 +6,8 @@
 #include "race/results/race_statistics.h"
 #include "wire/DriftRaceCarPoint.h"
 
+#include <algorithm>
+
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/track/drift_ghost_run.h"
@@ -340,12 +342,37 @@ void OfflineDriftRealtimeGameManager::SendRaceEndRequest(
     Callback<Ptr<wire::DriftRealtimeRaceEndResponse>> onSuccess, Callback<Failure>) {
   auto result = New<wire::DriftRealtimeResult>();
   result->SetRaceDetails(details ? details : New<wire::DriftRaceDetails>());
+  // The recorded rival's run is the opponent's result: its score when the race's time ran out,
+  // as the HUD showed it, and the higher score wins.
+  if (std::optional<int32_t> rival = RecordedRivalScore()) {
+    auto opponent = New<wire::DriftRaceDetails>();
+    opponent->SetTotalScore(*rival);
+    if (details && details->HasRaceTrack()) opponent->SetRaceTrack(details->RaceTrack());
+    result->SetOpponentRaceDetails(opponent);
+    const int32_t own = details ? details->TotalScore() : 0;
+    result->SetWin(own > *rival);
+    result->SetDraw(own == *rival);
+  }
   // The offline league counts every race ten points up, as the drag league does.
   result->SetLeagueScoreBefore(0);
   result->SetLeagueScoreNow(10);
   auto response = New<wire::DriftRealtimeRaceEndResponse>();
   response->SetResult(result);
   onSuccess.Fire(response);
+}
+
+std::optional<int32_t> OfflineDriftRealtimeGameManager::RecordedRivalScore() const {
+  const Ptr<wire::DriftReplayRaceData> replay = DriftReplayRaceData();
+  const Ptr<wire::DriftReplayPlayerData> rival = replay ? replay->PlayerTicks() : nullptr;
+  const auto& ticks = rival ? rival->TicksData() : nullptr;
+  if (!ticks || ticks->empty()) return std::nullopt;
+  // The race plays one record a fixed tick for as long as the match lasts.
+  const Ptr<wire::DriftRealtimeSearchOpponentResponse> search = SearchResponse();
+  const int seconds = search && search->Race() ? search->Race()->RaceTime() : 0;
+  const size_t played = static_cast<size_t>(std::max(0, seconds)) * 50;
+  const size_t last = std::min(ticks->size(), std::max<size_t>(played, 1)) - 1;
+  const Ptr<wire::DriftTickData>& record = (*ticks)[last];
+  return record ? std::optional<int32_t>(record->TotalScore()) : std::nullopt;
 }
 
 void OfflineDriftRealtimeGameManager::SetReplayDriftRaceData(

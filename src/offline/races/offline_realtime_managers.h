@@ -114,6 +114,9 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   void SetReplayDriftRaceData(const Ptr<wire::DriftReplayRaceData>& replay,
                               const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& bonusPoints);
 
+  // The recorded rival's total score at the end of the match; none without a recorded run.
+  std::optional<int32_t> RecordedRivalScore() const;
+
  protected:
   void PostConstruct() override;
 

@@ -16,6 +16,7 @@
 #include "player/settings.h"
 #include "race/modes/drag_race.h"
 #include "race/modes/two_car_race.h"
+#include "race/race.h"
 #include "race/results/race_rewards.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
@@ -31,11 +32,13 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
+#include "ui/ui_extensions.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 #include "wire/UnlockableContent.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
 
@@ -60,7 +63,7 @@ void Bind(const Ref<SceneObject>& object, RaceRewardsScreenController* screen,
           void (RaceRewardsScreenController::*method)(), const char* textKey) {
   SceneObject* o = object.get();
   if (!o) return;
-  if (auto* b = o->GetComponent<UiButton>()) b->clicked += {screen, method};
+  if (auto* b = o->GetComponent<UiButton>(); b && method) b->clicked += {screen, method};
   if (auto* styled = o->GetComponent<UiStyled>()) styled->SetText(Localize(textKey));
 }
 
@@ -70,6 +73,13 @@ void RaceRewardsScreenController::OnAwake() {
   Bind(continueBtn, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
   Bind(freeSpaceContinueButton, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
   Bind(upgradesBtn, this, &RaceRewardsScreenController::OnUpgradesBtn, "buttonUpgrade");
+  // Heard even while it cannot be used: a locked search then says why.
+  Bind(rtmNewSearchBtn, this, nullptr, "buttonNewSearch");
+  if (UiButton* b = rtmNewSearchBtn ? rtmNewSearchBtn->GetComponent<UiButton>() : nullptr)
+    UIExtensions::AlwaysListenClick(*b, {{this, &RaceRewardsScreenController::OnRestartRTM}});
+  Bind(repairBtn, this, &RaceRewardsScreenController::OnRepairBtn, "buttonRepairEngine");
+  // A completed league has no new search: the way on is the league's own screen after the race.
+  Bind(rtmBriefingBtn, this, &RaceRewardsScreenController::OnContinue, "buttonRtmBriefing");
 }
 
 bool RaceRewardsScreenController::UpgradesAvailable(wire::EventType eventType,
@@ -84,7 +94,7 @@ int RaceRewardsScreenController::TotalFunds() const {
   return view ? view->TotalFunds() : 0;
 }
 
-void RaceRewardsScreenController::Init(DragRace* race, FullPlayerStatistics* stats,
+void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
                                        wire::EventType eventType, bool finished) {
   race_ = race;
   stats_ = stats;
@@ -156,16 +166,34 @@ void RaceRewardsScreenController::SetUpRealtime() {
   SetShown(rtmBtns, true);
   if (RaceRewardsView* view = rewardsView.get())
     view->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
-  // TODO(RealtimeGameManager): the new-search, briefing and repair buttons of a real-time race,
-  // locked with "labelNotEnoughFunds" when the entry fee cannot be paid.
-  SetShown(rtmNewSearchBtn, false);
-  SetShown(rtmBriefingBtn, false);
-  SetShown(repairBtn, false);
+  UpdateRtmButtons();
+  // The new search costs the next entry fee; a missing fee costs nothing.
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
+  const Ptr<wire::RealtimeBet>& fee = stats_ ? stats_->RtmBetEntryFee : nullptr;
+  newSearchLocked_ = funds < (fee ? fee->Cash() : 0);
+  if (SceneObject* b = rtmNewSearchBtn.get())
+    if (auto* button = b->GetComponent<UiButton>()) button->SetInteractable(!newSearchLocked_);
+}
+
+void RaceRewardsScreenController::UpdateRtmButtons() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
+                           ? profile->PlayerCars->CurrentCar()
+                           : nullptr;
+  const bool blown = car && car->EngineBlown();
+  const bool done = stats_ && stats_->HasCompletedRTMLeague;
+  SetShown(rtmNewSearchBtn, !blown && !done);
+  SetShown(rtmBriefingBtn, done);
+  SetShown(repairBtn, blown && !done);
 }
 
 void RaceRewardsScreenController::SetUpCommon() {
   SetShown(commonBtns, true);
   SetShown(rtmBtns, false);
+  newSearchLocked_ = true;
   if (RaceRewardsView* view = rewardsView.get()) view->DisableRTMInfo();
 }
 
@@ -205,9 +233,9 @@ void RaceRewardsScreenController::Continue() {
       return;
     }
   }
-  Ref<DragRace> race = race_;
+  Ref<Race> race = race_;
   CloseScreen({{this, [race] {
-                  if (DragRace* r = race.get()) r->ProcessAfterRace();
+                  if (Race* r = race.get()) r->ProcessAfterRace();
                 }}});
 }
 
@@ -249,6 +277,11 @@ void RaceRewardsScreenController::OnBackPressed() {
 }
 
 void RaceRewardsScreenController::OnRestartRTM() {
+  if (newSearchLocked_) {
+    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+      tickers->ShowMessage("labelNotEnoughFunds");
+    return;
+  }
   if (leaving_) return;
   leaving_ = true;
   bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;

@@ -7,9 +7,9 @@
 #include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
 
-class DragRace;
 class FullPlayerStatistics;
 class MaintenanceCalculator;
+class Race;
 class RaceRewardsView;
 class UiText;
 
@@ -22,7 +22,8 @@ class RaceRewardsScreenController : public ScreenController {
       rtmNewSearchBtn, rtmBriefingBtn, repairBtn, commonBtns, rtmBtns, videoWatchedImage;
   Ref<UiText> moneyMaintenance, moneyRacePrizeLbl;
 
-  void Init(DragRace* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
+  // `race` is the drag or drift race whose after-race step continuing runs.
+  void Init(Race* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
   void OnContinue();
   void OnUpgradesBtn();
   // A new real-time race after this one.
@@ -45,12 +46,15 @@ class RaceRewardsScreenController : public ScreenController {
   void Continue();
   void SetUpRealtime();
   void SetUpCommon();
+  void UpdateRtmButtons();
 
-  Ref<DragRace> race_;
+  Ref<Race> race_;
   Ref<FullPlayerStatistics> stats_;
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool videoOfferWatched_ = false;
   bool shouldCheckForVideoAdDoubleReward_ = true;
   bool leaving_ = false;
   bool upgradesLocked_ = false;
+  // The new search costs more than the player has: a press says so instead.
+  bool newSearchLocked_ = false;
 };
