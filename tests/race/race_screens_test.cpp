@@ -29,6 +29,7 @@
 #include "race/results/race_statistics.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/button_highlighter.h"
@@ -371,8 +372,16 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
   EXPECT_FALSE(screen->rtmBriefingBtn->ActiveSelf());
   EXPECT_FALSE(screen->repairBtn->ActiveSelf());
   EXPECT_NE(screen->rtmBetNewSearchCost->Text().find("500"), std::string::npos);
-  // Without the fee's cash the search cannot be started.
+  // Without the fee's cash the search cannot be used, and a press says why.
   EXPECT_FALSE(screen->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+  screen->OnRestartRTM();
+  bool ticked = false;
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  if (tickers->Displayer() &&
+      tickers->Displayer()->CurrentTicker().Message == Localize("labelNotEnoughFunds"))
+    ticked = true;
+  for (const auto& t : tickers->Queue()) ticked |= t.Message == Localize("labelNotEnoughFunds");
+  EXPECT_TRUE(ticked);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   if (const char* shot = std::getenv("STREVO_RTM_RESULT_SHOT")) ui::SavePng(Render(), shot);
   // A finished league leads to its briefing instead.

@@ -62,6 +62,7 @@ UI_TEST(UITestRTMBet, PlayerLostTimeoutExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostNewSearch)
 UI_TEST(UITestRTMBet, FirstPlayerTurnAutoStartRTMBetRace)
+UI_TEST(UITestRTMBet, CallAndRaceNoMoneyToNewSearchFromRaceResult)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoney)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoCash)
@@ -1052,4 +1053,50 @@ Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   co_await Press(result->rtmNewSearchBtn.get());
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await CheckNewSearch();
+}
+
+Routine UITestRTMBet::CallAndRaceNoMoneyToNewSearchFromRaceResult() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(200);
+  const Ptr<wire::RealtimeBet> fee = FillBet(200, 0);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
+                                           std::nullopt, FillBet(100, 0), FillBet(200, 120),
+                                           FillBet(200, 0), nullptr, nullptr, fee, nullptr));
+  co_await EnterPanel();
+  // The entry fee was the last of the player's cash.
+  record.SetFunds(record.Funds() - fee->Cash());
+  BetsController* bets = Bets();
+  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
+  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
+  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
+  co_await Press(bets->CallAndRaceBtn.get());
+  realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
+                                           FillBet(200, 0), FillBet(200, 120), FillBet(200, 0),
+                                           nullptr, nullptr, fee, nullptr));
+  // The panel takes the start answer when the turn's time runs out.
+  co_await WaitFor(New<Predicate>("the help text says the race starts", [this] {
+    BetsController* b = Bets();
+    UiText* text = b && b->Status ? TextOf(b->Status->GameObject()) : nullptr;
+    return text && text->Text() == Localize("labelProRTMStatusStartRace");
+  }));
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  RaceResultScreen* result = nullptr;
+  co_await WaitFor(New<Predicate>("the result offers a new search", [&result] {
+    result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+    return result && result->Shown() && result->rtmNewSearchBtn &&
+           result->rtmNewSearchBtn->ActiveInHierarchy();
+  }));
+  CheckAmount("the new search's price", result->rtmBetNewSearchCost->GameObject(), false, 100);
+  co_await Press(result->rtmNewSearchBtn.get());
+  co_await WaitFor(New<Predicate>("the ticker says the cash is not enough", [] {
+    Ticker* ticker = FindActiveComponent<Ticker>();
+    UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
+    return text && text->Text() == Localize("labelNotEnoughFunds");
+  }));
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>(),
+        "no new search began");
 }

@@ -46,6 +46,7 @@ class UITestRTMBet : public UITestWithRaces {
   Routine OpponentLostNewSearch();
   // The first turn left to run out starts the race; its result offers a new search.
   Routine FirstPlayerTurnAutoStartRTMBetRace();
+  Routine CallAndRaceNoMoneyToNewSearchFromRaceResult();
   // Raises that the player, the opponent or both cannot afford, in cash, in gold or in both.
   Routine FirstTurnRaiseOpponentHasNoMoney();
   Routine FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled();

@@ -1,4 +1,5 @@
 #include "race/results/race_result_screen.h"
+#include "social/tickers/tickers_manager.h"
 
 #include "ads/ads_race_result.h"
 #include "career/class_badges.h"
@@ -47,6 +48,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/text/sdf_text_extensions.h"
 #include "ui/text/ui_format.h"
+#include "ui/ui_extensions.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Career.h"
 #include "wire/CareerStageInfo.h"
@@ -403,7 +405,10 @@ void RaceResultScreen::OnAwake() {
   Bind(moreInfoButton, "buttonMoreInfo", this, nullptr);
   Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
   Bind(lobbyButton, "buttonLobby", this, &RaceResultScreen::OnContinue);
-  Bind(rtmNewSearchBtn, "buttonNewSearch", this, &RaceResultScreen::OnRestartRTM);
+  // Heard even while it cannot be used: a locked search then says why.
+  Bind(rtmNewSearchBtn, "buttonNewSearch", this, nullptr);
+  if (UiButton* b = rtmNewSearchBtn ? rtmNewSearchBtn->GetComponent<UiButton>() : nullptr)
+    UIExtensions::AlwaysListenClick(*b, {{this, &RaceResultScreen::OnRestartRTM}});
   Bind(rtmBriefingBtn, "buttonRtmBriefing", this, nullptr);
   Bind(repairBtn, "buttonRepairEngine", this, &RaceResultScreen::OnRepairBtn);
   if (SceneObject* b = restartButton.get()) {
@@ -551,10 +556,10 @@ void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
-  if (SceneObject* b = rtmNewSearchBtn.get()) {
-    if (auto* button = b->GetComponent<UiButton>())
-      button->SetInteractable(funds >= (fee ? fee->Cash() : 0));
-  }
+  // A search the player cannot pay for cannot be used; a press says why.
+  newSearchLocked_ = funds < (fee ? fee->Cash() : 0);
+  if (SceneObject* b = rtmNewSearchBtn.get())
+    if (auto* button = b->GetComponent<UiButton>()) button->SetInteractable(!newSearchLocked_);
 }
 
 void RaceResultScreen::UpdateRtmButtons() {
@@ -568,6 +573,11 @@ void RaceResultScreen::UpdateRtmButtons() {
 }
 
 void RaceResultScreen::OnRestartRTM() {
+  if (newSearchLocked_) {
+    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+      tickers->ShowMessage("labelNotEnoughFunds");
+    return;
+  }
   if (continued_) return;
   continued_ = true;
   if (CheckAndShowVideoAdPopup({{this, [this] { RestartRTM(); }}})) return;

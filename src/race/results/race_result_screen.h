@@ -126,6 +126,8 @@ class RaceResultScreen : public ScreenController {
   float countTime_ = 0;
 
   bool continued_ = false;
+  // The new search costs more than the player has.
+  bool newSearchLocked_ = false;
   std::optional<std::pair<Anchor, glm::vec2>> cardsRest_;  // where the template puts the cards
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool wasAd_ = false;
