@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
+#include "rewards/crates/crate_views.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/premium/product_tile_placeholder.h"
@@ -42,6 +43,10 @@ ProductTilePrizebox* ProductTileLoader::LoadPrizebox(const Ptr<wire::PurchasePri
 
 ProductTilePrizebox* ProductTileLoader::LoadPrizebox(SceneObject* parent) {
   return Load<ProductTilePrizebox>(PrizeboxTemplate, parent);
+}
+
+Crates::CratesView* ProductTileLoader::LoadLootboxes(SceneObject* parent) {
+  return Load<Crates::CratesView>(LootboxesTemplate, parent);
 }
 
 ProductTileFreeStuff* ProductTileLoader::LoadFreeStuff(SceneObject* parent) {

@@ -12,6 +12,9 @@
 #include "wire/CurrencyType.h"
 #include "wire/wire_fwd.h"
 
+namespace Crates {
+class CratesView;
+}
 class InAppProductInfo;
 class ProductTileCareerOffer;
 class ProductTileCurrency;
@@ -39,6 +42,7 @@ class ProductTileLoader : public Object {
       "shop/Products/Element-ProductTile-InvestOffer";
   static constexpr const char* BoughtInvestOfferBannerTemplate =
       "shop/Products/Element-ProductTile-InvestOfferBought";
+  static constexpr const char* LootboxesTemplate = "shop/Products/Element-ProductTile-Crates";
   static constexpr const char* UnavailableOverlayTemplate =
       "shop/Products/Element-Overlay-NotAvailable";
 
@@ -65,6 +69,8 @@ class ProductTileLoader : public Object {
   ShopScrollElementInvestOffer* LoadInvestOffer(SceneObject* parent);
   // The invest offer's banner in the celebration of its purchase, initialised.
   BoughtInvestOfferBanner* LoadBoughtInvestOfferBanner(SceneObject* parent);
+  // The crates tile, whose crate view sets itself up.
+  Crates::CratesView* LoadLootboxes(SceneObject* parent);
   // The cover that stands where something is not available.
   SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 

@@ -32,6 +32,7 @@
 #include "shop/invest/invest_offer_helper.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/offers/car_offer_tiles.h"
+#include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
 #include "shop/screens/shop_scroll_element_default.h"
@@ -377,8 +378,10 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
 
 void ShopScrollMainScreen::AddPrizeBoxes(ShopScrollProductInfos& infos) {
   if (!settings) return;
+  LootboxesProduct = nullptr;
   if (settings->Config() && settings->Config()->UseCrateInsteadPrizeBox()) {
-    // TODO(ShopScrollProductLootboxes): one crate tile, kept as LootboxesProduct.
+    LootboxesProduct = New<ShopScrollProductLootboxes>();
+    infos.Add(kPrizebox, LootboxesProduct);
     return;
   }
   const auto& profile = settings->Profile();

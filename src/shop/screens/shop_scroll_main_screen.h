@@ -28,6 +28,7 @@ class InAppPurchaseManager;
 class ProductManager;
 class PurchaseGoodsStorage;
 class ShopScrollManager;
+class ShopScrollProductLootboxes;
 class ShopScrollTabs;
 class ShopScrollTileViewInfos;
 class SubscriptionsManager;
@@ -75,6 +76,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
 
   bool IsSomethingPurchased = false;
   bool IsReady() const { return isReady_; }
+  // The crates tile's descriptor of the last build, when the shop sells crates; else null.
+  Ptr<ShopScrollProductLootboxes> LootboxesProduct;
 
   // The strip glides to the element (a category or a good id) once the screen is ready and
   // shown, and the finish action runs when it arrives; an element the strip lacks is passed

@@ -27,6 +27,7 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/offers/car_offer_tiles.h"
+#include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
 #include "wire/OfferType.h"
@@ -275,7 +276,7 @@ void ShopScrollScreen::AddCurrency(wire::CurrencyType currency,
 void ShopScrollScreen::AddPrizeBoxes(std::vector<Ptr<ShopScrollProductInfo>>& list) {
   if (!settings) return;
   if (settings->Config() && settings->Config()->UseCrateInsteadPrizeBox()) {
-    // TODO(ShopScrollProductLootboxes): the one crates tile.
+    list.push_back(New<ShopScrollProductLootboxes>());
     return;
   }
   const auto& profile = settings->Profile();
