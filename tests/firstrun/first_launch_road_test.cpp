@@ -212,6 +212,11 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
     if (auto* m = Ui().GetScreen<TutorialMessageScreen>(); m && m->Shown()) {
       EXPECT_EQ(m->MessageId(), TutorialMessageScreen::ShiftGears);
       EXPECT_LT(Runtime::Current()->TimeScale(), 0.5);
+      // The band names the control before it takes the press.
+      ASSERT_TRUE(Await([&] {
+        return m->writer->Text() ==
+               Localize(std::string(TutorialMessageScreen::ShiftGears) + "-message");
+      }));
       shiftAsked = true;
       Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
       continue;
