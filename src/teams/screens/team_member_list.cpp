@@ -1,5 +1,6 @@
 #include "teams/screens/team_member_list.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,21 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "rewards/vip/vip_manager.h"
+#include "teams/screens/team_events_screen.h"
 #include "teams/screens/team_views.h"
 #include "ui/text/localization.h"
 #include "wire/CarClassTier.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamEventRestrictions.h"
+#include "wire/TeamEventStage.h"
 #include "wire/TeamMember.h"
 
 REFLECT(TeamMembersItemSubcontroller, Component, FIELD(leaderIcon), FIELD(memberIcon),
         FIELD(hiddenMark), FIELD(retiredMark), FIELD(classLevel), FIELD(nameLabel),
         FIELD(winLossLabel), FIELD(pointsLabel), FIELD(rankSprite));
 REFLECT(TeamMembersGroupApplier, Component, FIELD(eventHeader), FIELD(commonHeader), FIELD(members),
-        FIELD(memberTemplate), FIELD(eventNameLabel), FIELD(groupNumberLabel));
+        FIELD(memberTemplate), FIELD(eventIcon), FIELD(groupNumberLabel));
 
 namespace {
 
@@ -90,18 +93,12 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
   TeamViews::SetActive(eventHeader.get(), eventGroup);
   TeamViews::SetActive(commonHeader.get(), !eventGroup);
   if (eventGroup) {
-    // TODO(TeamEventIconApplier): the event's icon for its car model, classes and stage.
-    std::string classes;
-    if (const auto& tiers = group->Restrictions()->CarClassTiers()) {
-      for (const auto& tier : *tiers) {
-        if (!classes.empty()) classes += ", ";
-        wire::CarClassTier pair;
-        pair.SetTier(tier->Tier());
-        pair.SetCarClass(tier->CarClass());
-        classes += CarClassLevelExtensions::GetNameForUser(pair);
-      }
-    }
-    TeamViews::SetText(eventNameLabel.get(), classes);
+    const Ptr<wire::TeamEventRestrictions>& r = group->Restrictions();
+    std::vector<Ptr<wire::CarClassTier>> classes;
+    if (r->CarClassTiers()) classes.assign(r->CarClassTiers()->begin(), r->CarClassTiers()->end());
+    std::optional<wire::TeamEventStage> stage;
+    if (group->HasTeamEventStage()) stage = group->TeamEventStage();
+    if (TeamEventIconApplier* icon = eventIcon.get()) icon->Apply(r->CarModel(), classes, stage);
     const bool numbered = group->HasGroupId();
     TeamViews::SetActive(groupNumberLabel ? groupNumberLabel->GameObject() : nullptr, numbered);
     if (numbered)

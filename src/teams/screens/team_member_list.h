@@ -1,7 +1,7 @@
 #pragma once
 // The members of a team in their team-event groups: each group is a copy of the group template
-// with its header (the event's classes and group number, or the plain header of members in no
-// event) and one line per member with the leader or member icon, the name, wins and losses,
+// with its header (the event's icon and name and the group number, or the plain header of members
+// in no event) and one line per member with the leader or member icon, the name, wins and losses,
 // class level, league rank and points. The last group of the list comes first on the screen.
 //
 //   TeamMemberList::Build(groupTemplate, content, team->GetMembersGroups(), isLeader, threshold,
@@ -16,6 +16,7 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class TeamEventIconApplier;
 class UiPicture;
 class UiText;
 
@@ -38,7 +39,9 @@ class TeamMembersGroupApplier : public Component {
 
  public:
   Ref<SceneObject> eventHeader, commonHeader, members, memberTemplate;
-  Ref<UiText> eventNameLabel, groupNumberLabel;
+  // The event's icon and name for its car model, classes and day.
+  Ref<TeamEventIconApplier> eventIcon;
+  Ref<UiText> groupNumberLabel;
 
   void Apply(const Ptr<wire::TeamEventFullInfo>& group, bool userIsTeamLeader,
              int32_t winsThreshold, Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed);

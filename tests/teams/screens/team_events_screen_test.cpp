@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -27,7 +28,9 @@
 #include "wire/CarClassTier.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
+#include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventRegistrationInfo.h"
+#include "wire/TeamEventRestrictions.h"
 #include "wire/TeamEventStage.h"
 #include "wire/Tier.h"
 
@@ -157,6 +160,39 @@ TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
   Frames(2);
   EXPECT_TRUE(Ticked(lockKey));
   EXPECT_FALSE(Ui().GetScreen<TeamEventsController>());
+}
+
+TEST_F(TeamEventsScreenTest, TheMemberListHeadsAnEventGroupWithItsIconNameAndDay) {
+  auto& offline = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  const Ptr<wire::Team>& team = offline.Teams()->operator[](0);
+  // The leader's group races a class C event on its second day.
+  auto tier = New<wire::CarClassTier>();
+  tier->SetTier(wire::Tier::STREET);
+  tier->SetCarClass(wire::CarClass::STREET_RACER);
+  auto restrictions = New<wire::TeamEventRestrictions>();
+  restrictions->SetCarClassTiers(New<Set<Ptr<wire::CarClassTier>>>());
+  restrictions->CarClassTiers()->Add(tier);
+  const Ptr<wire::TeamEventFullInfo>& group = (*team->EventMembers())[0];
+  group->SetRestrictions(restrictions);
+  group->SetTeamEventStage(wire::TeamEventStage::DAY_2);
+  group->SetGroupId(3);
+  auto* info = Ui().Open<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  info->Init(team->Id());
+  SceneObject* header = nullptr;
+  ASSERT_TRUE(Until([&] {
+    header = info->GameObject()->FindDeep("EventHeader");
+    return info->Shown() && header && header->ActiveInHierarchy();
+  }));
+  auto level = TeamEventIconApplier::ToCarClassLevel({tier});
+  EXPECT_EQ(level, wire::CarClassLevel::C);
+  EXPECT_TRUE(header->Find("Event/C")->ActiveSelf());
+  EXPECT_FALSE(header->Find("Event/D")->ActiveSelf());
+  const std::string name = header->Find("Event/Name")->GetComponent<UiText>()->Text();
+  EXPECT_NE(name.find(Localize("TeamEvent_DAY_2")), std::string::npos) << name;
+  // The group number keeps its own label.
+  EXPECT_EQ(header->Find("Group")->GetComponent<UiText>()->Text(),
+            Format(Localize("labelTeamGroup"), 3));
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
