@@ -107,12 +107,14 @@
 #include "wire/DriftConfig.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
+#include "wire/DriftSeasonStageInfo.h"
 #include "wire/EventRestrictions.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/License.h"
 #include "wire/MarketConfig.h"
+#include "wire/PlacePrize.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
 #include "wire/Price.h"
@@ -211,6 +213,7 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
                                            wire::CustomizationVariant defaultVariant) {
   Log::Info("INITIALIZING OFFLINE MODE");
   if (whitelist) carsWhitelist_ = *whitelist;
+  playedWorld_ = whitelist.has_value();
   defaultCarVariant_ = defaultVariant;
   sequence_ = 0;
   ReinitSameComponents();
@@ -267,6 +270,17 @@ void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
       stages.insert(stages.end(), season->Stages()->begin(), season->Stages()->end());
     for (const auto& stage : stages)
       if (stage && stage->Restrictions()) stage->Restrictions()->SetCarPotentialRankMin(0);
+    // Every stage goes by a name of its own, as a server names them; the made-up season's title
+    // ids are ones the client has no text for.
+    size_t drag = 0, drift = 0;
+    for (const auto& stage : stages) {
+      if (!stage) continue;
+      auto name = New<wire::Variant>();
+      name->SetValue_string(stage->Drift()
+                                ? kPlayDriftStageNames[drift++ % std::size(kPlayDriftStageNames)]
+                                : kPlayDragStageNames[drag++ % std::size(kPlayDragStageNames)]);
+      stage->SetLocalizedName(name);
+    }
   }
   // Between December and mid-January the Christmas quest hides its presents on the lobby.
   if (settings->Config() && settings->Config()->GetThriftData())
@@ -286,6 +300,15 @@ void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
       rumble->SetLocalizedName(name);
       // Both groups run from a little while ago, so that the player can enter them.
       rumble->SetStartTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 600));
+      // The first three places share the bank, half of it to the winner.
+      auto places = New<List<Ptr<wire::PlacePrize>>>();
+      for (const auto [place, percent] : {std::pair{1, 50}, std::pair{2, 30}, std::pair{3, 20}}) {
+        auto prize = New<wire::PlacePrize>();
+        prize->SetPlace(place);
+        prize->SetBankDistributionPercent(percent);
+        places->Add(prize);
+      }
+      rumble->SetPlacePrizes(places);
     }
   profile->Session->RumbleSets = rumbles;
   offlineRumbles->PlayOnTheClock();

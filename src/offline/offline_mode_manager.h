@@ -81,6 +81,13 @@ class OfflineModeManager : public Object {
   // seconds), or null outside it.
   static Ptr<wire::SpecialAppearanceConfig> ChristmasAround(int64_t now);
   static constexpr const char* kPlayRumbleNames[] = {"offlineRumbleNight", "offlineRumbleStreet"};
+  // The names of the made-up season's stages, in turn, by track.
+  static constexpr const char* kPlayDragStageNames[] = {
+      "offlineStageHarbourMile", "offlineStageBridgeRun", "offlineStageAirfieldDash",
+      "offlineStageCanalStraight", "offlineStageNightMile"};
+  static constexpr const char* kPlayDriftStageNames[] = {
+      "offlineStageDocksideDrift", "offlineStageContainerSlide", "offlineStagePierSweep",
+      "offlineStageCraneYard", "offlineStageNightDocks"};
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
   void InitStockCars();
@@ -183,6 +190,7 @@ class OfflineModeManager : public Object {
                                                  std::optional<wire::EventType> type);
   // Game events: one of every event type, with ten race prizes and the night track.
   Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
+  // Every event type's record; in a game played (a whitelist of its own), no team tournament.
   Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
   std::vector<Ptr<GameEvent>> CreateEvents();
   Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
@@ -238,6 +246,8 @@ class OfflineModeManager : public Object {
 
   int32_t sequence_ = 0;
   std::vector<std::string> carsWhitelist_;
+  // Entered with a whitelist of its own: a game played rather than a test.
+  bool playedWorld_ = false;
   wire::CustomizationVariant defaultCarVariant_;
   Ptr<List<int32_t>> customizationRimIds_, customizationDecalIds_;
 };

@@ -249,9 +249,11 @@ TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
   EXPECT_EQ(all[1]->AssetName(), "golf_gti");
   EXPECT_EQ(all[0]->AssetName(), "bmw_m4");
   EXPECT_EQ(car->StockCar()->AssetName(), "golf_gti");
-  // The car comes with one event of each type.
-  ASSERT_EQ(car->Events().size(), 20u);
+  // The car of a game played comes with one event of each type but the team tournament, which
+  // its team registers for first.
+  ASSERT_EQ(car->Events().size(), 19u);
   EXPECT_TRUE(car->FindEventByType(wire::EventType::TRAINING));
+  EXPECT_FALSE(car->FindEventByType(wire::EventType::TEAM_TOURNAMENT));
   // The whitelist stays with the manager for the next entry.
   Enter();
   EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");

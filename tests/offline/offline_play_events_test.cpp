@@ -2,9 +2,14 @@
 // raced in the player's own car, and two rumbles are on offer under names he can read.
 #include <gtest/gtest.h>
 
+#include <set>
 #include "../career/offline_lobby_fixture.h"
+
+#include "career/briefings/event_briefing_base.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "events/holiday/holiday_quest_views.h"
 #include "events/holiday_manager.h"
 #include "events/league/league_tournament_screen.h"
@@ -17,14 +22,20 @@
 #include "player/config.h"
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_events_screen.h"
+#include "teams/teams_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Config.h"
 #include "wire/EventRestrictions.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleLeaderboardEntry.h"
 #include "wire/RumbleRaceEndResponse.h"
 #include "wire/RumbleSet.h"
 #include "wire/RumbleStatus.h"
@@ -33,6 +44,7 @@
 #include "wire/SeasonStageInfo.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
+#include "wire/Team.h"
 
 namespace {
 
@@ -149,6 +161,7 @@ TEST_F(OfflinePlayEventsTest, AnEnteredRumbleFillsStartsAndCompletesOnTheClock) 
         Callback<std::exception_ptr>{});
     return status ? status->State() : wire::RumbleState::PREPARATION;
   };
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(5000);
   bool entered = false;
   rumbles->SendEnterRumbleRequest((*rumbles->CurrentRumbleSet()->Rumbles())[1],
                                   {{Keep{rumbles}, [&](auto) { entered = true; }}}, {});
@@ -167,6 +180,123 @@ TEST_F(OfflinePlayEventsTest, AnEnteredRumbleFillsStartsAndCompletesOnTheClock) 
   EXPECT_EQ(poll(), wire::RumbleState::STARTED);
   ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::COMPLETED; }));
   ASSERT_TRUE(status->Leaderboard());
+}
+
+TEST_F(OfflinePlayEventsTest, APlayedRumbleChargesItsFeeRanksItsFieldByTimeAndPaysTheShare) {
+  auto rumbles = DependencyInjector::Resolve<RumbleEventManager>();
+  const Ptr<wire::Profile>& player = DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+  player->SetFunds(5000);
+  const Ptr<wire::Rumble> rumble = (*rumbles->CurrentRumbleSet()->Rumbles())[1];
+  const int32_t fee = rumble->ParticipationCost()->Amount();
+  ASSERT_GT(fee, 0);
+  Ptr<wire::RumbleEnterResponse> entry;
+  rumbles->SendEnterRumbleRequest(
+      rumble, {{Keep{rumbles}, [&](Ptr<wire::RumbleEnterResponse> r) { entry = r; }}}, {});
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(player->Funds(), 5000 - fee);
+  // The rumble's seats are filled by racers with names and cars of their own.
+  const Ptr<wire::RumbleLeaderboard>& field = entry->Status()->Leaderboard();
+  ASSERT_EQ(field->Entries()->Count(), rumble->MaxParticipants());
+  for (const auto& row : *field->Entries()) {
+    EXPECT_EQ(row->Entry()->Name().find("Test"), std::string::npos) << row->Entry()->Name();
+    EXPECT_FALSE(row->Entry()->HasTimeInMillis());
+    EXPECT_TRUE(row->Entry()->HasCarId());
+  }
+
+  Ptr<wire::RumbleStatus> status;
+  auto poll = [&] {
+    rumbles->SendRumbleStatusRequest(
+        0,
+        {{Keep{rumbles}, [&status](Ptr<wire::RumbleStatusResponse> r) { status = r->Status(); }}},
+        Callback<std::exception_ptr>{});
+    return status->State();
+  };
+  ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::STARTED; }));
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(8450);
+  rumbles->SendRaceEndRequest(details, {{Keep{rumbles}, [](auto) {}}}, {});
+  ASSERT_TRUE(Until([&] { return poll() == wire::RumbleState::COMPLETED; }));
+
+  // Everyone raced a time near the player's, and the places follow the times.
+  const auto& rows = *status->Leaderboard()->Entries();
+  int32_t last = 0, shares = 0, own = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& e = *rows[i]->Entry();
+    EXPECT_EQ(e.Rank(), static_cast<int32_t>(i) + 1);
+    EXPECT_GE(e.TimeInMillis(), last);
+    EXPECT_NEAR(e.TimeInMillis(), 8450, 8450 * OfflineRumbleEventManager::kPlayRivalSpread + 1);
+    last = e.TimeInMillis();
+    const int32_t share = rows[i]->BankShare() ? rows[i]->BankShare()->Amount() : 0;
+    EXPECT_EQ(share > 0, e.Rank() <= 3) << e.Rank();
+    shares += share;
+    if (rows[i].get() == status->Leaderboard()->Player().get()) own = share;
+  }
+  EXPECT_GT(shares, 0);
+  EXPECT_LE(shares, fee * rumble->MaxParticipants());
+  // The player's share is on his balance, once.
+  EXPECT_EQ(player->Funds(), 5000 - fee + own);
+  poll();
+  EXPECT_EQ(player->Funds(), 5000 - fee + own);
+}
+
+TEST_F(OfflinePlayEventsTest, ARumbleThePlayerCannotPayIsRefusedAndCostsNothing) {
+  auto rumbles = DependencyInjector::Resolve<RumbleEventManager>();
+  const Ptr<wire::Profile>& player = DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+  const Ptr<wire::Rumble> rumble = (*rumbles->CurrentRumbleSet()->Rumbles())[1];
+  player->SetFunds(rumble->ParticipationCost()->Amount() - 1);
+  bool entered = false, refused = false;
+  rumbles->SendEnterRumbleRequest(rumble, {{Keep{rumbles}, [&](auto) { entered = true; }}},
+                                  {{Keep{rumbles}, [&] { refused = true; }}});
+  EXPECT_FALSE(entered);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(player->Funds(), rumble->ParticipationCost()->Amount() - 1);
+}
+
+TEST_F(OfflinePlayEventsTest, EverySeasonStageTileHasATitle) {
+  auto* screen = OpenSeason(false);
+  ASSERT_TRUE(screen);
+  std::set<std::string> titles;
+  for (const auto& tile : screen->Tiles()) {
+    if (!tile) continue;
+    EXPECT_FALSE(tile->Title().empty());
+    titles.insert(tile->Title());
+  }
+  EXPECT_GT(titles.size(), 1u);
+  ASSERT_TRUE(screen->ActiveTile());
+  EXPECT_FALSE(screen->ActiveTile()->Title().empty());
+  // The drift stages are named too, from their own list.
+  const Ptr<wire::Season>& season = DependencyInjector::Resolve<Settings>()->Profile()->Season;
+  for (const auto& stage : *season->Stages())
+    EXPECT_FALSE(SeasonManager::GetStageName(stage).empty());
+  EXPECT_FALSE(SeasonManager::GetStageName(season->DriftQualification()).empty());
+}
+
+TEST_F(OfflinePlayEventsTest, AJoinedMemberReachesHisTeamsEventsFromTheTournamentBriefing) {
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  std::string key;
+  EXPECT_TRUE(events->CheckTeamEventsLocked(key));
+  bool joined = false;
+  DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+      DependencyInjector::Resolve<Settings>()->Profile().get(), 1, nullptr,
+      {{Keep{events}, [&](auto) { joined = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined; }));
+  // The car holds no running tournament: the team's registration state decides.
+  Ptr<GameEventModel> model =
+      events->EventsList()->GetGameEventData(wire::EventType::TEAM_TOURNAMENT);
+  ASSERT_TRUE(model && model->IsFake);
+
+  auto* briefing = Ui().Open<EventBriefingTeamTournamentController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(briefing->TeamEvent());
+  EXPECT_TRUE(briefing->TeamEvent()->Assignable);
+  ASSERT_TRUE(briefing->eventsStartedButton->Interactable());
+  EXPECT_FALSE(events->CheckTeamEventsLocked(key)) << key;
+  Frames(20);
+  Click(briefing->eventsStartedButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<TeamEventsController>();
+    return screen && screen->Shown();
+  }));
 }
 
 TEST(OfflineChristmasTest, TheHolidayRunsFromTheFirstOfDecemberToTheFifteenthOfJanuary) {

@@ -116,6 +116,12 @@ void OfflineGameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model,
     PrepareRealTime(model, callback);
     return;
   }
+  // A team member whose car holds no team tournament asks for his team's registration state,
+  // which the offline team service answers; the team events open once it is in.
+  if (model && model->IsFake && model->EventType == wire::EventType::TEAM_TOURNAMENT) {
+    GameEventManager::PrepareGameEvent(model, std::move(callback));
+    return;
+  }
   Ptr<::PlayerCar> car = Current();
   Ptr<GameEvent> event = car && model ? car->FindEventByType(model->EventType) : nullptr;
   if (event) {

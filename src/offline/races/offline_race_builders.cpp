@@ -290,7 +290,13 @@ Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
   auto events = New<List<Ptr<wire::Event>>>();
   const wire::EnumInfo& types = wire::Describe(wire::EventType::CAREER);
   for (uint32_t i = 0; i < types.count; ++i) {
-    events->Add(CreateThriftEvent(static_cast<wire::EventType>(types.entries[i].value)));
+    const auto type = static_cast<wire::EventType>(types.entries[i].value);
+    Ptr<wire::Event> event = CreateThriftEvent(type);
+    // In a game played the team tournament is one the team registers for first; a car that
+    // held one would keep the team events closed. It is still made, so that the records made
+    // after it keep their ids.
+    if (playedWorld_ && type == wire::EventType::TEAM_TOURNAMENT) continue;
+    events->Add(event);
   }
   return events;
 }

@@ -4,8 +4,12 @@
 #include <utility>
 
 #include "engine/runtime/random.h"
+#include "events/rumble/rumble_widgets.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_prize_payment.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -23,6 +27,7 @@
 #include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
+#include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
@@ -57,6 +62,13 @@ Ptr<wire::Price> FundsPrice(int32_t amount) {
   return price;
 }
 
+// The racers a played rumble meets; the field takes as many as the rumble seats.
+constexpr const char* kPlayedRivals[] = {"Mara Quell",  "Dex Harlow", "Juno Vale",   "Rook Ashby",
+                                         "Tamsin Kore", "Ivo Brandt", "Kit Navarre", "Sol Demir",
+                                         "Nadia Frost", "Otto Lind",  "Pia Maren"};
+// A race time for a player whose race reported none.
+constexpr int32_t kPlayedFallbackMillis = 9000;
+
 }  // namespace
 
 std::exception_ptr OfflineRumbleEventManager::Failure() const {
@@ -70,11 +82,23 @@ void OfflineRumbleEventManager::SendEnterRumbleRequest(
     onFailure.Fire();
     return;
   }
-  if (!rumbleEnterResponse_) SetEnterRumblerResponse(true);
   if (playOnTheClock_) {
+    // An entry the player cannot pay for is refused and leaves his balance alone.
+    if (!rumble || !ChargePlayedEntry(*rumble)) {
+      onFailure.Fire();
+      return;
+    }
+    SetEnterRumblerResponse(true);
+    played_ = rumble;
+    playedPaid_ = false;
+    playedField_ = CreatePlayedField(*rumble);
+    rumbleEnterResponse_->Status()->SetLeaderboard(playedField_);
+    rumbleEnterResponse_->Status()->SetCountdownInSeconds(static_cast<int32_t>(kPlayWaitSeconds));
     enteredAt_ = settings ? settings->CurrentServerTimestamp() : 0;
     raceEndedAt_ = 0;
     rumbleStatusResponse_ = nullptr;
+  } else if (!rumbleEnterResponse_) {
+    SetEnterRumblerResponse(true);
   }
   if (settings && settings->Profile() && settings->Profile()->Session) {
     settings->Profile()->Session->RumbleInfo = New<::RumbleInfo>(rumble, *rumbleEnterResponse_);
@@ -115,13 +139,14 @@ void OfflineRumbleEventManager::SendRumbleLeaveRequest(
 }
 
 void OfflineRumbleEventManager::SendRaceEndRequest(
-    const Ptr<wire::RaceDetails>&, Callback<Ptr<wire::RumbleRaceEndResponse>> onSuccess,
+    const Ptr<wire::RaceDetails>& details, Callback<Ptr<wire::RumbleRaceEndResponse>> onSuccess,
     Callback<std::exception_ptr> onFailure) {
   if (shouldReturnError_) {
     onFailure.Fire(Failure());
     return;
   }
   if (playOnTheClock_) {
+    RecordPlayedRace(details.get());
     raceEndedAt_ = settings ? settings->CurrentServerTimestamp() : 0;
     UpdatePlayedStatus();
   }
@@ -146,8 +171,126 @@ void OfflineRumbleEventManager::UpdatePlayedStatus() {
     status->SetCountdownInSeconds(left);
     return;
   }
-  Ptr<wire::RumbleLeaderboard> standings = status ? status->Leaderboard() : nullptr;
+  if (state == wire::RumbleState::COMPLETED) PayPlayedShares();
+  Ptr<wire::RumbleLeaderboard> standings =
+      playedField_ ? playedField_ : (status ? status->Leaderboard() : nullptr);
   SetRumbleStatusResponse(state, left, standings);
+}
+
+bool OfflineRumbleEventManager::ChargePlayedEntry(const wire::Rumble& rumble) {
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
+  if (!record) return false;
+  const Ptr<wire::Price>& fee = rumble.ParticipationCost();
+  const int32_t funds = fee ? fee->Amount() : 0, premium = fee ? fee->PremiumAmount() : 0;
+  if (record->Funds() < funds || record->PremiumFunds() < premium) return false;
+  record->SetFunds(record->Funds() - funds);
+  record->SetPremiumFunds(record->PremiumFunds() - premium);
+  OfflinePrizePayment::Announce(*profile);
+  return true;
+}
+
+Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreatePlayedField(
+    const wire::Rumble& rumble) {
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  // Rivals drive cars of the player's class when the catalogue has some.
+  std::vector<Ptr<Cars::Car>> cars;
+  Ptr<::PlayerCar> own = profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
+                             ? profile->PlayerCars->CurrentCar()
+                             : nullptr;
+  Ptr<Cars::Car> ownStock = own ? own->StockCar() : nullptr;
+  if (settings && settings->Cars()) {
+    for (const Ptr<Cars::Car>& car : settings->Cars()->Active())
+      if (car && (!ownStock || car->Class() == ownStock->Class())) cars.push_back(car);
+    if (cars.empty()) cars = settings->Cars()->Active();
+  }
+  auto board = New<wire::RumbleLeaderboard>();
+  auto entries = New<List<Ptr<wire::RumbleLeaderboardEntry>>>();
+  auto player = New<wire::RumbleLeaderboardEntry>();
+  auto mine = New<wire::LeaderboardEntry>();
+  if (profile) {
+    mine->SetName(profile->Username());
+    if (profile->Thrift()) mine->SetCountryId(profile->Thrift()->CountryId());
+    mine->SetUserId(profile->Id());
+  }
+  if (ownStock) mine->SetCarId(ownStock->Id());
+  player->SetEntry(mine);
+  entries->Add(player);
+  const int32_t rivals =
+      std::clamp(rumble.MaxParticipants() - 1, 1, static_cast<int32_t>(std::size(kPlayedRivals)));
+  Random& random = Random::Shared();
+  const int32_t first = random.Range(0, static_cast<int32_t>(std::size(kPlayedRivals)));
+  for (int32_t i = 0; i < rivals; ++i) {
+    auto row = New<wire::LeaderboardEntry>();
+    row->SetName(kPlayedRivals[static_cast<size_t>(first + i) % std::size(kPlayedRivals)]);
+    row->SetUserId(offlineModeManager->NextId());
+    row->SetCountryId(1 + (first + i) % 5);
+    if (!cars.empty()) row->SetCarId(cars[static_cast<size_t>(first + 3 * i) % cars.size()]->Id());
+    auto entry = New<wire::RumbleLeaderboardEntry>();
+    entry->SetEntry(row);
+    entries->Add(entry);
+  }
+  board->SetEntries(entries);
+  board->SetPlayer(player);
+  board->SetTotalEntries(static_cast<int32_t>(entries->size()));
+  return board;
+}
+
+void OfflineRumbleEventManager::RecordPlayedRace(const wire::RaceDetails* details) {
+  if (!playedField_ || !playedField_->Entries()) return;
+  const int32_t own =
+      details && details->RaceTime() > 0 ? details->RaceTime() : kPlayedFallbackMillis;
+  Random& random = Random::Shared();
+  std::vector<Ptr<wire::RumbleLeaderboardEntry>> rows;
+  for (const auto& row : *playedField_->Entries()) {
+    if (!row || !row->Entry()) continue;
+    const bool isPlayer = row.get() == playedField_->Player().get();
+    const float factor = 1.0f + random.Range(-kPlayRivalSpread, kPlayRivalSpread);
+    row->Entry()->SetTimeInMillis(
+        isPlayer ? own : static_cast<int32_t>(static_cast<float>(own) * factor));
+    rows.push_back(row);
+  }
+  // Equal times keep the order of the field, the player first.
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&rows](size_t a, size_t b) {
+    const int32_t ta = rows[a]->Entry()->TimeInMillis(), tb = rows[b]->Entry()->TimeInMillis();
+    return ta != tb ? ta < tb : a < b;
+  });
+  auto ranked = New<List<Ptr<wire::RumbleLeaderboardEntry>>>();
+  for (size_t i = 0; i < order.size(); ++i) {
+    rows[order[i]]->Entry()->SetRank(static_cast<int32_t>(i) + 1);
+    ranked->Add(rows[order[i]]);
+  }
+  playedField_->SetEntries(ranked);
+}
+
+void OfflineRumbleEventManager::PayPlayedShares() {
+  if (playedPaid_ || !played_ || !playedField_ || !playedField_->Entries()) return;
+  playedPaid_ = true;
+  const Ptr<wire::Price>& fee = played_->ParticipationCost();
+  const auto participants = static_cast<int32_t>(playedField_->Entries()->size());
+  for (const auto& row : *playedField_->Entries()) {
+    if (!row || !row->Entry() || !row->Entry()->HasRank()) continue;
+    const Ptr<wire::PlacePrize> place = GetRumblePlacePrize(played_, row->Entry()->Rank());
+    if (!place || !fee) continue;
+    auto share = New<wire::Price>();
+    const int32_t percent = place->BankDistributionPercent();
+    const int32_t commission = played_->CommissionPercent();
+    if (fee->Amount() > 0)
+      share->SetAmount(RumbleRewards::BankShare(participants, fee->Amount(), commission, percent));
+    if (fee->PremiumAmount() > 0)
+      share->SetPremiumAmount(
+          RumbleRewards::BankShare(participants, fee->PremiumAmount(), commission, percent));
+    row->SetBankShare(share);
+    if (row.get() != playedField_->Player().get()) continue;
+    const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+    const Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
+    if (!record) continue;
+    record->SetFunds(record->Funds() + share->Amount());
+    record->SetPremiumFunds(record->PremiumFunds() + share->PremiumAmount());
+    OfflinePrizePayment::Announce(*profile);
+  }
 }
 
 void OfflineRumbleEventManager::SetEnterRumblerResponse(std::optional<bool> quest,

@@ -69,9 +69,16 @@ class OfflineRumbleEventManager : public RumbleEventManager {
 
   // In a game played offline the rumble keeps time as a server would: the field fills for
   // `kPlayWaitSeconds` after entering, then the race starts, and the rumble completes
-  // `kPlayWaitSeconds` after the player's race ends. Without it the presets answer unchanged.
+  // `kPlayWaitSeconds` after the player's race ends. Entering takes the fee from the player's
+  // balance (an entry he cannot pay fails and changes nothing); the field is the rumble's
+  // racers under their own names and cars, who race times close to the player's once his race
+  // is in; the standings rank everyone by time, and at the end the places with a prize share
+  // the bank, the player's share going onto his balance. Without it the presets answer
+  // unchanged.
   void PlayOnTheClock() { playOnTheClock_ = true; }
   static constexpr int64_t kPlayWaitSeconds = 10;
+  // A rival's time is the player's times a factor within this much either way.
+  static constexpr float kPlayRivalSpread = 0.06f;
 
   const Ptr<wire::RumbleEnterResponse>& EnterPreset() const { return rumbleEnterResponse_; }
   const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }
@@ -87,6 +94,14 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   // The played clock: when the player entered and when his race ended (0: not yet).
   bool playOnTheClock_ = false;
   int64_t enteredAt_ = 0, raceEndedAt_ = 0;
+  // The rumble entered on the clock, its field, and whether its end has been paid.
+  Ptr<wire::Rumble> played_;
+  Ptr<wire::RumbleLeaderboard> playedField_;
+  bool playedPaid_ = false;
   void UpdatePlayedStatus();
+  bool ChargePlayedEntry(const wire::Rumble& rumble);
+  Ptr<wire::RumbleLeaderboard> CreatePlayedField(const wire::Rumble& rumble);
+  void RecordPlayedRace(const wire::RaceDetails* details);
+  void PayPlayedShares();
   wire::ResponseError error_{};
 };

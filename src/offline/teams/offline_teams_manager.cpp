@@ -227,7 +227,9 @@ void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
                update->SetTeamPosition(wire::TeamPosition::MEMBER);
                update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
                ApplyProfile(update);
-               onSuccess.Fire(team);
+               // As after a server's answer: the car's events are reloaded, so that the team's
+               // tournament tile and events open for the new member.
+               OnTeamJoinSuccess(onSuccess, team);
              }}},
            std::move(onFailure));
 }
