@@ -152,7 +152,7 @@ class DriftRaceTest : public drift::testing::DriftRaceSceneTest {
 };
 
 // The pinned run: a change to the tracking, the scoring, the car or the track shows here. Every
-// frame rate gives the same points, score and checksum; the record's bytes are pinned at 60.
+// frame rate gives the same points, score, checksum and record, to the byte.
 class DriftRaceAtFrameRate : public DriftRaceTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
@@ -161,14 +161,13 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
   ASSERT_TRUE(details->TrackingPoints());
   EXPECT_EQ(details->TrackingPoints()->size(), 20u * 5 + 2);
   EXPECT_EQ(details->RaceTrack(), wire::RaceTrack::DockDay);
-  EXPECT_EQ(details->TotalScore(), 150);
+  EXPECT_EQ(details->TotalScore(), 147);
   EXPECT_EQ(details->VerifiableTrackChecksum(), -959671792);
-  if (GetParam() != 60) return;
   const wire::Bytes bytes = wire::Encode(*details);
-  EXPECT_EQ(bytes.size(), 2328u);
+  EXPECT_EQ(bytes.size(), 2364u);
   uint32_t hash = 2166136261u;  // FNV-1a of the record's bytes
   for (uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
-  EXPECT_EQ(hash, 2064258742u);
+  EXPECT_EQ(hash, 810772220u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(20.0, 60.0, 144.0),

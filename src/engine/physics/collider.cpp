@@ -79,6 +79,9 @@ void Collider::Changed() {
   if (!state_) state_ = std::make_unique<State>();
   state_->dirty = true;
   if (state_->parentBody) state_->parentBody->Changed();
+  // A trigger is no part of its body's shape: switching one on and off, as a car's proximity
+  // box is for each query, must not rebuild the body and drop its touches.
+  if (isTrigger) return;
   if (Rigidbody* body = AttachedRigidbody()) body->Changed();
 }
 

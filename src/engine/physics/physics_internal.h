@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,10 +38,15 @@ inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
 
-// The scale of an object in the world, per axis of its own frame.
+// The scale of an object in the world, per axis of its own frame: the product of its own and
+// its parents' scales. Read from the world matrix instead, it would change in its last bits as
+// the object turns, and a collider would be rebuilt, and its body with it, on every step of a
+// turning car, at steps that depend on when the matrix was last worked out.
 inline glm::vec3 ObjectScale(const SceneObject& object) {
-  const glm::mat4& m = object.LocalToWorld();
-  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+  glm::vec3 scale = glm::abs(object.LocalScale());
+  for (const SceneObject* p = object.Parent(); p; p = p->Parent())
+    scale *= glm::abs(p->LocalScale());
+  return scale;
 }
 
 // Linear drag per second as the body engine's damping fraction over one fixed step.
@@ -114,6 +120,18 @@ struct PhysicsWorld::Impl {
   struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    // Puts the touching pairs in an order of where their objects are, so that the solver
+    // meets them in the same order whatever happened to the broadphase before.
+    void SortManifolds();
+
+   private:
+    using Place = std::tuple<float, float, float, int>;
+    std::vector<std::pair<std::pair<Place, Place>, btPersistentManifold*>> sorted_;
+  };
+  // A world whose touches reach the solver in the dispatcher's sorted order.
+  struct World : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void performDiscreteCollisionDetection() override;
   };
   struct Filter : btOverlapFilterCallback {
     PhysicsWorld* world = nullptr;
@@ -124,7 +142,7 @@ struct PhysicsWorld::Impl {
   Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  World world{&dispatcher, &broadphase, &solver, &configuration};
   Filter filter;
 
   struct Touch {

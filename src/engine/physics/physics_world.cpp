@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/runtime/log_sink.h"
@@ -56,6 +58,47 @@ bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a,
     return ea->body || eb->body;
   }
   return btCollisionDispatcher::needsCollision(a, b);
+}
+
+namespace {
+
+// Where a collision object stands, for ordering touches; the broadphase's id breaks ties. A
+// coordinate that is not a number sorts last, so that the order stays a strict one.
+std::tuple<float, float, float, int> PlaceOf(const btCollisionObject* object) {
+  const btVector3& at = object->getWorldTransform().getOrigin();
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  auto number = [](btScalar x) {
+    return std::isnan(x) ? std::numeric_limits<float>::infinity() : float(x);
+  };
+  return {number(at.x()), number(at.y()), number(at.z()), proxy ? proxy->m_uniqueId : 0};
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatcher::SortManifolds() {
+  // The broadphase finds touching pairs in the order of the tree it has built from every object
+  // added, moved and removed before, and of how many steps it has had to rebalance it: a scene
+  // loaded a frame sooner or later would be solved in another order, and its bodies would part
+  // in the last bits from a run at another frame rate.
+  const int n = m_manifoldsPtr.size();
+  sorted_.clear();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = m_manifoldsPtr[i];
+    Place a = PlaceOf(m->getBody0()), b = PlaceOf(m->getBody1());
+    if (b < a) std::swap(a, b);
+    sorted_.push_back({{a, b}, m});
+  }
+  std::sort(sorted_.begin(), sorted_.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (int i = 0; i < n; ++i) {
+    m_manifoldsPtr[i] = sorted_[size_t(i)].second;
+    m_manifoldsPtr[i]->m_index1a = i;  // where the dispatcher looks for it to release it
+  }
+}
+
+void PhysicsWorld::Impl::World::performDiscreteCollisionDetection() {
+  btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+  static_cast<Dispatcher*>(getDispatcher())->SortManifolds();
 }
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
