@@ -23,9 +23,12 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/crates/crate_views.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "shop/products/shop_scroll_lootboxes.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -358,8 +361,21 @@ void DynamicUpgradeNitroElements::InitStageActions() {
   stageActions_[2] = [this] {
     LobbyScreenTile(LobbyPageType::Store, true, "ShopScrollMainScreen");
   };
-  // TODO(ShopScrollProductLootboxes): stage 3, the shop's prize-box category
-  // (RequestOpenCategory(prizebox)) and the buy-crate button of the crates tile's view.
+  stageActions_[3] = [this] {
+    // The shop's crates category, and the single-crate button of its crates tile once the
+    // shop has built its strip.
+    Poll(0, [this] {
+      auto* shop = DependencyInjector::Resolve<UIManager>()->GetScreen<ShopScrollMainScreen>();
+      if (!shop || !shop->IsReady()) return false;
+      shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
+      ShopScrollProductLootboxes* product = shop->LootboxesProduct.get();
+      ShopScrollElementLootboxes* element = product ? product->Element.get() : nullptr;
+      Crates::CratesView* view = element ? element->CratesView() : nullptr;
+      UiRect* button = view ? view->BuyCrateButtonRect() : nullptr;
+      CallbackGotElements(button ? TutorialElementOn(button->GameObject()) : nullptr);
+      return true;
+    });
+  };
   stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
   stageActions_[6] = [this] {
     // The categories screen comes with the garage scene; its nitro entry once it stands.
