@@ -16,6 +16,7 @@
 #include "player/settings.h"
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/market/market_manager.h"
+#include "shop/market/view_data_selling_item.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -92,14 +93,14 @@ VMStorageSell* VMStorageSell::Init(int32_t inventoryItemId) {
   item_ = profile ? profile->GetInventoryItem(inventoryItemId) : nullptr;
   if (!item_) return this;
   ShowCard(blueprintCardGO.get(), improverCardGO.get(), suspensionCardGO.get(), *item_);
-  InventoryItemModel model(item_, false, false, false, false);
-  salePrice_ = model.GetSellPrice(*settings);
+  // The shared selling context prices the item, as the other sell views read it.
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  selling->Init(item_);
+  salePrice_ = selling->SalePrice ? selling->SalePrice : New<wire::Price>();
   if (UiText* t = salePriceLabel.get())
     UIExtensions::ShowSingleCurrency(*t, salePrice_.get(), std::nullopt, true);
-  const bool marketOpen = profile && profile->Locks().IsUnlocked(wire::UnlockableContent::MARKET);
-  unmarketableMessage_ = !marketOpen             ? "labelLockMarket"
-                         : item_->Unmarketable() ? "labelItemUnmarketable"
-                                                 : std::string();
+  unmarketableMessage_ =
+      selling->UnmarketableProperty() ? selling->UnmarketableItemMessageProperty() : std::string();
   if (UiButton* b = buttonMarket.get()) b->SetInteractable(unmarketableMessage_.empty());
   if (UiText* t = lockMessageLabel.get()) {
     t->GameObject()->SetActive(!unmarketableMessage_.empty());

@@ -2,6 +2,7 @@
 // sections, the column that makes only the rows in view however long the list, a lot the
 // catalogue does not know, buying a lot and selling to the game, by mouse and by keys.
 #include "upgrades/inventory/vm_inventory.h"
+#include "shop/market/view_data_selling_item.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,11 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
     return sell && sell->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(sell->UnmarketableItemMessage().empty());
+  // The view prices the item through the shared selling context.
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  EXPECT_EQ(selling->InventoryItemIDProperty(), blueprint->Id());
+  ASSERT_NE(sell->SalePrice(), nullptr);
+  EXPECT_EQ(sell->SalePrice(), selling->SalePrice);
   Frames(10);
   Click(sell->GameObject()->Find("Dialog/Buttons/Button-Market"));
   VMAuctionSell* auction = nullptr;
