@@ -272,14 +272,23 @@ void OfflineModeManager::OpenPlayEvents(OfflineSeasonManager& seasons) {
       if (stage && stage->Restrictions()) stage->Restrictions()->SetCarPotentialRankMin(0);
     // Every stage goes by a name of its own, as a server names them; the made-up season's title
     // ids are ones the client has no text for.
+    auto name = [](const char* key) {
+      auto variant = New<wire::Variant>();
+      variant->SetValue_string(key);
+      return variant;
+    };
+    if (season->Qualification())
+      season->Qualification()->SetLocalizedName(name("offlineQualifier"));
+    if (season->DriftQualification())
+      season->DriftQualification()->SetLocalizedName(name("offlineDriftQualifier"));
     size_t drag = 0, drift = 0;
-    for (const auto& stage : stages) {
+    const auto days = season->Stages();
+    for (size_t i = 0; days && i < days->size(); ++i) {
+      const Ptr<wire::SeasonStageInfo>& stage = (*days)[i];
       if (!stage) continue;
-      auto name = New<wire::Variant>();
-      name->SetValue_string(stage->Drift()
-                                ? kPlayDriftStageNames[drift++ % std::size(kPlayDriftStageNames)]
-                                : kPlayDragStageNames[drag++ % std::size(kPlayDragStageNames)]);
-      stage->SetLocalizedName(name);
+      stage->SetLocalizedName(
+          name(stage->Drift() ? kPlayDriftStageNames[drift++ % std::size(kPlayDriftStageNames)]
+                              : kPlayDragStageNames[drag++ % std::size(kPlayDragStageNames)]));
     }
   }
   // Between December and mid-January the Christmas quest hides its presents on the lobby.
