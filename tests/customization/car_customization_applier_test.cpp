@@ -117,7 +117,7 @@ TEST_F(CarCustomizationApplierTest, PartPaintWinsOverThePaintOfAll) {
             car->Geometry->GetPartMaterial(CarPart::MAIN)->GetColor("_Color"));
 }
 
-// The paint of a car whose model has no factory paints is cleared on the same copies, as the
+// The paint of a car is cleared on the same copies, as the
 // styling's reset does: the part shows the model's own colour again, not the one it wore last.
 TEST_F(CarCustomizationApplierTest, AClearedPaintShowsTheModelsOwnColourAgain) {
   Ptr<CarGarage> car = GarageCar();

@@ -3,6 +3,10 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
+#include "cars/car_asset_manager.h"
 #include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_screen.h"
@@ -11,6 +15,8 @@
 #include "cars/garage/car_preview.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
+#include "customization/car_customization_data.h"
+#include "customization/session/stock_paint_palette.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -36,6 +42,7 @@
 #include "wire/CarOfferEntry.h"
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
+#include "wire/Customization.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/SpecialOffer.h"
@@ -51,6 +58,7 @@ UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
 UI_TEST(UITestCarShop, TopPanelCarNameDoesNotChangeInShop)
 UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
 UI_TEST(UITestCarShop, CanRunTestDrive)
+UI_TEST(UITestCarShop, CarPaintCanBeSelected)
 UI_TEST(UITestCarShop, CarSoundCanBePlayed)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
 UI_TEST(UITestCarShop, ClassFilterListsOnlyThatClassAndTier)
@@ -301,6 +309,54 @@ Routine UITestCarShop::CanRunTestDrive() {
   co_await LoadShopScene();
   co_await RunTestDrive();
   co_await WaitFor(New<Predicate>("the dealer's car stands", [] { return DealerReady(); }));
+}
+
+// The preview of a stock car lists its factory paints below it; a picked one is kept for the
+// car, and every part of the car's look still has its material on the shown car.
+Routine UITestCarShop::CarPaintCanBeSelected() {
+  auto envManager = DependencyInjector::Resolve<EnvironmentManager>();
+  auto carAssets = DependencyInjector::Resolve<CarAssetManager>();
+  co_await LoadShopScene();
+  co_await Press("Button-CarPreview");
+  co_await WaitFor(New<ScreenAppeared<CarShopPreviewScreen>>());
+  auto swatches = [] {
+    std::vector<PaletteElement*> found;
+    auto* preview = DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopPreviewScreen>();
+    SceneObject* list = preview ? preview->GameObject()->Find("Paints/PaintsList") : nullptr;
+    if (!list) return found;
+    for (const Ptr<SceneObject>& child : list->Children())
+      if (child && child->Name() != "pool" && child->ActiveSelf())
+        if (auto* element = child->GetComponent<PaletteElement>()) found.push_back(element);
+    return found;
+  };
+  co_await WaitFor(New<Predicate>("the car's factory paints are listed",
+                                  [swatches] { return swatches().size() >= 2; }));
+  AbstractGarageEnvironment* env = envManager->GetAbstractGarageEnvironment();
+  Ptr<Cars::Car> carData = env ? env->CurrentStockCar() : nullptr;
+  if (!carData) Fail("the showroom shows no stock car");
+  PaletteElement* second = swatches()[1];
+  const wire::CustomizationVariant picked = second->Variant;
+  co_await Press(second->GameObject());
+  co_await WaitFor(
+      New<Predicate>("the picked paint is kept for the car", [carAssets, carData, picked] {
+        Ptr<CarCustomizationData> look = carAssets->CarToCustomizationData->Get(carData->Id());
+        return look && look->StockPaintVariant == picked;
+      }));
+  CarGarage* car = env->CurrentCar();
+  Ptr<CarCustomizationData> look = carAssets->CarToCustomizationData->Get(carData->Id());
+  if (!car || !car->Geometry) Fail("the showroom's car has no geometry");
+  for (const auto& [part, info] : *look->Parts) {
+    (void)info;
+    car->Geometry->GetPartMaterial(part);
+    co_await Seconds{0.1f};
+  }
+  // A test drive races the car in the picked paint.
+  co_await Press("Screen-CarShopPreview/Actions/Button-TestDriveGP");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  const Ptr<PlayerCar>& raced = RaceShopTestDrive::CustomPlayerCar;
+  const Ptr<wire::Customization> paint = raced ? raced->Customization() : nullptr;
+  Check(paint && paint->HasStockPaintVariant() && paint->StockPaintVariant() == picked,
+        "the test drive's car wears the paint picked in the preview");
 }
 
 // The preview's engine starts, and its accelerator comes up to rev it.

@@ -30,6 +30,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine TopPanelCarNameDoesNotChangeInShop();
   Routine SelectedCarInfoChangeOnPanel();
   Routine CanRunTestDrive();
+  Routine CarPaintCanBeSelected();
   Routine CarSoundCanBePlayed();
   Routine FilterNarrowsTheListAndClearsAgain();
   Routine ClassFilterListsOnlyThatClassAndTier();

@@ -1,5 +1,7 @@
 #include "car_scene/looks/car_model.h"
 
+#include <cctype>
+
 #include "car_scene/looks/car_geometry.h"
 #include "customization/customizable_part.h"
 #include "engine/render/material.h"
@@ -84,7 +86,11 @@ Ptr<SceneObject> CarModel::Instantiate(SceneObject* parent) const {
   }
   for (const Node& n : nodes) {
     for (const Ptr<Material>& m : n.materials) {
-      if (m && m->name.size() == 1) g->stockPaintMaterials.push_back(m);
+      // A factory paint ("a") and the paint of one material in it ("a_CarPaint_top").
+      const bool stock = m && !m->name.empty() &&
+                         std::isalpha(static_cast<unsigned char>(m->name[0])) &&
+                         (m->name.size() == 1 || m->name[1] == '_');
+      if (stock) g->stockPaintMaterials.push_back(m);
     }
   }
   return made[0];

@@ -5,7 +5,9 @@
 #include "car_scene/garage/garage_environment.h"
 #include "career/career_race_loader.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_preview_painter.h"
 #include "cars/garage/car_preview.h"
+#include "customization/car_customization_data.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -26,7 +28,7 @@
 
 REFLECT(CarShopPreviewScreen, PlanimatedScreen, FIELD(testDrivePriceLabel), FIELD(testDriveButton),
         OPTIONAL(testDriveVideoAd), FIELD(backButton), FIELD(carPreview),
-        METHOD(OnTestDrivePressed));
+        OPTIONAL(_carShopPreviewPainter), METHOD(OnTestDrivePressed));
 
 namespace {
 
@@ -76,7 +78,6 @@ void CarShopPreviewScreen::OnAwake() {
   bind(backButton.get(), &CarShopPreviewScreen::OnBackPressed);
   // The car stands in the showroom already: its view starts at once.
   if (CarPreview* preview = carPreview.get()) preview->Init();
-  // TODO(CarShopPreviewPainter): the stock paint palette below the car.
 }
 
 void CarShopPreviewScreen::OnBackPressed() {
@@ -110,9 +111,14 @@ void CarShopPreviewScreen::OnTestDriveDetails(const Ptr<wire::CarDetails>& detai
     car->SetCarRank(customBuiltCar_->PotentialRank());
   } else if (const Ptr<wire::Customization>& look = stockCar_->Thrift()->DefaultCustomization()) {
     car->SetCustomization(look);
+  } else if (CarShopPreviewPainter* painter = _carShopPreviewPainter.get();
+             painter && painter->CustomizationData() &&
+             painter->CustomizationData()->StockPaintVariant) {
+    // The factory paint picked in the preview.
+    auto look = New<wire::Customization>();
+    look->SetStockPaintVariant(*painter->CustomizationData()->StockPaintVariant);
+    car->SetCustomization(look);
   }
-  // TODO(CarShopPreviewPainter): without a default look, the stock paint variant chosen in
-  // the preview goes into a new customization.
   RaceShopTestDrive::CustomBuildCar = customBuiltCar_;
   RaceShopTestDrive::CustomPlayerCar = car;
   uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),

@@ -11,6 +11,7 @@
 
 class CarPreview;
 class CarPurchaseManager;
+class CarShopPreviewPainter;
 class EnvironmentManager;
 class UiText;
 
@@ -26,6 +27,8 @@ class CarShopPreviewScreen : public PlanimatedScreen {
   Ref<SceneObject> testDriveButton, testDriveVideoAd, backButton;
   // The car view: the engine start and pedal of the car in the showroom.
   Ref<CarPreview> carPreview;
+  // The palette of the car's factory paints; the paint picked there goes on a test drive.
+  Ref<CarShopPreviewPainter> _carShopPreviewPainter;
 
   void OnTestDrivePressed();
   void OnBackPressed() override;

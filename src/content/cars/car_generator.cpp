@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/looks/car_model.h"
@@ -268,6 +269,41 @@ Ptr<Material> MakeMaterial(const Archetype& a, Mat mat, Part part) {
   return m;
 }
 
+// Factory paints the generated cars are offered in besides their own, in linear colour.
+constexpr glm::vec3 kFactoryPaints[] = {
+    {0.85f, 0.85f, 0.84f},     // white
+    {0.012f, 0.012f, 0.014f},  // black
+    {0.32f, 0.33f, 0.35f},     // silver
+    {0.55f, 0.02f, 0.02f},     // red
+    {0.02f, 0.08f, 0.45f},     // blue
+    {0.80f, 0.55f, 0.01f},     // yellow
+    {0.03f, 0.30f, 0.06f},     // green
+    {0.75f, 0.20f, 0.01f},     // orange
+};
+
+// The factory paints on a hidden node, as one-letter materials that the styling reads: "s" is
+// the car's own body colour (with its roof and mirrors colour as "s_CarPaint_top" and
+// "s_CarPaint_mirrors"), "a" to "d" four factory colours unlike it.
+void AddStockPaints(CarModel& model, int root, const Archetype& a) {
+  CarModel::Node paints{.name = "stock_paints", .parent = root, .active = false};
+  auto paint = [&](const std::string& name, glm::vec3 colour) {
+    Ptr<Material> m = MakeMaterial(a, Mat::Paint, Part::Main);
+    m->name = name;
+    m->SetColor("_Color", glm::vec4(colour, 1));
+    paints.materials.push_back(m);
+  };
+  paint("s", a.colours[0]);
+  paint("s_CarPaint_top", a.colours[1]);
+  paint("s_CarPaint_mirrors", a.colours[1]);
+  char letter = 'a';
+  for (const glm::vec3& colour : kFactoryPaints) {
+    if (letter > 'd') break;
+    if (glm::length(colour - a.colours[0]) < 0.2f) continue;
+    paint(std::string(1, letter++), colour);
+  }
+  model.Add(std::move(paints));
+}
+
 // One engine mesh from some batches of a generated mesh, mapped into the car's frame.
 Ptr<Mesh> ToMesh(const ShapeMesh& shape, const Frame& frame, const glm::vec3& offset, bool mirrorX,
                  const std::vector<std::pair<Mat, Part>>& batches) {
@@ -466,6 +502,7 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
       addPoint("vfx_nitro_l" + std::to_string(i), {-p.x, p.y, p.z});
     }
   }
+  AddStockPaints(*model, root, a);
   // The driver's seat cushion: low enough that the figure's helmet clears the roof lining.
   const float seatX = d.screens.x + 0.55f;
   const float cushion =
