@@ -105,6 +105,7 @@
 #include "wire/Customizations.h"
 #include "wire/Distance.h"
 #include "wire/DriftConfig.h"
+#include "wire/DriftRealtime.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
 #include "wire/DriftSeasonStageInfo.h"
@@ -222,6 +223,11 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   AddUnlockableContent();
   AddDefaultCustomizationPrice();
   DependencyInjector::InjectObject(*this);
+  // The live drift event, as a server's sync gives it to the profile.
+  if (auto* drift = dynamic_cast<OfflineDriftRealtimeGameManager*>(
+          DependencyInjector::Resolve<DriftRealtimeGameManager>().get()))
+    if (const Ptr<::Profile>& profile = settings->Profile(); profile && !profile->DriftRealtime)
+      profile->DriftRealtime = drift->CreateEvent();
   if (whitelist) StockPlayWorld();
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);

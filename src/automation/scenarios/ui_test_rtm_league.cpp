@@ -1,5 +1,8 @@
 #include "automation/scenarios/ui_test_rtm_league.h"
 
+#include <cctype>
+#include <set>
+
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
@@ -10,26 +13,41 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "social/short_profile_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_popups.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/timer.h"
+#include "wire/Distance.h"
+#include "wire/DriftRealtime.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/TeamPosition.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/UnlockableContent.h"
 #include "wire/Variant.h"
 
 REFLECT(UITestRTMLeague, UITest);
 UI_TEST_FIXTURE(UITestRTMLeague)
+UI_TEST(UITestRTMLeague, BriefingAndTileCheck)
+UI_TEST(UITestRTMLeague, LeaguesUnavaliable)
 UI_TEST(UITestRTMLeague, ActiveToCompletedToUpcomingLeague)
+UI_TEST(UITestRTMLeague, CheckTeamRTMTab)
 UI_TEST(UITestRTMLeague, CheckPersonalToTeamBriefing)
+UI_TEST(UITestRTMLeague, PlayerPositionAndShortProfile)
 UI_SET_UP(UITestRTMLeague, Init)
 
 namespace {
@@ -52,6 +70,36 @@ std::string Shown(const Ref<UiText>& label) {
   return text ? text->Text() : std::string();
 }
 
+void SetTeamUnlocked(wire::Profile& record, bool unlocked) {
+  std::set<int32_t> content = Locks(record.UnlockedContent()).UnlockedContent();
+  const auto team = static_cast<int32_t>(wire::UnlockableContent::TEAM);
+  if (unlocked)
+    content.insert(team);
+  else
+    content.erase(team);
+  record.SetUnlockedContent(Locks::ToBits(content));
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsShown(const Ref<SceneObject>& object) {
+  return object && object->ActiveInHierarchy();
+}
+
+// The text of the ticker on screen, or of the next one waiting.
+bool Ticked(const std::string& key) {
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  if (!tickers) return false;
+  if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == Localize(key))
+    return true;
+  for (const auto& t : tickers->Queue())
+    if (t.Message == Localize(key)) return true;
+  return false;
+}
+
 }  // namespace
 
 Routine UITestRTMLeague::Init() {
@@ -68,7 +116,34 @@ Routine UITestRTMLeague::Init() {
     profile->CrossSessionData->SetLastPlayedEventType(
         static_cast<int32_t>(wire::EventType::REALTIME_BET));
   CreateDefaultLeagues();
+  CreateDriftRealtimeLeagues();
   co_await NextFrame{};
+}
+
+void UITestRTMLeague::CreateDriftRealtimeLeagues() {
+  auto drift = New<wire::DriftRealtime>();
+  Ptr<wire::RealtimeLeague> league = offlineGameEventManager->CreateActiveLeague(600, 3);
+  SetName(league, "testActiveDriftLeagueName");
+  drift->SetActiveLeague(league);
+  settings->Profile()->DriftRealtime = drift;
+}
+
+RTMDriftEventElement* UITestRTMLeague::Drift() const {
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMSelectScreen>();
+  return screen ? screen->driftEvent.get() : nullptr;
+}
+
+Routine UITestRTMLeague::OpenLeaderboard(const char* card) {
+  co_await Press(std::string("Screen-RTMSelect/Cards/") + card + "/Footer/Leaderboard");
+  co_await WaitScreenAppeared<RTMLeaderboardScreen>();
+}
+
+Routine UITestRTMLeague::PressTeamRating() {
+  co_await OpenBriefing();
+  co_await OpenLeaderboard("Drag");
+  auto* board = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>();
+  if (!board || !board->teamLeagueBtn) Fail("the league tables have no team tab");
+  co_await Press(board->teamLeagueBtn->GameObject());
 }
 
 void UITestRTMLeague::CreateDefaultLeagues() {
@@ -182,4 +257,134 @@ Routine UITestRTMLeague::CheckPersonalToTeamBriefing() {
         "the team block names the team, not \"" + Shown(drag->teamRatingStats->infoTitle) + "\"");
   Check(Shown(drag->teamRatingStats->playerPoints) == "1000",
         "the team block shows 1000 points, not " + Shown(drag->teamRatingStats->playerPoints));
+}
+
+Routine UITestRTMLeague::BriefingAndTileCheck() {
+  co_await OpenLobbyEvents();
+  LobbyTile* tile = nullptr;
+  co_await WaitFor(New<Predicate>("the online races' tile has its name", [&tile] {
+    tile = nullptr;
+    if (auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>())
+      for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
+        if (t->GameObject()->Name() == "EventTile-REALTIME_BET") tile = t;
+    return tile && tile->GameObject()->ActiveInHierarchy() && tile->tileNameLabel &&
+           !tile->tileNameLabel->Text().empty();
+  }));
+  // The players online of the status answer; the drift record the set-up gave counts none.
+  TileInfoLine* online = tile->GetInfoLine(0);
+  const std::string players = online ? Shown(online->firstLabel) : std::string();
+  Check(players.find("101") != std::string::npos,
+        "the tile counts 101 players online, not \"" + players + "\"");
+  Check(Shown(tile->tileNameLabel) == Localize("REALTIME_BET"),
+        "the tile is named \"" + Localize("REALTIME_BET") + "\", not \"" +
+            Shown(tile->tileNameLabel) + "\"");
+  co_await PressEventTile();
+  co_await WaitFor(New<Predicate>("both cards count their leagues down", [this] {
+    RTMDragEventElement* drag = Drag();
+    RTMDriftEventElement* drift = Drift();
+    return drag && drift && IsShown(drag->leagueTimerGo) && IsShown(drift->leagueTimerGo) &&
+           !drift->IsUpdateInProgress();
+  }));
+  const std::string driftName = Shown(Drift()->leagueName);
+  Check(driftName == "testActiveDriftLeagueName",
+        "the drift card names \"testActiveDriftLeagueName\", not \"" + driftName + "\"");
+  CheckLeagueName("testActiveLeagueName");
+  // Each new distance of the status answer is shown when the screen opens again.
+  for (wire::Distance distance : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
+                                  wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
+    co_await PressBack();
+    co_await WaitScreenAppeared<LobbyScreen>();
+    co_await WaitScreenDisappeared<RTMSelectScreen>();
+    offlineGameEventManager->SetRealtimeBetResponse(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr, distance);
+    co_await PressEventTile();
+    const std::string expected = LocalizationExtensions::Localize(distance);
+    co_await WaitFor(
+        New<Predicate>("the drag card shows the distance " + expected, [this, expected] {
+          RTMDragEventElement* drag = Drag();
+          return drag && IsShown(drag->distancetimerGo) && Shown(drag->distanceText) == expected;
+        }));
+  }
+}
+
+Routine UITestRTMLeague::LeaguesUnavaliable() {
+  offlineGameEventManager->SetRealtimeBetResponse(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr);
+  settings->Profile()->DriftRealtime = nullptr;
+  co_await OpenBriefing();
+  co_await WaitFor(New<Predicate>("both cards say no league runs", [this] {
+    RTMDragEventElement* drag = Drag();
+    RTMDriftEventElement* drift = Drift();
+    return drag && drift && !drift->IsUpdateInProgress() && IsShown(drift->altInfoGo) &&
+           IsShown(drag->altInfoGo) && IsShown(drag->mainButtonGo);
+  }));
+  co_await WaitFor(New<Predicate>("the drift card offers no race", [this] {
+    RTMDriftEventElement* drift = Drift();
+    return drift && !IsShown(drift->mainButtonGo);
+  }));
+  RTMDragEventElement* drag = Drag();
+  const std::string coming = Lower(Localize("labelSuspIsComing"));
+  UiText* timer =
+      drag->leagueTimer ? drag->leagueTimer->GameObject()->GetComponent<UiText>() : nullptr;
+  const std::string shownTimer = timer ? timer->Text() : std::string();
+  Check(shownTimer == coming,
+        "the drag timer reads \"" + coming + "\", not \"" + shownTimer + "\"");
+  Check(Shown(drag->bodyText) == Localize("labelDriftRTMNotActive"),
+        "the drag card says no league is active, not \"" + Shown(drag->bodyText) + "\"");
+  // Without a league the drag tables do not open; the drift card lies under its cover, which
+  // takes the presses.
+  Check(IsShown(Drift()->driftUnavaliableGO), "the drift card is covered as unavailable");
+  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Leaderboard");
+  co_await Seconds{2};
+  co_await WaitScreenAppeared<RTMSelectScreen>();
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>(),
+        "no league tables opened");
+}
+
+Routine UITestRTMLeague::CheckTeamRTMTab() {
+  wire::Profile& record = *settings->Profile()->Thrift();
+  SetTeamUnlocked(record, false);
+  co_await PressTeamRating();
+  co_await WaitFor(New<Predicate>("the ticker says teams are locked",
+                                  [] { return Ticked("labelUnlockTeamRTM"); }));
+
+  SetTeamUnlocked(record, true);
+  co_await PressTeamRating();
+  co_await WaitScreenAppeared<JoinTeamPopupController>();
+  co_await Press("View-JoinTeamPopup/Dialog/Positive");
+  co_await WaitScreenAppeared<SearchTeamController>();
+
+  SetProfileTeam(wire::TeamPosition::CANDIDATE);
+  co_await PressTeamRating();
+  co_await WaitFor(New<Predicate>("the ticker says the team has yet to approve",
+                                  [] { return Ticked("labelWaitForTeamApprove"); }));
+
+  SetProfileTeam(wire::TeamPosition::MEMBER);
+  co_await PressTeamRating();
+  co_await Seconds{1};
+}
+
+Routine UITestRTMLeague::PlayerPositionAndShortProfile() {
+  co_await OpenBriefing();
+  co_await OpenLeaderboard("Drag");
+  auto* board = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>();
+  RTMLeaderboardRootElement* personal = board ? board->personalLeaderboard.get() : nullptr;
+  if (!personal) Fail("the league tables have no personal table");
+  co_await WaitFor(New<Predicate>("the player's line is in the table", [personal] {
+    RTMPlayerElement* line = personal->currentPlayer.get();
+    return line && line->GameObject()->ActiveInHierarchy();
+  }));
+  RTMPlayerElement* line = personal->currentPlayer.get();
+  const std::string username = settings->Profile()->Thrift()->Username();
+  Check(Shown(line->playerName) == username,
+        "the player's line names \"" + username + "\", not \"" + Shown(line->playerName) + "\"");
+  const std::string score = std::to_string(activeLeague->Score());
+  Check(Shown(line->score) == score,
+        "the player's line shows " + score + " points, not \"" + Shown(line->score) + "\"");
+  co_await Press(line->GameObject());
+  co_await WaitScreenAppeared<ShortProfileScreen>();
+  auto* profile = DependencyInjector::Resolve<UIManager>()->GetScreen<ShortProfileScreen>();
+  if (!profile || !profile->closeButtonRoot) Fail("the short profile has no close button");
+  co_await Press(profile->closeButtonRoot.get());
+  co_await WaitScreenDisappeared<ShortProfileScreen>();
 }

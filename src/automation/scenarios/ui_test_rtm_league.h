@@ -1,6 +1,9 @@
-// Scenarios of the online races' leagues as the real-time select screen shows them: the drag
-// card's league passing from active to completed (which leaves for the lobby) to upcoming, and
-// the personal and team league blocks with their names and points for a team member.
+// Scenarios of the online races' leagues as the lobby's tile and the real-time select screen
+// show them: the tile and the two cards' league names and distances, the cards without any
+// league, the drag card's league passing from active to completed (which leaves for the lobby)
+// to upcoming, the team tab of the league tables for a player without teams, outside a team,
+// waiting for approval and in one, the personal and team league blocks with their names and
+// points for a team member, and the player's own line in the tables with its short profile.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 
 class OfflineGameEventManager;
 class RTMDragEventElement;
+class RTMDriftEventElement;
 class Settings;
 namespace wire {
 class RealtimeLeague;
@@ -20,12 +24,23 @@ class UITestRTMLeague : public UITest {
 
  public:
   Routine Init();
+  Routine BriefingAndTileCheck();
+  Routine LeaguesUnavaliable();
   Routine ActiveToCompletedToUpcomingLeague();
+  Routine CheckTeamRTMTab();
   Routine CheckPersonalToTeamBriefing();
+  Routine PlayerPositionAndShortProfile();
 
  protected:
   // Builds the drag leagues and seeds the status answer with the active ones.
   void CreateDefaultLeagues();
+  // Gives the profile a live drift event with an active league.
+  void CreateDriftRealtimeLeagues();
+  RTMDriftEventElement* Drift() const;
+  // The league tables of a card ("Drag", "Drift"), from its leaderboard button.
+  Routine OpenLeaderboard(const char* card);
+  // From the lobby to the drag tables, and a press on their team tab.
+  Routine PressTeamRating();
   // From the lobby's online events to the select screen with its drag card ready.
   Routine OpenBriefing();
   // The lobby's page of events, opened from its hub.

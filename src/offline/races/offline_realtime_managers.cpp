@@ -317,7 +317,13 @@ const TypeInfo& OfflineDriftRealtimeGameManager::RaceType() const {
 }
 
 void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
-    Callback<Ptr<wire::DriftRealtimeStatusResponse>> onSuccess, Callback<>) {
+    Callback<Ptr<wire::DriftRealtimeStatusResponse>> onSuccess, Callback<> onFailure) {
+  // As the server's: a profile without the event has nothing to ask about.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->DriftRealtime) {
+    onFailure.Fire();
+    return;
+  }
   static constexpr wire::RaceTrack kTracks[] = {
       wire::RaceTrack::DriftTrack01Day, wire::RaceTrack::DriftTrack01Night,
       wire::RaceTrack::DriftTrack02Day, wire::RaceTrack::DriftTrack02Night,
@@ -326,9 +332,7 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
   statusTrack_ = kTracks[Random::Shared().Range(0, 6)];
   response->SetRaceTrack(statusTrack_);
   response->SetNextTime(300000);
-  const Ptr<::Profile>& profile = settings->Profile();
-  if (profile && !profile->DriftRealtime) profile->DriftRealtime = CreateEvent();
-  if (profile) response->SetDriftRealtime(profile->DriftRealtime);
+  response->SetDriftRealtime(profile->DriftRealtime);
   onSuccess.Fire(response);
 }
 
