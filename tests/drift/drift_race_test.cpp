@@ -248,6 +248,21 @@ TEST_F(DriftRaceTest, ThePauseFillsOnlyTheMissingControlSettings) {
   EXPECT_EQ(c.AccelDownMultiplyer(), 5);
   EXPECT_EQ(c.GravityMultiplyer(), 4);
   EXPECT_EQ(c.SensitivityMultiplyer(), 4);
+
+  // With nothing stored, the controls service's own defaults stand: every rate 5.
+  Click(Ui().GetScreen<DriftPauseScreen>()->GameObject()->Find("Panel/Actions/Resume"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  profile->DriftControlsConfig = nullptr;
+  Frames(30);
+  Click(race->Hud()->pauseBtn.get());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(profile->DriftControlsConfig);
+  const wire::DriftControlsConfig& made = *profile->DriftControlsConfig;
+  EXPECT_TRUE(made.AutoSteering());
+  EXPECT_EQ(made.TractionControlLevel(), 0);
+  for (double rate : {made.AccelUpMultiplyer(), made.AccelDownMultiplyer(),
+                      made.GravityMultiplyer(), made.SensitivityMultiplyer()})
+    EXPECT_EQ(rate, 5);
 }
 
 // The pause's scheme toggles show the stored controls: a click on one swaps the control in the

@@ -178,10 +178,16 @@ void DriftPauseScreen::HelpShift() {
 void DriftPauseScreen::LoadControlValues() {
   Profile* profile = settings && settings->Profile() ? settings->Profile().get() : nullptr;
   if (!profile) return;
-  if (!profile->DriftControlsConfig)
-    profile->DriftControlsConfig = New<wire::DriftControlsConfig>();
-  wire::DriftControlsConfig& c = *profile->DriftControlsConfig;
   bool filled = false;
+  // With nothing stored, the controls service makes the player's configuration with its own
+  // defaults; only what is still missing after that is filled here.
+  if (!profile->DriftControlsConfig) {
+    if (DriftControlManager* m = controlManager.get()) m->DriftControlsConfig();
+    if (!profile->DriftControlsConfig)
+      profile->DriftControlsConfig = New<wire::DriftControlsConfig>();
+    filled = true;
+  }
+  wire::DriftControlsConfig& c = *profile->DriftControlsConfig;
   if (!c.HasAutoSteering()) c.SetAutoSteering(true), filled = true;
   if (!c.HasTractionControlLevel()) c.SetTractionControlLevel(0), filled = true;
   if (!c.HasAccelUpMultiplyer()) c.SetAccelUpMultiplyer(5), filled = true;
