@@ -26,6 +26,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_extensions.h"
 #include "upgrades/cards/inventory_item_tile.h"
+#include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/CurrencyType.h"
@@ -298,8 +299,10 @@ void PurchaseGoodPrizeAllView::Init(const Ptr<wire::PurchaseGood>& good) {
       auto copy = wire::Clone(*improver);
       copy->SetCarId(carId);
       inventory->SetUpgradeBlueprintImprover(copy);
-      // TODO(ImproverSmall): the improver's small tile comes with its selection disabled.
-      InventoryItemTile::SpawnSmall(inventory, parent);
+      // Nothing is chosen in a prize list.
+      if (auto* tile =
+              dynamic_cast<ImproverSmall*>(InventoryItemTile::SpawnSmall(inventory, parent)))
+        tile->DisableSelection();
       continue;
     }
     if (auto suspension = Cast<wire::SuspensionTuningUpgrade>(item)) {

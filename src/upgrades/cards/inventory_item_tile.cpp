@@ -13,10 +13,14 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/InventoryItem.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
 
 REFLECT(InventoryItemTile, Component);
 
@@ -50,11 +54,13 @@ InventoryItemTile* InventoryItemTile::SpawnOfType(const TypeInfo& type, SceneObj
 InventoryItemTile* InventoryItemTile::SpawnSmall(const Ptr<wire::InventoryItem>& item,
                                                  SceneObject* parent) {
   if (!item) return nullptr;
-  InventoryItemTile* tile = nullptr;
-  // TODO(BlueprintSmall): the small blueprint tile of an item with a blueprint.
-  // TODO(WildCardSmall): the small wild-card tile of an item with a wild card.
-  // TODO(ImproverSmall): the small improver tile of an item with an improver.
-  if (item->HasSuspensionTuningUpgrade()) tile = Spawn<SuspensionUpgradeTileSmall>(parent);
+  // An item carries one kind; were it to carry more, the last in this order would be shown.
+  const TypeInfo* kind = nullptr;
+  if (item->UpgradeBlueprint()) kind = &BlueprintSmall::StaticType();
+  if (item->WildCard()) kind = &WildCardSmall::StaticType();
+  if (item->UpgradeBlueprintImprover()) kind = &ImproverSmall::StaticType();
+  if (item->SuspensionTuningUpgrade()) kind = &SuspensionUpgradeTileSmall::StaticType();
+  InventoryItemTile* tile = kind ? SpawnOfType(*kind, parent) : nullptr;
   if (!tile) {
     Log::ErrorFormat("can't spawn an item for {0}", item->ToString());
     return nullptr;

@@ -1,0 +1,170 @@
+// The small tiles of a blueprint, a wild card and an improver, spawned for items as the storage,
+// offers and prize lists spawn them, over the offline player's garage and catalogue.
+#include "upgrades/cards/small_item_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include "../screens/upgrade_screens_fixture.h"
+#include "core/settings/options.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
+#include "offline/offline_mode_manager.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "upgrades/cards/upgrade_option_tiles.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "wire/Car.h"
+#include "wire/InventoryItem.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
+#include "wire/record.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using wire::UpgradeBlueprintImproverType;
+
+class SmallItemTilesTest : public UpgradeScreensTest {
+ protected:
+  void SetUp() override {
+    UpgradeScreensTest::SetUp();
+    offline_ = DependencyInjector::Resolve<OfflineModeManager>();
+  }
+  template <class T>
+  T* Small(const Ptr<wire::InventoryItem>& item) {
+    auto* tile = dynamic_cast<T*>(InventoryItemTile::SpawnSmall(item, Ui().Canvas()->GameObject()));
+    EXPECT_NE(tile, nullptr);
+    return tile;
+  }
+  static bool Active(InventoryItemTile* tile, const char* path) {
+    SceneObject* o = tile->GameObject()->Find(path);
+    return o && o->ActiveSelf();
+  }
+  static std::string Text(InventoryItemTile* tile, const char* path) {
+    SceneObject* o = tile->GameObject()->Find(path);
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : std::string("(none)");
+  }
+  static uint32_t Ground(InventoryItemTile* tile) {
+    return tile->GameObject()->GetComponent<UiPlate>()->Color().rgba;
+  }
+  Ptr<OfflineModeManager> offline_;
+};
+
+TEST_F(SmallItemTilesTest, ABlueprintTileShowsItsColourUnitRankAndChangesAgainstTheCar) {
+  Options::SetIsBlueprintsAdvancedView(true);
+  auto item = offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
+                                        wire::UpgradeUnit::UNIT_1, 3);
+  auto* tile = Small<BlueprintSmall>(item);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(Ground(tile), InventoryItemTile::BackgroundColor(3).rgba);
+  EXPECT_EQ(Text(tile, "Header/Text-Category"),
+            UpgradeCategoryTile::Title(wire::UpgradeCategory::ENGINE));
+  EXPECT_EQ(Text(tile, "Text-Unit"),
+            LocalizationExtensions::GetUpgradeUnitName(wire::UpgradeCategory::ENGINE,
+                                                       wire::UpgradeUnit::UNIT_1, true));
+  // For the current car's model the rows are relative: bold, with a mark.
+  ASSERT_TRUE(Active(tile, "Params/Param-1"));
+  EXPECT_EQ(Text(tile, "Params/Param-1/Text-Value").rfind("<b>", 0), 0u)
+      << Text(tile, "Params/Param-1/Text-Value");
+  EXPECT_TRUE(Active(tile, "Params"));
+  EXPECT_FALSE(Active(tile, "Selected"));
+  EXPECT_FALSE(tile->Toggle()->IsOn());
+  // Markers for the cards the player holds for it.
+  tile->ShowModificationMarkers(
+      *MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
+  EXPECT_FALSE(Active(tile, "Marks/Upgrade"));
+  ThePlayer()->Thrift()->InventoryItems()->Add(
+      offline_->CreateImproverRedrawForBlueprint(*item->UpgradeBlueprint()));
+  tile->ShowModificationMarkers(
+      *MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
+  EXPECT_TRUE(Active(tile, "Marks/Redraw"));
+  EXPECT_FALSE(Active(tile, "Marks/Upgrade"));
+
+  // For another model the rows are the blueprint's own, plain; the simple view hides them.
+  Options::SetIsBlueprintsAdvancedView(false);
+  // A second model in the catalogue: the current car's twin under another id.
+  auto other = New<Cars::Car>(wire::Clone(TheCar()->StockCar()->Thrift()));
+  other->SetId(TheCar()->CarId() + 1000);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(other);
+  auto foreign = Small<BlueprintSmall>(offline_->CreateBlueprint(
+      other->Id(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+  ASSERT_NE(foreign, nullptr);
+  EXPECT_EQ(Ground(foreign), InventoryItemTile::BackgroundColor(1).rgba);
+  EXPECT_FALSE(Active(foreign, "Params"));
+  EXPECT_TRUE(Active(foreign, "Params/Param-1"));
+  EXPECT_FALSE(Text(foreign, "Params/Param-1/Text-Value").empty());
+  EXPECT_EQ(Text(foreign, "Params/Param-1/Text-Value").find("<b>"), std::string::npos);
+}
+
+TEST_F(SmallItemTilesTest, AWildCardTileShowsItsColourAStarPerLevelAndItsName) {
+  struct Case {
+    wire::WildCardType type;
+    int stars;
+    const char* name;
+  };
+  for (const Case& c : {Case{wire::WildCardType::BLUEPRINT_BLUE, 1, "Blue wild card"},
+                        Case{wire::WildCardType::BLUEPRINT_BLACK, 3, "Black wild card"}}) {
+    auto items = offline_->CreateWildCards({c.type});
+    auto* tile = Small<WildCardSmall>((*items)[0]);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(Ground(tile), InventoryItemTile::BackgroundColor(c.stars).rgba);
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(Active(tile, ("Stars/Star-" + std::to_string(i)).c_str()), i <= c.stars) << i;
+    EXPECT_EQ(Text(tile, "Text-Title"), c.name);
+  }
+}
+
+TEST_F(SmallItemTilesTest, AnImproverTileNamesItsCarOrSaysItFitsAny) {
+  auto personal = New<wire::InventoryItem>();
+  personal->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+      *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
+  auto* tile = Small<ImproverSmall>(personal);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_FALSE(Active(tile, "Universal"));
+  EXPECT_EQ(Text(tile, "Text-Type"), "Modifier II");
+  EXPECT_EQ(Text(tile, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+  EXPECT_TRUE(Active(tile, "Car/Class"));
+
+  auto universal = New<wire::InventoryItem>();
+  auto card = New<wire::UpgradeBlueprintImprover>();
+  card->SetType(UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_2);
+  card->SetCarId(TheCar()->CarId());  // a universal card names no car, whatever it carries
+  universal->SetUpgradeBlueprintImprover(card);
+  auto* any = Small<ImproverSmall>(universal);
+  ASSERT_NE(any, nullptr);
+  EXPECT_TRUE(Active(any, "Universal"));
+  EXPECT_EQ(Text(any, "Text-Type"), Localize("labelNewMechanicUpgraderName"));
+  EXPECT_FALSE(Active(any, "Car/Class"));
+  EXPECT_FALSE(Active(any, "Car/Text-Model"));
+  any->DisableSelection();
+  EXPECT_FALSE(Active(any, "Selected"));
+}
+
+// The three side by side as a list shows them (the picture lands beside the test binary).
+TEST_F(SmallItemTilesTest, TheTilesDrawSideBySide) {
+  Options::SetIsBlueprintsAdvancedView(true);
+  Ptr<SceneObject> row = SceneObject::Create("Row", Ui().Canvas()->GameObject());
+  auto* rect = row->AddComponent<UiRect>().get();
+  rect->anchor = Anchor::center;
+  rect->SetSize({1300, 400});
+  auto* layout = row->AddComponent<UiLayout>().get();
+  layout->kind = LayoutKind::row;
+  layout->gap = 24;
+  auto improver = New<wire::InventoryItem>();
+  improver->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+      *TheCar(), UpgradeBlueprintImproverType::UPGRADE_1));
+  const Ptr<wire::InventoryItem> items[] = {
+      offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
+                                wire::UpgradeUnit::UNIT_1, 2),
+      (*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_YELLOW}))[0], improver};
+  for (const auto& item : items) ASSERT_NE(InventoryItemTile::SpawnSmall(item, row.get()), nullptr);
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_small_item_tiles.png");
+}
+
+}  // namespace
