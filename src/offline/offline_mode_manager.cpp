@@ -175,10 +175,9 @@ Ptr<wire::Price> Funds(int32_t funds, int32_t premium = 0) {
   return price;
 }
 
-// Whole seconds from 2015-01-01 00:00 UTC to now.
-int32_t SecondsSince2015() {
-  constexpr int64_t kEpoch2015 = 1420070400;
-  return static_cast<int32_t>(DeviceUtcMs() / 1000 - kEpoch2015);
+// Whole unix seconds now, as the profile's creation time is read everywhere.
+int32_t UnixSecondsNow() {
+  return static_cast<int32_t>(DeviceUtcMs() / 1000);
 }
 
 }  // namespace
@@ -793,7 +792,7 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   if (auto current = profile->PlayerCars->CurrentCar())
     record->SetInventoryItems(CreateInventoryItems(*current));
   record->SetAchievements(CreateAchievements());
-  record->SetTimeCreated(SecondsSince2015());
+  record->SetTimeCreated(UnixSecondsNow());
   record->SetPlayerCarWinRatios(ratios);
   record->SetCountryId(10);
   record->SetPlayerCarRatings(New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>());

@@ -339,10 +339,18 @@ class OfflineChristmasQuestTest : public OfflinePlayEventsTest {
     config->SetEndDate(static_cast<int32_t>(now + 86400));
     settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(config);
   }
+  // The racer's present hides on the hub, the mechanic's on the garage page.
   HolidayQuestNode* Node(const char* name) {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
-    SceneObject* o = lobby ? lobby->GameObject()->Find(name) : nullptr;
+    const std::string page = std::string(name) == "Holiday-Racer" ? "Page-Home" : "Page-Garage";
+    SceneObject* o = lobby ? lobby->GameObject()->Find("Pages/" + page + "/" + name) : nullptr;
     return o ? o->GetComponent<HolidayQuestNode>() : nullptr;
+  }
+  void GoToGarage() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    Click(lobby->GameObject()->Find("Navigation/NavigationButtons/Button-2"));
+    ASSERT_TRUE(Until([&] { return lobby->ActivePage() == LobbyScreen::GaragePageIndex; }));
   }
 };
 
@@ -354,6 +362,11 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayThe
   EXPECT_EQ(holidays->TotalNodes(), 2);
   HolidayQuestNode* racer = Node("Holiday-Racer");
   ASSERT_TRUE(racer && racer->Button());
+  // One present at a time: the mechanic's waits, unshown, on the garage page.
+  HolidayQuestNode* waiting = Node("Holiday-Mechanic");
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_FALSE(waiting->Button());
+  EXPECT_TRUE(holidays->CanShowNode("lobby_mechanic"));
   // The first node stays the longest.
   EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(0, 2), HolidayQuestNode::maxWaitTime);
   EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(1, 2), HolidayQuestNode::minWaitTime);
@@ -366,6 +379,8 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayThe
   EXPECT_TRUE(Until([&] { return Node("Holiday-Racer") == nullptr; }));
   EXPECT_EQ(holidays->FinishedNodes(), 1);
 
+  Frames(20);
+  GoToGarage();
   HolidayQuestNode* mechanic = Node("Holiday-Mechanic");
   ASSERT_TRUE(mechanic && mechanic->Button());
   Frames(20);

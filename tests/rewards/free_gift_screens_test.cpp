@@ -16,7 +16,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/Config.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -143,6 +145,43 @@ TEST_F(FreeGiftScreenTest, AFollowIsRecordedOnceAndTheScreenGoesWhenNothingIsLef
   record.SetRedditJoined(true);
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnResume.Fire();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<FreeGoldScreen>(); }));
+}
+
+TEST_F(FreeGiftScreenTest, TheFreeGoldScreenOpenedByKeysStartsOnItsFirstNetwork) {
+  auto players = New<CountingPlayers>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(players);
+  DependencyInjector::ReplaceComponent<SystemTools>(New<Links>());
+  std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/rewards/Screen-FreeGold.yaml",
+                             root_ / "test" / "Screen-FreeGold.yaml");
+  settings->Profile()->Thrift()->SetFacebookLiked(true);
+  // The keys were in use on the screen below: the free gifts, reached by a Down press.
+  auto* gifts = Ui().Open<FreeGiftScreen>();
+  ASSERT_TRUE(Until([&] { return gifts->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(Ui().InputModule()->KeysInUse());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  auto* screen = Ui().Open<FreeGoldScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  // Facebook is followed already: the keys start on the next network, and Return follows it.
+  SceneObject* twitter = screen->GetSocialNetworkBtnRoot(wire::SocialNetwork::TWITTER);
+  ASSERT_NE(twitter, nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected(), twitter);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(players->liked.size(), 1u);
+  EXPECT_EQ(players->liked[0], wire::SocialNetwork::TWITTER);
+
+  // A mouse press elsewhere drops the choice, and the frame that showed it with it.
+  Frames(20);
+  Click(screen->GameObject()->Find("Panel/Title"));
+  EXPECT_EQ(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_FALSE(Ui().InputModule()->KeysInUse());
+  Frame();
+  ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), nullptr);
+  EXPECT_FALSE(frame->GameObject()->ActiveSelf());
 }
 
 }  // namespace

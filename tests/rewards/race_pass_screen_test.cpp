@@ -9,7 +9,9 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/shop/offline_race_pass.h"
@@ -20,6 +22,7 @@
 #include "rewards/race_pass/race_pass_track.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Profile.h"
@@ -114,6 +117,39 @@ TEST_F(RacePassScreenTest, AClaimByMousePaysThePrizeShowsItAndTicksItOff) {
   EXPECT_FALSE(Claimable(Row(*pass, 3)->_freeReward.get()));
   EXPECT_EQ(Badge(*pass), "1");
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RacePassScreenTest, AClaimByKeysTakesTwoReturnsAndTheSinglePrizeStandsInTheMiddle) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  const int32_t gold = Player().PremiumFunds();
+  // The first Return shows where the keys start: the first prize waiting, not the back button.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Ui().InputModule()->Selected(),
+            Row(*pass, 2)->_freeReward->_claimedRewardButton->GameObject());
+  Frames(20);
+  // The keys move on to the third tier's claim button.
+  Ui().InputModule()->SetSelected(Row(*pass, 3)->_freeReward->_claimedRewardButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Player().PremiumFunds(), gold + 7);
+  EXPECT_EQ(Ui().InputModule()->Selected(), popup->_claimRewardsButton.get());
+  Ui().Canvas()->Rebuild();
+  SceneObject* content = popup->rewardParent.get();
+  ASSERT_EQ(content->Children().size(), 1u);
+  const float card = content->Children()[0]->GetComponent<UiRect>()->WorldRect().Center().x;
+  const float panel =
+      popup->GameObject()->Find("Panel")->GetComponent<UiRect>()->WorldRect().Center().x;
+  EXPECT_NEAR(card, panel, 2.0f);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  ASSERT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(Info().ReceivedRewards()->Contains(2));
 }
 
 TEST_F(RacePassScreenTest, TheTierSkipTakesItsGoldOrSaysWhatIsMissing) {

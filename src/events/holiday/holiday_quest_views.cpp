@@ -114,8 +114,9 @@ void HolidayQuestNode::OnEnable() {
 }
 
 void HolidayQuestNode::OnDisable() {
-  // A hiding place the player moved away from is used up.
-  if (GameObject()) Destroy(GameObject());
+  // A hiding place the player moved away from is used up. One on a page that was put away
+  // before it ever showed (the lobby's pages start hidden but one) waits for its page.
+  if (button_ && GameObject()) Destroy(GameObject());
 }
 
 void HolidayQuestNode::OnShown() {

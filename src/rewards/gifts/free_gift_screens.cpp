@@ -151,6 +151,17 @@ void FreeGoldScreen::OnClose() {
 
 void FreeGoldScreen::OnShow() {
   CloseScreenIfEmpty();
+  // The keys start on the first offer still open: the networks in their order, then the video.
+  SelectedItem = nullptr;
+  std::vector<Component*> buttons;
+  for (const auto& b : socialNetworkBtns) buttons.push_back(b.get());
+  for (const auto& b : rewardedVideoBtns) buttons.push_back(b.get());
+  for (Component* b : buttons) {
+    if (b && b->GameObject()->ActiveInHierarchy()) {
+      SelectedItem = b->GameObject();
+      break;
+    }
+  }
 }
 
 SceneObject* FreeGoldScreen::GetSocialNetworkBtnRoot(wire::SocialNetwork network) const {

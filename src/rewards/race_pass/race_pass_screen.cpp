@@ -213,6 +213,10 @@ void RacePassScreen::UpdateView() {
   if (LevelSeller* seller = _levelSeller.get())
     seller->UpdateView(racePassHelper->CurrentTier() < tiers);
   if (TiersRewardsHandler* track = _rewardsHandler.get()) track->UpdateRewards(PremiumUnlocked());
+  // The keys start on the first prize waiting to be claimed.
+  TierReward* first = FirstAvailableReward();
+  UiButton* claim = first ? first->_claimedRewardButton.get() : nullptr;
+  SelectedItem = claim ? claim->GameObject() : nullptr;
 }
 
 void RacePassScreen::StartSeasonTimer() {

@@ -159,7 +159,15 @@ void CanvasInputModule::Pointers(Input& in) {
       droppedPointers_.push_back(id);
       return;
     }
+    keysInUse_ = false;
+    SceneObject* before = events_->Selected();
     events_->InjectPointerDown(id, at, button);
+    // A press elsewhere drops the keys' choice; the frame that showed it goes with it.
+    SceneObject* after = events_->Selected();
+    ButtonHighlighter* frame = buttonHighlighter.get();
+    if (frame && before && after != before && frame->CurrentItem() == before) {
+      frame->Highlight(after);
+    }
   };
   auto up = [&](int id, glm::vec2 at, int button) {
     if (dropped(id)) {
@@ -317,6 +325,7 @@ void CanvasInputModule::Navigate(Input& in) {
   }
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
   if (!moved && !select) return;
+  keysInUse_ = true;
   // A choice that a popup or the alert now covers cannot be pressed: the keys start again
   // from one that can.
   if (sel && !IsRaycastable(sel)) {

@@ -57,6 +57,10 @@ class CanvasInputModule : public Component {
   void ClearRestrictedNavigationTargets();
   SceneObject* RestrictedFocused() const { return restrictedFocused_.get(); }
 
+  // Whether the player drives the UI by keys or the pad: set by a navigation or Return press,
+  // cleared by a touch or a mouse press. A popup that opens meanwhile takes its default choice.
+  bool KeysInUse() const { return keysInUse_; }
+
   // Whether a press at the middle of `object` would reach it (or something below it).
   bool IsRaycastable(SceneObject* object);
   // The first interactable control that a press would reach; null for none.
@@ -88,6 +92,7 @@ class CanvasInputModule : public Component {
   glm::vec2 lastPad_{0};
   double lastReleaseTime_ = -1;
   int64_t backTakenFrame_ = -1;
+  bool keysInUse_ = false;
   std::vector<int> droppedPointers_;
   struct HeldPress {
     int id = 0, button = 0;

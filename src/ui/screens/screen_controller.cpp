@@ -237,9 +237,17 @@ Routine ScreenController::Wait(float delay, Callback<> action) {
 // --- Gamepad ---
 
 void ScreenController::GamepadNavigationShown() {
-  if (!systemTools || !systemTools->IsGamepadPresent() || !uiManager) return;
+  if (!uiManager) return;
   CanvasInputModule* input = uiManager->InputModule();
   if (!input) return;
+  if (!systemTools || !systemTools->IsGamepadPresent()) {
+    // Keys without a pad: a screen that names its default choice takes it, so that the next
+    // Return presses it instead of only showing where the keys are.
+    SceneObject* choice = SelectedItem.get();
+    if (input->KeysInUse() && choice && choice->ActiveInHierarchy() && input->IsRaycastable(choice))
+      input->SetSelected(choice);
+    return;
+  }
   if (SelectedItem) input->SetSelected(SelectedItem.get());
   if (input->Selected()) return;
   for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>()) {

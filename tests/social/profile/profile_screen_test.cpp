@@ -10,6 +10,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "core/settings/language.h"
 #include "core/settings/options.h"
+#include "core/time/device_clock.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_dropdown.h"
@@ -209,6 +210,11 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   EXPECT_EQ(Label(screen, top + "PlayerNameStatus/Name"), "NightOwl");
   EXPECT_TRUE(Shown(screen, top + "NoClub"));
   EXPECT_FALSE(Shown(screen, top + "PlayerTeam"));
+  // The offline player started racing today, not in the years before the game existed.
+  const int64_t now = DeviceUtcMs() / 1000;
+  EXPECT_NEAR(profile()->TimeCreated(), now, 24 * 3600);
+  EXPECT_EQ(Label(screen, "ContentMask/Pages/Page-Profile/Layout-Vertical/Stats/Since/Value"),
+            ProfilePage::FormatDate(now));
   Press(Find(screen, "menu/Button-Edit"));
   ASSERT_TRUE(Settled());
   const std::string input = "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/";
