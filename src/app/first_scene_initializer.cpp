@@ -13,6 +13,7 @@
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "firstrun/starter_remote_config.h"
+#include "lobby/popups/unlocked_content_popup_manager.h"
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -59,7 +60,7 @@ void FirstSceneInitializer::Start() {
   // The desktop offers no Apple sign-in, so the first scene carries no such component.
   grooveManager->Install();
   DependencyInjector::Resolve<NotificationManager>()->Register();
-  // TODO(UnlockedContentPopupManager): Init.
+  DependencyInjector::Resolve<UnlockedContentPopupManager>()->Init();
   gpuQualitySettings->DetectQualitySettings();
   uiManager->Init();
   Loading* loading = uiManager->GetLoading();

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/popups/unlocked_content_popup_manager.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"
@@ -264,7 +265,8 @@ void UITestSuspensionTuning::UnlockSuspension() {
     profile->CrossSessionData->SetDriftTutorialShown(false);
   }
   DependencyInjector::Resolve<SuspensionManager>()->SetSuspensionTutorialShown(false);
-  // TODO(UnlockedContentPopupManager): append SUSPENSION_TUNING to its recently unlocked list.
+  DependencyInjector::Resolve<UnlockedContentPopupManager>()->recentlyUnlocked.push_back(
+      U::SUSPENSION_TUNING);
   SetContent({U::SUSPENSION_TUNING}, {});
   profile->UpgradesUnlocks->Add(static_cast<int32_t>(U::SUSPENSION_TUNING));
   auto upgrade = New<wire::SuspensionTuningUpgrade>();

@@ -9,6 +9,7 @@
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/popups/popups_manager.h"
+#include "lobby/popups/unlocked_content_popup_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -327,8 +328,8 @@ void RaceCareer::CheckAndShowPopups() {
           {{this, [this] { SwitchState(PopupCheckerState::UnlockedContent); }}});
       break;
     case PopupCheckerState::UnlockedContent:
-      // TODO(UnlockedContentPopupManager): ProcessUnlocksAndShowPopups, then go on.
-      SwitchState(PopupCheckerState::Debrief);
+      DependencyInjector::Resolve<UnlockedContentPopupManager>()->ProcessUnlocksAndShowPopups(
+          {{this, [this] { SwitchState(PopupCheckerState::Debrief); }}});
       break;
     case PopupCheckerState::Debrief: {
       FullPlayerStatistics* s = PlayerStatistics.get();

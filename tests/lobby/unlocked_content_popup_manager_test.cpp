@@ -1,0 +1,199 @@
+// What a profile update newly unlocks is told to the player one popup after another, through
+// the popups' real buttons in an offline world.
+#include "lobby/popups/unlocked_content_popup_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/application_event_dispatcher.h"
+#include "core/settings/player_prefs.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/informing_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+using U = wire::UnlockableContent;
+
+class UnlockedContentPopupsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    SceneInitializer::OfflineModeEntered = true;
+    Ui();
+    Unlocked().Init();
+    Player()->Thrift()->SetVersion(5);
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    SceneInitializer::OfflineModeEntered = false;
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    PlayerPrefs::Use(nullptr);
+  }
+
+  Ptr<::Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  UnlockedContentPopupManager& Unlocked() {
+    return *DependencyInjector::Resolve<UnlockedContentPopupManager>();
+  }
+  // A profile update from the server that unlocks `content` beside what the player has.
+  void UpdateUnlocking(std::initializer_list<U> content, int32_t version = 6) {
+    std::set<int32_t> set = Player()->Locks().UnlockedContent();
+    for (U c : content) set.insert(static_cast<int32_t>(c));
+    auto incoming = New<wire::Profile>();
+    incoming->SetVersion(version);
+    incoming->SetUnlockedContent(Locks::ToBits(set));
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(Player(),
+                                                                                        incoming);
+  }
+  void Lock(std::initializer_list<U> content) {
+    std::set<int32_t> set = Player()->Locks().UnlockedContent();
+    for (U c : content) set.erase(static_cast<int32_t>(c));
+    Player()->Thrift()->SetUnlockedContent(Locks::ToBits(set));
+  }
+  GameEventsPopupScreen* UntilPopup() {
+    GameEventsPopupScreen* popup = nullptr;
+    EXPECT_TRUE(Until([&] {
+      popup = Ui().GetScreen<GameEventsPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    return popup;
+  }
+  void Press(GameEventsPopupScreen* popup, const char* button) {
+    Click(popup->GameObject()->Find(std::string("Panel/Buttons/") + button));
+    Frames(20);
+  }
+  bool HasUpgradeMark(U content) {
+    const auto& marks = *Player()->UpgradesUnlocks;
+    return std::find(marks.begin(), marks.end(), static_cast<int32_t>(content)) != marks.end();
+  }
+};
+
+TEST_F(UnlockedContentPopupsTest, AnUpdateCollectsWhatIsNewInAscendingOrderAndMarksTheUpgrades) {
+  Lock({U::EVENT_GROUP_RUMBLE, U::UPGRADE_ENGINE, U::UPGRADE_TIRES, U::EVENT_GROUP_RATING});
+  UpdateUnlocking(
+      {U::EVENT_GROUP_RUMBLE, U::UPGRADE_TIRES, U::EVENT_GROUP_RATING, U::UPGRADE_ENGINE});
+  EXPECT_EQ(Unlocked().recentlyUnlocked, (std::vector<U>{U::EVENT_GROUP_RATING, U::UPGRADE_ENGINE,
+                                                         U::UPGRADE_TIRES, U::EVENT_GROUP_RUMBLE}));
+  EXPECT_TRUE(HasUpgradeMark(U::UPGRADE_ENGINE));
+  EXPECT_TRUE(HasUpgradeMark(U::UPGRADE_TIRES));
+  EXPECT_FALSE(HasUpgradeMark(U::EVENT_GROUP_RATING));
+
+  // Switching the profile forgets them.
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnProfileSwitched(Player());
+  EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
+
+  // The first download of a profile brings all it has: nothing counts as new.
+  Player()->Thrift()->SetVersion(0);
+  UpdateUnlocking({U::EVENT_GROUP_RUMBLE}, 2);
+  EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
+  // Nor does an update without a record.
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(Player(),
+                                                                                      nullptr);
+  EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
+}
+
+TEST_F(UnlockedContentPopupsTest, ContentWithoutAPopupIsPassedOverAndNothingPendingClosesAtOnce) {
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  EXPECT_FALSE(Unlocked().ProcessUnlocksAndShowPopups(count));
+  EXPECT_EQ(closed, 1);
+  Unlocked().recentlyUnlocked = {U::UPGRADE_ENGINE, U::UPGRADE_TIRES};
+  EXPECT_TRUE(Unlocked().ProcessUnlocksAndShowPopups(count));
+  EXPECT_EQ(closed, 2);
+  EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+TEST_F(UnlockedContentPopupsTest, EventGroupsShowOneAfterAnotherAsThePlayerSaysLater) {
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  Unlocked().recentlyUnlocked = {U::EVENT_GROUP_RATING, U::UPGRADE_ENGINE, U::EVENT_GROUP_DAILY_NEW,
+                                 U::EVENT_GROUP_RUMBLE};
+  ASSERT_TRUE(Unlocked().ProcessUnlocksAndShowPopups(count));
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->Text(),
+            Format(Localize("labelEventUnlocked"), Localize("RATING_LADDER")));
+  EXPECT_TRUE(popup->HasCancelButton());
+  EXPECT_EQ(popup->rightButtonText->Text(), Localize("buttonLabelPlay"));
+  EXPECT_EQ(popup->leftButtonText->Text(), Localize("btnLabelLater"));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_unlocked_ladder.png");
+  Press(popup, "Button-Cancel");
+
+  // The engine upgrade has no popup: the drivers battle's comes next, then the rumble's with
+  // its own title and four lines.
+  popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->Text(),
+            Format(Localize("labelEventUnlocked"), Localize("DRIVERS_BATTLE")));
+  Press(popup, "Button-Cancel");
+  popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->Text(), Localize("labelRRUnlockHeader"));
+  EXPECT_EQ(closed, 0);
+  Press(popup, "Button-Cancel");
+  ASSERT_TRUE(Until([&] { return closed == 1; }));
+  EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
+}
+
+TEST_F(UnlockedContentPopupsTest,
+       PlayingTheLadderCountsItsBriefingOpenedAfterTheSyncAndTheRestWaits) {
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  Unlocked().recentlyUnlocked = {U::EVENT_GROUP_RATING, U::EVENT_GROUP_RUMBLE};
+  Unlocked().ProcessUnlocksAndShowPopups(count);
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  const auto& opened = Player()->CrossSessionData->OpenedEventBriefings();
+  const int32_t ladder = static_cast<int32_t>(wire::EventType::RATING_LADDER);
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), ladder), 0);
+  Press(popup, "Button-Action");
+  ASSERT_TRUE(Until([&] {
+    const auto& now = Player()->CrossSessionData->OpenedEventBriefings();
+    return std::count(now.begin(), now.end(), ladder) == 1;
+  }));
+  // The series ends with the accepted popup: the rumble waits for the next call.
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(Unlocked().recentlyUnlocked, std::vector<U>{U::EVENT_GROUP_RUMBLE});
+}
+
+TEST_F(UnlockedContentPopupsTest, TheCarSeriesIsToldOnTheInformingScreen) {
+  Unlocked().recentlyUnlocked = {U::EVENT_GROUP_CAR_SERIES};
+  Unlocked().ProcessUnlocksAndShowPopups({});
+  InformingScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<InformingScreen>();
+    return screen && screen->Shown();
+  }));
+  EXPECT_EQ(screen->messagePopup->header->Text(), Localize("CarSeriesUnlockHeader_1"));
+  EXPECT_EQ(screen->messagePopup->label->Text(), Localize("CarSeriesUnlockBody_1"));
+}
+
+}  // namespace
