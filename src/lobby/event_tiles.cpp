@@ -1016,11 +1016,11 @@ void EventTileLeaderboard::SetInfoLines() {
                         .SetPreferredWidthActive(false));
   int64_t end = GameEventModel->IsCompleted ? NextEventTimestamp()
                                             : GameEventModel->NextActivationTime.value_or(0);
-  SetupTimer(1, end, Localize("labelWEsoon"), {{this, [this] {
-                                                  // TODO(PopupsManager): after the reload, the
-                                                  // league leaderboard's final standings.
-                                                  ReloadEvents();
-                                                }}});
+  SetupTimer(1, end, Localize("labelWEsoon"),
+             {{this, [this] {
+                 ReloadEvents();
+                 DependencyInjector::Resolve<PopupsManager>()->ShowLeagueLeaderboardFinalStats({});
+               }}});
 }
 
 wire::ServerNotificationType EventTileShortTermLeaderboard::NotificationType() const {

@@ -436,9 +436,9 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   // TODO(CarIntroResultScreen): the car introduction's result, once per event (the screen
   // stores CarIntroFinalStatsShownId when it starts).
   if (ShowCarIntroTopPrize(next)) return;
-  // TODO(PopupsManager): the short-term leaderboard's final prizes
-  // (ShowShortTermLeaderboardFinalStats), then the league leaderboard's
-  // (ShowLeagueLeaderboardFinalStats).
+  PopupsManager& popups = *DependencyInjector::Resolve<PopupsManager>();
+  if (popups.ShowShortTermLeaderboardFinalStats(next)) return;
+  if (popups.ShowLeagueLeaderboardFinalStats(next)) return;
   if (ShowServerInfoPopup(next)) return;
   if (ShowRacePassFinal(next)) return;
   if (ShowRacePassAnnouncement(next)) return;

@@ -405,6 +405,12 @@ TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
 
 TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
   LobbyScreen* lobby = OpenLobby();
+  // The leaderboards' presentations were seen before.
+  {
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
   for (LobbyPageType type : {LobbyPageType::Seasons, LobbyPageType::Career}) {
     lobby->GoToPageByType(type);
     Frames(3);

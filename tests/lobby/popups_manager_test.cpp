@@ -7,6 +7,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "core/settings/player_prefs.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/popups/popups_manager.h"
@@ -15,16 +16,24 @@
 #include "platform/preference_store.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/Event.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/LeagueLeaderboardStats.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
+#include "wire/Variant.h"
 
 namespace {
 
@@ -209,6 +218,82 @@ TEST_F(PopupsManagerTest, TheClanOfferSkipsAClanMemberAndLockedDailyEventsAndCal
     return closed == 3;
   }));
   EXPECT_FALSE(Popups().ClanOfferUnderWay());
+}
+
+// The leaderboards' presentations and final prizes.
+class LeaderboardPopupsTest : public PopupsManagerTest {
+ protected:
+  // The current car's event of this type, with a next start.
+  Ptr<GameEvent> GiveEvent(wire::EventType type) {
+    auto record = New<wire::Event>();
+    record->SetType(type);
+    auto event = New<GameEvent>(record);
+    auto name = New<wire::Variant>();
+    name->SetValue_string("Night Sprint");
+    event->SetLocalizedName(name);
+    event->SetNextActivationTime(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() +
+                                 3600);
+    Player()->PlayerCars->CurrentCar()->SetEvents({event});
+    return event;
+  }
+  bool Ticked(const std::string& message) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+};
+
+TEST_F(LeaderboardPopupsTest, TheShortTermPresentationComesOnceThenTellsAPlayerWithoutAFittingCar) {
+  SetUnlocked({UnlockableContent::EVENT_GROUP_SHORT_TERM}, false);
+  Ptr<GameEvent> event = GiveEvent(wire::EventType::SHORT_TERM_LEADERBOARD);
+  EXPECT_FALSE(Popups().ShowShortTermPresentationPopup());  // locked
+  SetUnlocked({UnlockableContent::EVENT_GROUP_SHORT_TERM}, true);
+  event->SetNextActivationTime(std::nullopt);
+  EXPECT_FALSE(Popups().ShowShortTermPresentationPopup());  // no next start
+  EXPECT_FALSE(Cross().ShortTermPresentationPopupShown());
+
+  event->SetNextActivationTime(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() +
+                               60);
+  ASSERT_TRUE(Popups().ShowShortTermPresentationPopup());
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(Cross().ShortTermPresentationPopupShown());
+  EXPECT_EQ(popup->titleText->Text(), Format(Localize("labelWEeventReady"), "Night Sprint"));
+  EXPECT_FALSE(popup->HasCancelButton());
+  Click(Button(popup, "Button-Action"));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
+
+  // Once only; after that, rules that none of the player's cars meets are told on a ticker.
+  auto rules = New<wire::EventRestrictions>();
+  auto models = New<Set<int32_t>>();
+  models->Add(-5);
+  rules->SetCarModels(models);
+  event->Thrift()->SetRestrictions(rules);
+  EXPECT_FALSE(Popups().ShowShortTermPresentationPopup());
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+  EXPECT_TRUE(Ticked(Localize("labelWENotCar")));
+}
+
+TEST_F(LeaderboardPopupsTest, ALeagueThatPaidNothingIsToldOnceOnATicker) {
+  auto stats = New<wire::LeagueLeaderboardStats>();
+  stats->SetEventId(41);
+  auto name = New<wire::Variant>();
+  name->SetValue_string("Autumn League");
+  stats->SetEventLocalizedName(name);
+  Player()->LeagueLeaderboardStats = stats;
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  EXPECT_FALSE(Popups().ShowLeagueLeaderboardFinalStats(count));
+  const std::string told = Format(Localize("labelStWeeklyFinishedTik"), "Autumn League");
+  EXPECT_TRUE(Ticked(told));
+  const auto& ids = Cross().LeagueLeaderboardFinalStatsNotInTopTickersShownEventIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 41), 1);
+  EXPECT_FALSE(Popups().ShowLeagueLeaderboardFinalStats(count));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 41), 1);
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/restrictions/event_restrictions.h"
+#include "lobby/popups/popups_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -523,7 +524,7 @@ void EventBriefingShortTermLeaderboardController::InitSpecific() {
 
 void EventBriefingShortTermLeaderboardController::OnShow() {
   EventBriefingBase::OnShow();
-  // TODO(PopupsManager): ShowShortTermPresentationPopup, shown once.
+  DependencyInjector::Resolve<PopupsManager>()->ShowShortTermPresentationPopup();
 }
 
 void EventBriefingLeagueLeaderboardController::InitSpecific() {
@@ -537,7 +538,7 @@ void EventBriefingLeagueLeaderboardController::InitSpecific() {
 
 void EventBriefingLeagueLeaderboardController::OnShow() {
   EventBriefingBase::OnShow();
-  // TODO(PopupsManager): ShowLeagueLeaderboardPresentationPopup, shown once.
+  DependencyInjector::Resolve<PopupsManager>()->ShowLeagueLeaderboardPresentationPopup();
 }
 
 REFLECT(EventBriefingLeaderboardBase, EventBriefingBase, FIELD(buttonCarsDealer),

@@ -4,23 +4,34 @@
 #include <memory>
 #include <utility>
 
+#include "core/data/thrift_record_extensions.h"
+#include "engine/runtime/format.h"
 #include "events/career_manager.h"
 #include "events/game_event_manager.h"
+#include "events/restrictions/event_restriction_checks.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_tile.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/ClanRaceStats.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeagueLeaderboardStats.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Profile.h"
+#include "wire/ShortTermLeaderboardStats.h"
 #include "wire/UnlockableContent.h"
+#include "wire/Variant.h"
 
 REFLECT(PopupsManager, Object);
 SERVICE(PopupsManager)
@@ -78,6 +89,96 @@ void PopupsManager::ShowJoinClanPopup(Callback<> onClosed) {
                                                         "", {{Keep{this}, done}}, stats);
                      }}});
         }}});
+}
+
+// --- the leaderboards ---
+
+bool PopupsManager::ShowShortTermPresentationPopup() {
+  return ShowLeaderboardPresentation(
+      {static_cast<int32_t>(UnlockableContent::EVENT_GROUP_SHORT_TERM),
+       static_cast<int32_t>(wire::EventType::SHORT_TERM_LEADERBOARD), false});
+}
+
+bool PopupsManager::ShowLeagueLeaderboardPresentationPopup() {
+  return ShowLeaderboardPresentation(
+      {static_cast<int32_t>(UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD),
+       static_cast<int32_t>(wire::EventType::LEAGUE_LEADERBOARD), true});
+}
+
+bool PopupsManager::ShowLeaderboardPresentation(const Presentation& which) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<CrossSessionData> cross = Cross();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!cross || !car || !IsUnlocked(which.content)) return false;
+  Ptr<GameEvent> event =
+      ThriftExtensions::GetEvent(car->Events(), static_cast<wire::EventType>(which.eventType));
+  if (!event || !event->NextActivationTime()) return false;
+  const bool shown = which.league ? cross->LeagueLeaderboardPresentationPopupShown()
+                                  : cross->ShortTermPresentationPopupShown();
+  if (!shown) {
+    if (which.league)
+      cross->SetLeagueLeaderboardPresentationPopupShown(true);
+    else
+      cross->SetShortTermPresentationPopupShown(true);
+    const std::string name =
+        LocalizationExtensions::ParseServerLocalization(event->LocalizedName());
+    EventsPopupConfig config;
+    config.Title = which.league ? Format(Localize("labelStWeeklyIsAvail"), name,
+                                         LocalizationExtensions::Localize(event->Distance()))
+                                : Format(Localize("labelWEeventReady"), name);
+    const std::string line = which.league ? "labelStWeeklyFeature" : "labelWEFeature";
+    for (int i = 1; i <= 4; ++i) config.ListText.push_back(Localize(line + std::to_string(i)));
+    config.Background =
+        which.league ? "EventTiles/LeagueLeaderboard_Big" : "EventTiles/ShortTermLeaderBoard_Big";
+    config.ActionButtonText = Localize("buttonLabelOk");
+    auto* popup = uiManager ? uiManager->Open<GameEventsPopupScreen>() : nullptr;
+    if (!popup) return false;
+    popup->Init(config);
+    return true;
+  }
+  // Shown before: a player whose cars all miss the event's fixed rules hears why he cannot race.
+  Ptr<wire::EventRestrictions> rules = event->Restrictions();
+  if (which.league && !event->LeagueLeaderboardGroup()) return false;
+  if (rules && EventRestrictionChecks::GetAllPartialSuitableCars(*rules, *profile).empty() &&
+      tickersManager)
+    tickersManager->ShowMessage(which.league ? "labelStWeeklyNotCar" : "labelWENotCar");
+  return false;
+}
+
+bool PopupsManager::ShowShortTermLeaderboardFinalStats(Callback<> onClosed) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<CrossSessionData> cross = Cross();
+  const Ptr<wire::ShortTermLeaderboardStats> stats = profile ? profile->ShortTermStats : nullptr;
+  if (!cross || !stats || !stats->IsInTop() || !stats->WonSomething() ||
+      stats->EventId() == cross->ShortTermFinalStatsShownEventId())
+    return false;
+  // TODO(WeeklyEventsPrizesController): open the prizes screen with these final stats
+  // (InitFinal), attach `onClosed` to its closing and answer true; it stores the event id as
+  // shown when it starts.
+  return false;
+}
+
+bool PopupsManager::ShowLeagueLeaderboardFinalStats(Callback<> onClosed) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<CrossSessionData> cross = Cross();
+  const Ptr<wire::LeagueLeaderboardStats> stats =
+      profile ? profile->LeagueLeaderboardStats : nullptr;
+  if (!cross || !stats) return false;
+  if (stats->WonSomething()) {
+    if (stats->EventId() == cross->LeagueFinalStatsShownEventId()) return false;
+    // TODO(WeeklyEventsPrizesController): open the prizes screen with the league's final stats,
+    // attach `onClosed` to its closing and answer true.
+    return false;
+  }
+  // Nothing won: the end of the league is told once, on a ticker.
+  const auto& told = cross->LeagueLeaderboardFinalStatsNotInTopTickersShownEventIds();
+  if (std::find(told.begin(), told.end(), stats->EventId()) != told.end()) return false;
+  cross->AddEventIdToLeagueLeaderboardNotInTopTickersShownEventIds(stats->EventId());
+  if (tickersManager)
+    tickersManager->ShowLocalizedMessage(
+        Format(Localize("labelStWeeklyFinishedTik"),
+               LocalizationExtensions::ParseServerLocalization(stats->EventLocalizedName())));
+  return false;
 }
 
 // --- drift ---

@@ -17,6 +17,7 @@ class GameEventManager;
 class InputLock;
 class LobbyRequestsManager;
 class Settings;
+class TickersManager;
 class UIManager;
 struct EventsPopupConfig;
 
@@ -29,6 +30,18 @@ class PopupsManager : public Object {
   Inject<CareerManager> careerManager{this};
   Inject<GameEventManager> gameEventManager{this};
   Inject<LobbyRequestsManager> lobbyRequestsManager{this};
+  Inject<TickersManager> tickersManager{this};
+
+  // The presentation of the short-term (league) leaderboard, once per profile, when its event
+  // group is open and the current car's event has a next start; true when it opened. Once it
+  // has been shown, a player without a car that fits the event hears so on a ticker.
+  bool ShowShortTermPresentationPopup();
+  bool ShowLeagueLeaderboardPresentationPopup();
+  // The final prizes of the finished short-term (league) leaderboard, once per event, with
+  // `onClosed` attached to the prizes screen; true when it opened. A league that paid nothing
+  // is told on a ticker, once per event.
+  bool ShowShortTermLeaderboardFinalStats(Callback<> onClosed);
+  bool ShowLeagueLeaderboardFinalStats(Callback<> onClosed);
 
   // The forced offer to join a clan, after a game-event sync and the car's clan statistics.
   // `onClosed` runs when the offer closes, or at once when there is nothing to offer (in a
@@ -56,6 +69,12 @@ class PopupsManager : public Object {
   bool IsUnlocked(int32_t content) const;
   void ShowDriftModePopup(EventsPopupConfig config, Callback<> onClosed);
   void ShowDriftEventsPopup(const Ptr<InputLock>& lock);
+  struct Presentation {
+    int32_t content;
+    int32_t eventType;
+    bool league;
+  };
+  bool ShowLeaderboardPresentation(const Presentation& which);
 
   bool alreadyRequestedForClanPopup_ = false;
 };

@@ -141,6 +141,12 @@ TEST_F(EventBriefingTest, AnOpponentCarThisClientLacksAsksFirstAndRacesOnRequest
 }
 
 TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEventTurnsOver) {
+  // The leaderboards' presentations were seen before.
+  {
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
   auto* briefing = Ui().Open<EventBriefingShortTermLeaderboardController>();
   ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
   ASSERT_TRUE(briefing->EventModel);

@@ -16,6 +16,9 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventLeague.h"
@@ -48,6 +51,12 @@ class WeeklyEventsLeaderboardTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndBackReturns) {
+  // The leaderboards' presentations were seen before.
+  {
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
   auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
   ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
   // The standings button shows once the event is over or no car may race it; what it does is
