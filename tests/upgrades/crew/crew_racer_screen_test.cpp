@@ -15,10 +15,12 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/teams_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
@@ -34,6 +36,7 @@
 #include "wire/Profile.h"
 #include "wire/SyncResponse.h"
 #include "wire/TeamBonus.h"
+#include "wire/TutorialType.h"
 #include "wire/network_common_constants.h"
 
 namespace {
@@ -312,6 +315,37 @@ TEST_F(CrewRacerScreenTest, APlayerWithOneCarIsToldSoAndCannotSendTheRacer) {
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns")));
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/Button_ChangeCar")));
   EXPECT_EQ(TextOf(Find(screen, "Car/Text-WrongCar")), Localize("labelCrewRacerOneCarHint"));
+}
+
+// The crew racer's tutorial by Return alone, for a player past the lobby's earlier tutorials:
+// each Return presses the framed control (the racer button, a work, the change-car button, a
+// car, the send button) and the racer goes off.
+TEST_F(CrewRacerScreenTest, ReturnAloneWalksTheRacersTutorial) {
+  using TT = wire::TutorialType;
+  wire::Bytes bits = ThePlayer()->Thrift()->CompletedTutorials();
+  for (TT type : {TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES, TT::UPGRADE_CAR,
+                  TT::FIRST_SWITCH_CAR, TT::RTB_EVENT}) {
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+  }
+  ThePlayer()->Thrift()->SetCompletedTutorials(bits);
+  ThePlayer()->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
+  ThePlayer()->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] { return tutorials->IsTutorialActiveByType(TT::RACER); }))
+      << "active: " << wire::EnumName(tutorials->CurrentTutorialType());
+  int presses = 0;
+  while (presses < 8 && !tutorials->IsTutorialCompleted(TT::RACER)) {
+    Frames(40);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ++presses;
+    Until([&] { return tutorials->IsTutorialCompleted(TT::RACER); });
+  }
+  EXPECT_TRUE(tutorials->IsTutorialCompleted(TT::RACER)) << presses << " presses";
+  EXPECT_EQ(presses, 5);
+  EXPECT_TRUE(DependencyInjector::Resolve<CrewManager>()->IsActivated());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "career/career_screen.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
@@ -182,6 +183,39 @@ TEST_F(UpgradeScreenTutorialTest,
   EXPECT_NE(Ui().GetScreen<UpgradesScreenController>(), nullptr);
   EXPECT_EQ(Ui().GetScreen<UpgradeCategoriesScreen>(), nullptr);
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+// The first-upgrade tutorial by Return alone: a player past the first career race, the nitro
+// kit and the car series meets it in the lobby; each Return presses the framed control (the
+// garage button, then the upgrades tile) and the upgrade categories end it.
+TEST_F(UpgradeScreenTutorialTest, ReturnAloneWalksTheFirstUpgradeTutorial) {
+  wire::Bytes bits = ThePlayer()->Thrift()->CompletedTutorials();
+  for (TutorialType type :
+       {TutorialType::FIRST_CAREER_RACE, TutorialType::UPGRADE_NITRO, TutorialType::CAR_SERIES}) {
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+  }
+  ThePlayer()->Thrift()->SetCompletedTutorials(bits);
+  ThePlayer()->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
+  RegisterAsNewPlayer();
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] {
+    return Tutorials().IsTutorialActiveByType(TutorialType::UPGRADE_CAR) && !Ui().IsLoadingShown();
+  }));
+  int presses = 0;
+  while (presses < 4 && !Tutorials().IsTutorialCompleted(TutorialType::UPGRADE_CAR)) {
+    Frames(40);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ++presses;
+    Until([&] { return Tutorials().IsTutorialCompleted(TutorialType::UPGRADE_CAR); });
+  }
+  EXPECT_EQ(presses, 2);
+  EXPECT_TRUE(Tutorials().IsTutorialCompleted(TutorialType::UPGRADE_CAR));
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return screen && screen->Shown();
+  }));
 }
 
 }  // namespace
