@@ -14,27 +14,37 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "events/season_manager.h"
 #include "lobby/top_panel.h"
 #include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/crates/crate_views.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/goods/bundle_offer_screen.h"
+#include "shop/goods/car_cogs_offer_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/shop_scroll_cogs_offer.h"
+#include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "wire/CarClass.h"
+#include "wire/CarsCogsImprovers.h"
+#include "wire/Config.h"
+#include "wire/CrateConfig.h"
 #include "wire/EmojiPackType.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
@@ -51,6 +61,7 @@
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/codec.h"
 
@@ -486,3 +497,96 @@ TEST_F(ShopScreenTest, TheBoxOpeningScreenOpensTheFirstUnopenedBoxAndClosesAfter
 }
 
 }  // namespace
+
+namespace {
+
+Ptr<wire::PurchaseGood> CogsGood(wire::CarClass cls, int32_t cogs) {
+  auto improvers = New<wire::CarsCogsImprovers>();
+  improvers->SetCls(cls);
+  improvers->SetCogs(cogs);
+  auto prize = New<wire::Prize>();
+  prize->SetCarsCogsImprovers(New<List<Ptr<wire::CarsCogsImprovers>>>());
+  prize->CarsCogsImprovers()->Add(improvers);
+  auto entry = New<wire::GoodPrize>();
+  entry->SetPrize(prize);
+  auto good = New<wire::PurchaseGood>();
+  good->SetId(ShopScrollMainScreen::LiveopsCogsOfferId);
+  good->SetPrizes(New<List<Ptr<wire::GoodPrize>>>());
+  good->Prizes()->Add(entry);
+  return good;
+}
+
+}  // namespace
+
+TEST_F(ShopScreenTest, TheSeasonsCogsOfferEndsTheCarsTabWhileADragStageRuns) {
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  ASSERT_NE(seasons->GetActiveStage(false), nullptr);
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  goods->Goods()->Add(CogsGood(wire::CarClass::STREET_RACER, 12));
+  auto tile = New<wire::GoodShopTile>();
+  tile->SetGoodId("offline_cash_small");
+  tile->SetActive(true);
+  tile->SetSpan(1);
+  auto cars = New<wire::GoodShopTabConfig>();
+  cars->SetName(ShopScrollMainScreen::CarsTabName);
+  cars->SetActive(true);
+  cars->SetTiles(New<List<Ptr<wire::GoodShopTile>>>());
+  cars->Tiles()->Add(tile);
+  goods->Shop()->Tabs()->Add(cars);
+  shopManager->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  const auto& products =
+      shop->layout->ProductsInfo().Products.at(ShopScrollMainScreen::CarsTabName);
+  ASSERT_EQ(products.size(), 2u);
+  auto* offer = dynamic_cast<ShopScrollProductCogsOffer*>(products.back().get());
+  ASSERT_NE(offer, nullptr);
+  // The element holds the tile with its price, sized as a tile of span 6.
+  auto* element =
+      dynamic_cast<ShopScrollElementCogsOffer*>(offer->Build(shop->layout->GameObject()));
+  ASSERT_NE(element, nullptr);
+  ASSERT_NE(element->Tile(), nullptr);
+  EXPECT_EQ(element->Tile()->cogsCountLabel->Text(), "12");
+  EXPECT_TRUE(element->Tile()->priceRoot->ActiveSelf());
+  EXPECT_EQ(element->RectTransform()->Size(), offer->TileSize);
+
+  // Without the cogs good there is no offer.
+  goods = wire::Clone(goods);
+  goods->Goods()->RemoveAt(goods->Goods()->Count() - 1);
+  shopManager->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+  Frames(3);
+  ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
+  for (const auto& product :
+       shop->layout->ProductsInfo().Products.at(ShopScrollMainScreen::CarsTabName))
+    EXPECT_EQ(dynamic_cast<ShopScrollProductCogsOffer*>(product.get()), nullptr);
+}
+
+TEST_F(ShopScreenTest, WhereTheServerSellsCratesThePrizeBoxTabShowsTheCratesTile) {
+  auto record = New<wire::Config>();
+  record->SetUseCrateInsteadPrizeBox(true);
+  auto crates = New<wire::CrateConfig>();
+  crates->SetCrateGoldPrice(50);
+  crates->SetCrate10GoldPrice(450);
+  record->SetCrateConfig(crates);
+  DependencyInjector::Resolve<Settings>()->Config()->Update(record);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(shop->LootboxesProduct, nullptr);
+  ShopScrollTab* tab = shop->tabs->TryGetTab("prizebox");
+  ASSERT_NE(tab, nullptr);
+  Click(tab->GameObject());
+  Frames(30);
+  ShopScrollElementLootboxes* element = shop->LootboxesProduct->Element.get();
+  ASSERT_NE(element, nullptr);
+  ASSERT_NE(element->CratesView(), nullptr);
+  EXPECT_TRUE(element->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(element->CratesView()->buyCratesButton->priceLabel->Text(),
+            std::string("<sprite name=\"gold\">450"));
+  // No prize box tiles beside it.
+  for (const Ref<ShopScrollElement>& e : shop->layout->Elements())
+    EXPECT_EQ(dynamic_cast<ShopScrollElementPrizeBox*>(e.get()), nullptr);
+}

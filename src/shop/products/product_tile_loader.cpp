@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "rewards/crates/crate_views.h"
+#include "shop/goods/car_cogs_offer_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/premium/product_tile_placeholder.h"
@@ -43,6 +44,17 @@ ProductTilePrizebox* ProductTileLoader::LoadPrizebox(const Ptr<wire::PurchasePri
 
 ProductTilePrizebox* ProductTileLoader::LoadPrizebox(SceneObject* parent) {
   return Load<ProductTilePrizebox>(PrizeboxTemplate, parent);
+}
+
+CarCogsOfferTile* ProductTileLoader::LoadCarCogsOfferTile(SceneObject* parent,
+                                                          bool sizeParentToTile) {
+  CarCogsOfferTile* tile = uiAssetManager
+                               ? uiAssetManager->InstantiatePrefab<CarCogsOfferTile>(
+                                     CarCogsOfferTile::TemplatePath, parent, sizeParentToTile)
+                               : nullptr;
+  if (!tile)
+    Log::Warning(std::string("No product tile in the template ") + CarCogsOfferTile::TemplatePath);
+  return tile;
 }
 
 Crates::CratesView* ProductTileLoader::LoadLootboxes(SceneObject* parent) {

@@ -15,6 +15,7 @@
 namespace Crates {
 class CratesView;
 }
+class CarCogsOfferTile;
 class InAppProductInfo;
 class ProductTileCareerOffer;
 class ProductTileCurrency;
@@ -69,6 +70,9 @@ class ProductTileLoader : public Object {
   ShopScrollElementInvestOffer* LoadInvestOffer(SceneObject* parent);
   // The invest offer's banner in the celebration of its purchase, initialised.
   BoughtInvestOfferBanner* LoadBoughtInvestOfferBanner(SceneObject* parent);
+  // The cogs offer tile, not initialised yet; with `sizeParentToTile` the parent first takes the
+  // tile's size.
+  CarCogsOfferTile* LoadCarCogsOfferTile(SceneObject* parent, bool sizeParentToTile);
   // The crates tile, whose crate view sets itself up.
   Crates::CratesView* LoadLootboxes(SceneObject* parent);
   // The cover that stands where something is not available.

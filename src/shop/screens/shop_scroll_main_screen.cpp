@@ -9,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "events/season_manager.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/top_panel.h"
 #include "player/config.h"
@@ -32,6 +33,7 @@
 #include "shop/invest/invest_offer_helper.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/offers/car_offer_tiles.h"
+#include "shop/products/shop_scroll_cogs_offer.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
@@ -50,6 +52,7 @@
 #include "wire/PurchaseGoods.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/SpecialOffer.h"
 #include "wire/TutorialType.h"
 #include "wire/UniqueGoodType.h"
@@ -264,8 +267,7 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
   }
   AddPrizeBoxes(infos);
   AddSubscriptions(infos);
-  // TODO(ShopScrollProductCogsOffer): the season's cogs offer (LiveopsCogsOfferId, span 6) at
-  // the end of a "CARS" category while the season has an active stage.
+  if (infos.Categories.contains(CarsTabName)) AddCogsOffer(infos);
   static const std::pair<const char*, const char*> kFixed[] = {
       {kOffers, "labelShopOffers"},
       {kSubscriptions, "labelSubscription"},
@@ -397,6 +399,15 @@ void ShopScrollMainScreen::AddPrizeBoxes(ShopScrollProductInfos& infos) {
     }
     infos.Add(kPrizebox, New<ShopScrollProductPrizeBox>(this, box, index++, TileSize(2)));
   }
+}
+
+void ShopScrollMainScreen::AddCogsOffer(ShopScrollProductInfos& infos) {
+  Ptr<wire::PurchaseGood> good =
+      shopScrollManager ? shopScrollManager->TryFindGood(LiveopsCogsOfferId) : nullptr;
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  Ptr<wire::SeasonStageInfo> stage = seasons ? seasons->GetActiveStage(false) : nullptr;
+  if (!good || !stage) return;
+  infos.Add(CarsTabName, New<ShopScrollProductCogsOffer>(this, TileSize(6), good, stage));
 }
 
 void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {

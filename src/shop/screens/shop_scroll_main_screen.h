@@ -122,6 +122,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   void AddOffers(ShopScrollProductInfos& infos);
   void AddSubscriptions(ShopScrollProductInfos& infos);
   void AddPrizeBoxes(ShopScrollProductInfos& infos);
+  // The season's cogs offer at the end of the "CARS" tab, while a drag stage runs.
+  void AddCogsOffer(ShopScrollProductInfos& infos);
   glm::vec2 TileSize(int32_t span) const;
   void SetMark(const std::string& tab, bool marked);
 
