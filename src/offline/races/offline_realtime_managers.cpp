@@ -357,6 +357,11 @@ void OfflineDriftRealtimeGameManager::SendRaceEndRequest(
     result->SetWin(own > *rival);
     result->SetDraw(own == *rival);
   }
+  // Nothing was staked and the offline world pays no prize for this race: the awards are nil.
+  auto awards = New<wire::RaceAwards>();
+  awards->SetOriginalFunds(0);
+  awards->SetTotalFunds(0);
+  result->SetAwards(awards);
   // The offline league counts every race ten points up, as the drag league does.
   result->SetLeagueScoreBefore(0);
   result->SetLeagueScoreNow(10);
