@@ -1,6 +1,9 @@
 # Scenarios: every class that src/automation/scenarios registers with UI_TEST_FIXTURE runs as
 # a ctest entry of its own, headless, in a data folder of its own, so that classes run in
-# parallel and none touches the player's saves.
+# parallel and none touches the player's saves. Every headless entry starts its virtual clock
+# on the same day (the unit tests' default start is that day too), so that what it sees does
+# not depend on the day it runs: holidays, daily resets and ages of saved things.
+set(STREVO_TEST_DATE 2026-12-20 CACHE STRING "The day the headless entries' virtual clock starts")
 file(GLOB_RECURSE STREVO_SCENARIO_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/automation/scenarios/*.cpp)
 foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
@@ -15,7 +18,8 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
     set(folder ${CMAKE_BINARY_DIR}/scenarios/${fixture})
     file(MAKE_DIRECTORY ${folder})
     add_test(NAME scenario.${fixture}
-             COMMAND strevo --headless --test ${fixture}. --data-dir ${folder}/data
+             COMMAND strevo --headless --date ${STREVO_TEST_DATE} --test ${fixture}.
+                     --data-dir ${folder}/data
              WORKING_DIRECTORY ${folder})
     set_tests_properties(scenario.${fixture} PROPERTIES
       ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 600)
@@ -34,7 +38,8 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
     set(folder ${CMAKE_BINARY_DIR}/scenarios/${name})
     file(MAKE_DIRECTORY ${folder})
     add_test(NAME physics.${name}
-             COMMAND strevo --headless --runner physics --test ${name} --data-dir ${folder}/data
+             COMMAND strevo --headless --date ${STREVO_TEST_DATE} --runner physics --test ${name}
+                     --data-dir ${folder}/data
              WORKING_DIRECTORY ${folder})
     set_tests_properties(physics.${name} PROPERTIES
       ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 1200)
@@ -51,7 +56,8 @@ if(STREVO_SANITIZE)
     set(folder ${CMAKE_BINARY_DIR}/scenarios/UITestMonkey-${seed})
     file(MAKE_DIRECTORY ${folder})
     add_test(NAME monkey.UITestMonkey.${seed}
-             COMMAND strevo --headless --test UITestMonkey. --data-dir ${folder}/data
+             COMMAND strevo --headless --date ${STREVO_TEST_DATE} --test UITestMonkey.
+                     --data-dir ${folder}/data
              WORKING_DIRECTORY ${folder})
     # They take longer than all the rest together: a high cost makes ctest start them first, so
     # that the other tests run beside them instead of after them.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <sstream>
 
 namespace {
@@ -16,6 +17,26 @@ bool ParseSize(const std::string& text, int& w, int& h) {
          p2 == text.data() + text.size() && w >= 320 && h >= 240 && w <= 16384 && h <= 16384;
 }
 
+// Noon UTC of a YYYY-MM-DD day, in Unix milliseconds.
+std::optional<int64_t> NoonOf(const std::string& text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const char* s = text.data();
+  auto whole = [](const char* b, const char* e, auto& out) {
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e;
+  };
+  if (!whole(s, s + 4, y) || !whole(s + 5, s + 7, m) || !whole(s + 8, s + 10, d)) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m},
+                                        std::chrono::day{d}};
+  if (!day.ok() || y < 1970) return std::nullopt;
+  const auto noon = std::chrono::sys_days{day} + std::chrono::hours{12};
+  return std::chrono::duration_cast<std::chrono::milliseconds>(noon.time_since_epoch()).count();
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& output,
@@ -25,7 +46,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                "strevo");
   app.set_version_flag("--version", std::string("strevo ") + STREVO_VERSION);
   std::string deployment, scene, test, screenshots, screenshot, size, data_dir, deep_link, record,
-      replay;
+      replay, date;
   int frames = 0;
   app.add_option("--deployment", deployment,
                  "start in the first scene and play against the server that FILE names")
@@ -62,6 +83,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                  "offline: play the input events that FILE recorded; the exit status says "
                  "whether the player's profile ended as it did then")
       ->type_name("FILE");
+  app.add_option("--date", date,
+                 "with --headless: the virtual clock starts at noon UTC of this day, so that a run "
+                 "repeats whatever day it runs on (else it starts at the machine's time)")
+      ->type_name("YYYY-MM-DD");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -101,6 +126,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   };
   if (!size.empty() && !ParseSize(size, cl.width, cl.height)) {
     return fail("--size wants WIDTHxHEIGHT between 320x240 and 16384x16384, not '" + size + "'");
+  }
+  if (!date.empty()) {
+    cl.clock_start = NoonOf(date);
+    if (!cl.clock_start) return fail("--date wants a day as YYYY-MM-DD, not '" + date + "'");
+    if (!cl.headless) return fail("--date needs --headless: a window runs on the machine's time");
+    if (cl.replay) return fail("--date and --replay exclude each other: a replay keeps its own");
   }
   if (cl.screenshot && !cl.frames) return fail("--screenshot needs --frames");
   if (cl.screenshots && !cl.test) return fail("--screenshots needs --test");

@@ -1,6 +1,7 @@
 // The desktop's launch intent: what the command line asks the game to do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct CommandLine {
   std::optional<std::string> deep_link;  // a place to open once the player is logged in
   std::optional<std::string> record;     // write the session's input events to this file
   std::optional<std::string> replay;     // play the input events of this file and check the end
+  std::optional<int64_t> clock_start;    // with --headless: the virtual clock's start, Unix ms
   bool exit_now = false;                 // --help or --version was answered
   int exit_code = 0;
 

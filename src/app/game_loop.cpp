@@ -147,7 +147,7 @@ int RunGame(const CommandLine& cl) {
     runtime.SetVirtualClock(true, now);
     session = InputSession::Record(*cl.record, now, cl.width, cl.height);
   } else {
-    runtime.SetVirtualClock(cl.headless);
+    runtime.SetVirtualClock(cl.headless, cl.clock_start.value_or(0));
   }
   // Headless runs make no sound; without a sound device the game runs silently.
   auto audio = AudioSystem::Open({.silent = cl.headless});

@@ -23,16 +23,22 @@ TEST(CommandLine, ReadsTheDesignedOptions) {
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
-  for (auto args :
-       std::vector<std::vector<std::string>>{{"--bogus"},
-                                             {"--size", "big"},
-                                             {"--runner", "race"},
-                                             {"--frames", "-3"},
-                                             {"--screenshot", "a.png"},
-                                             {"--deployment", "d.yaml", "--scene", "Race"},
-                                             {"--record", "a.txt", "--replay", "b.txt"},
-                                             {"--replay", "b.txt", "--test", "UITestLobby."},
-                                             {"--record", "a.txt", "--headless"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--bogus"},
+           {"--size", "big"},
+           {"--runner", "race"},
+           {"--frames", "-3"},
+           {"--screenshot", "a.png"},
+           {"--deployment", "d.yaml", "--scene", "Race"},
+           {"--record", "a.txt", "--replay", "b.txt"},
+           {"--replay", "b.txt", "--test", "UITestLobby."},
+           {"--record", "a.txt", "--headless"},
+           {"--date", "2026-12-20"},
+           {"--headless", "--date", "2026-02-30"},
+           {"--headless", "--date", "20261220"},
+           {"--headless", "--date", "2026-12-2x"},
+           {"--headless", "--date", "1969-12-31"},
+           {"--headless", "--date", "2026-12-20", "--replay", "b.txt"}}) {
     std::string error;
     auto cl = Parse(args, &error);
     EXPECT_TRUE(cl.exit_now) << args[0];
@@ -40,6 +46,14 @@ TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_TRUE(error.starts_with("strevo: ")) << error;
   }
+}
+
+TEST(CommandLine, ADateStartsTheHeadlessClockAtNoonUtcOfThatDay) {
+  auto cl = Parse({"--headless", "--date", "2026-12-20"});
+  EXPECT_FALSE(cl.exit_now);
+  EXPECT_EQ(cl.clock_start, 1'797'768'000'000);
+  EXPECT_EQ(Parse({"--headless", "--date", "2028-02-29"}).clock_start, 1'835'438'400'000);
+  EXPECT_FALSE(Parse({"--headless"}).clock_start);
 }
 
 TEST(CommandLine, ABadFrameCountIsNamedInAShortMessage) {

@@ -1,6 +1,7 @@
 #include "engine/runtime/runtime.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
@@ -359,9 +360,18 @@ int64_t Runtime::NowUnixMs() const {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+std::atomic<int64_t> default_virtual_start_ms{0};
+}  // namespace
+
+void Runtime::SetDefaultVirtualStart(int64_t start_unix_ms) noexcept {
+  default_virtual_start_ms = start_unix_ms;
+}
+
 void Runtime::SetVirtualClock(bool on, int64_t start_unix_ms) {
   virtual_clock_ = on;
   if (on) {
+    if (start_unix_ms == 0) start_unix_ms = default_virtual_start_ms;
     if (start_unix_ms == 0) {
       using namespace std::chrono;
       start_unix_ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();

@@ -110,7 +110,12 @@ class Runtime : public Object {
   // The calendar time, in Unix milliseconds: the system's, or under the virtual clock a
   // fixed start plus the virtual time.
   int64_t NowUnixMs() const;
+  // Without a start, the virtual clock starts at the default start when one was set, else at
+  // the machine's time.
   void SetVirtualClock(bool on, int64_t start_unix_ms = 0);
+  // Where a virtual clock without its own start begins, so that runs that must repeat do not
+  // depend on the day they run; 0 for the machine's time.
+  static void SetDefaultVirtualStart(int64_t start_unix_ms) noexcept;
   bool VirtualClock() const noexcept { return virtual_clock_; }
 
   // Pause and quit reach every component that overrides them, and these events.
