@@ -3,6 +3,7 @@
 // prize off; the tier skip takes its gold and raises the tier, or with too little gold says what
 // is missing and asks nothing; a refused claim changes nothing and leaves the input free.
 #include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_tasks.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -26,7 +27,9 @@
 #include "ui/screens/ui_manager.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Profile.h"
+#include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"
+#include "wire/RacePassTask.h"
 
 namespace {
 
@@ -55,6 +58,11 @@ class RacePassScreenTest : public career_testing::OfflineLobbyTest {
   }
   static bool Claimed(RacePass::TierReward* view) {
     return view && view->_claimedState->ActiveSelf();
+  }
+  static std::string Text(SceneObject* root, const std::string& path) {
+    SceneObject* o = root->Find(path);
+    UiText* text = o ? o->GetComponent<UiText>() : nullptr;
+    return text ? text->Text() : "<none>";
   }
   std::string Badge(RacePassScreen& pass) {
     auto* badge = pass.GameObject()->GetComponent<RacePass::RacePassScreenNotifications>();
@@ -202,6 +210,48 @@ TEST_F(RacePassScreenTest, ARefusedClaimChangesNothingAndLeavesTheInputFree) {
   Escape();
   Frames(30);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RacePassScreenTest, TheTasksTabListsTheQuestsAndTheDayAndACompletedTaskFillsItsBar) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  SceneObject* root = pass->GameObject();
+  auto* handler = root->Find("Tasks")->GetComponent<RacePass::TasksHandler>();
+  ASSERT_NE(handler, nullptr);
+  // The offline season: three quests and three daily tasks, none begun; the tab counts them.
+  EXPECT_EQ(handler->TasksInProgress(), 6);
+  EXPECT_EQ(Text(root, "Sections/Button-Tasks/Badge/Label"), "6");
+  EXPECT_TRUE(root->Find("Rewards")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Tasks")->ActiveSelf());
+
+  Click(root->Find("Sections/Button-Tasks"));
+  Frames(2);
+  EXPECT_TRUE(root->Find("Tasks")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Rewards")->ActiveSelf());
+  SceneObject* quests = root->Find("Tasks/Quests/List");
+  SceneObject* daily = root->Find("Tasks/Daily/List");
+  ASSERT_EQ(quests->Children().size(), 3u);
+  ASSERT_EQ(daily->Children().size(), 3u);
+  auto* first = daily->Children()[0]->GetComponent<RacePass::Task>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Status, wire::RacePassTaskStatus::IN_PROGRESS);
+  EXPECT_FALSE(first->_descriptionLabel->Text().empty());
+  EXPECT_EQ(first->_progressLabel->Text(), "0/1");
+  EXPECT_FALSE(Text(root, "Tasks/Daily/Renewal/Value").empty());
+
+  // The next profile update completes the day's first task: its row fills at once.
+  const std::string id = daily->Children()[0]->Name().substr(std::string("Task-").size());
+  handler->UpdateTasksProgress({{id, 1.0f}});
+  EXPECT_EQ(first->_progressLabel->Text(), "1/1");
+  EXPECT_FLOAT_EQ(first->_progressBar->Value(), 1.0f);
+
+  // Back to the prizes by keys: the tab takes Return.
+  Ui().InputModule()->SetSelected(root->Find("Sections/Button-Prizes"));
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_TRUE(root->Find("Rewards")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Tasks")->ActiveSelf());
 }
 
 TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePass) {

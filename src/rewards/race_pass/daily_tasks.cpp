@@ -11,7 +11,7 @@
 
 namespace RacePass {
 
-REFLECT(DailyTasks, Component, FIELD(_dailyTasksTimer));
+REFLECT(DailyTasks, Tasks, FIELD(_dailyTasksTimer));
 
 void DailyTasks::Update() {
   if (_timerEnded || !settings) return;
@@ -38,7 +38,7 @@ void DailyTasks::OnSynced() {
   if (!config || config->EndTime() < settings->CurrentServerTimestamp()) return;
   _timerEnded = false;
   _lastTimerUpdate = 0;
-  // TODO(Tasks): the daily list is a task list: destroy its rows and empty it before Recreating.
+  Clear();
   Recreating.Fire();
 }
 

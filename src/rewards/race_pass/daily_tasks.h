@@ -1,7 +1,8 @@
 // The daily list of the race pass tasks: while its object is active it counts down to the daily
 // renewal on the server clock, syncs once the renewal time has come and, when the season still
 // runs after the sync, raises Recreating so that the tasks section forms the daily list again.
-// A failed sync leaves the countdown ended until the list is made again.
+// A failed sync leaves the countdown ended until the list is made again. Its rows go before
+// Recreating.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "rewards/race_pass/race_pass_tasks.h"
 
 class PlayerManager;
 class Settings;
@@ -17,7 +19,7 @@ class UiText;
 
 namespace RacePass {
 
-class DailyTasks : public Component {
+class DailyTasks : public Tasks {
   REFLECTED;
 
  public:

@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/announcing_race_pass_screen.h"
+#include "rewards/race_pass/race_pass_tasks.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/widgets/timer_by_server.h"
@@ -25,7 +26,8 @@ namespace RacePass {
 REFLECT(RacePassXP, Component, FIELD(_currentTierLabel), FIELD(_nextTierLabel), FIELD(_xpLabel),
         FIELD(_xpProgressBar), FIELD(_progressRoot), FIELD(_racePassEndTitle));
 REFLECT(RacePassScreenNotifications, Component, FIELD(_tiersRewardsHandler), FIELD(_rewardsRoot),
-        FIELD(_unclaimedRewardsCountLabel));
+        FIELD(_unclaimedRewardsCountLabel), FIELD(_tasksHandler), FIELD(_tasksRoot),
+        FIELD(_tasksInProgressCountLabel));
 REFLECT(EndingRacePassScreen, PlanimatedScreen, FIELD(_passedContainer), FIELD(_notPassedContainer),
         METHOD(Close));
 REFLECT(RacePassScreen, PlanimatedScreen, FIELD(_xp), FIELD(_levelSeller), FIELD(_rewardsHandler),
@@ -145,12 +147,23 @@ void RacePassScreenNotifications::Start() {
   DependencyInjector::InjectObject(*this);
   if (TiersRewardsHandler* track = _tiersRewardsHandler.get())
     track->RewardsUpdated += {this, &RacePassScreenNotifications::UpdateRewards};
+  if (TasksHandler* tasks = _tasksHandler.get())
+    tasks->TasksUpdated += {this, &RacePassScreenNotifications::UpdateTasks};
   UpdateRewards();
+  UpdateTasks();
 }
 
 void RacePassScreenNotifications::OnDestroy() {
   if (TiersRewardsHandler* track = _tiersRewardsHandler.get())
     track->RewardsUpdated.RemoveOwner(this);
+  if (TasksHandler* tasks = _tasksHandler.get()) tasks->TasksUpdated.RemoveOwner(this);
+}
+
+void RacePassScreenNotifications::UpdateTasks() {
+  const TasksHandler* tasks = _tasksHandler.get();
+  const int32_t count = tasks ? tasks->TasksInProgress() : 0;
+  if (SceneObject* root = _tasksRoot.get()) root->SetActive(count > 0);
+  if (count > 0) SetText(_tasksInProgressCountLabel, CountText(count));
 }
 
 void RacePassScreenNotifications::UpdateRewards() {

@@ -29,6 +29,7 @@ namespace RacePass {
 
 class LevelSeller;
 class TierReward;
+class TasksHandler;
 class TiersRewardsHandler;
 
 // The current tier, the next and the XP bar; progress gained since the player last saw it
@@ -76,9 +77,13 @@ class RacePassScreenNotifications : public Component {
   Ref<TiersRewardsHandler> _tiersRewardsHandler;
   Ref<SceneObject> _rewardsRoot;
   Ref<UiText> _unclaimedRewardsCountLabel;
+  Ref<TasksHandler> _tasksHandler;
+  Ref<SceneObject> _tasksRoot;
+  Ref<UiText> _tasksInProgressCountLabel;
 
   static std::string CountText(int32_t count);
   void UpdateRewards();
+  void UpdateTasks();
 
   void Start() override;
   void OnDestroy() override;
