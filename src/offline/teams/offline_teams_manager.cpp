@@ -3,6 +3,7 @@
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
+#include "offline/offline_settings.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarClass.h"
@@ -106,7 +107,9 @@ Ptr<wire::Team> OfflineTeamsManager::CreateTeamThriftObject(
   team->SetLogo(logo);
   team->SetBonuses(New<List<Ptr<wire::TeamBonus>>>());
   team->SetBonusPoints(0);
-  team->SetCreateTime(settings ? static_cast<int32_t>(settings->CurrentServerTimestamp()) : 0);
+  // The initial teams are made before the settings are injected: the device's clock, as the
+  // offline root tells it.
+  team->SetCreateTime(static_cast<int32_t>(LocalTimestampNow()));
   team->SetDescription("");
   auto member = New<wire::TeamMember>();
   member->SetUserId(id + 1000);

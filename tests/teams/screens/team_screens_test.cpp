@@ -71,6 +71,9 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   ASSERT_EQ(info->Team()->Type(), wire::TeamType::OPEN);
+  // Founded today, not at the start of the clock.
+  EXPECT_NEAR(info->Team()->CreateTime(),
+              DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp(), 86400);
   ASSERT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(info->guestSendRequestButton->GameObject()->ActiveInHierarchy());
 
