@@ -142,7 +142,9 @@ void CareerManager::ShowCareerPopup(const std::string& messageId, const std::str
 void CareerManager::ShowJoinClanPopup(const std::string& messageId, const std::string& trigger,
                                       Callback<> onClose, const Ptr<wire::ClanRaceStats>& stats) {
   // TODO(JoinClanMessageScreen): open it with messageId, trigger and stats, and give it
-  // onClose to run when it closes.
+  // onClose to run when it closes. The offline world's player is in no club, so that every
+  // offline lobby would open it and wait for a pick: the lobby's scenarios and tests must meet
+  // it (or the offline player have a club) first.
   onClose.Fire();
 }
 

@@ -1,0 +1,125 @@
+#include "events/clan/join_clan_message_screen.h"
+
+#include <algorithm>
+
+#include "engine/runtime/awaitable.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "firstrun/player_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+#include "wire/Profile.h"
+
+REFLECT(JoinClanMessageScreen, CareerMessageScreen, FIELD(clanLogo), METHOD(JoinClan));
+
+int32_t JoinClanMessageScreen::GetMostFilledClan(const wire::ClanRaceStats* stats) {
+  if (!stats || !stats->ClanStats()) return ErrorClanIndex;
+  int32_t clan = ErrorClanIndex;
+  int64_t most = 0;
+  for (const Ptr<wire::ClanStats>& entry : *stats->ClanStats()) {
+    if (!entry || entry->ClanPoints() <= most) continue;
+    most = entry->ClanPoints();
+    clan = entry->ClanId();
+  }
+  return clan;
+}
+
+int32_t JoinClanMessageScreen::ClanIdOfPicture(std::string_view picture) {
+  const size_t slash = picture.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? picture : picture.substr(slash + 1);
+  name = name.substr(0, name.find('-'));
+  if (name.empty() || name.back() < '0' || name.back() > '9') return ErrorClanIndex;
+  return name.back() - '0';
+}
+
+void JoinClanMessageScreen::OnAwake() {
+  CareerMessageScreen::OnAwake();
+  SceneObject* buttons = buttonsParent.get();
+  if (!buttons) return;
+  // The base sends every button it does not know to Close; this one joins.
+  if (SceneObject* join = buttons->Find("Button-Join"))
+    if (auto* b = join->GetComponent<UiButton>()) {
+      b->clicked -= {this, &CareerMessageScreen::Close};
+      b->clicked += {this, &JoinClanMessageScreen::JoinClan};
+    }
+  if (SceneObject* row = ClansRow())
+    for (const Ptr<SceneObject>& child : row->Children()) {
+      auto* b = child ? child->GetComponent<UiButton>() : nullptr;
+      SceneObject* logo = child ? child->Find("Icon") : nullptr;
+      Ref<UiPicture> picture(logo ? logo->GetComponent<UiPicture>() : nullptr);
+      if (b) b->clicked += {this, [this, picture] { ChooseClan(picture.get()); }};
+    }
+}
+
+void JoinClanMessageScreen::Init(const std::string& prefix, const std::string& trigger,
+                                 const Ptr<wire::ClanRaceStats>& stats) {
+  stats_ = stats;
+  trigger_ = trigger;
+  if (UiPicture* logo = clanLogo.get()) logo->GameObject()->SetActive(false);
+  CareerMessageScreen::Init(prefix, trigger);
+  if (CanvasGroup* group = Group()) group->SetInteractable(false);
+  StartRoutine(InputDelay());
+}
+
+Routine JoinClanMessageScreen::InputDelay() {
+  co_await Seconds{kInputDelaySeconds};
+  if (CanvasGroup* group = Group()) group->SetInteractable(true);
+}
+
+SceneObject* JoinClanMessageScreen::ClansRow() const {
+  SceneObject* buttons = buttonsParent.get();
+  return buttons ? buttons->Find(kClansRow) : nullptr;
+}
+
+SceneObject* JoinClanMessageScreen::ClanButton(int32_t clanId) const {
+  SceneObject* row = ClansRow();
+  return row ? row->Find(kClanButtonPrefix + std::to_string(clanId)) : nullptr;
+}
+
+void JoinClanMessageScreen::EnableAllClanButtons() {
+  if (SceneObject* row = ClansRow())
+    for (const Ptr<SceneObject>& child : row->Children())
+      if (child) child->SetActive(true);
+}
+
+void JoinClanMessageScreen::InitTextAndButtons() {
+  CommonInitializationTextAndButtons();
+  // The club that leads needs no more members: its button goes.
+  EnableAllClanButtons();
+  if (SceneObject* full = ClanButton(GetMostFilledClan(stats_.get()))) full->SetActive(false);
+  if (isJoined_) return;
+  if (SceneObject* row = ClansRow()) row->SetActive(true);
+  if (SceneObject* button = Button()) button->SetActive(isClanSelected_);
+}
+
+void JoinClanMessageScreen::ChooseClan(const UiPicture* logo) {
+  const int32_t clan = logo ? ClanIdOfPicture(logo->Picture()) : ErrorClanIndex;
+  if (clan == ErrorClanIndex) return;
+  selectedClan_ = clan;
+  isClanSelected_ = true;
+  CareerMessageScreen::Init("clan" + std::to_string(clan), trigger_);
+  if (UiPicture* shown = clanLogo.get()) {
+    if (Ptr<UiSprite> sprite =
+            assetManager->LoadSpriteFromAtlas("Clanlogo" + std::to_string(clan), "Main"))
+      sprite->ApplyTo(shown);
+    shown->GameObject()->SetActive(true);
+  }
+  if (SceneObject* button = Button()) button->SetActive(true);
+}
+
+void JoinClanMessageScreen::JoinClan() {
+  if (!isClanSelected_ || isJoined_) return;
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (profile) profile->SetClan(selectedClan_);
+  playerManager->SetClan(selectedClan_, {{this, [this] {
+                                            isJoined_ = true;
+                                            CareerMessageScreen::Init(
+                                                Format("{0}-{1}-forcedClanJoin2", 4, 1), trigger_);
+                                          }}});
+}

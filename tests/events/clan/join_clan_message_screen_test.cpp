@@ -1,0 +1,100 @@
+// The invitation to a club as the offline player meets it: the leading club's button is gone,
+// the screen waits a second before it takes input and ignores back, a club's button shows that
+// club's message and logo, and joining sets the player's club and ends on the welcome message.
+#include "events/clan/join_clan_message_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "events/career_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/text/localization.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+#include "wire/Profile.h"
+
+namespace {
+
+Ptr<wire::ClanRaceStats> Stats(std::initializer_list<int64_t> points) {
+  auto stats = New<wire::ClanRaceStats>();
+  stats->SetClanStats(New<List<Ptr<wire::ClanStats>>>());
+  int32_t id = 0;
+  for (int64_t p : points) {
+    auto clan = New<wire::ClanStats>();
+    clan->SetClanId(id++);
+    clan->SetClanPoints(p);
+    stats->ClanStats()->Add(clan);
+  }
+  return stats;
+}
+
+class JoinClanMessageScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  std::string Message(JoinClanMessageScreen* s) { return s->messageText->Text(); }
+};
+
+}  // namespace
+
+TEST(JoinClanMessageRulesTest, TheLeadingClubAndAPicturesClubNumber) {
+  using S = JoinClanMessageScreen;
+  EXPECT_EQ(S::GetMostFilledClan(Stats({0, 700, 700, 300}).get()), 1);
+  EXPECT_EQ(S::GetMostFilledClan(Stats({0, 0, 0}).get()), S::ErrorClanIndex);
+  EXPECT_EQ(S::GetMostFilledClan(Stats({}).get()), S::ErrorClanIndex);
+  EXPECT_EQ(S::GetMostFilledClan(nullptr), S::ErrorClanIndex);
+  EXPECT_EQ(S::ClanIdOfPicture("sprites/Main/Clanlogo2"), 2);
+  EXPECT_EQ(S::ClanIdOfPicture("Clanlogo3-small"), 3);
+  EXPECT_EQ(S::ClanIdOfPicture("sprites/Main/Logo"), S::ErrorClanIndex);
+  EXPECT_EQ(S::ClanIdOfPicture(""), S::ErrorClanIndex);
+}
+
+TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
+  bool closed = false;
+  Ptr<Object> owner = New<Object>();
+  // Club 2 leads the standings; the career service opens the screen this way.
+  JoinClanMessageScreen* screen = Ui().Open<JoinClanMessageScreen>({}, true);
+  ASSERT_TRUE(screen);
+  screen->OnCloseCallback = {{owner, [&] { closed = true; }}};
+  screen->Init(CareerManager::ForcedClanJoinMessageId(), "", Stats({0, 100, 900, 300, 0}));
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_EQ(Message(screen), Localize("4-1-forcedClanJoin-message"));
+  EXPECT_FALSE(screen->ClanButton(2)->ActiveSelf());
+  for (int32_t clan : {1, 3, 4}) EXPECT_TRUE(screen->ClanButton(clan)->ActiveInHierarchy()) << clan;
+  SceneObject* join = screen->buttonsParent->Find("Button-Join");
+  EXPECT_FALSE(join->ActiveSelf());
+  EXPECT_FALSE(screen->clanLogo->GameObject()->ActiveSelf());
+  // No input for a second, and back never closes it.
+  EXPECT_FALSE(screen->Group()->Interactable());
+  Frames(66);
+  EXPECT_TRUE(screen->Group()->Interactable());
+  Escape();
+  Frames(20);
+  EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), screen);
+  screen->JoinClan();
+  EXPECT_FALSE(screen->IsJoined());
+
+  Click(screen->ClanButton(3));
+  EXPECT_TRUE(screen->IsClanSelected());
+  EXPECT_EQ(screen->SelectedClan(), 3);
+  EXPECT_EQ(Message(screen), Localize("clan3-message"));
+  EXPECT_TRUE(screen->clanLogo->GameObject()->ActiveSelf());
+  EXPECT_NE(screen->clanLogo->Picture().find("Clanlogo3"), std::string::npos);
+  EXPECT_TRUE(join->ActiveSelf());
+  EXPECT_TRUE(screen->ClanButton(1)->ActiveInHierarchy());
+  Frames(20);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_join_clan_message.png");
+  Click(join);
+  ASSERT_TRUE(Until([&] { return screen->IsJoined(); }));
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->Clan(), 3);
+  EXPECT_EQ(Message(screen), Localize("4-1-forcedClanJoin2-message"));
+  EXPECT_FALSE(screen->buttonsParent->Find("Button-Clans")->ActiveSelf());
+  SceneObject* ok = screen->buttonsParent->Find("Button-OK");
+  ASSERT_TRUE(ok->ActiveSelf());
+  Frames(20);
+  Click(ok);
+  EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
+}
