@@ -29,6 +29,7 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
+#include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "wire/DriftOpponentGame.h"
@@ -225,6 +226,32 @@ TEST_F(DriftRealtimeRaceTest, OnlyAnotherPlayersCarCanBeLikedOnTheResult) {
   // Without an opponent there is nothing to like.
   screen->Init(nullptr, player.get(), nullptr, wire::EventType::DRIFT_REALTIME);
   EXPECT_FALSE(screen->resultMain->likeBtn->ActiveSelf());
+}
+
+// A click on a racer's picture shows that racer's short profile, or says the profile is hidden.
+TEST_F(DriftRealtimeRaceTest, AClickOnARacersPictureShowsItsShortProfileUnlessHidden) {
+  auto* screen = Ui().Open<DriftRaceResultScreenController>();
+  ASSERT_TRUE(screen);
+  auto player = New<FullPlayerStatistics>();
+  auto opponent = New<FullStatistics>();
+  opponent->PlayerId = DependencyInjector::Resolve<Settings>()->Profile()->Id() + 41;
+  opponent->HiddenProfile = true;
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::DRIFT_REALTIME);
+  SceneObject* picture = screen->GameObject()->Find("Opponent/Avatar");
+  ASSERT_NE(picture, nullptr);
+  Frames(30);
+  Press(picture);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
+                                            Localize("labelTickerProfileHidden");
+  for (const auto& t : tickers->Queue())
+    ticked |= t.Message == Localize("labelTickerProfileHidden");
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
+  opponent->HiddenProfile = false;
+  Frames(30);
+  Press(picture);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<ShortProfileScreen>() != nullptr; }));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentR
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
         FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
         FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
-        METHOD(OnReplayUnavaliable), METHOD(OnShowReplay), METHOD(OnPlayerProfileBtn));
+        METHOD(OnReplayUnavaliable), METHOD(OnShowReplay), METHOD(OnPlayerProfileBtn),
+        METHOD(OnOpponentProfileBtn));
 
 namespace {
 
@@ -206,6 +207,7 @@ void DriftRaceResultScreenController::Init(Race* race, FullPlayerStatistics* pla
                                            RaceRewardsScreenController* rewardsScreen) {
   race_ = race;
   playerStats_ = playerStats;
+  opponentStats_ = const_cast<FullStatistics*>(opponentStats);
   rewardsScreen_ = rewardsScreen;
   eventType_ = eventType;
   if (DriftRaceResultMain* m = resultMain.get(); m && playerStats)
@@ -284,12 +286,20 @@ void DriftRaceResultScreenController::OnReplayUnavaliable() {
 }
 
 void DriftRaceResultScreenController::OnPlayerProfileBtn() {
-  if (playerStats_ && playerStats_->HiddenProfile) {
+  ShowProfile(playerStats_.get());
+}
+
+void DriftRaceResultScreenController::OnOpponentProfileBtn() {
+  ShowProfile(opponentStats_.get());
+}
+
+void DriftRaceResultScreenController::ShowProfile(const FullStatistics* stats) {
+  if (!stats) return;
+  if (stats->HiddenProfile) {
     if (TickersManager* t = tickersManager.get()) t->ShowMessage("labelTickerProfileHidden");
     return;
   }
-  if (ShortProfileManager* p = shortProfileManager.get(); p && playerStats_)
-    p->ShowProfileScreen(playerStats_->PlayerId, {});
+  if (ShortProfileManager* p = shortProfileManager.get()) p->ShowProfileScreen(stats->PlayerId, {});
 }
 
 void DriftRaceResultMain::SetLikeButton() {

@@ -98,7 +98,9 @@ class DriftRaceResultScreenController : public ScreenController {
   // The last real-time race again, watched.
   void OnShowReplay();
   void OnReplayUnavaliable();
+  // A racer's short profile, or a ticker when the profile is hidden.
   void OnPlayerProfileBtn();
+  void OnOpponentProfileBtn();
 
   void OnBackPressed() override { OnContinue(); }
 
@@ -108,9 +110,11 @@ class DriftRaceResultScreenController : public ScreenController {
  private:
   void CloseThen(std::function<void()> then);
   void OpenRewardsScreen();
+  void ShowProfile(const FullStatistics* stats);
 
   Ref<Race> race_;
   Ref<FullPlayerStatistics> playerStats_;
+  Ref<FullStatistics> opponentStats_;
   Ref<RaceRewardsScreenController> rewardsScreen_;
   wire::EventType eventType_ = wire::EventType::TRAINING;
   std::function<void()> onRestart_;
