@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -25,6 +26,7 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/virtual_pad.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Profile.h"
 #include "wire/RacePassConfig.h"
@@ -252,6 +254,28 @@ TEST_F(RacePassScreenTest, TheTasksTabListsTheQuestsAndTheDayAndACompletedTaskFi
   Frames(2);
   EXPECT_TRUE(root->Find("Rewards")->ActiveSelf());
   EXPECT_FALSE(root->Find("Tasks")->ActiveSelf());
+}
+
+TEST_F(RacePassScreenTest, ThePadsSecondStickScrollsOnlyTheSectionShown) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  SceneObject* root = pass->GameObject();
+  auto* track = root->Find("Rewards/Track")->GetComponent<UiScrollRect>();
+  ASSERT_NE(track, nullptr);
+  track->SetNormalizedPosition({0, 0});
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  Frames(30);
+  EXPECT_GT(track->NormalizedPosition().x, 0.0f);
+  // With the tasks shown the track stays where it is.
+  Click(root->Find("Sections/Button-Tasks"));
+  ASSERT_FALSE(root->Find("Rewards")->ActiveSelf());
+  const float moved = track->NormalizedPosition().x;
+  Frames(30);
+  EXPECT_FLOAT_EQ(track->NormalizedPosition().x, moved);
+  pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePass) {

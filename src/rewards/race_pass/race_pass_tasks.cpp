@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
@@ -15,6 +18,7 @@
 #include "player/settings.h"
 #include "rewards/race_pass/daily_tasks.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassTask.h"
 #include "wire/RacePassTaskCategory.h"
@@ -27,6 +31,8 @@ REFLECT(Task, Component, FIELD(_descriptionLabel), FIELD(_xpLabel), FIELD(_progr
         FIELD(_progressBar));
 REFLECT(Tasks, Component, FIELD(_taskParent), FIELD(_taskPrefab));
 REFLECT(TasksHandler, Component, FIELD(_tasks), FIELD(_dailyTasks));
+REFLECT(RacePassScroller, Component, FIELD(_rewardsRoot), FIELD(_tasksRoot), FIELD(_rewardsScroll),
+        OPTIONAL(_tasksScroll));
 REFLECT(RacePassSectionsSwitcher, Component, FIELD(_rewardsSection), FIELD(_tasksSection),
         FIELD(_rewardsSectionToggle), FIELD(_tasksSectionToggle));
 
@@ -222,6 +228,31 @@ void RacePassSectionsSwitcher::Apply() {
     rewards->SetActive(_rewardsSectionToggle && _rewardsSectionToggle->IsOn());
   if (SceneObject* tasks = _tasksSection.get())
     tasks->SetActive(_tasksSectionToggle && _tasksSectionToggle->IsOn());
+}
+
+// ---- the pad's scrolling ----
+
+void RacePassScroller::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void RacePassScroller::Update() {
+  const bool input = !uiManager || uiManager->IsInputEnabled();
+  if (UiScrollRect* track = _rewardsScroll.get()) track->SetEnabled(input);
+  if (!input) return;
+  const float dt = static_cast<float>(Time::deltaTime());
+  _gamepadInputX = GamepadInput::UINavigation2().x * dt;
+  const float factor = std::clamp(dt * ScrollSpeed, 0.0f, 1.0f);
+  _rewardsScrollModifier += (_gamepadInputX - _rewardsScrollModifier) * factor;
+  _tasksScrollModifier += (_gamepadInputX - _tasksScrollModifier) * factor;
+  auto scroll = [](SceneObject* root, UiScrollRect* view, float modifier) {
+    if (!root || !view || !root->ActiveInHierarchy()) return;
+    glm::vec2 at = view->NormalizedPosition();
+    at.x = std::clamp(at.x + modifier, 0.0f, 1.0f);
+    view->SetNormalizedPosition(at);
+  };
+  scroll(_rewardsRoot.get(), _rewardsScroll.get(), _rewardsScrollModifier);
+  scroll(_tasksRoot.get(), _tasksScroll.get(), _tasksScrollModifier);
 }
 
 }  // namespace RacePass

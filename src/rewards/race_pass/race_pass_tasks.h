@@ -22,6 +22,8 @@
 #include "wire/RacePassTaskStatus.h"
 
 class Settings;
+class UIManager;
+class UiScrollRect;
 class UiSlider;
 class UiText;
 class UiToggle;
@@ -118,6 +120,27 @@ class RacePassSectionsSwitcher : public Component {
   // Both sections are up for their first frame, so that the tasks form their lists and the
   // badges count them; then the toggles decide.
   [[nodiscard]] Routine ApplyAfterFirstFrame();
+};
+
+// A pad's second stick scrolls the section shown sideways, easing in and out; the track's own
+// scrolling is off while the UI takes no input.
+class RacePassScroller : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr float ScrollSpeed = 10;
+
+  Inject<UIManager> uiManager{this};
+
+  Ref<SceneObject> _rewardsRoot, _tasksRoot;
+  Ref<UiScrollRect> _rewardsScroll;
+  Ref<UiScrollRect> _tasksScroll;  // may be unset: the tasks' lists do not scroll sideways
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  float _gamepadInputX = 0, _rewardsScrollModifier = 0, _tasksScrollModifier = 0;
 };
 
 }  // namespace RacePass
