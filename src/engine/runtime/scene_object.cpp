@@ -1,6 +1,7 @@
 #include "engine/runtime/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -144,12 +145,29 @@ void SceneObject::UpdateActiveState(bool was_active) {
   }
 }
 
+namespace {
+
+std::atomic<uint64_t> g_transform_clock{1};
+
+}  // namespace
+
+// The transform's version is the time, on one clock for all objects, of the last change to the
+// object's own transform or parent, or to an ancestor's: the latest up the chain. Once an
+// object's matrix is dirty, so are all its descendants' (a matrix is worked out from its
+// parents' first), so marking a subtree stops at a child that is dirty already: a car moved
+// several times a frame no longer walks all its parts each time.
 void SceneObject::MarkTransformDirty() {
+  transform_version_ = g_transform_clock.fetch_add(1, std::memory_order_relaxed) + 1;
   world_dirty_ = true;
-  ++transform_version_;
-  for (auto& child : children_) {
-    if (child.raw()) child.raw()->MarkTransformDirty();
-  }
+  auto mark = [](auto& self, const SceneObject& object) -> void {
+    for (const auto& child : object.children_) {
+      SceneObject* c = child.raw();
+      if (!c || c->world_dirty_) continue;
+      c->world_dirty_ = true;
+      self(self, *c);
+    }
+  };
+  mark(mark, *this);
 }
 
 void SceneObject::SetLocalPosition(const glm::vec3& p) {
@@ -182,7 +200,10 @@ glm::mat4 SceneObject::WorldToLocal() const {
   return glm::inverse(LocalToWorld());
 }
 uint64_t SceneObject::TransformVersion() const {
-  return transform_version_;
+  uint64_t version = transform_version_;
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    version = std::max(version, p->transform_version_);
+  return version;
 }
 
 glm::vec3 SceneObject::Position() const {
