@@ -162,6 +162,9 @@ TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {
   Frames(2);
   ASSERT_TRUE(rewards->rtmNewSearchBtn->ActiveInHierarchy());
   EXPECT_FALSE(rewards->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+  // The button names its price.
+  ASSERT_TRUE(rewards->rtmBetNewSearchCost);
+  EXPECT_NE(rewards->rtmBetNewSearchCost->Text().find("100"), std::string::npos);
   Press(rewards->rtmNewSearchBtn.get());
   auto tickers = DependencyInjector::Resolve<TickersManager>();
   const auto ticked = [&] {

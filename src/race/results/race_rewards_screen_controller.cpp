@@ -4,6 +4,7 @@
 #include "core/injector.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
@@ -31,6 +32,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/sdf_text_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
 #include "wire/Prize.h"
@@ -46,8 +48,8 @@ REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD
         FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(repairBtn), FIELD(commonBtns),
         FIELD(rtmBtns), FIELD(videoWatchedImage), FIELD(moneyMaintenance), FIELD(moneyRacePrizeLbl),
-        METHOD(OnContinue), METHOD(OnUpgradesBtn), METHOD(OnRestartRTM), METHOD(OnShowVideoAd),
-        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
+        OPTIONAL(rtmBetNewSearchCost), METHOD(OnContinue), METHOD(OnUpgradesBtn),
+        METHOD(OnRestartRTM), METHOD(OnShowVideoAd), METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 
 namespace {
 
@@ -172,6 +174,10 @@ void RaceRewardsScreenController::SetUpRealtime() {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
   const Ptr<wire::RealtimeBet>& fee = stats_ ? stats_->RtmBetEntryFee : nullptr;
+  if (UiText* cost = rtmBetNewSearchCost.get()) {
+    cost->GameObject()->SetActive(fee != nullptr);
+    if (fee) SdfTextExtensions::ParseBet(*cost, fee);
+  }
   newSearchLocked_ = funds < (fee ? fee->Cash() : 0);
   if (SceneObject* b = rtmNewSearchBtn.get())
     if (auto* button = b->GetComponent<UiButton>()) button->SetInteractable(!newSearchLocked_);
@@ -194,6 +200,7 @@ void RaceRewardsScreenController::SetUpCommon() {
   SetShown(commonBtns, true);
   SetShown(rtmBtns, false);
   newSearchLocked_ = true;
+  if (UiText* cost = rtmBetNewSearchCost.get()) cost->GameObject()->SetActive(false);
   if (RaceRewardsView* view = rewardsView.get()) view->DisableRTMInfo();
 }
 

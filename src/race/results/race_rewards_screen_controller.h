@@ -21,6 +21,7 @@ class RaceRewardsScreenController : public ScreenController {
   Ref<SceneObject> maintenancesGO, freeSpaceContinueButton, continueBtn, upgradesBtn,
       rtmNewSearchBtn, rtmBriefingBtn, repairBtn, commonBtns, rtmBtns, videoWatchedImage;
   Ref<UiText> moneyMaintenance, moneyRacePrizeLbl;
+  Ref<UiText> rtmBetNewSearchCost;  // optional: the next entry fee on the new search
 
   // `race` is the drag or drift race whose after-race step continuing runs.
   void Init(Race* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
