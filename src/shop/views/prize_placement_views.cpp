@@ -28,6 +28,7 @@
 #include "ui/text/ui_format.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/inventory_item_tile.h"
+#include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/CarClassTier.h"
@@ -466,7 +467,7 @@ void PrizePlacementView::SpawnTile(const Ptr<wire::InventoryItem>& item, bool su
   Show(root, true);
   if (suspension) {
     if (!spawnBlueprintAsSmall) {
-      if (auto* tile = InventoryItemTile::Spawn<SuspensionUpgradeTile>(root.get()))
+      if (auto* tile = InventoryItemTile::Spawn<SuspensionUpgradeTileBig>(root.get()))
         tile->Init(item);
       return;
     }
@@ -482,8 +483,9 @@ void PrizePlacementView::SpawnTile(const Ptr<wire::InventoryItem>& item, bool su
     InventoryItemTile::SpawnSmall(item, root.get());
   } else if (item->UpgradeBlueprint()) {
     if (BlueprintBig* card = BlueprintBig::Spawn(root.get())) card->Init(*item);
+  } else if (item->UpgradeBlueprintImprover()) {
+    if (auto* card = InventoryItemTile::Spawn<ImproverBig>(root.get())) card->Init(item);
   }
-  // TODO(ImproverBig): the normal improver tile when spawnBlueprintAsSmall is off.
 }
 
 void PrizePlacementView::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -16,6 +17,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
@@ -23,6 +25,7 @@
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/mechanic_inventory.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -34,8 +37,10 @@ REFLECT(BlueprintSmall, InventoryItemTile, OPTIONAL(animator), OPTIONAL(toggle),
         FIELD(cprUp), FIELD(cprDown), FIELD(paramPool), FIELD(redrawIcon), FIELD(upgradeIcon),
         OPTIONAL(selectionRoot));
 REFLECT(WildCardSmall, InventoryItemTile, FIELD(title), FIELD(background), FIELD(stars));
+REFLECT(WildCardBig, WildCardSmall, FIELD(description));
 REFLECT(ImproverSmall, InventoryItemTile, FIELD(icon), FIELD(cardType), FIELD(universalHeader),
         FIELD(classImg), FIELD(brandTxt), FIELD(modelTxt), OPTIONAL(selectionRoot));
+REFLECT(ImproverBig, ImproverSmall, FIELD(description), FIELD(brandImg));
 
 namespace {
 
@@ -149,6 +154,14 @@ void WildCardSmall::Init(const Ptr<wire::InventoryItem>& item) {
   SetText(title, Localize("labelInventory_WildCard_" + std::string(wire::EnumName(card->Type()))));
 }
 
+void WildCardBig::Init(const Ptr<wire::InventoryItem>& item) {
+  WildCardSmall::Init(item);
+  const wire::WildCard* card = item ? item->WildCard().get() : nullptr;
+  if (card)
+    SetText(description, Localize("labelInventory_Improver_Description_" +
+                                  std::string(wire::EnumName(card->Type()))));
+}
+
 // --- improver ---------------------------------------------------------------------------------
 
 void ImproverSmall::Init(const Ptr<wire::InventoryItem>& item) {
@@ -195,4 +208,30 @@ void ImproverSmall::DisableCarInfo() {
 
 void ImproverSmall::DisableSelection() {
   Show(selectionRoot.get(), false);
+}
+
+void ImproverBig::SetUpUniversalCardInfo(wire::UpgradeBlueprintImproverType type) {
+  ImproverSmall::SetUpUniversalCardInfo(type);
+  const char* key =
+      InventoryItemHelper::IsFirstLevelUpgradeCard(type)    ? "labelNewMechanicUpgadeToYellow"
+      : InventoryItemHelper::IsSecondLevelUpgradeCard(type) ? "labelNewMechanicUpgadeToBlack"
+                                                            : "labelNewMechanicRerollBlueprint";
+  SetText(description, Localize(key));
+}
+
+void ImproverBig::SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImproverType type) {
+  ImproverSmall::SetUpPersonalCardInfo(carId, type);
+  SetText(description,
+          Localize("labelInventory_Improver_Description_" + std::string(wire::EnumName(type))));
+  Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
+  if (UiPicture* logo = brandImg.get(); logo && car && carAssetManager) {
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+    logo->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(logo);
+  }
+}
+
+void ImproverBig::DisableCarInfo() {
+  ImproverSmall::DisableCarInfo();
+  if (UiPicture* logo = brandImg.get()) logo->GameObject()->SetActive(false);
 }

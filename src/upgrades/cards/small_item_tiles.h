@@ -1,6 +1,8 @@
 // The small inventory tiles of a blueprint, a blueprint wild card and a blueprint improver, as
-// the storage, the offers, the prize lists and the reward views show them. Each is spawned
-// through InventoryItemTile::SpawnSmall and filled once by Init. Main thread only.
+// the storage, the offers, the prize lists and the reward views show them, and the big cards of
+// a wild card and an improver, which add a description (and the improver's brand logo). Each is
+// spawned through InventoryItemTile (SpawnSmall, or Spawn of the class) and filled once by Init.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 
+class CarAssetManager;
 class MechanicInventory;
 class Planimator;
 class SpriteManager;
@@ -75,6 +78,15 @@ class WildCardSmall : public InventoryItemTile {
   void Init(const Ptr<wire::InventoryItem>& item) override;
 };
 
+class WildCardBig : public WildCardSmall {
+  REFLECTED;
+
+ public:
+  Ref<UiText> description;
+
+  void Init(const Ptr<wire::InventoryItem>& item) override;
+};
+
 class ImproverSmall : public InventoryItemTile {
   REFLECTED;
 
@@ -89,9 +101,23 @@ class ImproverSmall : public InventoryItemTile {
   Ref<SceneObject> selectionRoot;  // optional
 
   void Init(const Ptr<wire::InventoryItem>& item) override;
-  void SetUpUniversalCardInfo(wire::UpgradeBlueprintImproverType type);
-  void SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImproverType type);
-  void DisableCarInfo();
+  virtual void SetUpUniversalCardInfo(wire::UpgradeBlueprintImproverType type);
+  // The car must be in the catalogue; an unknown one shows no car.
+  virtual void SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImproverType type);
+  virtual void DisableCarInfo();
   // For lists in which the tile cannot be chosen.
   void DisableSelection();
+};
+
+class ImproverBig : public ImproverSmall {
+  REFLECTED;
+
+ public:
+  Inject<::CarAssetManager> carAssetManager{this};
+  Ref<UiText> description;
+  Ref<UiPicture> brandImg;
+
+  void SetUpUniversalCardInfo(wire::UpgradeBlueprintImproverType type) override;
+  void SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImproverType type) override;
+  void DisableCarInfo() override;
 };

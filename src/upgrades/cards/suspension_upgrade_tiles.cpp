@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -9,14 +11,17 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/suspension_cards.h"
 #include "upgrades/tuning/suspension_extensions.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/SuspensionTuningUpgrade.h"
@@ -25,6 +30,8 @@
 REFLECT(SuspensionUpgradeTile, InventoryItemTile, FIELD(background), FIELD(icon), FIELD(unitName),
         FIELD(upgradeValueTxt), OPTIONAL(arrowUp), OPTIONAL(arrowDown), FIELD(stars),
         FIELD(paramPool));
+REFLECT(SuspensionUpgradeTileBig, SuspensionUpgradeTile, FIELD(brandImage), FIELD(brandName),
+        FIELD(modelName), FIELD(classImage));
 REFLECT(SuspensionUpgradeTileSmall, SuspensionUpgradeTile, OPTIONAL(planimator),
         OPTIONAL(upgradeButton), FIELD(upgradePrice), FIELD(toggle));
 
@@ -111,6 +118,24 @@ void SuspensionUpgradeTile::SetStars(const wire::SuspensionTuningUpgrade& upgrad
   const int level = static_cast<int>(upgrade.Level());
   for (size_t i = 0; i < stars.size(); ++i)
     Show(GameObject()->Find(stars[i]), static_cast<int>(i) < level);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void SuspensionUpgradeTileBig::Init(const Ptr<wire::InventoryItem>& item) {
+  SuspensionUpgradeTile::Init(item);
+  const auto& upgrade = item ? item->SuspensionTuningUpgrade() : nullptr;
+  Ptr<Cars::Car> car =
+      upgrade && settings && settings->Cars() ? settings->Cars()->Item(upgrade->CarId()) : nullptr;
+  if (!car) return;
+  if (UiPicture* logo = brandImage.get(); logo && carAssetManager) {
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+    logo->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(logo);
+  }
+  if (UiText* t = brandName.get()) t->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  if (UiText* t = modelName.get()) t->SetText(car->ShortModelName());
+  if (SceneObject* badge = classImage.get()) ClassBadges::Show(*badge, car->Class(), car->Tier());
 }
 
 // ---------------------------------------------------------------------------------------------

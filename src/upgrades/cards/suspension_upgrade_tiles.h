@@ -11,6 +11,7 @@
 #include "engine/runtime/delegate.h"
 #include "upgrades/cards/inventory_item_tile.h"
 
+class CarAssetManager;
 class Planimator;
 class UiButton;
 class UiGraphic;
@@ -41,6 +42,20 @@ class SuspensionUpgradeTile : public InventoryItemTile {
 
  protected:
   std::vector<BlueprintParameterView> parameters_;
+};
+
+// The big form adds the car the upgrade fits: its brand's logo and name, its model and class.
+class SuspensionUpgradeTileBig : public SuspensionUpgradeTile {
+  REFLECTED;
+
+ public:
+  Inject<::CarAssetManager> carAssetManager{this};
+  Ref<UiPicture> brandImage;
+  Ref<UiText> brandName, modelName;
+  Ref<SceneObject> classImage;  // a class badge
+
+  // A car missing from the catalogue leaves the car fields as the template has them.
+  void Init(const Ptr<wire::InventoryItem>& item) override;
 };
 
 class SuspensionUpgradeTileSmall : public SuspensionUpgradeTile {

@@ -14,10 +14,14 @@
 #include "offline/offline_mode_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/WildCard.h"
@@ -145,6 +149,53 @@ TEST_F(SmallItemTilesTest, AnImproverTileNamesItsCarOrSaysItFitsAny) {
   EXPECT_FALSE(Active(any, "Selected"));
 }
 
+// The big cards add what a card does and, for a car's card, the car.
+TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
+  SceneObject* root = Ui().Canvas()->GameObject();
+  auto universal = New<wire::InventoryItem>();
+  auto card = New<wire::UpgradeBlueprintImprover>();
+  card->SetType(UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_2);
+  universal->SetUpgradeBlueprintImprover(card);
+  auto* any = InventoryItemTile::Spawn<ImproverBig>(root);
+  ASSERT_NE(any, nullptr);
+  any->Init(universal);
+  EXPECT_EQ(Text(any, "Text-Description"), Localize("labelNewMechanicUpgadeToBlack"));
+  EXPECT_TRUE(Active(any, "Universal"));
+  EXPECT_FALSE(Active(any, "Car/Logo"));
+  EXPECT_FALSE(Active(any, "Car/Text-Brand"));
+
+  auto personal = New<wire::InventoryItem>();
+  personal->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+      *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
+  auto* own = InventoryItemTile::Spawn<ImproverBig>(root);
+  ASSERT_NE(own, nullptr);
+  own->Init(personal);
+  EXPECT_EQ(Text(own, "Text-Description"),
+            Localize("labelInventory_Improver_Description_MODIFY_2"));
+  EXPECT_EQ(Text(own, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+
+  auto* black = InventoryItemTile::Spawn<WildCardBig>(root);
+  ASSERT_NE(black, nullptr);
+  black->Init((*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}))[0]);
+  EXPECT_EQ(Ground(black), InventoryItemTile::BackgroundColor(3).rgba);
+  EXPECT_TRUE(Active(black, "Stars/Star-3"));
+  EXPECT_EQ(Text(black, "Text-Description"),
+            Localize("labelInventory_Improver_Description_BLUEPRINT_BLACK"));
+
+  auto kit = New<wire::InventoryItem>();
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade->SetCarId(TheCar()->CarId());
+  kit->SetSuspensionTuningUpgrade(upgrade);
+  auto* suspension = InventoryItemTile::Spawn<SuspensionUpgradeTileBig>(root);
+  ASSERT_NE(suspension, nullptr);
+  suspension->Init(kit);
+  EXPECT_EQ(Text(suspension, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+  EXPECT_FALSE(Active(suspension, "Stars/Star-3"));
+  EXPECT_EQ(Text(suspension, "Text-Name"), Localize("Upgrade_SUSPENSION_LOCK_KIT"));
+}
+
 // The three side by side as a list shows them (the picture lands beside the test binary).
 TEST_F(SmallItemTilesTest, TheTilesDrawSideBySide) {
   Options::SetIsBlueprintsAdvancedView(true);
@@ -163,6 +214,9 @@ TEST_F(SmallItemTilesTest, TheTilesDrawSideBySide) {
                                 wire::UpgradeUnit::UNIT_1, 2),
       (*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_YELLOW}))[0], improver};
   for (const auto& item : items) ASSERT_NE(InventoryItemTile::SpawnSmall(item, row.get()), nullptr);
+  auto* big = InventoryItemTile::Spawn<ImproverBig>(row.get());
+  ASSERT_NE(big, nullptr);
+  big->Init(improver);
   Frames(2);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_small_item_tiles.png");
 }
