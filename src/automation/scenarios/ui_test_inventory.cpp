@@ -12,6 +12,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
@@ -29,6 +31,10 @@ UI_TEST(UITestInventory, BuyItemInMarket)
 UI_TEST(UITestInventory, OpenSaleListInMarketAndCancelOne)
 UI_TEST(UITestInventory, OpenStorageListInMarketAndSellOne)
 UI_TEST(UITestInventory, InstallItemStorageMarket)
+UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOne)
+UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOneNoMoney)
+UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOne)
+UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOneNoMoney)
 
 namespace {
 
@@ -210,4 +216,69 @@ Routine UITestInventory::InstallItemStorageMarket() {
     for (const auto& m : marketManager->GetStorageItems()) blueprints += m && m->IsBlueprint();
     return blueprints == 1;
   }));
+}
+
+Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
+  Seed(withMoney ? 10000 : 0, withMoney ? 10000 : 0);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->Profile()->Thrift()->SetMarketItems(
+      offline->CreateSaleItems(*settings->Profile()->PlayerCars->CurrentCar()));
+  if (tab == "Storage")
+    settings->Profile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  marketManager->RefreshProfileItems();
+  co_await OpenMarket();
+  co_await OpenTab(tab);
+  int row = -1;
+  for (int i = 0; i < Screen()->list->Count() && row < 0; ++i)
+    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) row = i;
+  Check(row >= 0, "the " + tab + " list ends on a row that buys a slot");
+  // The row may lie below the fold: the list brings it into view first.
+  Screen()->list->ScrollTo(row);
+  co_await Seconds{0.5f};
+  // Rows are pooled: the row object that shows the entry now.
+  InventoryItemListElement* shown = Screen()->list->RowOf(row);
+  Check(shown != nullptr, "the slot-buying row is in view");
+  const std::string element = shown->GameObject()->Path();
+  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t price = NumberAt(element + "/Price/Label");
+  Check(price > 0, "a slot costs premium funds");
+  const int32_t rows = Screen()->list->Count();
+  co_await Press(element);
+  if (!withMoney) {
+    co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+    co_await PressBack();
+    co_await WaitScreenAppeared<VMInventory>();
+    co_await WaitFor(New<ObjectAppeared>("Tabs/Tab-" + tab + "/Selected"));
+    Check(settings->Profile()->PremiumFunds() == 0, "nothing is paid");
+    co_return;
+  }
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press("Alert/Background/Buttons/Button-OK");
+  co_await WaitFor(New<Predicate>("the alert has gone", [] {
+    Alert* alert = DependencyInjector::Resolve<UIManager>()->GetAlert();
+    return !alert || !alert->Shown();
+  }));
+  co_await WaitScreenAppeared<VMInventory>();
+  co_await CheckBalance(true, premium - price);
+  // The bought slot stands in the list as one more row.
+  co_await WaitFor(New<Predicate>("the list has a row more", [rows] {
+    VMInventory* screen = Screen();
+    return screen && !screen->Loading() && screen->list->Count() > rows;
+  }));
+}
+
+Routine UITestInventory::OpenSaleListInMarketAndUlockOne() {
+  co_await BuySlot("Sale", true);
+}
+
+Routine UITestInventory::OpenSaleListInMarketAndUlockOneNoMoney() {
+  co_await BuySlot("Sale", false);
+}
+
+Routine UITestInventory::OpenStorageListInMarketAndUlockOne() {
+  co_await BuySlot("Storage", true);
+}
+
+Routine UITestInventory::OpenStorageListInMarketAndUlockOneNoMoney() {
+  co_await BuySlot("Storage", false);
 }

@@ -22,12 +22,19 @@ class UITestInventory : public UITest {
   Routine OpenSaleListInMarketAndCancelOne();
   Routine OpenStorageListInMarketAndSellOne();
   Routine InstallItemStorageMarket();
+  Routine OpenSaleListInMarketAndUlockOne();
+  Routine OpenSaleListInMarketAndUlockOneNoMoney();
+  Routine OpenStorageListInMarketAndUlockOne();
+  Routine OpenStorageListInMarketAndUlockOneNoMoney();
 
  protected:
   Routine OpenMarket();
   Routine OpenTab(std::string tab);
   // The top bar's premium funds (or funds) read as the player sees them.
   Routine CheckBalance(bool premium, int32_t expected);
+  // Presses the tab's slot-buying row: with the money the alert is confirmed and the price
+  // paid; without it the not-enough screen opens and back returns to the same tab.
+  Routine BuySlot(std::string tab, bool withMoney);
   void Seed(int32_t funds, int32_t premium);
 
   Ptr<Settings> settings;
