@@ -42,8 +42,9 @@ void ShowSingleCurrency(UiText& label, const wire::Price* price,
   } else {
     throw std::out_of_range("forceCurrency");
   }
+  // Rich and plain labels group thousands alike, so that a price in the shop reads as the
+  // wallet in the top bar does ("1,500", not "1.500").
   std::string number = Format(UiFormat::PRICE_FORMAT, std::llabs(amount));
-  if (richText) std::replace(number.begin(), number.end(), ',', '.');
   std::string text = amount < 0 ? "-" : "";
   text += mark;
   if (richText) text += " ";

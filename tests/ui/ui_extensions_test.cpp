@@ -34,7 +34,8 @@ TEST_F(UIExtensionsTest, SingleCurrency) {
   EXPECT_EQ(plain.Color(), UiFormat::CASH_COLOR);
   UiText& rich = Label();
   UIExtensions::ShowSingleCurrency(rich, price.get(), std::nullopt, true);
-  EXPECT_EQ(rich.text, "<sprite name=\"cash\"> 1.234.567");
+  // The same grouping as the plain label and the top bar's wallet.
+  EXPECT_EQ(rich.text, "<sprite name=\"cash\"> 1,234,567");
 
   UIExtensions::ShowSingleCurrency(plain, -50, wire::CurrencyType::CASH);
   EXPECT_EQ(plain.text, "-~50");
