@@ -178,9 +178,8 @@ Routine UITestRTMBet::CheckTimerAnimationState(bool isPlayerTurn) {
 void UITestRTMBet::CheckAmount(const char* what, const Ref<SceneObject>& label, bool gold,
                                int amount) {
   UiText* text = TextOf(label);
-  // The panel groups thousands with points and shows the currency as a glyph before them.
+  // The panel groups thousands as the top bar does and shows the currency as a glyph before them.
   std::string number = Format("{0:n0}", amount);
-  std::replace(number.begin(), number.end(), ',', '.');
   const char* glyph = gold ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF;
   const std::string shown = text ? text->Text() : std::string();
   Check(shown.find(glyph) != std::string::npos && shown.find(number) != std::string::npos,
@@ -302,7 +301,6 @@ Routine UITestRTMBet::FirstPlayerRaisedCash() {
     UiText* balance = b ? TextOf(b->Balance->GameObject()) : nullptr;
     UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
     std::string funds = Format("{0:n0}", record.Funds());
-    std::replace(funds.begin(), funds.end(), ',', '.');
     return balance && bank && balance->Text().find(funds) != std::string::npos &&
            bank->Text().find("400") != std::string::npos;
   }));
@@ -499,7 +497,7 @@ Routine UITestRTMBet::CheckNewSearch() {
     BetsController* b = Bets();
     UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
     return b && !Popup() && b->IsPlayerTurnFlag() && bank &&
-           bank->Text().find("1.000") != std::string::npos;
+           bank->Text().find("1,000") != std::string::npos;
   }));
   BetsController* bets = Bets();
   CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
