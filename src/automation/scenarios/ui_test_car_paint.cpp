@@ -33,6 +33,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
@@ -57,6 +58,7 @@ UI_TEST(UITestCarPaint, Rims)
 UI_TEST(UITestCarPaint, Tint)
 UI_TEST(UITestCarPaint, DraftIsKeptAndComesBack)
 UI_TEST(UITestCarPaint, CartDiscard)
+UI_TEST(UITestCarPaint, CartStaysUnderTheShop)
 UI_TEST(UITestCarPaint, CartDeleteAction)
 UI_TEST(UITestCarPaint, ResetAllPaintReturnsToBoughtPaint)
 UI_TEST(UITestCarPaint, BodyKitVariantIsShownAndBought)
@@ -475,6 +477,23 @@ Routine UITestCarPaint::CartDiscard() {
   co_await WaitScreenAppeared<VMCustomizationMain>();
   co_await WaitForCarColor(colorStart);
   Check(Same(CarColor(), colorStart), "the discarded paint is gone from the car");
+}
+
+// The cart button stands beside the screen stack: the shop opened from the top bar's "+" over
+// the styling screens once showed it on top of its own tiles.
+Routine UITestCarPaint::CartStaysUnderTheShop() {
+  co_await OpenCustomPaintAll();
+  SetColorPickerSliders(1, true);
+  co_await WaitForCarColor(kRed);
+  co_await BackToMain();
+  co_await WaitFor(New<ObjectAppeared>("Screen-CustomizationMain/Cart"));
+  co_await Press("MainPanel/Panel-BG/Button-PremiumShop");
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  SceneObject* cart = FindUIElement("Screen-CustomizationMain/Cart");
+  Check(!cart || !cart->ActiveInHierarchy(), "the styling cart is hidden while the shop shows");
+  co_await PressBack();
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-CustomizationMain/Cart"));
 }
 
 Routine UITestCarPaint::CartDeleteAction() {

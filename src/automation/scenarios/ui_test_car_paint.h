@@ -40,6 +40,7 @@ class UITestCarPaint : public UITest {
   Routine Tint();
   Routine DraftIsKeptAndComesBack();
   Routine CartDiscard();
+  Routine CartStaysUnderTheShop();
   Routine CartDeleteAction();
   Routine ResetAllPaintReturnsToBoughtPaint();
   Routine BodyKitVariantIsShownAndBought();

@@ -8,7 +8,11 @@
 #include "core/log.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
+#include "customization/screens/customization_cart_screen.h"
+#include "customization/screens/customization_stock_paints_screen.h"
+#include "customization/screens/decals_editor_screen.h"
 #include "customization/screens/draft_saved_alert_screen.h"
+#include "customization/screens/rims_screens.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -20,6 +24,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/tooltips.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
@@ -417,7 +422,35 @@ void CustomizationMainScreen::OnAwake() {
 void CustomizationMainScreen::OnStart() {
   PlanimatedScreen::OnStart();
   customizationManager->ActionsUpdated += {this, &CustomizationMainScreen::DisplayTotalPrice};
+  // The overlay stands beside the screen stack, so nothing hides it when another screen (the
+  // shop from the top bar's "+", a not-enough popup) opens over the styling screens.
+  if (auto ui = DependencyInjector::Resolve<UIManager>()) {
+    ui->OnScreenShown += {this, &CustomizationMainScreen::OnStackChanged};
+    ui->OnScreenClosed += {this, &CustomizationMainScreen::OnStackChanged};
+  }
   DisplayTotalPrice();
+}
+
+void CustomizationMainScreen::OnClose() {
+  if (auto ui = DependencyInjector::Resolve<UIManager>()) {
+    ui->OnScreenShown.RemoveOwner(this);
+    ui->OnScreenClosed.RemoveOwner(this);
+  }
+  PlanimatedScreen::OnClose();
+}
+
+void CustomizationMainScreen::OnStackChanged(ScreenController*) {
+  DisplayTotalPrice();
+}
+
+bool CustomizationMainScreen::IsStylingScreen(const ScreenController* screen) {
+  return dynamic_cast<const VMCustomizationBase*>(screen) ||
+         dynamic_cast<const VMCustomizationMain*>(screen) ||
+         dynamic_cast<const VMCustomizationCart*>(screen) ||
+         dynamic_cast<const CustomizationCarViewScreen*>(screen) ||
+         dynamic_cast<const CustomizationStockPaintsScreen*>(screen) ||
+         dynamic_cast<const NewDecalSelectionController*>(screen) ||
+         dynamic_cast<const RimPacksScreen*>(screen);
 }
 
 int32_t CustomizationMainScreen::GetTotalPrice() const {
@@ -427,7 +460,9 @@ int32_t CustomizationMainScreen::GetTotalPrice() const {
 
 void CustomizationMainScreen::DisplayTotalPrice() {
   const bool any = customizationManager->ActionsCount() > 0;
-  if (SceneObject* root = cartRoot.get()) root->SetActive(any);
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  ScreenController* top = ui ? ui->ActiveScreen() : nullptr;
+  if (SceneObject* root = cartRoot.get()) root->SetActive(any && (!top || IsStylingScreen(top)));
   UiText* label = totalPriceLabel.get();
   if (!label) return;
   // A total without gold is shown in the cash it costs.

@@ -159,10 +159,16 @@ class CustomizationMainScreen : public PlanimatedScreen {
   void OpenCart();
   void DisplayTotalPrice();
   int32_t GetTotalPrice() const;
+  // Whether a screen is one of the styling screens, over which the cart shows.
+  static bool IsStylingScreen(const ScreenController* screen);
 
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnClose() override;
+
+ private:
+  void OnStackChanged(ScreenController* screen);
 };
 
 class CarPreview;
