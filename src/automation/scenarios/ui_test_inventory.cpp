@@ -31,6 +31,7 @@ UI_TEST(UITestInventory, BuyItemInMarket)
 UI_TEST(UITestInventory, OpenSaleListInMarketAndCancelOne)
 UI_TEST(UITestInventory, OpenStorageListInMarketAndSellOne)
 UI_TEST(UITestInventory, InstallItemStorageMarket)
+UI_TEST(UITestInventory, OpenSellListFromMarketAndSell)
 UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOne)
 UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOneNoMoney)
 UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOne)
@@ -281,4 +282,32 @@ Routine UITestInventory::OpenStorageListInMarketAndUlockOne() {
 
 Routine UITestInventory::OpenStorageListInMarketAndUlockOneNoMoney() {
   co_await BuySlot("Storage", false);
+}
+
+Routine UITestInventory::OpenSellListFromMarketAndSell() {
+  // A large balance, nothing on sale: the sale from the storage shows in the top panel with
+  // thousands separators.
+  Seed(10000, 10000);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  settings->Profile()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(nullptr));
+  marketManager->RefreshProfileItems();
+  co_await OpenMarket();
+  co_await OpenTab("Storage");
+  const int32_t funds = settings->Profile()->Funds();
+  co_await Press("Info/Actions/Button-Sell");
+  co_await WaitScreenAppeared<VMStorageSell>();
+  const int32_t price = NumberAt("Dialog/Price/Label");
+  co_await Press("Dialog/Buttons/Button-Sell");
+  co_await WaitFor(New<Predicate>("the sell view has closed", [] {
+    return !DependencyInjector::Resolve<UIManager>()->GetScreen<VMStorageSell>();
+  }));
+  co_await WaitScreenAppeared<VMInventory>();
+  co_await CheckBalance(false, funds + price);
+  const std::string shown = Format("{0:n0}", funds + price);
+  co_await WaitFor(New<Predicate>("the funds read " + shown, [shown] {
+    SceneObject* o = FindActiveObject(kFundsLabel);
+    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+    return label && label->Text().find(shown) != std::string::npos;
+  }));
 }

@@ -22,6 +22,7 @@ class UITestInventory : public UITest {
   Routine OpenSaleListInMarketAndCancelOne();
   Routine OpenStorageListInMarketAndSellOne();
   Routine InstallItemStorageMarket();
+  Routine OpenSellListFromMarketAndSell();
   Routine OpenSaleListInMarketAndUlockOne();
   Routine OpenSaleListInMarketAndUlockOneNoMoney();
   Routine OpenStorageListInMarketAndUlockOne();
