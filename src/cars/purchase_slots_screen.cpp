@@ -1,10 +1,13 @@
 #include "cars/purchase_slots_screen.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -14,8 +17,10 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
+#include "upgrades/cards/blueprint_big.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/UpgradeBlueprint.h"
 
 REFLECT(PurchaseSlots, Component);
 REFLECT(PurchaseSlotView, Component, FIELD(itemSlot), FIELD(priceLabel), FIELD(cancelButton),
@@ -81,9 +86,37 @@ void PurchaseSlotView::Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire
     label->SetText(std::string(premium ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF) +
                    Format(UiFormat::PRICE_FORMAT, amount));
   }
-  // TODO(InventoryItemTile): Spawn, the pending item's large tile under itemSlot.
-  (void)item;
+  ShowItem(item);
   if (SceneObject* o = GameObject()) o->SetActive(true);
+}
+
+void PurchaseSlotView::ShowItem(const Ptr<wire::InventoryItem>& item) {
+  SceneObject* slot = itemSlot.get();
+  if (!slot) return;
+  if (SceneObject* card = card_.get()) Destroy(card);
+  card_ = nullptr;
+  SceneObject* placeholder = slot->Find("Icon");
+  if (item && item->UpgradeBlueprint()) {
+    if (BlueprintBig* big = BlueprintBig::Spawn(slot)) {
+      big->Init(*item);
+      card_ = big->GameObject();
+      // The card's own size, scaled down into the slot and centred in it.
+      UiRect* rect = big->GameObject()->GetComponent<UiRect>();
+      UiRect* box = slot->GetComponent<UiRect>();
+      if (rect && box) {
+        const glm::vec2 size = rect->Size(), room = box->Size();
+        const float scale =
+            size.x > 0 && size.y > 0 ? std::min(room.x / size.x, room.y / size.y) : 1.0f;
+        rect->SetAnchor(Anchor::center);
+        rect->SetPos({0, 0});
+        rect->SetScale({scale, scale});
+      }
+    }
+  } else if (item) {
+    // TODO(WildCardBig, ImproverBig, SuspensionUpgradeTileBig): the large tiles of the other
+    // kinds of items; until then the slot shows its empty mark for them.
+  }
+  if (placeholder) placeholder->SetActive(!card_);
 }
 
 void PurchaseSlotView::Disable() {

@@ -68,8 +68,10 @@ class PurchaseSlotView : public Component {
   Event<> Closed;
   Event<> Purchasing;
 
+  // Shows the item's large card in the item slot (blueprints for now) and the price.
   void Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire::Price>& price);
   void Disable();
+  SceneObject* Card() const { return card_.get(); }
 
   // The buttons.
   void OnCancel() { Closed.Fire(); }
@@ -77,6 +79,10 @@ class PurchaseSlotView : public Component {
 
  protected:
   void Awake() override;
+
+ private:
+  void ShowItem(const Ptr<wire::InventoryItem>& item);
+  Ref<SceneObject> card_;
 };
 
 class PurchaseSlotsScreen : public PlanimatedScreen {
