@@ -113,8 +113,10 @@ void PurchaseSlotView::ShowItem(const Ptr<wire::InventoryItem>& item) {
       }
     }
   } else if (item) {
-    // TODO(WildCardBig, ImproverBig, SuspensionUpgradeTileBig): the large tiles of the other
-    // kinds of items; until then the slot shows its empty mark for them.
+    // Until their large cards exist, the slot shows its empty mark for these kinds:
+    // TODO(WildCardBig): the large card of a wild-card item.
+    // TODO(ImproverBig): the large card of an improver item.
+    // TODO(SuspensionUpgradeTileBig): the large card of a suspension-upgrade item.
   }
   if (placeholder) placeholder->SetActive(!card_);
 }
