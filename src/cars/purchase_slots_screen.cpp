@@ -18,9 +18,14 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "upgrades/cards/blueprint_big.h"
+#include "upgrades/cards/inventory_item_tile.h"
+#include "upgrades/cards/small_item_tiles.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
 
 REFLECT(PurchaseSlots, Component);
 REFLECT(PurchaseSlotView, Component, FIELD(itemSlot), FIELD(priceLabel), FIELD(cancelButton),
@@ -96,27 +101,37 @@ void PurchaseSlotView::ShowItem(const Ptr<wire::InventoryItem>& item) {
   if (SceneObject* card = card_.get()) Destroy(card);
   card_ = nullptr;
   SceneObject* placeholder = slot->Find("Icon");
-  if (item && item->UpgradeBlueprint()) {
-    if (BlueprintBig* big = BlueprintBig::Spawn(slot)) {
-      big->Init(*item);
-      card_ = big->GameObject();
-      // The card's own size, scaled down into the slot and centred in it.
-      UiRect* rect = big->GameObject()->GetComponent<UiRect>();
-      UiRect* box = slot->GetComponent<UiRect>();
-      if (rect && box) {
-        const glm::vec2 size = rect->Size(), room = box->Size();
-        const float scale =
-            size.x > 0 && size.y > 0 ? std::min(room.x / size.x, room.y / size.y) : 1.0f;
-        rect->SetAnchor(Anchor::center);
-        rect->SetPos({0, 0});
-        rect->SetScale({scale, scale});
+  if (item) {
+    // The large card of the item's kind, initialised with it.
+    if (item->UpgradeBlueprint()) {
+      if (BlueprintBig* big = BlueprintBig::Spawn(slot)) {
+        big->Init(*item);
+        card_ = big->GameObject();
+      }
+    } else {
+      InventoryItemTile* tile = nullptr;
+      if (item->WildCard())
+        tile = InventoryItemTile::Spawn<WildCardBig>(slot);
+      else if (item->UpgradeBlueprintImprover())
+        tile = InventoryItemTile::Spawn<ImproverBig>(slot);
+      else if (item->HasSuspensionTuningUpgrade())
+        tile = InventoryItemTile::Spawn<SuspensionUpgradeTileBig>(slot);
+      if (tile) {
+        tile->Init(item);
+        card_ = tile->GameObject();
       }
     }
-  } else if (item) {
-    // Until their large cards exist, the slot shows its empty mark for these kinds:
-    // TODO(WildCardBig): the large card of a wild-card item.
-    // TODO(ImproverBig): the large card of an improver item.
-    // TODO(SuspensionUpgradeTileBig): the large card of a suspension-upgrade item.
+  }
+  // The card's own size, scaled down into the slot and centred in it.
+  UiRect* rect = card_ ? card_->GetComponent<UiRect>() : nullptr;
+  UiRect* box = slot->GetComponent<UiRect>();
+  if (rect && box) {
+    const glm::vec2 size = rect->Size(), room = box->Size();
+    const float scale =
+        size.x > 0 && size.y > 0 ? std::min(room.x / size.x, room.y / size.y) : 1.0f;
+    rect->SetAnchor(Anchor::center);
+    rect->SetPos({0, 0});
+    rect->SetScale({scale, scale});
   }
   if (placeholder) placeholder->SetActive(!card_);
 }

@@ -68,7 +68,8 @@ class PurchaseSlotView : public Component {
   Event<> Closed;
   Event<> Purchasing;
 
-  // Shows the item's large card in the item slot (blueprints for now) and the price.
+  // Shows the item's large card in the item slot and the price; an item of no known kind
+  // leaves the slot's empty mark.
   void Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire::Price>& price);
   void Disable();
   SceneObject* Card() const { return card_.get(); }

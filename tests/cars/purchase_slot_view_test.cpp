@@ -1,17 +1,21 @@
-// The offer of one more storage slot shows the won item that does not fit as its large card:
-// a blueprint on the big blueprint card, scaled into the slot; an item without a card keeps the
-// slot's empty mark.
+// The offer of one more storage slot shows the won item that does not fit as its large card,
+// scaled into the slot: a blueprint on the big blueprint card, a suspension upgrade on its own;
+// an item of no kind a card shows keeps the slot's empty mark.
 #include "cars/purchase_slots_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/cards/blueprint_big.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 
@@ -31,7 +35,7 @@ class PurchaseSlotViewTest : public career_testing::OfflineLobbyTest {
   }
 };
 
-TEST_F(PurchaseSlotViewTest, APendingBlueprintShowsOnItsBigCardAndOtherItemsKeepTheEmptyMark) {
+TEST_F(PurchaseSlotViewTest, APendingItemShowsOnTheBigCardOfItsKind) {
   auto blueprint = New<wire::UpgradeBlueprint>();
   blueprint->SetPlusPoints(2);
   auto item = New<wire::InventoryItem>();
@@ -51,15 +55,25 @@ TEST_F(PurchaseSlotViewTest, APendingBlueprintShowsOnItsBigCardAndOtherItemsKeep
   EXPECT_LE(card->Size().x * card->scale.x, slot->Size().x + 0.5f);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_purchase_slot_blueprint.png");
 
-  // The same panel for an item without a large card: the old card goes, the mark is back.
+  // The same panel for a suspension upgrade: its big card replaces the blueprint's.
   auto upgrade = New<wire::InventoryItem>();
   upgrade->SetId(8);
-  upgrade->SetSuspensionTuningUpgrade(New<wire::SuspensionTuningUpgrade>());
+  auto suspension = New<wire::SuspensionTuningUpgrade>();
+  suspension->SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+  suspension->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade->SetSuspensionTuningUpgrade(suspension);
   view.Init(upgrade, nullptr);
-  EXPECT_EQ(view.Card(), nullptr);
-  EXPECT_TRUE(view.itemSlot->Find("Icon")->ActiveSelf());
+  ASSERT_NE(view.Card(), nullptr);
+  EXPECT_NE(view.Card()->GetComponent<SuspensionUpgradeTileBig>(), nullptr);
   Frames(2);
   EXPECT_EQ(view.itemSlot->Find("Element-BlueprintBig(Clone)"), nullptr);
+
+  // An item of no kind a card shows: the empty mark is back.
+  auto unknown = New<wire::InventoryItem>();
+  unknown->SetId(9);
+  view.Init(unknown, nullptr);
+  EXPECT_EQ(view.Card(), nullptr);
+  EXPECT_TRUE(view.itemSlot->Find("Icon")->ActiveSelf());
 
   Frames(20);
   Click(view.cancelButton.get());
