@@ -13,6 +13,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/crates/crate_views.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "shop/screens/shop_scroll_main_screen.h"
@@ -21,6 +22,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/mechanic_screen.h"
@@ -80,6 +82,24 @@ bool CratesTile::IsFreeCrateAvailable() const {
 
 void CratesTile::Init() {
   isFreeCrateAvailable_ = IsFreeCrateAvailable();
+  UiText* text = timerText.get();
+  if (!text || freeCrateTimer_) return;
+  Timer* timer = text->GameObject()->GetComponent<Timer>();
+  if (!timer) {
+    timer = text->GameObject()->AddComponent<Timer>().get();
+    timer->timeFormat = DateUtils::TimeFormat::HMS;
+  }
+  freeCrateTimer_ = New<Crates::FreeCrateTimer>();
+  freeCrateTimer_->timer = timer;
+  freeCrateTimer_->TimerEnded += {this, &CratesTile::OnFreeCrateReady};
+}
+
+void CratesTile::OnFreeCrateReady() {
+  // The countdown's line says that the crate is ready instead.
+  if (UiText* text = timerText.get()) {
+    text->SetText(Localize("labelFreeCrateReady"));
+    text->GameObject()->SetActive(true);
+  }
 }
 
 void CratesTile::OnEnable() {
@@ -94,17 +114,8 @@ void CratesTile::OnEnable() {
 }
 
 void CratesTile::UpdateTile() {
-  int64_t left = TimeToFreeCrate();
-  if (UiText* text = timerText.get()) {
-    if (left < 1) {
-      text->SetText(Localize("labelFreeCrateReady"));
-    } else {
-      text->SetText(
-          Localize("lblStoreWidgetCratesFreeTimer") + " " +
-          DateUtils::FormatTime(static_cast<int32_t>(left), DateUtils::TimeFormat::HMS, false));
-    }
-  }
-  // TODO(FreeCrateTimer): a live countdown with its started and ended looks.
+  if (freeCrateTimer_ && settings)
+    freeCrateTimer_->InitTimer(TimeToFreeCrate(), settings->CurrentServerTimestamp());
   if (SceneObject* b = openShopButton.get()) b->SetActive(true);
   if (SceneObject* l = loadingGO.get()) l->SetActive(false);
 }

@@ -11,6 +11,9 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
+namespace Crates {
+class FreeCrateTimer;
+}
 class CrewManager;
 class FortuneWheelManager;
 class Settings;
@@ -56,7 +59,10 @@ class CratesTile : public LobbyFeatureTile {
   bool IsFreeCrateAvailable() const;
 
  private:
+  void OnFreeCrateReady();
   bool isFreeCrateAvailable_ = false;
+  // Counts down on the timer line; made by Init.
+  Ptr<Crates::FreeCrateTimer> freeCrateTimer_;
 };
 
 class ItemsTile : public LobbyFeatureTile {

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/feature_tiles.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -453,6 +454,31 @@ TEST_F(CrateViewsTest, TheFreeCrateTimerEndsAtOnceWhenDueAndOtherwiseWhenItRunsO
   EXPECT_TRUE(object->ActiveSelf());
   EXPECT_TRUE(Until([&] { return ended == 2; }));
   EXPECT_FALSE(object->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsReady) {
+  Ui();
+  auto tileObject = SceneObject::Create("Tile-Crates", Ui().Canvas()->GameObject());
+  tileObject->AddComponent<UiRect>();
+  auto line = SceneObject::Create("Label", tileObject.get());
+  line->AddComponent<UiRect>();
+  auto* label = line->AddComponent<UiText>().get();
+  auto* tile = tileObject->AddComponent<CratesTile>().get();
+  tile->timerText = label;
+  tile->Init();
+  tile->UpdateTile();
+  EXPECT_EQ(label->Text(), "Free crate ready");  // never opened one
+
+  Opened(0, 2);
+  tile->UpdateTile();
+  Frames(2);
+  EXPECT_NE(label->Text().find("2s"), std::string::npos) << label->Text();
+  EXPECT_TRUE(Until([&] { return label->Text() == "Free crate ready"; }));
+  EXPECT_TRUE(line->ActiveSelf());
 }
 
 }  // namespace
