@@ -8,6 +8,8 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "career/car_series_screen.h"
+#include "cars/dealer/cars_filter.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -335,6 +337,41 @@ TEST_F(SpecialOfferScreensTest, TheCogsOfferSellsForTheCurrentCarsClassOnlyWhile
     if (top && top != offer && top->Shown()) top->CloseScreen();
     return closed == 2 && !Ui().GetScreen<CogsSeasonOfferScreen>();
   }));
+}
+
+// Cogs for a class none of the player's cars has: the buy button leads to the dealer, filtered
+// to that class's race and street cars, and nothing is bought.
+TEST_F(SpecialOfferScreensTest, TheCogsOfAClassThePlayerLacksLeadToTheDealerFilteredToIt) {
+  auto improvers = New<wire::CarsCogsImprovers>();
+  improvers->SetCls(wire::CarClass::EXOTIC);
+  improvers->SetCogs(5);
+  auto prize = New<wire::Prize>();
+  prize->SetCarsCogsImprovers(New<List<Ptr<wire::CarsCogsImprovers>>>());
+  prize->CarsCogsImprovers()->Add(improvers);
+  auto entry = New<wire::GoodPrize>();
+  entry->SetActive(true);
+  entry->SetPrize(prize);
+  auto season = New<wire::Season>();
+  season->SetSeasonId(1);
+  season->SetQualification(New<wire::SeasonStageInfo>());
+  Player().Season = season;
+  Player().SetPremiumFunds(100);
+  auto* offer = Ui().Open<CogsSeasonOfferScreen>();
+  ASSERT_NE(offer, nullptr);
+  offer->Init(Good("cogs", "CogsSeasonOfferScreen", {entry}), Place::LOBBY, "", {}, true);
+  ASSERT_EQ(WaitShown<CogsSeasonOfferScreen>(), offer);
+  ASSERT_FALSE(offer->carCogsOfferTile->HasSuitableCar(wire::CarClass::EXOTIC));
+  Frames(20);
+  Click(offer->GameObject()->Find("Tile/Footer/Button-Buy"));
+  ASSERT_TRUE(Until([&] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
+  }));
+  const auto& pairs =
+      DependencyInjector::Resolve<CarsFilter>()->ConditionsRequired().ClassesAndTiersFilter;
+  ASSERT_EQ(pairs.size(), 2u);
+  for (const ClassTier& pair : pairs) EXPECT_EQ(pair.carClass, wire::CarClass::EXOTIC);
+  EXPECT_EQ(Player().PremiumFunds(), 100);
 }
 
 }  // namespace
