@@ -19,15 +19,19 @@
 #include "player/settings.h"
 #include "rewards/crates/crates.h"
 #include "rewards/crates/crates_info_screen.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/recording_client.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/timer.h"
+#include "wire/BuyCrateRequest.h"
+#include "wire/BuyCrateResponse.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/ClaimCrateRewardRequest.h"
@@ -113,9 +117,12 @@ class CrateViewsTest : public ui::testing::UiScreensTest {
     namespace fs = std::filesystem;
     fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards");
     fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/shop", root_ / "shop");
-    for (const char* screen : {"Screen-CratesInfo.yaml", "Screen-MultiRewardPopup.yaml"})
+    for (const char* screen :
+         {"Screen-CratesInfo.yaml", "Screen-MultiRewardPopup.yaml", "View-BoxReward.yaml"})
       fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/" + screen,
                     root_ / "test" / screen);
+    fs::copy_file(ui::testing::SourceDir() + "/assets/shop/Screen-ConfirmPurchase.yaml",
+                  root_ / "test" / "Screen-ConfirmPurchase.yaml");
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
     settings->Profile()->Thrift()->SetPremiumFunds(1000);
@@ -297,6 +304,33 @@ TEST_F(CrateViewsTest, AFailedClaimKeepsTheClaimButtonAndBadge) {
   EXPECT_TRUE(Shows(first->claimButton->GameObject()));
   EXPECT_TRUE(Shows(first->notice.get()));
   EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+}
+
+TEST_F(CrateViewsTest, TenCratesBoughtAfterTheConfirmationCloseItBeforeTheirPrizesShow) {
+  auto* tile = Tile();
+  ASSERT_NE(tile, nullptr);
+  Click(tile->buyCratesButton->GameObject());
+  STV::ConfirmPurchaseScreen* confirm = nullptr;
+  ASSERT_TRUE(Until([&] { return Ui().TryGetScreen(confirm) && confirm->Shown(); }));
+  // The tile lies on the canvas above the screens here, so the confirmation is pressed in code.
+  confirm->Confirm();
+  ASSERT_TRUE(Until([&] { return client->Count(wire::Operation::CRATE_BUY) == 1; }));
+  EXPECT_EQ(client->Last<wire::BuyCrateRequest>(wire::Operation::CRATE_BUY)->Count(), 10);
+
+  auto response = New<wire::BuyCrateResponse>();
+  auto profile = New<wire::Profile>();
+  profile->SetPremiumFunds(550);
+  response->SetProfile(profile);
+  response->SetAwardResults(New<List<Ptr<wire::PrizeAwardResult>>>());
+  for (int i = 0; i < 10; ++i) {
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetCollectedPrize(Funds(100 * (i + 1)));
+    response->AwardResults()->Add(award);
+  }
+  client->Answer(response);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<STV::ConfirmPurchaseScreen>() == nullptr; }));
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<BoxRewardController>() != nullptr; }));
+  EXPECT_EQ(settings->Profile()->PremiumFunds(), 550);
 }
 
 TEST_F(CrateViewsTest, ThePrizeListOfTheReportsNamesEachKindInOrder) {
