@@ -308,7 +308,12 @@ void VMDecalsEditor::SelectItem(int index) {
   }
   SetActive(resetButton.get(), false);
   SetActive(applyButton.get(), true);
-  if (SceneObject* o = applyButton.get()) SelectedItem = o;
+  if (SceneObject* o = applyButton.get()) {
+    SelectedItem = o;
+    // Played by keys, the next Return takes the placed decal instead of only showing Done.
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    if (input && input->KeysInUse()) input->SetSelected(o);
+  }
 }
 
 void VMDecalsEditor::ShowSidePanel(bool sides) {
