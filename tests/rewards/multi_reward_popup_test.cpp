@@ -2,6 +2,7 @@
 // shown in, claiming through the slot offers for pending items, an empty list, and the slot
 // purchase itself with its request, event, analytics and failures.
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "upgrades/cards/inventory_item_tile.h"
 
 #include "../race/race_scene_fixture.h"
 #include "cars/purchase_slots_screen.h"
@@ -11,6 +12,7 @@
 #include "offline/shop/offline_market_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
@@ -185,6 +187,27 @@ TEST_F(MultiRewardPopupTest, BoxesShowOneByOneAndWildCardsOfATypeAsOneEntryLast)
   popup->ClaimRewards();
   EXPECT_TRUE(popup->Claimed());
   ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+}
+
+TEST_F(MultiRewardPopupTest, ABlueprintForOneCarShowsAsThatCarsBlueprintTile) {
+  auto forCar = New<wire::UpgradeBlueprint>();
+  forCar->SetPlusPoints(2);
+  forCar->SetCarId(7);
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  rewards->Add(Reward(forCar));
+  rewards->Add(Reward(Blueprint()));
+  MultiRewardPopupScreen* popup = OpenPopup(rewards);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  ASSERT_EQ(popup->rewardParent->ChildCount(), 2);
+  Frames(30);
+  // The car's blueprint is a tile of the storage's kind; one without a car keeps its icon.
+  EXPECT_NE(popup->rewardParent->Child(0)->GetComponentInChildren<InventoryItemTile>(), nullptr);
+  EXPECT_EQ(popup->rewardParent->Child(1)->GetComponentInChildren<InventoryItemTile>(), nullptr);
+  if (const char* shot = std::getenv("STREVO_MULTI_REWARD_SHOT")) {
+    Frames(90);
+    SavePng(Render(), shot);
+  }
 }
 
 TEST_F(MultiRewardPopupTest, APendingItemLeadsThroughOneSlotOfferBeforeThePopupCloses) {

@@ -1,6 +1,7 @@
 // The reward views drawn from the game's own elements: which panel and texts each kind of
 // display item switches on, the counts shown and hidden, and the states the big card plays.
 #include "rewards/views/reward_views.h"
+#include "upgrades/cards/inventory_item_tile.h"
 
 #include "../race/race_scene_fixture.h"
 #include "engine/runtime/scene_object.h"
@@ -122,13 +123,20 @@ TEST_F(RewardViewsTest, AnUnknownCarShowsAPlainPrizeNeverItsId) {
 }
 
 // A car's blueprint once left its card empty; it shows the blueprint's icon and name.
-TEST_F(RewardViewsTest, ACarsBlueprintShowsItsIconAndNameAndItemsWithoutAViewLeaveTheCard) {
+TEST_F(RewardViewsTest, ACarsBlueprintShowsAsItsTileAndItemsWithoutAViewLeaveTheCard) {
+  // A blueprint for one car is that car's blueprint tile; one for any car keeps icon and name.
   auto carBlueprint = New<wire::UpgradeBlueprint>();
   carBlueprint->SetCarId(1);
   BigRewardController* card = Big(carBlueprint);
   ASSERT_NE(card, nullptr);
-  EXPECT_TRUE(On(card->rewardBpWildConsumGo));
-  EXPECT_EQ(Text(card->stuffName), Localize("labelBlueprintsItemsGroupTitle"));
+  EXPECT_NE(card->GameObject()->GetComponentInChildren<InventoryItemTile>(), nullptr);
+  auto anyCar = New<wire::UpgradeBlueprint>();
+  anyCar->SetPlusPoints(2);
+  BigRewardController* plain = Big(anyCar);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GameObject()->GetComponentInChildren<InventoryItemTile>(), nullptr);
+  EXPECT_TRUE(On(plain->rewardBpWildConsumGo));
+  EXPECT_EQ(Text(plain->stuffName), Localize("labelBlueprintsItemsGroupTitle"));
   auto decals = New<PrizeViewWrappers::PrizeDecals>();
   decals->Amount = 2;
   for (const Ptr<Object>& item : {Ptr<Object>(decals), Ptr<Object>()}) {

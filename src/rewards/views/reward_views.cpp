@@ -24,10 +24,12 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/cards/inventory_item_tile.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/CarBooster.h"
 #include "wire/CarClassTier.h"
 #include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
@@ -37,6 +39,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/WildCard.h"
+#include "wire/codec.h"
 #include "wire/schema.h"
 
 REFLECT(AbstractRewardController, Component);
@@ -286,10 +289,18 @@ void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
     SetInventoryItemsReward(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount());
 }
 
+bool BigRewardController::SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint) {
+  if (!blueprint.HasCarId() || blueprint.CarId() == 0) return false;
+  // A blueprint for one car shows as that car's blueprint tile, as the storage shows it.
+  auto item = New<wire::InventoryItem>();
+  item->SetUpgradeBlueprint(wire::Clone(blueprint));
+  item->SetAmount(1);
+  return InventoryItemTile::SpawnSmall(item, GameObject()) != nullptr;
+}
+
 void BigRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
                                               int32_t count) {
-  // TODO(InventoryItemTile): SpawnSmall, for a blueprint with a car id a small tile of an
-  // inventory item holding it, placed under this view; until then its icon and count show.
+  if (SpawnCarBlueprintTile(blueprint)) return;
   if (SpriteManager* sprites = spriteManager.get())
     SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint),
                             "labelBlueprintsItemsGroupTitle", count);
@@ -353,8 +364,7 @@ void BigRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgra
 }
 
 void BigRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  // TODO(InventoryItemTile): SpawnSmall, for a car's blueprint its small tile under this view;
-  // until then its icon and count show.
+  if (upgrade.Blueprint && SpawnCarBlueprintTile(*upgrade.Blueprint)) return;
   if (SpriteManager* sprites = spriteManager.get())
     SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints),
                             "labelBlueprintsItemsGroupTitle", upgrade.Amount);

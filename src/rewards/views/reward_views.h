@@ -153,6 +153,8 @@ class BigRewardController : public AbstractRewardController {
   void SetGenericPrize(int32_t amount) override;
 
  private:
+  // A blueprint for one car: its small tile under this view; false for any other blueprint.
+  bool SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint);
   void SetInventoryItemsReward(const Ptr<UiSprite>& picture, const std::string& nameKey,
                                int32_t count);
   void SetCurrency(const Ptr<UiSprite>& picture, const std::string& count);
