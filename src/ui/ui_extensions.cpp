@@ -23,6 +23,16 @@ constexpr size_t kMaxPiece = 2800;
 constexpr size_t kBreakFrom = 2000;
 }  // namespace
 
+namespace {
+// The plain marks are drawn as icons only where a label reads them; a label a price or rank is
+// written to reads them whether or not its template asked.
+void ReadMarks(UiText& label) {
+  if (label.codes) return;
+  label.codes = true;
+  label.MarkLayoutDirty();
+}
+}  // namespace
+
 void ShowSingleCurrency(UiText& label, const wire::Price* price,
                         std::optional<wire::CurrencyType> forceCurrency, bool richText) {
   if (!price) return;
@@ -48,6 +58,7 @@ void ShowSingleCurrency(UiText& label, const wire::Price* price,
   std::string text = amount < 0 ? "-" : "";
   text += mark;
   if (richText) text += " ";
+  if (!richText) ReadMarks(label);
   label.SetText(text + number);
   label.SetColor(color);
 }
@@ -71,6 +82,7 @@ UiColor GetColor(const wire::Price& price) {
 }
 
 void FormatCpr(UiText& label, int32_t cpr) {
+  ReadMarks(label);
   label.SetText(std::string(UiFormat::CPR_ICON) + std::to_string(std::llabs(cpr)));
   label.SetColor(UiFormat::CPR_COLOR);
 }

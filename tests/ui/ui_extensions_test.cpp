@@ -32,10 +32,13 @@ TEST_F(UIExtensionsTest, SingleCurrency) {
   UIExtensions::ShowSingleCurrency(plain, price.get());
   EXPECT_EQ(plain.text, "~1,234,567");
   EXPECT_EQ(plain.Color(), UiFormat::CASH_COLOR);
+  // A template's label need not ask for the marks: "~" is drawn as the cash icon all the same.
+  EXPECT_TRUE(plain.codes);
   UiText& rich = Label();
   UIExtensions::ShowSingleCurrency(rich, price.get(), std::nullopt, true);
   // The same grouping as the plain label and the top bar's wallet.
   EXPECT_EQ(rich.text, "<sprite name=\"cash\"> 1,234,567");
+  EXPECT_FALSE(rich.codes);
 
   UIExtensions::ShowSingleCurrency(plain, -50, wire::CurrencyType::CASH);
   EXPECT_EQ(plain.text, "-~50");
@@ -49,9 +52,11 @@ TEST_F(UIExtensionsTest, SingleCurrency) {
   UIExtensions::ShowSingleCurrency(plain, nullptr);  // nothing
   EXPECT_EQ(plain.text, std::string(UiFormat::GOLD_ICON) + "7");
 
-  UIExtensions::FormatCpr(plain, -120);
-  EXPECT_EQ(plain.text, "^120");
-  EXPECT_EQ(plain.Color(), UiFormat::CPR_COLOR);
+  UiText& rank = Label();
+  UIExtensions::FormatCpr(rank, -120);
+  EXPECT_EQ(rank.text, "^120");
+  EXPECT_TRUE(rank.codes);
+  EXPECT_EQ(rank.Color(), UiFormat::CPR_COLOR);
 
   NumericString formatter;
   UIExtensions::SetNumber(plain, formatter, int64_t{42});

@@ -46,16 +46,25 @@ text::TextStyle UiText::MakeStyle() const {
   return s;
 }
 
+namespace {
+// The style a layout was made in, as far as it changes after a label is first drawn: its type,
+// and whether it reads the currency marks, which a price writer may switch on.
+std::string LaidStyle(const std::string& type, bool codes) {
+  return codes ? type + "\n+codes" : type;
+}
+}  // namespace
+
 void UiText::Relayout(float width, float height) {
   glm::vec2 box{width, height};
-  if (box == laid_box_ && text == laid_text_ && type == laid_type_ && color.rgba == laid_color_) {
+  if (box == laid_box_ && text == laid_text_ && LaidStyle(type, codes) == laid_type_ &&
+      color.rgba == laid_color_) {
     return;
   }
   UiResources* res = UiResources::Current();
   mesh_.Clear();
   laid_box_ = box;
   laid_text_ = text;
-  laid_type_ = type;
+  laid_type_ = LaidStyle(type, codes);
   laid_color_ = color.rgba;
   if (!res) return;
   text::TextStyle style = MakeStyle();
