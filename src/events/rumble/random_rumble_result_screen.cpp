@@ -169,7 +169,42 @@ void RumblePlayerResultElement::ShowPrize(int32_t index) {
       spawned = !rewards->SpawnRewards<MiniRewardController>(place->Prize(), root, nullptr).empty();
     }
   }
-  if (spawned) StartRoutine(RevealPrize(static_cast<float>(index) * REWARD_ANIMATION_DELAY));
+  if (!spawned) return;
+  FitPrizeTiles(*root);
+  StartRoutine(RevealPrize(static_cast<float>(index) * REWARD_ANIMATION_DELAY));
+}
+
+// The reward tiles are made for a prize pool; in a row they are scaled down to the row's
+// height and set side by side, centred, so that they stay inside it.
+void RumblePlayerResultElement::FitPrizeTiles(SceneObject& root) {
+  auto* box = root.GetComponent<UiRect>();
+  if (!box) return;
+  std::vector<UiRect*> tiles;
+  for (const Ptr<SceneObject>& child : root.Children())
+    if (auto* rect = child->GetComponent<UiRect>()) tiles.push_back(rect);
+  if (tiles.empty()) return;
+  constexpr float kGap = 6;
+  float width = 0;
+  std::vector<float> scales;
+  for (UiRect* tile : tiles) {
+    const glm::vec2 size = tile->Size();
+    const float k = size.y > 0 ? std::min(1.0f, box->Size().y / size.y) : 1.0f;
+    scales.push_back(k);
+    width += size.x * k;
+  }
+  width += kGap * static_cast<float>(tiles.size() - 1);
+  // Too many for the width: all shrink alike.
+  const float squeeze = width > box->Size().x && width > 0 ? box->Size().x / width : 1.0f;
+  float x = -width * squeeze / 2;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    UiRect* tile = tiles[i];
+    const float k = scales[i] * squeeze;
+    const float w = tile->Size().x * k;
+    tile->SetAnchor(Anchor::center);
+    tile->SetScale({k, k});
+    tile->SetPos({x + w / 2, 0});
+    x += w + kGap * squeeze;
+  }
 }
 
 Routine RumblePlayerResultElement::RevealPrize(float delay) {

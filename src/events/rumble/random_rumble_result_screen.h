@@ -68,6 +68,7 @@ class RumblePlayerResultElement : public Component {
  private:
   void FillStatic(const wire::LeaderboardEntry& entry, bool shouldOptimize);
   void ShowPrize(int32_t index);
+  static void FitPrizeTiles(SceneObject& root);
   [[nodiscard]] Routine RevealPrize(float delay);
   [[nodiscard]] Routine PopSmile(float delay);
 

@@ -1,5 +1,7 @@
 #include "offline/teams/offline_teams_manager.h"
 
+#include <vector>
+
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
@@ -230,6 +232,7 @@ void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
                update->SetTeamPosition(wire::TeamPosition::MEMBER);
                update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
                ApplyProfile(update);
+               AddMember(*team, profile);
                // As after a server's answer: the car's events are reloaded, so that the team's
                // tournament tile and events open for the new member.
                OnTeamJoinSuccess(onSuccess, team);
@@ -237,7 +240,48 @@ void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
            std::move(onFailure));
 }
 
-void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t, Callback<> onSuccess) {
+void OfflineTeamsManager::RemoveMember(wire::Team& team, int64_t userId) {
+  if (!team.EventMembers()) return;
+  for (const Ptr<wire::TeamEventFullInfo>& group : *team.EventMembers()) {
+    if (!group || !group->Members()) continue;
+    std::erase_if(group->Members()->Items(), [&](const Ptr<wire::TeamEventMemberFullInfo>& info) {
+      return info && info->Member() && info->Member()->UserId() == userId;
+    });
+  }
+}
+
+// The joining player is listed in the team's first group, as a server lists a new member, so
+// that the card counts and shows him. Joining twice lists him once.
+void OfflineTeamsManager::AddMember(wire::Team& team, const ::Profile* profile) {
+  if (!profile) return;
+  RemoveMember(team, profile->Id());
+  if (!team.EventMembers()) team.SetEventMembers(New<List<Ptr<wire::TeamEventFullInfo>>>());
+  if (team.EventMembers()->empty()) team.EventMembers()->Add(New<wire::TeamEventFullInfo>());
+  const Ptr<wire::TeamEventFullInfo>& group = (*team.EventMembers())[0];
+  if (!group->Members()) group->SetMembers(New<List<Ptr<wire::TeamEventMemberFullInfo>>>());
+  auto member = New<wire::TeamMember>();
+  member->SetUserId(profile->Id());
+  member->SetTeamId(team.Id());
+  member->SetTeamPosition(wire::TeamPosition::MEMBER);
+  member->SetUsername(profile->Username());
+  member->SetLevel(profile->BestLevel());
+  member->SetBonusPoints(0);
+  member->SetHiddenProfile(profile->IsHidden());
+  auto entry = New<wire::TeamEventMemberFullInfo>();
+  entry->SetMember(member);
+  entry->SetPoints(0);
+  entry->SetWin(0);
+  entry->SetLoss(0);
+  group->Members()->Add(entry);
+}
+
+void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t teamId,
+                                    Callback<> onSuccess) {
+  if (profile) {
+    for (const Ptr<wire::Team>& team : *teamsList_) {
+      if (team->Id() == teamId) RemoveMember(*team, profile->Id());
+    }
+  }
   auto update = New<wire::Profile>();
   update->SetVersion((profile ? profile->Version() : 0) + 1);
   update->SetTeamId(0);

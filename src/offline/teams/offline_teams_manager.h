@@ -63,6 +63,8 @@ class OfflineTeamsManager : public TeamsManager {
   template <class Keep>
   Ptr<List<Ptr<wire::ShortTeam>>> Refill(Keep keep);
   void ApplyProfile(const Ptr<wire::Profile>& update);
+  void AddMember(wire::Team& team, const ::Profile* profile);
+  static void RemoveMember(wire::Team& team, int64_t userId);
 
   Ptr<List<Ptr<wire::Team>>> teamsList_;
   Ptr<List<Ptr<wire::ShortTeam>>> shortTeamsList_;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "lobby/top_panel.h"
 #include "player/profile/team_chat.h"
 #include "social/short_profile_manager.h"
@@ -32,6 +33,7 @@
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/Config.h"
+#include "wire/EventType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
@@ -248,16 +250,37 @@ void TeamInfoController::FillGuestButtons() {
 }
 
 void TeamInfoController::FillMemberButtons() {
-  std::string lockKey;
-  const bool locked = gameEventManager->CheckTeamEventsLocked(lockKey);
-  eventsLockMessage_ = locked ? lockKey : "";
-  for (UiButton* b : {eventsButton.get(), leaderEventsButton.get()})
-    if (b) b->SetInteractable(!locked);
+  FillEventsButtons();
   if (viewMode_ != ViewMode::Leader) return;
   const int32_t requests = team_->JoinPetitionsCount();
   if (UiButton* b = requestsButton.get()) b->SetInteractable(requests > 0);
   TeamViews::SetActive(requestsCounterRoot.get(), requests > 0);
   TeamViews::SetText(requestsCounterLabel.get(), std::to_string(requests));
+}
+
+void TeamInfoController::FillEventsButtons() {
+  std::string lockKey;
+  const bool locked = gameEventManager->CheckTeamEventsLocked(lockKey);
+  if (locked && lockKey.empty()) {
+    // The tournament's registration state is known only once asked for; the tournament
+    // briefing asks when it opens, and the card asks too rather than wait for it.
+    auto team = Cast<GameTeamEventModel>(
+        gameEventManager->EventsList()->GetGameEventData(wire::EventType::TEAM_TOURNAMENT));
+    if (team && team->IsFake && !askedTeamEvents_) {
+      askedTeamEvents_ = true;
+      eventsLockMessage_.clear();
+      for (UiButton* b : {eventsButton.get(), leaderEventsButton.get()})
+        if (b) b->SetInteractable(false);
+      gameEventManager->PrepareGameEvent(team, {{this, [this] {
+                                                   if (team_) FillEventsButtons();
+                                                 }}});
+      return;
+    }
+    lockKey = "labelTeamEventNotAssignable";
+  }
+  eventsLockMessage_ = locked ? lockKey : "";
+  for (UiButton* b : {eventsButton.get(), leaderEventsButton.get()})
+    if (b) b->SetInteractable(!locked);
 }
 
 void TeamInfoController::Update() {

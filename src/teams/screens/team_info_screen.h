@@ -97,12 +97,14 @@ class TeamInfoController : public ToolkitScreenController {
  private:
   // Why the events buttons are disabled; empty while they are enabled.
   std::string eventsLockMessage_;
+  bool askedTeamEvents_ = false;
   void GoTo(ViewMode mode);
   void LoadTeam();
   void RefreshTeam(const Ptr<wire::Team>& team);
   void FillView();
   void FillGuestButtons();
   void FillMemberButtons();
+  void FillEventsButtons();
   void JoinTeam();
   bool OnJoinFailure(Failure failure);
   void UpdateTopPanel();

@@ -8,6 +8,7 @@
 #include "events/rumble/rumble_widgets.h"
 
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
@@ -210,6 +211,18 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   }));
   EXPECT_TRUE(screen->Completed());
   EXPECT_FALSE(screen->Polling());
+  // A place's prize tiles stay inside the row: they do not cover the rows below.
+  Frames(2);
+  for (const auto& row : screen->Rows()) {
+    if (!row->PrizeShown()) continue;
+    const ui::Rect line = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+    for (const Ptr<SceneObject>& tile : row->prizeRoot->Children()) {
+      const ui::Rect r = tile->GetComponent<UiRect>()->WorldRect();
+      EXPECT_GE(r.y0, line.y0 - 0.5f);
+      EXPECT_LE(r.y1, line.y1 + 0.5f);
+      EXPECT_GT(r.Height(), line.Height() / 2);
+    }
+  }
   EXPECT_TRUE(screen->Rows()[0]->currentPlayerGO->ActiveSelf());
   EXPECT_FALSE(screen->Rows()[1]->currentPlayerGO->ActiveSelf());
   const int32_t funds = DependencyInjector::Resolve<Settings>()->Profile()->Funds();

@@ -15,7 +15,9 @@
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_info_screen.h"
@@ -26,6 +28,7 @@
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
+#include "wire/EventType.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
 #include "wire/TeamEventFullInfo.h"
@@ -85,6 +88,13 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
             TeamEventsItemSubcontroller::TitleCase(Localize("DISTANCE_1_4")));
   EXPECT_EQ(rows[0]->participantsCountLabel->Text(), Localize("labelParticipp") + " 24");
   EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
+  // The classes read at the size of the counts beside them, whole.
+  for (TeamEventsItemSubcontroller* row : rows) {
+    ASSERT_FALSE(row->classesLabel->Text().empty());
+    const text::TextMesh& classes = row->classesLabel->Mesh();
+    EXPECT_GE(classes.font_size, 0.9f * row->participantsCountLabel->Mesh().font_size);
+    EXPECT_FALSE(classes.truncated);
+  }
 
   // The locked event: its join button is off and a press says the rank is too low.
   EXPECT_FALSE(rows[2]->joinButton->Interactable());
@@ -160,6 +170,41 @@ TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
   Frames(2);
   EXPECT_TRUE(Ticked(lockKey));
   EXPECT_FALSE(Ui().GetScreen<TeamEventsController>());
+}
+
+// A car holding no team tournament, as in a game played offline: the card asks for the team's
+// registration state itself, so its Events button opens without the briefing having been seen.
+TEST_F(TeamEventsScreenTest, TheTeamCardOpensTheEventsBeforeTheBriefingWasSeen) {
+  JoinTeam();
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  Ptr<PlayerCar> car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  std::vector<Ptr<GameEvent>> kept;
+  for (const Ptr<GameEvent>& e : car->Events())
+    if (e->Type() != wire::EventType::TEAM_TOURNAMENT) kept.push_back(e);
+  car->SetEvents(kept);
+  bool loaded = false;
+  Ptr<Object> owner = New<Object>();
+  events->LoadEventsForCurrentCar({{owner, [&] { loaded = true; }}});
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  std::string lockKey;
+  ASSERT_TRUE(events->CheckTeamEventsLocked(lockKey));
+  ASSERT_TRUE(lockKey.empty());
+
+  auto* info = Ui().Open<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  info->Init(DependencyInjector::Resolve<Settings>()->Profile()->TeamId());
+  ASSERT_TRUE(Until([&] {
+    return info->Shown() && Ui().IsInputEnabled() &&
+           info->eventsButton->GameObject()->ActiveInHierarchy();
+  }));
+  Frames(20);
+  ASSERT_TRUE(info->eventsButton->Interactable());
+  Click(info->eventsButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<TeamEventsController>();
+    return screen && screen->Shown() && !screen->Loading() && screen->Rows().size() == 3;
+  }));
 }
 
 TEST_F(TeamEventsScreenTest, TheMemberListHeadsAnEventGroupWithItsIconNameAndDay) {

@@ -52,6 +52,14 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     EXPECT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
     return search;
   }
+  // The users of the member lines the card shows, in the order shown.
+  static std::vector<int64_t> MemberLines(TeamInfoController* info) {
+    std::vector<int64_t> users;
+    for (auto* line : info->membersContent->GetComponentsInChildren<TeamMembersItemSubcontroller>())
+      if (line->GameObject()->ActiveInHierarchy() && line->memberInfo && line->memberInfo->Member())
+        users.push_back(line->memberInfo->Member()->UserId());
+    return users;
+  }
 };
 
 TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
@@ -77,10 +85,17 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   ASSERT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(info->guestSendRequestButton->GameObject()->ActiveInHierarchy());
 
+  const std::string before = info->teamMembersLabel->Text();
+  ASSERT_EQ(before.substr(0, 2), "1/");
+  EXPECT_EQ(MemberLines(info), std::vector<int64_t>{teamId + 1000});
+
   Click(info->guestJoinButton->GameObject());
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Member; }));
   EXPECT_TRUE(profile()->IsInTeam());
   EXPECT_EQ(profile()->TeamId(), teamId);
+  // The new member is counted and listed beside the leader.
+  EXPECT_EQ(info->teamMembersLabel->Text(), "2/" + before.substr(2));
+  EXPECT_EQ(MemberLines(info), (std::vector<int64_t>{teamId + 1000, profile()->Id()}));
   EXPECT_TRUE(info->buttonsMemberRoot->ActiveSelf());
   EXPECT_TRUE(info->HasTopPanelCustomButton());
 
@@ -134,6 +149,11 @@ TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
   alert->Positive();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
   EXPECT_FALSE(profile()->HasTeam());
+  // The team no longer lists the player who left.
+  auto* teams =
+      dynamic_cast<OfflineTeamsManager*>(DependencyInjector::Resolve<TeamsManager>().get());
+  ASSERT_NE(teams, nullptr);
+  for (const Ptr<wire::Team>& team : *teams->Teams()) EXPECT_EQ(team->GetMembersCount(), 1);
 }
 
 TEST(TeamViewsTest, TextFromOthersIsShownPlainAndCut) {
