@@ -221,6 +221,11 @@ TEST_F(ScreenStackTest, TheStackHoldsTenScreensAndMixedScreensApart) {
   EXPECT_THROW(Ui().Open<BetaScreen>(), ErrorHandler::TooManyScreensException);
   EXPECT_THROW(Ui().Open<MixedScreen>({}, true), ErrorHandler::TooManyScreensException);
   EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
+  // A refused screen leaves no object behind that could stand over the others.
+  Frame();
+  SceneObject* parent = Ui().GetScreensParent(BetaScreen::StaticType(), false);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_TRUE(parent->GetComponentsInChildren<BetaScreen>(true).empty());
   // The lowest of duplicates is the one found; a mixed screen is never the active one.
   EXPECT_EQ(Ui().GetScreen<AlphaScreen>(), Ui().Screens().front().get());
   EXPECT_EQ(Ui().ActiveScreen(), Ui().Screens().back().get());

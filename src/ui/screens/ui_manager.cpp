@@ -453,6 +453,19 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   screen->OnDestroyed += {Keep{lock}, release};
 }
 
+namespace {
+// Opens a screen instantiated for the call; a screen that the stack refuses must not stay in
+// the UI unregistered, over the others.
+void OpenOrDrop(UIManager& ui, SceneObject* made, ScreenController* screen, bool allowDuplicate) {
+  try {
+    ui.Open(screen, allowDuplicate);
+  } catch (...) {
+    Destroy(made);
+    throw;
+  }
+}
+}  // namespace
+
 ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
   Init();
   if (RefusedBetweenScenes(closingAllScreens_, type)) return nullptr;
@@ -467,7 +480,7 @@ ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool
   Ptr<SceneObject> o = InstantiateScreen(type);
   ScreenController* screen = o->GetComponent<ScreenController>();
   ui::Chain(screen->OnShown, std::move(onShown));
-  Open(screen, allowDuplicate);
+  OpenOrDrop(*this, o.get(), screen, allowDuplicate);
   return screen;
 }
 
@@ -486,7 +499,7 @@ ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShow
   Ptr<SceneObject> o = InstantiateScreen(type, overlayScreensParent_.get());
   ScreenController* screen = o->GetComponent<ScreenController>();
   ui::Chain(screen->OnShown, std::move(onShown));
-  Open(screen, allowDuplicate);
+  OpenOrDrop(*this, o.get(), screen, allowDuplicate);
   return screen;
 }
 
