@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/application_event_dispatcher.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
@@ -11,6 +13,7 @@
 #include "wire/GoodPrize.h"
 #include "wire/License.h"
 #include "wire/PlayerCar.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"
@@ -141,6 +144,59 @@ TEST_F(InAppPurchaseTest, AnErrorOnEitherStepReleasesTheLockAndFails) {
   EXPECT_EQ(failed, 2);
   EXPECT_EQ(ok, 0);
   EXPECT_FALSE(second->InputLock->IsValid());
+}
+
+TEST_F(InAppPurchaseTest, AnswersThatArriveTwiceBuyOnceAndCelebrateOnce) {
+  int ok = 0, failed = 0;
+  auto config = Config(ok, failed);
+  purchases_->PurchaseV2(config);
+  UntilSent(1);
+  auto notified = New<wire::PurchaseNotifyResponseV2>();
+  client_->Answer(notified);
+  client_->sent[0].onSuccess.Fire(notified);              // the same answer once more
+  ASSERT_EQ(client_->Count(Operation::PURCHASE_V2), 1u);  // charged once only
+
+  auto bought = New<wire::PurchaseResponseV2>();
+  client_->Answer(bought);
+  client_->sent[1].onSuccess.Fire(bought);
+  client_->sent[1].failureHandler.Fire(std::make_exception_ptr(std::runtime_error("a late error")));
+  CloseCelebration();
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(DependencyInjector::Resolve<UIManager>()->GetScreen<PurchaseCelebrationScreen>(),
+            nullptr);
+}
+
+TEST_F(InAppPurchaseTest, AProfileClearedWhileTheNotificationIsOutBuysNothing) {
+  int ok = 0, failed = 0;
+  auto config = Config(ok, failed);
+  purchases_->PurchaseV2(config);
+  UntilSent(1);
+  settings_->ResetActiveProfile();
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  EXPECT_EQ(client_->Count(Operation::PURCHASE_V2), 0u);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(ok, 0);
+  EXPECT_FALSE(config->InputLock->IsValid());
+}
+
+TEST_F(InAppPurchaseTest, TheCelebrationCountsFromTheWalletTheNotificationLeft) {
+  Hold(100, 5);
+  int ok = 0, failed = 0;
+  purchases_->PurchaseV2(Config(ok, failed));
+  UntilSent(1);
+  Hold(70, 3);  // as an answer's profile would have changed it
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  Hold(20, 3);  // the price taken by the purchase
+  client_->Answer(New<wire::PurchaseResponseV2>());
+  auto* celebration =
+      DependencyInjector::Resolve<UIManager>()->GetScreen<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr);
+  ASSERT_TRUE(celebration->PrePurchase().Wallet);
+  EXPECT_EQ(celebration->PrePurchase().Wallet->Amount(), 70);
+  EXPECT_EQ(celebration->PrePurchase().Wallet->PremiumAmount(), 3);
+  CloseCelebration();
+  EXPECT_EQ(ok, 1);
 }
 
 TEST_F(InAppPurchaseTest, TheBoughtCarIsTheFirstCarOfTheFirstPrizeWithCars) {

@@ -1,6 +1,8 @@
 #include "shop/goods/in_app_purchase_manager.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
@@ -37,6 +39,22 @@
 #include "wire/PurchaseResponseV2.h"
 #include "wire/SpecialOffer.h"
 #include "wire/UniqueGoodType.h"
+
+namespace {
+
+// The failure's own words for the log.
+std::string Describe(const Failure& failure) {
+  if (!failure) return "unknown failure";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+}  // namespace
 
 REFLECT(InAppProductInfo, Object);
 REFLECT(InAppPurchaseManager, Object);
@@ -221,7 +239,6 @@ Ptr<InAppProductInfo> InAppPurchaseManager::FindProductDescriptor(const std::str
 void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {
   if (!config) return;
   lastPurchasingGoodConfig_ = config;
-  SamplePrePurchase(*config);
   Log::InfoFormat("From {0}: {1}", std::string(wire::EnumName(config->Source)),
                   config->Product ? config->Product->ToString() : std::string());
   if (uiManager) config->InputLock = uiManager->LockInput();
@@ -235,17 +252,24 @@ void InAppPurchaseManager::Notify(const std::shared_ptr<PurchasingGoodConfig>& c
   const auto& profile = settings->Profile();
   if (profile && profile->PlayerCars)
     if (auto car = profile->PlayerCars->CurrentCar()) request->SetPlayerCarId(car->Id());
+  // A second answer to the same notification must not send the purchase, and so charge, twice.
+  auto answered = std::make_shared<bool>(false);
   client->Send<wire::PurchaseNotifyResponseV2>(
       wire::Operation::PURCHASE_NOTIFY_V2, request,
       {{Keep{this},
-        [this, config](const Ptr<wire::PurchaseNotifyResponseV2>&) {
+        [this, config, answered](const Ptr<wire::PurchaseNotifyResponseV2>&) {
+          if (std::exchange(*answered, true)) {
+            Log::Warning("Purchase notification answered twice; the second answer is ignored");
+            return;
+          }
           if ((!config->InputLock || !config->InputLock->IsValid()) && uiManager)
             config->InputLock = uiManager->LockInput();
           StartPurchase(config);
         }}},
-      Client::FailureHandler{{Keep{this}, [config](Failure f) {
-                                Log::Warning("Purchase notification failed");
-                                (void)f;
+      Client::FailureHandler{{Keep{this}, [config, answered](Failure f) {
+                                if (std::exchange(*answered, true))
+                                  return true;  // stale: nothing to show
+                                Log::Warning("Purchase notification failed: " + Describe(f));
                                 Release(*config);
                                 config->OnFailure.Fire();
                                 return false;  // the error handler shows it as well
@@ -265,30 +289,45 @@ void InAppPurchaseManager::StartPurchase(const std::shared_ptr<PurchasingGoodCon
 
 void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config) {
   const auto& profile = settings->Profile();
+  if (!profile) {
+    // The profile was cleared while the purchase was announced (a sign-out, a reset): nobody is
+    // left to pay, so nothing is bought.
+    Log::Warning("No active profile for the purchase of " + config->Product->ServerId());
+    Release(*config);
+    config->OnFailure.Fire();
+    return;
+  }
   int64_t carId = -1;
   if (profile && profile->PlayerCars && profile->PlayerCars->Count() >= 1)
     if (auto car = profile->PlayerCars->CurrentCar()) carId = car->Id();
   auto request = New<wire::PurchaseRequestV2>();
-  request->SetPlayerCarsVersion(profile && profile->PlayerCars ? profile->PlayerCars->Version()
-                                                               : 0);
-  request->SetProfileVersion(profile ? profile->Version() : 0);
+  request->SetPlayerCarsVersion(profile->PlayerCars ? profile->PlayerCars->Version() : 0);
+  request->SetProfileVersion(profile->Version());
   request->SetGood(config->Product->Good);
   if (config->PendingItemIds && !config->PendingItemIds->empty())
     request->SetPendingItemIds(config->PendingItemIds);
   if (carId >= 0) request->SetPlayerCarId(carId);
-  const int32_t fundsBefore = profile ? profile->Funds() : 0;
-  const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
+  // What the celebration counts from: the wallet once the notification's answer is applied.
+  SamplePrePurchase(*config);
+  const int32_t fundsBefore = profile->Funds();
+  const int32_t premiumBefore = profile->PremiumFunds();
   DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
   parameters["source"] = std::string(wire::EnumName(config->Source));
   parameters["server_id"] = config->Product->ServerId();
   if (config->Product->HasSku()) parameters["sku"] = config->Product->Sku;
   if (config->Product->HasGood()) parameters["good"] = config->Product->Good->Id();
   const bool isPopup = config->Source == wire::PurchaseSource::Popup;
+  // Exactly one of success and failure per purchase, however often it is answered.
+  auto answered = std::make_shared<bool>(false);
   SendPurchaseRequestV2(
       request,
       {{Keep{this},
-        [this, config, fundsBefore, premiumBefore,
-         parameters](const Ptr<wire::PurchaseResponseV2>& response) {
+        [this, config, fundsBefore, premiumBefore, parameters,
+         answered](const Ptr<wire::PurchaseResponseV2>& response) {
+          if (std::exchange(*answered, true)) {
+            Log::Warning("Purchase answered twice; the second answer is ignored");
+            return;
+          }
           Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
           Release(*config);
           ShowCelebrationPopup(config->Product, config->OnSuccess);
@@ -300,8 +339,10 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
                 {{"funds", fundsBefore}, {"premium_funds", premiumBefore}}, parameters);
         }}},
       Client::FailureHandler{{Keep{this},
-                              [config](Failure) {
-                                Log::Info("Purchase failed");
+                              [config, answered](Failure f) {
+                                if (std::exchange(*answered, true))
+                                  return true;  // stale: nothing to show
+                                Log::Info("Purchase failed: " + Describe(f));
                                 Release(*config);
                                 config->OnFailure.Fire();
                                 return false;
