@@ -11,6 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
@@ -65,6 +66,17 @@ void OfflineInAppPurchaseManager::StartPurchase(
   if (auto offers = profile->SpecialOffers()) update->SetSpecialOffers(offers);
   // The good's price comes off the balances (the funds check ran before), as a server would.
   const wire::Price* cost = good->Price() ? good->Price()->Price().get() : nullptr;
+  if (!PriceChecks::IsEnough(cost, profile.get())) {
+    // Offers bought straight from a popup skip the funds check; as a server would, refuse what
+    // the player cannot pay rather than leave a balance below zero.
+    Log::Warning("Offline purchase refused, the price is not covered: " + good->Id());
+    const bool premium = !PriceChecks::IsEnoughPremiumFunds(cost, profile.get());
+    errorHandler->Handle(std::make_exception_ptr(ErrorHandler::UserMessageException(
+                             premium ? "labelNotEnoughGoldMessage" : "labelNotEnoughCashMessage")),
+                         nullptr);
+    config->OnFailure.Fire();
+    return;
+  }
   const int32_t funds0 = profile->Funds() - (cost ? cost->Amount() : 0);
   const int32_t premium0 = profile->PremiumFunds() - (cost ? cost->PremiumAmount() : 0);
   if (funds0 != profile->Funds()) update->SetFunds(funds0);

@@ -114,6 +114,15 @@ TEST_F(OfflineShopTest, AFailingShopCallsTheFailureAndGrantsNothing) {
   EXPECT_EQ(profile->Funds(), funds);
 }
 
+TEST_F(OfflineShopTest, AGoodThePlayerCannotPayIsRefusedAndChargesNothing) {
+  auto profile = settings_->Profile();
+  profile->SetPremiumFunds(999);  // the good costs 1000
+  const int32_t funds = profile->Funds();
+  EXPECT_EQ(Buy(500, 10), std::optional<bool>(false));
+  EXPECT_EQ(profile->Funds(), funds);
+  EXPECT_EQ(profile->PremiumFunds(), 999);
+}
+
 TEST_F(OfflineShopTest, ProfileCardsAreEmptyAndHidingTakesItsPrice) {
   auto cards = DependencyInjector::Resolve<ShortProfileManager>();
   Ptr<wire::GetShortProfileResponse> answer;
