@@ -9,6 +9,8 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierConfig.h"
 #include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Tier.h"
 
@@ -61,6 +63,24 @@ TEST_F(PriceChecksTest, EachPartMustBeCoveredAndCouponsAreNotTested) {
   EXPECT_TRUE(PriceChecks::IsEnoughFunds(&price, settings_->Profile().get()));
   EXPECT_FALSE(PriceChecks::IsEnough(&price, settings_->Profile().get()));
   EXPECT_TRUE(PriceChecks::IsEnough(nullptr, settings_->Profile().get()));
+}
+
+TEST_F(PriceChecksTest, RequiredConsumablesAreWhatTheProfileHoldsShortOf) {
+  auto kit = New<wire::InventoryItem>();
+  kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+  kit->SetAmount(1);
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>(std::initializer_list{kit}));
+  wire::Price price;
+  EXPECT_TRUE(PriceChecks::GetRequiredConsumables(price, settings_->Profile().get())->empty());
+  price.SetConsumables(New<Map<wire::Consumable, int32_t>>());
+  price.Consumables()->Set(wire::Consumable::NITROUS_KIT, 3);
+  price.Consumables()->Set(wire::Consumable::TIRE_PREP, 2);
+  price.Consumables()->Set(wire::Consumable::ENGINE_UPGRADE_KIT, 0);
+  auto required = PriceChecks::GetRequiredConsumables(price, settings_->Profile().get());
+  ASSERT_EQ(required->size(), 2u);
+  EXPECT_EQ(required->Get(wire::Consumable::NITROUS_KIT), 2);
+  EXPECT_EQ(required->Get(wire::Consumable::TIRE_PREP), 2);
+  EXPECT_EQ(price.Consumables()->Get(wire::Consumable::NITROUS_KIT), 3);  // unchanged
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ int32_t GetConsumable(const Profile* profile, wire::Consumable consumable) {
   return 0;
 }
 
+Ptr<Map<wire::Consumable, int32_t>> GetRequiredConsumables(const wire::Price& price,
+                                                           const Profile* profile) {
+  auto required = New<Map<wire::Consumable, int32_t>>();
+  if (!price.Consumables()) return required;
+  for (const auto& [consumable, need] : *price.Consumables()) {
+    const int32_t held = GetConsumable(profile, consumable);
+    if (held < need) required->Set(consumable, need - held);
+  }
+  return required;
+}
+
 int32_t GetConsumablePremiumPriceAmount(const Settings& settings, wire::Consumable consumable) {
   const auto& table = wire::network_commonConstants::CONSUMABLE_PRICELIST_V2();
   if (!table || !table->Contains(consumable)) return 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 #include "wire/wire_fwd.h"
 
@@ -22,6 +23,10 @@ bool IsEnoughConsumables(const wire::Price* price, const Profile* profile);
 bool IsEnough(const wire::Price* price, const Profile* profile);
 // The amount of the profile's first stored item of that consumable; 0 without one.
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);
+// What the profile lacks of each consumable the price lists, in the price's order; an
+// entry only for a consumable held short. Empty when the price lists none. `price` is unchanged.
+Ptr<Map<wire::Consumable, int32_t>> GetRequiredConsumables(const wire::Price& price,
+                                                           const Profile* profile);
 
 // Charges what the player lacks in premium currency instead: missing funds by the divisor of
 // the car's class and tier (at least 1 premium), missing consumables at their premium price.
