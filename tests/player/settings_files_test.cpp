@@ -453,11 +453,15 @@ TEST(SettingsFilesTest, KillAtEveryWriteStepLeavesTheOldOrTheNewState) {
     for (int step = 1;; ++step) {
       SCOPED_TRACE(testing::Message() << "step " << step << ", copy replaced " << replaceBackup);
       Folder folder;
+      const std::string first = Bytes(Player(1));
+      const std::string next = Bytes(Player(2));
+      // Making a player saves the process's credentials backup in the background, into the same
+      // folder: that write ends before these loaders write and look at the files.
+      ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
       {
         SettingsLoader loader(folder.path);
-        loader.PersistThriftData(loader.SettingsFile(), Bytes(Player(1)), false);
+        loader.PersistThriftData(loader.SettingsFile(), first, false);
       }
-      std::string next = Bytes(Player(2));
       pid_t child = fork();
       if (child == 0) {
         SettingsLoader loader(folder.path, std::make_shared<KillingOps>(step));
