@@ -311,14 +311,15 @@ void Settings::AddProfile(Ptr<::Profile> profile) {
 void Settings::RemoveProfile(int64_t id) {
   profiles_->Erase(id);
   forgetBackups_ = true;
-  Loader().PersistProfilesBackup(this, true);
+  // Through the overridable step, so that a root that keeps no files writes none.
+  UpdateProfilesBackup();
 }
 
 void Settings::ClearProfiles() {
   profiles_->clear();
   activeProfile_ = nullptr;
   forgetBackups_ = true;
-  Loader().PersistProfilesBackup(this, true);
+  UpdateProfilesBackup();
 }
 
 Ptr<::Profile> Settings::GetProfile(int64_t userId) const {

@@ -348,6 +348,9 @@ TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
   Enter();
   Root()->Persist();
   Root()->UpdateProfilesBackup();
+  // Removing profiles, as the switch page and the data deletion do, forgets only the offline ones.
+  Root()->RemoveProfile(Root()->Profile()->Id());
+  Root()->ClearProfiles();
   Settings::Loader().Drain(std::chrono::seconds(5));
   // The saves and the credentials backup stay as they were; options are the device's own.
   for (const auto& [path, time] : before) {
