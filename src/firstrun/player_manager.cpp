@@ -185,23 +185,31 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
     DependencyInjector::Resolve<AnalyticsManager>()->LogEvent("PayingPlayer",
                                                               nlohmann::json::object());
   }
-  // The player's team is loaded when its logo or name is missing, before the caller goes on.
+  // The player's team is loaded when its logo or name is missing, before the caller goes on. A
+  // team that cannot be loaded (gone, or the link failing) must not hold the caller up: it goes
+  // on without it, and the error handler reports the failure.
   const Ptr<::Profile>& profile = settings->Profile();
+  bool waitForTeam = false;
   if (profile && profile->Thrift() && IsInTeam(*profile->Thrift())) {
     Ptr<TeamsManager> teams = DependencyInjector::Resolve<TeamsManager>();
     if (!teams->HaveLoadedTeamLogo(profile->TeamId()) || profile->Session->TeamName().empty()) {
-      teams->GetTeam(profile->TeamId(), {{this, [this, onSuccess](Ptr<wire::Team>) {
-                                            if (const auto& p = settings->Profile();
-                                                p && p->TeamChat)
-                                              p->TeamChat->TryRefreshChat(
-                                                  *DependencyInjector::Resolve<TeamsManager>(), {});
-                                            onSuccess.Fire();
-                                            eventDispatcher->FireOnSyncSuccess();
-                                          }}});
-      return;
+      waitForTeam = true;
+      teams->GetTeam(profile->TeamId(),
+                     {{this,
+                       [this, onSuccess](Ptr<wire::Team>) {
+                         if (const auto& p = settings->Profile(); p && p->TeamChat)
+                           p->TeamChat->TryRefreshChat(*DependencyInjector::Resolve<TeamsManager>(),
+                                                       {});
+                         onSuccess.Fire();
+                       }}},
+                     TeamsManager::FailureHandler{{this, [onSuccess](Failure) {
+                                                     onSuccess.Fire();
+                                                     return false;
+                                                   }}});
     }
   }
-  onSuccess.Fire();
+  if (!waitForTeam) onSuccess.Fire();
+  // The sync itself has succeeded, whether or not a team load is still out.
   eventDispatcher->FireOnSyncSuccess();
 }
 

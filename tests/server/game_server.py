@@ -25,7 +25,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     quit                       stop the server
 
 Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
-tamper, oversize, short_frame, error CODE, nonce_length N, resume_status N, delay SECONDS;
+tamper, oversize, short_frame, error CODE, error_op OP:CODE (only that operation's next
+answers carry the error), nonce_length N, resume_status N, delay SECONDS;
 empty (an answer with no fields), split (the answer in two sealed frames), garbage (a sealed answer that is no record), bad_pack
 (a sealed answer whose packing is broken), time_silent (a time request goes unanswered).
 """
@@ -334,6 +335,17 @@ class State:
                 return user_id
         return None
 
+    def take_op_error(self, op):
+        """The error code of an "error_op OP:CODE" fault for operation `op`, or None."""
+        with self.lock:
+            for fault in self.faults:
+                if fault[0] == "error_op" and fault[2] > 0:
+                    target, code = fault[1].split(":")
+                    if int(target) == op:
+                        fault[2] -= 1
+                        return int(code)
+        return None
+
     def take_fault(self, *names):
         with self.lock:
             for fault in self.faults:
@@ -479,8 +491,10 @@ class Handler(socketserver.BaseRequestHandler):
         with self.state.lock:
             self.state.requests.append(entry)
 
-        fault, arg = self.state.take_fault("drop_before_response", "silent", "delay", "error",
-                                           "empty")
+        op_error = self.state.take_op_error(op)
+        fault, arg = (("error", op_error) if op_error is not None else
+                      self.state.take_fault("drop_before_response", "silent", "delay", "error",
+                                            "empty"))
         if fault == "drop_before_response":
             raise Drop()
         if fault == "silent":
@@ -1203,7 +1217,7 @@ class Control(socketserver.StreamRequestHandler):
                 if cmd == "fault":
                     name = rest[0]
                     arg = rest[1] if len(rest) > 1 and name in (
-                        "error", "nonce_length", "resume_status", "delay") else None
+                        "error", "error_op", "nonce_length", "resume_status", "delay") else None
                     count = int(rest[-1]) if len(rest) > (2 if arg is not None else 1) else 1
                     st.faults.append([name, arg, count])
                 elif cmd == "clear":

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "firstrun/player_manager.h"
 #include "net/test_device.h"
@@ -125,6 +126,43 @@ TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), joinerName + ": count me in");
   }
+}
+
+// A member whose team cannot be loaded at the sync (it is gone) still gets through the sync:
+// the caller goes on and the sync's success is announced, instead of waiting for ever.
+TEST(TeamOnlineTest, ASyncWhoseTeamCannotBeLoadedStillEnds) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  {
+    Device founder{server, dir.path};
+    Register(founder);
+    Ptr<wire::Team> created;
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinCarPotentialRank(0);
+    DependencyInjector::Resolve<TeamsManager>()->CreateTeam(
+        PlayerProfile().get(), "Lost Owls", "", wire::TeamType::OPEN, wire::TeamStyle::FUN,
+        restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
+        {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+    ASSERT_TRUE(founder.PumpFrames([&] { return PlayerProfile()->IsInTeam(); }));
+  }
+  // The same phone again, with nothing of the team cached; the team's answer is "not found".
+  Device founder{server, dir.path};
+  server.Control("fault error_op 47:32");
+  int announced = 0;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSyncSuccess +=
+      {owner, [&] { ++announced; }};
+  bool synced = false;
+  DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                     nullptr);
+  ASSERT_TRUE(founder.PumpFrames([&] { return synced; }));
+  EXPECT_EQ(announced, 1);
+  // The team's request was sent and refused.
+  const nlohmann::json stats = server.Control("stats");
+  int teamGets = 0;
+  for (const auto& request : stats["requests"])
+    if (request["op"] == 47) ++teamGets;
+  EXPECT_EQ(teamGets, 1);
 }
 
 }  // namespace
