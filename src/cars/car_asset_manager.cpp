@@ -33,7 +33,10 @@
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarPart.h"
 #include "wire/Customization.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/Customizations.h"
 #include "wire/OpponentCar.h"
 #include "wire/PlayerCar.h"
 #include "wire/record.h"
@@ -162,10 +165,21 @@ std::string CarAssetManager::VariantAssetName(const std::string& assetName,
   return assetName + "_" + Lower(wire::EnumName(variant));
 }
 
+// The car is pictured in its default paint variant: the first variant its customization
+// catalogue lists for the whole body, else its first stock paint, else S. The paint of the
+// car's default customization does not count.
 std::string CarAssetManager::AdditionalAssetName(const Cars::Car& car) {
-  const Ptr<wire::Customization>& customization = car.Thrift()->DefaultCustomization();
-  wire::CustomizationVariant variant =
-      customization ? customization->StockPaintVariant() : wire::CustomizationVariant::S;
+  wire::CustomizationVariant variant = wire::CustomizationVariant::S;
+  if (const Ptr<wire::Customizations>& catalogue = car.Thrift()->Customizations()) {
+    Ptr<List<wire::CustomizationVariant>> all =
+        catalogue->CustomParts() ? catalogue->CustomParts()->Get(wire::CarPart::ALL) : nullptr;
+    const Ptr<List<wire::CustomizationVariant>>& stock = catalogue->StockPaintVariants();
+    if (all && all->Count() > 0) {
+      variant = (*all)[0];
+    } else if (stock && stock->Count() > 0) {
+      variant = (*stock)[0];
+    }
+  }
   return VariantAssetName(car.AssetName(), variant);
 }
 

@@ -25,6 +25,7 @@
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
+#include "wire/Customizations.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ TEST(CarAssetPathsTest, VariantAssetNamesAreBareForTheStockVariant) {
   EXPECT_EQ(CarAssetManager::VariantAssetName("gt", wire::CustomizationVariant::B), "gt_b");
   auto record = New<wire::Car>();
   record->SetAssetName("gt");
-  auto paint = New<wire::Customization>();
-  paint->SetStockPaintVariant(wire::CustomizationVariant::C);
-  record->SetDefaultCustomization(paint);
+  auto catalogue = New<wire::Customizations>();
+  catalogue->SetStockPaintVariants(New<List<wire::CustomizationVariant>>(
+      std::vector<wire::CustomizationVariant>{wire::CustomizationVariant::C}));
+  record->SetCustomizations(catalogue);
   EXPECT_EQ(CarAssetManager::AdditionalAssetName(Cars::Car(record)), "gt_c");
 }
 

@@ -136,7 +136,9 @@ Ptr<wire::Price> Cars::Car::GetPurchasePrice(Settings* settings) const {
   }
   Ptr<wire::Price> price = settings->GetCarEntityPrice(car_->PriceId());
   if (price) {
+    // Gone, not an empty set field: the price is compared and sent as the server wrote it.
     price->SetConsumables(nullptr);
+    price->UnsetField("consumables");
     return price;
   }
   Log::InfoFormat("STV GetPurchasePrice Car_Id: {0}", Id());
