@@ -108,6 +108,18 @@ bool IsSynchronizationLost(const std::exception_ptr& failure) {
   }
 }
 
+bool ResetsOpponents(const std::exception_ptr& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    auto answer = Cast<wire::RaceStartResponse>(e.Response());
+    return answer && answer->ResetOpponents();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 GameEventManager::GameEventManager() = default;
@@ -583,7 +595,9 @@ void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSucce
           onSuccess.Fire();
         }}},
       Callback<Failure>{{Keep{this},
-                         [this, onFailure](Failure failure) {
+                         [this, car, onFailure](Failure failure) {
+                           // An error answer may still say that every opponent was replaced.
+                           if (ResetsOpponents(failure) && car) car->ClearAllEventsRaceResponces();
                            if (IsSynchronizationLost(failure)) CheckAndResetPrepares();
                            onFailure.Fire();
                          }}},

@@ -49,6 +49,7 @@
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
+#include "wire/ResponseError.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGame.h"
@@ -295,6 +296,42 @@ TEST_F(GameEventManagerTest, StartWithoutValidPrepareAndEndWithoutStartFailAtOnc
   EXPECT_EQ(failed, 4);
   EXPECT_EQ(succeeded, 0);
   EXPECT_FALSE(event->RaceStartResponse());
+}
+
+// A start answer that replaced every opponent drops the answers of all the car's events, even
+// when it comes as an error; a lost synchronisation stores nothing and fails the start.
+TEST_F(GameEventManagerTest, AStartAnswerThatResetsOpponentsClearsTheCarsOtherEvents) {
+  auto client = shop_testing::RecordingClient::Install();
+  Sync(Car(11),
+       AllEvents({Record(1, EventType::TRAINING), Record(2, EventType::SHORT_TERM_LEADERBOARD)}));
+  auto raced = Car(11)->GetGameEvent(1);
+  auto other = Car(11)->GetGameEvent(2);
+  manager_->CheckAndResetPrepares();  // the sync's own mark is spent
+  int failed = 0, succeeded = 0;
+  Callback<> ok{{manager_, [&] { ++succeeded; }}};
+  Callback<> fail{{manager_, [&] { ++failed; }}};
+  struct Case {
+    bool error;
+    bool reset;
+  };
+  for (Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "error " << c.error << " reset " << c.reset);
+    failed = succeeded = 0;
+    raced->SetRacePrepareResponse(Prepared());
+    other->SetRacePrepareResponse(Prepared());
+    manager_->StartRace(raced, ok, fail);
+    ASSERT_EQ(client->Pending(), 1u);
+    EXPECT_TRUE(client->sent.back().withUiLock);
+    auto answer = New<wire::RaceStartResponse>();
+    if (c.error) answer->SetError(wire::ResponseError::SYNCHRONIZATION_LOST);
+    answer->SetResetOpponents(c.reset);
+    client->Answer(answer);
+    EXPECT_EQ(succeeded, c.error ? 0 : 1);
+    EXPECT_EQ(failed, c.error ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(other->RacePrepareResponse()), !c.reset);
+    EXPECT_EQ(raced->RaceStartResponse() == answer, !c.error);
+  }
+  client->sent.clear();
 }
 
 TEST_F(GameEventManagerTest, RestrictionMessagesByCode) {

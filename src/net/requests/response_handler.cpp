@@ -104,6 +104,7 @@
 #include "wire/RaceDetails.h"
 #include "wire/RacePassCompletedSeasonData.h"
 #include "wire/RacePassInfo.h"
+#include "wire/RaceStartResponse.h"
 #include "wire/RaceTrack.h"
 #include "wire/RatingLadder.h"
 #include "wire/RatingLadderOpponent.h"
@@ -324,7 +325,9 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
            if (error == wire::ResponseError::PRIVACY_POLICY_NOT_AGREED)
              h.settings->PrivacyPolicy = login->PrivacyPolicy();
            carried = c.response;
-         } else if (Cast<wire::RumbleLeaveResponse>(c.response)) {
+         } else if (Cast<wire::RumbleLeaveResponse>(c.response) ||
+                    Cast<wire::RaceStartResponse>(c.response)) {
+           // These answers still carry what the caller acts on.
            carried = c.response;
          }
          c.onFailure.Fire(std::make_exception_ptr(ClientServerException(error, carried)));
