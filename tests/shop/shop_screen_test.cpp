@@ -516,35 +516,76 @@ Ptr<wire::PurchaseGood> CogsGood(wire::CarClass cls, int32_t cogs) {
   return good;
 }
 
-}  // namespace
-
-TEST_F(ShopScreenTest, TheSeasonsCogsOfferEndsTheCarsTabWhileADragStageRuns) {
-  auto seasons = DependencyInjector::Resolve<SeasonManager>();
-  ASSERT_NE(seasons->GetActiveStage(false), nullptr);
-  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
-  auto goods = wire::Clone(shopManager->PurchaseGoods);
-  goods->Goods()->Add(CogsGood(wire::CarClass::STREET_RACER, 12));
+Ptr<wire::GoodShopTabConfig> CarsTab(const char* name) {
   auto tile = New<wire::GoodShopTile>();
   tile->SetGoodId("offline_cash_small");
   tile->SetActive(true);
   tile->SetSpan(1);
   auto cars = New<wire::GoodShopTabConfig>();
-  cars->SetName(ShopScrollMainScreen::CarsTabName);
+  cars->SetName(name);
   cars->SetActive(true);
   cars->SetTiles(New<List<Ptr<wire::GoodShopTile>>>());
   cars->Tiles()->Add(tile);
-  goods->Shop()->Tabs()->Add(cars);
-  shopManager->UpdateGoods(goods);
-  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+  return cars;
+}
 
-  ShopScrollMainScreen* shop = OpenFromTopBar();
-  ASSERT_NE(shop, nullptr);
-  const auto& products =
-      shop->layout->ProductsInfo().Products.at(ShopScrollMainScreen::CarsTabName);
-  ASSERT_EQ(products.size(), 2u);
-  auto* offer = dynamic_cast<ShopScrollProductCogsOffer*>(products.back().get());
-  ASSERT_NE(offer, nullptr);
+size_t CogsOffersIn(const ShopScrollProductInfos& infos, const std::string& tab) {
+  auto products = infos.Products.find(tab);
+  if (products == infos.Products.end()) return 0;
+  size_t count = 0;
+  for (const auto& product : products->second)
+    if (dynamic_cast<ShopScrollProductCogsOffer*>(product.get())) ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST_F(ShopScreenTest, TheSeasonsCogsOfferEndsTheShownCarsTabWhileADragStageRuns) {
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  ASSERT_NE(seasons->GetActiveStage(false), nullptr);
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto storage = DependencyInjector::Resolve<PurchaseGoodsStorage>();
+  auto base = wire::Clone(shopManager->PurchaseGoods);
+  base->Goods()->Add(CogsGood(wire::CarClass::STREET_RACER, 12));
+
+  ShopScrollMainScreen* shop = nullptr;
+  // The server's cars tabs, and the one that takes the offer. The strip shows "CARS2" and
+  // never "CARS", so the offer goes to "CARS2" whenever the catalogue has it.
+  struct Case {
+    std::vector<const char*> tabs;
+    const char* offerTab;
+  };
+  const Case cases[] = {{{"CARS2"}, "CARS2"}, {{"CARS", "CARS2"}, "CARS2"}, {{"CARS"}, "CARS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("tabs ending in ") + c.tabs.back());
+    auto goods = wire::Clone(base);
+    for (const char* name : c.tabs) goods->Shop()->Tabs()->Add(CarsTab(name));
+    shopManager->UpdateGoods(goods);
+    storage->Update(goods);
+    if (!shop) {
+      shop = OpenFromTopBar();
+      ASSERT_NE(shop, nullptr);
+    } else {
+      Frames(3);
+    }
+    ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
+    const auto& infos = shop->layout->ProductsInfo();
+    EXPECT_EQ(CogsOffersIn(infos, c.offerTab), 1u);
+    for (const char* name : c.tabs)
+      if (std::string_view(name) != c.offerTab) EXPECT_EQ(CogsOffersIn(infos, name), 0u);
+    const auto& products = infos.Products.at(c.offerTab);
+    EXPECT_NE(dynamic_cast<ShopScrollProductCogsOffer*>(products.back().get()), nullptr);
+    // On the strip exactly when the offer's tab is a shown one.
+    size_t onStrip = 0;
+    for (const auto& element : shop->layout->Elements())
+      if (dynamic_cast<ShopScrollElementCogsOffer*>(element.get())) ++onStrip;
+    EXPECT_EQ(onStrip, std::string_view(c.offerTab) == "CARS2" ? 1u : 0u);
+  }
+
   // The element holds the tile with its price, sized as a tile of span 6.
+  auto* offer = dynamic_cast<ShopScrollProductCogsOffer*>(
+      shop->layout->ProductsInfo().Products.at("CARS").back().get());
+  ASSERT_NE(offer, nullptr);
   auto* element =
       dynamic_cast<ShopScrollElementCogsOffer*>(offer->Build(shop->layout->GameObject()));
   ASSERT_NE(element, nullptr);
@@ -554,15 +595,14 @@ TEST_F(ShopScreenTest, TheSeasonsCogsOfferEndsTheCarsTabWhileADragStageRuns) {
   EXPECT_EQ(element->RectTransform()->Size(), offer->TileSize);
 
   // Without the cogs good there is no offer.
-  goods = wire::Clone(goods);
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
   goods->Goods()->RemoveAt(goods->Goods()->Count() - 1);
+  goods->Shop()->Tabs()->Add(CarsTab("CARS2"));
   shopManager->UpdateGoods(goods);
-  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+  storage->Update(goods);
   Frames(3);
   ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
-  for (const auto& product :
-       shop->layout->ProductsInfo().Products.at(ShopScrollMainScreen::CarsTabName))
-    EXPECT_EQ(dynamic_cast<ShopScrollProductCogsOffer*>(product.get()), nullptr);
+  EXPECT_EQ(CogsOffersIn(shop->layout->ProductsInfo(), "CARS2"), 0u);
 }
 
 TEST_F(ShopScreenTest, WhereTheServerSellsCratesThePrizeBoxTabShowsTheCratesTile) {

@@ -267,7 +267,7 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
   }
   AddPrizeBoxes(infos);
   AddSubscriptions(infos);
-  if (infos.Categories.contains(CarsTabName)) AddCogsOffer(infos);
+  AddCogsOffer(infos);
   static const std::pair<const char*, const char*> kFixed[] = {
       {kOffers, "labelShopOffers"},
       {kSubscriptions, "labelSubscription"},
@@ -407,7 +407,13 @@ void ShopScrollMainScreen::AddCogsOffer(ShopScrollProductInfos& infos) {
   auto seasons = DependencyInjector::Resolve<SeasonManager>();
   Ptr<wire::SeasonStageInfo> stage = seasons ? seasons->GetActiveStage(false) : nullptr;
   if (!good || !stage) return;
-  infos.Add(CarsTabName, New<ShopScrollProductCogsOffer>(this, TileSize(6), good, stage));
+  // The strip never shows "CARS", so a tile put only there would never be seen: the cars tab
+  // it shows takes the offer whenever the catalogue has it.
+  const char* tab = infos.Categories.contains(ShownCarsTabName) ? ShownCarsTabName
+                    : infos.Categories.contains(CarsTabName)    ? CarsTabName
+                                                                : nullptr;
+  if (!tab) return;
+  infos.Add(tab, New<ShopScrollProductCogsOffer>(this, TileSize(6), good, stage));
 }
 
 void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {

@@ -51,6 +51,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   static constexpr int32_t StartingStageForInstallingNitro = 4;
   static constexpr const char* LiveopsCogsOfferId = "auto.liveops.cogs";
   static constexpr const char* CarsTabName = "CARS";
+  // The cars tab that the strip shows ("CARS" is not among the categories it shows).
+  static constexpr const char* ShownCarsTabName = "CARS2";
   static constexpr int64_t PacksViewInterval = 259200;  // seconds: three days
 
   Inject<ProductManager> productManager{this};
@@ -122,7 +124,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   void AddOffers(ShopScrollProductInfos& infos);
   void AddSubscriptions(ShopScrollProductInfos& infos);
   void AddPrizeBoxes(ShopScrollProductInfos& infos);
-  // The season's cogs offer at the end of the "CARS" tab, while a drag stage runs.
+  // The season's cogs offer at the end of the cars tab, while a drag stage runs: the shown
+  // "CARS2" tab when the catalogue has one, else a "CARS" tab.
   void AddCogsOffer(ShopScrollProductInfos& infos);
   glm::vec2 TileSize(int32_t span) const;
   void SetMark(const std::string& tab, bool marked);
