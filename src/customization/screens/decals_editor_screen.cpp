@@ -340,6 +340,16 @@ void VMDecalsEditor::OnDecalEditingModeChanged(bool on) {
   context_->CurrentSelectedDecal = nullptr;
   newDecalEditing_ = false;
   Refill();
+  // Done was the focused control and is gone: played by keys, the button of the view shown
+  // takes the focus, so the keys go on from where the player is.
+  if (SceneObject* panel = sidesPanel.get())
+    for (const auto& [side, button] : kSideButtons)
+      if (context_->CurrentSelectedCarSide == side)
+        if (SceneObject* b = panel->Find(button)) {
+          SelectedItem = b;
+          CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+          if (input && input->KeysInUse()) input->SetSelected(b);
+        }
 }
 
 void VMDecalsEditor::LeaveEditingMode() {

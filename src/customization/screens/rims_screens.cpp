@@ -7,6 +7,7 @@
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_geometry.h"
 #include "car_scene/physics/wheel.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/customization_manager.h"
@@ -24,6 +25,8 @@
 #include "player/locks.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/CustomizationAsset.h"
@@ -32,7 +35,7 @@
 REFLECT_ENUM(RimsBrand, None, FOOSE, TEC, ADV1, Momo, ForgeStar, CCW);
 REFLECT(RimPack, Component, FIELD(_rimsBrand), FIELD(_marker), FIELD(_pack), FIELD(prefixes));
 REFLECT(RimPacksScreen, PlanimatedScreen, FIELD(packs), FIELD(allRimsButton), FIELD(previewButton),
-        METHOD(AllRims), METHOD(PreviewCar));
+        FIELD(tecPageUrl), METHOD(AllRims), METHOD(PreviewCar));
 REFLECT(VMRims, VMCustomizationBase, FIELD(colorPicker), FIELD(resetColorButton),
         FIELD(resetStockButton), FIELD(profileButton), FIELD(tecRimsInfo), FIELD(list),
         FIELD(cameraPlacer), FIELD(profileButtonLabel), FIELD(tecRimsNameLabel), FIELD(rowTemplate),
@@ -131,8 +134,50 @@ void RimPacksScreen::SetNewMarks() {
 
 void RimPacksScreen::OpenPack(RimPack* pack) {
   if (!pack) return;
+  if (pack->_rimsBrand == RimsBrand::TEC) {
+    PackTEC(pack);
+    return;
+  }
   brand_ = pack->_rimsBrand;
   OpenRims(pack->Names());
+}
+
+void RimPacksScreen::PackTEC(RimPack* pack) {
+  if (!pack) return;
+  brand_ = RimsBrand::TEC;
+  const Ptr<::Profile>& profile = settings->Profile();
+  CrossSessionData* data = profile ? profile->CrossSessionData.get() : nullptr;
+  if (data && data->TECRimsUnlocked()) {
+    OpenRims(pack->Names());
+    return;
+  }
+  auto* popup = Ui().Open<GameEventsPopupScreen>();
+  if (!popup) return;
+  EventsPopupConfig config;
+  config.RawImage = "RimBrands/TEC-Logo-white";
+  config.PlainText = Localize("labelGetTecRims");
+  config.Title = Localize("labelNewRimsHeader");
+  config.CancelButtonText = Localize("labelOfferLater");
+  config.ActionButtonText = Localize("btnLabelLike");
+  config.Character = CharacterType::Girl;
+  popup->Init(config, {{this, [this] {
+                          if (brand_ != RimsBrand::TEC) return;
+                          const Ptr<::Profile>& player = settings->Profile();
+                          if (player && player->CrossSessionData)
+                            player->CrossSessionData->SetTECRimsUnlocked(true);
+                          if (systemTools) systemTools->OpenUrl(tecPageUrl);
+                        }}});
+}
+
+void RimPacksScreen::OnApplicationPause(bool paused) {
+  PlanimatedScreen::OnApplicationPause(paused);
+  if (paused || brand_ != RimsBrand::TEC) return;
+  // Back from the maker's page: the pack is open now, said once.
+  const Ptr<::Profile>& profile = settings->Profile();
+  CrossSessionData* data = profile ? profile->CrossSessionData.get() : nullptr;
+  if (!data || !data->TECRimsUnlocked() || data->TECRimsUnlockTickerShown()) return;
+  if (tickersManager) tickersManager->ShowMessage("labelNewRimsTiker");
+  data->SetTECRimsUnlockTickerShown(true);
 }
 
 void RimPacksScreen::AllRims() {

@@ -51,9 +51,14 @@ class RimPacksScreen : public PlanimatedScreen {
   // Set from the template.
   Ref<SceneObject> packs;  // its children with a RimPack are the packs, in order
   Ref<SceneObject> allRimsButton, previewButton;
+  // The rim maker's page that a player likes to unlock its pack.
+  std::string tecPageUrl = "https://strevo.example/tecna";
   const std::vector<Ref<RimPack>>& RimPacks() const { return _rimPacks; }
 
   void OpenPack(RimPack* pack);
+  // The maker's pack that opens once the player has liked the maker's page.
+  void PackTEC(RimPack* pack);
+  void OnApplicationPause(bool paused) override;
   void AllRims();
   void PreviewCar();
   void OnBackPressed() override;

@@ -1,0 +1,137 @@
+// The customization screens in the lobby, played through real input: the decals screen by keys
+// after Done, and the rim maker's pack that a like unlocks.
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "automation/ui_test.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
+#include "customization/screens/customization_main_screen.h"
+#include "customization/screens/decals_editor_screen.h"
+#include "customization/screens/rims_screens.h"
+#include "engine/ui/ui_controls.h"
+#include "player/cross_session_data.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/game_events_popup.h"
+
+namespace {
+
+class Links : public SystemTools {
+ public:
+  std::vector<std::string> opened;
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
+ protected:
+  SceneObject* Appeared(const std::string& path) {
+    SceneObject* found = nullptr;
+    EXPECT_TRUE(Until([&] {
+      found = UITest::FindUIElement(path);
+      return found && found->ActiveInHierarchy() && Ui().IsInputEnabled();
+    })) << path;
+    return found;
+  }
+  void Press(const std::string& path) {
+    if (SceneObject* o = Appeared(path)) Click(o);
+    Frames(20);
+  }
+  void OpenCustomization() {
+    Press("NavigationButtons/Button-2");
+    Press("Tile-Customization");
+    ASSERT_TRUE(Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return main && main->Shown() && Ui().IsInputEnabled();
+    }));
+  }
+  void Return() {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(20);
+  }
+};
+
+TEST_F(CustomizationScreensTest, AfterDoneTheButtonOfTheViewShownHasTheKeys) {
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  Press("Buttons/03-Button-Side-Right");
+  Press("Button-AddDecal");
+  ASSERT_TRUE(Until([&] {
+    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  // From here on only keys: the first decal is taken, then Done finishes it.
+  Return();
+  ASSERT_NE(Appeared("EditActions"), nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  ASSERT_TRUE(input->KeysInUse());
+  ASSERT_NE(input->Selected(), nullptr);
+  SceneObject* done = input->Selected();
+  Return();
+  ASSERT_NE(Appeared("Sides"), nullptr);
+  EXPECT_FALSE(done->ActiveInHierarchy());
+  SceneObject* right = UITest::FindUIElement("Buttons/03-Button-Side-Right");
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(input->Selected(), right);
+}
+
+TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPage) {
+  auto links = New<Links>();
+  DependencyInjector::ReplaceComponent<SystemTools>(links);
+  CrossSessionData& data = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+  data.SetTECRimsUnlocked(false);
+  data.SetTECRimsUnlockTickerShown(false);
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  ASSERT_TRUE(Until([&] {
+    auto* packs = Ui().GetScreen<RimPacksScreen>();
+    return packs && packs->Shown() && Ui().IsInputEnabled();
+  }));
+  RimPacksScreen* packs = Ui().GetScreen<RimPacksScreen>();
+
+  // Locked: the pack asks for a like; Later leaves it locked and the packs stay.
+  for (bool like : {false, true}) {
+    SCOPED_TRACE(like ? "liked" : "later");
+    Press("Button-Pack3");
+    GameEventsPopupScreen* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = Ui().GetScreen<GameEventsPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(Ui().GetScreen<VMRims>(), nullptr);
+    Click(like ? popup->rightButton->GameObject() : popup->leftButtonGO.get());
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<GameEventsPopupScreen>(); }));
+    EXPECT_EQ(data.TECRimsUnlocked(), like);
+    EXPECT_EQ(links->opened.size(), like ? 1u : 0u);
+  }
+  EXPECT_EQ(links->opened.front(), packs->tecPageUrl);
+
+  // Back from the page: the ticker says it, once (its flag keeps it from coming again).
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto said = [&] {
+    auto tecna = [](const TickerData& t) {
+      return t.Message.find("Tecna rims are yours") != std::string::npos;
+    };
+    if (tickers->Displayer() && tecna(tickers->Displayer()->CurrentTicker())) return true;
+    return std::any_of(tickers->Queue().begin(), tickers->Queue().end(), tecna);
+  };
+  packs->OnApplicationPause(true);
+  EXPECT_FALSE(said());
+  packs->OnApplicationPause(false);
+  EXPECT_TRUE(said());
+  EXPECT_TRUE(data.TECRimsUnlockTickerShown());
+
+  // Unlocked: the pack opens its rims.
+  Press("Button-Pack3");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMRims>() != nullptr; }));
+  EXPECT_EQ(Ui().GetScreen<VMRims>()->Brand, RimsBrand::TEC);
+  EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+}  // namespace
