@@ -478,8 +478,10 @@ TEST_F(CrateViewsTest, TheFreeCrateTimerEndsAtOnceWhenDueAndOtherwiseWhenItRunsO
   auto timer = New<Crates::FreeCrateTimer>();
   timer->timer = object->AddComponent<Timer>().get();
   int started = 0, ended = 0;
-  timer->TimerStarted += {Keep{timer}, [&] { ++started; }};
-  timer->TimerEnded += {Keep{timer}, [&] { ++ended; }};
+  // Owned by the timer, not kept by it: a handler that kept its own event's owner would hold it
+  // for good.
+  timer->TimerStarted += {timer, [&] { ++started; }};
+  timer->TimerEnded += {timer, [&] { ++ended; }};
   timer->InitTimer(0, settings->CurrentServerTimestamp());
   EXPECT_EQ(started, 0);
   EXPECT_EQ(ended, 1);

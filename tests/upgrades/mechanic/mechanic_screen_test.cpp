@@ -217,6 +217,8 @@ TEST_F(MechanicScreenTest, ATradeAnsweredAfterTheProfileWasClearedStillShowsItsR
   for (auto& reload : events->held) EXPECT_NO_THROW(reload.Fire());
   EXPECT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
   DependencyInjector::Resolve<Settings>()->SetProfile(profile);
+  // The held reloads hold the trade's answer and its screen, which hold the service back.
+  events->held.clear();
 }
 
 // Opened from the lobby's tile by Return, the mechanic has the keys at once: they are on its
