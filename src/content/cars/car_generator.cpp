@@ -3,6 +3,7 @@
 #include "engine/runtime/template.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "content/cars/car_shape.h"
 #include "content/cars/car_table.h"
 #include "content/cars/generated_driver.h"
+#include "engine/render/gpu.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
@@ -605,6 +607,65 @@ std::vector<std::string> CarNames() {
   return out;
 }
 
+namespace {
+
+// The last few car and rim models built, kept across the resource cache's clearing between
+// scenes so that the next race with the same cars does not build them again. Their meshes hold
+// buffers of the graphics device they were drawn on: when the device starts again (a context
+// made or lost) they are all dropped, and the next request builds afresh.
+class KeptModels {
+ public:
+  static constexpr size_t kKept = 6;
+
+  Ptr<Object> Get(std::string_view path, const std::function<Ptr<Object>()>& build) {
+    {
+      std::lock_guard lock(mutex_);
+      DropIfDeviceChanged();
+      auto it = Find(path);
+      if (it != kept_.end()) {
+        std::rotate(kept_.begin(), it, it + 1);  // most recent first
+        return kept_.front().second;
+      }
+    }
+    Ptr<Object> made = build();  // unlocked: building may load other models
+    if (!made) return nullptr;
+    std::lock_guard lock(mutex_);
+    DropIfDeviceChanged();
+    if (Find(path) == kept_.end()) {
+      kept_.insert(kept_.begin(), {std::string(path), made});
+      if (kept_.size() > kKept) kept_.pop_back();
+    }
+    return made;
+  }
+
+ private:
+  using Entry = std::pair<std::string, Ptr<Object>>;
+  std::vector<Entry>::iterator Find(std::string_view path) {
+    return std::find_if(kept_.begin(), kept_.end(),
+                        [&](const Entry& e) { return e.first == path; });
+  }
+  void DropIfDeviceChanged() {
+    if (generation_ == Gpu::Device().Generation()) return;
+    kept_.clear();
+    generation_ = Gpu::Device().Generation();
+  }
+
+  std::mutex mutex_;
+  std::uint32_t generation_ = 0;
+  std::vector<Entry> kept_;
+};
+
+KeptModels& KeptCars() {
+  static KeptModels kept;
+  return kept;
+}
+KeptModels& KeptRims() {
+  static KeptModels kept;
+  return kept;
+}
+
+}  // namespace
+
 void Install() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -616,18 +677,18 @@ void Install() {
           size_t slash = rest.find('/');
           if (slash == std::string_view::npos) return nullptr;
           std::string_view name = rest.substr(0, slash), file = rest.substr(slash + 1);
-          if (file == name) return BuildModel(name, false);
+          if (file == name) return KeptCars().Get(path, [&] { return BuildModel(name, false); });
           if (file.size() == name.size() + 4 && file.substr(0, name.size()) == name &&
               file.substr(name.size()) == "_lod") {
-            return BuildModel(name, true);
+            return KeptCars().Get(path, [&] { return BuildModel(name, true); });
           }
           return nullptr;
         });
-    Resources::RegisterProvider("RimModels/",
-                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
-                                  if (&type != &RimModel::StaticType()) return nullptr;
-                                  return BuildRim(path.substr(10));
-                                });
+    Resources::RegisterProvider(
+        "RimModels/", [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
+          if (&type != &RimModel::StaticType()) return nullptr;
+          return KeptRims().Get(path, [&] { return BuildRim(path.substr(10)); });
+        });
     Resources::RegisterProvider("PieceModels/",
                                 [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
                                   if (&type != &PieceModel::StaticType()) return nullptr;

@@ -57,6 +57,7 @@ std::string Gpu::VendorName() const {
 
 void Gpu::Start(bool live) {
   live_ = live;
+  ++generation_;
   InvalidateState();
   if (!live_) return;
   // Settings that never change afterwards.

@@ -64,6 +64,9 @@ class Gpu {
   // forgets the cached state. Sets the state GL starts with.
   void Start(bool live);
   bool Live() const { return live_; }
+  // Counts the starts: a GL name made under another generation belongs to a context that is
+  // gone, so its holder forgets it instead of using or deleting it.
+  std::uint32_t Generation() const { return generation_; }
   // The driver's names of the renderer and its vendor; empty when not live.
   std::string RendererName() const;
   std::string VendorName() const;
@@ -124,6 +127,7 @@ class Gpu {
   static constexpr std::uint32_t kUnknown = 0xffffffffu;
 
   bool live_ = false;
+  std::uint32_t generation_ = 0;
   std::uint32_t nextName_ = 0;
   GpuStats stats_;
 

@@ -32,6 +32,8 @@ Bounds Bounds::Transformed(const glm::mat4& m) const {
 
 Mesh::~Mesh() {
   Gpu& gpu = Gpu::Device();
+  // Names of a context that is gone may name another object of the current one.
+  if (gpuGeneration_ != gpu.Generation()) return;
   gpu.DeleteVertexArray(vao_);
   gpu.DeleteBuffer(vertexBuffer_);
   gpu.DeleteBuffer(indexBuffer_);
@@ -182,6 +184,7 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> instances, bool mergeS
 
 void Mesh::Upload(bool makeNoLongerReadable) {
   Gpu& gpu = Gpu::Device();
+  ForgetStaleBuffers();
   if (dirty_ && readable_) {
     // Layout: position, then each array the mesh has, interleaved.
     const bool hasNormals = normals_.size() == positions_.size() && !normals_.empty();
@@ -231,6 +234,7 @@ void Mesh::Upload(bool makeNoLongerReadable) {
 
     if (gpu.Live()) {
       if (vao_ == 0) {
+        gpuGeneration_ = gpu.Generation();
         vao_ = gpu.CreateVertexArray();
         vertexBuffer_ = gpu.CreateBuffer();
         indexBuffer_ = gpu.CreateBuffer();
@@ -298,7 +302,20 @@ void Mesh::Upload(bool makeNoLongerReadable) {
   }
 }
 
+void Mesh::ForgetStaleBuffers() {
+  if (vao_ == 0 || gpuGeneration_ == Gpu::Device().Generation()) return;
+  vao_ = vertexBuffer_ = indexBuffer_ = 0;
+  vertexCapacity_ = indexCapacity_ = 0;
+  // Uploaded as no longer readable: nothing is left to upload again, so it draws nothing.
+  if (readable_) {
+    dirty_ = true;
+  } else {
+    uploadedVertices_ = 0;
+  }
+}
+
 bool Mesh::BindForDraw(int subMesh, int* count, std::uint32_t* first, bool* wideIndices) {
+  ForgetStaleBuffers();
   // A mesh built while there was no GL reaches the GPU once there is.
   if (vao_ == 0 && readable_ && Gpu::Device().Live()) dirty_ = true;
   if (dirty_) Upload();

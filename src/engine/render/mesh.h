@@ -112,7 +112,11 @@ class Mesh : public Object {
   bool readable_ = true;
   bool dirty_ = true;
 
+  // Drops GL names made under an earlier device generation (their context is gone).
+  void ForgetStaleBuffers();
+
   std::uint32_t vao_ = 0;
+  std::uint32_t gpuGeneration_ = 0;  // the device's generation when vao_ was made
   std::uint32_t vertexBuffer_ = 0;
   std::uint32_t indexBuffer_ = 0;
   std::size_t vertexCapacity_ = 0;  // bytes

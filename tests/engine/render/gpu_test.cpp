@@ -3,6 +3,11 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh.h"
 #include "offscreen_fixture.h"
 
 namespace {
@@ -88,6 +93,68 @@ TEST(GpuWithoutGl, EveryCallIsANoOpWithDistinctNames) {
   EXPECT_EQ(gpu.Stats().drawCalls, 1u);
   EXPECT_EQ(gpu.Stats().triangles, 2u);
   EXPECT_TRUE(gpu.CacheMatchesGl());
+}
+
+// Meshes drawn on one context and kept while that context goes and another starts: one drawn
+// again uploads itself again on the new context; one dropped leaves the new context's objects
+// alone (GL names start over in each context, so its old names may name them).
+TEST_F(GpuTest, MeshesKeptAcrossANewContextUploadAgainAndDeleteNothingOfIt) {
+  auto triangle = [] {
+    auto mesh = New<Mesh>();
+    const glm::vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(corners);
+    mesh->SetTriangles(std::vector<std::uint32_t>{0, 1, 2}, 0);
+    return mesh;
+  };
+  auto boundVertexArray = [](Mesh& mesh) -> GLint {
+    int count = 0;
+    std::uint32_t first = 0;
+    bool wide = false;
+    if (!mesh.BindForDraw(0, &count, &first, &wide)) return -1;
+    GLint vao = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    return vao;
+  };
+
+  std::string error;
+  std::unique_ptr<platform::OffscreenContext> first = platform::OffscreenContext::Open(&error);
+  ASSERT_NE(first, nullptr) << error;
+  first->MakeCurrent();
+  Gpu::Device().Start(true);
+  Ptr<Mesh> kept = triangle(), dropped = triangle();
+  ASSERT_GT(boundVertexArray(*kept), 0);
+  ASSERT_GT(boundVertexArray(*dropped), 0);
+  const std::uint32_t generation = Gpu::Device().Generation();
+
+  Gpu::Device().Start(false);
+  first.reset();
+  std::unique_ptr<platform::OffscreenContext> second = platform::OffscreenContext::Open(&error);
+  ASSERT_NE(second, nullptr) << error;
+  second->MakeCurrent();
+  Gpu::Device().Start(true);
+  EXPECT_NE(Gpu::Device().Generation(), generation);
+
+  Ptr<Mesh> fresh = triangle(), fresh2 = triangle();
+  const GLint freshVaos[] = {boundVertexArray(*fresh), boundVertexArray(*fresh2)};
+  const GLint keptVao = boundVertexArray(*kept);
+  ASSERT_GT(keptVao, 0);
+  EXPECT_TRUE(glIsVertexArray(static_cast<GLuint>(keptVao)));
+  for (GLint vao : freshVaos) {
+    ASSERT_GT(vao, 0);
+    EXPECT_NE(keptVao, vao);
+  }
+
+  dropped = nullptr;
+  for (GLint vao : freshVaos) EXPECT_TRUE(glIsVertexArray(static_cast<GLuint>(vao))) << vao;
+  EXPECT_EQ(boundVertexArray(*fresh), freshVaos[0]);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  kept = fresh = fresh2 = nullptr;
+  Gpu::Device().Start(false);
+  second.reset();
+  std::string sharedError;
+  render_testing::SharedContext(&sharedError)->MakeCurrent();
+  Gpu::Device().Start(true);
 }
 
 }  // namespace
