@@ -244,8 +244,8 @@ TEST_F(RacePassHelperTest, TaskTextsCountDistancesInWholeMilesAndNameTheClassAsI
   Localization::Reset();
 }
 
-// Each task type puts its names in the places its text asks for; the orange item is followed
-// by the blueprints word.
+// Each task type puts its names in the places its text asks for, in the singular for one; the
+// orange item is followed by the blueprints word.
 TEST_F(RacePassHelperTest, TaskTextsNameTheEventDistanceItemAndBlueprint) {
   Localization::Reset();
   Localization::SetLanguage(Language::English);
@@ -262,6 +262,12 @@ TEST_F(RacePassHelperTest, TaskTextsNameTheEventDistanceItemAndBlueprint) {
       {Type::WIN_RESOURCES, 5, "Win 5 orange blueprints"},
       {Type::WIN_RESOURCES_IN_EVENT_RACES, 6, "Win 6 orange blueprints in League tournament"},
       {Type::DRIVE_EVENT_RACE, 7999, "Drive 7 miles in League tournament"},
+      // One race, mile, time or box reads in the singular.
+      {Type::WIN_EVENT_RACE, 1, "Win 1 race in League tournament"},
+      {Type::TAKE_PART_IN_EVENT, 1, "Take part in League tournament 1 time"},
+      {Type::DRIVE_EVENT_RACE, 1999, "Drive 1 mile in League tournament"},
+      {Type::OPEN_BOX, 1, "Open 1 prize box"},
+      {Type::OPEN_BOX, 2, "Open 2 prize boxes"},
   };
   for (const auto& c : cases) {
     auto task = Task("text", c.type, c.value);

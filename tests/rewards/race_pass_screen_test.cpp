@@ -230,6 +230,12 @@ TEST_F(RacePassScreenTest, TheTasksTabListsTheQuestsAndTheDayAndACompletedTaskFi
   Frames(2);
   EXPECT_TRUE(root->Find("Tasks")->ActiveSelf());
   EXPECT_FALSE(root->Find("Rewards")->ActiveSelf());
+  // The keys start on the tab shown, not on a claim of the hidden prizes.
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), root->Find("Sections/Button-Tasks"));
+  EXPECT_TRUE(root->Find("Tasks")->ActiveSelf());
   SceneObject* quests = root->Find("Tasks/Quests/List");
   SceneObject* daily = root->Find("Tasks/Daily/List");
   ASSERT_EQ(quests->Children().size(), 3u);

@@ -120,6 +120,13 @@ std::string RacePassLocalization::GetTaskLocalization(const wire::RacePassTask& 
   int32_t miles = value / OneMileModifier;
   // A type without a text of its own shows what it counts.
   if (key.empty()) return std::to_string(value);
+  // A task of one race, mile or box reads in the singular where the texts have one.
+  const bool counted_in_miles =
+      task.TaskType() == T::DRIVE_DRAG_RACE || task.TaskType() == T::DRIVE_DRIFT_RACE ||
+      task.TaskType() == T::DRIVE_DRAG_RACE_IN_CAR_CLASS ||
+      task.TaskType() == T::DRIVE_DRIFT_RACE_IN_CAR_CLASS || task.TaskType() == T::DRIVE_EVENT_RACE;
+  if ((counted_in_miles ? miles : value) == 1 && Localization::Exists(key + SingularSuffix))
+    key += SingularSuffix;
   std::string text = Localize(key);
   switch (task.TaskType()) {
     case T::INSTALL_BLUEPRINT:

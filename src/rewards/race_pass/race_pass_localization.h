@@ -17,6 +17,8 @@ class RacePassLocalization : public Object {
  public:
   static constexpr int32_t OneMileModifier = 1000;
   static constexpr const char* BlueprintsWordLocalizationKey = "lblRacePassMission41";
+  // The key of a task's text in the singular is its plural key followed by this.
+  static constexpr const char* SingularSuffix = "One";
   static constexpr const char* Path = "GameplaySettings/RacePass/Localization/RacePassLocalization";
 
   // A task type's text key.

@@ -193,6 +193,8 @@ void RacePassScreen::OnAwake() {
     track->Claimed += {this, &RacePassScreen::OnClaimed};
   if (TimerByServer* timer = _racePassTimer.get())
     timer->TimerEnded += {this, &RacePassScreen::OnSeasonTimerEnded};
+  if (auto* sections = GameObject()->GetComponent<RacePassSectionsSwitcher>())
+    sections->SectionShown += {this, &RacePassScreen::ChooseKeyStart};
 }
 
 void RacePassScreen::OpenRacePassInfo() {
@@ -226,7 +228,16 @@ void RacePassScreen::UpdateView() {
   if (LevelSeller* seller = _levelSeller.get())
     seller->UpdateView(racePassHelper->CurrentTier() < tiers);
   if (TiersRewardsHandler* track = _rewardsHandler.get()) track->UpdateRewards(PremiumUnlocked());
-  // The keys start on the first prize waiting to be claimed.
+  ChooseKeyStart();
+}
+
+void RacePassScreen::ChooseKeyStart() {
+  auto* sections = GameObject()->GetComponent<RacePassSectionsSwitcher>();
+  if (sections && sections->TasksShown()) {
+    UiToggle* tab = sections->_tasksSectionToggle.get();
+    SelectedItem = tab ? tab->GameObject() : nullptr;
+    return;
+  }
   TierReward* first = FirstAvailableReward();
   UiButton* claim = first ? first->_claimedRewardButton.get() : nullptr;
   SelectedItem = claim ? claim->GameObject() : nullptr;
@@ -256,6 +267,8 @@ void RacePassScreen::OnClose() {
   if (LevelSeller* seller = _levelSeller.get()) seller->LevelBought.RemoveOwner(this);
   if (TiersRewardsHandler* track = _rewardsHandler.get()) track->Claimed.RemoveOwner(this);
   if (TimerByServer* timer = _racePassTimer.get()) timer->TimerEnded.RemoveOwner(this);
+  if (auto* sections = GameObject()->GetComponent<RacePassSectionsSwitcher>())
+    sections->SectionShown.RemoveOwner(this);
 }
 
 void RacePassScreen::OnClaimed() {

@@ -120,6 +120,9 @@ class RacePassScreen : public PlanimatedScreen {
 
  private:
   void OnClaimed();
+  // The keys start where the shown section has its first choice: the first prize waiting to be
+  // claimed, or the tasks tab while the tasks are shown.
+  void ChooseKeyStart();
   void OnSeasonTimerEnded();
   void StartSeasonTimer();
   bool initialized_ = false;

@@ -209,6 +209,10 @@ UiToggle* RacePassSectionsSwitcher::RewardsSectionToggle() const {
   return _rewardsSectionToggle.get();
 }
 
+bool RacePassSectionsSwitcher::TasksShown() const {
+  return _tasksSectionToggle && _tasksSectionToggle->IsOn();
+}
+
 void RacePassSectionsSwitcher::Awake() {
   for (UiToggle* toggle : {_rewardsSectionToggle.get(), _tasksSectionToggle.get()})
     if (toggle) toggle->changed += {this, [this](bool) { Apply(); }};
@@ -228,6 +232,7 @@ void RacePassSectionsSwitcher::Apply() {
     rewards->SetActive(_rewardsSectionToggle && _rewardsSectionToggle->IsOn());
   if (SceneObject* tasks = _tasksSection.get())
     tasks->SetActive(_tasksSectionToggle && _tasksSectionToggle->IsOn());
+  SectionShown.Fire();
 }
 
 // ---- the pad's scrolling ----

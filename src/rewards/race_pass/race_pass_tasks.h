@@ -111,6 +111,9 @@ class RacePassSectionsSwitcher : public Component {
   Ref<UiToggle> _rewardsSectionToggle, _tasksSectionToggle;
 
   UiToggle* RewardsSectionToggle() const;
+  bool TasksShown() const;
+  // Fired whenever the toggles have shown one section and hidden the other.
+  Event<> SectionShown;
 
   void Awake() override;
   void Start() override;
