@@ -22,6 +22,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/Event.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
@@ -211,7 +212,12 @@ TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayer
   EXPECT_EQ(league.Place(), 3);
   EXPECT_GE(league.Score(), 900);
   EXPECT_LE(league.Score(), 1198);
-  EXPECT_EQ((*league.Places())[0]->LocalizedName()->Value_string().rfind(",testDivisionName", 0),
+  // Each division is named as its threshold ranks it, in every language's column.
+  EXPECT_EQ(LocalizationExtensions::ParseServerLocalization((*league.Places())[0]->LocalizedName()),
+            "Rookie division");
+  EXPECT_EQ(LocalizationExtensions::ParseServerLocalization((*league.Places())[3]->LocalizedName()),
+            "Gold division");
+  EXPECT_EQ((*league.Places())[5]->LocalizedName()->Value_string().rfind(",Diamond division,", 0),
             0u);
   // A later preparation hands out the same record.
   events->PrepareGameEvent(model, {});

@@ -45,8 +45,9 @@ class OfflineGameEventManager : public GameEventManager {
     CarBoosterPower = 15,
     WildCards = 16
   };
-  // The localized name of every league place made here.
-  static const std::string NAME_DIVISION;
+  // The server-localized name of a league place made here, as a division with this lower score
+  // is called: an empty column, then the same name in each of the thirteen languages' columns.
+  static std::string DivisionName(int32_t lowerScore);
 
   void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) override;
   void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
