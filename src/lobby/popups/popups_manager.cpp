@@ -9,6 +9,7 @@
 #include "events/career_manager.h"
 #include "events/game_event_manager.h"
 #include "events/restrictions/event_restriction_checks.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_tile.h"
 #include "player/cross_session_data.h"
@@ -152,10 +153,12 @@ bool PopupsManager::ShowShortTermLeaderboardFinalStats(Callback<> onClosed) {
   if (!cross || !stats || !stats->IsInTop() || !stats->WonSomething() ||
       stats->EventId() == cross->ShortTermFinalStatsShownEventId())
     return false;
-  // TODO(WeeklyEventsPrizesController): open the prizes screen with these final stats
-  // (InitFinal), attach `onClosed` to its closing and answer true; it stores the event id as
-  // shown when it starts.
-  return false;
+  // The popup stores the event id as shown when it starts.
+  auto* popup = uiManager ? uiManager->Open<WeeklyEventsPrizesController>() : nullptr;
+  if (!popup) return false;
+  popup->InitFinal(*stats);
+  popup->OnClosed += {this, [onClosed]() mutable { onClosed.Fire(); }};
+  return true;
 }
 
 bool PopupsManager::ShowLeagueLeaderboardFinalStats(Callback<> onClosed) {
@@ -166,9 +169,11 @@ bool PopupsManager::ShowLeagueLeaderboardFinalStats(Callback<> onClosed) {
   if (!cross || !stats) return false;
   if (stats->WonSomething()) {
     if (stats->EventId() == cross->LeagueFinalStatsShownEventId()) return false;
-    // TODO(WeeklyEventsPrizesController): open the prizes screen with the league's final stats,
-    // attach `onClosed` to its closing and answer true.
-    return false;
+    auto* popup = uiManager ? uiManager->Open<WeeklyEventsPrizesController>() : nullptr;
+    if (!popup) return false;
+    popup->InitFinal(*stats);
+    popup->OnClosed += {this, [onClosed]() mutable { onClosed.Fire(); }};
+    return true;
   }
   // Nothing won: the end of the league is told once, on a ticker.
   const auto& told = cross->LeagueLeaderboardFinalStatsNotInTopTickersShownEventIds();

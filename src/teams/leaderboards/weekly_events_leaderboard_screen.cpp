@@ -14,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -404,9 +405,12 @@ void WeeklyEventsLeaderboardController::OnRowClicked(const Ptr<wire::Leaderboard
 void WeeklyEventsLeaderboardController::OnPrizesPressed() {
   Ptr<GameEventModel> model = Model();
   if (!model || !model->PlacePrizes) return;
-  // TODO(WeeklyEventsPrizesController): the place prizes (and, for the league, the event
-  // group) in the prize overview.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  auto* prizes = uiManager->Open<WeeklyEventsPrizesController>();
+  if (!prizes) return;
+  if (leagueEventModel_)
+    prizes->InitHint(leagueEventModel_->EventGroup, model->PlacePrizes);
+  else
+    prizes->InitHint(model->PlacePrizes);
 }
 
 void WeeklyEventsLeaderboardController::OnBackPressed() {

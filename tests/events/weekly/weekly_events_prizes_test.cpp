@@ -1,0 +1,287 @@
+// The weekly events' place prizes as an offline player meets them: the league standings'
+// prizes button pages through the group's place ranges by mouse and by keys; a finished
+// event's result comes once per event from the lobby's popups, shows the player's place and
+// what he won, and passes the lobby on when it is closed. The ranges follow the server's place
+// list whatever its order.
+#include "events/weekly/weekly_events_prizes_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../race/race_scene_fixture.h"
+
+#include "career/briefings/event_briefing_base.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/popups/popups_manager.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardEventLeague.h"
+#include "wire/LeagueLeaderboardStats.h"
+#include "wire/PlacePrize.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/RealPrize.h"
+#include "wire/ShortTermLeaderboardStats.h"
+#include "wire/Variant.h"
+#include "wire/WildCard.h"
+
+namespace {
+
+Ptr<wire::PlacePrize> Place(int32_t place, int32_t funds, int32_t color = 0) {
+  auto entry = New<wire::PlacePrize>();
+  entry->SetPlace(place);
+  if (funds > 0) {
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    entry->SetPrize(prize);
+  }
+  if (color != 0) entry->SetColor(color);
+  return entry;
+}
+
+Ptr<List<Ptr<wire::PlacePrize>>> Places(std::initializer_list<Ptr<wire::PlacePrize>> entries) {
+  auto list = New<List<Ptr<wire::PlacePrize>>>();
+  for (const auto& e : entries) list->Add(e);
+  return list;
+}
+
+std::vector<std::string> Texts(const std::vector<FilledPlacePrize>& ranges) {
+  std::vector<std::string> out;
+  for (const auto& r : ranges) out.push_back(r.PlacesText());
+  return out;
+}
+
+TEST(FilledPlacePrizesTest, ConsecutivePlacesShareTheNextListedPrize) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Texts(FilledPlacePrizes(Places({Place(1, 9), Place(3, 5), Place(10, 1)}))),
+            (V{"1", "2-3", "4-10"}));
+  // A listed place without a prize ends the range before it and belongs to none.
+  EXPECT_EQ(Texts(FilledPlacePrizes(Places({Place(1, 9), Place(3, 5), Place(5, 0), Place(10, 1)}))),
+            (V{"1", "2-3", "6-10"}));
+  EXPECT_TRUE(FilledPlacePrizes(nullptr).empty());
+  // Any order gives the same ranges, and the caller's list keeps its own.
+  auto shuffled = Places({Place(10, 1), Place(1, 9), Place(3, 5, 0x0000FF)});
+  const auto ranges = FilledPlacePrizes(shuffled);
+  EXPECT_EQ(Texts(ranges), (V{"1", "2-3", "4-10"}));
+  EXPECT_EQ((*shuffled)[0]->Place(), 10);
+  EXPECT_EQ(ranges[1].prize->Funds(), 5);
+  EXPECT_EQ(ranges[1].color.rgba, 0xFF0000FFu);  // red in the server's lowest byte
+  EXPECT_EQ(ranges[0].color.rgba, 0xFFFFFFFFu);  // no colour: white
+}
+
+class WeeklyEventsPrizesTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    bool loaded = false;
+    DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
+        {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+    ASSERT_TRUE(Until([&] { return loaded; }));
+    auto& cross = *Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  static ::Profile* Profile() { return DependencyInjector::Resolve<Settings>()->Profile().get(); }
+  WeeklyEventsPrizesController* UntilPopup() {
+    WeeklyEventsPrizesController* popup = nullptr;
+    Until([&] {
+      popup = Ui().GetScreen<WeeklyEventsPrizesController>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    });
+    return popup;
+  }
+  static SceneObject* At(WeeklyEventsPrizesController* popup, const char* path) {
+    return popup->GameObject()->Find(path);
+  }
+  // A press and a pause, so that two presses do not make a double click.
+  void Press(SceneObject* o) {
+    Click(o);
+    Frames(30);
+  }
+  static std::string Top(WeeklyEventsPrizesController* popup) {
+    return popup->hintTopLabel->Text();
+  }
+};
+
+TEST_F(WeeklyEventsPrizesTest, TheStandingsPrizesButtonPagesTheGroupsRangesByMouseAndByKeys) {
+  auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  briefing->OnLeaderboardPressed();
+  WeeklyEventsLeaderboardController* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
+    return board && board->Shown() && !board->Loading() && Ui().IsInputEnabled();
+  }));
+  Click(board->GameObject()->Find("Button-Prizes"));
+  auto* popup = UntilPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->IsHintPopup());
+  // The offline group pays its first three places.
+  EXPECT_EQ(Texts(popup->Ranges()), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(popup->headerLabel->Text(), "Reward");
+  EXPECT_EQ(popup->hintLeagueLabel->Text(), "Region A Bronze league [FFB717]Group 1[-]");
+  EXPECT_EQ(popup->rulesLabel->Text(), "The top half of the group moves up to silver");
+  EXPECT_EQ(Top(popup), "1");
+  EXPECT_FALSE(popup->arrowLeft->ActiveSelf());
+  EXPECT_TRUE(popup->arrowRight->ActiveSelf());
+  // First place's prize: its wild card and the cash, one slot each.
+  auto slots = popup->ShownSlots();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0]->ShownParent(), slots[0]->wildCardParent.get());
+  EXPECT_EQ(slots[1]->ShownParent(), slots[1]->fundsParent.get());
+  EXPECT_EQ(slots[1]->GameObject()->Name(), "Prize-0001");
+  auto labels = popup->ShownRangeLabels();
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_TRUE(labels[0]->GameObject()->Find("Marker")->ActiveSelf());
+
+  // Mouse: the right arrow shows the second place; the left one comes back.
+  Press(popup->arrowRight.get());
+  EXPECT_EQ(popup->SelectedPrizeIndex(), 1);
+  EXPECT_EQ(Top(popup), "2");
+  EXPECT_TRUE(popup->arrowLeft->ActiveSelf());
+  EXPECT_FALSE(labels[0]->GameObject()->Find("Marker")->ActiveSelf());
+  EXPECT_TRUE(labels[1]->GameObject()->Find("Marker")->ActiveSelf());
+  Press(popup->arrowRight.get());
+  EXPECT_EQ(Top(popup), "3");
+  EXPECT_FALSE(popup->arrowRight->ActiveSelf());
+  Press(popup->arrowLeft.get());
+  Press(popup->arrowLeft.get());
+  EXPECT_EQ(Top(popup), "1");
+
+  // Keys: from OK up to the right arrow, Return pages on; back closes to the standings.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Top(popup), "2");
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+  EXPECT_TRUE(Until([&] { return board->Shown() && Ui().IsInputEnabled(); }));
+}
+
+TEST_F(WeeklyEventsPrizesTest, AFinishedShortTermEventShowsThePlaceAndTheWonPrizeOnce) {
+  auto stats = New<wire::ShortTermLeaderboardStats>();
+  stats->SetEventId(77);
+  stats->SetRank(2);
+  auto name = New<wire::Variant>();
+  name->SetValue_string("Harbour sprint");
+  stats->SetEventLocalizedName(name);
+  stats->SetPlacePrizes(Places({Place(1, 900, 0x00D7FF), Place(3, 500, 0x0000FF), Place(10, 100)}));
+  auto won = New<wire::Prize>();
+  won->SetFunds(500);
+  won->SetRealPrize(wire::RealPrize{});
+  stats->SetSpecialPrize(won);
+  Profile()->ShortTermStats = stats;
+
+  bool passedOn = false;
+  auto& popups = *DependencyInjector::Resolve<PopupsManager>();
+  ASSERT_TRUE(popups.ShowShortTermLeaderboardFinalStats({{Keep{&Ui()}, [&] { passedOn = true; }}}));
+  auto* popup = UntilPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->IsHintPopup());
+  EXPECT_EQ(popup->headerLabel->Text(), "Harbour sprint is over");
+  EXPECT_EQ(popup->claimTopLabel->Text(), "2");
+  EXPECT_EQ(popup->SelectedPrizeIndex(), 1);  // places 2-3, the range that holds the rank
+  EXPECT_FALSE(popup->nextLeagueLabel->GameObject()->ActiveSelf());
+  // The won prize, not the range's, and never a real prize for this event.
+  auto slots = popup->ShownSlots();
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0]->ShownParent(), slots[0]->fundsParent.get());
+  EXPECT_TRUE(won->HasRealPrize());  // the profile's record is left as it came
+  EXPECT_EQ(Profile()->CrossSessionData->ShortTermFinalStatsShownEventId(), 77);
+  // The button by keys closes it and the lobby's chain goes on.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return passedOn; }));
+  EXPECT_FALSE(Ui().GetScreen<WeeklyEventsPrizesController>());
+  EXPECT_FALSE(popups.ShowShortTermLeaderboardFinalStats({}));
+}
+
+TEST_F(WeeklyEventsPrizesTest, AFinishedLeagueNamesTheNextLeagueAndKeepsItsRealPrize) {
+  auto stats = New<wire::LeagueLeaderboardStats>();
+  stats->SetEventId(12);
+  stats->SetRank(40);  // past every range: the first range's colour
+  stats->SetPlacePrizes(Places({Place(1, 900, 0x0000FF), Place(3, 500)}));
+  auto group = New<wire::LeaderboardEventGroup>();
+  group->SetLeague(wire::LeaderboardEventLeague::BRONZE);
+  stats->SetLeaderboardEventGroup(group);
+  stats->SetNextEventLeague(wire::LeaderboardEventLeague::SILVER);
+  auto won = New<wire::Prize>();
+  won->SetRealPrize(wire::RealPrize{});
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  for (int32_t id : {1, 2, 3}) {
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(id);
+    cars->Add(car);
+  }
+  won->SetPrizeCars(cars);
+  won->SetRandomCar(true);
+  auto wilds = New<List<Ptr<wire::WildCard>>>();
+  for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_BLACK,
+                    wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_BLACK,
+                    wire::WildCardType::BLUEPRINT_BLUE}) {
+    auto card = New<wire::WildCard>();
+    card->SetType(type);
+    wilds->Add(card);
+  }
+  won->SetWildCards(wilds);
+  stats->SetSpecialPrize(won);
+  Profile()->LeagueLeaderboardStats = stats;
+
+  ASSERT_TRUE(DependencyInjector::Resolve<PopupsManager>()->ShowLeagueLeaderboardFinalStats({}));
+  auto* popup = UntilPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->SelectedPrizeIndex(), 0);
+  EXPECT_EQ(At(popup, "Panel/TopLine")->GetComponent<UiGraphic>()->Color().rgba, 0xFF0000FFu);
+  EXPECT_TRUE(popup->nextLeagueLabel->GameObject()->ActiveSelf());
+  EXPECT_EQ(popup->nextLeagueLabel->Text(), "Next week you race in the Silver league");
+  // One cloaked car for the random one, the wild cards by type (3 blue, 2 black), the real prize.
+  auto slots = popup->ShownSlots();
+  ASSERT_EQ(slots.size(), 4u);
+  EXPECT_EQ(slots[0]->ShownParent(), slots[0]->carParent.get());
+  EXPECT_EQ(slots[1]->ShownParent(), slots[1]->wildCardParent.get());
+  EXPECT_EQ(slots[2]->ShownParent(), slots[2]->wildCardParent.get());
+  EXPECT_EQ(slots[3]->ShownParent(), slots[3]->realPrizeParent.get());
+  EXPECT_EQ(Profile()->CrossSessionData->LeagueFinalStatsShownEventId(), 12);
+  Click(At(popup, "Panel/Button-Claim"));
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+}
+
+TEST_F(WeeklyEventsPrizesTest, BeyondEightRangesTheLabelsStopButTheArrowsReachEveryRange) {
+  auto list = New<List<Ptr<wire::PlacePrize>>>();
+  for (int32_t place = 1; place <= 10; ++place) list->Add(Place(place, 100 * place));
+  auto* popup = Ui().Open<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(popup);
+  popup->InitHint(list);
+  ASSERT_EQ(UntilPopup(), popup);
+  EXPECT_FALSE(popup->hintLeagueLabel->GameObject()->ActiveSelf());
+  EXPECT_EQ(popup->rulesLabel->Text(), "");
+  EXPECT_EQ(popup->ShownRangeLabels().size(), 8u);
+  EXPECT_EQ(popup->ShownRangeLabels()[7]->GameObject()->Name(), "Range-0007");
+  for (int i = 0; i < 12; ++i) popup->ArrowRightPressed();
+  EXPECT_EQ(popup->SelectedPrizeIndex(), 9);
+  EXPECT_EQ(Top(popup), "10");
+  for (UiText* label : popup->ShownRangeLabels())
+    EXPECT_FALSE(label->GameObject()->Find("Marker")->ActiveSelf());
+}
+
+}  // namespace
