@@ -536,7 +536,6 @@ void LobbySeasonLeaderboardTile::Load() {
   // No press while the standings load.
   OnEnabledTileClick = {{this, [this] {
                            if (IsLoading()) return;
-                           // TODO(SeasonStandingLeaderboardScreen): the season's standings.
                            LobbyTile::OpenScreenByName("SeasonStandingLeaderboardScreen");
                          }}};
   OnDisabledTileClick = {};
