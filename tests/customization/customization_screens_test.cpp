@@ -1,5 +1,5 @@
 // The customization screens in the lobby, played through real input: the decals screen by keys
-// after Done, and the rim maker's pack that a like unlocks.
+// after Done, the pad's decal editor over it, and the rim maker's pack that a like unlocks.
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
@@ -8,13 +8,17 @@
 #include "core/device/system_tools.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
+#include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
+#include "customization/session/current_decal_editor.h"
 #include "engine/ui/ui_controls.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/DecalLayer.h"
 
 namespace {
 
@@ -25,6 +29,11 @@ class Links : public SystemTools {
     opened.push_back(url);
     return true;
   }
+};
+
+class PadPlugged : public SystemTools {
+ public:
+  bool IsGamepadPresent() override { return true; }
 };
 
 class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
@@ -79,6 +88,73 @@ TEST_F(CustomizationScreensTest, AfterDoneTheButtonOfTheViewShownHasTheKeys) {
   SceneObject* right = UITest::FindUIElement("Buttons/03-Button-Side-Right");
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(input->Selected(), right);
+}
+
+TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {
+  DependencyInjector::ReplaceComponent<SystemTools>(New<PadPlugged>());
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
+  Press("Buttons/03-Button-Side-Right");
+  Press("Button-AddDecal");
+  ASSERT_TRUE(Until([&] {
+    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  Return();
+  ASSERT_TRUE(decals->Context()->DecalEditingMode);
+  const Ptr<ViewDataDecal> edited = decals->Context()->CurrentSelectedDecal;
+  ASSERT_NE(edited, nullptr);
+  const Ptr<wire::DecalLayer> layer = edited->DecalLayer;
+
+  auto openPad = [&] {
+    Press("PadHint/Button-PadEditor");
+    VMGamepadDecalEditor* pad = nullptr;
+    EXPECT_TRUE(Until([&] {
+      pad = Ui().GetScreen<VMGamepadDecalEditor>();
+      return pad && pad->Shown() && Ui().IsInputEnabled();
+    }));
+    return pad;
+  };
+  VMGamepadDecalEditor* pad = openPad();
+  ASSERT_NE(pad, nullptr);
+  // One editor: the decals mode's own, now on the pad's context with the same view and layer.
+  EXPECT_EQ(pad->EditorContext()->CurrentSelectedDecal, edited);
+  EXPECT_EQ(pad->EditorContext()->CurrentSelectedCarSide, "RIGHT");
+  EXPECT_FALSE(decals->editingPanel->ActiveInHierarchy());
+  EXPECT_EQ(decals->decalEditor->GameObject()->Parent(), pad->GameObject());
+  EXPECT_TRUE(decals->decalEditor->Binded());
+  const bool flipped = layer->Flipped();
+  Press("Band/Buttons/02-Button-Flip");
+  EXPECT_NE(layer->Flipped(), flipped);
+  const int32_t x = layer->X();
+  Tap(SDL_SCANCODE_KP_6, SDLK_KP_6);
+  Frames(5);
+  EXPECT_GT(layer->X(), x) << "the numpad moves the decal under the pad's editor";
+
+  // Back leaves the pad's editor with the decal still edited and the tools shown again.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMGamepadDecalEditor>(); }));
+  Frames(5);
+  EXPECT_TRUE(decals->Context()->DecalEditingMode);
+  EXPECT_TRUE(decals->editingPanel->ActiveInHierarchy());
+  EXPECT_EQ(decals->decalEditor->GameObject()->Parent(), decals->GameObject());
+  EXPECT_TRUE(decals->decalEditor->Binded());
+  EXPECT_TRUE(decals->decalEditor->GameObject()->ActiveInHierarchy());
+
+  // Done on the pad finishes the decal: the views come back, the decal stays on the car.
+  pad = openPad();
+  ASSERT_NE(pad, nullptr);
+  Press("Band/Buttons/04-Button-Done");
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMGamepadDecalEditor>(); }));
+  ASSERT_NE(Appeared("Sides"), nullptr);
+  EXPECT_FALSE(decals->Context()->DecalEditingMode);
+  EXPECT_FALSE(decals->editingPanel->ActiveInHierarchy());
+  ASSERT_EQ(decals->Items().size(), 2u);
+  EXPECT_EQ(decals->Items()[0]->DecalLayer, layer);
+  EXPECT_NE(layer->Flipped(), flipped);
 }
 
 TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPage) {

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
+#include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/session/color_picker.h"
 #include "customization/session/current_decal_editor.h"
 #include "engine/render/mesh.h"
@@ -38,7 +39,8 @@ REFLECT(VMDecalsEditor, VMCustomizationBase, FIELD(cameraFovCenter), FIELD(fov),
         FIELD(decalEditor), FIELD(colorPicker), FIELD(resetButton), FIELD(applyButton),
         FIELD(gamepadHelp), FIELD(sidesPanel), FIELD(editingPanel), FIELD(list),
         FIELD(deleteAllButton), FIELD(mirrorButton), FIELD(flipButton), FIELD(deleteButton),
-        FIELD(cameraPlacers), FIELD(rowTemplate), METHOD(SelectSide), METHOD(DeleteAllDecals));
+        FIELD(cameraPlacers), FIELD(rowTemplate), METHOD(SelectSide), METHOD(DeleteAllDecals),
+        METHOD(OpenGamepadDecalEditor));
 REFLECT(NewDecalSelectionController, PlanimatedScreen, FIELD(decalPackList), FIELD(decalList),
         FIELD(packTemplate), FIELD(decalTemplate));
 
@@ -391,6 +393,39 @@ void VMDecalsEditor::DeleteAllDecals() {
                      Refill();
                    }}},
                  "labelNo", {});
+}
+
+VMGamepadDecalEditor* VMDecalsEditor::OpenGamepadDecalEditor() {
+  if (!context_->DecalEditingMode || !context_->CurrentSelectedDecal) return nullptr;
+  if (VMGamepadDecalEditor* open = gamepadEditor_.get()) return open;
+  auto* pad = Ui().OpenOverlay<VMGamepadDecalEditor>();
+  if (!pad) return nullptr;
+  pad->CurrentSelectedCarSide = context_->CurrentSelectedCarSide;
+  pad->CurrentSelectedDecal = context_->CurrentSelectedDecal;
+  pad->editor = decalEditor;
+  gamepadEditor_ = pad;
+  // The component keeps placing the decal under the overlay; only its on-screen tools go.
+  SetActive(editingPanel.get(), false);
+  if (ColorPicker* picker = colorPicker.get()) SetActive(picker->GameObject(), false);
+  pad->OnClosed += {this, &VMDecalsEditor::OnGamepadDecalEditorClosed};
+  return pad;
+}
+
+void VMDecalsEditor::OnGamepadDecalEditorClosed() {
+  VMGamepadDecalEditor* pad = gamepadEditor_.get();
+  const bool ended = pad && pad->EditingEnded();
+  gamepadEditor_ = nullptr;
+  if (ended || !context_->CurrentSelectedDecal) {
+    // Done or Delete on the pad: the decal is finished here as it would be by the tools.
+    SetActive(gamepadHelp.get(), false);
+    context_->SetDecalEditingMode(false);
+    return;
+  }
+  ShowSidePanel(false);
+  if (CurrentDecalEditor* editor = decalEditor.get()) editor->Bind(context_);
+  Ptr<Decal> decal = decalLibrary->GetDecal(context_->CurrentSelectedDecal->DecalInfo.get());
+  if (ColorPicker* picker = colorPicker.get())
+    SetActive(picker->GameObject(), decal && decal->decalType == Decal::DecalType::Shape);
 }
 
 void VMDecalsEditor::OnAddNewDecal() {

@@ -19,6 +19,7 @@ class CurrentDecalEditor;
 class DecalEditorContext;
 class DecalPackDesc;
 class TickersManager;
+class VMGamepadDecalEditor;
 class ViewDataDecal;
 class VipManager;
 namespace wire {
@@ -46,6 +47,9 @@ class VMDecalsEditor : public VMCustomizationBase {
 
   void SelectSide(const std::string& side);
   void DeleteAllDecals();
+  // The decal being edited goes on in the pad's overlay (`VMGamepadDecalEditor`), the same
+  // editor placing it; the on-screen tools hide meanwhile. Null when no decal is edited.
+  VMGamepadDecalEditor* OpenGamepadDecalEditor();
   // The list's item at `index` (the plus last): edits that decal, or adds one.
   void SelectItem(int index);
   void OnBackPressed() override;
@@ -78,12 +82,14 @@ class VMDecalsEditor : public VMCustomizationBase {
   void ShowSidePanel(bool sides);
   void OnSideChanged(const std::string& side);
   void PlaceCamera();
+  void OnGamepadDecalEditorClosed();
 
   Ptr<DecalEditorContext> context_;
   std::vector<Ptr<ViewDataDecal>> items_;
   bool selectingNewDecal_ = false;
   bool newDecalEditing_ = false;
   bool plusAddedToList_ = false;
+  Ref<VMGamepadDecalEditor> gamepadEditor_;
 };
 
 class NewDecalSelectionController : public PlanimatedScreen {
