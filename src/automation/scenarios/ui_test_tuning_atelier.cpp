@@ -5,15 +5,23 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "cars/car_information.h"
+#include "cars/dealer/car_shop_filters_screen.h"
+#include "cars/dealer/car_shop_preview_screen.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "cars/garage/car_select_tile.h"
 #include "cars/garage/garage_screen.h"
 #include "core/extensions/game_domain_extensions.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -23,6 +31,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/snap_list.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarClass.h"
@@ -39,6 +49,15 @@ UI_TEST(UITestTuningAtelier, CheckWCCCarInGarage)
 UI_TEST(UITestTuningAtelier, CheckFOOSECarInGarage)
 UI_TEST(UITestTuningAtelier, ChangeCarFromAtelierToStock)
 UI_TEST(UITestTuningAtelier, NoBrockenCarIconOnCustomizationTile)
+UI_TEST(UITestTuningAtelier, TestCarBrandFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestCarClassAndTierFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestBestForDragFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestBestForDriftFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestCustomAndTunedFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestNewCarsFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestCratesOnlyFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestOtherFilteringInShop)
+UI_TEST(UITestTuningAtelier, AtelierCarsFilteredByBrandAndSwitching)
 
 using Options = OfflineModeManager::StockCarOptions;
 
@@ -48,6 +67,57 @@ constexpr const char* kCustomizeButtonInGarage =
     "Screen-Garage/Content/CustomAndBrand/Btn-Customize";
 constexpr const char* kCustomizeTile = "Tile-Customization";
 constexpr const char* kCustomizeTileLock = "Tile-Customization/Lock_Extended";
+
+constexpr const char* kShopFilterButton = "Screen-CarShop/TitleRow/Button-Filters";
+constexpr const char* kFilterTabBrands = "Screen-CarShopFilters/Tabs/Brands";
+constexpr const char* kFilterTabClasses = "Screen-CarShopFilters/Tabs/Classes";
+constexpr const char* kFilterTabPromos = "Screen-CarShopFilters/Tabs/Promos";
+constexpr const char* kShopInfo = "Screen-CarShop/SelectedCarInfo/";
+constexpr const char* kCarPreviewAtelier = "Screen-CarShopPreview/EngineSoundTest/Atelier";
+constexpr const char* kAtelierBrand = "ABT";
+
+// The dealer's marks of a car that is best for drag, drift or both, and a tile's badge.
+const std::vector<std::string> kBestForNames = {"Screen-CarShop/BestFor/Drag/Label",
+                                                "Screen-CarShop/BestFor/Drift/Label",
+                                                "Screen-CarShop/BestFor/DragAndDrift/Label"};
+const std::vector<std::string> kBadgeNames = {"Badge-Layer/Badge-Back/Label"};
+
+CarShopScreen* Dealer() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopScreen>();
+}
+
+CarShopFiltersScreen* Filters() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopFiltersScreen>();
+}
+
+// The dealer is up, takes input and shows its chosen car.
+bool DealerReady() {
+  CarShopScreen* d = Dealer();
+  return d && d->Shown() && !d->IsLoadingCar() &&
+         DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+}
+
+UiText* ActiveText(SceneObject* o) {
+  if (!o || !o->ActiveInHierarchy()) return nullptr;
+  if (auto* t = o->GetComponent<UiText>()) return t;
+  for (UiText* t : o->GetComponentsInChildren<UiText>())
+    if (t->GameObject()->ActiveInHierarchy()) return t;
+  return nullptr;
+}
+
+bool SameIgnoringCase(std::string a, std::string b) {
+  auto lower = [](std::string& s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  lower(a);
+  lower(b);
+  return a == b;
+}
+
+// The dealer's English texts of its promotions: the filter's items and the tiles' badges.
+std::string PromoButton(const char* key) {
+  return Localize(key);
+}
 
 // One seeded catalogue car: its model name and what sets it apart.
 struct SeededCar {
@@ -92,8 +162,31 @@ std::string PictureBaseName(const std::string& picture) {
 
 }  // namespace
 
+bool PromoTextJudgement::Passes(const std::string& found, const std::vector<std::string>& expected,
+                                Compare how) {
+  return std::any_of(expected.begin(), expected.end(), [&](const std::string& e) {
+    switch (how) {
+      case Compare::Exact:
+        return found == e;
+      case Compare::FoundContainsExpected:
+        return found.find(e) != std::string::npos;
+      case Compare::ExpectedContainsFound:
+        return e.find(found) != std::string::npos;
+    }
+    return false;
+  });
+}
+
+bool PromoTextJudgement::Misses(const std::vector<std::string>& found,
+                                const std::vector<std::string>& expected, Compare how) {
+  if (found.empty()) return false;
+  return std::none_of(found.begin(), found.end(),
+                      [&](const std::string& text) { return Passes(text, expected, how); });
+}
+
 Routine UITestTuningAtelier::Init() {
   settings = DependencyInjector::Resolve<Settings>();
+  shopFilter = DependencyInjector::Resolve<CarsFilter>();
   const Ptr<::Profile>& profile = settings->Profile();
   Check(profile != nullptr, "the offline profile");
   profile->PlayerCars = New<PlayerCars>(settings->Cars());
@@ -304,4 +397,250 @@ Routine UITestTuningAtelier::NoBrockenCarIconOnCustomizationTile() {
     return !FindActiveObject("Tile-Customization/BrokenCar");
   }));
   co_await CheckCustomizeBtnInLobby(true);
+}
+
+// --- The dealer's filters ---
+
+Routine UITestTuningAtelier::OpenShop() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-CarsDealer");
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+}
+
+Routine UITestTuningAtelier::OpenFilteringPanelTabByButtonName(std::string tabButtonName) {
+  co_await OpenShop();
+  co_await Press(kShopFilterButton);
+  co_await WaitScreenAppeared<CarShopFiltersScreen>();
+  co_await Press(tabButtonName);
+  co_await WaitScreenAppeared<CarShopFiltersScreen>();
+  co_await WaitFor(New<Predicate>("the filter's tab lists its items", [] {
+    CarShopFiltersScreen* f = Filters();
+    return f && !f->Items().empty() && DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+  }));
+}
+
+Routine UITestTuningAtelier::StartPromoFilteringByButtonLabelText(std::string labelText) {
+  CarShopFiltersScreen* filters = Filters();
+  Check(filters != nullptr, "the dealer's filters are open");
+  SceneObject* button = nullptr;
+  for (const Ref<FilterItem>& item : filters->Items()) {
+    UiText* label = item ? item->label.get() : nullptr;
+    if (!label || !item->GameObject()->ActiveInHierarchy() || label->Text() != labelText) continue;
+    button = item->GameObject();
+    break;
+  }
+  if (!button) Fail(Format("Cannot find text component with specified text {0}.", labelText));
+  co_await Press(button);
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+}
+
+Routine UITestTuningAtelier::TestCarBrandFilteringInShopRoutine(std::string brandName) {
+  co_await OpenFilteringPanelTabByButtonName(kFilterTabBrands);
+  // The brand's item is the one whose icon is the brand's logo.
+  std::vector<SceneObject*> icons;
+  for (const Ref<FilterItem>& item : Filters()->Items()) {
+    UiPicture* icon = item ? item->icon.get() : nullptr;
+    if (!icon || !icon->GameObject()->ActiveInHierarchy() || item->kind != FilterItem::Kind::Brand)
+      continue;
+    if (PictureBaseName(icon->Picture()).find(brandName) != std::string::npos)
+      icons.push_back(item->GameObject());
+  }
+  if (icons.size() != 1)
+    Fail(Format("Found {0} brand icons for {1} brand - must be only 1 icon.", icons.size(),
+                brandName));
+  co_await Press(icons.front());
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+  const std::string path = std::string(kShopInfo) + "BatchOptimizer/Text-CarBrand";
+  SceneObject* brand = FindActiveObject(path);
+  if (!brand) Fail(Format("Cannot find a game object with the name {0}.", "Text-CarBrand"));
+  auto* text = brand->GetComponent<UiText>();
+  if (!text)
+    Fail(Format("Car brand game object {0} does not contain the Text component.", brand->Name()));
+  const std::string localized = Localize(brandName);
+  // An atelier's car keeps its maker's name; the atelier's filter lists it under the atelier.
+  CarShopScreen* d = Dealer();
+  Ptr<FilteredCar> shown = d ? d->SelectedCar() : nullptr;
+  const auto atelier = shown && shown->Car() ? shown->Car()->TuningAtelier() : std::nullopt;
+  const bool atelierCar =
+      atelier && SameIgnoringCase(std::string(wire::EnumName(*atelier)), brandName);
+  if (!atelierCar && !SameIgnoringCase(text->Text(), localized))
+    Fail(Format("Filtered car brand name {0} does not match the specified car brand name {1}.",
+                text->Text(), localized));
+}
+
+Routine UITestTuningAtelier::TestCarClassAndTierFilteringInShopRoutine(wire::CarClass carClass,
+                                                                       wire::Tier tier) {
+  co_await OpenFilteringPanelTabByButtonName(kFilterTabClasses);
+  // The class's item names the class and, below it, the tier.
+  SceneObject* button = nullptr;
+  for (const Ref<FilterItem>& item : Filters()->Items()) {
+    if (!item || item->kind != FilterItem::Kind::Class || !item->CarClassTier) continue;
+    if (item->CarClassTier->carClass == carClass && item->CarClassTier->tier == tier) {
+      button = item->GameObject();
+      break;
+    }
+  }
+  if (!button)
+    Fail(
+        Format("Cannot find class and tier button game object with labels for class {0} and "
+               "tier {1}.",
+               wire::EnumName(carClass), wire::EnumName(tier)));
+  co_await Press(button);
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+  CarShopScreen* d = Dealer();
+  Ptr<FilteredCar> selected = d ? d->SelectedCar() : nullptr;
+  if (!selected) Fail(Format("Cannot find a game object with the name {0}.", "CarClass"));
+  const Ptr<Cars::Car>& car = selected->Car();
+  if (car->Class() != carClass)
+    Fail(Format("Filtered car class name {0} does not match the specified car class name {1}.",
+                wire::EnumName(car->Class()), wire::EnumName(carClass)));
+  if (car->Tier() != tier)
+    Fail(Format("Filtered car tier name {0} does not match the specified car tier name {1}.",
+                wire::EnumName(car->Tier()), wire::EnumName(tier)));
+  for (CarTileShop* tile : d->tileList->ShownTiles())
+    Check(tile->Entry()->Car()->Class() == carClass && tile->Entry()->Car()->Tier() == tier,
+          "only the chosen class and tier are listed");
+}
+
+Routine UITestTuningAtelier::PromoWalk(std::string targetedButtonLabelText,
+                                       std::vector<std::string> expectedLabelTexts,
+                                       std::vector<std::string> expectedLabelNames,
+                                       std::vector<std::string> expectedBudgeTexts,
+                                       std::vector<std::string> expectedBudgeNames,
+                                       PromoTextJudgement::Compare badgeCompare) {
+  using PromoTextJudgement::Compare;
+  const bool labels = !expectedLabelNames.empty(), badges = !expectedBudgeNames.empty();
+  co_await OpenFilteringPanelTabByButtonName(kFilterTabPromos);
+  co_await StartPromoFilteringByButtonLabelText(targetedButtonLabelText);
+  co_await Seconds{2};
+  std::vector<Ref<CarTileShop>> tiles;
+  if (CarShopScreen* d = Dealer(); d && d->tileList)
+    for (CarTileShop* tile : d->tileList->ShownTiles()) tiles.push_back(tile);
+  if (tiles.empty()) Fail("Not a single car tile shop was found.");
+  std::vector<std::vector<std::string>> labelTexts, badgeTexts;
+  for (const Ref<CarTileShop>& tile : tiles) {
+    if (!tile) continue;
+    // The row switches off tiles far from its view: bring the tile there first.
+    if (CarShopScreen* d = Dealer())
+      d->tileList->snapList->SnapCenter(tile->Rect(), SnapList::SelectType::SnapImmediate);
+    co_await NextFrame{};
+    co_await Press(tile->GameObject());
+    co_await Seconds{2};
+    std::vector<std::string> found;
+    for (const std::string& name : expectedLabelNames)
+      if (UiText* t = ActiveText(FindActiveObject(name))) found.push_back(t->Text());
+    if (labels) labelTexts.push_back(found);
+    found.clear();
+    for (const std::string& name : expectedBudgeNames)
+      if (UiText* t = tile ? ActiveText(tile->GameObject()->Find(name)) : nullptr)
+        found.push_back(t->Text());
+    if (badges) badgeTexts.push_back(found);
+    std::string seen;
+    for (const auto* list :
+         {labels ? &labelTexts.back() : nullptr, badges ? &badgeTexts.back() : nullptr})
+      if (list)
+        for (const std::string& t : *list) seen += " [" + t + "]";
+    Log::Info(tile ? tile->GameObject()->Name() + " shows" + seen : std::string("a tile is gone"));
+  }
+  // A walk that found no text at all looked at the wrong objects: that is no pass.
+  auto anyText = [](const std::vector<std::vector<std::string>>& lists) {
+    return std::any_of(lists.begin(), lists.end(), [](const auto& l) { return !l.empty(); });
+  };
+  Check(anyText(labelTexts) || anyText(badgeTexts), "the listed cars show the promotion's texts");
+  auto anyMisses = [](const std::vector<std::vector<std::string>>& lists,
+                      const std::vector<std::string>& expected, Compare how) {
+    return std::any_of(lists.begin(), lists.end(), [&](const std::vector<std::string>& list) {
+      return PromoTextJudgement::Misses(list, expected, how);
+    });
+  };
+  const bool labelMiss = labels && anyMisses(labelTexts, expectedLabelTexts, Compare::Exact);
+  const bool badgeMiss = badges && anyMisses(badgeTexts, expectedBudgeTexts, badgeCompare);
+  const bool failed = labels && badges ? labelMiss && badgeMiss : labelMiss || badgeMiss;
+  if (failed) Fail("Some objects dont have a label with expected texts.");
+}
+
+Routine UITestTuningAtelier::TestBestForDragOrDriftFilteringInShopByLabelTextRoutine(
+    std::string targetedButtonLabelText, std::vector<std::string> expectedLabelTexts,
+    std::vector<std::string> expectedLabelNames) {
+  if (targetedButtonLabelText.empty()) Fail("Targeted button label text does not specified.");
+  if (expectedLabelTexts.empty()) Fail("Expected label texts does not specified.");
+  co_await PromoWalk(targetedButtonLabelText, expectedLabelTexts, expectedLabelNames, {}, {},
+                     PromoTextJudgement::Compare::Exact);
+}
+
+Routine UITestTuningAtelier::TestPromoFilteringInShopByBudgeLabelTextRoutine(
+    std::string targetedButtonLabelText, std::vector<std::string> expectedBudgeTexts,
+    std::vector<std::string> expectedBudgeNames,
+    bool requireFullEquivalenceOfBudgeTextToExpectedBudgeText) {
+  if (targetedButtonLabelText.empty()) Fail("Targeted button label text does not specified.");
+  if (expectedBudgeTexts.empty()) Fail("Expected label texts does not specified.");
+  co_await PromoWalk(targetedButtonLabelText, {}, {}, expectedBudgeTexts, expectedBudgeNames,
+                     requireFullEquivalenceOfBudgeTextToExpectedBudgeText
+                         ? PromoTextJudgement::Compare::Exact
+                         : PromoTextJudgement::Compare::FoundContainsExpected);
+}
+
+Routine UITestTuningAtelier::TestCarBrandFilteringInShop() {
+  co_await TestCarBrandFilteringInShopRoutine(kAtelierBrand);
+}
+
+Routine UITestTuningAtelier::TestCarClassAndTierFilteringInShop() {
+  co_await TestCarClassAndTierFilteringInShopRoutine(wire::CarClass::STREET_RACER,
+                                                     wire::Tier::STREET);
+}
+
+Routine UITestTuningAtelier::TestBestForDragFilteringInShop() {
+  co_await TestBestForDragOrDriftFilteringInShopByLabelTextRoutine(
+      PromoButton("labelBestForDrag"),
+      {Localize("labelBestForDrag"), Localize("labelBestForDragAndDrift")}, kBestForNames);
+}
+
+Routine UITestTuningAtelier::TestBestForDriftFilteringInShop() {
+  co_await TestBestForDragOrDriftFilteringInShopByLabelTextRoutine(
+      PromoButton("labelBestForDrift"),
+      {Localize("labelBestForDrift"), Localize("labelBestForDragAndDrift")}, kBestForNames);
+}
+
+Routine UITestTuningAtelier::TestCustomAndTunedFilteringInShop() {
+  co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(
+      PromoButton("buttonLabelCTPromo"),
+      {Localize("labelCusomBuildMarker"), Localize("labelTuningAtelier")}, kBadgeNames, true);
+}
+
+Routine UITestTuningAtelier::TestNewCarsFilteringInShop() {
+  co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(
+      PromoButton("buttonLabelNewCars"), {Localize("labelNewCar")}, kBadgeNames, true);
+}
+
+Routine UITestTuningAtelier::TestCratesOnlyFilteringInShop() {
+  co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(
+      PromoButton("buttonLabelCrateOnly"), {Localize("labelOutOfStock")}, kBadgeNames, true);
+}
+
+Routine UITestTuningAtelier::TestOtherFilteringInShop() {
+  co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(PromoButton("buttonLabelOtherPromo"),
+                                                           {"otherCar1", "otherCar2", "otherCar3"},
+                                                           kBadgeNames, true);
+}
+
+Routine UITestTuningAtelier::AtelierCarsFilteredByBrandAndSwitching() {
+  co_await TestCarBrandFilteringInShopRoutine(kAtelierBrand);
+  // The preview names the atelier exactly for an atelier's car (the dealer lists the ABT
+  // brand's cars and the ABT atelier's together).
+  CarShopScreen* d = Dealer();
+  Ptr<FilteredCar> shown = d ? d->SelectedCar() : nullptr;
+  const bool atelierCar = shown && shown->Car() && shown->Car()->TuningAtelier().has_value();
+  co_await Press("Screen-CarShop/Actions/Button-CarPreview");
+  co_await WaitScreenAppeared<CarShopPreviewScreen>();
+  if (atelierCar)
+    co_await WaitFor(New<LabelTextAppeared>(std::string(kCarPreviewAtelier) + "/Label",
+                                            Localize("labelDesignedBy") + " " + kAtelierBrand));
+  else
+    co_await WaitFor(New<ObjectDisappeared>(kCarPreviewAtelier));
 }

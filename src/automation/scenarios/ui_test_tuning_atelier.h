@@ -3,7 +3,9 @@
 // the player four atelier cars and a stock car. The scenarios check how the garage and the
 // lobby lock the styling of an atelier car: the atelier's logo in place of the garage's styling
 // button, and the lobby's styling tile locked with that logo, whose press says why instead of
-// opening the styling; the lock follows the current car.
+// opening the styling; the lock follows the current car. The dealer's scenarios choose a brand,
+// a class or a promotion in its filters and judge the filter by what each listed car then
+// shows (its badge, the best-for marks), and look at an atelier's custom build in the dealer.
 #pragma once
 
 #include <string>
@@ -11,10 +13,23 @@
 
 #include "automation/ui_test.h"
 #include "engine/runtime/object.h"
+#include "wire/CarClass.h"
+#include "wire/Tier.h"
 
 class CarTile;
+class CarTileShop;
+class CarsFilter;
 class PlayerCar;
 class Settings;
+
+// How the dealer's promotion scenarios judge the texts found for the listed cars. A car's list
+// misses when it holds texts and none of them passes; a car with no list cannot miss.
+namespace PromoTextJudgement {
+enum class Compare { Exact, FoundContainsExpected, ExpectedContainsFound };
+bool Passes(const std::string& found, const std::vector<std::string>& expected, Compare how);
+bool Misses(const std::vector<std::string>& found, const std::vector<std::string>& expected,
+            Compare how);
+}  // namespace PromoTextJudgement
 
 class UITestTuningAtelier : public UITest {
   REFLECTED;
@@ -35,14 +50,42 @@ class UITestTuningAtelier : public UITest {
   Routine CheckFOOSECarInGarage();
   Routine ChangeCarFromAtelierToStock();
   Routine NoBrockenCarIconOnCustomizationTile();
-  // TODO(CarShopFiltersScreen): the dealer's promo-tab and atelier custom-build filter scenarios
-  // want the promo buttons and the tiles' promotion texts under the names the scenarios press
-  // (the brand and class filters have theirs in the car shop scenarios).
+  Routine TestCarBrandFilteringInShop();
+  Routine TestCarClassAndTierFilteringInShop();
+  Routine TestBestForDragFilteringInShop();
+  Routine TestBestForDriftFilteringInShop();
+  Routine TestCustomAndTunedFilteringInShop();
+  Routine TestNewCarsFilteringInShop();
+  Routine TestCratesOnlyFilteringInShop();
+  Routine TestOtherFilteringInShop();
+  Routine AtelierCarsFilteredByBrandAndSwitching();
   // TODO(VMInventory): the blueprint logo scenarios want the market's seller line and the
   // mechanic screen's new-blueprint picture under the names the scenarios read.
 
  private:
   Routine OpenGarage();
+  Routine OpenShop();
+  Routine OpenFilteringPanelTabByButtonName(std::string tabButtonName);
+  Routine StartPromoFilteringByButtonLabelText(std::string labelText);
+  Routine TestCarBrandFilteringInShopRoutine(std::string brandName);
+  Routine TestCarClassAndTierFilteringInShopRoutine(wire::CarClass carClass, wire::Tier tier);
+  // Presses each car the promotion lists and gathers the texts the named objects show: the
+  // best-for marks anywhere on the dealer (labels), the car tile's own badge (badges). Fails
+  // when a label list misses (labels only), a badge list misses (badges only), or, with both,
+  // when some label list and some badge list miss.
+  Routine PromoWalk(std::string targetedButtonLabelText,
+                    std::vector<std::string> expectedLabelTexts,
+                    std::vector<std::string> expectedLabelNames,
+                    std::vector<std::string> expectedBudgeTexts,
+                    std::vector<std::string> expectedBudgeNames,
+                    PromoTextJudgement::Compare badgeCompare);
+  Routine TestBestForDragOrDriftFilteringInShopByLabelTextRoutine(
+      std::string targetedButtonLabelText, std::vector<std::string> expectedLabelTexts,
+      std::vector<std::string> expectedLabelNames);
+  Routine TestPromoFilteringInShopByBudgeLabelTextRoutine(
+      std::string targetedButtonLabelText, std::vector<std::string> expectedBudgeTexts,
+      std::vector<std::string> expectedBudgeNames,
+      bool requireFullEquivalenceOfBudgeTextToExpectedBudgeText);
   Routine CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlayerCar);
   // Car select from the garage: the target's tile pressed and chosen, back in the garage.
   Routine SelectInCarSelect(Ptr<PlayerCar> targetedPlayerCar);
@@ -58,5 +101,6 @@ class UITestTuningAtelier : public UITest {
   void MakeCurrent(const Ptr<PlayerCar>& car);
 
   Ptr<Settings> settings;
+  Ptr<CarsFilter> shopFilter;
   Ptr<PlayerCar> abt_PlayerCar, lb_PlayerCar, wcc_PlayerCar, foose_PlayerCar, playerCar;
 };
