@@ -113,14 +113,13 @@ SceneObject* WeeklyEventsPrizeSubcontroller::Only(const Ref<SceneObject>& parent
 
 int32_t WeeklyEventsPrizeSubcontroller::CurrentStockCarId() const {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  Ptr<PlayerCar> car =
-      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   return car ? car->CarId() : 0;
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowCar(const wire::PrizeCar& car, bool cloakedRandomCar) {
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallCarSubcontroller>(Only(carParent),
-                                                                                true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallCarSubcontroller>(Only(carParent), true))
     view->Init(car, cloakedRandomCar);
 }
 
@@ -150,21 +149,22 @@ void WeeklyEventsPrizeSubcontroller::ShowImprover(wire::UpgradeBlueprintImprover
 void WeeklyEventsPrizeSubcontroller::ShowConsumable(const wire::PrizeConsumable& consumable,
                                                     bool noSpaceInStorage) {
   // Nothing of it fits in the storage: the player hears so.
-  if (consumable.Amount() == 0) TickersHelper::ShowTickerForOverflowConsumables({consumable.Consumable()});
+  if (consumable.Amount() == 0)
+    TickersHelper::ShowTickerForOverflowConsumables({consumable.Consumable()});
   if (auto* view = AbstractItemSubcontroller::Create<ItemSmallConsumableSubcontroller>(
           Only(consumableParent), true))
     view->Init(consumable.Consumable(), consumable.Amount(), noSpaceInStorage);
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowFunds(int32_t amount) {
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallFundsSubcontroller>(
-          Only(fundsParent), true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallFundsSubcontroller>(Only(fundsParent), true))
     view->Init(amount);
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowCoupon(const wire::PrizeCoupon& coupon) {
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(
-          Only(couponParent), true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(Only(couponParent), true))
     view->Init(coupon.Amount());
 }
 
@@ -320,8 +320,8 @@ std::string WeeklyEventsPrizesController::LeagueLabelText() const {
     if (group->HasLeague()) league = group->League();
     number = group->GroupNumber();
   }
-  std::string text = region + " " + LeagueName(league) + " " + Localize("labelStWeeklyLeague") +
-                     " [FFB717]";
+  std::string text =
+      region + " " + LeagueName(league) + " " + Localize("labelStWeeklyLeague") + " [FFB717]";
   if (league == wire::LeaderboardEventLeague::GOLD)
     text += Localize("labelStWeeklyGroupGold");
   else

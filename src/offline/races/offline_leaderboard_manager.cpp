@@ -16,6 +16,7 @@
 #include "wire/Season.h"
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
+#include "wire/ShortTermLeaderboardResponse.h"
 #include "wire/UnixTimeInterval.h"
 
 REFLECT(OfflineLeaderboardManager, LeaderboardManager);
@@ -93,6 +94,24 @@ void OfflineLeaderboardManager::GetLeagueLeaderboard(
   request.SetSize(leaderboardSize);
   request.SetEventGroup(eventGroup);
   onSuccess.Fire(GenerateLeagueLeaderboard(request));
+}
+
+void OfflineLeaderboardManager::GetShortTermLeaderboard(
+    int32_t, int32_t leaderboardSize, Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
+    Callback<Failure>) {
+  auto response = New<wire::ShortTermLeaderboardResponse>();
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t rank = 1; rank <= leaderboardSize; ++rank) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(rank);
+    entry->SetName("Bot_" + std::to_string(rank));
+    entry->SetUserId(offlineModeManager->NextId());
+    entry->SetTimeInMillis(30000 + 100 * (rank - 1));
+    entries->Add(entry);
+  }
+  response->SetEntries(entries);
+  response->SetTotalEntries(entries->Count());
+  onSuccess.Fire(response);
 }
 
 void OfflineLeaderboardManager::GetSeasonLeaderboard(

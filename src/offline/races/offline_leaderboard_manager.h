@@ -1,6 +1,6 @@
 #pragma once
-// Offline leaderboards: the distance, car introduction, league and season boards are made up
-// locally, each call anew. Generated players take fresh offline ids. The near-player short
+// Offline leaderboards: the distance, car introduction, short-term, league and season boards are
+// made up locally, each call anew. Generated players take fresh offline ids. The near-player short
 // term board stays the base service's and still asks the server.
 
 #include "teams/leaderboards/leaderboard_manager.h"
@@ -27,6 +27,11 @@ class OfflineLeaderboardManager : public LeaderboardManager {
                             const Ptr<wire::LeaderboardEventGroup>& eventGroup,
                             Callback<Ptr<wire::LeagueLeaderboardResponse>> onSuccess,
                             Callback<Failure> onFailure) override;
+
+  // The top `leaderboardSize` of bots, a tenth of a second apart from 30 s.
+  void GetShortTermLeaderboard(int32_t eventId, int32_t leaderboardSize,
+                               Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
+                               Callback<Failure> onFailure) override;
 
   // Ranks offset+1 .. offset+size of bots; the transfer line halfway.
   Ptr<wire::LeagueLeaderboardResponse> GenerateLeagueLeaderboard(

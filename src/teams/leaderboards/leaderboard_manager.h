@@ -49,9 +49,9 @@ class LeaderboardManager : public Object {
   virtual void GetCarIntroLeaderboard(int32_t eventId, int32_t offset, int32_t size,
                                       Callback<Ptr<wire::CarIntroLeaderboardResponse>> onSuccess);
   // The top of a short-term board.
-  void GetShortTermLeaderboard(int32_t eventId, int32_t leaderboardSize,
-                               Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
-                               Callback<Failure> onFailure);
+  virtual void GetShortTermLeaderboard(int32_t eventId, int32_t leaderboardSize,
+                                       Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
+                                       Callback<Failure> onFailure);
   // Seven entries around the player's place (rank - 3 on; not clamped at the top).
   virtual void GetNearPlayerShortTermLeaderboard(
       int32_t eventId, int32_t playerRank,

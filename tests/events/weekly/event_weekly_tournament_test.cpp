@@ -1,0 +1,133 @@
+// The weekly tournament's briefing as an offline player opens it from the lobby's tile: the
+// distance and the countdown, the standing for a car that may race, and the standings with
+// their prizes one press away; back returns to the lobby. The best time reads with its gap to
+// the rival.
+#include "events/weekly/event_weekly_tournament_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../race/race_scene_fixture.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
+
+#include "career/briefings/event_widgets.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
+#include "wire/EventType.h"
+
+namespace {
+
+// Texts read the data folder, so a test of them run alone gets one of its own.
+class WeeklyTournamentTimesTest : public testing::Test {
+ protected:
+  WeeklyTournamentTimesTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(WeeklyTournamentTimesTest, TheBestTimeShowsItsGapToTheRival) {
+  const auto text = [](float best, float rival) {
+    return AvailableWeeklyTournament::BestTimeText(best, rival, "none", "<#FF0000>+", "<#00FF00>",
+                                                   "</color>");
+  };
+  EXPECT_EQ(text(38.512f, 38.1f), "38.512 s <#FF0000>+0.412 s</color>");
+  EXPECT_EQ(text(37.9f, 38.1f), "37.9 s <#00FF00>-0.2 s</color>");
+  EXPECT_EQ(text(38.512f, 0), "38.512 s");  // a rival without a time: no gap
+  EXPECT_EQ(text(0, 38.1f), "none");
+}
+
+class EventWeeklyTournamentTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      lobby_ = Ui().GetScreen<LobbyScreen>();
+      return lobby_ && lobby_->Shown() && Ui().IsInputEnabled();
+    }));
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  template <class T>
+  T* UntilShown() {
+    T* screen = nullptr;
+    Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+    return screen;
+  }
+  LobbyScreen* lobby_ = nullptr;
+};
+
+TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithTheirPrizes) {
+  lobby_->GoToPageByType(LobbyPageType::Career);
+  EventTile* weekly =
+      lobby_->GetEventTile(LobbyPageType::Career, wire::EventType::SHORT_TERM_LEADERBOARD);
+  ASSERT_NE(weekly, nullptr);
+  ASSERT_TRUE(Until([&] { return !weekly->EventsReloading(); }));
+  weekly->Tile()->OnClick();
+  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
+  auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(screen->eventNameLabel->Text().empty(), false);
+  EXPECT_FALSE(screen->_distanceText->Text().empty());
+  EXPECT_FALSE(screen->_eventTimer->timerText->Text().empty());
+  // The offline player's car may race it: the standing shows, the requirements do not.
+  ASSERT_TRUE(model->IsRaceable);
+  EXPECT_TRUE(screen->_availableState->_availablePanel->ActiveSelf());
+  EXPECT_FALSE(screen->_unavailableState->_unavailablePanel->ActiveSelf());
+  EXPECT_TRUE(screen->buttonRace->GameObject()->ActiveSelf());
+  EXPECT_EQ(screen->_availableState->_yourRankLabel->Text(),
+            model->YourPosition < 1 ? Localize("labelNA") : std::to_string(model->YourPosition));
+  EXPECT_EQ(screen->_availableState->_opponentTimeTitleLabel->Text(),
+            model->OpponentIsPlayer ? "Beat your best" : "Next rival");
+
+  // The standings, and from there the prizes.
+  Click(screen->_leaderboardButton->GameObject());
+  auto* board = UntilShown<WeeklyEventsLeaderboardController>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  Click(board->GameObject()->Find("Button-Prizes"));
+  auto* prizes = UntilShown<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(prizes);
+  EXPECT_EQ(prizes->Ranges().size(), 3u);
+  EXPECT_FALSE(prizes->hintLeagueLabel->GameObject()->ActiveSelf());  // a short-term event
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+  ASSERT_TRUE(UntilShown<WeeklyEventsLeaderboardController>());
+  Escape();
+  ASSERT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
+  // Back by the close button returns to the lobby.
+  Click(screen->_closeButton->GameObject());
+  EXPECT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby_ && lobby_->Shown(); }));
+}
+
+}  // namespace
