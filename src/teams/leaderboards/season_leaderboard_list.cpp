@@ -100,11 +100,11 @@ UiColor ToUiColor(glm::vec4 c) {
   return (byte(c.r) << 24) | (byte(c.g) << 16) | (byte(c.b) << 8) | byte(c.a);
 }
 
-// A mark drawn as an icon in a colour of the theme's rich text.
-std::string ColoredIcon(UiColor color, const char* icon) {
+// Text in a colour of the toolkit's inline codes.
+std::string Colored(UiColor color, const char* text) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(color.rgba >> 8));
-  return std::string("<#") + hex + "><sprite name=" + icon + "></color>";
+  return std::string("[") + hex + "]" + text + "[-]";
 }
 
 }  // namespace
@@ -157,14 +157,15 @@ void SeasonLeaderboardEntryController::Init(const Ptr<wire::LeaderboardEntry>& e
 
 void SeasonLeaderboardEntryController::SetTrend(const wire::LeaderboardEntry& entry,
                                                 const TrendColors& trendColors) {
-  // "{" climbed, "}" fell, "*" neither; drawn as arrows and a dash.
+  // "{" climbed, "}" fell, "*" neither; the theme draws the first two as arrows.
   trend_ = !entry.HasRankImproved() ? '*' : entry.RankImproved() ? '{' : '}';
   UiText* trend = trendText.get();
   if (!trend) return;
-  trend->rich = true;
-  trend->SetText(trend_ == '{'   ? ColoredIcon(trendColors.up, "menu-up")
-                 : trend_ == '}' ? ColoredIcon(trendColors.down, "menu-down")
-                                 : ColoredIcon(trendColors.equal, "minus"));
+  trend->codes = true;
+  const UiColor color = trend_ == '{'   ? trendColors.up
+                        : trend_ == '}' ? trendColors.down
+                                        : trendColors.equal;
+  trend->SetText(Colored(color, std::string(1, trend_).c_str()));
 }
 
 void SeasonLeaderboardEntryController::OnPressed() {
