@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "ads/quest/ad_quest_manager.h"
+#include "ads/quest/ad_quest_screen.h"
 #include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/garage_screen.h"
@@ -832,12 +834,14 @@ void LobbyPageStore::InitPageInternal() {
     InitLobbyTile(t, {}, nullptr);
   }
   if (LobbyTile* t = dailyGiftTile.get()) {
-    // TODO(AdQuestScreen): the daily ad quest; until the game has it, the shop's free goods.
-    t->OnEnabledTileClick = {{this, [premium] {
-                                if (TypeInfo::Find("AdQuestScreen"))
-                                  LobbyTile::OpenScreenByName("AdQuestScreen");
+    // The ad quest where its videos and configuration are there; else a ticker says why not.
+    t->OnEnabledTileClick = {{this, [] {
+                                auto quest = DependencyInjector::Resolve<AdQuestManager>();
+                                if (quest->IsQuestAvailable())
+                                  DependencyInjector::Resolve<UIManager>()->Open<AdQuestScreen>();
                                 else
-                                  premium();
+                                  DependencyInjector::Resolve<TickersManager>()->ShowMessage(
+                                      "labelShopFreeNon");
                               }}};
     InitLobbyTile(t, {}, nullptr);
   }
@@ -867,7 +871,19 @@ void LobbyPageStore::UpdatePageInternal() {
     int free = LobbyPageHelper::CountToWatchOffers(settings.get());
     t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
   }
-  // TODO(AdQuestManager): the daily gift's mark with DailyGiftTimeLabel while a quest is open.
+  if (LobbyTile* t = dailyGiftTile.get()) {
+    // Marked while today's quest video waits; once it is watched, the time to the next day.
+    auto quest = DependencyInjector::Resolve<AdQuestManager>();
+    const bool open = quest->IsQuestAvailable() && !quest->IsCompleted();
+    const bool waiting = open && quest->IsAdAvailable() &&
+                         !quest->IsStageCollected(quest->Today()) &&
+                         quest->IsCurrentRewardAvailable(quest->Today());
+    if (waiting)
+      t->SetTileMark(true, Format("{0} {1}", 1, Localize("lblFreeReward")), true);
+    else
+      t->SetTileMark(open && quest->IsStageCollected(quest->Today()),
+                     DailyGiftTimeLabel(settings ? settings->CurrentServerTimestamp() : 0), false);
+  }
   if (SpecialOfferTile* banners = offerBanners.get(); banners && !bannersSetUp_)
     banners->UpdateData();
   bannersSetUp_ = false;

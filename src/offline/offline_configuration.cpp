@@ -1,5 +1,6 @@
 // The offline world's configuration: what the server would send in its configuration, its
 // achievement configuration and its video-offer configuration, and the stock catalogue's fill.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
+#include "wire/AdvertisingQuestConfig.h"
 #include "wire/Car.h"
 #include "wire/CarClassTierConfig.h"
 #include "wire/CarCustomBuild.h"
@@ -41,6 +43,8 @@
 #include "wire/OfferType.h"
 #include "wire/PaintFinishType.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/PromotionConfig.h"
 #include "wire/RumbleConfig.h"
 #include "wire/SeasonConfig.h"
@@ -246,6 +250,37 @@ namespace {
 constexpr int32_t kFreeGiftGold = 2;
 constexpr int32_t kFreeGiftCash = 2500;
 constexpr int32_t kMechanicVideoSpeedUpSeconds = 30 * 60;
+
+// The ad quest's week: cash, gold and kits on the weekdays, a larger prize on Sunday.
+Ptr<wire::AdvertisingQuestConfig> OfflineAdQuest() {
+  struct Day {
+    int32_t cash, gold;
+    std::optional<wire::Consumable> kit;
+    int32_t kits;
+  };
+  static const Day kWeek[] = {
+      {2000, 0, {}, 0},  {0, 3, {}, 0}, {0, 0, wire::Consumable::ENGINE_UPGRADE_KIT, 1},
+      {3000, 0, {}, 0},  {0, 5, {}, 0}, {0, 0, wire::Consumable::NITROUS_KIT, 2},
+      {10000, 25, {}, 0}};
+  auto awards = New<List<Ptr<wire::Prize>>>();
+  for (const Day& day : kWeek) {
+    auto prize = New<wire::Prize>();
+    if (day.cash) prize->SetFunds(day.cash);
+    if (day.gold) prize->SetPremiumFunds(day.gold);
+    if (day.kit) {
+      auto unit = New<wire::PrizeConsumable>();
+      unit->SetConsumable(*day.kit);
+      unit->SetAmount(day.kits);
+      prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+      prize->Consumables()->Add(unit);
+    }
+    awards->Add(prize);
+  }
+  auto quest = New<wire::AdvertisingQuestConfig>();
+  quest->SetAwards(awards);
+  quest->SetQuestPeriod(7 * 86400);
+  return quest;
+}
 }  // namespace
 
 void OfflineModeManager::InitVideOfferConfig() {
@@ -264,6 +299,7 @@ void OfflineModeManager::InitVideOfferConfig() {
     // What a video takes off the mechanic's rest.
     if (type == wire::VideoOfferType::SPEED_UP_MECHANIC)
       entry->SetSpeedUpTimeInSeconds(kMechanicVideoSpeedUpSeconds);
+    if (type == wire::VideoOfferType::ADVERTISING_QUEST) entry->SetQuestConfig(OfflineAdQuest());
     types->Set(type, entry);
     priceList->Set(type, OfflineSettings::kFreeGoldPriceListId);
   }

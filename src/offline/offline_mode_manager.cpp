@@ -227,6 +227,9 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
           DependencyInjector::Resolve<DriftRealtimeGameManager>().get()))
     if (const Ptr<::Profile>& profile = settings->Profile(); profile && !profile->DriftRealtime)
       profile->DriftRealtime = drift->CreateEvent();
+  // The ad quest's week, as the server begins one.
+  if (const Ptr<::Profile>& profile = settings->Profile())
+    OfflineVideoOffersManager::StartQuestWeekIfOver(*profile, settings->CurrentServerTimestamp());
   if (whitelist) StockPlayWorld();
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);

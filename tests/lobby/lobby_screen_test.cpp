@@ -97,8 +97,9 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     // The prize screens that the lucky wheel and crates tiles open, and the upgrades'.
     // The team tile's search, and the text field it borrows from the first run. The profile
     // that the profile and settings tiles open.
-    // The holiday quest's hiding places on the lobby.
-    for (const char* folder : {"rewards", "upgrades", "teams", "firstrun", "profile", "Holiday"})
+    // The holiday quest's hiding places on the lobby. The ad quest the store page's tile opens.
+    for (const char* folder :
+         {"rewards", "upgrades", "teams", "firstrun", "profile", "Holiday", "ads"})
       std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
                             std::filesystem::copy_options::recursive);
     Write("test/Screen-OverLobby.yaml",

@@ -2,7 +2,9 @@
 
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
+#include "offline/shop/offline_prize_payment.h"
 
+#include "ads/quest/ad_quest_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -10,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "wire/AdvertisingQuestConfig.h"
 #include "wire/Consumable.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewSpeciality.h"
@@ -47,6 +50,41 @@ void OfflineVideoOffersManager::AddUsedVideoOffer(wire::VideoOfferType type) {
     record->UsedVideoOffers()->Set(type, use);
   }
   use->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+}
+
+void OfflineVideoOffersManager::StartQuestWeekIfOver(::Profile& profile, int64_t now) {
+  if (profile.AdvertisingQuestExpirationTime() > now) return;
+  const int64_t day = AdQuestManager::SecondsInDay;
+  const int64_t midnight = (now / day + 1) * day;
+  const int32_t daysToMonday = (AdQuestManager::Sunday - AdQuestManager::DayOfWeek(now)) % 7;
+  profile.SetAdvertisingQuestStage(0);
+  profile.SetAdvertisingQuestExpirationTime(static_cast<int32_t>(midnight + daysToMonday * day));
+  profile.Thrift()->SetCollectedAdvertisingQuestPrizes(New<List<int32_t>>());
+}
+
+// The ad quest's video pays today's reward once, and Sunday's only after the six others.
+static Ptr<wire::PrizeAwardResult> PayQuestDay(::Profile& profile,
+                                               const Ptr<wire::AdvertisingQuestConfig>& quest,
+                                               int64_t now) {
+  OfflineVideoOffersManager::StartQuestWeekIfOver(profile, now);
+  const int32_t today = AdQuestManager::DayOfWeek(now);
+  const auto& awards = quest ? quest->Awards() : nullptr;
+  const auto& record = profile.Thrift();
+  if (!record->CollectedAdvertisingQuestPrizes())
+    record->SetCollectedAdvertisingQuestPrizes(New<List<int32_t>>());
+  const auto& collected = record->CollectedAdvertisingQuestPrizes();
+  const bool taken = collected->Contains(today);
+  const bool locked =
+      today == AdQuestManager::Sunday &&
+      collected->Count() != AdQuestManager::CollectedRewardsForLastRewardAvailability;
+  if (!awards || today > static_cast<int32_t>(awards->Count()) || taken || locked) return nullptr;
+  const Ptr<wire::Prize>& prize = (*awards)[static_cast<size_t>(today - 1)];
+  if (prize) OfflinePrizePayment::Pay(profile, *prize);
+  collected->Add(today);
+  profile.SetAdvertisingQuestStage(profile.AdvertisingQuestStage() + 1);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  return award;
 }
 
 void OfflineVideoOffersManager::ActivateInternal() {
@@ -136,6 +174,16 @@ void OfflineVideoOffersManager::ActivateInternal() {
         mechanic->SetCooldownInSeconds(left > 0 ? left : 0);
         DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
       }
+      break;
+    }
+    case wire::VideoOfferType::ADVERTISING_QUEST: {
+      auto config = GetVideoOfferConfigByType(type);
+      auto award = profile ? PayQuestDay(*profile, config ? config->QuestConfig() : nullptr,
+                                         settings->CurrentServerTimestamp())
+                           : nullptr;
+      response->SetAward(award);
+      granted = award != nullptr;
+      if (award) OfflinePrizePayment::Announce(*profile);
       break;
     }
     case wire::VideoOfferType::MARKET_REFRESH:

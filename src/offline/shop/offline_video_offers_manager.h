@@ -8,6 +8,7 @@
 #include "services/video_offers_manager.h"
 
 class ApplicationEventDispatcher;
+class Profile;
 
 class OfflineVideoOffersManager : public VideoOffersManager {
   REFLECTED;
@@ -22,6 +23,9 @@ class OfflineVideoOffersManager : public VideoOffersManager {
   bool IsSupported() override { return true; }
   // Records a use of the type now, starting its cool-down.
   void AddUsedVideoOffer(wire::VideoOfferType type);
+  // Once the ad quest's week has run out (or never began), a new one runs to next Monday 00:00
+  // with nothing collected, as the server would begin it.
+  static void StartQuestWeekIfOver(::Profile& profile, int64_t now);
 
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
 

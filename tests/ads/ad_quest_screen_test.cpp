@@ -1,0 +1,186 @@
+// The ad quest as the offline player meets it on the store page: a week of seven rewards, one
+// video a day; the day's tile by its state; the video pays today's reward through the popup and
+// the button gives way to the time to the next day; the Sunday prize waits for the other six.
+#include "ads/quest/ad_quest_screen.h"
+#include "ads/quest/ad_quest_manager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/timer_by_server.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+
+namespace {
+
+using State = AdQuestRewardElement::AdQuestRewardState;
+
+// Noon of a Wednesday and of a Sunday of the same week, and the Monday that ends it.
+constexpr int64_t kWednesdayNoon = 1798027200;
+constexpr int64_t kSundayNoon = 1798372800;
+constexpr int64_t kNextMonday = 1798416000;
+
+class AdQuestScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  AdQuestManager& Quest() { return *DependencyInjector::Resolve<AdQuestManager>(); }
+  // The server clock at `unixSeconds` (the offline clock adds the machine's zone), within a week
+  // that ends next Monday and with these days collected.
+  void Week(int64_t unixSeconds, const std::vector<int32_t>& collected) {
+    const int64_t zone = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() -
+                         Time::NowUnixMs() / 1000;
+    Runtime::Current()->SetVirtualClock(true, (unixSeconds - zone) * 1000);
+    Player().SetAdvertisingQuestExpirationTime(static_cast<int32_t>(kNextMonday));
+    auto days = New<List<int32_t>>();
+    for (int32_t day : collected) days->Add(day);
+    Player().Thrift()->SetCollectedAdvertisingQuestPrizes(days);
+    Player().SetAdvertisingQuestStage(static_cast<int32_t>(collected.size()));
+  }
+  AdQuestScreen* OpenFromTheStorePage() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    Click(lobby->storePageButton->GameObject());
+    Frames(30);
+    SceneObject* tile = lobby->GameObject()->Find("Pages/Page-Store/Grid/Tile-DailyGift");
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return nullptr;
+    Click(tile);
+    AdQuestScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<AdQuestScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  static std::vector<State> States(const AdQuestScreen& screen) {
+    std::vector<State> states;
+    for (AdQuestRewardElement* tile : screen.Tiles()) states.push_back(tile->State());
+    return states;
+  }
+  static std::string Text(const Ref<UiText>& label) { return label ? label->Text() : "<none>"; }
+};
+
+TEST_F(AdQuestScreenTest, AWednesdayWithTwoDaysCollectedShowsEachDayAndWaitsForTomorrow) {
+  Week(kWednesdayNoon, {1, 3});
+  EXPECT_EQ(Quest().Today(), 3);
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(States(*screen),
+            (std::vector<State>{State::Collected, State::Missed, State::Collected, State::Next,
+                                State::Next, State::Next, State::Next}));
+  // Today's reward is taken: the button stays but plays nothing, and the next day counts down.
+  EXPECT_TRUE(screen->mainButton->GameObject()->ActiveSelf());
+  EXPECT_FALSE(screen->mainButton->Interactable());
+  EXPECT_FALSE(screen->mainButtonText->ActiveSelf());
+  EXPECT_TRUE(screen->nextVideoRoot->ActiveSelf());
+  EXPECT_FALSE(screen->nextVideoTimer->IsEnded());
+  EXPECT_EQ(Text(screen->collectedText), "Collected rewards: 2/6");
+  // Each locked day opens at its own midnight: Thursday in 12 hours, Sunday in three and a half
+  // days; the week's end is next Monday.
+  SceneObject* thursday = screen->Tiles()[3]->lockPanel.get();
+  EXPECT_TRUE(thursday->ActiveSelf());
+  EXPECT_EQ(Quest().NextMidnight(), kWednesdayNoon + 12 * 3600);
+  EXPECT_EQ(Quest().GetExpirationTime(), kNextMonday);
+  // A press on the Sunday prize says what opens it.
+  Click(screen->Tiles()[6]->GameObject());
+  Frames(2);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string hint = Localize(AdQuestRewardElement::MainPrizeLocalizationKey);
+  bool shown = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == hint;
+  for (const auto& t : tickers->Queue()) shown = shown || t.Message == hint;
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenByKeys) {
+  Week(kWednesdayNoon, {1, 2});
+  const int32_t gold = Player().PremiumFunds();
+  const int32_t cash = Player().Funds();
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Tiles()[2]->State(), State::Available);
+  ASSERT_TRUE(screen->mainButton->Interactable());
+  // The keys start on the button that plays the video.
+  EXPECT_EQ(screen->SelectedItem.get(), screen->mainButton->GameObject());
+  Click(screen->mainButton->GameObject());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  // The offline Wednesday pays an engine kit; the balances are untouched.
+  EXPECT_EQ(popup->RewardsList()->Count(), 1);
+  EXPECT_EQ(Player().PremiumFunds(), gold);
+  EXPECT_EQ(Player().Funds(), cash);
+  EXPECT_EQ(Player().AdvertisingQuestStage(), 3);
+  EXPECT_TRUE(Quest().IsStageCollected(3));
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(screen->Tiles()[2]->State(), State::Collected);
+  EXPECT_FALSE(screen->mainButton->Interactable());
+  EXPECT_TRUE(screen->nextVideoRoot->ActiveSelf());
+  EXPECT_EQ(Text(screen->collectedText), "Collected rewards: 3/6");
+  // Escape leaves for the lobby.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>(); }));
+}
+
+TEST_F(AdQuestScreenTest, TheSundayPrizeOpensOnlyAfterTheSixOtherDays) {
+  Week(kSundayNoon, {1, 2, 3, 4, 5});
+  EXPECT_EQ(Quest().Today(), AdQuestManager::Sunday);
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Tiles()[6]->State(), State::Available);
+  EXPECT_FALSE(screen->mainButton->GameObject()->ActiveSelf());
+  Week(kSundayNoon, {1, 2, 3, 4, 5, 6});
+  screen->UpdateView();
+  EXPECT_TRUE(screen->mainButton->GameObject()->ActiveSelf());
+  EXPECT_TRUE(screen->mainButton->Interactable());
+  const int32_t gold = Player().PremiumFunds();
+  Click(screen->mainButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
+  EXPECT_EQ(Player().PremiumFunds(), gold + 25);
+  EXPECT_TRUE(Quest().IsCompleted());
+}
+
+// The rules that need no screen: the week begins on Monday, the period's end starts the next
+// one here, and a quest without configuration is not offered.
+TEST_F(AdQuestScreenTest, DaysCountFromMondayAndAPeriodThatRunsOutStartsTheNext) {
+  struct Case {
+    int64_t unixSeconds;
+    int32_t day;
+  };
+  const Case cases[] = {{0, 4},  // 1970-01-01, a Thursday
+                        {kWednesdayNoon, 3},
+                        {kSundayNoon, 7},
+                        {kNextMonday, 1},
+                        {kNextMonday - 1, 7}};
+  for (const Case& c : cases) EXPECT_EQ(AdQuestManager::DayOfWeek(c.unixSeconds), c.day);
+
+  Week(kWednesdayNoon, {1, 2});
+  Quest().StartNextStage();
+  EXPECT_EQ(Player().AdvertisingQuestStage(), 0);
+  EXPECT_NEAR(Quest().GetExpirationTime(), kWednesdayNoon + 7 * 86400, 2);
+  EXPECT_EQ(Quest().GetPrizes().size(), 7u);
+  EXPECT_TRUE(Quest().IsQuestAvailable());
+}
+
+}  // namespace
