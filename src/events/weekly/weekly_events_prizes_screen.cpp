@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -118,14 +119,13 @@ int32_t WeeklyEventsPrizeSubcontroller::CurrentStockCarId() const {
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowCar(const wire::PrizeCar& car, bool cloakedRandomCar) {
-  if (auto* view =
-          AbstractItemSubcontroller::Create<ItemSmallCarSubcontroller>(Only(carParent), true))
+  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallCarSubcontroller>(Only(carParent)))
     view->Init(car, cloakedRandomCar);
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowWildCard(wire::WildCardType type, int32_t count) {
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallWildCardSubcontroller>(
-          Only(wildCardParent), true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallWildCardSubcontroller>(Only(wildCardParent)))
     view->Init(type, count);
 }
 
@@ -133,7 +133,7 @@ void WeeklyEventsPrizeSubcontroller::ShowBlueprint(wire::UpgradeBlueprint& bluep
                                                    bool /*hideParameters*/, bool noAdvancedView) {
   if (!blueprint.HasCarId()) blueprint.SetCarId(CurrentStockCarId());
   if (auto* view = AbstractItemSubcontroller::Create<ItemSmallBlueprintSubcontroller>(
-          Only(blueprintParent), true)) {
+          Only(blueprintParent))) {
     view->Init(blueprint, false, false, false, noAdvancedView);
     view->SwitchCleanView(true, noAdvancedView);
   }
@@ -141,8 +141,8 @@ void WeeklyEventsPrizeSubcontroller::ShowBlueprint(wire::UpgradeBlueprint& bluep
 
 void WeeklyEventsPrizeSubcontroller::ShowImprover(wire::UpgradeBlueprintImprover& improver) {
   if (!improver.HasCarId()) improver.SetCarId(CurrentStockCarId());
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallImproverSubcontroller>(
-          Only(improverParent), true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallImproverSubcontroller>(Only(improverParent)))
     view->Init(improver, false);
 }
 
@@ -152,26 +152,26 @@ void WeeklyEventsPrizeSubcontroller::ShowConsumable(const wire::PrizeConsumable&
   if (consumable.Amount() == 0)
     TickersHelper::ShowTickerForOverflowConsumables({consumable.Consumable()});
   if (auto* view = AbstractItemSubcontroller::Create<ItemSmallConsumableSubcontroller>(
-          Only(consumableParent), true))
+          Only(consumableParent)))
     view->Init(consumable.Consumable(), consumable.Amount(), noSpaceInStorage);
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowFunds(int32_t amount) {
   if (auto* view =
-          AbstractItemSubcontroller::Create<ItemSmallFundsSubcontroller>(Only(fundsParent), true))
+          AbstractItemSubcontroller::Create<ItemSmallFundsSubcontroller>(Only(fundsParent)))
     view->Init(amount);
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowCoupon(const wire::PrizeCoupon& coupon) {
   if (auto* view =
-          AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(Only(couponParent), true))
+          AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(Only(couponParent)))
     view->Init(coupon.Amount());
 }
 
 void WeeklyEventsPrizeSubcontroller::ShowRealPrize() {
   if (!realPrizeParent) return;
-  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallRealPrizeSubcontroller>(
-          Only(realPrizeParent), true))
+  if (auto* view =
+          AbstractItemSubcontroller::Create<ItemSmallRealPrizeSubcontroller>(Only(realPrizeParent)))
     view->Init();
 }
 
@@ -351,8 +351,15 @@ void WeeklyEventsPrizesController::ShowHint() {
   }
   SetText(rulesLabel, rules);
   SetText(hintTopLabel, range ? range->PlacesText() : "");
-  SetShown(arrowLeft, selectedPrizeIndex_ > 0);
-  SetShown(arrowRight, selectedPrizeIndex_ < static_cast<int>(filledPlacePrizes_.size()) - 1);
+  const bool left = selectedPrizeIndex_ > 0;
+  const bool right = selectedPrizeIndex_ < static_cast<int>(filledPlacePrizes_.size()) - 1;
+  // The keys stay on an arrow: at an end the one that hides hands its choice to the other.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* chosen = input ? input->Selected() : nullptr;
+  SetShown(arrowLeft, left);
+  SetShown(arrowRight, right);
+  if (chosen && chosen == arrowLeft.get() && !left && right) input->SetSelected(arrowRight.get());
+  if (chosen && chosen == arrowRight.get() && !right && left) input->SetSelected(arrowLeft.get());
   SetUpPrizes(hintRewardsArea.get(), false, range ? range->prize : nullptr);
   SetUpRanges();
 }

@@ -173,6 +173,11 @@ TEST_F(WeeklyEventsPrizesTest, TheStandingsPrizesButtonPagesTheGroupsRangesByMou
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_EQ(Top(popup), "2");
+  // At the last range the right arrow hides and the keys go on from the left one.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Top(popup), "3");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Top(popup), "2");
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
   EXPECT_TRUE(Until([&] { return board->Shown() && Ui().IsInputEnabled(); }));
