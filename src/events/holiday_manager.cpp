@@ -188,6 +188,10 @@ void HolidayManager::OnProfileLoaded(const Ptr<::Profile>&) {
     profileProgress_->SetNodes(New<Set<std::string>>());
     quests->Progress()->Set(holiday, profileProgress_);
   }
+  // A quest found to its end whose award never came (the request failed): its last present
+  // hides again, so that finding it asks for the award once more.
+  if (IsQuestDone() && FinishedNodes() > 0)
+    ReopenFoundNode(profileProgress_->Nodes()->Items().back());
   Log::InfoFormat("{0} Quest {1}, progress {2}", std::string(wire::EnumName(holiday)),
                   profileQuest_ ? profileQuest_->ToString() : std::string("none"),
                   profileProgress_ ? profileProgress_->ToString() : std::string("none"));
@@ -251,7 +255,10 @@ void HolidayManager::OnNodeClicked(const std::string& name, Callback<int32_t, in
             reward.Fire(awards && config ? awards->Get(config->SpecialAppearance(), nullptr)
                                          : nullptr);
           }}},
-        {{Keep{this}, [failure](Failure f) {
+        {{Keep{this}, [this, name, failure](Failure f) {
+            // The award was not paid: the present goes back into hiding, so that finding it
+            // again asks once more instead of leaving the quest done and unrewarded.
+            ReopenFoundNode(name);
             // Only network failures reach the caller, once their alert has closed; the
             // request layer itself reports every other failure.
             if (ErrorHandler::IsNetworkError(f)) failure.Fire();
@@ -259,6 +266,14 @@ void HolidayManager::OnNodeClicked(const std::string& name, Callback<int32_t, in
     return;
   }
   progress.Fire(FinishedNodes(), TotalNodes());
+}
+
+void HolidayManager::ReopenFoundNode(const std::string& name) {
+  if (!profileProgress_ || !profileProgress_->Nodes() || !profileProgress_->Nodes()->Remove(name))
+    return;
+  Log::InfoFormat("Holiday. The award was not received; {0} is hidden again.", name);
+  const auto& profile = settings->Profile();
+  if (profile && profile->Session) profile->Session->HolidayNodesShown->Remove(name);
 }
 
 void HolidayManager::SendRewardRequest(Callback<> onSuccess, Callback<Failure> onFailure) {

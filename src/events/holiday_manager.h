@@ -2,7 +2,8 @@
 // quest: a set of hiding places drawn from the game's node table, found one by one in the
 // screens, and the award asked of the server once all are found. The drawn quest and the
 // progress are kept per holiday in the profile's local holiday record; the award is granted
-// once per holiday. A service; main thread only.
+// once per holiday. When the award request fails, the last present found hides again, so that
+// finding it asks once more. A service; main thread only.
 #pragma once
 
 #include <filesystem>
@@ -66,6 +67,9 @@ class HolidayManager : public Object {
   // The quest drawn for the current holiday: min(pointsLimit, table size) distinct nodes.
   virtual Ptr<wire::HolidayQuestNodes> GenerateQuest();
   virtual void SendRewardRequest(Callback<> onSuccess, Callback<Failure> onFailure);
+  // Takes a found node out of the progress and out of the run's shown nodes (nothing when it
+  // was not found): the quest is no longer done, and the node may show again.
+  void ReopenFoundNode(const std::string& name);
 
   Inject<::Settings> settings{this};
   Inject<::Client> client{this};

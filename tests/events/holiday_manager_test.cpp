@@ -133,6 +133,41 @@ TEST_F(HolidayManagerTest, AQuestOfDistinctNodesIsFoundAndTheLastOneAsksForTheAw
   EXPECT_FALSE(holidays_->CanShowNode("b"));
 }
 
+// A refused award must not leave the quest done and unpaid: the last present hides again, and
+// finding it asks once more. A quest left so by an earlier run is reopened when it loads.
+TEST_F(HolidayManagerTest, AFailedAwardHidesTheLastPresentAgainSoThatTheAwardIsAskedOnceMore) {
+  Configure(Now() - 10, Now() + 1000, 5);
+  holidays_->Init();
+  settings_->Profile()->HolidayQuests = nullptr;
+  holidays_->UseNodes({"a", "b"});
+  holidays_->OnProfileLoaded(settings_->Profile());
+  int rewarded = 0;
+  Callback<Ptr<wire::Price>> reward{{Keep{client_}, [&](Ptr<wire::Price>) { ++rewarded; }}};
+  holidays_->OnNodeClicked("a", {}, reward, {});
+  holidays_->NodeWasShown("b");
+  holidays_->OnNodeClicked("b", {}, reward, {});
+  ASSERT_EQ(client_->Count(wire::Operation::SPECIAL_EVENT_WANT_AWARD), 1u);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(rewarded, 0);
+  EXPECT_FALSE(holidays_->IsQuestDone());
+  EXPECT_EQ(holidays_->FinishedNodes(), 1);
+  EXPECT_FALSE(holidays_->CanShowNode("a"));
+  EXPECT_TRUE(holidays_->CanShowNode("b"));  // even in this run
+  holidays_->OnNodeClicked("b", {}, reward, {});
+  ASSERT_EQ(client_->Count(wire::Operation::SPECIAL_EVENT_WANT_AWARD), 2u);
+  client_->Answer(New<wire::WantSpecialEventAwardResponse>());
+  EXPECT_EQ(rewarded, 1);
+
+  // A done quest without its award, as an earlier run left it: loading it hides "b" again.
+  auto& progress =
+      *settings_->Profile()->HolidayQuests->Progress()->Get(SpecialAppearance::XMAS_2020, nullptr);
+  ASSERT_EQ(progress.Nodes()->Count(), 2u);
+  holidays_->OnProfileLoaded(settings_->Profile());
+  EXPECT_FALSE(holidays_->IsQuestDone());
+  EXPECT_TRUE(holidays_->CanShowNode("b"));
+  EXPECT_FALSE(holidays_->CanShowNode("a"));
+}
+
 TEST_F(HolidayManagerTest, TheDrawnQuestIsKeptWithTheProfile) {
   Configure(Now() - 10, Now() + 1000, 2);
   holidays_->Init();
