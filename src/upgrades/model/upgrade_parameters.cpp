@@ -263,11 +263,13 @@ Ptr<Parameters> GetAffections(const Settings& settings, int32_t carId,
                               wire::UpgradeCategory category, wire::UpgradeUnit unit,
                               int16_t schema, int32_t& potentialRankDiff,
                               bool excludeZeroAffections) {
+  // Without a profile or its cars (another device took the session over while an answer was on
+  // its way) the blueprint is described against the catalogue car.
   Ptr<PlayerCar> car;
-  if (const auto& profile = settings.Profile()) {
-    auto current = profile->PlayerCars->CurrentCar();
-    car = current && current->CarId() == carId ? current
-                                               : profile->PlayerCars->GetCarByStockId(carId);
+  const auto& profile = settings.Profile();
+  if (const Ptr<PlayerCars> cars = profile ? profile->PlayerCars : nullptr) {
+    auto current = cars->CurrentCar();
+    car = current && current->CarId() == carId ? current : cars->GetCarByStockId(carId);
   }
   Ptr<Parameters> list;
   if (car) {

@@ -87,6 +87,36 @@ TEST_F(UpgradeParametersTest, PlayerCarFilterAndRankDifference) {
   EXPECT_EQ(diff, rank);
 }
 
+// An answer that arrives after the profile or its cars were dropped describes the blueprint
+// against the catalogue car, as for a car the player does not own.
+TEST_F(UpgradeParametersTest, WithoutThePlayersCarsTheCatalogueCarIsDescribed) {
+  auto bp = New<wire::UpgradeBlueprint>();
+  bp->SetCarId(stock_->Id());
+  bp->SetCategory(UpgradeCategory::TIRES);
+  bp->SetUnit(UpgradeUnit::UNIT_2);
+  bp->SetSchema(0x0048);
+  int32_t stockRank = 0;
+  Upgrade::GetAffections(*stock_, UpgradeCategory::TIRES, UpgradeUnit::UNIT_2, int16_t{0x0048},
+                         stockRank);
+  const auto cars = profile_->PlayerCars;
+  for (const bool dropProfile : {false, true}) {
+    SCOPED_TRACE(dropProfile ? "no profile" : "a profile without its cars");
+    if (dropProfile)
+      settings_->ResetActiveProfile();
+    else
+      profile_->PlayerCars = nullptr;
+    int32_t diff = -1;
+    Ptr<Upgrade::Parameters> list;
+    EXPECT_NO_THROW(list = Upgrade::GetAffections(*settings_, *bp, diff, true));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ((*list)[0]->Attribute, UpgradeAttribute::GRIP);
+    EXPECT_EQ(diff, stockRank);
+  }
+  profile_->PlayerCars = cars;
+  settings_->SetProfile(profile_);
+}
+
 TEST_F(UpgradeParametersTest, TextsSignsAndPositiveness) {
   Options::SetIsMetric(true);
   Upgrade::Parameter zero(true, UpgradeAttribute::POWER, 0, 100, 0, 100);
