@@ -205,7 +205,7 @@ void SendNitroLoading() {
 void SendNitroLoaded() {
   SendEvent("upgrade_nitro_loaded");
 }
-void SendNitroPressed() {
+void SendNitroUpgradeSelected() {
   SendEvent("upgrade_nitro_pressed");
 }
 void SendBackFromUpgradePressed(bool firstUpgrade) {

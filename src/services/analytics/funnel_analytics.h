@@ -64,7 +64,7 @@ void SendNitroWindowContinue();
 void SendNitroUpgradePressed();
 void SendNitroLoading();
 void SendNitroLoaded();
-void SendNitroPressed();
+void SendNitroUpgradeSelected();  // a category chosen while the nitro tutorial runs
 // Sent only when it was the first upgrade.
 void SendBackFromUpgradePressed(bool firstUpgrade);
 void SendUpgradeDialogOpened();

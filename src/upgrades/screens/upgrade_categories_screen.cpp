@@ -306,8 +306,9 @@ void UpgradeCategoriesScreen::OnCategorySelected(wire::UpgradeCategory category)
           *settings, data->lockTickerLocalizationKey, data->content));
     return;
   }
-  // TODO(UpgradeFunnelAnalytics): SendNitroUpgradeSelected while the nitro-upgrade tutorial
-  // runs.
+  if (tutorialsManager &&
+      tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO))
+    UpgradeFunnelAnalytics::SendNitroUpgradeSelected();
   Ptr<UIManager> ui = uiManager.ptr();
   CloseThen({{Keep{ui}, [ui, category] {
                 if (auto* screen = ui->Open<UpgradesScreenController>()) screen->Init(category, 0);

@@ -8,6 +8,7 @@
 
 #include "career/career_screen.h"
 #include "player/profile/completed_tutorials_validator.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
@@ -47,6 +48,12 @@ class UpgradeScreenTutorialTest : public UpgradeScreensTest {
     return TextOf(Popup(s)->infoLabel->GameObject());
   }
   bool Shows(SceneObject* o) { return o && o->ActiveInHierarchy(); }
+  // An onboarding step went out, or is held until analytics can take it.
+  static bool Stepped(const std::string& id) {
+    const auto& held = OnboardingFunnelAnalytics::CachedEvents();
+    return OnboardingFunnelAnalytics::IsStepIdUsed(id) ||
+           std::find(held.begin(), held.end(), id) != held.end();
+  }
   // The frame lies round the object, grown by its padding.
   bool FrameSurrounds(UpgradesScreenController* s, SceneObject* target) {
     SceneObject* frame = s->TutorialFrame();
@@ -76,11 +83,15 @@ TEST_F(UpgradeScreenTutorialTest,
   SceneObject* hint = Find(categories, "TutorialPopup");
   ASSERT_TRUE(Shows(hint));
   EXPECT_EQ(TextOf(hint->Find("InfoLabel")), Localize("labelUpgTutor8"));
+  OnboardingFunnelAnalytics::CachedEvents().clear();
+  EXPECT_FALSE(Stepped("upgrade_nitro_pressed"));
   Frames(30);
   Click(Find(categories, "Categories/NITRO"));
   UpgradesScreenController* s = UntilInstallScreen();
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->Category(), UpgradeCategory::NITRO);
+  // Choosing the category while the nitro tutorial runs is an onboarding step.
+  EXPECT_TRUE(Stepped("upgrade_nitro_pressed"));
   // Stage 1: the nitro tutorial hides the balloon and frames the first entry instead.
   ASSERT_TRUE(Tutorials().IsPaused());
   EXPECT_TRUE(s->TutorialIsActive());
@@ -163,9 +174,11 @@ TEST_F(UpgradeScreenTutorialTest,
   EXPECT_FALSE(ThePlayer()->UpgradesUnlocks->Contains(
       static_cast<int32_t>(wire::UnlockableContent::UPGRADE_FORCED_INDUCTION)));
 
+  OnboardingFunnelAnalytics::CachedEvents().clear();
   Click(induction);
   UpgradesScreenController* s = UntilInstallScreen();
   ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(Stepped("upgrade_nitro_pressed"));  // only the nitro tutorial's choice counts
   EXPECT_TRUE(s->TutorialIsActive());
   EXPECT_TRUE(Shows(Popup(s)->popupContainer.get()));
   EXPECT_EQ(PopupText(s), Localize("labelUpgTutor9"));
