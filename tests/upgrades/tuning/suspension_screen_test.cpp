@@ -9,6 +9,11 @@
 #include <cmath>
 
 #include "../screens/upgrade_screens_fixture.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/physics/physics_car.h"
+#include "customization/screens/customization_main_screen.h"
 #include "engine/ui/ui_event_system.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -132,6 +137,36 @@ TEST_F(SuspensionScreenTest, KeysStepASliderAndNoToTheQuestionPutsTheTuningBack)
   Suspension().InitTuning();
   EXPECT_TRUE(Suspension().TuningOnStart->EqualsOptimized(onStart));
   Suspension().FlushTuning();
+}
+
+// The preview shows the car in the free view with the podium held; back on the tuning the car
+// stands on its springs again, the car view's controller is off and the podium as it was.
+TEST_F(SuspensionScreenTest, ThePreviewHoldsThePodiumAndBackPutsTheCarOnItsSprings) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  AbstractGarageEnvironment* garage =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(garage->CurrentCar(), nullptr);
+  GaragePodiumRotator* podium = garage->PodiumRotator.get();
+  const bool podiumWasEnabled = podium && podium->Enabled();
+  Frames(20);
+  Click(s->Panel()->previewButton->GameObject());
+  CustomizationCarViewScreen* view = nullptr;
+  ASSERT_TRUE(Until([&] {
+    view = Ui().GetScreen<CustomizationCarViewScreen>();
+    return view && view->Shown() && Ui().IsInputEnabled();
+  }));
+  if (podium) EXPECT_FALSE(podium->Enabled());
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<CustomizationCarViewScreen>() && s->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_NE(Ui().GetScreen<SuspensionTuningScreen>(), nullptr);
+  if (podium) EXPECT_EQ(podium->Enabled(), podiumWasEnabled);
+  if (GarageCarView* carView = garage->viewCarController.get()) EXPECT_FALSE(carView->Enabled());
+  EXPECT_TRUE(garage->CurrentCar()->PhysicsCarComponent->Enabled());
 }
 
 TEST_F(SuspensionScreenTest, ASaveRefusedForMisbehaviourLeadsToTheLobbyAndOthersKeepTheChanges) {

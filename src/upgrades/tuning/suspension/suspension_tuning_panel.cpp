@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/device/system_tools.h"
+#include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
@@ -283,9 +287,29 @@ void SuspensionTuningPanel::OnTestdrive() {
 }
 
 void SuspensionTuningPanel::OnPreview() {
-  // TODO(CustomizationCarViewScreen): open the car view with the podium rotator disabled, and
-  // on its back switch the garage car's physics on and restore the rotator.
-  if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+  if (!uiManager) return;
+  AbstractGarageEnvironment* env =
+      environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+  Ref<AbstractGarageEnvironment> envRef(env);
+  GaragePodiumRotator* rotator = env ? env->PodiumRotator.get() : nullptr;
+  const bool rotatorWasEnabled = rotator && rotator->Enabled();
+  if (rotator) rotator->SetEnabled(false);
+  // The free view leaves the podium alone while the player turns round the car.
+  auto* view = uiManager->Open<CustomizationCarViewScreen>();
+  if (!view) {
+    if (rotator) rotator->SetEnabled(rotatorWasEnabled);
+    return;
+  }
+  // Back on the tuning the car stands on its springs again, seen through this screen's cameras.
+  view->OnBack += {this, [envRef, rotatorWasEnabled] {
+                     AbstractGarageEnvironment* garage = envRef.get();
+                     if (!garage) return;
+                     if (GarageCarView* carView = garage->viewCarController.get())
+                       carView->SetEnabled(false);
+                     if (CarGarage* car = garage->CurrentCar()) car->EnablePhysics(true);
+                     if (GaragePodiumRotator* podium = garage->PodiumRotator.get())
+                       podium->SetEnabled(rotatorWasEnabled);
+                   }};
 }
 
 Routine SuspensionTuningPanel::AnimateUpgrade(SuspensionTuningType type, Callback<> onDone) {

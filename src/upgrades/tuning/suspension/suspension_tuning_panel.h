@@ -77,6 +77,7 @@ class SuspensionTuningPanel : public Component {
   Inject<UIManager> uiManager{this};
   Inject<SystemTools> systemTools{this};
   Inject<TickersManager> tickersManager{this};
+  Inject<EnvironmentManager> environmentManager{this};
 
   // Paths below this object: the category toggles in display order, and the sliders (at least
   // three, the first the front lock's).
