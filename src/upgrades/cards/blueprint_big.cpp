@@ -26,7 +26,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintType.h"
 
-REFLECT(BlueprintBig, Component, OPTIONAL(animator), OPTIONAL(backgroundColor),
+REFLECT(BlueprintBig, InventoryItemTile, OPTIONAL(animator), OPTIONAL(backgroundColor),
         OPTIONAL(headerColor), OPTIONAL(brandTxt), OPTIONAL(modelTxt), OPTIONAL(categoryName),
         OPTIONAL(unitName), OPTIONAL(classImg), OPTIONAL(starsRoot), OPTIONAL(unitImg),
         OPTIONAL(manufacturerImg), OPTIONAL(paramTemplate), OPTIONAL(paramRoot), OPTIONAL(cprRoot),
@@ -76,6 +76,11 @@ void BlueprintBig::Awake() {
   if (SceneObject* stars = starsRoot.get(); stars && stars->Children().size() != 3)
     Log::Warning("BlueprintBig: the stars root wants three stars");
   Anim_Normal({});
+}
+
+void BlueprintBig::Init(const Ptr<wire::InventoryItem>& item) {
+  InventoryItemTile::Init(item);
+  if (item) Init(*item);
 }
 
 void BlueprintBig::Init(const wire::InventoryItem& item) {

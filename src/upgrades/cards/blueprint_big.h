@@ -31,13 +31,12 @@ class UiGraphic;
 class UiPicture;
 class UiText;
 
-class BlueprintBig : public Component {
+class BlueprintBig : public InventoryItemTile {
   REFLECTED;
 
  public:
   static constexpr const char* kTemplate = "inventory/Element-BlueprintBig";
 
-  Inject<::Settings> settings{this};
   Inject<::SpriteManager> spriteManager{this};
 
   Ref<Planimator> animator;
@@ -56,6 +55,8 @@ class BlueprintBig : public Component {
   // A new card under `parent`, or null when the template is missing.
   static BlueprintBig* Spawn(SceneObject* parent);
 
+  // The tile of an inventory item: the base's, then the item's blueprint.
+  void Init(const Ptr<wire::InventoryItem>& item) override;
   void Init(const wire::InventoryItem& item);
   void Init(const wire::UpgradeBlueprint& blueprint);
 

@@ -13,6 +13,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -49,6 +50,19 @@ InventoryItemTile* InventoryItemTile::SpawnOfType(const TypeInfo& type, SceneObj
   made->SetLocalPosition({0, 0, 0});
   made->SetLocalScale({1, 1, 1});
   return static_cast<InventoryItemTile*>(made->GetComponent(type));
+}
+
+InventoryItemTile* InventoryItemTile::Spawn(const Ptr<wire::InventoryItem>& item,
+                                            SceneObject* parent) {
+  if (!item) return nullptr;
+  const TypeInfo* kind = nullptr;
+  if (item->UpgradeBlueprint()) kind = &BlueprintBig::StaticType();
+  if (item->WildCard()) kind = &WildCardBig::StaticType();
+  if (item->UpgradeBlueprintImprover()) kind = &ImproverBig::StaticType();
+  if (item->SuspensionTuningUpgrade()) kind = &SuspensionUpgradeTileBig::StaticType();
+  InventoryItemTile* tile = kind ? SpawnOfType(*kind, parent) : nullptr;
+  if (tile) tile->Init(item);
+  return tile;
 }
 
 InventoryItemTile* InventoryItemTile::SpawnSmall(const Ptr<wire::InventoryItem>& item,

@@ -44,6 +44,8 @@ class InventoryItemTile : public Component {
     return static_cast<T*>(SpawnOfType(T::StaticType(), parent));
   }
   static InventoryItemTile* SpawnOfType(const TypeInfo& type, SceneObject* parent);
+  // The big tile of the item's kind, initialised with it; null when no big tile shows that kind.
+  static InventoryItemTile* Spawn(const Ptr<wire::InventoryItem>& item, SceneObject* parent);
   // The small tile of the item's kind, initialised with it; null (with a log line) when no
   // small tile shows that kind.
   static InventoryItemTile* SpawnSmall(const Ptr<wire::InventoryItem>& item, SceneObject* parent);

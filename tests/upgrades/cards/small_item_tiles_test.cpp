@@ -14,6 +14,7 @@
 #include "offline/offline_mode_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/model/mechanic_inventory.h"
@@ -194,6 +195,46 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
   EXPECT_EQ(Text(suspension, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
   EXPECT_FALSE(Active(suspension, "Stars/Star-3"));
   EXPECT_EQ(Text(suspension, "Text-Name"), Localize("Upgrade_SUSPENSION_LOCK_KIT"));
+}
+
+// An item spawns the big tile of its kind, already filled with it; an item of no kind, none.
+TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
+  SceneObject* root = Ui().Canvas()->GameObject();
+  auto improver = New<wire::InventoryItem>();
+  improver->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+      *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
+  auto kit = New<wire::InventoryItem>();
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade->SetCarId(TheCar()->CarId());
+  kit->SetSuspensionTuningUpgrade(upgrade);
+  struct Case {
+    Ptr<wire::InventoryItem> item;
+    const TypeInfo* tile;
+  };
+  const Case cases[] = {
+      {offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
+                                 wire::UpgradeUnit::UNIT_1, 2),
+       &BlueprintBig::StaticType()},
+      {(*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}))[0],
+       &WildCardBig::StaticType()},
+      {improver, &ImproverBig::StaticType()},
+      {kit, &SuspensionUpgradeTileBig::StaticType()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tile->Name()));
+    InventoryItemTile* tile = InventoryItemTile::Spawn(c.item, root);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(&tile->Type(), c.tile);
+    EXPECT_EQ(tile->Item, c.item);
+  }
+  // The blueprint card shows the blueprint's colour and its stars.
+  auto* card = static_cast<BlueprintBig*>(InventoryItemTile::Spawn(cases[0].item, root));
+  EXPECT_TRUE(card->starsRoot->Children()[1]->ActiveSelf());
+  EXPECT_FALSE(card->starsRoot->Children()[2]->ActiveSelf());
+  EXPECT_EQ(InventoryItemTile::Spawn(New<wire::InventoryItem>(), root), nullptr);
+  EXPECT_EQ(InventoryItemTile::Spawn(nullptr, root), nullptr);
 }
 
 // The three side by side as a list shows them (the picture lands beside the test binary).
