@@ -1,13 +1,18 @@
 #include "automation/scenarios/ui_test_inventory.h"
 
+#include <iterator>
+#include <set>
+
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "core/data/thrift_record_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -23,6 +28,8 @@
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpgradeCategory.h"
 
 REFLECT(UITestInventory, UITest);
 UI_TEST_FIXTURE(UITestInventory)
@@ -36,6 +43,7 @@ UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOne)
 UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOneNoMoney)
 UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOne)
 UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOneNoMoney)
+UI_TEST(UITestInventory, CheckCategoriesLockedByProgress)
 
 namespace {
 
@@ -82,6 +90,16 @@ Routine UITestInventory::Init() {
 void UITestInventory::Seed(int32_t funds, int32_t premium) {
   settings->Profile()->Thrift()->SetFunds(funds);
   settings->Profile()->Thrift()->SetPremiumFunds(premium);
+}
+
+void UITestInventory::SetUnlocked(int32_t content, bool unlocked) {
+  const auto& record = settings->Profile()->Thrift();
+  std::set<int32_t> open = Locks(record->UnlockedContent()).UnlockedContent();
+  if (unlocked)
+    open.insert(content);
+  else
+    open.erase(content);
+  record->SetUnlockedContent(Locks::ToBits(open));
 }
 
 Routine UITestInventory::OpenMarket() {
@@ -310,4 +328,45 @@ Routine UITestInventory::OpenSellListFromMarketAndSell() {
     UiText* label = o ? o->GetComponent<UiText>() : nullptr;
     return label && label->Text().find(shown) != std::string::npos;
   }));
+}
+
+Routine UITestInventory::CheckCategoriesLockedByProgress() {
+  using C = wire::UpgradeCategory;
+  using U = wire::UnlockableContent;
+  // The market's blueprint filter names each category's selector after it.
+  struct Step {
+    int32_t content;
+    const char* selector;
+  };
+  const Step steps[] = {
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::ENGINE)), "Engine"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::FORCED_INDUCTION)),
+       "Induction"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::DRIVETRAIN)), "Drivetrain"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::INTAKE)), "Intake"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::TIRES)), "Tires"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::WEIGHT)), "Weight"},
+      {static_cast<int32_t>(ThriftExtensions::ToUnlockableContent(C::NITRO)), "Nitro"},
+      {static_cast<int32_t>(U::SUSPENSION_TUNING), "Suspension"},
+  };
+  Seed(0, 0);
+  settings->Profile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  marketManager->RefreshProfileItems();
+  // Every category locked, the suspension kits too: the market lists no blueprint.
+  for (const Step& step : steps) SetUnlocked(step.content, false);
+  co_await OpenMarket();
+  co_await WaitFor(New<ObjectDisappeared>("List/Content/Element-0000"));
+  // Each category the progress opens brings its lot in, once the filter has been looked at.
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    SetUnlocked(steps[k].content, true);
+    co_await Press(TopPanelButtonCustom);
+    co_await WaitFor(
+        New<ObjectAppeared>(std::string("Dialog/Categories/Filter-") + steps[k].selector));
+    co_await PressBack();
+    co_await WaitFor(New<ObjectAppeared>(Format("List/Content/Element-{0:D4}", k)));
+    co_await WaitFor(New<Predicate>(Format("the market lists {0} blueprints", k + 1), [k] {
+      VMInventory* screen = Screen();
+      return screen && !screen->Loading() && screen->list->Count() == static_cast<int>(k + 1);
+    }));
+  }
 }

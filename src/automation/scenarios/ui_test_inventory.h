@@ -1,6 +1,7 @@
 // Scenarios of the storage and market screen that the lobby's market tile opens: buying a lot
 // on the market, taking an item off sale, selling a stored item to the game, and installing a
-// stored blueprint through the upgrade screen. Each seeds the offline profile's balance and
+// stored blueprint through the upgrade screen, and the market's blueprints following the
+// categories the player's progress has opened. Each seeds the offline profile's balance and
 // items, lets the market follow the profile, walks the real screens from the lobby and checks
 // the balance the top bar shows.
 #pragma once
@@ -27,6 +28,7 @@ class UITestInventory : public UITest {
   Routine OpenSaleListInMarketAndUlockOneNoMoney();
   Routine OpenStorageListInMarketAndUlockOne();
   Routine OpenStorageListInMarketAndUlockOneNoMoney();
+  Routine CheckCategoriesLockedByProgress();
 
  protected:
   Routine OpenMarket();
@@ -37,6 +39,8 @@ class UITestInventory : public UITest {
   // paid; without it the not-enough screen opens and back returns to the same tab.
   Routine BuySlot(std::string tab, bool withMoney);
   void Seed(int32_t funds, int32_t premium);
+  // Opens (or closes) one unlockable content of the active profile.
+  void SetUnlocked(int32_t content, bool unlocked);
 
   Ptr<Settings> settings;
   Ptr<MarketManager> marketManager;
