@@ -140,6 +140,8 @@
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/SpecialOffer.h"
+#include "wire/SubscriptionSubType.h"
+#include "wire/SubscriptionType.h"
 #include "wire/SuspensionTuningAttribute.h"
 #include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -1081,6 +1083,29 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
   licences->SetPriceInDollars(2990);
   licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
   products->Add(licences);
+  // The gold passes: premium funds each day for a month, a year or for good.
+  struct Pass {
+    const char* id;
+    wire::SubscriptionSubType subType;
+    int32_t days, perDay, dollars;
+  };
+  const Pass passes[] = {
+      {"stv.gold.month.pass", wire::SubscriptionSubType::GOLD_PASS_MONTH, 30, 20, 4990},
+      {"stv.gold.year.pass", wire::SubscriptionSubType::GOLD_PASS_YEAR, 365, 25, 39990},
+      {"stv.gold.lifetime.pass", wire::SubscriptionSubType::GOLD_PASS_LIFETIME, 0, 30, 99990},
+  };
+  for (const Pass& pass : passes) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(pass.id);
+    product->SetSku(pass.id);
+    product->SetSubscriptionType(wire::SubscriptionType::GOLD_PASS);
+    product->SetSubscriptionSubType(pass.subType);
+    if (pass.days) product->SetSubscriptionTerm(pass.days);
+    product->SetTotalAmount(pass.perDay);
+    product->SetPriceInDollars(pass.dollars);
+    product->SetVipPoints(pass.dollars / 100);
+    products->Add(product);
+  }
   return products;
 }
 

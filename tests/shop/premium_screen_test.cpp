@@ -9,23 +9,34 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/premium/product_list_popup_screen.h"
 #include "shop/premium/product_tile_placeholder.h"
 #include "shop/products/product_tile_career_offer.h"
 #include "shop/products/product_tile_currency.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_subscription.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/canvas/scroll_snap_rect.h"
+#include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "ui/widgets/timer.h"
 #include "wire/InAppPurchaseOffer.h"
+#include "wire/License.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseProduct.h"
 #include "wire/SpecialOffer.h"
+#include "wire/Subscription.h"
 
 namespace {
 
@@ -154,11 +165,165 @@ TEST_F(PremiumScreenTest, TheLuxuryPageHoldsTheLicenceTileAndCoversWhatIsNotAvai
   EXPECT_EQ(licence->realPriceText->Text(), "$2.99");
   EXPECT_TRUE(licence->storeOnlyRoot->ActiveSelf());
   EXPECT_FALSE(licence->saleMarker->ActiveSelf());
-  // The gold pass place is covered; the career offer's place holds its tile or the cover.
+  // The gold pass place holds its entry tile; the career offer's its tile or the cover.
+  ASSERT_NE(luxury.SubscriptionTile(), nullptr);
+  EXPECT_TRUE(luxury.SubscriptionTile()->genericViewRoot->ActiveSelf());
+  EXPECT_EQ(luxury.SubscriptionTile()->footerMainText->Text(), "Show all");
   int covers = 0;
   for (const auto& child : luxury.GameObject()->Find("Row")->Children())
     if (child->Name() == "Element-Overlay-NotAvailable") ++covers;
-  EXPECT_EQ(covers, luxury.CareerOfferTile() ? 1 : 2);
+  EXPECT_EQ(covers, luxury.CareerOfferTile() ? 0 : 1);
+}
+
+class GoldPassTest : public PremiumScreenTest {
+ protected:
+  // The luxury page's gold pass tile, pressed: the list of passes.
+  ProductListPopupScreen* OpenPasses() {
+    PremiumScreen* premium = Open();
+    if (!premium) return nullptr;
+    Click(premium->GameObject()->Find("Tabs/Tab-Luxury"));
+    EXPECT_TRUE(Until([&] {
+      return premium->scrollSnapRect->CurrentPage() == PremiumScreen::PAGE_LUXURY &&
+             !premium->scrollSnapRect->Gliding();
+    }));
+    ProductTileSubscription* entry = premium->luxuryPage->SubscriptionTile();
+    EXPECT_NE(entry, nullptr);
+    if (!entry) return nullptr;
+    Click(entry->button->GameObject());
+    ProductListPopupScreen* popup = nullptr;
+    EXPECT_TRUE(Until([&] {
+      popup = Ui().GetScreen<ProductListPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    return popup;
+  }
+  static std::vector<ProductTileSubscription*> Passes(ProductListPopupScreen& popup) {
+    UiRect* content = popup.SnapList->ContentRoot();
+    if (!content) return {};
+    return content->GameObject()->GetComponentsInChildren<ProductTileSubscription>();
+  }
+  // Whether a ticker with that text shows or waits.
+  static bool Ticked(const std::string& message) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+  // A press on the pass, once the ticker before it has gone.
+  void Press(ProductTileSubscription& tile) {
+    EXPECT_TRUE(Until([&] {
+      auto tickers = DependencyInjector::Resolve<TickersManager>();
+      Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+      return !ticker || !ticker->GameObject()->ActiveSelf();
+    }));
+    Click(tile.button->GameObject());
+  }
+  Settings& settings() { return *DependencyInjector::Resolve<Settings>(); }
+};
+
+TEST_F(GoldPassTest, TheEntryTileOpensOnePassTileByTermWithItsDaysGoldAndPrice) {
+  ProductListPopupScreen* popup = OpenPasses();
+  ASSERT_NE(popup, nullptr);
+  std::vector<ProductTileSubscription*> passes = Passes(*popup);
+  ASSERT_EQ(passes.size(), 3u);
+  struct Row {
+    const char* days;
+    const char* perDay;
+    const char* total;  // empty: hidden
+    const char* price;
+  };
+  const Row rows[] = {{"30 days", "№20", "№600", "$4.99"},
+                      {"365 days", "№25", "№9,125", "$39.99"},
+                      {"Forever", "№30", "", "$99.99"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ProductTileSubscription& tile = *passes[i];
+    EXPECT_TRUE(tile.detailedViewRoot->ActiveSelf());
+    EXPECT_EQ(tile.numberOfDays->Text(), rows[i].days);
+    EXPECT_EQ(tile.amountPerDayTxt->Text(), rows[i].perDay);
+    EXPECT_EQ(tile.totalAmount->GameObject()->ActiveSelf(), *rows[i].total != 0);
+    if (*rows[i].total) EXPECT_EQ(tile.totalAmount->Text(), rows[i].total);
+    EXPECT_EQ(tile.footerMainText->Text(), rows[i].price);
+    EXPECT_FALSE(tile.vipMarker->ActiveSelf());
+    EXPECT_FALSE(tile.saleMarker->ActiveSelf());
+  }
+  EXPECT_EQ(passes[0]->highlighImage->Color(), UiColor(0xD7DA6AFFu));
+  EXPECT_EQ(passes[1]->highlighImage->Color(), UiColor(0x3298A9FFu));
+  EXPECT_EQ(popup->Tips->Text(), Localize("labelSubscriptionInfo"));
+  // No pass runs: the status tile offers the yearly pass's gold a day.
+  ASSERT_NE(popup->StatusTile.get(), nullptr);
+  EXPECT_TRUE(popup->StatusTile->GameObject()->ActiveSelf());
+  EXPECT_EQ(popup->StatusTile->activateText->Text(), "Get a gold pass");
+  EXPECT_EQ(popup->StatusTile->amountPerDayValue->Text(), "№25");
+  EXPECT_FALSE(popup->StatusTile->subscriptionTimer->GameObject()->ActiveSelf());
+  // Escape closes the list and leaves the store.
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ProductListPopupScreen>(); }));
+  EXPECT_NE(Ui().GetScreen<PremiumScreen>(), nullptr);
+}
+
+TEST_F(GoldPassTest, APressSaysWhatStopsThePurchaseAndChargesNothing) {
+  ProductListPopupScreen* popup = OpenPasses();
+  ASSERT_NE(popup, nullptr);
+  std::vector<ProductTileSubscription*> passes = Passes(*popup);
+  ASSERT_EQ(passes.size(), 3u);
+  wire::PurchaseProduct& month = *passes[0]->Product()->Product;
+  const int32_t gold = settings().Profile()->PremiumFunds();
+  const int32_t cash = settings().Profile()->Funds();
+  settings().Profile()->SetLicense(wire::License::LICENSE_3);
+
+  // LICENSE_4 is the fourth licence: the player must have passed the third.
+  month.SetRequiredLicense(wire::License::LICENSE_4);
+  Press(*passes[0]);
+  EXPECT_TRUE(Ticked("You can buy this once you have passed licence 3"));
+  settings().Profile()->SetLicense(wire::License::LICENSE_4);
+
+  // VIP-only, and the player's level grants no in-app access.
+  month.SetVipOnly(true);
+  Press(*passes[0]);
+  EXPECT_TRUE(Ticked(Localize("labelPremiumStoreVipLevelNotAchived")));
+  passes[0]->InitSpecificType(passes[0]->Product(), {});
+  EXPECT_TRUE(passes[0]->vipMarker->ActiveSelf());
+  EXPECT_EQ(passes[0]->footerMainText->Text(), Localize("labelPremiumStoreVipProductNotAvailable"));
+
+  // A pass the checks let through: the phone's store sells it, and nothing is charged.
+  month.SetVipOnly(false);
+  Press(*passes[0]);
+  EXPECT_TRUE(Ticked(Localize("labelShopStoreOnly")));
+  EXPECT_EQ(settings().Profile()->PremiumFunds(), gold);
+  EXPECT_EQ(settings().Profile()->Funds(), cash);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(GoldPassTest, ARunningPassShowsItsTimeOrTheLifetimeNoteAndTheListSaysItRuns) {
+  ProductListPopupScreen* popup = OpenPasses();
+  ASSERT_NE(popup, nullptr);
+  SubscriptionStatusTileWide& status = *popup->StatusTile.get();
+  const int32_t now = static_cast<int32_t>(settings().CurrentServerTimestamp());
+  auto pass = New<wire::Subscription>();
+  pass->SetType(wire::SubscriptionType::GOLD_PASS);
+  pass->SetTimeActivated(now - 10);
+  pass->SetTimeExpire(now + 2 * 86400 + 3600);
+  pass->SetPremiumAmountReward(20);
+  settings().Profile()->Thrift()->SetSubscriptions(New<List<Ptr<wire::Subscription>>>());
+  settings().Profile()->Thrift()->Subscriptions()->Add(pass);
+  status.UpdateTile();
+  EXPECT_EQ(status.activateText->Text(), "Active");
+  EXPECT_TRUE(status.subscriptionTimer->GameObject()->ActiveSelf());
+  EXPECT_EQ(status.subscriptionTimer->EndTime(), pass->TimeExpire());
+  EXPECT_EQ(status.amountPerDayValue->Text(), "№20");
+  // A monthly pass runs and other passes are sold: the list opens again.
+  status.OpenSubscriptionsList();
+  EXPECT_FALSE(Ticked(Localize("labelGPAlreadyActiveTicker")));
+
+  pass->SetTimeExpire(-1);
+  status.UpdateTile();
+  EXPECT_EQ(status.subscriptionTimer->text->Text(), "Runs forever");
+  EXPECT_FALSE(status.subscriptionTimer->Ticking());
+  status.OpenSubscriptionsList();
+  EXPECT_TRUE(Ticked(Localize("labelGPAlreadyActiveTicker")));
 }
 
 }  // namespace

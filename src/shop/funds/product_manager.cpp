@@ -3,6 +3,7 @@
 #include "engine/runtime/runtime.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
@@ -13,7 +14,11 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/SpecialOffer.h"
+#include "wire/SubscriptionType.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/VipBonus.h"
+#include "wire/VipBonusType.h"
+#include "wire/VipLevelConfig.h"
 
 REFLECT(ProductManager, Object);
 SERVICE(ProductManager)
@@ -137,4 +142,47 @@ Ptr<InAppProductInfo> ProductManager::GetSaleProduct(const InAppProductInfo& pro
   for (const Ptr<InAppProductInfo>& other : InappProducts())
     if (other->Product && other->Product->Sku() == record->OriginalSku()) return other;
   return nullptr;
+}
+
+bool ProductManager::IsOnSale(const InAppProductInfo& product) const {
+  const wire::PurchaseProduct* record = product.Product.get();
+  if (!record || !record->HasOriginalSku() || record->OriginalSku() == record->Sku()) return false;
+  if (!record->DiscountInterval() || !settings) return false;
+  const int64_t now = settings->CurrentServerTimestamp();
+  const wire::UnixTimeInterval& sale = *record->DiscountInterval();
+  return sale.Starts() < now && now <= sale.Ends();
+}
+
+Ptr<InAppProductInfo> ProductManager::GetSubscriptionInApp(
+    wire::SubscriptionSubType subType) const {
+  for (const Ptr<InAppProductInfo>& product : InappProducts()) {
+    const wire::PurchaseProduct* record = product->Product.get();
+    if (record && record->HasSubscriptionType() &&
+        record->SubscriptionType() == wire::SubscriptionType::GOLD_PASS &&
+        record->HasSubscriptionSubType() && record->SubscriptionSubType() == subType)
+      return product;
+  }
+  return nullptr;
+}
+
+Ptr<InAppProductInfo> ProductManager::GetLifetimeSubscriptionProduct() const {
+  Ptr<InAppProductInfo> lifetime =
+      GetSubscriptionInApp(wire::SubscriptionSubType::GOLD_PASS_LIFETIME);
+  if (!lifetime) return nullptr;
+  // A sale twin found first stands for the full-price product it names.
+  if (Ptr<InAppProductInfo> full = GetSaleProduct(*lifetime)) return full;
+  return lifetime;
+}
+
+bool ProductManager::IsVipOnly(const InAppProductInfo& product, bool checkStatus) const {
+  const wire::PurchaseProduct* record = product.Product.get();
+  if (!record || !record->VipOnly()) return true;
+  if (!vipManager || !vipManager->IsVipConfigActive()) return false;
+  bool granted = false;
+  if (Ptr<wire::VipLevelConfig> level =
+          vipManager->GetVipLevelConfig(vipManager->CurrentVipLevel()))
+    if (level->Bonuses())
+      for (const Ptr<wire::VipBonus>& bonus : *level->Bonuses())
+        granted = granted || (bonus && bonus->Type() == wire::VipBonusType::IN_APP_ACCESS);
+  return granted && (!checkStatus || vipManager->IsVipStatusActive());
 }

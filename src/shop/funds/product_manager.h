@@ -11,10 +11,12 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
+#include "wire/SubscriptionSubType.h"
 #include "wire/wire_fwd.h"
 
 class InAppProductInfo;
 class Settings;
+class VipManager;
 
 class ProductManager : public Object {
   REFLECTED;
@@ -61,6 +63,18 @@ class ProductManager : public Object {
   // While the product's sale runs (server time), the full-price product it names by
   // `originalSku`; else null.
   Ptr<InAppProductInfo> GetSaleProduct(const InAppProductInfo& product) const;
+  // Whether the product's sale runs now (server time): an `originalSku` other than its own SKU
+  // and a discount interval that started before now and ends at or after it.
+  bool IsOnSale(const InAppProductInfo& product) const;
+
+  // The first gold pass of the catalogue with that sub-type, or null.
+  Ptr<InAppProductInfo> GetSubscriptionInApp(wire::SubscriptionSubType subType) const;
+  // The catalogue's lifetime gold pass (the full-price one when a sale twin names it), or null.
+  Ptr<InAppProductInfo> GetLifetimeSubscriptionProduct() const;
+  // Whether the VIP rule lets the player buy the product (the name is the catalogue's): a
+  // product that is not VIP-only always; a VIP-only one when the current VIP level's bonuses
+  // grant in-app access, and with `checkStatus` only while the VIP status is active.
+  bool IsVipOnly(const InAppProductInfo& product, bool checkStatus) const;
 
   // Runs when activated before now (or without an activation time) and expiring after now; an
   // offer without an expiration time never runs. Now is in unix seconds.
@@ -69,4 +83,5 @@ class ProductManager : public Object {
   static int64_t Now();
 
   Inject<::Settings> settings{this};
+  Inject<::VipManager> vipManager{this};
 };

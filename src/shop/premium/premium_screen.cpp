@@ -20,6 +20,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_subscription.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
@@ -128,9 +129,25 @@ void PremiumScreenLuxuryPage::LoadSubscriptionTile() {
   const std::vector<Ref<ProductTilePlaceholder>>& places = Placeholders();
   ProductTilePlaceholder* place = places.size() > 1 ? places[1].get() : nullptr;
   if (!place || !TileLoader || subscriptionOverlay_) return;
-  // TODO(ProductTileSubscription): unless the player holds the lifetime gold pass, the gold
-  // pass tile (InitGenericView) when a GOLD_PASS_LIFETIME, _MONTH or _YEAR product exists; until
-  // then the place shows the not-available cover.
+  // The gold pass tile, unless the player holds the lifetime pass or the catalogue sells none.
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const bool anyPass =
+      productManager &&
+      (productManager->GetSubscriptionInApp(wire::SubscriptionSubType::GOLD_PASS_LIFETIME) ||
+       productManager->GetSubscriptionInApp(wire::SubscriptionSubType::GOLD_PASS_MONTH) ||
+       productManager->GetSubscriptionInApp(wire::SubscriptionSubType::GOLD_PASS_YEAR));
+  if (subscriptionTile_) {
+    subscriptionTile_->InitGenericView();
+    return;
+  }
+  if (anyPass && !(profile && profile->IsLifetimeSubBought())) {
+    if (ProductTileSubscription* tile = TileLoader->LoadSubscription(place->DisablePlaceholder())) {
+      place->SetUpLayout(tile->GameObject());
+      tile->InitGenericView();
+      subscriptionTile_ = tile;
+      return;
+    }
+  }
   subscriptionOverlay_ = TileLoader->LoadUnavailableOverlay(place->DisablePlaceholder());
   if (SceneObject* overlay = subscriptionOverlay_.get()) place->SetUpLayout(overlay);
 }
@@ -165,6 +182,7 @@ void PremiumScreenLuxuryPage::OnCareerOfferEnded(ProductTileCareerOffer* tile) {
 }
 
 void PremiumScreenLuxuryPage::UpdatePage() {
+  if (ProductTileSubscription* tile = subscriptionTile_.get()) tile->InitGenericView();
   // A new offer since the page loaded takes the cover's place again.
   if (careerOffer_ && careerOfferUnavailableOverlay_) {
     Destroy(careerOfferUnavailableOverlay_.get());

@@ -32,6 +32,7 @@ class ProductTileCurrency;
 class ProductTileLoader;
 class ProductTilePlaceholder;
 class ProductTilePrizebox;
+class ProductTileSubscription;
 class ScrollSnapRect;
 class VipProgressBarController;
 
@@ -94,6 +95,7 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
   std::vector<Ptr<InAppProductInfo>> LoadTiles() override;
   void UpdatePage() override;
   ProductTileCareerOffer* CareerOfferTile() const { return careerOfferTile_.get(); }
+  ProductTileSubscription* SubscriptionTile() const { return subscriptionTile_.get(); }
   SceneObject* CareerOfferUnavailableOverlay() const {
     return careerOfferUnavailableOverlay_.get();
   }
@@ -107,6 +109,7 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
   Ref<ProductTileCareerOffer> careerOfferTile_;
   Ref<SceneObject> careerOfferUnavailableOverlay_;
   Ref<SceneObject> subscriptionOverlay_;
+  Ref<ProductTileSubscription> subscriptionTile_;
 };
 
 class PremiumScreenPrizeBoxPage : public PremiumScreenPage {

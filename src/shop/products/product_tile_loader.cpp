@@ -14,6 +14,7 @@
 #include "shop/products/product_tile_free_stuff.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_subscription.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
@@ -138,6 +139,22 @@ BoughtInvestOfferBanner* ProductTileLoader::LoadBoughtInvestOfferBanner(SceneObj
       Load<BoughtInvestOfferBanner>(BoughtInvestOfferBannerTemplate, parent);
   if (banner) banner->Init();
   return banner;
+}
+
+ProductTileSubscription* ProductTileLoader::LoadSubscription(SceneObject* parent) {
+  return Load<ProductTileSubscription>(SubscriptionTemplate, parent);
+}
+
+SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(SceneObject* parent) {
+  return Load<SubscriptionStatusTileWide>(SubscriptionStatusTemplate, parent);
+}
+
+SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
+    ProductTilePlaceholder* placeholder) {
+  if (!placeholder) return nullptr;
+  SubscriptionStatusTileWide* tile = LoadSubscriptionStatus(placeholder->DisablePlaceholder());
+  if (tile) placeholder->SetUpLayout(tile->GameObject());
+  return tile;
 }
 
 SceneObject* ProductTileLoader::LoadUnavailableOverlay(SceneObject* parent) {

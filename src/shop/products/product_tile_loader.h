@@ -23,6 +23,8 @@ class ProductTileFreeStuff;
 class ProductTileLicenseUnlock;
 class ProductTilePlaceholder;
 class ProductTilePrizebox;
+class ProductTileSubscription;
+class SubscriptionStatusTileWide;
 class ShopScrollElementInvestOffer;
 class BoughtInvestOfferBanner;
 class SceneObject;
@@ -44,6 +46,10 @@ class ProductTileLoader : public Object {
   static constexpr const char* BoughtInvestOfferBannerTemplate =
       "shop/Products/Element-ProductTile-InvestOfferBought";
   static constexpr const char* LootboxesTemplate = "shop/Products/Element-ProductTile-Crates";
+  static constexpr const char* SubscriptionTemplate =
+      "shop/Products/Element-ProductTile-Subscription";
+  static constexpr const char* SubscriptionStatusTemplate =
+      "shop/Products/Element-StatusTile-SubscriptionWide";
   static constexpr const char* UnavailableOverlayTemplate =
       "shop/Products/Element-Overlay-NotAvailable";
 
@@ -75,6 +81,11 @@ class ProductTileLoader : public Object {
   CarCogsOfferTile* LoadCarCogsOfferTile(SceneObject* parent, bool sizeParentToTile);
   // The crates tile, whose crate view sets itself up.
   Crates::CratesView* LoadLootboxes(SceneObject* parent);
+  // A gold pass tile, not initialised yet.
+  ProductTileSubscription* LoadSubscription(SceneObject* parent);
+  // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.
+  SubscriptionStatusTileWide* LoadSubscriptionStatus(SceneObject* parent);
+  SubscriptionStatusTileWide* LoadSubscriptionStatus(ProductTilePlaceholder* placeholder);
   // The cover that stands where something is not available.
   SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 
