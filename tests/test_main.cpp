@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/runtime.h"
+#include "offline/offline_mode_manager.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -8,5 +9,8 @@ int main(int argc, char** argv) {
   // the day the scenario entries pass with --date, so that no result depends on the day the
   // tests run.
   Runtime::SetDefaultVirtualStart(1'797'768'000'000);
+  // A test's new offline player has played the tutorials unless the test gives him a
+  // registration version.
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
   return RUN_ALL_TESTS();
 }

@@ -87,6 +87,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                  "with --headless: the virtual clock starts at noon UTC of this day, so that a run "
                  "repeats whatever day it runs on (else it starts at the machine's time)")
       ->type_name("YYYY-MM-DD");
+  app.add_flag("--tutorials-played", cl.tutorials_played,
+               "offline: the new player has played every tutorial, as in the tests; recorded "
+               "sessions are made and replayed so");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

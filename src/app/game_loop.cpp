@@ -196,6 +196,8 @@ int RunGame(const CommandLine& cl) {
   // Glyphs made by an earlier run come from the cache folder instead of the rasteriser.
   if (ui) ui->Fonts().Atlas().UseCache(platform::CurrentFolders().cache / "glyphs.bin");
   UiCanvasRenderer::Attach();
+  // Tests and recorded sessions keep the tutorials out of their way; a player meets them.
+  if (cl.tutorials_played) OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
   Ref<TestsRunner> tests;
   std::optional<std::filesystem::path> screenshots;
   if (cl.screenshots) screenshots = *cl.screenshots;

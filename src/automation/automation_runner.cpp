@@ -4,6 +4,7 @@
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "engine/runtime/scene_object.h"
+#include "offline/offline_mode_manager.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ int CountMatching(const std::string& filter, const std::string& runner) {
 
 Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
                        const std::optional<std::filesystem::path>& screenshots) {
+  // Scenarios start with the tutorials played; one that plays a tutorial gives its player a
+  // registration version of its own.
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
   auto object = SceneObject::Create("TestsRunner");
   // The fields are read when the runner starts, on the next frame. The benchmark has its own
   // runner, which reports to the log (and a form) instead of JUnit files.

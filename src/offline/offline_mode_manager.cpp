@@ -763,6 +763,7 @@ Ptr<wire::UpgradePotential> OfflineModeManager::CreateUpgradePotential(const Car
 Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
   auto record = New<wire::Profile>();
   record->SetUsername(OFFLINE_PLAYER_NAME);
+  if (!NewPlayersHavePlayedTheTutorials) record->SetRegistrationClientVersion(STREVO_VERSION);
   FillMinimalProfile(*record);
   auto cars = New<PlayerCars>(settings->Cars());
   return New<::Profile>(record, cars, settings.ptr().get());

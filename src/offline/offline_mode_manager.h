@@ -124,9 +124,13 @@ class OfflineModeManager : public Object {
   // The potential a catalogue car's upgrades reach, from its stock performance.
   Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
 
-  // The offline player.
+  // The offline player. A new one registers with this client's version, as a server registers
+  // a new player, so that the tutorials meet him where their rules say.
   Ptr<::Profile> CreateProfile();
   Ptr<::Profile> CreateEmptyProfile();
+  // Test and scenario runs set this: their new players carry no registration version, which
+  // counts every tutorial as played, and a test that wants one gives its player a version.
+  static inline bool NewPlayersHavePlayedTheTutorials = false;
   void FillMinimalProfile(wire::Profile& record);
   // A player car of `stockCar` (the first catalogue car when null).
   Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);

@@ -20,6 +20,8 @@ TEST(CommandLine, ReadsTheDesignedOptions) {
   EXPECT_EQ(cl.frames, 10);
   EXPECT_EQ(cl.width, 1920);
   EXPECT_EQ(cl.height, 1080);
+  EXPECT_FALSE(cl.tutorials_played);
+  EXPECT_TRUE(Parse({"--tutorials-played"}).tutorials_played);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {

@@ -36,6 +36,7 @@
 #include "player/settings_loader.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/vip/vip_manager.h"
+#include "tutorial/tutorial_restrictions.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
@@ -276,6 +277,25 @@ TEST_F(OfflineModeTest, APlayedGameRunsTheVipClubFromNoLevelAndATestsWorldDoesNo
   EXPECT_EQ(vip->VipConfigLevelsCount(), 6);
   Enter();
   EXPECT_FALSE(DependencyInjector::Resolve<VipManager>()->IsVipConfigActive());
+}
+
+// A new offline player registers with this client's version, as a new player of the server
+// does, so the first tutorials are his to play; a test's player has played them unless the
+// test gives him a version.
+TEST_F(OfflineModeTest, ANewPlayerMeetsTheTutorialsAndATestsPlayerHasPlayedThem) {
+  for (const bool played : {false, true}) {
+    OfflineModeManager::NewPlayersHavePlayedTheTutorials = played;
+    manager_->EnableOfflineMode(std::vector<std::string>{"golf_gti", "bmw_m4"},
+                                wire::CustomizationVariant::S);
+    const Ptr<Profile>& profile = Root()->Profile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Thrift()->HasRegistrationClientVersion(), !played);
+    if (!played) EXPECT_EQ(profile->RegistrationClientVersion(), STREVO_VERSION);
+    TutorialRestrictions restrictions(Root());
+    for (auto type : {wire::TutorialType::FIRST_CAREER_RACE, wire::TutorialType::CAR_SERIES})
+      EXPECT_EQ(restrictions.IsCompleted(type), played) << static_cast<int>(type);
+  }
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
 }
 
 TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
