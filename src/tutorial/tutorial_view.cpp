@@ -192,6 +192,7 @@ void TutorialView::ShowTutorialElements(const TutorialElements& elements, const 
     if (stage->HasMessage() && messagePopup) {
       messagePopup->Init(header, *stage);
       messagePopup->Show();
+      StartRoutine(KeepMessageClearOf(elements, ++shown_));
     }
     if (stage->ContinueButtonAvailable() && messagePopup &&
         messagePopup->TutorialContinueButton()) {
@@ -210,6 +211,21 @@ void TutorialView::ShowTutorialElements(const TutorialElements& elements, const 
   if (blockPanel) blockPanel->SetActive(true);
   // Without a frame to darken round, the panel darkens the screen itself.
   if (blockDim) blockDim->SetActive(elements.empty());
+}
+
+Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t shown) {
+  co_await NextFrame{};
+  TutorialMessagePopup* message = messagePopup.get();
+  UiRect* popup = message ? message->popup.get() : nullptr;
+  if (shown != shown_ || !popup || !popup->GameObject()->ActiveInHierarchy()) co_return;
+  const ui::Rect box = popup->WorldRect();
+  for (const auto& element : elements) {
+    SceneObject* object = element ? element->GameObject() : nullptr;
+    UiRect* rect = object && object->ActiveInHierarchy() ? object->GetComponent<UiRect>() : nullptr;
+    if (!rect || box.Intersect(rect->WorldRect()).Empty()) continue;
+    popup->SetPos({popup->pos.x, -popup->pos.y});
+    co_return;
+  }
 }
 
 void TutorialView::HideTutorial() {

@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "firstrun/informing_screen.h"
 #include "tutorial/tutorial_stages_settings.h"
 #include "ui/screens/held_input_lock.h"
@@ -104,8 +105,12 @@ class TutorialView : public Component {
   void ActivateInteractableElements(const TutorialElements& elements);
   void OnTutorialElementInteracted(TutorialElement* element);
   void ListenToSelector(bool on);
+  // Once laid out, a message over a framed control moves to the other side of the screen's
+  // middle, so that it never hides what the player must press.
+  [[nodiscard]] Routine KeepMessageClearOf(TutorialElements elements, uint64_t shown);
 
   Ref<UIManager> uiManager_;
+  uint64_t shown_ = 0;
   HeldInputLock inputLock_;
   std::optional<TutorialStage> lastTutorialStage_;
   bool listening_ = false;

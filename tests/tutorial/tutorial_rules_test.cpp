@@ -3,6 +3,8 @@
 // career race and the crew racer move by themselves.
 #include <gtest/gtest.h>
 
+#include "core/data/gameplay_settings_loader.h"
+#include "core/extensions/base_types_extensions.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial.h"
@@ -10,6 +12,7 @@
 #include "tutorial/tutorial_flow.h"
 #include "tutorial/tutorial_remote_config_manager.h"
 #include "tutorial/tutorial_restrictions.h"
+#include "tutorial/tutorial_stages_settings.h"
 #include "tutorial_fixture.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventRestrictions.h"
@@ -182,6 +185,31 @@ TEST_F(TutorialRulesTest, StartAndStageStepsGoToTheFunnelOncePerProfile) {
                            "race_RTB_try_pressed", "race_RTB_search"})
     EXPECT_TRUE(OnboardingFunnelAnalytics::IsStepIdUsed(step)) << step;
   EXPECT_FALSE(OnboardingFunnelAnalytics::IsStepIdUsed("race_2_1_car_changed"));
+}
+
+}  // namespace
+
+namespace {
+
+// The stage settings the game ships read without an error, and every text they name exists.
+TEST(TutorialStageSettingsTest, EveryShippedSettingsAssetReadsAndNamesKnownTexts) {
+  Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+  Localization::SetLanguage(Language::English);
+  int found = 0;
+  for (int32_t value : BaseTypesExtensions::DeclaredValues<wire::TutorialType>()) {
+    const std::string name = TutorialTypeName(static_cast<wire::TutorialType>(value));
+    if (!Resources::Exists("GameplaySettings/Tutorial/" + name + "-Settings.yaml")) continue;
+    ++found;
+    auto settings =
+        GameplaySettingsLoader::LoadTutorialStageSettings<TutorialStagesSettings>(name, "");
+    ASSERT_TRUE(settings) << name;
+    EXPECT_FALSE(settings->stages.empty()) << name;
+    for (const TutorialStage& stage : settings->stages)
+      for (const std::string& key : {stage.HeaderLocalizationKey(), stage.MessageLocalizationKey()})
+        EXPECT_TRUE(key.empty() || Localization::Exists(key))
+            << name << " stage " << stage.Stage() << ": " << key;
+  }
+  EXPECT_GE(found, 6);
 }
 
 }  // namespace

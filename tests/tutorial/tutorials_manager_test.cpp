@@ -35,9 +35,13 @@ class TutorialsManagerTest : public tutorial_testing::TutorialTest {
         elements:
           - {tutorialElements: [Button-A], tutorialStages: [0, 2]}
           - {tutorialElements: [Button-B], tutorialStages: [1]}
+      - tutorialType: INSTALL_BLUEPRINT
+        elements:
+          - {tutorialElements: [Button-C], tutorialStages: [0]}
 children:
   - {name: Button-A, use: ui/kit/button, anchor: top, pos: [-300, 300], text: A, components: {TutorialButton: {}}}
   - {name: Button-B, use: ui/kit/button, anchor: top, pos: [300, 300], text: B, components: {TutorialButton: {}}}
+  - {name: Button-C, use: ui/kit/button, anchor: bottom, pos: [0, -60], text: C, components: {TutorialButton: {}}}
 )");
     WriteSettings("TUNING", R"(stages:
   - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, analyticsEvent: probe_a}
@@ -133,6 +137,27 @@ TEST_F(TutorialsManagerTest, StagesAdvanceOnTheFramedControlPauseAndContinueToTh
   EXPECT_FALSE(m.StartTutorial(TT::TUNING));
   Frame();
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A message placed over the framed control (here the bottom of the screen, where the lobby's
+// page buttons are) moves to the other side of the middle, and the control takes the press.
+TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
+  WriteSettings("INSTALL_BLUEPRINT", R"(stages:
+  - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, messageSize: [0, 390, 1100, 0]}
+)");
+  SceneObject* c = screen_->GameObject()->Find("Button-C");
+  int cClicks = 0;
+  c->GetComponent<UiButton>()->clicked += {screen_, [&] { ++cClicks; }};
+  ASSERT_TRUE(Manager().StartTutorial(TT::INSTALL_BLUEPRINT, 0));
+  ASSERT_TRUE(Until([&] { return Framed(c); }));
+  UiRect* popup = View().messagePopup->popup.get();
+  ASSERT_TRUE(Until([&] { return popup->pos.y < 0; }));
+  Frame();
+  EXPECT_EQ(popup->pos.y, -390);
+  EXPECT_TRUE(popup->WorldRect().Intersect(c->GetComponent<UiRect>()->WorldRect()).Empty());
+  Click(c);
+  EXPECT_EQ(cClicks, 1);
+  EXPECT_EQ(Manager().CurrentStage(), 1);
 }
 
 TEST_F(TutorialsManagerTest, ForceStartAndUnloadingTheSceneLeaveNoLockBehind) {
