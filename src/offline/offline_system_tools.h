@@ -13,4 +13,8 @@ class OfflineSystemTools : public SystemTools {
   bool OpenUrl(const std::string& url) override;
   // A desktop has no share sheet, so nothing offers to share.
   bool IsFacebookSharingEnabled() override { return false; }
+  // The build's own version, as the desktop tells it (the settings page and support mails
+  // show it).
+  std::string GetVersionName() override;
+  int32_t GetVersionCode() override;
 };

@@ -230,6 +230,9 @@ TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
   EXPECT_TRUE(
       dynamic_cast<OfflineLoginManager*>(DependencyInjector::Resolve<LoginManager>().get()));
   EXPECT_TRUE(dynamic_cast<OfflineSystemTools*>(DependencyInjector::Resolve<SystemTools>().get()));
+  // The settings page shows the build's version, not a blank one.
+  EXPECT_EQ(DependencyInjector::Resolve<SystemTools>()->GetVersionName(), STREVO_VERSION);
+  EXPECT_EQ(DependencyInjector::Resolve<SystemTools>()->GetVersionCode(), 100);
   EXPECT_TRUE(dynamic_cast<OfflineCarFactory*>(DependencyInjector::Resolve<CarFactory>().get()));
   EXPECT_TRUE(dynamic_cast<OfflineCarFactory::OfflineCarAssembly*>(
       DependencyInjector::Resolve<CarFactory>()->Car().get()));
