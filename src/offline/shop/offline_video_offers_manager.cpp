@@ -183,7 +183,6 @@ void OfflineVideoOffersManager::ActivateInternal() {
                            : nullptr;
       response->SetAward(award);
       granted = award != nullptr;
-      if (award) OfflinePrizePayment::Announce(*profile);
       break;
     }
     case wire::VideoOfferType::MARKET_REFRESH:
@@ -205,6 +204,8 @@ void OfflineVideoOffersManager::ActivateInternal() {
       break;
   }
   if (granted) AddUsedVideoOffer(type);
+  // The balances changed here: the top bar and bound screens hear of it as after a server's answer.
+  if (granted && profile) OfflinePrizePayment::Announce(*profile);
   appEventDispatcher->StartCoroutine(CallSuccessWithDelay(2, response));
 }
 
