@@ -330,12 +330,17 @@ TEST_F(ShopScreenTest, ANewCatalogueWhileTheShopIsShownRebuildsItsStrip) {
   ASSERT_NE(shop, nullptr);
   auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
   auto goods = wire::Clone(shopManager->PurchaseGoods);
-  (*goods->Shop()->Tabs())[0]->SetActive(false);  // the Free tab goes
+  (*goods->Shop()->Tabs())[0]->SetActive(false);  // the server's Free tab goes
   shopManager->UpdateGoods(goods);
   Frames(3);
   ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
-  EXPECT_EQ(shop->tabs->TryGetTab("Free"), nullptr);
+  // Its goods go; the tab stays for the gold a video pays, under the game's own title.
   EXPECT_EQ(Tile(*shop, "offline_free_daily_cash"), nullptr);
+  EXPECT_NE(shop->tabs->TryGetTab("Free"), nullptr);
+  bool videoGold = false;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    videoGold = videoGold || element->GameObject()->Name().ends_with("-ad_reward_gold");
+  EXPECT_TRUE(videoGold);
 }
 
 TEST_F(ShopScreenTest, ThePrizeBoxTabListsTheBoxesAndAGiftThatGetsReadyMakesItsBoxFree) {

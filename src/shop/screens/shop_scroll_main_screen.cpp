@@ -68,6 +68,7 @@ namespace {
 constexpr const char* kOffers = "offers";
 constexpr const char* kSubscriptions = "subscriptions";
 constexpr const char* kSpecial = "special";
+constexpr const char* kFree = "Free";
 constexpr const char* kPrizebox = "prizebox";
 
 }  // namespace
@@ -262,8 +263,12 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
   if (videoOffersManager && videoOffersManager->IsActive(wire::VideoOfferType::FREE_GOLD)) {
     if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>())
       analytics->TrackVideoAvailable(wire::VideoOfferType::FREE_GOLD);
-    infos.Add(kSpecial, New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
-                                                          TileSize(2)));
+    // The free tab holds it: the strip shows no "special" category, and a video gold tile kept
+    // there would never be seen.
+    infos.Add(kFree, New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
+                                                       TileSize(2)));
+    if (!infos.Categories.contains(kFree))
+      infos.Categories[kFree] = ShopScrollCategoryInfo{"labelFree", nullptr};
   }
   AddPrizeBoxes(infos);
   AddSubscriptions(infos);

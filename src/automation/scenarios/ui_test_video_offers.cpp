@@ -1,0 +1,110 @@
+#include "automation/scenarios/ui_test_video_offers.h"
+
+#include <cctype>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/screens/repair_choice_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "wire/PlayerCar.h"
+
+REFLECT(UITestVideoOffers, UITest);
+UI_TEST_FIXTURE(UITestVideoOffers)
+UI_SET_UP(UITestVideoOffers, Init)
+UI_TEST(UITestVideoOffers, WatchFreeGoldVideoAd)
+UI_TEST(UITestVideoOffers, FixCarWithVideoAd)
+UI_TEST(UITestVideoOffers, MarketRefreshWithVideoAd)
+
+Routine UITestVideoOffers::Init() {
+  settings = DependencyInjector::Resolve<::Settings>();
+  co_return;
+}
+
+Routine UITestVideoOffers::LoadLobby() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
+
+Routine UITestVideoOffers::OpenPremiumShopWithTopPanel() {
+  co_await Press(TopPanelButtonPremiumShop);
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+}
+
+Routine UITestVideoOffers::CheckPremiumFunds() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Check(profile != nullptr, "an active profile");
+  const std::string balance = std::to_string(profile ? profile->PremiumFunds() : 0);
+  co_await WaitFor(New<Predicate>("PremiumFundsShow(" + balance + ")", [balance] {
+    SceneObject* o = FindActiveObject(PREMIUM_FUNDS);
+    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+    const std::string text = label ? label->Text() : std::string();
+    return text.size() >= balance.size() &&
+           text.compare(text.size() - balance.size(), balance.size(), balance) == 0 &&
+           (text.size() == balance.size() ||
+            !std::isdigit(static_cast<unsigned char>(text[text.size() - balance.size() - 1])));
+  }));
+}
+
+Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
+  const std::string tile = FREE_GOLD_TILE;
+  co_await LoadLobby();
+  co_await OpenPremiumShopWithTopPanel();
+  co_await Seconds{1};
+  co_await Press(FREE_TAB);
+  co_await CheckPremiumFunds();
+  // The offer is up once its no-video mark has gone.
+  co_await WaitFor(New<ObjectDisappeared>(tile + NO_AD_AVALIABLE_ICON));
+  co_await WaitFor(New<ObjectAppeared>(tile + AD_AVALIABLE_ICON));
+  co_await Press(tile + AD_AVALIABLE_ICON);
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  co_await Seconds{1};
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
+  co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  // It rests now, and the gold has arrived.
+  co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));
+  co_await WaitFor(New<ObjectAppeared>(tile + NO_AD_AVALIABLE_ICON));
+  co_await CheckPremiumFunds();
+  // While it rests the tile's watch button gives way to its no-video line.
+  co_await Seconds{1};
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+}
+
+Routine UITestVideoOffers::FixCarWithVideoAd() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Check(car != nullptr, "a current car");
+  if (car) car->SetEngineBlown(true);
+  co_await LoadLobby();
+  co_await Press("NavigationButtons/Button-2");
+  // With the engine blown the upgrades tile is locked and offers the repair.
+  co_await WaitFor(New<ObjectAppeared>("Tile-Upgrades/Lock"));
+  co_await Press("Tile-Upgrades");
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
+  co_await Press("Screen-RepairChoice/LowMenu/ButtonVideo");
+  co_await WaitScreenDisappeared<RepairChoiceScreen>();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await WaitFor(New<ObjectDisappeared>("Tile-Upgrades/Lock"));
+  Check(car && !car->EngineBlown(), "the engine repaired by the video");
+}
+
+Routine UITestVideoOffers::MarketRefreshWithVideoAd() {
+  co_await LoadLobby();
+  co_await Press("NavigationButtons/Button-2");
+  co_await WaitFor(New<ObjectAppeared>("Tile-Market"));
+  co_await Press("Tile-Market");
+  co_await WaitScreenAppeared<VMInventory>();
+  co_await WaitFor(New<ObjectAppeared>("Info/Refresh/Button-RefreshVideo"));
+  co_await Press("Info/Refresh/Button-RefreshVideo");
+  // Refreshed with new items, the offer rests.
+  co_await WaitFor(New<ObjectDisappeared>("Info/Refresh/Button-RefreshVideo"));
+}

@@ -1,0 +1,38 @@
+// Scenarios of the rewarded videos as the offline player meets them: the free gold of the
+// shop's free tab, the engine repair by video of a car whose engine is blown (the upgrades tile
+// offers it), and the market refresh by video. Offline, a video pays at once and answers two
+// seconds later; each offer then rests ten seconds, during which a press only says so.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test.h"
+
+class Settings;
+
+class UITestVideoOffers : public UITest {
+  REFLECTED;
+
+ public:
+  // The shop's free-gold tile, its button, the mark shown while no video can be watched and the
+  // one shown while it can.
+  static constexpr const char* FREE_GOLD_TILE =
+      "ShopScrollElementRewardForAd-ad_reward_gold/tile_reward_for_ad";
+  static constexpr const char* NO_AD_AVALIABLE_ICON = "/Disabled";
+  static constexpr const char* AD_AVALIABLE_ICON = "/Watch";
+  static constexpr const char* FREE_TAB = "Toggle-Tab(Clone)-Free";
+  static constexpr const char* PREMIUM_FUNDS = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Label";
+
+  Ptr<::Settings> settings;
+
+  Routine Init();
+  Routine WatchFreeGoldVideoAd();
+  Routine FixCarWithVideoAd();
+  Routine MarketRefreshWithVideoAd();
+
+ private:
+  Routine OpenPremiumShopWithTopPanel();
+  Routine LoadLobby();
+  // The top bar's gold follows the profile's balance, read now.
+  Routine CheckPremiumFunds();
+};
