@@ -693,7 +693,6 @@ void EventTileCarIntroduction::SetBackgroundAndName(float fontSize) {
 }
 
 void EventTileCarIntroduction::OnEnabledTileClick() {
-  // TODO(EventCarIntroSeasonScreen): the car introduction's briefing.
   OpenScreen("EventCarIntroSeasonScreen");
 }
 

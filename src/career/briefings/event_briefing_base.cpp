@@ -155,7 +155,7 @@ void EventBriefingBase::ShowTickerText(const std::string& text) {
 void EventBriefingBase::OnRacePressed() {
   if (!PassesRaceEntryChecks()) return;
   if (EventType() == wire::EventType::CAR_INTRODUCTION) {
-    // TODO(EventCarIntroSeasonScreen): open it once the briefing has closed.
+    // The car introduction races from its season screen, opened once the briefing has closed.
     CloseScreen({{uiManager.ptr(), [] {
                     CareerRaceLoader::OpenScreenByName(*DependencyInjector::Resolve<UIManager>(),
                                                        "EventCarIntroSeasonScreen");

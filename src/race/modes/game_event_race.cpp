@@ -1,6 +1,7 @@
 #include "race/modes/game_event_race.h"
 
 #include "core/injector.h"
+#include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/screens/awesome_race_controller.h"
@@ -318,8 +319,8 @@ void GameEventRace::OpenUndergroundReward(const Ptr<wire::Prize>& prize) {
 }
 
 void GameEventRace::OpenCarIntroSeason() {
-  // TODO(EventCarIntroSeasonScreen): the car introduction's season screen, hiding the loading
-  // overlay once shown.
   CloseFadeScreen();
-  LoadLobby();
+  UIManager* ui = uiManager.get();
+  auto* screen = ui && ui->IsInitialized() ? ui->Open<EventCarIntroSeasonScreen>() : nullptr;
+  if (!screen) LoadLobby();
 }

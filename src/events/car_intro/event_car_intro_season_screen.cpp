@@ -1,0 +1,377 @@
+#include "events/car_intro/event_car_intro_season_screen.h"
+
+#include <algorithm>
+#include <map>
+
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
+#include "career/career_race_loader.h"
+#include "career/race_awards_model.h"
+#include "cars/dealer/cars_filter.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "lobby/lobby_screen.h"
+#include "net/requests/common_requests.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "race/screens/repair_choice_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/CarIntroStats.h"
+#include "wire/Coupon.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarSelectResponse.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/WildCard.h"
+
+REFLECT(StageCarIntroRewards, Component, FIELD(rewardsParent), FIELD(itemTemplate));
+REFLECT(AvailableCarIntro, Component, FIELD(opponentView), FIELD(opponentRewards),
+        FIELD(stageRewards), FIELD(worldRankText));
+REFLECT(EventCarIntroSeasonScreen, EventBriefingBaseV2, FIELD(eventTimer), FIELD(carView),
+        FIELD(availablePanel), FIELD(eventStages), OPTIONAL(carInfoAnimator), FIELD(availableState),
+        FIELD(completedState), FIELD(closeButton), FIELD(leaderboardButton), FIELD(carDealerButton),
+        FIELD(changeCarButton), FIELD(racesText), METHOD(StartRace), METHOD(OpenLeaderboard),
+        METHOD(OpenCarDealer), METHOD(ChangeCar));
+
+namespace {
+
+template <class T>
+void ShowOf(const Ref<T>& c, bool shown) {
+  if (T* component = c.get()) component->GameObject()->SetActive(shown);
+}
+
+int32_t StageEntry(const List<int32_t>* stages, int32_t stage) {
+  return stages && stage >= 0 && stage < stages->Count() ? (*stages)[static_cast<size_t>(stage)]
+                                                         : 0;
+}
+
+}  // namespace
+
+// --- stage reward ---
+
+void StageCarIntroRewards::Add(const std::string& picture, int32_t count) {
+  SceneObject* parent = rewardsParent.get();
+  SceneObject* original = itemTemplate.get();
+  if (!parent || !original) return;
+  Ptr<SceneObject> item = Instantiate(*original, parent);
+  item->SetActive(true);
+  // The view shows a count only above 1.
+  if (auto* view = item->GetComponent<EventItemView>()) view->Init(picture, count);
+}
+
+void StageCarIntroRewards::Clear() {
+  SceneObject* parent = rewardsParent.get();
+  if (!parent) return;
+  for (const Ptr<SceneObject>& child : parent->Children())
+    if (child.get() != itemTemplate.get()) Destroy(child.get());
+}
+
+void StageCarIntroRewards::CreateWildCard(SpriteManager& sprites, const wire::WildCard& card) {
+  Ptr<UiSprite> sprite = sprites.GetWildCardSprite(card.Type());
+  Add(sprite ? sprite->PictureName() : std::string(), card.Amount());
+}
+
+void StageCarIntroRewards::CreateBlueprint(SpriteManager& sprites,
+                                           const wire::UpgradeBlueprint& blueprint) {
+  Ptr<UiSprite> sprite = sprites.GetBlueprintUpgradeIcon(blueprint);
+  Add(sprite ? sprite->PictureName() : std::string(), 0);
+}
+
+void StageCarIntroRewards::CreateCoupon(SpriteManager& sprites, const wire::PrizeCoupon& coupon) {
+  Ptr<UiSprite> sprite = sprites.GetCouponSmallSprite();
+  Add(sprite ? sprite->PictureName() : std::string(), coupon.Amount());
+}
+
+// --- available panel ---
+
+std::optional<int32_t> AvailableCarIntro::FindStageByRaceNumber(const List<int32_t>* stageNumbers,
+                                                                int32_t race) {
+  if (!stageNumbers) return std::nullopt;
+  for (int i = 0; i < stageNumbers->Count(); ++i)
+    if ((*stageNumbers)[static_cast<size_t>(i)] == race) return i;
+  return std::nullopt;
+}
+
+void AvailableCarIntro::Init(const Ptr<RaceCarIntroPopupConfig>& config, Settings& settings,
+                             TickersManager* tickers, SpriteManager& sprites) {
+  config_ = config;
+  const GameCarIntroEventModel* model = config ? config->EventModel.get() : nullptr;
+  if (!model || !model->CarIntroInfo) return;
+  InitWorldRank();
+  InitStageRewards(sprites);
+  if (model->Opponents && config->CurrentOpponent) {
+    if (OpponentView* view = opponentView.get()) view->Init(config->CurrentOpponent.get());
+    if (NewRewardsView* rewards = opponentRewards.get())
+      rewards->ApplyAwards(config->CurrentOpponent->Awards.get());
+  }
+  // The race just won ended a stage: the player hears which.
+  if (config->Winner && tickers) {
+    if (auto stage = FindStageByRaceNumber(model->EventStageNumbers.get(), model->CurrentRace - 1))
+      tickers->ShowLocalizedMessage(Format(Localize("labelCarIntroStageFinished"), *stage + 1));
+  }
+  (void)settings;
+}
+
+void AvailableCarIntro::InitWorldRank() {
+  UiText* text = worldRankText.get();
+  const auto& info = config_->EventModel->CarIntroInfo;
+  if (!text) return;
+  text->SetText(info->Rank() < 1 ? Localize(LabelNoRecords) : std::to_string(info->Rank()));
+}
+
+void AvailableCarIntro::InitStageRewards(SpriteManager& sprites) {
+  const GameCarIntroEventModel& model = *config_->EventModel;
+  const List<int32_t>* stages = model.EventStageNumbers.get();
+  std::map<int32_t, Ptr<wire::WildCard>> wilds;
+  std::map<int32_t, Ptr<wire::UpgradeBlueprint>> blueprints;
+  std::map<int32_t, int32_t> coupons;
+  if (model.WildCardAwardsForRaces)
+    for (const auto& [race, card] : *model.WildCardAwardsForRaces)
+      if (auto stage = FindStageByRaceNumber(stages, race); stage && card) wilds[*stage] = card;
+  if (model.BlueprintAwardsForRaces)
+    for (const auto& [race, blueprint] : *model.BlueprintAwardsForRaces)
+      if (auto stage = FindStageByRaceNumber(stages, race); stage && blueprint)
+        blueprints[*stage] = blueprint;
+  if (model.CouponAwardsForRaces) {
+    const auto customization = static_cast<int32_t>(wire::Coupon::CUSTOMIZATION);
+    for (const auto& [race, kinds] : *model.CouponAwardsForRaces) {
+      const int32_t amount = kinds ? kinds->Get(customization, 0) : 0;
+      if (auto stage = FindStageByRaceNumber(stages, race); stage && amount > 0)
+        coupons[*stage] = amount;
+    }
+  }
+  StageCarIntroRewards* strip = stageRewards.get();
+  if (!strip) return;
+  strip->Clear();
+  const int32_t current = config_->CurrentStage;
+  if (auto w = wilds.find(current); w != wilds.end()) {
+    strip->CreateWildCard(sprites, *w->second);
+  } else if (auto b = blueprints.find(current); b != blueprints.end()) {
+    strip->CreateBlueprint(sprites, *b->second);
+  } else if (auto c = coupons.find(current); c != coupons.end()) {
+    wire::PrizeCoupon coupon;
+    coupon.SetCoupon(wire::Coupon::CUSTOMIZATION);
+    coupon.SetAmount(c->second);
+    strip->CreateCoupon(sprites, coupon);
+  } else {
+    strip->GameObject()->SetActive(false);
+    return;
+  }
+  strip->GameObject()->SetActive(true);
+}
+
+// --- the screen ---
+
+EventCarIntroSeasonScreen::EventCarIntroSeasonScreen() {
+  eventType = wire::EventType::CAR_INTRODUCTION;
+}
+
+const TypeInfo& EventCarIntroSeasonScreen::ModelType() const {
+  return GameCarIntroEventModel::StaticType();
+}
+
+void EventCarIntroSeasonScreen::OnAwake() {
+  EventBriefingBaseV2::OnAwake();
+  if (UiButton* b = closeButton.get())
+    b->clicked += {this, &EventCarIntroSeasonScreen::OnBackPressed};
+  if (UiButton* b = leaderboardButton.get())
+    b->clicked += {this, &EventCarIntroSeasonScreen::OpenLeaderboard};
+  if (UiButton* b = carDealerButton.get())
+    b->clicked += {this, &EventCarIntroSeasonScreen::OpenCarDealer};
+  if (UiButton* b = changeCarButton.get())
+    b->clicked += {this, &EventCarIntroSeasonScreen::ChangeCar};
+}
+
+int32_t EventCarIntroSeasonScreen::CurrentStage() const {
+  auto* model = dynamic_cast<GameCarIntroEventModel*>(EventModel.get());
+  return model && model->CarIntroInfo ? model->CarIntroInfo->CurrentEventStage() : 0;
+}
+
+int32_t EventCarIntroSeasonScreen::FirstRaceOfStage(const List<int32_t>* stageNumbers,
+                                                    int32_t stage) {
+  return stage <= 0 ? 0 : StageEntry(stageNumbers, stage - 1) + 1;
+}
+
+int32_t EventCarIntroSeasonScreen::GetTotalStageRaces(const List<int32_t>* stageNumbers,
+                                                      int32_t stage) {
+  return StageEntry(stageNumbers, stage) - FirstRaceOfStage(stageNumbers, stage) + 1;
+}
+
+Ptr<GameEventOpponentModel> EventCarIntroSeasonScreen::GetOpponent() const {
+  if (!EventModel || !EventModel->Opponents) return nullptr;
+  const List<int32_t>* stages = EventModel->EventStageNumbers.get();
+  const int32_t stage = CurrentStage();
+  const int32_t first = FirstRaceOfStage(stages, stage);
+  const int32_t inStage = EventModel->CurrentRace - first;
+  const auto count = static_cast<int32_t>(EventModel->Opponents->Count());
+  const int32_t length = std::min(GetTotalStageRaces(stages, stage), count - first);
+  if (inStage < 0 || inStage >= length) return nullptr;
+  Ptr<GameEventOpponentModel> opponent =
+      (*EventModel->Opponents)[static_cast<size_t>(first + inStage)];
+  if (opponent && settings) {
+    OpponentModelFiller::FillCarTexture(*settings, *opponent);
+    OpponentModelFiller::FillBrandIcon(*settings, *opponent);
+  }
+  return opponent;
+}
+
+void EventCarIntroSeasonScreen::InitBriefing() {
+  auto model = Cast<GameCarIntroEventModel>(EventModel);
+  if (!model || !settings) return;
+  eventCarId_ = GameEvent ? GameEvent->GetCarIntroCarId() : std::nullopt;
+  fittingCar_ = nullptr;
+  const auto& profile = settings->Profile();
+  if (eventCarId_ && profile && profile->PlayerCars) {
+    for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
+      if (car && car->CarId() == *eventCarId_) {
+        fittingCar_ = car;
+        break;
+      }
+  }
+  const bool offerCar = !model->IsCompleted && eventCarId_.has_value();
+  ShowOf(changeCarButton, offerCar && fittingCar_);
+  ShowOf(carDealerButton, offerCar && !fittingCar_);
+  // TODO(LeaderboardIntroScreen): the car introduction's standings; the button shows once they
+  // open.
+  ShowOf(leaderboardButton, false);
+  if (GameEvent && eventNameLabel) eventNameLabel->SetText(GameEvent->Name);
+  if (OpponentView* car = carView.get()) {
+    Ptr<GameEventOpponentModel> card = eventCarId_ ? OpponentModelFiller::FillCarModel(*eventCarId_)
+                                                   : OpponentModelFiller::FillPlayer(*settings);
+    car->Init(card.get());
+  }
+  if (EventStages* strip = eventStages.get())
+    strip->UpdateStages(model->CarIntroInfo ? model->CarIntroInfo->CurrentEventStage() + 1
+                                            : StartedStage);
+  if (UiText* races = racesText.get())
+    races->SetText(Localize(labelRaceNumberKey) + ": " + model->NumRacesLeft);
+  // The available panel shows only for a raceable event with the right car.
+  ShowOf(availablePanel, false);
+  if (model->IsCompleted) {
+    if (Planimator* animator = carInfoAnimator.get()) animator->Play(completedState);
+  } else if (TryOpenAvailableCarInfo()) {
+    InitAvailableState();
+    ShowOf(availablePanel, true);
+    if (Planimator* animator = carInfoAnimator.get()) animator->Play(availableState);
+  }
+  SetRaceButtonActivity(!model->IsCompleted);
+  InitEventTimer();
+}
+
+bool EventCarIntroSeasonScreen::TryOpenAvailableCarInfo() {
+  if (!EventModel->ErrorMessage.empty()) {
+    if (tickersManager) tickersManager->ShowLocalizedMessage(EventModel->ErrorMessage);
+    return false;
+  }
+  Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  if (car && car->Thrift() && car->Thrift()->EngineBlown()) {
+    RepairChoiceScreen::Open(*uiManager, {{this, &EventBriefingBase::OnRepair}},
+                             {{this, &EventCarIntroSeasonScreen::OnBackPressed}});
+    return false;
+  }
+  return EventModel->IsRaceable;
+}
+
+void EventCarIntroSeasonScreen::InitAvailableState() {
+  AvailableCarIntro* panel = availablePanel.get();
+  Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
+  if (!panel || !sprites) return;
+  auto config = New<RaceCarIntroPopupConfig>();
+  config->EventModel = Cast<GameCarIntroEventModel>(EventModel);
+  Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  config->ModelName = car ? car->ModelName() : std::string();
+  config->CurrentOpponent = GetOpponent();
+  config->CurrentStage = CurrentStage();
+  panel->Init(config, *settings, tickersManager.get(), *sprites);
+}
+
+void EventCarIntroSeasonScreen::InitEventTimer() {
+  EventTimer* timer = eventTimer.get();
+  if (!timer) return;
+  timer->Ended -= {this, &EventCarIntroSeasonScreen::OnTimerEnded};
+  timer->Init(settings.get(), EventModel.get());
+  timer->Ended += {this, &EventCarIntroSeasonScreen::OnTimerEnded};
+}
+
+void EventCarIntroSeasonScreen::StartRace() {
+  if (!TryStartRace()) return;
+  Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  Ptr<::GameEvent> event = car ? car->FindEventByType(eventType) : nullptr;
+  if (!event || !EventModel || event->Id() != EventModel->EventId) return;
+  // The event ran out while the screen was open: nothing to race.
+  if (EventModel->NextActivationTime &&
+      *EventModel->NextActivationTime < settings->CurrentServerTimestamp()) {
+    OnBackPressed();
+    return;
+  }
+  if (event->IsRacePrepareResponseValid()) {
+    ProcessRace();
+    return;
+  }
+  gameEventManager->PrepareRace(event, {{this, &EventBriefingBase::ProcessRace}},
+                                {{this, [this](Failure) { OnBackPressed(); }}});
+}
+
+void EventCarIntroSeasonScreen::OnBackPressed() {
+  if (uiManager->DoesScreenExist<LobbyScreen>()) {
+    CloseScreen();
+    return;
+  }
+  uiManager->LoadScene(SceneName::Lobby);
+}
+
+void EventCarIntroSeasonScreen::OnTimerEnded() {
+  if (EventTimer* timer = eventTimer.get())
+    timer->Ended -= {this, &EventCarIntroSeasonScreen::OnTimerEnded};
+  OnBackPressed();
+}
+
+void EventCarIntroSeasonScreen::OpenLeaderboard() {
+  // TODO(LeaderboardIntroScreen): open it with its force-close state on and a
+  // RaceCarIntroPopupConfig of this model with ForceCloseIfEventExpired.
+}
+
+void EventCarIntroSeasonScreen::OpenCarDealer() {
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->ChangeFilterConditions(New<EventsFilterConditions>());
+  if (EventModel) filter->SetModelIdsFilter(EventModel->CarModelsRequired);
+  CareerRaceLoader::OpenCarDealer(*uiManager);
+}
+
+void EventCarIntroSeasonScreen::ChangeCar() {
+  if (!fittingCar_ || !settings->Profile()) return;
+  settings->Profile()->PlayerCars->SetCurrentCar(fittingCar_);
+  CommonRequests::SendPlayerCarSelectRequest(
+      {{{this,
+         [this](Ptr<wire::PlayerCarSelectResponse>) {
+           // The briefing starts over for the new car.
+           gameEventManager->ForceReloadEventsForCurrentCar(
+               {{this, [this] { EventBriefingBaseV2::OnStart(); }}});
+         }}},
+       {}});
+}
+
+void EventCarIntroSeasonScreen::OnClose() {
+  if (EventTimer* timer = eventTimer.get())
+    timer->Ended -= {this, &EventCarIntroSeasonScreen::OnTimerEnded};
+}

@@ -1,0 +1,90 @@
+// The car introduction as an offline player opens it from More events: the event's car, the
+// stage and the races left, and with that car the coming rival, what the race pays and the world
+// rank; back returns to the lobby. Stages count their races from the list of their last races.
+#include "events/car_intro/event_car_intro_season_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../race/race_scene_fixture.h"
+
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_model.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/EventType.h"
+
+namespace {
+
+TEST(CarIntroStagesTest, StagesCountTheirRacesFromTheirLastRaces) {
+  auto stages = New<List<int32_t>>();
+  for (int32_t last : {4, 9, 14}) stages->Add(last);
+  using S = EventCarIntroSeasonScreen;
+  EXPECT_EQ(S::FirstRaceOfStage(stages.get(), 0), 0);
+  EXPECT_EQ(S::GetTotalStageRaces(stages.get(), 0), 5);
+  EXPECT_EQ(S::FirstRaceOfStage(stages.get(), 1), 5);
+  EXPECT_EQ(S::GetTotalStageRaces(stages.get(), 1), 5);
+  EXPECT_EQ(AvailableCarIntro::FindStageByRaceNumber(stages.get(), 9), 1);
+  EXPECT_EQ(AvailableCarIntro::FindStageByRaceNumber(stages.get(), 8), std::nullopt);
+  EXPECT_EQ(AvailableCarIntro::FindStageByRaceNumber(nullptr, 4), std::nullopt);
+}
+
+class EventCarIntroSeasonTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      lobby_ = Ui().GetScreen<LobbyScreen>();
+      return lobby_ && lobby_->Shown() && Ui().IsInputEnabled();
+    }));
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  LobbyScreen* lobby_ = nullptr;
+};
+
+TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackReturns) {
+  lobby_->GoToPageByType(LobbyPageType::Career);
+  EventTile* tile = lobby_->GetEventTile(LobbyPageType::Career, wire::EventType::CAR_INTRODUCTION);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(Until([&] { return !tile->EventsReloading(); }));
+  tile->Tile()->OnClick();
+  EventCarIntroSeasonScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->loadingGO->ActiveSelf();
+  }));
+  auto* model = dynamic_cast<GameCarIntroEventModel*>(screen->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(screen->eventNameLabel->Text().empty());
+  EXPECT_EQ(screen->racesText->Text(), "Stage: " + model->NumRacesLeft);
+  EXPECT_FALSE(screen->carView->carModelText->Text().empty());
+  EXPECT_FALSE(screen->eventTimer->timerText->Text().empty());
+  if (model->IsRaceable) {
+    // The offline player's car is the event's: the rival and the world rank show.
+    EXPECT_TRUE(screen->availablePanel->GameObject()->ActiveSelf());
+    EXPECT_EQ(screen->availablePanel->worldRankText->Text(), "1");
+    EXPECT_FALSE(screen->availablePanel->opponentView->carModelText->Text().empty());
+    EXPECT_FALSE(screen->carDealerButton->GameObject()->ActiveSelf());
+  }
+  Click(screen->closeButton->GameObject());
+  EXPECT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby_ && lobby_->Shown(); }));
+}
+
+}  // namespace
