@@ -12,7 +12,9 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "lobby/top_panel.h"
@@ -233,7 +235,16 @@ TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurc
   ShopScrollElementDefault* free = Tile(*shop, "offline_free_daily_cash");
   ASSERT_NE(free, nullptr);
   EXPECT_TRUE(free->view->restrictionsView->lockRoot->ActiveSelf());
-  EXPECT_TRUE(free->view->restrictionsView->timerRoot->ActiveSelf());
+  SceneObject* timer = free->view->restrictionsView->timerRoot.get();
+  EXPECT_TRUE(timer->ActiveSelf());
+  // Its countdown stands above the good's picture, not over it.
+  Ui().Canvas()->Rebuild();
+  SceneObject* prize = timer->Parent()->Find("Prize");
+  ASSERT_NE(prize, nullptr);
+  EXPECT_TRUE(timer->GetComponent<UiRect>()
+                  ->WorldRect()
+                  .Intersect(prize->GetComponent<UiRect>()->WorldRect())
+                  .Empty());
   Buy(*shop, "offline_free_daily_cash");
   Frames(30);
   EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
