@@ -55,6 +55,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/timer.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/upgrades_helper.h"
@@ -78,7 +79,9 @@ REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), OPTIONAL(til
         METHOD(OnMyCarsBtn));
 REFLECT(LobbyPageWithEvents, LobbyPage);
 REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineTile),
-        FIELD(eventsTile));
+        FIELD(eventsTile), OPTIONAL(adQuestTimerRoot), OPTIONAL(nextAdQuestTimer),
+        OPTIONAL(adQuestButtonImage), OPTIONAL(adQuestNotificationGO),
+        FIELD(availableAdQuestSprite), FIELD(unavailableAdQuestSprite));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
@@ -484,15 +487,53 @@ void LobbyPageHome::InitPageInternal() {
   for (const Ref<LobbyTile>& nav : {onlineTile, eventsTile}) {
     if (LobbyTile* t = nav.get()) InitLobbyTile(t, {}, nullptr);
   }
-  // TODO(AdQuestManager): the ad-quest button's timer, picture and mark.
+  FindAdQuestButton();
+  RefreshAdQuestButton();
   RefreshCarSeriesRecommendation();
+}
+
+void LobbyPageHome::FindAdQuestButton() {
+  auto* lobby = GameObject()->GetComponentInParent<LobbyScreen>();
+  SceneObject* button = lobby ? lobby->GameObject()->Find("Navigation/Button-AdQuest") : nullptr;
+  if (!button) return;
+  if (!adQuestTimerRoot) adQuestTimerRoot = button->Find("Timer");
+  // The countdown's chip starts hidden, so its label is found by name.
+  if (!nextAdQuestTimer && adQuestTimerRoot)
+    if (SceneObject* label = adQuestTimerRoot->Find("Label"))
+      nextAdQuestTimer = label->GetComponent<Timer>();
+  if (!adQuestButtonImage)
+    if (SceneObject* icon = button->Find("Icon"))
+      adQuestButtonImage = icon->GetComponent<UiPicture>();
+  if (!adQuestNotificationGO) adQuestNotificationGO = button->Find("QuestMark");
+}
+
+bool LobbyPageHome::IsCurrentRewardCollected(int32_t day) {
+  return DependencyInjector::Resolve<AdQuestManager>()->IsStageCollected(day);
+}
+
+void LobbyPageHome::RefreshAdQuestButton() {
+  auto quest = DependencyInjector::Resolve<AdQuestManager>();
+  const bool collected = IsCurrentRewardCollected(quest->Today());
+  if (SceneObject* root = adQuestTimerRoot.get()) root->SetActive(collected);
+  if (UiPicture* picture = adQuestButtonImage.get())
+    picture->SetPicture(collected ? unavailableAdQuestSprite : availableAdQuestSprite);
+  if (SceneObject* mark = adQuestNotificationGO.get()) mark->SetActive(!collected);
+  if (Timer* timer = nextAdQuestTimer.get()) {
+    if (collected) {
+      timer->Init(static_cast<int32_t>(quest->NextMidnight()),
+                  {{this, &LobbyPageHome::RefreshAdQuestButton}}, "", "",
+                  DateUtils::TimeFormat::HMS);
+    } else {
+      timer->StopAndClear();
+    }
+  }
 }
 
 void LobbyPageHome::UpdatePageInternal() {
   UpdateEventTiles();
   // The car chosen meanwhile (the top bar's car select) stands on the garage tile.
   LobbyPageHelper::ShowCurrentCar(garageTile_.get(), true);
-  // TODO(AdQuestManager): refresh the ad-quest button.
+  RefreshAdQuestButton();
   if (LobbyFreeRewardTile* free = freeRewardTile.get()) free->Init();
   InAppNotificationCounter::Reset("lobby/store",
                                   ShopScrollNotifyUtility::GetTotalCount(

@@ -35,6 +35,8 @@ class SpecialOfferTile;
 class SpriteManager;
 class SuspensionManager;
 class TickersManager;
+class Timer;
+class UiPicture;
 class UIManager;
 class UiText;
 class UiSprite;
@@ -168,17 +170,32 @@ class LobbyPageHome : public LobbyPageWithEvents {
 
   Ref<LobbyFreeRewardTile> freeRewardTile;
   Ref<LobbyTile> onlineTile, eventsTile;  // the hub's ways to the event pages
+  // The ad quest's button in the lobby's navigation: its countdown to the next day, its
+  // picture and its mark. Found under the lobby screen's "Navigation/Button-AdQuest" (its
+  // "Timer", "Icon" and "QuestMark") when the template sets none; a missing part is left alone.
+  Ref<SceneObject> adQuestTimerRoot;
+  Ref<Timer> nextAdQuestTimer;
+  Ref<UiPicture> adQuestButtonImage;
+  Ref<SceneObject> adQuestNotificationGO;
+  std::string availableAdQuestSprite = "play-circle";
+  std::string unavailableAdQuestSprite = "timer-sand";
 
   int CountNotification() override;
   int CountUnlockedEvents();
   LobbyTile* CarSeriesTile() const { return carSeriesLobbyTile_.get(); }
   void RefreshCarSeriesRecommendation();
+  // Today's quest video already collected: the countdown to the server's next midnight, the
+  // waiting picture and no mark; else the play picture and the mark.
+  void RefreshAdQuestButton();
+  bool IsCurrentRewardCollected(int32_t day);
 
  protected:
   void InitPageInternal() override;
   void UpdatePageInternal() override;
 
  private:
+  void FindAdQuestButton();
+
   Ref<LobbyTile> carSeriesLobbyTile_;
   Ref<LobbyTile> garageTile_;
 };

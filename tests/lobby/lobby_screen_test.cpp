@@ -4,24 +4,30 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
+#include "ads/quest/ad_quest_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/locks.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/widgets/ticker.h"
+#include "ui/widgets/timer.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/Profile.h"
 
 namespace {
 
@@ -163,6 +169,35 @@ TEST_F(LobbyScreenTest, AProfileWithoutCarsIsSyncedInFullBeforeTheLobby) {
   EXPECT_EQ(sync_->syncs, 1);
   EXPECT_EQ(requests_->syncs, 1);
   EXPECT_TRUE(lobby->InitCompleted());
+}
+
+// The ad quest's button: while today's video is still to watch it shows the play picture and
+// its mark; once collected, the countdown to tomorrow and the waiting picture instead.
+TEST_F(LobbyScreenTest, TheAdQuestButtonCountsDownOnceTodaysVideoIsCollected) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  settings->SetProfile(profile);
+  LobbyScreen* lobby = OpenLobby(1);
+  SceneObject* button = lobby->GameObject()->Find("Navigation/Button-AdQuest");
+  ASSERT_TRUE(button);
+  SceneObject* timer = button->Find("Timer");
+  SceneObject* mark = button->Find("QuestMark");
+  UiPicture* icon = button->Find("Icon")->GetComponent<UiPicture>();
+  EXPECT_FALSE(timer->ActiveSelf());
+  EXPECT_TRUE(mark->ActiveSelf());
+  EXPECT_EQ(icon->Picture(), "play-circle");
+
+  auto quest = DependencyInjector::Resolve<AdQuestManager>();
+  auto collected = New<List<int32_t>>();
+  collected->Add(quest->Today());
+  profile->Thrift()->SetCollectedAdvertisingQuestPrizes(collected);
+  auto* home = lobby->GameObject()->GetComponentInChildren<LobbyPageHome>();
+  ASSERT_TRUE(home);
+  home->RefreshAdQuestButton();
+  EXPECT_TRUE(timer->ActiveSelf());
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_EQ(icon->Picture(), "timer-sand");
+  EXPECT_EQ(timer->GetComponentInChildren<Timer>()->EndTime(), quest->NextMidnight());
 }
 
 TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
