@@ -25,6 +25,7 @@
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
+#include "teams/leaderboards/season_stage_leaderboard_page.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -60,8 +61,8 @@ REFLECT(LeagueTournamentScreen, PlanimatedScreen, FIELD(stagesRoot), FIELD(leade
         FIELD(leaderboardButtonRoot), FIELD(leaderboardButton), FIELD(activeTileTemplate),
         FIELD(finishedTileTemplate), FIELD(upcomingTileTemplate), FIELD(tilesRoot),
         FIELD(activeStageNameLabel), FIELD(tipLabel), FIELD(tips), FIELD(eventsTicketsController),
-        FIELD(headerController), METHOD(CloseSeasonScreen), METHOD(OnBackPressed),
-        METHOD(OpenLeaderboard));
+        FIELD(headerController), FIELD(leaderboardPage), METHOD(CloseSeasonScreen),
+        METHOD(OnBackPressed), METHOD(OpenLeaderboard));
 
 namespace {
 
@@ -400,10 +401,25 @@ void LeagueTournamentScreen::InitTickets() {
 
 void LeagueTournamentScreen::InitLeaderboard() {
   SetActive(leaderboardRoot, false);
-  // TODO(SeasonStageLeaderboardPage): the stage group's leaderboard behind the button, shown
-  // when seasonManager->HasLeaderboardOfActiveStage(isDrift); without the page the button
-  // stays hidden.
-  SetActive(leaderboardButtonRoot, false);
+  SetActive(leaderboardButtonRoot, seasonManager->HasLeaderboardOfActiveStage(isDriftMode_));
+  if (SeasonStageLeaderboardPage* page = leaderboardPage.get(); page && !pageSubscribed_) {
+    pageSubscribed_ = true;
+    page->headerController = headerController;
+    page->Failure += {this, [this] {
+                        if (LeaderboardShown()) CloseLeaderboard();
+                      }};
+  }
+}
+
+void LeagueTournamentScreen::CloseLeaderboard() {
+  SetActive(leaderboardRoot, false);
+  SetActive(stagesRoot, true);
+  InitLeaderboard();
+  SeasonStageLeaderboardPage* page = leaderboardPage.get();
+  if (headerController)
+    headerController->Init(seasonManager->GetLeague(isDriftMode_),
+                           page ? page->PlayerEntry() : nullptr,
+                           page ? page->PlayerGroup() : nullptr);
 }
 
 bool LeagueTournamentScreen::LeaderboardShown() const {
@@ -413,6 +429,7 @@ bool LeagueTournamentScreen::LeaderboardShown() const {
 void LeagueTournamentScreen::OpenLeaderboard() {
   SetActive(stagesRoot, false);
   SetActive(leaderboardRoot, true);
+  if (SeasonStageLeaderboardPage* page = leaderboardPage.get()) page->Init(isDriftMode_);
 }
 
 void LeagueTournamentScreen::OnShow() {
@@ -422,13 +439,7 @@ void LeagueTournamentScreen::OnShow() {
 
 void LeagueTournamentScreen::OnBackPressed() {
   if (LeaderboardShown()) {
-    SetActive(leaderboardRoot, false);
-    SetActive(stagesRoot, true);
-    InitLeaderboard();
-    // TODO(SeasonStageLeaderboardPage): refill the header with the page's PlayerEntry and
-    // PlayerGroup.
-    if (headerController)
-      headerController->Init(seasonManager->GetLeague(isDriftMode_), nullptr, nullptr);
+    CloseLeaderboard();
     return;
   }
   if (OverTheLobby(*uiManager))

@@ -22,6 +22,7 @@ class EventTicketsManager;
 class GameEventManager;
 class SeasonManager;
 class SeasonStageHeaderController;
+class SeasonStageLeaderboardPage;
 class SpriteManager;
 class Timer;
 class UIAssetManager;
@@ -154,6 +155,8 @@ class LeagueTournamentScreen : public PlanimatedScreen {
   std::vector<std::string> tips;  // text keys
   Ref<EventTicketsController> eventsTicketsController;
   Ref<SeasonStageHeaderController> headerController;
+  // The stage group's standings, shown instead of the tiles.
+  Ref<SeasonStageLeaderboardPage> leaderboardPage;
 
   void Init(bool isDrift);
   void CloseSeasonScreen();
@@ -172,11 +175,14 @@ class LeagueTournamentScreen : public PlanimatedScreen {
   T* AddTile(const Ref<T>& prototype);
   void InitTickets();
   void InitLeaderboard();
+  // Back to the tiles, the header showing what the standings told of the player.
+  void CloseLeaderboard();
   bool LeaderboardShown() const;
 
   Ptr<wire::Season> season_;
   bool isDriftMode_ = false;
   bool isClosing_ = false;
+  bool pageSubscribed_ = false;
   Ref<ActiveLTStageTile> activaStageTile_;
   std::vector<Ref<BaseLTStageTile>> tiles_;
 };

@@ -485,6 +485,16 @@ SeasonLeaderboardList::Content<SeasonLeaderboardEntryController> SeasonLeaderboa
   return content;
 }
 
+ui::Rect SeasonLeaderboardList::RowWorldRect(const SeasonLeaderboardEntryController* row) const {
+  UiRect* view = Viewport();
+  const ui::Rect v = view ? view->WorldRect() : ui::Rect{};
+  for (const Placed& p : rows_)
+    if (p.row.get() == row)
+      return {v.x0, v.y0 + p.top - VisibleTop(), v.x1, v.y0 + p.bottom - VisibleTop()};
+  UiRect* r = row ? row->RectTransform() : nullptr;
+  return r ? r->WorldRect() : ui::Rect{};
+}
+
 float SeasonLeaderboardList::VisibleTop() const {
   UiRect* content = scrollRect_ ? scrollRect_->content.get() : nullptr;
   return content ? -content->Pos().y : 0;

@@ -24,6 +24,7 @@
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/ui/ui_color.h"
+#include "engine/ui/ui_geometry.h"
 #include "wire/wire_fwd.h"
 
 class ColorGradient;
@@ -192,6 +193,9 @@ class SeasonLeaderboardList : public Component {
   bool BottomPlayerPlacePrizeShown() const;
   // Switches off the rows far outside the viewport and on the others.
   void UpdateEntries();
+  // Where a row is now, in canvas units, whether it is switched on or not: a listed row from
+  // its place in the content and the scroll, a pinned copy from its last layout.
+  ui::Rect RowWorldRect(const SeasonLeaderboardEntryController* row) const;
 
  private:
   Content<SeasonLeaderboardEntryController> Fill(const Ptr<List<Ptr<wire::PlacePrize>>>& prizes,

@@ -73,8 +73,8 @@ TEST_F(LeagueTournamentScreenTest, TheDragTrackShowsTheLastTheRunningAndTheComin
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->rewardLabel->text,
             "+ª" + std::to_string(seasons->GetPrevStage(false)->CollectedSeasonPoints()));
-  // Without the group leaderboard's page its button stays away.
-  EXPECT_FALSE(screen->leaderboardButtonRoot->ActiveSelf());
+  // The player is in a numbered group of the running stage: its standings are a button away.
+  EXPECT_TRUE(screen->leaderboardButtonRoot->ActiveSelf());
 
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));

@@ -1,0 +1,200 @@
+// A season stage's group standings as the offline player opens them from the season screen:
+// the qualification group with the ranks that qualify for the first league (shown, not
+// opened), then a league group with the ways to the leagues above and below, each view asked
+// for once, and back to the stage tiles with the player's place in the header. The zones'
+// ranges and the trends against the last visit are checked on their own.
+#include "teams/leaderboards/season_stage_leaderboard_page.h"
+
+#include <gtest/gtest.h>
+
+#include "../../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/league/league_tournament_screen.h"
+#include "events/season_manager.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "teams/leaderboards/season_stage_header_controller.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Season.h"
+#include "wire/SeasonGroup.h"
+#include "wire/SeasonLeagueConfig.h"
+#include "wire/SeasonStageInfo.h"
+
+namespace {
+
+using PageState = SeasonStageLeaderboardPage::PageState;
+
+class SeasonStageLeaderboardPageTest : public career_testing::OfflineLobbyTest {
+ protected:
+  LeagueTournamentScreen* OpenSeason(bool drift = false) {
+    DependencyInjector::Resolve<SeasonManager>()->OpenLeagueTournamentScreen(drift);
+    LeagueTournamentScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<LeagueTournamentScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  // The standings button, pressed with the mouse.
+  SeasonStageLeaderboardPage* OpenStandings(LeagueTournamentScreen* screen) {
+    EXPECT_TRUE(screen->leaderboardButtonRoot->ActiveInHierarchy());
+    Click(screen->leaderboardButton->GameObject());
+    SeasonStageLeaderboardPage* page = screen->leaderboardPage.get();
+    EXPECT_TRUE(
+        Until([&] { return page->GameObject()->ActiveInHierarchy() && !page->Rows().empty(); }));
+    Frames(2);
+    return page;
+  }
+  static int Own(const std::vector<SeasonStageLeaderboardEntryController*>& rows) {
+    const int64_t own = DependencyInjector::Resolve<Settings>()->Profile()->Id();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->UserId() == own) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(SeasonStageLeaderboardPageTest, TheQualificationShowsWhoQualifiesButDoesNotOpenTheLeague) {
+  LeagueTournamentScreen* screen = OpenSeason();
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  EXPECT_EQ(page->State(), PageState::Qualification);
+  EXPECT_FALSE(screen->stagesRoot->ActiveSelf());
+  auto rows = page->Rows();
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(Own(rows), 59);
+  // Only the next league is offered, with the ranks that qualify, and it stays shut.
+  EXPECT_FALSE(page->previousLeagueController->Offered());
+  ASSERT_TRUE(page->nextLeagueController->Offered());
+  EXPECT_FALSE(page->nextLeagueController->Clickable());
+  const auto up = seasons->GetLeagueOrQualificationUpRank(false, std::nullopt);
+  ASSERT_TRUE(up && *up >= 0);
+  EXPECT_EQ(page->nextLeagueController->rangeRanksText->Text(),
+            *SeasonStageLeaderboardPage::UpRangeText(
+                up, seasons->GetLeagueOrQualificationConfig(false, std::nullopt)));
+  EXPECT_EQ(page->nextLeagueController->buttonText->Text(),
+            SeasonManager::GetLeagueName(seasons->GetFirstLeague(false)));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->LeagueUpHighlighted(), static_cast<int32_t>(i) <= *up) << i;
+    EXPECT_FALSE(rows[i]->LeagueDownHighlighted()) << i;
+  }
+  // The next league's line runs down from its button to the middle of the qualifying rows.
+  SceneObject* down = page->nextLeagueController->bottomLineRoot.get();
+  EXPECT_TRUE(down->ActiveSelf());
+  EXPECT_GT(down->GetComponent<UiRect>()->Size().y, 100);
+  EXPECT_EQ(page->nextLeagueController->topLineRoot->GetComponent<UiRect>()->Size().y, 0);
+  // The qualification's header: no league name, the player's place.
+  EXPECT_FALSE(screen->headerController->leagueNameRoot->ActiveSelf());
+  EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
+  EXPECT_EQ(screen->headerController->playerRankText->Text(), "60");
+  const int requests = page->Requests();
+  Frames(15);
+  Click(page->nextLeagueController->button->GameObject());
+  Frames(3);
+  EXPECT_EQ(page->State(), PageState::Qualification);
+  EXPECT_EQ(page->Requests(), requests);
+
+  // Back by keys: the tiles again, the header keeping the player's place.
+  Escape();
+  ASSERT_TRUE(Until([&] { return screen->stagesRoot->ActiveSelf(); }));
+  EXPECT_FALSE(screen->leaderboardRoot->ActiveSelf());
+  EXPECT_EQ(screen->headerController->playerRankText->Text(), "60");
+  EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
+}
+
+TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTwice) {
+  // Past the drift qualification, in the third bronze group; the offline drift stage runs
+  // today, and its leagues are bronze and silver.
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  auto season = seasons->Season();
+  season->SetDriftQualification(nullptr);
+  season->DriftGroup()->SetLeague(wire::SeasonLeague::BRONZE);
+  season->DriftGroup()->SetGroupNumber(3);
+  Frames(20);
+  LeagueTournamentScreen* screen = OpenSeason(/*drift=*/true);
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  ASSERT_EQ(page->State(), PageState::PlayerLeague);
+  EXPECT_EQ(page->CurrentLeagueOrQualification(), wire::SeasonLeague::BRONZE);
+  EXPECT_EQ(screen->headerController->playerGroupText->Text(), Localize("labelSeasonGroup", 3));
+  EXPECT_FALSE(page->previousLeagueController->Offered());
+  EXPECT_TRUE(page->nextLeagueController->Clickable());
+  // A row never carries both marks.
+  for (auto* row : page->Rows())
+    EXPECT_FALSE(row->LeagueUpHighlighted() && row->LeagueDownHighlighted());
+  EXPECT_EQ(page->Requests(), 1);
+
+  // Up with the mouse: the league above, without the player's place or a pinned row of his.
+  // A press right after the last one is taken for a double tap and dropped.
+  Frames(15);
+  Click(page->nextLeagueController->button->GameObject());
+  ASSERT_TRUE(Until([&] { return page->State() == PageState::LeagueUp && !page->Rows().empty(); }));
+  Frames(2);
+  EXPECT_EQ(page->Requests(), 2);
+  EXPECT_EQ(page->CurrentLeagueOrQualification(), wire::SeasonLeague::SILVER);
+  EXPECT_FALSE(screen->headerController->playerRoot->ActiveSelf());
+  EXPECT_FALSE(page->list->TopPlayerEntryShown());
+  EXPECT_FALSE(page->list->BottomPlayerEntryShown());
+  EXPECT_TRUE(page->previousLeagueController->Clickable());
+  EXPECT_FALSE(page->nextLeagueController->Offered());
+
+  // Back down by keys: the stored group again, no new request.
+  Ui().InputModule()->SetSelected(page->previousLeagueController->button->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(page->State(), PageState::PlayerLeague);
+  EXPECT_EQ(page->Requests(), 2);
+  EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
+}
+
+TEST(SeasonStageLeaderboardRangesTest, ZonesReadAsTheRanksThatMove) {
+  auto config = New<wire::SeasonLeagueConfig>();
+  config->SetGroupSize(50);
+  using P = SeasonStageLeaderboardPage;
+  struct Case {
+    std::optional<int32_t> up, down;
+    std::optional<std::string> upText, downText;
+  } cases[] = {
+      {4, 40, "1-5", "41-50"},               // top 10 %, tail 20 %
+      {0, 49, "1", "50"},                    // one rises, one drops
+      {-1, 50, std::nullopt, std::nullopt},  // nobody moves
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(P::UpRangeText(c.up, config), c.upText);
+    EXPECT_EQ(P::DownRangeText(c.down, config), c.downText);
+  }
+  EXPECT_EQ(P::UpRangeText(4, nullptr), std::nullopt);
+}
+
+TEST(SeasonStageLeaderboardTrendsTest, ARacerWhoClimbedOrFellSinceTheLastVisitIsMarked) {
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  auto add = [&](int rank, int64_t user, std::optional<bool> server) {
+    auto e = New<wire::LeaderboardEntry>();
+    e->SetRank(rank);
+    e->SetUserId(user);
+    if (server) e->SetRankImproved(*server);
+    entries->Add(e);
+    return e;
+  };
+  auto climbed = add(5, 70, std::nullopt);  // 7th last time
+  auto same = add(6, 60, false);            // 6th both times: the server's mark stays
+  auto fell = add(7, 20, std::nullopt);     // 2nd last time
+  auto fresh = add(8, 99, std::nullopt);    // not seen before
+  SeasonStageLeaderboardPage::ApplyTrends({10, 20, 30, 40, 50, 60, 70}, entries);
+  ASSERT_TRUE(climbed->HasRankImproved());
+  EXPECT_TRUE(climbed->RankImproved());
+  EXPECT_TRUE(same->HasRankImproved());
+  EXPECT_FALSE(same->RankImproved());
+  ASSERT_TRUE(fell->HasRankImproved());
+  EXPECT_FALSE(fell->RankImproved());
+  EXPECT_FALSE(fresh->HasRankImproved());
+}
+
+}  // namespace
