@@ -13,6 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/products/product_tile_subscription.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -197,8 +198,7 @@ void InfoPopupConfigurationPageButton::OnClick() const {
         shop->RequestOpenCategory(category);
     });
   } else if (t == "PREMIUM_STORE_SUBSCR") {
-    // TODO(ProductListPopupScreen): the product list with its subscriptions.
-    OpenAfterClosing("ProductListPopupScreen");
+    CloseThen([] { GoldPassList::Open(*DependencyInjector::Resolve<UIManager>()); });
   } else if (t == "PREMIUM_STORE_UNLOCK") {
     // TODO(SpecialTilePopupScreen): the special tile popup without in-app products.
     OpenAfterClosing("SpecialTilePopupScreen");

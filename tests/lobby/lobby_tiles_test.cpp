@@ -45,8 +45,10 @@
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/premium/product_list_popup_screen.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/canvas/snap_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
@@ -590,6 +592,22 @@ TEST_F(LobbyTilesTest, AnInfoPopupLobbyButtonClosesThePopupAndShowsItsPage) {
     ASSERT_TRUE(Until([&] { return Ui().GetScreen<ServerInfoPopupScreen>() == nullptr; })) << type;
     ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == page; })) << type;
   }
+}
+
+// The subscriptions button closes the popup and lists the gold passes, one place for each.
+TEST_F(LobbyTilesTest, AnInfoPopupSubscriptionsButtonListsTheGoldPasses) {
+  OpenLobby();
+  auto* popup = Ui().Open<ServerInfoPopupScreen>();
+  ASSERT_TRUE(
+      popup->Init("<InfoPopupConfiguration><Pages><Page><Button><ButtonType>PREMIUM_STORE_SUBSCR"
+                  "</ButtonType></Button></Page></Pages></InfoPopupConfiguration>"));
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  Click(popup->GameObject()->Find("Pages/Content/Page-1/Button-Action"));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<ProductListPopupScreen>() != nullptr; }));
+  EXPECT_EQ(Ui().GetScreen<ServerInfoPopupScreen>(), nullptr);
+  auto* list = Ui().GetScreen<ProductListPopupScreen>();
+  ASSERT_TRUE(list->SnapList);
+  EXPECT_EQ(list->SnapList->ContentRoot()->GameObject()->Children().size(), 3u);
 }
 
 TEST_F(LobbyTilesTest, ASeasonWithoutPrizeIsToldOnceByTheAlertAndTheChainGoesOn) {
