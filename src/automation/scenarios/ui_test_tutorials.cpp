@@ -18,6 +18,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/Career.h"
 #include "wire/Profile.h"
 
 REFLECT(UITestTutorials, UITestCareer);
@@ -25,6 +26,7 @@ UI_TEST_FIXTURE(UITestTutorials)
 UI_SET_UP(UITestTutorials, Init)
 UI_TEST(UITestTutorials, FirstCareerRace)
 UI_TEST(UITestTutorials, ControlsOutsideTheFrameAreLocked)
+UI_TEST(UITestTutorials, FirstSwitchCar)
 
 namespace {
 
@@ -121,6 +123,26 @@ Routine UITestTutorials::ControlsOutsideTheFrameAreLocked() {
   co_await WaitFor(New<Predicate>("OverlayLockReleased", [held] {
     return held && !held->HoldsInputLock() && !held->blockPanel->ActiveSelf();
   }));
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+// At the first race of the second stage the change-of-car tutorial leads from the lobby's
+// career tile to that stage and frames its first race.
+Routine UITestTutorials::FirstSwitchCar() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  DependencyInjector::Resolve<Settings>()->Profile()->Career->SetCurrentStageNr(1);
+  auto tutorials = Tutorials();
+  Check(tutorials->StartTutorial(TT::FIRST_SWITCH_CAR, 0), "the change-of-car tutorial starts");
+  co_await PressFramed(LobbyTilePath(CareerTile), "career-tile");
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await PressFramed(StageTile(1), "second-stage-tile");
+  co_await WaitFramed(RaceTile(1, 0));
+  Check(tutorials->IsTutorialActiveByType(TT::FIRST_SWITCH_CAR) && tutorials->CurrentStage() == 2,
+        "the second stage's first race is framed");
+  // The rest is the car select's; the tutorial ends here and gives the UI back.
+  tutorials->EndTutorial();
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }

@@ -14,6 +14,7 @@ class UITestTutorials : public UITestCareer {
  public:
   Routine FirstCareerRace();
   Routine ControlsOutsideTheFrameAreLocked();
+  Routine FirstSwitchCar();
 
  private:
   void RegisterAsNewPlayer();
