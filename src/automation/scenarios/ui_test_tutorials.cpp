@@ -13,6 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
@@ -27,6 +28,7 @@ UI_SET_UP(UITestTutorials, Init)
 UI_TEST(UITestTutorials, FirstCareerRace)
 UI_TEST(UITestTutorials, ControlsOutsideTheFrameAreLocked)
 UI_TEST(UITestTutorials, FirstSwitchCar)
+UI_TEST(UITestTutorials, FirstRacePassPrize)
 
 namespace {
 
@@ -142,6 +144,27 @@ Routine UITestTutorials::FirstSwitchCar() {
   Check(tutorials->IsTutorialActiveByType(TT::FIRST_SWITCH_CAR) && tutorials->CurrentStage() == 2,
         "the second stage's first race is framed");
   // The rest is the car select's; the tutorial ends here and gives the UI back.
+  tutorials->EndTutorial();
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+// A player with a race pass prize to claim is led from the store button to the race pass tile;
+// the race pass screen goes on with the first prize, and its claim ends the tutorial.
+Routine UITestTutorials::FirstRacePassPrize() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  auto tutorials = Tutorials();
+  Check(tutorials->StartTutorial(TT::FIRST_RACE_PASS_PRIZE, 1), "the race pass tutorial starts");
+  co_await PressFramed(LobbyTilePath("Navigation/NavigationButtons/Button-1"), "store-button");
+  co_await PressFramed(LobbyTilePath("Pages/Page-Store/Grid/Tile-RacePass"), "race-pass-tile");
+  co_await WaitFor(New<ScreenAppeared<RacePass::RacePassScreen>>());
+  co_await WaitFor(New<Predicate>("PrizeFramed", [] {
+    auto t = Tutorials();
+    return t->IsTutorialActiveByType(TT::FIRST_RACE_PASS_PRIZE) && !t->IsPaused() &&
+           t->CurrentStage() == 3 && t->View() && t->View()->blockPanel->ActiveSelf();
+  }));
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("race-pass-prize");
   tutorials->EndTutorial();
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));

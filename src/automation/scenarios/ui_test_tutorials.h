@@ -15,6 +15,7 @@ class UITestTutorials : public UITestCareer {
   Routine FirstCareerRace();
   Routine ControlsOutsideTheFrameAreLocked();
   Routine FirstSwitchCar();
+  Routine FirstRacePassPrize();
 
  private:
   void RegisterAsNewPlayer();
