@@ -269,6 +269,10 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::STARTED)
     AdvanceUnderground(*event, *end);
+  // A car introduction once raced runs until its time is up, so the player goes back to it.
+  if (event && event->Type() == wire::EventType::CAR_INTRODUCTION &&
+      event->State() == wire::EventState::ASSIGNED)
+    event->SetState(wire::EventState::STARTED);
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
   if (record) {
