@@ -64,7 +64,8 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
   }
 };
 
-TEST_F(CustomizationScreensTest, AfterDoneTheButtonOfTheViewShownHasTheKeys) {
+TEST_F(CustomizationScreensTest,
+       ByKeysTheArrowsResizeTheDecalAndAfterDoneTheViewsButtonHasTheKeys) {
   OpenCustomization();
   Press("Button-03-Decals");
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
@@ -82,12 +83,34 @@ TEST_F(CustomizationScreensTest, AfterDoneTheButtonOfTheViewShownHasTheKeys) {
   ASSERT_TRUE(input->KeysInUse());
   ASSERT_NE(input->Selected(), nullptr);
   SceneObject* done = input->Selected();
+  // The arrows resize the decal instead of moving the focus off Done; F flips it.
+  VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
+  const Ptr<wire::DecalLayer> layer = decals->Context()->CurrentSelectedDecal->DecalLayer;
+  const int32_t scale = layer->Scale();
+  const bool flipped = layer->Flipped();
+  for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(10);
+  EXPECT_EQ(input->Selected(), done);
+  EXPECT_NE(layer->Scale(), scale);
+  Tap(SDL_SCANCODE_F, SDLK_f);
+  Frames(10);
+  EXPECT_NE(layer->Flipped(), flipped);
+  EXPECT_EQ(input->Selected(), done);
   Return();
   ASSERT_NE(Appeared("Sides"), nullptr);
   EXPECT_FALSE(done->ActiveInHierarchy());
   SceneObject* right = UITest::FindUIElement("Buttons/03-Button-Side-Right");
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(input->Selected(), right);
+
+  // Back on the hub, the decals tile the player came from has the keys.
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(5);
+  EXPECT_EQ(input->Selected(), Ui().GetScreen<VMCustomizationMain>()->decalsButton.get());
 }
 
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {

@@ -21,6 +21,7 @@
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/tooltips.h"
@@ -334,8 +335,12 @@ Routine VMCustomizationMain::HighlightSelected() {
   SceneObject* object =
       ButtonObject(selectedButtonForGamepad_.value_or(CustomizationButton::StockPaint));
   if (!object) object = stockPaintButton.get();
-  if (object)
-    if (auto* button = object->GetComponent<UiButton>()) UpdateGamepadSelected(button);
+  if (!object) co_return;
+  if (auto* button = object->GetComponent<UiButton>()) UpdateGamepadSelected(button);
+  // Played by keys, the mode the player comes back from has the focus too.
+  SelectedItem = object;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (input && input->KeysInUse()) input->SetSelected(object);
 }
 
 void VMCustomizationMain::ResetCarView() {

@@ -153,6 +153,13 @@ void VMDecalsEditor::OnAwake() {
     OnClick(deleteButton.get(), {this, [this] { decalEditor->DeleteDecal(); }});
     SetActive(editor->GameObject(), false);
   }
+  // While a decal is edited the arrows turn and resize it: Done keeps the keys' focus (the
+  // editor takes F, M and Delete for the other tools).
+  if (SceneObject* done = applyButton.get())
+    if (auto* s = done->GetComponent<UiSelectable>()) {
+      s->explicit_navigation = true;
+      s->nav_up = s->nav_down = s->nav_left = s->nav_right = done;
+    }
   SetActive(resetButton.get(), false);
   SetActive(applyButton.get(), false);
   OnClick(deleteAllButton.get(), {this, [this] { DeleteAllDecals(); }});
@@ -218,9 +225,12 @@ void VMDecalsEditor::Refill() {
   wire::EnumFromName(context_->CurrentSelectedCarSide, side);
   SetActive(mirrorButton.get(), side != DecalView::TOP);
   UpdateSideDecals(CustomizationManager->GetSideDecals(static_cast<int>(side), true));
-  if (SceneObject* o = deleteAllButton.get())
-    if (auto* button = o->GetComponent<UiButton>())
-      button->interactable = CustomizationManager->HasDecals();
+  // Removing all is offered only while the car wears a decal.
+  const bool any = CustomizationManager->HasDecals();
+  if (SceneObject* o = deleteAllButton.get()) {
+    if (auto* button = o->GetComponent<UiButton>()) button->interactable = any;
+    o->SetActive(any);
+  }
   OnSideChanged(context_->CurrentSelectedCarSide);
 }
 

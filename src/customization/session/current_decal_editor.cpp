@@ -322,6 +322,7 @@ void CurrentDecalEditor::Update() {
       if (Layer() && inputWrapper_) {
         inputWrapper_->Update();
         PlacingStep();
+        ToolKeys();
       }
       break;
     case DecalEditState::EndPlacing:
@@ -333,6 +334,15 @@ void CurrentDecalEditor::Update() {
     case DecalEditState::Idle:
       break;
   }
+}
+
+void CurrentDecalEditor::ToolKeys() {
+  // The tools' own keys, so that a keys player keeps the focus on Done while the arrows edit.
+  Input* input = Input::Current();
+  if (!input || (uiManager && !uiManager->IsInputEnabled())) return;
+  if (input->GetKeyDown(Key::F)) Flip();
+  if (input->GetKeyDown(Key::M)) Mirror();
+  if (input->GetKeyDown(Key::Delete)) DeleteDecal();
 }
 
 Routine CurrentDecalEditor::StartEditing() {

@@ -1,8 +1,8 @@
 // Placing one decal layer on the car while the decals editor has it selected: one finger (or
 // the left mouse button) drags it over the view's projection plane, two fingers pinch to scale
 // and twist to rotate (the mouse wheel scales, the right button turns), and the pad's sticks
-// or the keyboard's drag keys do the same. It also flips, mirrors onto the other side view,
-// recolours, resets the colour, deletes and finishes the layer.
+// or the keyboard's drag keys do the same (F flips, M mirrors, Delete deletes). It also flips,
+// mirrors onto the other side view, recolours, resets the colour, deletes and finishes the layer.
 //
 //   editor->Bind(context);          // the decals editor's state it reads and writes
 //   each frame: input -> the layer's x, y, scale, angle -> the layer redrawn on the car
@@ -151,6 +151,7 @@ class CurrentDecalEditor : public Component {
 
  private:
   [[nodiscard]] Routine StartEditing();
+  void ToolKeys();
   [[nodiscard]] Routine ShowMirror(std::string side);
   void DoResetColor();
   wire::DecalLayer* Layer() const;
