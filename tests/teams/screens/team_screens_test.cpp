@@ -6,6 +6,8 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -73,6 +75,13 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   // The first open team of the offline list.
   ShortTeamsItemSubcontroller* row = rows.front();
   EXPECT_EQ(row->nameLabel->Text(), row->ShortTeam()->Name());
+  // The members' count shows under its heading, clear of what the team needs.
+  EXPECT_EQ(row->membersCountLabel->Text(), std::to_string(row->ShortTeam()->MembersQty()));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect members =
+      row->membersCountLabel->GameObject()->Parent()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect needs = row->carClassLevelApplier->Parent()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(members.x1, needs.x0);
   const int64_t teamId = row->ShortTeam()->Id();
   Click(row->GameObject());
   auto* info = Shown<TeamInfoController>();
