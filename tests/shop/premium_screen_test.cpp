@@ -12,10 +12,13 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "offline/shop/offline_vip_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
+#include "rewards/vip/vip_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/premium/product_tile_placeholder.h"
 #include "shop/products/product_tile_career_offer.h"
@@ -324,6 +327,49 @@ TEST_F(GoldPassTest, ARunningPassShowsItsTimeOrTheLifetimeNoteAndTheListSaysItRu
   EXPECT_FALSE(status.subscriptionTimer->Ticking());
   status.OpenSubscriptionsList();
   EXPECT_TRUE(Ticked(Localize("labelGPAlreadyActiveTicker")));
+}
+
+TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWhatIsMissing) {
+  ASSERT_NE(Open(), nullptr);
+  auto vip = DependencyInjector::Resolve<VipManager>();
+  // The offline VIP club of a played world: running, sold by the day for gold.
+  auto* offline = dynamic_cast<OfflineVipManager*>(vip.get());
+  ASSERT_NE(offline, nullptr);
+  offline->InitVipConfing(true, false, true);
+  ASSERT_TRUE(vip->IsVipStatusPurchaseActive());
+  ProductListPopupScreen* popup = ProductListVipTime::Open(Ui());
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  UiRect* content = popup->SnapList->ContentRoot();
+  ASSERT_NE(content, nullptr);
+  std::vector<ProductTileVipTime*> tiles =
+      content->GameObject()->GetComponentsInChildren<ProductTileVipTime>();
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[0]->numberOfDays->Text(), "10 days");
+  EXPECT_EQ(tiles[0]->footerMainText->Text(), "№5");
+  EXPECT_EQ(tiles[1]->numberOfDays->Text(), "30 days");
+  EXPECT_EQ(tiles[1]->footerMainText->Text(), "№50");
+  EXPECT_EQ(popup->StatusTile->activateText->Text(), Localize("labelVipStatusInactive"));
+
+  // Without the gold: the not-enough popup, and nothing is taken.
+  settings().Profile()->SetPremiumFunds(3);
+  Click(tiles[0]->button->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* missing = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return missing && missing->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(settings().Profile()->PremiumFunds(), 3);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<NotEnoughPremiumScreen>() && Ui().IsInputEnabled(); }));
+
+  // With it: ten days of VIP status for 5 gold, and the status tile counts them down.
+  settings().Profile()->SetPremiumFunds(100);
+  Click(tiles[0]->button->GameObject());
+  EXPECT_TRUE(Until([&] { return settings().Profile()->PremiumFunds() == 95; }));
+  EXPECT_TRUE(vip->IsVipStatusActive());
+  EXPECT_EQ(popup->StatusTile->activateText->Text(), "Active");
+  EXPECT_TRUE(popup->StatusTile->subscriptionTimer->GameObject()->ActiveSelf());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "lobby/lobby_tile.h"
 #include "rewards/views/reward_views.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/product_tile_subscription.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/layout/enclosed_scroll.h"
@@ -189,9 +191,9 @@ void VipLevelInfoElement::UpdateView() {
 
 void VipLevelInfoElement::OnActivateVipStatusPressed() {
   if (!vipManager || vipManager->CurrentVipLevel() == 0) return;
-  // TODO(ProductListPopupScreen): open it with a ProductListVipTime list (VIP time for gold)
-  // and run UpdateView when it closes.
-  LobbyTile::OpenScreenByName("ProductListPopupScreen");
+  if (!uiManager) return;
+  if (ProductListPopupScreen* popup = ProductListVipTime::Open(*uiManager))
+    popup->OnClosed += {this, [this] { UpdateView(); }};
 }
 
 void VipLevelInfoElement::PressActivateVipStatus() {

@@ -145,6 +145,10 @@ ProductTileSubscription* ProductTileLoader::LoadSubscription(SceneObject* parent
   return Load<ProductTileSubscription>(SubscriptionTemplate, parent);
 }
 
+ProductTileVipTime* ProductTileLoader::LoadVipTime(SceneObject* parent) {
+  return Load<ProductTileVipTime>(VipTimeTemplate, parent);
+}
+
 SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(SceneObject* parent) {
   return Load<SubscriptionStatusTileWide>(SubscriptionStatusTemplate, parent);
 }

@@ -24,6 +24,7 @@ class ProductTileLicenseUnlock;
 class ProductTilePlaceholder;
 class ProductTilePrizebox;
 class ProductTileSubscription;
+class ProductTileVipTime;
 class SubscriptionStatusTileWide;
 class ShopScrollElementInvestOffer;
 class BoughtInvestOfferBanner;
@@ -48,6 +49,7 @@ class ProductTileLoader : public Object {
   static constexpr const char* LootboxesTemplate = "shop/Products/Element-ProductTile-Crates";
   static constexpr const char* SubscriptionTemplate =
       "shop/Products/Element-ProductTile-Subscription";
+  static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
   static constexpr const char* UnavailableOverlayTemplate =
@@ -83,6 +85,8 @@ class ProductTileLoader : public Object {
   Crates::CratesView* LoadLootboxes(SceneObject* parent);
   // A gold pass tile, not initialised yet.
   ProductTileSubscription* LoadSubscription(SceneObject* parent);
+  // A VIP time tile, not initialised yet.
+  ProductTileVipTime* LoadVipTime(SceneObject* parent);
   // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.
   SubscriptionStatusTileWide* LoadSubscriptionStatus(SceneObject* parent);
   SubscriptionStatusTileWide* LoadSubscriptionStatus(ProductTilePlaceholder* placeholder);

@@ -1,5 +1,6 @@
 #include "shop/products/product_tile_subscription.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProduct.h"
 #include "wire/Subscription.h"
+#include "wire/VipConfig.h"
+#include "wire/VipStatusPurchase.h"
+#include "wire/VipStatusPurchaseConfig.h"
 
 REFLECT(ProductTileSubscription, Component, FIELD(button), FIELD(background), FIELD(saleMarker),
         FIELD(vipMarker), FIELD(genericViewRoot), FIELD(detailedViewRoot), FIELD(amountPerDayTxt),
         FIELD(totalAmount), FIELD(numberOfDays), FIELD(footerMainText), FIELD(footerOldPriceText),
         FIELD(highlighImage), FIELD(vipPointsRoot), FIELD(vipPointsTxt));
+REFLECT(ProductTileVipTime, Component, FIELD(button), FIELD(header), FIELD(genericViewRoot),
+        FIELD(detailedViewRoot), FIELD(numberOfDays), FIELD(vipPointsRoot), FIELD(vipPointsValue),
+        FIELD(footerMainText), FIELD(footerOldPriceText), FIELD(saleMarker));
+REFLECT(ProductListVipTime, Component);
 REFLECT(SubscriptionStatusTileWide, Component, FIELD(button), FIELD(background),
         FIELD(amountPerDayRoot), FIELD(amountPerDayValue), FIELD(subscriptionTimer),
         FIELD(activateText), METHOD(OpenSubscriptionsList));
@@ -81,6 +89,17 @@ bool IsGoldPass(const InAppProductInfo& product, wire::SubscriptionSubType subTy
   const wire::PurchaseProduct* record = product.Product.get();
   return record && product.IsSubscription() && record->HasSubscriptionSubType() &&
          record->SubscriptionSubType() == subType;
+}
+
+// Orders by the key, keeping the order of equal keys.
+template <class T, class Key>
+void SortByKey(std::vector<T>& items, Key key) {
+  std::vector<std::pair<int64_t, size_t>> order;
+  for (size_t i = 0; i < items.size(); ++i) order.emplace_back(key(items[i]), i);
+  std::sort(order.begin(), order.end());
+  std::vector<T> sorted;
+  for (const auto& [k, i] : order) sorted.push_back(items[i]);
+  items.swap(sorted);
 }
 
 int32_t ServerNow(const Settings* settings) {
@@ -319,6 +338,146 @@ void SubscriptionStatusTileWide::OpenSubscriptionsList() {
     return;
   }
   if (uiManager) GoldPassList::Open(*uiManager);
+}
+
+// ---- ProductTileVipTime ----
+
+void ProductTileVipTime::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (UiButton* b = button.get()) b->clicked += {this, &ProductTileVipTime::OnClicked};
+}
+
+void ProductTileVipTime::OnClicked() {
+  if (onClick_) onClick_();
+}
+
+void ProductTileVipTime::InitGenericView() {
+  DependencyInjector::InjectObject(*this);
+  SetShown(header, false);
+  SetShown(genericViewRoot, true);
+  SetShown(detailedViewRoot, false);
+  SetText(footerMainText, Localize("labelLeaderboardShowMore"));
+  if (UiText* t = footerMainText.get()) t->SetColor(UiColor(0xFFFFFFFFu));
+  SetShown(footerOldPriceText, false);
+  bool sale = false;
+  if (productManager)
+    for (const Ptr<InAppProductInfo>& product : productManager->InappProducts())
+      if (product->Product && product->Product->HasSubscriptionType() &&
+          product->Product->SubscriptionType() == wire::SubscriptionType::VIP_STATUS &&
+          productManager->IsOnSale(*product))
+        sale = true;
+  SetShown(saleMarker, sale);
+  onClick_ = [this] {
+    if (uiManager) ProductListVipTime::Open(*uiManager);
+  };
+}
+
+void ProductTileVipTime::InitInApp(const Ptr<InAppProductInfo>& product, Callback<> afterPurchase) {
+  DependencyInjector::InjectObject(*this);
+  const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
+  if (!record) return;
+  SetShown(header, true);
+  SetShown(genericViewRoot, false);
+  SetShown(detailedViewRoot, true);
+  SetText(numberOfDays,
+          Localized("labelSubscriptionDays", std::to_string(record->SubscriptionTerm())));
+  SetShown(footerOldPriceText, false);
+  const bool available = !productManager || productManager->IsVipOnly(*product, true);
+  if (available) {
+    SetText(footerMainText, PriceText(*product));
+    if (UiText* t = footerMainText.get()) t->SetColor(UiColor(0xFFFFFFFFu));
+    Ptr<InAppProductInfo> twin =
+        productManager ? productManager->GetSaleProduct(*product) : nullptr;
+    SetShown(footerOldPriceText, twin != nullptr);
+    if (twin) SetText(footerOldPriceText, PriceText(*twin));
+  } else {
+    SetText(footerMainText, Localize("labelPremiumStoreVipProductNotAvailable"));
+  }
+  const int32_t points = vipManager ? vipManager->GetVipPoints(record) : 0;
+  SetShown(vipPointsRoot, points >= 1 && vipManager && vipManager->IsVipConfigActive());
+  SetText(vipPointsValue, std::to_string(points));
+  // The phone's store sells it: nothing is charged here and `afterPurchase` does not run.
+  (void)afterPurchase;
+  onClick_ = [this] {
+    if (tickersManager) tickersManager->ShowMessage("labelShopStoreOnly");
+  };
+}
+
+void ProductTileVipTime::InitStatusPurchase(const Ptr<wire::VipStatusPurchase>& purchase,
+                                            Callback<> afterPurchase) {
+  DependencyInjector::InjectObject(*this);
+  if (!purchase) return;
+  SetShown(header, true);
+  SetShown(genericViewRoot, false);
+  SetShown(detailedViewRoot, true);
+  SetGold(footerMainText,
+          vipManager ? vipManager->GetVipStatusPurchasePrice(purchase) : purchase->Gold());
+  SetText(numberOfDays, Localized("labelSubscriptionDays", std::to_string(purchase->Days())));
+  SetShown(vipPointsRoot, false);
+  SetShown(footerOldPriceText, false);
+  onClick_ = [this, purchase, afterPurchase] {
+    if (!vipManager) return;
+    Ref<VipManager> vip = vipManager.get();
+    vipManager->PurchaseVipStatusForGold(purchase,
+                                         {{this,
+                                           [vip, afterPurchase] {
+                                             if (VipManager* v = vip.get())
+                                               v->ShowVipProgressPopup({});
+                                             afterPurchase.Fire();
+                                           }}},
+                                         {{this, [afterPurchase] { afterPurchase.Fire(); }}});
+  };
+}
+
+// ---- ProductListVipTime ----
+
+ProductListPopupScreen* ProductListVipTime::Open(UIManager& uiManager) {
+  auto* popup = uiManager.Open<ProductListPopupScreen>();
+  if (!popup) return nullptr;
+  Ptr<ProductListVipTime> list = popup->GameObject()->AddComponent<ProductListVipTime>();
+  if (list) list->Init(popup);
+  return popup;
+}
+
+void ProductListVipTime::Init(ProductListPopupScreen* popup) {
+  DependencyInjector::InjectObject(*this);
+  container = popup;
+  if (!popup) return;
+  ::SnapList* list = popup->SnapList.get();
+  UiRect* content = list ? list->ContentRoot() : nullptr;
+  if (content && tileLoader && productManager) {
+    std::vector<Ptr<InAppProductInfo>> products;
+    for (const Ptr<InAppProductInfo>& product : productManager->InappProducts())
+      if (product->Product && product->Product->HasSubscriptionType() &&
+          product->Product->SubscriptionType() == wire::SubscriptionType::VIP_STATUS)
+        products.push_back(product);
+    // Shortest first; equal terms keep the catalogue's order.
+    SortByKey(products,
+              [](const Ptr<InAppProductInfo>& p) { return p->Product->SubscriptionTerm(); });
+    for (const Ptr<InAppProductInfo>& product : products)
+      if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject()))
+        tile->InitInApp(product, {{this, &ProductListVipTime::UpdateStatusTile}});
+    const Ptr<wire::VipConfig> config = vipManager ? vipManager->VipConfig() : nullptr;
+    if (products.empty() && vipManager && vipManager->IsVipStatusPurchaseActive() && config &&
+        config->VipStatusPurchase() && config->VipStatusPurchase()->Purchases()) {
+      std::vector<Ptr<wire::VipStatusPurchase>> purchases;
+      for (const Ptr<wire::VipStatusPurchase>& p : *config->VipStatusPurchase()->Purchases())
+        if (p) purchases.push_back(p);
+      SortByKey(purchases, [](const Ptr<wire::VipStatusPurchase>& p) { return p->Days(); });
+      for (const Ptr<wire::VipStatusPurchase>& purchase : purchases)
+        if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject()))
+          tile->InitStatusPurchase(purchase, {{this, &ProductListVipTime::UpdateStatusTile}});
+    }
+    list->Align(false);
+  }
+  if (UiText* tips = popup->Tips.get()) tips->SetText(Localize("labelSubscriptionInfo"));
+  if (SubscriptionStatusTileWide* status = popup->StatusTile.get())
+    status->Init(wire::SubscriptionType::VIP_STATUS);
+}
+
+void ProductListVipTime::UpdateStatusTile() {
+  if (ProductListPopupScreen* popup = container.get())
+    if (SubscriptionStatusTileWide* status = popup->StatusTile.get()) status->UpdateTile();
 }
 
 // ---- GoldPassList ----

@@ -11,6 +11,7 @@
 // tile templates' roots. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "core/injector.h"
@@ -25,6 +26,7 @@
 class InAppProductInfo;
 class ProductListPopupScreen;
 class ProductManager;
+class ProductTileLoader;
 class Settings;
 class SpriteManager;
 class TickersManager;
@@ -119,6 +121,57 @@ class SubscriptionStatusTileWide : public Component {
  private:
   void UpdateGoldPass();
   void UpdateVip();
+};
+
+// VIP time: the entry tile, one tile per catalogue product of VIP time (sold by the phone's store,
+// so a press says so), or one per VIP status bought for premium funds, which a press buys.
+class ProductTileVipTime : public Component {
+  REFLECTED;
+
+ public:
+  Inject<ProductManager> productManager{this};
+  Inject<VipManager> vipManager{this};
+  Inject<TickersManager> tickersManager{this};
+  Inject<UIManager> uiManager{this};
+
+  // Set from the template.
+  Ref<UiButton> button;
+  Ref<UiText> header;
+  Ref<SceneObject> genericViewRoot, detailedViewRoot;
+  Ref<UiText> numberOfDays;
+  Ref<SceneObject> vipPointsRoot;
+  Ref<UiText> vipPointsValue, footerMainText, footerOldPriceText;
+  Ref<SceneObject> saleMarker;
+
+  // The entry tile: a press opens the list of VIP time.
+  void InitGenericView();
+  void InitInApp(const Ptr<InAppProductInfo>& product, Callback<> afterPurchase);
+  // `afterPurchase` runs after the purchase, bought or refused.
+  void InitStatusPurchase(const Ptr<wire::VipStatusPurchase>& purchase, Callback<> afterPurchase);
+
+  void Awake() override;
+
+ private:
+  void OnClicked();
+
+  std::function<void()> onClick_;
+};
+
+// Fills a product-list popup with VIP time, shortest first, and its VIP status tile.
+class ProductListVipTime : public Component {
+  REFLECTED;
+
+ public:
+  Inject<ProductManager> productManager{this};
+  Inject<VipManager> vipManager{this};
+  Inject<ProductTileLoader> tileLoader{this};
+
+  Ref<ProductListPopupScreen> container;
+
+  void Init(ProductListPopupScreen* popup);
+  void UpdateStatusTile();
+  // The popup with this list, or null.
+  static ProductListPopupScreen* Open(UIManager& uiManager);
 };
 
 namespace GoldPassList {
