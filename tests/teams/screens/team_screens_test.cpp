@@ -5,8 +5,8 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
