@@ -92,6 +92,34 @@ REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD
 
 namespace {
 
+// The lobby's own ad-quest button beside the navigation, which the home page looks after.
+LobbyTile* AdQuestButton(const Component& page) {
+  LobbyScreen* lobby = page.GameObject()->GetComponentInParent<LobbyScreen>();
+  SceneObject* button = lobby ? lobby->GameObject()->Find("Navigation/Button-AdQuest") : nullptr;
+  return button ? button->GetComponent<LobbyTile>() : nullptr;
+}
+
+// The ad quest where its videos and configuration are there; else a ticker says why not.
+void OpenAdQuest() {
+  auto quest = DependencyInjector::Resolve<AdQuestManager>();
+  if (quest->IsQuestAvailable())
+    DependencyInjector::Resolve<UIManager>()->Open<AdQuestScreen>();
+  else
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelShopFreeNon");
+}
+
+// Marked while today's quest video waits; once it is watched, the time to the next day.
+void MarkAdQuest(LobbyTile& tile, int64_t now) {
+  auto quest = DependencyInjector::Resolve<AdQuestManager>();
+  const bool open = quest->IsQuestAvailable() && !quest->IsCompleted();
+  const int32_t today = quest->Today();
+  const bool taken = quest->IsStageCollected(today);
+  if (open && !taken && quest->IsAdAvailable() && quest->IsCurrentRewardAvailable(today))
+    tile.SetTileMark(true, Format("{0} {1}", 1, Localize("lblFreeReward")), true);
+  else
+    tile.SetTileMark(open && taken, LobbyPageStore::DailyGiftTimeLabel(now), false);
+}
+
 // Each kind of event keeps the hue of its area on its tile.
 const char* StyleFor(wire::EventType type) {
   using E = wire::EventType;
@@ -489,6 +517,8 @@ void LobbyPageHome::InitPageInternal() {
   }
   FindAdQuestButton();
   RefreshAdQuestButton();
+  if (LobbyTile* quest = AdQuestButton(*this))
+    quest->OnEnabledTileClick = {{this, [] { OpenAdQuest(); }}};
   RefreshCarSeriesRecommendation();
 }
 
@@ -876,14 +906,7 @@ void LobbyPageStore::InitPageInternal() {
   }
   if (LobbyTile* t = dailyGiftTile.get()) {
     // The ad quest where its videos and configuration are there; else a ticker says why not.
-    t->OnEnabledTileClick = {{this, [] {
-                                auto quest = DependencyInjector::Resolve<AdQuestManager>();
-                                if (quest->IsQuestAvailable())
-                                  DependencyInjector::Resolve<UIManager>()->Open<AdQuestScreen>();
-                                else
-                                  DependencyInjector::Resolve<TickersManager>()->ShowMessage(
-                                      "labelShopFreeNon");
-                              }}};
+    t->OnEnabledTileClick = {{this, [] { OpenAdQuest(); }}};
     InitLobbyTile(t, {}, nullptr);
   }
   if (SpecialOfferTile* banners = offerBanners.get()) {
@@ -912,19 +935,8 @@ void LobbyPageStore::UpdatePageInternal() {
     int free = LobbyPageHelper::CountToWatchOffers(settings.get());
     t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
   }
-  if (LobbyTile* t = dailyGiftTile.get()) {
-    // Marked while today's quest video waits; once it is watched, the time to the next day.
-    auto quest = DependencyInjector::Resolve<AdQuestManager>();
-    const bool open = quest->IsQuestAvailable() && !quest->IsCompleted();
-    const bool waiting = open && quest->IsAdAvailable() &&
-                         !quest->IsStageCollected(quest->Today()) &&
-                         quest->IsCurrentRewardAvailable(quest->Today());
-    if (waiting)
-      t->SetTileMark(true, Format("{0} {1}", 1, Localize("lblFreeReward")), true);
-    else
-      t->SetTileMark(open && quest->IsStageCollected(quest->Today()),
-                     DailyGiftTimeLabel(settings ? settings->CurrentServerTimestamp() : 0), false);
-  }
+  if (LobbyTile* t = dailyGiftTile.get())
+    MarkAdQuest(*t, settings ? settings->CurrentServerTimestamp() : 0);
   if (SpecialOfferTile* banners = offerBanners.get(); banners && !bannersSetUp_)
     banners->UpdateData();
   bannersSetUp_ = false;

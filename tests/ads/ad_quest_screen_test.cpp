@@ -18,6 +18,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
@@ -25,6 +26,7 @@
 #include "ui/widgets/timer_by_server.h"
 #include "wire/Prize.h"
 #include "wire/Profile.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace {
 
@@ -159,6 +161,32 @@ TEST_F(AdQuestScreenTest, TheSundayPrizeOpensOnlyAfterTheSixOtherDays) {
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
   EXPECT_EQ(Player().PremiumFunds(), gold + 25);
   EXPECT_TRUE(Quest().IsCompleted());
+}
+
+TEST_F(AdQuestScreenTest, TheLobbysAdQuestButtonOpensTheQuestOrSaysWhyNot) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  SceneObject* object = lobby->GameObject()->Find("Navigation/Button-AdQuest");
+  ASSERT_NE(object, nullptr);
+  Week(kWednesdayNoon, {1});
+  Click(object);
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<AdQuestScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>() && lobby->Shown(); }));
+  // With the quest's offer switched off the button only says that no video can be had.
+  auto offers = DependencyInjector::Resolve<VideoOffersManager>();
+  offers->GetVideoOfferConfigByType(wire::VideoOfferType::ADVERTISING_QUEST)->SetActive(false);
+  Click(object);
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<AdQuestScreen>(), nullptr);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string why = Localize("labelShopFreeNon");
+  bool said = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == why;
+  for (const auto& t : tickers->Queue()) said = said || t.Message == why;
+  EXPECT_TRUE(said);
 }
 
 // The rules that need no screen: the week begins on Monday, the period's end starts the next
