@@ -110,6 +110,7 @@ void InventoryList::SetEntries(std::vector<Ptr<InventoryItemModel>> entries,
   selectable_.resize(entries_.size(), true);
   selected_ = -1;
   first_ = -1;
+  pendingScroll_ = -1;
   if (UiRect* c = content.get()) {
     c->SetSize({c->Size().x, rowHeight * static_cast<float>(entries_.size())});
     c->SetPos({c->Pos().x, 0});
@@ -155,6 +156,12 @@ void InventoryList::ScrollTo(int index) {
   if (!c || index < 0) return;
   const float top = rowHeight * static_cast<float>(index);
   const float view = ViewHeight();
+  // A list not laid out yet has no height: every row would look below the fold.
+  if (view <= 0) {
+    pendingScroll_ = index;
+    return;
+  }
+  pendingScroll_ = -1;
   const float offset = -c->Pos().y;  // how far the content has moved up
   float target = offset;
   if (top < offset) target = top;
@@ -202,6 +209,7 @@ void InventoryList::OnRowClicked(InventoryItemListElement* row) {
 }
 
 void InventoryList::Update() {
+  if (pendingScroll_ >= 0 && ViewHeight() > 0) ScrollTo(pendingScroll_);
   Layout(false);
 }
 
@@ -209,11 +217,14 @@ void InventoryList::Layout(bool force) {
   UiRect* c = content.get();
   if (!c || rowHeight <= 0) return;
   const float offset = std::max(0.0f, -c->Pos().y);
-  if (!force && !dirty_ && offset == lastOffset_) return;
+  // The height arrives with the first layout of the canvas: the rows in view follow it.
+  const float view = ViewHeight();
+  if (!force && !dirty_ && offset == lastOffset_ && view == lastView_) return;
   lastOffset_ = offset;
+  lastView_ = view;
   dirty_ = false;
   const int first = std::max(0, static_cast<int>(std::floor(offset / rowHeight)) - 1);
-  const int visible = static_cast<int>(std::ceil(ViewHeight() / rowHeight)) + 3;
+  const int visible = static_cast<int>(std::ceil(view / rowHeight)) + 3;
   const int last = std::min(Count(), first + visible);
   const int needed = std::max(0, last - first);
   while (static_cast<int>(rows_.size()) < needed)

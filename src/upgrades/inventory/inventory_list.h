@@ -88,7 +88,9 @@ class InventoryList : public Component {
   std::vector<bool> selectable_;
   std::vector<Ref<InventoryItemListElement>> rows_;
   int selected_ = -1;
-  int first_ = -1;  // the first entry the rows showed at the last layout
+  int first_ = -1;          // the first entry the rows showed at the last layout
+  int pendingScroll_ = -1;  // brought into view once the list has its height
   float lastOffset_ = -1;
+  float lastView_ = -1;
   bool dirty_ = true;
 };

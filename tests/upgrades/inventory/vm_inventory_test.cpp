@@ -10,6 +10,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -106,6 +107,9 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_EQ(screen->SelectedSection(), Section::Blueprints);
   ASSERT_GT(screen->list->Count(), 0);
   EXPECT_EQ(screen->list->SelectedIndex(), 0);
+  // The first lot, chosen before the list had its height, stands at the top in view.
+  EXPECT_EQ(screen->list->content->Pos().y, 0);
+  EXPECT_NE(screen->list->RowOf(0), nullptr);
   EXPECT_TRUE(Visible(Find(screen, "Info/Actions/Button-Buy")));
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
@@ -131,6 +135,13 @@ TEST_F(VMInventoryTest, AThousandLotsOpenWithAFewRowsAndTheKeysWalkThem) {
   ASSERT_GT(listed, 500);
   // However long the list, only the rows in view (and a few besides) are objects.
   EXPECT_LE(list->RowObjectCount(), 12);
+  // It opens on its first lot, at the top, with a row for each lot in view once the canvas has
+  // given it its height.
+  Ui().Canvas()->Rebuild();
+  Frames(2);
+  EXPECT_EQ(list->content->Pos().y, 0);
+  EXPECT_NE(list->RowOf(0), nullptr);
+  EXPECT_NE(list->RowOf(4), nullptr);
   list->Select(listed - 1);
   Frames(2);
   ASSERT_NE(list->RowOf(listed - 1), nullptr);
