@@ -161,26 +161,11 @@ Ptr<Texture2D> CarAssetManager::ReadRawTexture(const std::string& path, int widt
 
 std::string CarAssetManager::VariantAssetName(const std::string& assetName,
                                               wire::CustomizationVariant variant) {
-  if (variant == wire::CustomizationVariant::S) return assetName;
-  return assetName + "_" + Lower(wire::EnumName(variant));
+  return Cars::Car::ToAdditionalAssetName(assetName, variant);
 }
 
-// The car is pictured in its default paint variant: the first variant its customization
-// catalogue lists for the whole body, else its first stock paint, else S. The paint of the
-// car's default customization does not count.
 std::string CarAssetManager::AdditionalAssetName(const Cars::Car& car) {
-  wire::CustomizationVariant variant = wire::CustomizationVariant::S;
-  if (const Ptr<wire::Customizations>& catalogue = car.Thrift()->Customizations()) {
-    Ptr<List<wire::CustomizationVariant>> all =
-        catalogue->CustomParts() ? catalogue->CustomParts()->Get(wire::CarPart::ALL) : nullptr;
-    const Ptr<List<wire::CustomizationVariant>>& stock = catalogue->StockPaintVariants();
-    if (all && all->Count() > 0) {
-      variant = (*all)[0];
-    } else if (stock && stock->Count() > 0) {
-      variant = (*stock)[0];
-    }
-  }
-  return VariantAssetName(car.AssetName(), variant);
+  return car.AdditionalAssetName();
 }
 
 // --- models and physics ---

@@ -35,10 +35,8 @@ REFLECT(CarSelectScreen, PlanimatedScreen, FIELD(carInfo), FIELD(filter), FIELD(
 namespace {
 
 std::optional<wire::CarClassTierCode> CodeOf(const PlayerCar& car) {
-  const auto& codes = wire::network_commonConstants::CAR_CLASS_TIER_CODE();
-  auto byClass = codes ? codes->Get(car.Tier(), nullptr) : nullptr;
-  if (!byClass || !byClass->Contains(car.Class())) return std::nullopt;
-  return byClass->At(car.Class());
+  Ptr<Cars::Car> stock = car.StockCar();
+  return stock ? stock->CarClassTierCode() : std::nullopt;
 }
 
 std::string BrandOf(const PlayerCar& car) {

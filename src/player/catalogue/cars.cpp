@@ -1,6 +1,8 @@
 #include "player/catalogue/cars.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "core/data/assets_config.h"
@@ -12,8 +14,11 @@
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/CarPart.h"
 #include "wire/CarShopStats.h"
 #include "wire/Cars.h"
 #include "wire/CarsData.h"
@@ -22,6 +27,7 @@
 #include "wire/Coupon.h"
 #include "wire/CustomBadge.h"
 #include "wire/Customization.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/Customizations.h"
 #include "wire/Engine.h"
 #include "wire/GearType.h"
@@ -35,9 +41,14 @@
 #include "wire/Tier.h"
 #include "wire/TorqueCurveSample.h"
 #include "wire/TuningAtelier.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeCategory.h"
 #include "wire/UpgradeResultData.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"
 #include "wire/codec.h"
+#include "wire/network_common_constants.h"
 
 Cars::Car::Car(Ptr<wire::Car> car) : car_(car ? std::move(car) : New<wire::Car>()) {}
 
@@ -126,6 +137,87 @@ float Cars::Car::Time60MphInSeconds() const {
 }
 float Cars::Car::Time14MileInSeconds() const {
   return car_->Time14mileInMillis() / 1000.0f;
+}
+
+wire::CustomizationVariant Cars::Car::DefaultVariant() const {
+  const Ptr<wire::Customizations>& catalogue = car_->Customizations();
+  if (!catalogue) return wire::CustomizationVariant::S;
+  if (catalogue->CustomParts())
+    if (Ptr<List<wire::CustomizationVariant>> all =
+            catalogue->CustomParts()->Get(wire::CarPart::ALL, nullptr))
+      if (all->Count() > 0) return (*all)[0];
+  const Ptr<List<wire::CustomizationVariant>>& stock = catalogue->StockPaintVariants();
+  if (stock && stock->Count() > 0) return (*stock)[0];
+  return wire::CustomizationVariant::S;
+}
+
+std::string Cars::Car::AdditionalAssetName() const {
+  return ToAdditionalAssetName(AssetName(), DefaultVariant());
+}
+
+std::string Cars::Car::ToAdditionalAssetName(const std::string& assetName,
+                                             wire::CustomizationVariant variant) {
+  if (variant == wire::CustomizationVariant::S) return assetName;
+  std::string letter(wire::EnumName(variant));
+  for (char& c : letter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return assetName + "_" + letter;
+}
+
+Ptr<wire::CarClassTier> Cars::Car::CarClassTier() const {
+  auto pair = New<wire::CarClassTier>();
+  pair->SetCarClass(Class());
+  pair->SetTier(Tier());
+  return pair;
+}
+
+std::optional<wire::CarClassTierCode> Cars::Car::CarClassTierCode() const {
+  const auto& codes = wire::network_commonConstants::CAR_CLASS_TIER_CODE();
+  const auto byClass = codes ? codes->Get(Tier(), nullptr) : nullptr;
+  if (!byClass || !byClass->Contains(Class())) return std::nullopt;
+  return byClass->At(Class());
+}
+
+int32_t Cars::Car::Power() const {
+  // nearbyint rounds in the default mode, half to the even neighbour.
+  return static_cast<int32_t>(std::nearbyint(Upgrades::UpgradeResult::For(*this)->Power));
+}
+int32_t Cars::Car::Torque() const {
+  return static_cast<int32_t>(std::nearbyint(Upgrades::UpgradeResult::For(*this)->Torque));
+}
+float Cars::Car::Grip() const {
+  return car_->Details() ? Upgrades::CalculateGrip(*car_->Details()) : 0.0f;
+}
+float Cars::Car::Durability() const {
+  return car_->Details() ? Upgrades::FromFixedFloat(car_->Details()->Durability()) : 0.0f;
+}
+int32_t Cars::Car::ShiftTimeInMillis() const {
+  return car_->Details() ? car_->Details()->GearShiftingDelay() : 0;
+}
+
+Ptr<wire::CarShopStats> Cars::Car::CarShopStats() const {
+  return car_->HasShopStats() ? car_->ShopStats() : nullptr;
+}
+
+namespace {
+
+Ptr<wire::UpgradeAttributes> SlotOf(const wire::Car& car, wire::UpgradeCategory category,
+                                    wire::UpgradeUnit unit) {
+  if (!car.Upgrades()) return nullptr;
+  const auto assembly = Upgrades::GetUpgradeAssembly(*car.Upgrades(), category);
+  return assembly ? Upgrades::GetUpgradeAttributes(*assembly, unit) : nullptr;
+}
+
+}  // namespace
+
+bool Cars::Car::HasUpgrade(wire::UpgradeCategory category, wire::UpgradeUnit unit) const {
+  return static_cast<bool>(SlotOf(*car_, category, unit));
+}
+
+std::optional<int16_t> Cars::Car::GetDefaultUpgradeSchema(wire::UpgradeCategory category,
+                                                          wire::UpgradeUnit unit) const {
+  const auto attributes = SlotOf(*car_, category, unit);
+  if (!attributes) return std::nullopt;
+  return attributes->DefaultSchema();
 }
 
 Ptr<wire::Price> Cars::Car::GetPurchasePrice(Settings* settings) const {
@@ -290,7 +382,7 @@ std::string Cars::CustomBuildOrStock::CustomBuildId() const {
 
 Ptr<wire::CarShopStats> Cars::CustomBuildOrStock::ShopStats() const {
   if (CustomBuild) return CustomBuild->ShopStats();
-  return Car && Car->Thrift()->HasShopStats() ? Car->Thrift()->ShopStats() : nullptr;
+  return Car ? Car->CarShopStats() : nullptr;
 }
 
 bool Cars::CustomBuildOrStock::PremiumOnly() const {

@@ -60,6 +60,32 @@ class Cars : public Object {
     float Displacement() const;
     float Time60MphInSeconds() const;
     float Time14MileInSeconds() const;
+    // The car's own paint: the first variant its customization catalogue lists for the whole
+    // body, else its first stock paint, else S. Its pictures and physics variant go by it.
+    wire::CustomizationVariant DefaultVariant() const;
+    // The asset name joined to the default variant: the key of the car's pictures.
+    virtual std::string AdditionalAssetName() const;
+    // The asset name itself for S; otherwise with "_" and the variant's lower-case letter.
+    static std::string ToAdditionalAssetName(const std::string& assetName,
+                                             wire::CustomizationVariant variant);
+    // A new record of the car's class and tier, both set.
+    Ptr<wire::CarClassTier> CarClassTier() const;
+    // The common constants' code of the car's tier and class; none for a pair they lack
+    // (every pro car, street supercars and exotics, race fun cars).
+    std::optional<wire::CarClassTierCode> CarClassTierCode() const;
+    // Stock power (kW) and torque (N·m), rounded half to even.
+    int32_t Power() const;
+    int32_t Torque() const;
+    // Figures of the physics details; 0 for a car without them.
+    float Grip() const;
+    float Durability() const;
+    int32_t ShiftTimeInMillis() const;
+    // The server's shop figures, or null when it sends none.
+    Ptr<wire::CarShopStats> CarShopStats() const;
+    // Whether the car's upgrade catalogue has that slot, and the slot's default schema.
+    bool HasUpgrade(wire::UpgradeCategory category, wire::UpgradeUnit unit) const;
+    std::optional<int16_t> GetDefaultUpgradeSchema(wire::UpgradeCategory category,
+                                                   wire::UpgradeUnit unit) const;
     // A copy of the car-entity price without consumables; null when the price list has none.
     Ptr<wire::Price> GetPurchasePrice(Settings* settings = nullptr) const;
     // The best performance reachable with upgrades.

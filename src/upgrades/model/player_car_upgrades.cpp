@@ -34,14 +34,6 @@ constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::Upgrade
                                         wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
                                         wire::UpgradeUnit::UNIT_5};
 
-Ptr<wire::UpgradeAttributes> SlotAttributes(const Cars::Car& car, wire::UpgradeCategory category,
-                                            wire::UpgradeUnit unit) {
-  const auto& upgrades = car.Thrift()->Upgrades();
-  if (!upgrades) return nullptr;
-  auto assembly = Upgrades::GetUpgradeAssembly(*upgrades, category);
-  return assembly ? Upgrades::GetUpgradeAttributes(*assembly, unit) : nullptr;
-}
-
 }  // namespace
 
 Ptr<Cars::Car> StockCarOf(const PlayerCar& car) {
@@ -110,14 +102,12 @@ std::optional<int16_t> GetActiveUpgradeSchema(const PlayerCar& car, wire::Upgrad
 }
 
 bool HasUpgrade(const Cars::Car& car, wire::UpgradeCategory category, wire::UpgradeUnit unit) {
-  return static_cast<bool>(SlotAttributes(car, category, unit));
+  return car.HasUpgrade(category, unit);
 }
 
 std::optional<int16_t> GetDefaultUpgradeSchema(const Cars::Car& car, wire::UpgradeCategory category,
                                                wire::UpgradeUnit unit) {
-  auto attributes = SlotAttributes(car, category, unit);
-  if (!attributes) return std::nullopt;
-  return attributes->DefaultSchema();
+  return car.GetDefaultUpgradeSchema(category, unit);
 }
 
 int32_t GetTotalUpgradesCount(const PlayerCar& car) {

@@ -10,8 +10,13 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
 #include "wire/CarPart.h"
+#include "wire/CarShopStats.h"
 #include "wire/Cars.h"
 #include "wire/CarsData.h"
 #include "wire/Consumable.h"
@@ -19,6 +24,12 @@
 #include "wire/CustomizationVariant.h"
 #include "wire/Customizations.h"
 #include "wire/Price.h"
+#include "wire/Tier.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/Upgrades.h"
 
 namespace {
 
@@ -76,6 +87,9 @@ TEST_F(CarsCatalogueTest, TheDefaultVariantNamesTheCarsPictures) {
       record->SetCustomizations(catalogue);
     }
     EXPECT_EQ(CarAssetManager::AdditionalAssetName(Cars::Car(record)), c.name);
+    const Cars::Car car(record);
+    EXPECT_EQ(car.AdditionalAssetName(), c.name);
+    EXPECT_EQ(Cars::Car::ToAdditionalAssetName("gt", car.DefaultVariant()), c.name);
   }
 }
 
@@ -125,6 +139,95 @@ TEST_F(CarsCatalogueTest, ACarsOwnFigures) {
   EXPECT_EQ(plain.CountryId(), 255);
   EXPECT_EQ(plain.Weight(), 0);  // no physics details
   EXPECT_EQ(Cars::CustomBuildOrStock(New<Cars::Car>(bare), nullptr).CustomBuildId(), "");
+}
+
+TEST_F(CarsCatalogueTest, TheClassTierCodeOfEveryKindOfPair) {
+  using C = wire::CarClass;
+  using T = wire::Tier;
+  struct Case {
+    T tier;
+    C cls;
+    std::optional<wire::CarClassTierCode> code;
+  };
+  const std::vector<Case> cases = {
+      {T::RACE, C::COMPACT_SPORTS, wire::CarClassTierCode::rD},
+      {T::RACE, C::CLASSIC_MUSCLE, wire::CarClassTierCode::rB1},
+      // The pairs the common constants have no code for.
+      {T::PRO, C::COMPACT_SPORTS, std::nullopt},
+      {T::STREET, C::SUPERCAR, std::nullopt},
+      {T::STREET, C::EXOTIC, std::nullopt},
+      {T::RACE, C::FUN, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Cars::Car car(Record(1, 0));
+    car.SetTier(c.tier);
+    car.SetClass(c.cls);
+    EXPECT_EQ(car.CarClassTierCode(), c.code)
+        << wire::EnumName(c.tier) << " " << wire::EnumName(c.cls);
+    Ptr<wire::CarClassTier> pair = car.CarClassTier();
+    EXPECT_TRUE(pair->HasTier() && pair->HasCarClass());
+    EXPECT_EQ(pair->Tier(), c.tier);
+    EXPECT_EQ(pair->CarClass(), c.cls);
+  }
+}
+
+TEST_F(CarsCatalogueTest, TheFiguresDerivedFromPerformanceDetailsAndUpgrades) {
+  // The stock result as the performance model caches it: power and torque round half to even.
+  struct Case {
+    float power, torque;
+    int32_t shownPower, shownTorque;
+  };
+  const std::vector<Case> cases = {
+      {152.5f, 153.5f, 152, 154}, {152.4f, 152.6f, 152, 153}, {0.5f, 1.5f, 0, 2}};
+  int32_t id = 70;
+  for (const Case& c : cases) {
+    auto stock = Upgrades::UpgradeResult::Empty();
+    stock->Power = c.power;
+    stock->Torque = c.torque;
+    Upgrades::UpgradeResult::PutIntoCache("stock-car:" + std::to_string(id), stock);
+    Cars::Car car(Record(id++, 0));
+    EXPECT_EQ(car.Power(), c.shownPower) << c.power;
+    EXPECT_EQ(car.Torque(), c.shownTorque) << c.torque;
+  }
+
+  auto record = Record(3, 0);
+  Cars::Car car(record);
+  EXPECT_EQ(car.Grip(), 0.0f);  // no details: nothing to derive from
+  EXPECT_EQ(car.Durability(), 0.0f);
+  EXPECT_EQ(car.ShiftTimeInMillis(), 0);
+  EXPECT_FALSE(car.CarShopStats());
+  EXPECT_FALSE(car.HasUpgrade(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1));
+  EXPECT_FALSE(
+      car.GetDefaultUpgradeSchema(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1));
+
+  auto details = New<wire::CarDetails>();
+  details->SetDurability(37500);
+  details->SetGearShiftingDelay(180);
+  record->SetDetails(details);
+  auto stats = New<wire::CarShopStats>();
+  stats->SetPower(300000);
+  record->SetShopStats(stats);
+  auto slot = New<wire::UpgradeAttributes>();
+  slot->SetDefaultSchema(212);
+  auto engine = New<wire::UpgradeAssembly>();
+  engine->SetUnit_2(slot);
+  auto upgrades = New<wire::Upgrades>();
+  upgrades->SetEngine(engine);
+  record->SetUpgrades(upgrades);
+
+  EXPECT_FLOAT_EQ(car.Durability(), 37.5f);
+  EXPECT_EQ(car.ShiftTimeInMillis(), 180);
+  EXPECT_FLOAT_EQ(car.Grip(), Upgrades::CalculateGrip(*details));
+  EXPECT_EQ(car.CarShopStats(), stats);
+  EXPECT_EQ(Cars::CustomBuildOrStock(New<Cars::Car>(record), nullptr).ShopStats(), stats);
+  EXPECT_TRUE(car.HasUpgrade(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2));
+  EXPECT_EQ(car.GetDefaultUpgradeSchema(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2),
+            std::optional<int16_t>(212));
+  // Another unit of the same assembly, another assembly: not on this car.
+  EXPECT_FALSE(car.HasUpgrade(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1));
+  EXPECT_FALSE(car.HasUpgrade(wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_2));
+  EXPECT_FALSE(
+      car.GetDefaultUpgradeSchema(wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_2));
 }
 
 TEST_F(CarsCatalogueTest, APurchasePriceIsACopyWithoutConsumables) {
