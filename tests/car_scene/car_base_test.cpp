@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -321,6 +322,16 @@ TEST_F(CarSceneTest, GarageCarStandsOnItsBrakesAndLeansWhenRevved) {
   EXPECT_FLOAT_EQ(v.Desc().weight.frontPercent, front);
   car->StopEngine();
   EXPECT_FALSE(v.Ignition());
+
+  // Physics without a rev limiter: the pedal still gives a finite throttle.
+  vehicle::VehicleDesc noLimiter = v.Desc();
+  noLimiter.engine.revLimiter = 0;
+  v.SetDesc(noLimiter);
+  car->StartEngine();
+  car->SetAccelerate(1);
+  EXPECT_TRUE(std::isfinite(v.Throttle()));
+  EXPECT_FLOAT_EQ(v.Throttle(), 0.3f);
+  car->StopEngine();
   car->EnablePhysics(false);
   EXPECT_TRUE(car->Body->IsKinematic());
   EXPECT_FALSE(car->PhysicsCarComponent->Enabled());

@@ -79,8 +79,11 @@ void CarGarage::StopEngine() {
 
 void CarGarage::SetAccelerate(double v) {
   vehicle::Vehicle& car = Car();
-  float limiter = car.RevLimiter();
-  float throttle = static_cast<float>((car.EngineRpm() * 0.7 / limiter + 0.3) * v);
+  // The pedal opens wider as the engine nears its limiter; a limiter that is not a positive
+  // number (a car without one in its physics) leaves only the idle share, never a NaN.
+  const float limiter = car.RevLimiter();
+  const double revs = limiter > 0 ? car.EngineRpm() * 0.7 / limiter : 0.0;
+  float throttle = static_cast<float>((revs + 0.3) * v);
   car.SetThrottle(throttle);
   float front = originalFrontPercent_, right = originalRightPercent_;
   if (v > 0) {
