@@ -49,8 +49,11 @@ void UiSelectable::Refresh() {
   static constexpr const char* kNames[] = {"", "hover", "pressed", "focus", "disabled"};
   std::string state = kNames[static_cast<int>(State())];
   std::string extra = ExtraState();
-  // A checked or selected control keeps that look under hover; disabled wins over all.
-  if (!extra.empty() && State() != SelectState::disabled && State() != SelectState::focus) {
+  // A checked or selected control keeps that look under hover, and under focus with the focus
+  // ring over it ("checked+focus"); disabled wins over all.
+  if (!extra.empty() && State() == SelectState::focus) {
+    state = extra + "+" + state;
+  } else if (!extra.empty() && State() != SelectState::disabled) {
     state = extra;
   }
   // Until a player touches it, a control keeps the state its template gave it.

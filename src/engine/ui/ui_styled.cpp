@@ -72,7 +72,12 @@ void UiStyled::SetText(std::string t) {
 void UiStyled::Apply() {
   UiTheme* theme = UiTheme::Current();
   if (!theme || style.empty()) return;
-  const DataNode* node = theme->StyleState(style, rest_state, state);
+  // "a+b" is state b over state a (a checked control in focus), whatever rests beneath.
+  const size_t plus = state.find('+');
+  const DataNode* node = plus == std::string::npos
+                             ? theme->StyleState(style, rest_state, state)
+                             : theme->StyleState(style, std::string_view(state).substr(0, plus),
+                                                 std::string_view(state).substr(plus + 1));
   if (!node) {
     LogSink::Write(LogLevel::Warning, "UiStyled: unknown style '" + style + "' on " +
                                           (GameObject() ? GameObject()->Path() : std::string()));
@@ -149,7 +154,8 @@ void UiStyled::ApplyNode(const DataNode& n) {
   }
   if (UiRect* rect = o->GetComponent<UiRect>()) {
     float scale = Number(n.Find("scale"), 1);
-    if (state == "focus" && !n.Find("scale")) {
+    const bool focused = state == "focus" || state.ends_with("+focus");
+    if (focused && !n.Find("scale")) {
       const DataNode* f = shape ? shape->Find("focus") : nullptr;
       scale = Number(f ? f->Find("scale") : nullptr, 1);
     }

@@ -119,6 +119,22 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   EXPECT_TRUE(drift->IsOn());
   EXPECT_FALSE(drag->IsOn());
 
+  // A tab clicked by mouse looks chosen, with the focus ring over the chosen fill while it has
+  // the focus; the tab it replaced looks plain again.
+  glm::vec2 g = CentreOf("Controls/Tabs/Drag");
+  frame({mouse(SDL_MOUSEMOTION, g), mouse(SDL_MOUSEBUTTONDOWN, g)});
+  frame({mouse(SDL_MOUSEBUTTONUP, g)});
+  frame({mouse(SDL_MOUSEMOTION, g + glm::vec2(0, 300))});
+  EXPECT_TRUE(drag->IsOn());
+  auto* dragPlate = Find("Controls/Tabs/Drag")->GetComponent<UiPlate>();
+  EXPECT_EQ(dragPlate->fill, "selected")
+      << Find("Controls/Tabs/Drag")->GetComponent<UiStyled>()->state;
+  EXPECT_NE(Find("Controls/Tabs/Drift")->GetComponent<UiPlate>()->fill, "selected");
+  events_->SetSelected(Find("Controls/Tabs/Drag"));
+  frame({});
+  EXPECT_EQ(dragPlate->fill, "selected");
+  EXPECT_TRUE(dragPlate->ring);
+
   // Dragging the slider's knob to the far left.
   auto* slider = Find("Controls/Slider")->GetComponent<UiSlider>();
   float before = slider->Value();
