@@ -371,8 +371,15 @@ void CarShopScreen::OnControlCarsFilterReceived() {
     uiManager->Open<CarShopFiltersScreen>();
     return;
   }
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  const bool onClear = input && clearFilterButton && input->Selected() == clearFilterButton.get();
   carsFilter->ChangeFilterConditions(New<CarDealerFilerConditions>());
   UpdateView();
+  // "All cars" goes with the filter; the keys stay on the bar, on "Filters" in its place,
+  // rather than jumping down to the tile the list chose.
+  if (SceneObject* filters = filtersButton.get();
+      onClear && filters && filters->ActiveInHierarchy())
+    input->SetSelected(filters);
 }
 
 void CarShopScreen::OnCustomBuildInactive() {

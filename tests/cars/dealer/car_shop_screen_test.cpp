@@ -184,6 +184,21 @@ TEST_F(CarShopScreenTest, TheFilterButtonWithAFilterSetListsEveryCarAgain) {
   EXPECT_GE(dealer->tileList->ShownTiles().size(), 2u);
 }
 
+TEST_F(CarShopScreenTest, ReturnOnAllCarsLeavesTheKeysOnTheFiltersButtonInItsPlace) {
+  CarShopScreen* dealer = OpenDealer(true);
+  ASSERT_NE(dealer, nullptr);
+  SceneObject* clear = dealer->GameObject()->Find("TitleRow/Button-ClearFilter");
+  ASSERT_TRUE(clear && clear->ActiveInHierarchy());
+  Ui().InputModule()->SetSelected(clear);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_FALSE(DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters());
+  SceneObject* open = dealer->GameObject()->Find("TitleRow/Button-Filters");
+  ASSERT_TRUE(open && open->ActiveInHierarchy());
+  EXPECT_EQ(Ui().InputModule()->Selected(), open);
+}
+
 TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);
