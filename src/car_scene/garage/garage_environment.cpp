@@ -316,8 +316,6 @@ void ShopEnvironment::Awake() {
 }
 
 Ptr<SceneObject> ShopEnvironment::SpawnScreenshot() {
-  // TODO(ScreenshotRoot): the share picture's template, with the component that lays out the
-  // car's name and brand and shoots it, is set on the shop scene once that component exists.
   if (screenshotTemplate.empty()) return nullptr;
   Ptr<Template> shot = Resources::LoadTemplate(screenshotTemplate);
   return shot ? shot->Instantiate() : nullptr;

@@ -1,5 +1,6 @@
 #include "cars/dealer/car_shop_manager.h"
 
+#include "car_scene/garage/garage_environment.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_condition_manager.h"
@@ -8,6 +9,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/garage_screen.h"
 #include "cars/garage/rename_car_screen.h"
+#include "cars/screenshot_root.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "drift/drift_manager.h"
@@ -167,7 +169,12 @@ void CarShopManager::AskName() {
     SendPurchase(std::string());
     return;
   }
-  rename->Init(entry_->Car, true, {{this, [this](std::string name, bool) { SendPurchase(name); }}},
+  rename->Init(entry_->Car, true,
+               {{this,
+                 [this](std::string name, bool share) {
+                   share_ = share;
+                   SendPurchase(name);
+                 }}},
                {{this, [this] {
                    OnCancel();
                    Forget();
@@ -230,12 +237,43 @@ void CarShopManager::OnPurchased(const Ptr<wire::PurchaseCarResponse>& response)
   carPurchaseManager->SendCarSelection(
       {{this,
         [this](Ptr<wire::PlayerCarSelectResponse>) {
-          // TODO(ScreenshotRoot): with sharing chosen on the naming screen, an overview shot
-          // of the bought car goes to the share sheet first.
-          Finish();
+          if (share_) {
+            SharePurchase();
+          } else {
+            Finish();
+          }
         }}},
       // The car is bought; the garage shows it whatever the selection's answer.
       {{this, [this](Failure) { Finish(); }}});
+}
+
+void CarShopManager::SharePurchase() {
+  share_ = false;
+  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+  auto* shop = environments ? environments->GetGarageEnvironment<ShopEnvironment>() : nullptr;
+  Ptr<SceneObject> shot = shop ? shop->SpawnScreenshot() : nullptr;
+  ScreenshotRoot* root = shot ? shot->GetComponent<ScreenshotRoot>() : nullptr;
+  if (!root || !entry_) {
+    if (shot) Destroy(shot.get());
+    Finish();
+    return;
+  }
+  Ref<ShopEnvironment> environment(shop);
+  auto done = [this, environment] {
+    if (ShopEnvironment* e = environment.get()) e->EnableFreeCamera(true);
+    Finish();
+  };
+  Callback<> shared{{this, done}};
+  Callback<const std::string&> notShared{{this, [this, done](const std::string& reason) {
+                                            if (tickersManager)
+                                              tickersManager->ShowLocalizedMessage(
+                                                  Localize("labelShareUnavailable"));
+                                            Log::Info("the bought car was not shared: " + reason);
+                                            done();
+                                          }}};
+  root->MakeOverviewShot(entry_->Car, {{this, [shared, notShared](const ScreenshotRoot::Png& png) {
+                                          ScreenshotRoot::ShareSreenShot(png, shared, notShared);
+                                        }}});
 }
 
 void CarShopManager::Finish() {

@@ -71,6 +71,8 @@ class CarShopManager : public Object {
   void OnPurchased(const Ptr<wire::PurchaseCarResponse>& response);
   void ReportSpending(int32_t premiumBefore, int32_t fundsBefore);
   void Finish();
+  // With sharing chosen: the overview picture of the bought car to the share sheet, then Finish.
+  void SharePurchase();
   // The upgrade offer that came with the bought car, then the car's presentation.
   void ShowOffer();
   void WaitForGarageCar();
@@ -83,4 +85,5 @@ class CarShopManager : public Object {
   Ptr<wire::CarUpgradeOffer> offer_;
   Callback<> presentationDone_;
   bool running_ = false;
+  bool share_ = false;
 };

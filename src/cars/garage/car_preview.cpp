@@ -10,17 +10,23 @@
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_vfx.h"
 #include "cars/car_asset_manager.h"
+#include "cars/screenshot_root.h"
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "platform/services/share_sheet.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -30,8 +36,9 @@
 
 REFLECT(CarPreview, Component, FIELD(buttonAccel), FIELD(buttonStart),
         OPTIONAL(soundTestPlanimator), FIELD(tuningAtelierGO), OPTIONAL(shareButtonGO),
-        FIELD(tuningAtelierMsg), OPTIONAL(tuningAtelierLogo), METHOD(OnStartEnginePressed),
-        METHOD(OnAccelPress), METHOD(OnAccelRelease), METHOD(OnSharePressed));
+        FIELD(screenshotRootPrefab), FIELD(tuningAtelierMsg), OPTIONAL(tuningAtelierLogo),
+        METHOD(OnStartEnginePressed), METHOD(OnAccelPress), METHOD(OnAccelRelease),
+        METHOD(OnSharePressed));
 
 namespace {
 constexpr const char* StartAnimation = "StartEngineAnimation";
@@ -126,6 +133,14 @@ void CarPreview::SetUpView() {
         logo->SetPicture(carAssetManager->GetTuningAtelierLogo(static_cast<int32_t>(*atelier)));
     }
   }
+  ShowShareButton();
+}
+
+// Only where there is a share sheet to hand the picture to, and not while a share is under way.
+void CarPreview::ShowShareButton() {
+  if (SceneObject* share = shareButtonGO.get())
+    share->SetActive(!sharing_ && !screenshotRootPrefab.empty() &&
+                     platform::Installed<platform::ShareSheet>::Get().Available());
 }
 
 void CarPreview::OnEnable() {
@@ -214,7 +229,57 @@ void CarPreview::StopSounds() {
 }
 
 void CarPreview::OnSharePressed() {
-  // TODO(ScreenshotRoot): hide the share button, lock input, take the shot of the player car in
-  // the environment and hand it to the share sheet; 0.5 s later unlock and show the button.
-  Log::Info("sharing a picture of the car is not available in this build");
+  if (sharing_) return;
+  Ptr<Template> shot =
+      screenshotRootPrefab.empty() ? nullptr : Resources::LoadTemplate(screenshotRootPrefab);
+  Ptr<SceneObject> made = shot ? shot->Instantiate() : nullptr;
+  ScreenshotRoot* root = made ? made->GetComponent<ScreenshotRoot>() : nullptr;
+  if (!root) {
+    Log::Warning("CarPreview: no share picture template '" + screenshotRootPrefab + "'");
+    if (made) Destroy(made.get());
+    return;
+  }
+  sharing_ = true;
+  ShowShareButton();
+  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
+  Ptr<PlayerCar> car = playerCar_;
+  if (!car) {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    const auto& profile = settings ? settings->Profile() : nullptr;
+    car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  }
+  Callback<> shared{{this, [this, lock] { AfterShare(lock); }}};
+  Callback<const std::string&> notShared{
+      {this, [this, lock](const std::string& reason) {
+         Log::Info("the car's picture was not shared: " + reason);
+         if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+           tickers->ShowLocalizedMessage(Localize("labelShareUnavailable"));
+         AfterShare(lock);
+       }}};
+  root->MakeShotBasedOnEnvironment(car,
+                                   {{this, [shared, notShared](const ScreenshotRoot::Png& png) {
+                                       ScreenshotRoot::ShareSreenShot(png, shared, notShared);
+                                     }}});
+}
+
+namespace {
+
+Routine ReleaseShareLock(Ptr<InputLock> lock, Callback<> done) {
+  co_await Seconds{0.5};
+  if (lock) lock->Unlock();
+  done.Fire();
+}
+
+}  // namespace
+
+void CarPreview::AfterShare(Ptr<InputLock> lock) {
+  Callback<> done{{this, [this] {
+                     sharing_ = false;
+                     ShowShareButton();
+                   }}};
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  if (!hub || !hub->StartCoroutine(ReleaseShareLock(lock, done))) {
+    if (lock) lock->Unlock();
+    done.Fire();
+  }
 }

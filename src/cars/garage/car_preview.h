@@ -14,6 +14,7 @@ class CarAssetManager;
 class CarFactory;
 class CarGarage;
 class EnvironmentManager;
+class InputLock;
 class MusicController;
 class PlayerCar;
 class Planimator;
@@ -37,6 +38,8 @@ class CarPreview : public Component {
   Ref<UiButton> buttonAccel, buttonStart;
   Ref<Planimator> soundTestPlanimator;
   Ref<SceneObject> tuningAtelierGO, shareButtonGO;
+  // The template of the share picture (resource path; empty: the preview cannot share).
+  std::string screenshotRootPrefab;
   Ref<UiText> tuningAtelierMsg;
   Ref<UiPicture> tuningAtelierLogo;
 
@@ -45,6 +48,8 @@ class CarPreview : public Component {
   void ClearVariable();
   bool Ready() const { return inited_; }
   bool EngineStarted() const { return engineStarted_; }
+  // True from the share press until the lock is released after the picture was handed over.
+  bool ScreenshotInProgress() const { return sharing_; }
   bool StartPlayed() const { return startPlayed_; }
   float AccelInput() const { return static_cast<float>(accel_); }
 
@@ -78,4 +83,7 @@ class CarPreview : public Component {
   bool inited_ = false;
   bool engineStarted_ = false;
   bool looked_ = false;
+  bool sharing_ = false;
+  void ShowShareButton();
+  void AfterShare(Ptr<InputLock> lock);
 };

@@ -5,6 +5,7 @@
 #include "platform/services/device_notifications.h"
 #include "platform/services/push_messaging.h"
 #include "platform/services/remote_config.h"
+#include "platform/services/share_sheet.h"
 #include "platform/services/sign_in.h"
 
 namespace platform {
@@ -95,8 +96,20 @@ class NoRemoteConfig : public RemoteConfig {
   void StopListening() override {}
 };
 
+class NoShareSheet : public ShareSheet {
+ public:
+  bool Available() override { return false; }
+  void ShareFile(const std::string&, std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+};
+
 }  // namespace
 
+template <>
+std::unique_ptr<ShareSheet> MakeDesktopService<ShareSheet>() {
+  return std::make_unique<NoShareSheet>();
+}
 template <>
 std::unique_ptr<RemoteConfig> MakeDesktopService<RemoteConfig>() {
   return std::make_unique<NoRemoteConfig>();
