@@ -97,7 +97,7 @@ CarConfigurationData CarConfigurationData::Calculate(const Cars::Car& car,
                                                      const wire::CarShopStats* stats,
                                                      const Upgrades::UpgradeResult& maximum) {
   using wire::UpgradeAttribute;
-  Ptr<Upgrades::UpgradeResult> stock = stats ? nullptr : Upgrades::UpgradeResult::For(car);
+  // The server's shop figures when it sends them, else the catalogue car's own.
   auto current = [&](UpgradeAttribute attribute) -> float {
     if (stats) {
       int32_t fixed = attribute == UpgradeAttribute::POWER    ? stats->Power()
@@ -105,7 +105,9 @@ CarConfigurationData CarConfigurationData::Calculate(const Cars::Car& car,
                                                               : stats->Grip();
       return static_cast<float>(fixed) / 1000.0f;
     }
-    return stock->GetValue(attribute);
+    return attribute == UpgradeAttribute::POWER    ? static_cast<float>(car.Power())
+           : attribute == UpgradeAttribute::WEIGHT ? static_cast<float>(car.Weight())
+                                                   : car.Grip();
   };
   CarConfigurationData data;
   auto one = [&](UpgradeAttribute attribute, float& fill, std::string& label) {
@@ -256,7 +258,7 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBui
     model->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
   }
 
-  const wire::CarShopStats* stats = car->Thrift()->ShopStats().get();
+  const wire::CarShopStats* stats = car->CarShopStats().get();
   Ptr<Upgrades::UpgradeResult> maximum;
   if (settings && settings->Cars()) maximum = settings->Cars()->AttributesMax();
   if (maximum) {

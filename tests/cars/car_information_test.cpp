@@ -77,11 +77,11 @@ TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
   EXPECT_FLOAT_EQ(imperial.PowerValue, 0.25f);
   EXPECT_NE(imperial.PowerLabel, bars.PowerLabel);
 
-  // No statistics: the catalogue car's stock figures.
-  auto stock = UpgradeResult::For(*car);
+  // No statistics: the catalogue car's own figures (power rounded to whole kW).
   auto fallback = CarConfigurationData::Calculate(*car, nullptr, Maximum());
-  EXPECT_FLOAT_EQ(fallback.PowerValue, std::min(stock->Power / 1200.0f, 1.0f));
-  EXPECT_FLOAT_EQ(fallback.WeightValue, std::min(stock->Weight / 2000.0f, 1.0f));
+  EXPECT_FLOAT_EQ(fallback.PowerValue, std::min(static_cast<float>(car->Power()) / 1200.0f, 1.0f));
+  EXPECT_FLOAT_EQ(fallback.WeightValue,
+                  std::min(static_cast<float>(car->Weight()) / 2000.0f, 1.0f));
   EXPECT_GT(fallback.PowerValue, 0);
 
   // A maximum of 0 never divides by it.
