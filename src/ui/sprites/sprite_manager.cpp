@@ -2,8 +2,10 @@
 #include "ui/sprites/smile_type.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
+#include "core/log.h"
 #include "engine/runtime/format.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
@@ -135,6 +137,15 @@ Ptr<UiSprite> SpriteManager::GetCountryIcon(std::string_view country_id) {
   return assets_->LoadSpriteFromAtlas(country_id, "Flags");
 }
 Ptr<UiSprite> SpriteManager::GetCountryIcon(int country_id) {
+  // The server knows more countries than the game has flags for: a country without its own
+  // flag shows the unknown one, and says so once.
+  static std::set<int> told;
+  if (SpriteAtlas* flags = assets_->GetAtlas("Flags"); flags && country_id != 0) {
+    if (Ptr<UiSprite> own = flags->GetSprite("country_" + Num(country_id))) return own;
+    if (told.insert(country_id).second)
+      Log::Info("No flag for country " + Num(country_id) + ": the unknown flag stands in");
+    return assets_->LoadSpriteFromAtlas("country_0", "Flags");
+  }
   return assets_->LoadSpriteFromAtlas("country_" + Num(country_id), "Flags");
 }
 Ptr<UiSprite> SpriteManager::GetBrandSprite(std::string_view brand_name) {

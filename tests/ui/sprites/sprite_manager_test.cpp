@@ -122,6 +122,14 @@ TEST_F(SpriteManagerTest, NamingRules) {
   EXPECT_EQ(sprites_->GetSeasonLeagueOrQualificationIcon(std::nullopt)->Name(), "LeagueIconQ");
   EXPECT_EQ(sprites_->GetBrandSprite("Marrow Motors")->Name(), "MarrowMotors");
   EXPECT_EQ(sprites_->GetCountryIcon(3)->PictureName(), "sprites/Flags/country_3");
+  {
+    // A country the game has no flag for shows the unknown flag, without a missing-picture
+    // warning.
+    Warnings none;
+    EXPECT_EQ(sprites_->GetCountryIcon(100)->PictureName(), "sprites/Flags/country_0");
+    EXPECT_EQ(sprites_->GetCountryIcon(100)->PictureName(), "sprites/Flags/country_0");
+    EXPECT_EQ(none.Count("not found in atlas"), 0);
+  }
   EXPECT_EQ(sprites_->GetFundIconBig()->PictureName(), "sprites/PremiumShop/stv.cash.professional");
   EXPECT_THROW(sprites_->GetChestIconBig(static_cast<wire::PrizeBoxType>(9)), std::out_of_range);
   Warnings w;
