@@ -215,6 +215,9 @@ void TopPanel::OnDestroy() {
 }
 
 void TopPanel::OnScreenOpening(ScreenController* screen) {
+  // A screen beside the stack (the styling's cart overlay) has no say in the bar: it would take
+  // the custom button (the styling's cart) away from the screen it stands over.
+  if (screen && screen->IsMixedScreensWithToolkit()) return;
   updatedFrame_ = Frame();
   UpdatePanel(screen);
 }

@@ -33,6 +33,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -59,6 +60,7 @@ UI_TEST(UITestCarPaint, Tint)
 UI_TEST(UITestCarPaint, DraftIsKeptAndComesBack)
 UI_TEST(UITestCarPaint, CartDiscard)
 UI_TEST(UITestCarPaint, CartStaysUnderTheShop)
+UI_TEST(UITestCarPaint, CartComesBackAfterTheNotEnoughPopup)
 UI_TEST(UITestCarPaint, CartDeleteAction)
 UI_TEST(UITestCarPaint, ResetAllPaintReturnsToBoughtPaint)
 UI_TEST(UITestCarPaint, BodyKitVariantIsShownAndBought)
@@ -494,6 +496,42 @@ Routine UITestCarPaint::CartStaysUnderTheShop() {
   co_await PressBack();
   co_await WaitScreenAppeared<VMCustomizationMain>();
   co_await WaitFor(New<ObjectAppeared>("Screen-CustomizationMain/Cart"));
+}
+
+// Buying without the funds opens the not-enough popup, whose shop button opens the shop; back
+// on the hub both carts (the overlay's and the top bar's) must be reachable again, with the
+// draft and the funds as they were.
+Routine UITestCarPaint::CartComesBackAfterTheNotEnoughPopup() {
+  co_await OpenCustomPaintAll();
+  SetColorPickerSliders(1, true);
+  co_await WaitForCarColor(kRed);
+  co_await BackToMain();
+  co_await OpenCart();
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Thrift()->SetFunds(0);
+  profile->Thrift()->SetPremiumFunds(0);
+  const int actions = customizationManager->ActionsCount();
+  SceneObject* buy = FindUIElement("Button-Buy");
+  co_await Press(buy && buy->ActiveInHierarchy() ? "Button-Buy" : "Button-BuyFree");
+  co_await WaitFor(New<Predicate>("the not-enough popup", [] {
+    const UIManager& ui = *DependencyInjector::Resolve<UIManager>();
+    return ui.GetScreen<NotEnoughPremiumScreen>() || ui.GetScreen<NotEnoughFundsScreen>();
+  }));
+  co_await Press("Panel/Shop");
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  co_await PressBack();
+  co_await WaitFor(New<Predicate>("the popup is gone", [] {
+    const UIManager& ui = *DependencyInjector::Resolve<UIManager>();
+    return !ui.GetScreen<NotEnoughPremiumScreen>() && !ui.GetScreen<NotEnoughFundsScreen>();
+  }));
+  co_await WaitScreenAppeared<VMCustomizationCart>();
+  Check(customizationManager->ActionsCount() == actions, "the draft is kept");
+  Check(profile->Funds() == 0 && profile->PremiumFunds() == 0, "nothing was paid");
+  co_await PressBack();
+  co_await WaitScreenAppeared<VMCustomizationMain>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-CustomizationMain/Cart"));
+  // The top bar's cart (the hub's own button in the bar) is back too.
+  co_await WaitFor(New<ObjectAppeared>("MainPanel/Panel-BG/Button-Custom"));
 }
 
 Routine UITestCarPaint::CartDeleteAction() {

@@ -41,6 +41,7 @@ class UITestCarPaint : public UITest {
   Routine DraftIsKeptAndComesBack();
   Routine CartDiscard();
   Routine CartStaysUnderTheShop();
+  Routine CartComesBackAfterTheNotEnoughPopup();
   Routine CartDeleteAction();
   Routine ResetAllPaintReturnsToBoughtPaint();
   Routine BodyKitVariantIsShownAndBought();
