@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the made-up car brands' round monogram logos (assets/ui/sprites/Brands/<Name>.svg)
-and their names (assets/texts/English/brands.txt). Logos that already exist are kept.
+and their names (assets/texts/English/brands.txt), and the rim makers' logos
+(assets/ui/sprites/RimBrands/<Name>.svg) that the rim packs show. Logos that already exist are
+kept.
 
 The letters are stroked polylines in a unit box (x right, y down), since the software
 rasteriser draws no SVG text."""
@@ -14,6 +16,10 @@ BRANDS = [
     "Yarrow", "Zephra", "Aldane", "Borga", "Castrel", "Dovan", "Estrel", "Grau",
     "Helmark", "Kestrin", "Mirel", "Nerith", "Orvel", "Pikevane", "Roan", "Tessary",
 ]
+
+# The rim makers without a logo of their own, each with its colour.
+RIM_MAKERS = [("Forsa", "#F97316"), ("Advance", "#55DFFF"), ("Moma", "#DE1260"),
+              ("Forgestone", "#FABF01"), ("Crosswire", "#16A34A")]
 
 COLOURS = ["#DC2626", "#F97316", "#2563EB", "#FABF01", "#D4FF2A", "#55DFFF", "#7C3AED",
            "#16A34A", "#DE1260", "#00FFBF", "#FF9400", "#BE96FF"]
@@ -78,6 +84,12 @@ def main():
         if not os.path.exists(path):
             with open(path, "w") as f:
                 f.write(monogram(name, COLOURS[i % len(COLOURS)]))
+    rims = os.path.join(root, "ui", "sprites", "RimBrands")
+    for name, colour in RIM_MAKERS:
+        path = os.path.join(rims, name + ".svg")
+        if not os.path.exists(path):
+            with open(path, "w") as f:
+                f.write(monogram(name, colour))
     with open(os.path.join(root, "texts", "English", "brands.txt"), "w") as f:
         for i, name in enumerate(BRANDS, start=1):
             f.write(f"brand_{i}\n{name}\n")
