@@ -16,6 +16,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/DriftTickData.h"
+#include "wire/thrift_extensions.h"
 
 namespace {
 
@@ -42,6 +44,52 @@ TEST(DriftTutorialSteps, MessagesAreNumberedWithinTheirStage) {
   EXPECT_FALSE(DriftTutorialRace::SteeringPasses(0.25f));
   EXPECT_TRUE(DriftTutorialRace::SteeringPasses(0.26f));
   EXPECT_TRUE(DriftTutorialRace::SteeringPasses(-0.26f));
+}
+
+// The replay input against a recorded run: a mismatch is reported once a recorded tick with the
+// recorded controls in thousandths, a match once after each run of mismatches; steering within a
+// full unit of the record passes, the throttle must be the record's exactly; the tick current at
+// the start is not reported, and nothing is reported once it is stopped.
+TEST(DriftTutorialReplayInput, ReportsAMismatchOnceATickAndAMatchOnceAfterThem) {
+  Ptr<wire::DriftTickData> newest;
+  auto record = [&](int tick, float accel, float steer) {
+    newest = New<wire::DriftTickData>();
+    newest->SetTick(static_cast<int16_t>(tick));
+    newest->SetAcceleration(ThriftExtensions::ToFixedFloat(accel));
+    newest->SetSteering(ThriftExtensions::ToFixedFloat(steer));
+  };
+  std::pair<float, float> live{0, 0};
+  std::vector<std::pair<int, int>> mismatches;
+  int matches = 0;
+  Object owner;
+  HudTutorialReplayInput input;
+  record(0, 1, 0);
+  input.Init([&] { return newest; }, [&] { return live; }, {{&owner, [&] { ++matches; }}},
+             {{&owner, [&](int a, int s) { mismatches.emplace_back(a, s); }}});
+  input.Update();  // tick 0 was current at the start
+  EXPECT_TRUE(mismatches.empty());
+  record(1, 1, 0);
+  input.Update();
+  input.Update();  // the same tick again
+  ASSERT_EQ(mismatches, (std::vector<std::pair<int, int>>{{1000, 0}}));
+  live = {1, 0.9f};  // the throttle as recorded, the steering less than a unit off
+  input.Update();
+  EXPECT_EQ(matches, 1);
+  input.Update();
+  EXPECT_EQ(matches, 1);
+  record(2, 1, -1);
+  live = {1, 0};  // a unit off the recorded right turn
+  input.Update();
+  EXPECT_EQ(mismatches.back(), std::make_pair(1000, -1000));
+  record(3, 0.5f, 0);
+  live = {0.49f, 0};
+  input.Update();
+  EXPECT_EQ(mismatches.size(), 3u);
+  input.Stop();
+  record(4, 1, 1);
+  input.Update();
+  EXPECT_EQ(mismatches.size(), 3u);
+  EXPECT_FALSE(input.Running());
 }
 
 class DriftTutorialTest : public drift::testing::DriftRaceSceneTest {

@@ -1,6 +1,7 @@
 #include "drift/hud/hud_tutorial.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "car_scene/car_drift_race.h"
@@ -18,6 +19,7 @@
 #include "ui/canvas/window_image.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/thrift_extensions.h"
 
 REFLECT(SceneObjectToRect, Component, OPTIONAL(followed), FIELD(staticSize), FIELD(staticSizeVec),
         FIELD(staticOffsetVec));
@@ -99,7 +101,56 @@ void HudTutorial::Awake() {
   if (SceneObject* h = highlightImage.get()) h->SetActive(false);
 }
 
+// ---- the replay input ----
+
+void HudTutorialReplayInput::Init(std::function<Ptr<wire::DriftTickData>()> recorded,
+                                  std::function<std::pair<float, float>()> live, Callback<> onMatch,
+                                  Callback<int, int> onDontMatch) {
+  recorded_ = std::move(recorded);
+  live_ = std::move(live);
+  onMatch_ = std::move(onMatch);
+  onDontMatch_ = std::move(onDontMatch);
+  lastTickControlsDontMatch_ = -1;
+  SkipCurrentTick();
+  running_ = true;
+}
+
+void HudTutorialReplayInput::SkipCurrentTick() {
+  if (!recorded_) return;
+  if (Ptr<wire::DriftTickData> t = recorded_()) lastTickControlsDontMatch_ = t->Tick();
+}
+
+void HudTutorialReplayInput::Stop() {
+  // What it was given may belong to a race that goes.
+  running_ = false;
+  recorded_ = nullptr;
+  live_ = nullptr;
+  onMatch_ = {};
+  onDontMatch_ = {};
+}
+
+void HudTutorialReplayInput::Update() {
+  if (!running_ || !recorded_ || !live_) return;
+  const Ptr<wire::DriftTickData> t = recorded_();
+  if (!t) return;
+  const auto [liveAccel, liveSteer] = live_();
+  const int a = ThriftExtensions::ToFixedFloat(liveAccel);
+  const int s = ThriftExtensions::ToFixedFloat(liveSteer);
+  const bool dontMatch = std::abs(s - t->Steering()) >= 1000 || a != t->Acceleration();
+  if (dontMatch) {
+    if (lastTickControlsDontMatch_ == t->Tick()) return;
+    lastTickControlsDontMatch_ = t->Tick();
+    onDontMatch_.Fire(t->Acceleration(), t->Steering());
+    return;
+  }
+  if (lastTickControlsDontMatch_ != -1) {
+    lastTickControlsDontMatch_ = -1;
+    onMatch_.Fire();
+  }
+}
+
 void HudTutorial::Update() {
+  replayInput_.Update();
   Input* input = Input::Current();
   if (!input || !onSkipMessage_) return;
   if (input->GetKeyUp(Key::Escape) && uiManager && uiManager->IsInputEnabled()) Skip();

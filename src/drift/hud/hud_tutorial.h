@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "drift/tutorial/drift_tutorial_steps.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "wire/DriftTickData.h"
 
 class Camera;
 class SceneObject;
@@ -48,6 +50,31 @@ class SceneObjectToRect : public Component {
  private:
   Camera* OutputCamera() const;
   Ref<UiRect> rect_;
+};
+
+// Compares the player's live controls with the recorded run that drives the car in the
+// tutorial's replay stretches: a mismatch is reported at most once a recorded tick, with the
+// recorded acceleration and steering in thousandths; a match once after each run of mismatches.
+class HudTutorialReplayInput {
+ public:
+  // `recorded` gives the newest recorded tick (none while there is none); `live` the player's
+  // acceleration and steering.
+  void Init(std::function<Ptr<wire::DriftTickData>()> recorded,
+            std::function<std::pair<float, float>()> live, Callback<> onMatch,
+            Callback<int, int> onDontMatch);
+  // A mismatch at the newest recorded tick is not reported.
+  void SkipCurrentTick();
+  void Stop();
+  bool Running() const { return running_; }
+  void Update();
+
+ private:
+  std::function<Ptr<wire::DriftTickData>()> recorded_;
+  std::function<std::pair<float, float>()> live_;
+  Callback<> onMatch_;
+  Callback<int, int> onDontMatch_;
+  int lastTickControlsDontMatch_ = -1;
+  bool running_ = false;
 };
 
 class HudTutorial : public Component {
@@ -95,10 +122,12 @@ class HudTutorial : public Component {
   const std::string& StepShown() const { return step_; }
   // Where the panel stands for a step.
   glm::vec2 PanelPositionFor(TutorialSequence step) const;
+  HudTutorialReplayInput& ReplayInput() { return replayInput_; }
 
  private:
   void SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> onClick);
 
+  HudTutorialReplayInput replayInput_;
   Callback<> onSkipMessage_;
   Callback<> onHighlightClick_;
   bool messageShown_ = false;

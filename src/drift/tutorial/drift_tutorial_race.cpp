@@ -13,6 +13,7 @@
 #include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_tick_models.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "engine/input/input.h"
@@ -37,6 +38,7 @@
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftReplayPlayerData.h"
 #include "wire/DriftScene.h"
 #include "wire/Tuple4Q.h"
 #include "wire/codec.h"
@@ -63,6 +65,11 @@ void SetTimeScale(double scale) {
 void DriftTutorialCarController::SetInput(const DriftInputSource& input) {
   if (CarDriftRace* car = Car())
     carController_ = std::make_unique<DriftCarInputController>(*car, input);
+}
+
+void DriftTutorialCarController::SetInput(DriftTicksModel& ticks) {
+  if (CarDriftRace* car = Car())
+    carController_ = std::make_unique<DriftCarTickController>(*car, ticks);
 }
 
 void DriftTutorialCarController::FixedTick() {
@@ -214,8 +221,33 @@ std::unique_ptr<DriftCarController> DriftTutorialRace::CreateRaceCarController()
   DriftInputCollector* input = InputCollector();
   if (!car || !input) return nullptr;
   auto controller = std::make_unique<DriftTutorialCarController>(*car);
-  // TODO(DriftTicksModel): with `playerTicksThrift` set, the recorded run's ticks drive the car
-  // through a tick controller in the replay stretches; until then the player drives them.
+  controller_ = controller.get();
+  playerTicks_.reset();
+  if (!playerTicksThrift.empty()) {
+    Ptr<wire::DriftReplayPlayerData> run;
+    if (std::optional<std::string> bytes = Resources::LoadText(playerTicksThrift)) {
+      try {
+        run = wire::Decode<wire::DriftReplayPlayerData>(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      } catch (const std::exception& e) {
+        Log::Error(std::string("the drift tutorial's recorded run is damaged: ") + e.what());
+      }
+    }
+    std::vector<Ptr<wire::DriftTickData>> ticks;
+    if (run && run->TicksData())
+      for (const Ptr<wire::DriftTickData>& t : *run->TicksData()) ticks.push_back(t);
+    // Entry i must be tick i; a run that breaks this would drive the car out of step.
+    bool ordered = !ticks.empty();
+    for (size_t i = 0; ordered && i < ticks.size(); ++i)
+      ordered = ticks[i] && ticks[i]->Tick() == static_cast<int>(i);
+    if (ordered) {
+      playerTicks_ = std::make_unique<DriftTicksModel>(std::move(ticks));
+      controller->SetInput(*playerTicks_);
+      return controller;
+    }
+    // Without a usable run the player drives the replay stretches.
+    Log::Error("the drift tutorial's recorded run " + playerTicksThrift + " could not be used");
+  }
   controller->SetInput(*input);
   return controller;
 }
@@ -254,6 +286,7 @@ void DriftTutorialRace::Update() {
 }
 
 void DriftTutorialRace::OnDestroy() {
+  if (HudTutorial* t = hudTutorial_.get()) t->ReplayInput().Stop();
   SetTimeScale(1);
   DriftRace::OnDestroy();
 }
@@ -349,7 +382,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       FreeRace();
       break;
     case S::Stage2_7_BigPopupFinish:
-      // TODO(DriftTicksModel): the replay input is switched off here.
+      if (tutor) tutor->ReplayInput().Stop();
       [[fallthrough]];
     case S::Stage1_6_BigPopupStageEnd:
       if (tutor) tutor->HideMessage();
@@ -368,6 +401,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       break;
     case S::Stage2_4_MessageBonus:
       FreezeTime();
+      if (tutor) tutor->ReplayInput().Stop();
       Message(next, false);
       if (tutor && hud) tutor->HighlightRect({hud->ScoreRect(), hud->TotalScoreRect()});
       WaitFor([this] { return InputAcceptCheck(); });
@@ -389,6 +423,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       break;
     case S::Stage3_4_MessageFreeRace:
       FreezeTime();
+      if (tutor) tutor->ReplayInput().Stop();
       Message(next, false, Localize("Stage3_4_MessageFreeRace", targetScore));
       if (tutor && hud) tutor->HighlightRect({hud->TotalScoreRect()});
       WaitFor([this] { return InputAcceptCheck(); });
@@ -447,9 +482,26 @@ void DriftTutorialRace::FreezeTime() {
 }
 
 void DriftTutorialRace::InitReplayInput() {
-  // TODO(DriftTicksModel): the tutorial HUD's replay input compares the player's controls with
-  // the recorded run and calls FreeRace on a match and the mismatch step otherwise. Without a
-  // recording the player drives the stretch, which the script leaves on the first throttle.
+  HudTutorial* tutor = hudTutorial_.get();
+  if (IsReplay() && tutor) {
+    // The recorded run drives the car; the player is asked to press what it presses.
+    if (DriftHud* h = Hud())
+      if (h->ControlsRect()) tutor->HighlightRect({h->ControlsRect()});
+    replayDriving_ = true;
+    tutor->ReplayInput().Init(
+        [this] { return playerTicks_ ? playerTicks_->LatestTickData() : nullptr; },
+        [this] {
+          DriftInputCollector* in = InputCollector();
+          if (!in) return std::pair<float, float>{0, 0};
+          const DriftInputs i = in->Inputs();
+          return std::pair<float, float>{i.acceleration, i.steering};
+        },
+        {{this, [this] { FreeRace(); }}},
+        {{this, [this](int a, int st) { OnControlsDontMatch(a, st); }}});
+    return;
+  }
+  // Without a recording the player drives the stretch, which the script leaves on the first
+  // throttle.
   FreeRace();
   replayDriving_ = false;
   if (currentStep_ == S::Stage2_2_MessageRaceForward ||
@@ -460,8 +512,26 @@ void DriftTutorialRace::InitReplayInput() {
   }
 }
 
+void DriftTutorialRace::OnControlsDontMatch(int acceleration, int steering) {
+  FreezeTime();
+  const bool nag = currentStep_ == S::Stage2_5_MessageRaceLeftTurnFinish
+                       ? acceleration == 1000 && steering == 1000
+                   : currentStep_ == S::Stage2_2_MessageRaceForward
+                       ? acceleration == 1000 && steering == 0
+                       : true;
+  if (!nag) {
+    AdvanceStep();
+    return;
+  }
+  Message({}, true, Localize("Stage_UseControls"));
+}
+
 void DriftTutorialRace::ControlPlayerCar() {
   replayDriving_ = false;
+  if (HudTutorial* t = hudTutorial_.get()) t->ReplayInput().Stop();
+  if (controller_)
+    if (DriftInputCollector* in = InputCollector()) controller_->SetInput(*in);
+  playerTicks_.reset();
   if (CarDriftRace* car = RaceCar())
     if (Rigidbody* body = car->Body.get()) {
       // The player takes over a car already in motion.
@@ -472,8 +542,13 @@ void DriftTutorialRace::ControlPlayerCar() {
 
 void DriftTutorialRace::UpdateReplayIsOver() {
   if (static_cast<int>(currentStep_) < static_cast<int>(S::Stage3_1_BigPopupWelcome)) return;
+  if (currentStep_ == S::Stage3_3_RaceTrampoline && playerTicks_ && playerTicks_->IsRecordOver()) {
+    Log::Info("Replay is over");
+    AdvanceStep();
+  }
   if (static_cast<int>(currentStep_) <= static_cast<int>(S::Stage3_5_RaceFree) && !replayDriving_ &&
-      targetScore > 0 && TotalScore() >= targetScore && currentStep_ == S::Stage3_5_RaceFree)
+      !IsReplay() && targetScore > 0 && TotalScore() >= targetScore &&
+      currentStep_ == S::Stage3_5_RaceFree)
     AdvanceStep();
 }
 

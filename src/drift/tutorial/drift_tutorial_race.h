@@ -37,6 +37,8 @@ class DriftTutorialCarController : public DriftCarController {
   explicit DriftTutorialCarController(CarDriftRace& car) : DriftCarController(car) {}
   // `input` must outlive the controller.
   void SetInput(const DriftInputSource& input);
+  // `ticks` must outlive the controller, or another SetInput come first.
+  void SetInput(DriftTicksModel& ticks);
   void FixedTick() override;
 
  private:
@@ -111,6 +113,12 @@ class DriftTutorialRace : public DriftRace {
   HudTutorial* Tutor() const { return hudTutorial_.get(); }
   const Ptr<wire::DriftScene>& Scene() const { return scene_; }
   int TotalScore() const;
+  // The recorded run while it drives the car; none before it is read and after the player
+  // takes over.
+  DriftTicksModel* PlayerTicks() const { return playerTicks_.get(); }
+  bool IsReplay() const { return playerTicks_ != nullptr; }
+  // The replay input found the player's controls differ from the recorded tick's (thousandths).
+  void OnControlsDontMatch(int acceleration, int steering);
   void AdvanceStep();
   void OnTutorTrigger(int stage, int step);
   // The pause button of the tutorial's HUD.
@@ -145,4 +153,6 @@ class DriftTutorialRace : public DriftRace {
   std::function<bool()> additionalInputCheck_;
   bool ended_ = false;
   bool replayDriving_ = false;
+  std::unique_ptr<DriftTicksModel> playerTicks_;
+  DriftTutorialCarController* controller_ = nullptr;  // owned by the race
 };
