@@ -147,6 +147,32 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }
 
+// Driven by keys (the throttle only, no arrow that the menus would take), the result starts on
+// Continue: the first Return opens the rewards.
+TEST_F(DriftRealtimeRaceTest, OneReturnOnTheResultOpensTheRewards) {
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(2);
+  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  OfflineDriftRealtimeRace* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<OfflineDriftRealtimeRace>();
+    return race && race->IsRaceDriving();
+  }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  DriftRaceResultScreenController* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return result && result->Shown() && Ui().IsInputEnabled();
+  }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    auto* rewards = Ui().GetScreen<RaceRewardsScreenController>();
+    return rewards && rewards->Shown();
+  }));
+}
+
 // A new search after a live race costs the next entry fee: a player who cannot pay it cannot use
 // the button, and a click on it says why instead of searching.
 TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {

@@ -18,6 +18,8 @@
 #include "race/results/race_statistics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/DriftReplayRaceData.h"
 
@@ -199,6 +201,18 @@ void DriftRaceResultScreenController::OnAwake() {
   SetActive(loadLobbyBtn.get(), false);
   SetActive(replayBtn.get(), false);
   SetActive(replayUnavaliableBtn.get(), false);
+  SelectedItem = continueBtn;
+}
+
+void DriftRaceResultScreenController::GamepadNavigationShown() {
+  ScreenController::GamepadNavigationShown();
+  // A drift race is driven by keys or a pad: the result starts on Continue, so that one Return
+  // presses it. A mouse press elsewhere takes the choice away.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* choice = continueBtn.get();
+  if (input && !input->Selected() && choice && choice->ActiveInHierarchy() &&
+      input->IsRaycastable(choice))
+    input->SetSelected(choice);
 }
 
 void DriftRaceResultScreenController::Init(Race* race, FullPlayerStatistics* playerStats,

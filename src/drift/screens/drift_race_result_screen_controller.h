@@ -106,6 +106,7 @@ class DriftRaceResultScreenController : public ScreenController {
 
  protected:
   void OnAwake() override;
+  void GamepadNavigationShown() override;
 
  private:
   void CloseThen(std::function<void()> then);
