@@ -13,6 +13,8 @@
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarBooster.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
 #include "wire/Consumable.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBoxType.h"
@@ -21,6 +23,7 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/PrizePrizeBox.h"
+#include "wire/Tier.h"
 #include "wire/UpgradeBlueprint.h"
 
 namespace {
@@ -106,6 +109,18 @@ TEST_F(RewardViewsTest, TheBigCardSwitchesOnThePanelOfTheKindAndShowsCountsAbove
   BigRewardController* c = Big(car);
   EXPECT_TRUE(On(c->rewardCarGo));
   EXPECT_FALSE(On(c->carRating));
+}
+
+TEST_F(RewardViewsTest, AClassLicenceShowsTheClassIconFromTheMainSprites) {
+  auto licence = New<PrizeViewWrappers::PrizeCarClassTier>();
+  licence->CarClassTier = New<wire::CarClassTier>();
+  licence->CarClassTier->SetCarClass(wire::CarClass::STREET_RACER);
+  licence->CarClassTier->SetTier(wire::Tier::STREET);
+  BigRewardController* big = Big(licence);
+  ASSERT_NE(big, nullptr);
+  ASSERT_TRUE(big->prizeImage);
+  // A bare icon name finds no picture: the element looks under the sprites folders.
+  EXPECT_EQ(big->prizeImage->Picture(), "sprites/Main/Class_street racer-street");
 }
 
 TEST_F(RewardViewsTest, AnUnknownCarShowsAPlainPrizeNeverItsId) {

@@ -84,6 +84,10 @@ std::string GetIconName(const wire::CarClassTier& pair) {
          Lower(NameOf(pair.Tier()));
 }
 
+std::string GetPictureName(const wire::CarClassTier& pair) {
+  return "sprites/Main/" + GetIconName(pair);
+}
+
 std::vector<Ptr<wire::CarClassTier>> Pairs(wire::CarClassLevel level) {
   std::vector<Ptr<wire::CarClassTier>> out;
   if (auto list = CarClassLevelExtensions::ToClassTierKeysList(level, false)) {

@@ -24,6 +24,8 @@ class TkTexture;
 
 namespace CarClassIcons {
 std::string GetIconName(const wire::CarClassTier& pair);
+// The icon of a pair as a picture element names it, under the Main sprites.
+std::string GetPictureName(const wire::CarClassTier& pair);
 // The pairs of a level (the fun class left out).
 std::vector<Ptr<wire::CarClassTier>> Pairs(wire::CarClassLevel level);
 // The localized name of a team event by the class level of its first pair; empty for none.

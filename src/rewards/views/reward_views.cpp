@@ -352,7 +352,7 @@ void BigRewardController::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   Show(rewardGoldCreditChestGo, true);
   if (tier.CarClassTier) {
     if (UiPicture* p = prizeImage.get())
-      p->SetPicture(CarClassIcons::GetIconName(*tier.CarClassTier));
+      p->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
   }
   Write(prizeCount, Localize("labelClassLicense"));
 }

@@ -194,7 +194,7 @@ void PrizeUniversalView::SetVipStatusHours(const W::PrizeVipStatusHours& hours) 
 void PrizeUniversalView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   ShowCountOnly(nullptr, Localize("labelClassLicense"));
   if (UiPicture* icon = iconImage.get(); icon && tier.CarClassTier)
-    icon->SetPicture(CarClassIcons::GetIconName(*tier.CarClassTier));
+    icon->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
 }
 
 void PrizeUniversalView::SetSeasonPoint(const W::SeasonPoint& points) {
@@ -358,7 +358,7 @@ void AdditionalPackView::SetVipStatusHours(const W::PrizeVipStatusHours& hours) 
 void AdditionalPackView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   Picture(nullptr, "");
   if (UiPicture* p = image.get(); p && tier.CarClassTier)
-    p->SetPicture(CarClassIcons::GetIconName(*tier.CarClassTier));
+    p->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
 }
 
 void AdditionalPackView::SetSeasonPoint(const W::SeasonPoint& points) {

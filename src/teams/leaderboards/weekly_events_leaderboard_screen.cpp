@@ -130,7 +130,8 @@ void WeeklyEventsLeaderboardEntrySubcontroller::Init(const Ptr<wire::Leaderboard
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(e.CarId()) : nullptr;
   if (UiPicture* classes = carClassTierSprite.get())
-    classes->SetPicture(car ? CarClassLevelExtensions::GetIconName(car->Tier(), car->Class())
+    classes->SetPicture(car ? "sprites/Main/" +
+                                  CarClassLevelExtensions::GetIconName(car->Tier(), car->Class())
                             : std::string());
   TeamViews::SetText(carModelNameLabel.get(), car ? car->ModelName() : std::string("---"));
   if (UiText* time = timeLabel.get()) {
