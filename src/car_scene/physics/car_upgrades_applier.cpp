@@ -104,10 +104,11 @@ vehicle::VehicleDesc ApplyUpgrades(const Upgrades::UpgradeInfluence& upgrades,
     desc.frontTyre.profile = front.profile;
     desc.rearTyre.width = rear.width;
     desc.rearTyre.profile = rear.profile;
-    // The simulation keeps its friction factor on the tyres: the rear's leftover grip goes to
-    // both, as one factor for the car's wheels.
-    desc.frontTyre.frictionMultiplier = rear.frictionFactor;
-    desc.rearTyre.frictionMultiplier = rear.frictionFactor;
+    // The simulation keeps its friction factor on the tyres: the rear's leftover grip goes on
+    // top of both tyres' own multipliers, as one factor for the car's wheels. Replacing them
+    // would take away the grip of tyres rated above 1.
+    desc.frontTyre.frictionMultiplier *= rear.frictionFactor;
+    desc.rearTyre.frictionMultiplier *= rear.frictionFactor;
   }
   return desc;
 }

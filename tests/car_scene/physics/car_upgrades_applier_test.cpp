@@ -68,4 +68,26 @@ TEST(CarUpgradesApplierTest, InfluencesChangeACopyOfTheDescription) {
   EXPECT_EQ(car.Desc().frontTyre.width, desc.frontTyre.width);
 }
 
+TEST(CarUpgradesApplierTest, AGripUpgradeKeepsTheTyresOwnFrictionAndAddsTheLeftover) {
+  vehicle::VehicleDesc desc;
+  desc.frontTyre.frictionMultiplier = 1.2f;
+  desc.rearTyre.frictionMultiplier = 1.5f;
+  struct Case {
+    float rearWidth, grip, front, rear;
+  } cases[] = {
+      {225, 20, 1.2f, 1.5f},                          // a standard size: no leftover
+      {325, 40, 1.2f * 455 / 425, 1.5f * 455 / 425},  // past the widest: the rest is friction
+  };
+  for (const Case& c : cases) {
+    desc.rearTyre.width = c.rearWidth;
+    desc.rearTyre.profile = 30;
+    vehicle::Vehicle car(desc);
+    Upgrades::UpgradeInfluence influence;
+    influence.Grip = c.grip;
+    vehicle::VehicleDesc upgraded = CarUpgradesApplier::ApplyUpgrades(influence, car);
+    EXPECT_FLOAT_EQ(upgraded.frontTyre.frictionMultiplier, c.front) << c.rearWidth;
+    EXPECT_FLOAT_EQ(upgraded.rearTyre.frictionMultiplier, c.rear) << c.rearWidth;
+  }
+}
+
 }  // namespace
