@@ -27,7 +27,9 @@
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "shop/products/product_tile_prizebox.h"
 #include "shop/products/shop_scroll_lootboxes.h"
+#include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
@@ -368,11 +370,25 @@ void DynamicUpgradeNitroElements::InitStageActions() {
       auto* shop = DependencyInjector::Resolve<UIManager>()->GetScreen<ShopScrollMainScreen>();
       if (!shop || !shop->IsReady()) return false;
       shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
-      ShopScrollProductLootboxes* product = shop->LootboxesProduct.get();
-      ShopScrollElementLootboxes* element = product ? product->Element.get() : nullptr;
-      Crates::CratesView* view = element ? element->CratesView() : nullptr;
-      UiRect* button = view ? view->BuyCrateButtonRect() : nullptr;
-      CallbackGotElements(button ? TutorialElementOn(button->GameObject()) : nullptr);
+      if (ShopScrollProductLootboxes* product = shop->LootboxesProduct.get()) {
+        ShopScrollElementLootboxes* element = product->Element.get();
+        Crates::CratesView* view = element ? element->CratesView() : nullptr;
+        UiRect* button = view ? view->BuyCrateButtonRect() : nullptr;
+        CallbackGotElements(button ? TutorialElementOn(button->GameObject()) : nullptr);
+        return true;
+      }
+      // Where the server sells prize boxes instead of crates, the first box on the strip, once
+      // the opened category shows it.
+      SceneObject* box = nullptr;
+      if (shop->layout)
+        for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+          if (auto* tile = dynamic_cast<ShopScrollElementPrizeBox*>(element.get()))
+            if (ProductTilePrizebox* view = tile->Tile(); view && view->button) {
+              box = view->button->GameObject();
+              break;
+            }
+      if (box && !box->ActiveInHierarchy()) return false;
+      CallbackGotElements(box ? TutorialElementOn(box) : nullptr);
       return true;
     });
   };

@@ -99,13 +99,13 @@ bool TutorialsManager::IsTutorialEnabled(TT type) {
 
 bool TutorialsManager::StartTutorial(TT type, int32_t startStage, Callback<> actionAfterTutorial) {
   if (!tutorialView_ || !tutorialElementsGetter_) return false;
-  if (!IsTutorialEnabled(type)) return false;
+  if (!IsTutorialEnabled(type) || stranded_.count(type)) return false;
   if (!tutorialFlow_->StartTutorial(type, startStage, std::move(actionAfterTutorial))) return false;
   return StartCurrent(type);
 }
 
 bool TutorialsManager::CanStartTutorial(TT type) {
-  return IsTutorialEnabled(type) && tutorialFlow_->CanStartTutorial(type);
+  return IsTutorialEnabled(type) && !stranded_.count(type) && tutorialFlow_->CanStartTutorial(type);
 }
 
 bool TutorialsManager::ForceStartTutorial(TT type, int32_t startStage) {
@@ -190,10 +190,11 @@ void TutorialsManager::HandleTutorialElements(const TutorialElementsAnswer& elem
         usable.push_back(element);
   if (usable.empty() && !(record && record->ContinueButtonAvailable())) {
     // Nothing the player could press: ending beats leaving the UI locked. Not reported, so the
-    // tutorial can run again.
+    // tutorial can run again in a later game, but not in this one: it would only stop again.
     Log::Warning(Format("Tutorial {0} stage {1}: no control to point at; the tutorial stops",
                         TutorialTypeName(tutorialFlow_->TutorialType()),
                         tutorialFlow_->CurrentStage()));
+    stranded_.insert(tutorialFlow_->TutorialType());
     tutorialView_->EndTutorial();
     tutorialFlow_->EndTutorial();
     return;

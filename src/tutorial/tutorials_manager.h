@@ -11,6 +11,7 @@
 // that (and without a view) the manager answers queries but starts nothing.
 
 #include <cstdint>
+#include <set>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
@@ -110,6 +111,9 @@ class TutorialsManager : public Object {
   Ptr<TutorialStagesSettings> currentTutorialStagesSettings_;
   // Each lookup's number: an answer to an older one (the tutorial ended meanwhile) is dropped.
   uint64_t lookup_ = 0;
+  // Types stopped because a stage found nothing to point at: they do not start again while this
+  // manager lives, or every screen that offers them would stop them again.
+  std::set<wire::TutorialType> stranded_;
 };
 
 // On the UI root: makes the tutorials manager for its overlay once, and goes.

@@ -1,6 +1,6 @@
 // Finders of run-time tutorial controls over the offline world's lobby: the real-time bet's
-// tile on the seasons page, looked for until it exists, and the underground tournament's way
-// through the hub to its tile.
+// tile on the seasons page, looked for until it exists, the underground tournament's way
+// through the hub to its tile, and the nitro tutorial's box in a shop that sells no crates.
 #include "tutorial/dynamic_elements.h"
 
 #include <filesystem>
@@ -19,6 +19,10 @@
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
+#include "shop/products/product_tile_prizebox.h"
+#include "shop/products/shop_scroll_lootboxes.h"
+#include "shop/products/shop_scroll_prize_box.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
@@ -166,6 +170,25 @@ TEST_F(DynamicElementsTest, TheFirstRacePassPrizeIsTheFreePrizeOfTheFirstTierTha
   Frames(2);
   EXPECT_TRUE(answered_);
   EXPECT_TRUE(!answer_ || answer_->empty());
+}
+
+// The offline shop sells prize boxes, not crates: the nitro tutorial's crate stage points at the
+// first box's button instead of finding nothing and stopping.
+TEST_F(DynamicElementsTest, TheNitroCrateStagePointsAtThePrizeBoxWhereNoCratesAreSold) {
+  auto* shop = Ui().Open<ShopScrollMainScreen>();
+  ASSERT_TRUE(Until([&] { return shop->Shown() && shop->IsReady(); }));
+  ASSERT_EQ(shop->LootboxesProduct, nullptr);
+  DynamicUpgradeNitroElements finder(dispatcher_);
+  Ask(finder, shop->GameObject(), 3);
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  ProductTilePrizebox* first = nullptr;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* box = dynamic_cast<ShopScrollElementPrizeBox*>(element.get()); box && !first)
+      first = box->Tile();
+  ASSERT_NE(first, nullptr);
+  // The answer waits until the opened category shows the box, so the tutorial can frame it.
+  EXPECT_TRUE(AnsweredWith(first->button->GameObject()));
+  EXPECT_TRUE(first->button->GameObject()->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -193,6 +193,26 @@ TEST_F(TutorialsManagerTest, ForceStartAndUnloadingTheSceneLeaveNoLockBehind) {
   ASSERT_TRUE(Until([&] { return Framed(a_); }));
 }
 
+// A stage whose control is not there stops its tutorial with the input free, and the tutorial
+// does not start again at the next showing of the screen, where it would only stop again.
+TEST_F(TutorialsManagerTest, ATutorialStoppedForAMissingControlDoesNotStartAgain) {
+  TutorialsManager& m = Manager();
+  b_->SetActive(false);
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING, 1));
+  ASSERT_TRUE(Until([&] { return !m.IsTutorialActive(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_FALSE(View().HoldsInputLock());
+  EXPECT_TRUE(client_->sent.empty());
+  b_->SetActive(true);
+  EXPECT_FALSE(m.CanStartTutorial(TT::TUNING));
+  EXPECT_FALSE(m.StartTutorial(TT::TUNING, 0));
+  EXPECT_FALSE(m.IsTutorialActive());
+  EXPECT_FALSE(Framed(a_));
+  // Another type still starts.
+  WriteSettings("INSTALL_BLUEPRINT", "stages:\n  - {stage: 0}\n");
+  EXPECT_TRUE(m.StartTutorial(TT::INSTALL_BLUEPRINT, 0));
+}
+
 TEST_F(TutorialsManagerTest, ADisabledOrMissingOrTooNewTypeNeverStarts) {
   TutorialsManager& m = Manager();
   EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));  // no settings at all
