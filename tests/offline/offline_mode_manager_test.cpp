@@ -301,6 +301,37 @@ TEST_F(OfflineModeTest, ANewPlayerMeetsTheTutorialsAndATestsPlayerHasPlayedThem)
   OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
 }
 
+// A new offline player in the game's own cars meets the garage's tutorials in their order: the
+// first upgrade once the car series tutorial is played, and the crew racer while he owns a car
+// that the first career stage does not race.
+TEST_F(OfflineModeTest, ANewPlayerMeetsTheFirstUpgradeAfterTheCarSeriesAndTheCrewRacer) {
+  using TT = wire::TutorialType;
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
+  std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
+  for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
+  manager_->EnableOfflineMode(cars, wire::CustomizationVariant::S);
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  const Ptr<Profile>& profile = Root()->Profile();
+  ASSERT_TRUE(profile);
+  TutorialRestrictions restrictions(Root());
+  auto complete = [&](TT type) {
+    wire::Bytes bits = profile->Thrift()->CompletedTutorials();
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+    profile->Thrift()->SetCompletedTutorials(bits);
+    restrictions.UpdateRestrictions();
+  };
+  EXPECT_TRUE(restrictions.IsAvailable(nullptr, TT::CAR_SERIES));
+  EXPECT_FALSE(restrictions.IsAvailable(nullptr, TT::UPGRADE_CAR));
+  EXPECT_TRUE(restrictions.IsAvailable(nullptr, TT::RACER));
+  complete(TT::CAR_SERIES);
+  EXPECT_TRUE(restrictions.IsAvailable(nullptr, TT::UPGRADE_CAR));
+  complete(TT::UPGRADE_CAR);
+  EXPECT_FALSE(restrictions.IsAvailable(nullptr, TT::UPGRADE_CAR));
+  EXPECT_TRUE(restrictions.IsAvailable(nullptr, TT::RACER));
+}
+
 TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
   Enter();
   auto settings = Root();
