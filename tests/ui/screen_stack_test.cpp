@@ -243,6 +243,35 @@ TEST_F(ScreenStackTest, ClosingReshowsTheScreenBelowUnlessTheCallbackOpenedAnoth
   EXPECT_EQ(Ui().ActiveScreen(), g);
 }
 
+// Opening a type whose screen is fading out on its close gives a new screen that shows, with
+// its shown callback, in place of the closing one that never shows again; a screen that is only
+// hidden is still returned as it is.
+TEST_F(ScreenStackTest, OpeningATypeWhileItsScreenClosesShowsANewOne) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  BetaScreen* old = Shown<BetaScreen>();
+  Ref<BetaScreen> oldRef = old;
+  old->CloseScreen();
+  ASSERT_EQ(old->GetState(), ScreenController::State::HIDING);
+  bool shown = false;
+  BetaScreen* again = Ui().Open<BetaScreen>({{a, [&] { shown = true; }}});
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, old);
+  ASSERT_TRUE(Until([&] { return again->Shown(); }));
+  EXPECT_TRUE(shown);
+  Frames(20);
+  EXPECT_EQ(oldRef.get(), nullptr);
+  EXPECT_EQ(Ui().ActiveScreen(), again);
+  EXPECT_EQ(Ui().Screens().size(), 2u);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+
+  // Hidden under another screen, not closing: the same screen comes back.
+  GammaController* g = Shown<GammaController>();
+  EXPECT_EQ(Ui().Open<BetaScreen>(), again);
+  g->CloseScreen();
+  ASSERT_TRUE(Until([&] { return again->Shown(); }));
+}
+
 // A player on the keys who closes a screen above finds the keys' choice where it was; one on
 // the mouse finds no highlight put up for them.
 TEST_F(ScreenStackTest, TheKeysChoiceComesBackWhenTheScreenAboveClosesAndOnlyForTheKeys) {

@@ -11,6 +11,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_closing.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/planimator.h"
@@ -163,6 +164,28 @@ void ScreenController::FinishHide(Ptr<InputLock> lock) {
 
 // --- Closing ---
 
+namespace screen_closing {
+namespace {
+std::vector<Ref<ScreenController>>& Closing() {
+  static std::vector<Ref<ScreenController>> closing;
+  return closing;
+}
+}  // namespace
+
+void Mark(ScreenController* screen) {
+  auto& list = Closing();
+  std::erase_if(list, [](const Ref<ScreenController>& r) { return !r; });
+  if (!IsClosing(screen)) list.emplace_back(screen);
+}
+
+bool IsClosing(const ScreenController* screen) {
+  for (const auto& r : Closing()) {
+    if (r && r.get() == screen) return true;
+  }
+  return false;
+}
+}  // namespace screen_closing
+
 void ScreenController::CloseScreen() {
   CheckState("close", {State::HIDDEN, State::SHOWN});
   if (SceneObject* blocker = GameObject() ? GameObject()->Find("Canvas/Blocker") : nullptr) {
@@ -172,6 +195,7 @@ void ScreenController::CloseScreen() {
   if (state_ == State::HIDDEN) {
     CloseScreenImmediate();
   } else {
+    screen_closing::Mark(this);
     OnHidden += {this, &ScreenController::CloseScreenImmediate};
     Hide();
   }

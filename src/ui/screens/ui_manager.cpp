@@ -23,6 +23,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/ticker.h"
@@ -454,6 +455,14 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
 }
 
 namespace {
+// A screen whose close has begun never shows again: a caller opening its type meanwhile would
+// get nothing on the screen. Its close is finished at once, and the caller gets a new screen.
+bool FinishClosing(ScreenController* open) {
+  if (open->IsDestroyed() || !screen_closing::IsClosing(open)) return false;
+  open->CloseScreenImmediate();
+  return true;
+}
+
 // Opens a screen instantiated for the call; a screen that the stack refuses must not stay in
 // the UI unregistered, over the others.
 void OpenOrDrop(UIManager& ui, SceneObject* made, ScreenController* screen, bool allowDuplicate) {
@@ -473,8 +482,10 @@ ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
     if (ScreenController* open = GetScreen(type)) {
-      ui::Chain(open->OnShown, std::move(onShown));
-      return open;
+      if (!FinishClosing(open)) {
+        ui::Chain(open->OnShown, std::move(onShown));
+        return open;
+      }
     }
   }
   Ptr<SceneObject> o = InstantiateScreen(type);
@@ -492,8 +503,10 @@ ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShow
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
     if (ScreenController* open = GetScreen(type)) {
-      ui::Chain(open->OnShown, std::move(onShown));
-      return open;
+      if (!FinishClosing(open)) {
+        ui::Chain(open->OnShown, std::move(onShown));
+        return open;
+      }
     }
   }
   Ptr<SceneObject> o = InstantiateScreen(type, overlayScreensParent_.get());
