@@ -69,8 +69,8 @@ if(STREVO_SANITIZE)
 endif()
 # Recorded sessions: the input events of a player's session in a window, replayed headless from
 # an empty data folder, as the recording began; the entry fails when the profile ends otherwise.
-# A session is recorded with `strevo --data-dir EMPTY --tutorials-played --record
-# tests/sessions/NAME.txt`: its player, like a test's, has played the tutorials.
+# A session is recorded with `strevo --data-dir EMPTY --tutorials-played --club-member --record
+# tests/sessions/NAME.txt`: its player, like a test's, has played the tutorials and is in a club.
 file(GLOB STREVO_SESSIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sessions/*.txt)
 foreach(session IN LISTS STREVO_SESSIONS)
   get_filename_component(name ${session} NAME_WE)
@@ -78,7 +78,7 @@ foreach(session IN LISTS STREVO_SESSIONS)
   file(MAKE_DIRECTORY ${folder})
   add_test(NAME session.${name}
            COMMAND sh -c
-                   "rm -rf data && exec \"$0\" --headless --tutorials-played --replay \"$1\" --data-dir data"
+                   "rm -rf data && exec \"$0\" --headless --tutorials-played --club-member --replay \"$1\" --data-dir data"
                    $<TARGET_FILE:strevo> ${session}
            WORKING_DIRECTORY ${folder})
   set_tests_properties(session.${name} PROPERTIES

@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
   // A test's new offline player has played the tutorials unless the test gives him a
   // registration version.
   OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  // ... and is in a club, unless the test takes him out of it.
+  OfflineModeManager::NewPlayersAreClubMembers = true;
   return RUN_ALL_TESTS();
 }

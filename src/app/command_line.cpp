@@ -90,6 +90,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   app.add_flag("--tutorials-played", cl.tutorials_played,
                "offline: the new player has played every tutorial, as in the tests; recorded "
                "sessions are made and replayed so");
+  app.add_flag("--club-member", cl.club_member,
+               "offline: the new player is already in a club, as in the tests, so that the club "
+               "invitation does not open; recorded sessions are made and replayed so");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

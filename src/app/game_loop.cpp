@@ -198,6 +198,7 @@ int RunGame(const CommandLine& cl) {
   UiCanvasRenderer::Attach();
   // Tests and recorded sessions keep the tutorials out of their way; a player meets them.
   if (cl.tutorials_played) OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  if (cl.club_member) OfflineModeManager::NewPlayersAreClubMembers = true;
   Ref<TestsRunner> tests;
   std::optional<std::filesystem::path> screenshots;
   if (cl.screenshots) screenshots = *cl.screenshots;

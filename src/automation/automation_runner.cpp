@@ -30,6 +30,8 @@ Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
   // Scenarios start with the tutorials played; one that plays a tutorial gives its player a
   // registration version of its own.
   OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  // They start in a club too, so that the club invitation waits only in its own scenarios.
+  OfflineModeManager::NewPlayersAreClubMembers = true;
   auto object = SceneObject::Create("TestsRunner");
   // The fields are read when the runner starts, on the next frame. The benchmark has its own
   // runner, which reports to the log (and a form) instead of JUnit files.

@@ -6,6 +6,7 @@
 #include "cars/car_class_level_extensions.h"
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
+#include "events/clan/join_clan_message_screen.h"
 #include "events/restrictions/event_restrictions.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
@@ -141,11 +142,13 @@ void CareerManager::ShowCareerPopup(const std::string& messageId, const std::str
 
 void CareerManager::ShowJoinClanPopup(const std::string& messageId, const std::string& trigger,
                                       Callback<> onClose, const Ptr<wire::ClanRaceStats>& stats) {
-  // TODO(JoinClanMessageScreen): open it with messageId, trigger and stats, and give it
-  // onClose to run when it closes. The offline world's player is in no club, so that every
-  // offline lobby would open it and wait for a pick: the lobby's scenarios and tests must meet
-  // it (or the offline player have a club) first.
-  onClose.Fire();
+  auto* screen = uiManager ? uiManager->Open<JoinClanMessageScreen>({}, true) : nullptr;
+  if (!screen) {
+    onClose.Fire();
+    return;
+  }
+  screen->OnCloseCallback = std::move(onClose);
+  screen->Init(messageId, trigger, stats);
 }
 
 std::string CareerManager::ForcedClanJoinMessageId() {

@@ -764,6 +764,7 @@ Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
   auto record = New<wire::Profile>();
   record->SetUsername(OFFLINE_PLAYER_NAME);
   if (!NewPlayersHavePlayedTheTutorials) record->SetRegistrationClientVersion(STREVO_VERSION);
+  if (NewPlayersAreClubMembers) record->SetClan(kTestPlayersClub);
   FillMinimalProfile(*record);
   auto cars = New<PlayerCars>(settings->Cars());
   return New<::Profile>(record, cars, settings.ptr().get());

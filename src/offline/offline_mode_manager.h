@@ -131,6 +131,10 @@ class OfflineModeManager : public Object {
   // Test and scenario runs set this: their new players carry no registration version, which
   // counts every tutorial as played, and a test that wants one gives its player a version.
   static inline bool NewPlayersHavePlayedTheTutorials = false;
+  // Test and scenario runs set this too: their new players are already in a club, so that the
+  // club invitation does not stop every lobby; a test of the invitation clears the club.
+  static inline bool NewPlayersAreClubMembers = false;
+  static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
   // A player car of `stockCar` (the first catalogue car when null).
   Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);

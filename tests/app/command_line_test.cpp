@@ -22,6 +22,8 @@ TEST(CommandLine, ReadsTheDesignedOptions) {
   EXPECT_EQ(cl.height, 1080);
   EXPECT_FALSE(cl.tutorials_played);
   EXPECT_TRUE(Parse({"--tutorials-played"}).tutorials_played);
+  EXPECT_FALSE(cl.club_member);
+  EXPECT_TRUE(Parse({"--club-member"}).club_member);
 }
 
 TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {

@@ -10,6 +10,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_text.h"
+#include "events/clan/join_clan_message_screen.h"
 #include "lobby/popups/popups_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
@@ -22,6 +23,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
@@ -164,6 +166,7 @@ TEST_F(PopupsManagerTest, TheDriftSeasonPresentationComesOnceAndOffersTheUnfinis
   EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnTryNow"));
   Click(Button(popup, "Button-Action"));
   ASSERT_TRUE(Until([&] { return closed == 4; }));
+  EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), nullptr);
   // Not due: nothing opens and nothing is called.
   Popups().ShowDriftRTMPopup(count);
   Frames(5);
@@ -208,16 +211,29 @@ TEST_F(PopupsManagerTest, TheClanOfferSkipsAClanMemberAndLockedDailyEventsAndCal
   Popups().ShowJoinClanPopup(count);
   EXPECT_EQ(closed, 2);
   EXPECT_FALSE(Popups().ClanOfferUnderWay());
-  // Otherwise the offer goes through the game-event sync and the clan statistics and calls
-  // back when it has closed, letting the next one be asked for.
+  // Otherwise the offer goes through the game-event sync and the clan statistics, opens the
+  // invitation, and calls back when it has closed, letting the next one be asked for.
   Player()->SetIsClanMember(false);
   Popups().ShowJoinClanPopup(count);
+  JoinClanMessageScreen* invitation = nullptr;
   ASSERT_TRUE(Until([&] {
-    if (auto* top = Ui().ActiveScreen(); top && top->Shown() && top->_canBeClosedByBackButton)
-      Escape();
-    return closed == 3;
+    invitation = Ui().GetScreen<JoinClanMessageScreen>();
+    return invitation && invitation->Shown() && invitation->Group()->Interactable();
   }));
+  // A second request while it is open calls back at once and opens no second one.
+  Popups().ShowJoinClanPopup(count);
+  EXPECT_EQ(closed, 3);
+  Frames(5);
+  EXPECT_TRUE(Popups().ClanOfferUnderWay());
+  Click(invitation->ClanButton(1));
+  Frames(20);
+  Click(invitation->buttonsParent->Find("Button-Join"));
+  ASSERT_TRUE(Until([&] { return invitation->IsJoined(); }));
+  Frames(30);
+  Click(invitation->buttonsParent->Find("Button-OK"));
+  ASSERT_TRUE(Until([&] { return closed == 4; }));
   EXPECT_FALSE(Popups().ClanOfferUnderWay());
+  EXPECT_TRUE(Player()->IsClanMember());
 }
 
 // The leaderboards' presentations and final prizes.

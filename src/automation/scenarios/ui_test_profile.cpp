@@ -153,14 +153,18 @@ Routine UITestProfile::OpenTeamScreen() {
   const Ptr<::Profile>& profile = settings->Profile();
   profile->SetTeamId(1);
   profile->SetTeamPosition(wire::TeamPosition::CANDIDATE);
+  // A candidate is no member of his team yet: the player's club shows instead of it (the club
+  // is a thing apart from the team).
+  Check(profile->IsClanMember(), "the scenario's player is in a club");
   co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
-  // A candidate shows as without a club.
-  co_await WaitFor(New<ObjectAppeared>(NO_TEAM_OR_CLAN_PATH));
-  co_await WaitFor(New<ObjectDisappeared>(TEAM_OR_CLAN_PATH));
+  co_await WaitFor(New<ObjectAppeared>(CLAN_LOGO_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(TEAM_LOGO_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
+  // A member's team shows in place of his club.
   profile->SetTeamPosition(wire::TeamPosition::MEMBER);
-  profile->SetIsClanMember(true);
   co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
   co_await WaitFor(New<ObjectAppeared>(TEAM_RANK_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(CLAN_LOGO_PATH));
   co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
   co_await Press(TEAM_OR_CLAN_PATH);
   co_await WaitScreenAppeared<TeamInfoController>();

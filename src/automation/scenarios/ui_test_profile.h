@@ -33,6 +33,10 @@ class UITestProfile : public UITestGenericFunctions {
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam";
   static constexpr const char* TEAM_RANK_PATH =
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/TeamLogo/TeamRank";
+  static constexpr const char* TEAM_LOGO_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/TeamLogo";
+  static constexpr const char* CLAN_LOGO_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/ClanLogo";
   static constexpr const char* NO_TEAM_OR_CLAN_PATH =
       "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/NoClub";
   static constexpr const char* EDIT_NAME_BUTTON_PATH =

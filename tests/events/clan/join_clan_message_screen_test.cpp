@@ -10,6 +10,9 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
+#include "lobby/popups/popups_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
@@ -17,6 +20,7 @@
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
 #include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
 
 namespace {
 
@@ -36,6 +40,38 @@ Ptr<wire::ClanRaceStats> Stats(std::initializer_list<int64_t> points) {
 class JoinClanMessageScreenTest : public career_testing::OfflineLobbyTest {
  protected:
   std::string Message(JoinClanMessageScreen* s) { return s->messageText->Text(); }
+};
+
+// A new offline player outside every club, whose daily events are open, comes to the lobby.
+class JoinClanFromTheLobbyTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    OfflineModeManager::NewPlayersAreClubMembers = false;
+    RaceSceneTest::SetUp();
+    OfflineModeManager::NewPlayersAreClubMembers = true;
+    resources_->Pictures().SetFileReader([](std::string_view name) {
+      const std::string base = std::string("ui/") += name;
+      if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+      return Resources::LoadBytes(base);
+    });
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  Ptr<::Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  JoinClanMessageScreen* UntilInvitation() {
+    JoinClanMessageScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<JoinClanMessageScreen>();
+      return screen && screen->Shown() && screen->Group()->Interactable() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
 };
 
 }  // namespace
@@ -97,4 +133,43 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   Frames(20);
   Click(ok);
   EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
+}
+
+TEST_F(JoinClanFromTheLobbyTest, TheLobbyInvitesAPlayerWithoutAClubOnceAndJoinSetsHisClub) {
+  ASSERT_FALSE(Player()->IsClanMember());
+  ASSERT_TRUE(Locks(Player()->Thrift()->UnlockedContent())
+                  .IsUnlocked(wire::UnlockableContent::EVENT_GROUP_DAILY));
+  Ui().LoadScene(SceneName::Lobby);
+  JoinClanMessageScreen* screen = UntilInvitation();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->messageText->Text(), Localize("4-1-forcedClanJoin-message"));
+  EXPECT_TRUE(DependencyInjector::Resolve<PopupsManager>()->ClanOfferUnderWay());
+  // Back leaves it open; a club by mouse, then Join and the welcome's OK.
+  Escape();
+  Frames(10);
+  ASSERT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), screen);
+  Click(screen->ClanButton(4));
+  EXPECT_EQ(screen->SelectedClan(), 4);
+  Frames(20);
+  Click(screen->buttonsParent->Find("Button-Join"));
+  ASSERT_TRUE(Until([&] { return screen->IsJoined(); }));
+  EXPECT_TRUE(Player()->IsClanMember());
+  EXPECT_EQ(Player()->Clan(), 4);
+  Frames(30);
+  Click(screen->buttonsParent->Find("Button-OK"));
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return !Ui().GetScreen<JoinClanMessageScreen>() && lobby && lobby->Shown() &&
+           Ui().IsInputEnabled();
+  }));
+  EXPECT_FALSE(DependencyInjector::Resolve<PopupsManager>()->ClanOfferUnderWay());
+  // The lobby's next showing asks again, and a club member is not invited.
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(120);
+  EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), nullptr);
+  EXPECT_EQ(Player()->Clan(), 4);
 }
