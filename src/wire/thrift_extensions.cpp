@@ -1,6 +1,7 @@
 #include "wire/thrift_extensions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "wire/AppliedPatch.h"
 #include "wire/AppliedPatches.h"
@@ -11,8 +12,16 @@
 namespace ThriftExtensions {
 
 int32_t ToFixedFloat(float value) {
-  return static_cast<int32_t>(std::round(static_cast<double>(value) *
-                                         wire::network_commonConstants::FIXED_FLOAT_PRECISION));
+  // A value past what the field holds is sent as its nearest end, and one that is no number
+  // as 0, instead of a conversion whose result is undefined.
+  const double fixed =
+      std::round(static_cast<double>(value) * wire::network_commonConstants::FIXED_FLOAT_PRECISION);
+  if (std::isnan(fixed)) return 0;
+  if (fixed >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (fixed <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(fixed);
 }
 
 float FromFixedFloat(int32_t value) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "wire/Vector3I.h"
@@ -58,6 +59,12 @@ TEST(WireSerialization, CopiesAndSetPositions) {
 TEST(WireSerialization, FixedPointVectors) {
   EXPECT_EQ(ThriftExtensions::ToFixedFloat(1.2345f), 1235);
   EXPECT_EQ(ThriftExtensions::ToFixedFloat(-1.2345f), -1235);
+  // What the field cannot hold goes out as its nearest end, what is no number as 0.
+  EXPECT_EQ(ThriftExtensions::ToFixedFloat(3e9f), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(ThriftExtensions::ToFixedFloat(-3e9f), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(ThriftExtensions::ToFixedFloat(std::numeric_limits<float>::infinity()),
+            std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(ThriftExtensions::ToFixedFloat(std::numeric_limits<float>::quiet_NaN()), 0);
   EXPECT_EQ(ThriftExtensions::FromFixedFloat(1500), 1.5f);
   glm::vec3 v(1.23449f, -0.5f, 100.0f);
   auto fixed = ThriftExtensions::ToVector3I(v);
