@@ -15,6 +15,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/common_requests.h"
 #include "player/player_cars.h"
@@ -245,9 +246,7 @@ void EventCarIntroSeasonScreen::InitBriefing() {
   const bool offerCar = !model->IsCompleted && eventCarId_.has_value();
   ShowOf(changeCarButton, offerCar && fittingCar_);
   ShowOf(carDealerButton, offerCar && !fittingCar_);
-  // TODO(LeaderboardIntroScreen): the car introduction's standings; the button shows once they
-  // open.
-  ShowOf(leaderboardButton, false);
+  ShowOf(leaderboardButton, true);
   if (GameEvent && eventNameLabel) eventNameLabel->SetText(GameEvent->Name);
   if (OpponentView* car = carView.get()) {
     Ptr<GameEventOpponentModel> card = eventCarId_ ? OpponentModelFiller::FillCarModel(*eventCarId_)
@@ -347,8 +346,12 @@ void EventCarIntroSeasonScreen::OnTimerEnded() {
 }
 
 void EventCarIntroSeasonScreen::OpenLeaderboard() {
-  // TODO(LeaderboardIntroScreen): open it with its force-close state on and a
-  // RaceCarIntroPopupConfig of this model with ForceCloseIfEventExpired.
+  auto* board = uiManager->Open<LeaderboardIntroScreen>();
+  if (!board) return;
+  auto config = New<RaceCarIntroPopupConfig>();
+  config->EventModel = Cast<GameCarIntroEventModel>(EventModel);
+  config->ForceCloseIfEventExpired = true;
+  board->InitForceCloseState(true)->Init(config);
 }
 
 void EventCarIntroSeasonScreen::OpenCarDealer() {

@@ -19,12 +19,12 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_weekly_screen.h"
 #include "events/restrictions/event_restrictions.h"
 #include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
-#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -254,9 +254,7 @@ void EventWeeklyTournamentScreen::StartRace() {
 }
 
 void EventWeeklyTournamentScreen::OpenLeaderboard() {
-  // TODO(LeaderboardWeeklyScreen): the canvas standings, Init with the model and the event;
-  // until then the toolkit standings of the same event.
-  if (auto* board = uiManager->Open<WeeklyEventsLeaderboardController>()) board->Init(true);
+  if (auto* board = uiManager->Open<LeaderboardWeeklyScreen>()) board->Init(EventModel, GameEvent);
 }
 
 void EventWeeklyTournamentScreen::OpenGarage() {

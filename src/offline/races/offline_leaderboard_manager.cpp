@@ -4,8 +4,11 @@
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "wire/CarIntroEventInfo.h"
 #include "wire/CarIntroLeaderboardResponse.h"
+#include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeaderboardResponse.h"
@@ -61,8 +64,38 @@ void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
 }
 
 void OfflineLeaderboardManager::GetCarIntroLeaderboard(
-    int32_t, int32_t, int32_t, Callback<Ptr<wire::CarIntroLeaderboardResponse>> onSuccess) {
-  onSuccess.Fire(New<wire::CarIntroLeaderboardResponse>());
+    int32_t, int32_t offset, int32_t size,
+    Callback<Ptr<wire::CarIntroLeaderboardResponse>> onSuccess) {
+  // Bots a tenth of a second apart from 30 s; the player stands at the rank his car
+  // introduction names, with the car it asks for.
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<GameEvent> event = car ? car->FindEventByType(wire::EventType::CAR_INTRODUCTION) : nullptr;
+  Ptr<wire::CarIntroEventInfo> info = event ? event->CarIntroInfo() : nullptr;
+  const int32_t playerRank = info ? info->Rank() : 0;
+  const int32_t carId = event && event->GetCarIntroCarId() ? *event->GetCarIntroCarId() : 0;
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t rank = offset + 1; rank <= offset + size; ++rank) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(rank);
+    entry->SetCarId(carId);
+    entry->SetCountryId(1 + rank % 20);
+    entry->SetTimeInMillis(30000 + 100 * (rank - 1));
+    if (rank == playerRank && profile) {
+      entry->SetName(profile->Username());
+      entry->SetUserId(profile->Id());
+      entry->SetCountryId(profile->Thrift() ? profile->Thrift()->CountryId() : 0);
+    } else {
+      entry->SetName("Bot_" + std::to_string(rank));
+      int64_t id = offlineModeManager->NextId();
+      if (profile && id == profile->Id()) id = offlineModeManager->NextId();
+      entry->SetUserId(id);
+    }
+    entries->Add(entry);
+  }
+  auto response = New<wire::CarIntroLeaderboardResponse>();
+  response->SetLeaderboard(entries);
+  onSuccess.Fire(response);
 }
 
 Ptr<wire::LeagueLeaderboardResponse> OfflineLeaderboardManager::GenerateLeagueLeaderboard(

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../race/race_scene_fixture.h"
+#include "../event_lobby_fixture.h"
 
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
@@ -13,15 +13,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
-#include "lobby/event_tiles.h"
-#include "lobby/lobby_pages.h"
-#include "lobby/lobby_screen.h"
-#include "lobby/lobby_tile.h"
-#include "player/cross_session_data.h"
-#include "player/profile.h"
-#include "player/settings.h"
-#include "ui/screens/scene_initializer.h"
-#include "wire/EventType.h"
 
 namespace {
 
@@ -38,33 +29,10 @@ TEST(CarIntroStagesTest, StagesCountTheirRacesFromTheirLastRaces) {
   EXPECT_EQ(AvailableCarIntro::FindStageByRaceNumber(nullptr, 4), std::nullopt);
 }
 
-class EventCarIntroSeasonTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    Ui().LoadScene(SceneName::Lobby);
-    ASSERT_TRUE(Until([&] {
-      lobby_ = Ui().GetScreen<LobbyScreen>();
-      return lobby_ && lobby_->Shown() && Ui().IsInputEnabled();
-    }));
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-  LobbyScreen* lobby_ = nullptr;
-};
+using EventCarIntroSeasonTest = events::testing::EventLobbyTest;
 
 TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackReturns) {
-  lobby_->GoToPageByType(LobbyPageType::Career);
-  EventTile* tile = lobby_->GetEventTile(LobbyPageType::Career, wire::EventType::CAR_INTRODUCTION);
-  ASSERT_NE(tile, nullptr);
-  ASSERT_TRUE(Until([&] { return !tile->EventsReloading(); }));
-  tile->Tile()->OnClick();
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
   EventCarIntroSeasonScreen* screen = nullptr;
   ASSERT_TRUE(Until([&] {
     screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
@@ -84,7 +52,7 @@ TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackRetu
     EXPECT_FALSE(screen->carDealerButton->GameObject()->ActiveSelf());
   }
   Click(screen->closeButton->GameObject());
-  EXPECT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby_ && lobby_->Shown(); }));
+  EXPECT_TRUE(UntilBackInLobby());
 }
 
 }  // namespace

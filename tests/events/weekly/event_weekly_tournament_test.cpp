@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../race/race_scene_fixture.h"
+#include "../event_lobby_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 
@@ -16,18 +16,9 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_weekly_screen.h"
 #include "events/weekly/weekly_events_prizes_screen.h"
-#include "lobby/event_tiles.h"
-#include "lobby/lobby_pages.h"
-#include "lobby/lobby_screen.h"
-#include "lobby/lobby_tile.h"
-#include "player/cross_session_data.h"
-#include "player/profile.h"
-#include "player/settings.h"
-#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
-#include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
-#include "wire/EventType.h"
 
 namespace {
 
@@ -52,46 +43,10 @@ TEST_F(WeeklyTournamentTimesTest, TheBestTimeShowsItsGapToTheRival) {
   EXPECT_EQ(text(0, 38.1f), "none");
 }
 
-class EventWeeklyTournamentTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    Ui().LoadScene(SceneName::Lobby);
-    ASSERT_TRUE(Until([&] {
-      lobby_ = Ui().GetScreen<LobbyScreen>();
-      return lobby_ && lobby_->Shown() && Ui().IsInputEnabled();
-    }));
-    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
-    cross.SetShortTermPresentationPopupShown(true);
-    cross.SetLeagueLeaderboardPresentationPopupShown(true);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-  template <class T>
-  T* UntilShown() {
-    T* screen = nullptr;
-    Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    });
-    return screen;
-  }
-  LobbyScreen* lobby_ = nullptr;
-};
+using EventWeeklyTournamentTest = events::testing::EventLobbyTest;
 
 TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithTheirPrizes) {
-  lobby_->GoToPageByType(LobbyPageType::Career);
-  EventTile* weekly =
-      lobby_->GetEventTile(LobbyPageType::Career, wire::EventType::SHORT_TERM_LEADERBOARD);
-  ASSERT_NE(weekly, nullptr);
-  ASSERT_TRUE(Until([&] { return !weekly->EventsReloading(); }));
-  weekly->Tile()->OnClick();
+  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
   auto* screen = UntilShown<EventWeeklyTournamentScreen>();
   ASSERT_TRUE(screen);
   ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
@@ -112,7 +67,7 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
 
   // The standings, and from there the prizes.
   Click(screen->_leaderboardButton->GameObject());
-  auto* board = UntilShown<WeeklyEventsLeaderboardController>();
+  auto* board = UntilShown<LeaderboardWeeklyScreen>();
   ASSERT_TRUE(board);
   ASSERT_TRUE(Until([&] { return !board->Loading(); }));
   Click(board->GameObject()->Find("Button-Prizes"));
@@ -122,12 +77,12 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
   EXPECT_FALSE(prizes->hintLeagueLabel->GameObject()->ActiveSelf());  // a short-term event
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
-  ASSERT_TRUE(UntilShown<WeeklyEventsLeaderboardController>());
+  ASSERT_TRUE(UntilShown<LeaderboardWeeklyScreen>());
   Escape();
   ASSERT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
   // Back by the close button returns to the lobby.
   Click(screen->_closeButton->GameObject());
-  EXPECT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby_ && lobby_->Shown(); }));
+  EXPECT_TRUE(UntilBackInLobby());
 }
 
 }  // namespace

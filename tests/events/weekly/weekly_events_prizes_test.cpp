@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../race/race_scene_fixture.h"
+#include "../event_lobby_fixture.h"
 
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
@@ -76,32 +76,16 @@ TEST(FilledPlacePrizesTest, ConsecutivePlacesShareTheNextListedPrize) {
   EXPECT_EQ(ranges[0].color.rgba, 0xFFFFFFFFu);  // no colour: white
 }
 
-class WeeklyEventsPrizesTest : public race::testing::RaceSceneTest {
+class WeeklyEventsPrizesTest : public events::testing::EventLobbyTest {
  protected:
   void SetUp() override {
-    DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    Ui().LoadScene(SceneName::Lobby);
-    ASSERT_TRUE(Until([&] {
-      auto* lobby = Ui().GetScreen<LobbyScreen>();
-      return lobby && lobby->Shown() && Ui().IsInputEnabled();
-    }));
+    EventLobbyTest::SetUp();
+    if (HasFatalFailure()) return;
     bool loaded = false;
     DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
         {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
     ASSERT_TRUE(Until([&] { return loaded; }));
-    auto& cross = *Profile()->CrossSessionData;
-    cross.SetShortTermPresentationPopupShown(true);
-    cross.SetLeagueLeaderboardPresentationPopupShown(true);
   }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-  static ::Profile* Profile() { return DependencyInjector::Resolve<Settings>()->Profile().get(); }
   WeeklyEventsPrizesController* UntilPopup() {
     WeeklyEventsPrizesController* popup = nullptr;
     Until([&] {

@@ -1,0 +1,321 @@
+// The weekly tournament's and the car introduction's standings as an offline player reaches
+// them from their briefings: the top hundred, the player's neighbourhood after a gap row, the
+// prize range colours and the awards of each place, the player's own row pinned while it is out
+// of view, keys that walk the rows with the list following, and back to the briefing.
+#include <gtest/gtest.h>
+
+#include "../event_lobby_fixture.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
+
+#include "career/briefings/event_widgets.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/car_intro/event_car_intro_season_screen.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_elements.h"
+#include "events/leaderboard/leaderboard_intro_screen.h"
+#include "events/leaderboard/leaderboard_settings.h"
+#include "events/leaderboard/leaderboard_weekly_screen.h"
+#include "events/weekly/event_weekly_tournament_screen.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
+#include "offline/races/offline_leaderboard_manager.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/PlacePrize.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCardType.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/ShortTermLeaderboardResponse.h"
+#include "wire/WildCard.h"
+
+namespace {
+
+Ptr<wire::PlacePrize> Place(int32_t place, std::optional<int32_t> color = std::nullopt) {
+  auto prize = New<wire::PlacePrize>();
+  prize->SetPlace(place);
+  prize->SetPrize(New<wire::Prize>());
+  if (color) prize->SetColor(*color);
+  return prize;
+}
+
+Ptr<List<Ptr<wire::PlacePrize>>> Places(std::initializer_list<Ptr<wire::PlacePrize>> places) {
+  auto list = New<List<Ptr<wire::PlacePrize>>>();
+  for (const auto& p : places) list->Add(p);
+  return list;
+}
+
+Ptr<wire::LeaderboardEntry> Entry(int32_t rank, int32_t millis, int64_t userId = 1000) {
+  auto entry = New<wire::LeaderboardEntry>();
+  entry->SetRank(rank);
+  entry->SetName("Racer_" + std::to_string(rank));
+  entry->SetTimeInMillis(millis);
+  entry->SetUserId(userId + rank);
+  return entry;
+}
+
+TEST(LeaderboardRowsTest, APlaceTakesTheColourOfTheFirstPrizeReachingIt) {
+  auto prizes = Places({Place(1, 0x0000FF), Place(3, 0), Place(10), Place(50, 0x00FF00)});
+  const auto color = [&](int32_t rank) {
+    return LeaderboardWeeklyScreen::RewardColor(prizes, rank).rgba;
+  };
+  EXPECT_EQ(color(1), 0xFF0000FFu);   // red in the server's lowest byte
+  EXPECT_EQ(color(2), 0xFFFFFFFFu);   // colour 0: white
+  EXPECT_EQ(color(7), 0x00000000u);   // a prize without a colour: transparent
+  EXPECT_EQ(color(50), 0x00FF00FFu);  // the last range's own end
+  EXPECT_EQ(color(51), 0x00000000u);  // beyond the last prize
+  EXPECT_EQ(LeaderboardWeeklyScreen::RewardColor(nullptr, 1).rgba, 0u);
+}
+
+// Texts read the data folder, so a test of them run alone gets one of its own.
+class LeaderboardTimesTest : public testing::Test {
+ protected:
+  LeaderboardTimesTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
+
+TEST_F(LeaderboardTimesTest, OnlyASlowerPlaceBelowTheLeaderShowsItsGap) {
+  ElementConfig config;
+  config.TopTimeInMillis = 30000;
+  config.Info = Entry(1, 30000);
+  EXPECT_EQ(WeeklyTournamentElement::TimeText(config), "30.000 s");
+  config.Info = Entry(2, 30000);  // as fast as the leader
+  EXPECT_EQ(WeeklyTournamentElement::TimeText(config), "30.000 s");
+  config.Info = Entry(3, 30412);
+  EXPECT_EQ(WeeklyTournamentElement::TimeText(config), "<#E60000>+0.412</color> 30.412 s");
+  config.Info = nullptr;  // the gap row
+  EXPECT_EQ(WeeklyTournamentElement::TimeText(config), "0.000 s");
+}
+
+TEST(LeaderboardRowsTest, ACarIntroductionPlaceEarnsTheAwardOfTheFirstRangeReachingIt) {
+  LeaderboardSettings looks;
+  looks._wildBlueIcon = "wild-blue";
+  looks._blueprintYellowIcon = "card-yellow";
+  looks._couponIcon = "coupon";
+  auto first = Place(1), third = Place(3), tenth = Place(10), fiftieth = Place(50);
+  // Wild cards win over cards in the same prize.
+  first->Prize()->SetWildCards(New<List<Ptr<wire::WildCard>>>());
+  for (int i = 0; i < 2; ++i) {
+    auto card = New<wire::WildCard>();
+    card->SetType(wire::WildCardType::BLUEPRINT_BLUE);
+    first->Prize()->WildCards()->Add(card);
+  }
+  first->Prize()->SetCards(New<List<wire::PrizeCardType>>());
+  first->Prize()->Cards()->Add(wire::PrizeCardType::BLACK_CARD);
+  third->Prize()->SetCards(New<List<wire::PrizeCardType>>());
+  for (int i = 0; i < 3; ++i) third->Prize()->Cards()->Add(wire::PrizeCardType::YELLOW_CARD);
+  tenth->Prize()->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>());
+  tenth->Prize()->Coupons()->Add(New<wire::PrizeCoupon>());
+  // 50 has a prize of nothing shown; 100 has no prize of exactly that place.
+  const auto table = LeaderboardIntroScreen::BuildPlacePrizes(
+      {1, 3, 10, 50, 100}, Places({tenth, first, third, fiftieth, Place(99)}));
+  ASSERT_EQ(table.size(), 5u);
+  EXPECT_EQ(table[4].second, nullptr);
+  using A = std::pair<std::string, int32_t>;
+  const auto award = [&](int32_t rank) {
+    return LeaderboardIntroScreen::Award(table, rank, looks);
+  };
+  EXPECT_EQ(award(1), (A{"wild-blue", 2}));
+  EXPECT_EQ(award(2), (A{"card-yellow", 3}));
+  EXPECT_EQ(award(10), (A{"coupon", 1}));
+  EXPECT_EQ(award(11), (A{"", 0}));
+  EXPECT_EQ(award(99), (A{"", 0}));
+  EXPECT_EQ(award(101), (A{"", 0}));  // beyond the last range
+}
+
+// Answers the short-term boards from pages the test sets, and counts the near-player asks.
+class PagedLeaderboards : public OfflineLeaderboardManager {
+ public:
+  Ptr<wire::ShortTermLeaderboardResponse> top, near;
+  bool failTop = false;
+  std::vector<int32_t> nearRanks;
+
+  void GetShortTermLeaderboard(int32_t, int32_t,
+                               Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
+                               Callback<Failure> onFailure) override {
+    if (failTop) {
+      onFailure.Fire(std::make_exception_ptr(std::runtime_error("no board")));
+      return;
+    }
+    onSuccess.Fire(top);
+  }
+  void GetNearPlayerShortTermLeaderboard(
+      int32_t, int32_t playerRank, Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
+      Callback<Failure>) override {
+    nearRanks.push_back(playerRank);
+    onSuccess.Fire(near);
+  }
+};
+
+Ptr<wire::ShortTermLeaderboardResponse> Page(int32_t from, int32_t to, int64_t playerId,
+                                             int32_t playerRank) {
+  auto page = New<wire::ShortTermLeaderboardResponse>();
+  page->SetEntries(New<List<Ptr<wire::LeaderboardEntry>>>());
+  for (int32_t rank = from; rank <= to; ++rank) {
+    auto entry = Entry(rank, 30000 + 100 * (rank - 1));
+    if (rank == playerRank) entry->SetUserId(playerId);
+    page->Entries()->Add(entry);
+  }
+  page->SetTotalEntries(4000);
+  return page;
+}
+
+class LeaderboardScreensTest : public events::testing::EventLobbyTest {
+ protected:
+  EventWeeklyTournamentScreen* OpenWeeklyBriefing() {
+    if (!OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD)) return nullptr;
+    auto* briefing = UntilShown<EventWeeklyTournamentScreen>();
+    if (briefing) Until([&] { return !briefing->loadingGO->ActiveSelf(); });
+    return briefing;
+  }
+  // The board a paged server answers, opened from the briefing's button.
+  LeaderboardWeeklyScreen* OpenPagedBoard(int32_t playerRank, int32_t nearFrom) {
+    pages_ = New<PagedLeaderboards>();
+    const int64_t me = Profile()->Id();
+    pages_->top = Page(1, 100, me, playerRank);
+    pages_->top->SetPlayer(Entry(playerRank, 60000, me - playerRank));
+    pages_->near = Page(nearFrom, nearFrom + 6, me, playerRank);
+    DependencyInjector::ReplaceComponent<LeaderboardManager>(pages_);
+    auto* briefing = OpenWeeklyBriefing();
+    if (!briefing) return nullptr;
+    Click(briefing->_leaderboardButton->GameObject());
+    auto* board = UntilShown<LeaderboardWeeklyScreen>();
+    if (board) Until([&] { return !board->Loading(); });
+    return board;
+  }
+  static std::vector<std::string> Ranks(const CommonLeaderboardScreen& board) {
+    std::vector<std::string> ranks;
+    for (const Ref<Element>& row : board.Elements()) ranks.push_back(row->rankLabel->Text());
+    return ranks;
+  }
+  static bool Pinned(const Ref<Element>& copy) { return copy->GameObject()->ActiveSelf(); }
+  SceneObject* Selected() { return UiEventSystem::Current()->Selected(); }
+  void Down() { Tap(SDL_SCANCODE_DOWN, SDLK_DOWN); }
+
+  Ptr<PagedLeaderboards> pages_;
+};
+
+TEST_F(LeaderboardScreensTest, APlayerFarDownSeesTheTopAGapAndHisNeighbourhoodPinnedBelow) {
+  auto* board = OpenPagedBoard(250, 247);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(pages_->nearRanks, std::vector<int32_t>{250});
+  const auto ranks = Ranks(*board);
+  ASSERT_EQ(ranks.size(), 108u);  // 100, the gap, 247..253
+  EXPECT_EQ(ranks[99], "100");
+  EXPECT_EQ(ranks[100], "· · ·");
+  EXPECT_EQ(ranks[101], "247");
+  EXPECT_EQ(ranks[107], "253");
+  EXPECT_EQ(board->_playersCountLabel->Text(), "Racers: 4000");
+  ASSERT_EQ(board->PlayerElement(), board->Elements()[104].get());
+  // The player's row is far below the view: its copy is pinned at the bottom, not at the top.
+  Frames(2);
+  EXPECT_TRUE(Pinned(board->_playerBelowInfo));
+  EXPECT_FALSE(Pinned(board->_playerAboveInfo));
+  EXPECT_EQ(board->_playerBelowInfo->rankLabel->Text(), "250");
+  // At the end of the list the row is in view and neither copy shows.
+  board->_elementsViewport->SetNormalizedPosition({0, 1});
+  Frames(2);
+  EXPECT_FALSE(Pinned(board->_playerBelowInfo));
+  EXPECT_FALSE(Pinned(board->_playerAboveInfo));
+  // Back at the top, the copy is pinned below again.
+  board->_elementsViewport->SetNormalizedPosition({0, 0});
+  Frames(2);
+  EXPECT_TRUE(Pinned(board->_playerBelowInfo));
+}
+
+TEST_F(LeaderboardScreensTest, ANeighbourhoodRightAfterTheTopNeedsNoGapAndSkipsWhatTheTopHas) {
+  // The player at 102 with a near page of 99..105: no gap, and 99 and 100 are not repeated.
+  auto* board = OpenPagedBoard(102, 99);
+  ASSERT_TRUE(board);
+  const auto ranks = Ranks(*board);
+  ASSERT_EQ(ranks.size(), 105u);
+  EXPECT_EQ(ranks[99], "100");
+  EXPECT_EQ(ranks[100], "101");
+  EXPECT_EQ(ranks[104], "105");
+}
+
+TEST_F(LeaderboardScreensTest, AFailedLoadClosesTheBoardAndLeavesTheBriefing) {
+  pages_ = New<PagedLeaderboards>();
+  pages_->failTop = true;
+  DependencyInjector::ReplaceComponent<LeaderboardManager>(pages_);
+  auto* briefing = OpenWeeklyBriefing();
+  ASSERT_TRUE(briefing);
+  Click(briefing->_leaderboardButton->GameObject());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<LeaderboardWeeklyScreen>(); }));
+  EXPECT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
+}
+
+TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscape) {
+  auto* briefing = OpenWeeklyBriefing();
+  ASSERT_TRUE(briefing);
+  Click(briefing->_leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  ASSERT_EQ(board->ElementsCount(), 100);
+  const auto& rows = board->Elements();
+  // The podium's markers take their designed colours; the rest none.
+  EXPECT_NE(rows[0]->placeMarker->Color().rgba, 0u);
+  EXPECT_EQ(rows[3]->placeMarker->Color().rgba, 0u);
+  EXPECT_NE(rows[0]->background->Color(), rows[1]->background->Color());  // even and odd places
+  // From the prizes button, Down steps onto the rows; a row below the view brings the list along.
+  UiEventSystem::Current()->SetSelected(board->_prizesButton->GameObject());
+  Down();
+  EXPECT_EQ(Selected(), rows[0]->GameObject());
+  UiRect* view = board->_elementsViewport->GameObject()->GetComponent<UiRect>();
+  for (int i = 0; i < 12; ++i) Down();
+  Frames(2);
+  ASSERT_EQ(Selected(), rows[12]->GameObject());
+  const ui::Rect r = rows[12]->Rect()->WorldRect(), v = view->WorldRect();
+  EXPECT_GE(r.y0, v.y0);
+  EXPECT_LE(r.y1, v.y1);
+  // The prizes by mouse, then back twice by the key.
+  Click(board->_prizesButton->GameObject());
+  ASSERT_TRUE(UntilShown<WeeklyEventsPrizesController>());
+  Escape();
+  ASSERT_TRUE(UntilShown<LeaderboardWeeklyScreen>());
+  Escape();
+  EXPECT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
+  EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());
+}
+
+TEST_F(LeaderboardScreensTest, TheCarIntroductionsBoardShowsEachPlacesAwardAndThePlayersRow) {
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  auto* season = UntilShown<EventCarIntroSeasonScreen>();
+  ASSERT_TRUE(season);
+  ASSERT_TRUE(Until([&] { return !season->loadingGO->ActiveSelf(); }));
+  ASSERT_TRUE(season->leaderboardButton->GameObject()->ActiveSelf());
+  Click(season->leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardIntroScreen>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Until([&] { return board->Loaded(); }));
+  ASSERT_EQ(board->ElementsCount(), 100);
+  EXPECT_EQ(board->Table().size(), board->LeaderboardSettings().MaxPlaces().size());
+  auto* first = dynamic_cast<CarIntroElement*>(board->Elements()[0].get());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->timeLabel->Text(), "30.000 s");
+  const auto award = LeaderboardIntroScreen::Award(board->Table(), 1, board->LeaderboardSettings());
+  EXPECT_EQ(first->awardIcon->GameObject()->ActiveSelf(), !award.first.empty());
+  // Offline the player holds the place his event names, and his row is marked.
+  auto* model = dynamic_cast<GameCarIntroEventModel*>(season->EventModel.get());
+  ASSERT_TRUE(model && model->CarIntroInfo);
+  const int32_t rank = model->CarIntroInfo->Rank();
+  if (rank >= 1 && rank <= 100) {
+    ASSERT_TRUE(board->PlayerElement());
+    EXPECT_EQ(board->PlayerElement()->rankLabel->Text(), std::to_string(rank));
+    EXPECT_TRUE(board->PlayerElement()->ownMark->ActiveSelf());
+  }
+  Escape();
+  EXPECT_TRUE(UntilShown<EventCarIntroSeasonScreen>());
+}
+
+}  // namespace
