@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/career_race_loader.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
@@ -93,9 +94,13 @@ void JoinClanMessageScreen::InitTextAndButtons() {
   // The club that leads needs no more members: its button goes.
   EnableAllClanButtons();
   if (SceneObject* full = ClanButton(GetMostFilledClan(stats_.get()))) full->SetActive(false);
-  if (isJoined_) return;
-  if (SceneObject* row = ClansRow()) row->SetActive(true);
-  if (SceneObject* button = Button()) button->SetActive(isClanSelected_);
+  // The keys move on to the shown button: the one they were on may have just been hidden.
+  if (!isJoined_) {
+    if (SceneObject* row = ClansRow()) row->SetActive(true);
+    if (SceneObject* button = Button()) button->SetActive(isClanSelected_);
+  }
+  if (SceneObject* button = Button(); button && button->ActiveSelf())
+    CareerRaceLoader::Focus(*uiManager, *this, button->GetComponent<UiSelectable>());
 }
 
 void JoinClanMessageScreen::ChooseClan(const UiPicture* logo) {

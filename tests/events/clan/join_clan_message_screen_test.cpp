@@ -16,6 +16,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
@@ -132,6 +133,33 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   ASSERT_TRUE(ok->ActiveSelf());
   Frames(20);
   Click(ok);
+  EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
+}
+
+TEST_F(JoinClanMessageScreenTest, ByKeysAClubIsChosenJoinedAndTheWelcomeClosedWithOneReturnEach) {
+  bool closed = false;
+  Ptr<Object> owner = New<Object>();
+  JoinClanMessageScreen* screen = Ui().Open<JoinClanMessageScreen>({}, true);
+  ASSERT_TRUE(screen);
+  screen->OnCloseCallback = {{owner, [&] { closed = true; }}};
+  screen->Init(CareerManager::ForcedClanJoinMessageId(), "", Stats({0, 100, 900, 300, 0}));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && screen->Group()->Interactable(); }));
+  auto returnKey = [&] { Tap(SDL_SCANCODE_RETURN, SDLK_RETURN); };
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  // The first arrow lands on the first club; Return picks it.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_EQ(selected(), screen->ClanButton(1));
+  returnKey();
+  ASSERT_EQ(screen->SelectedClan(), 1);
+  // The join button, reached by the arrows when the choice has not already moved there.
+  SceneObject* join = screen->buttonsParent->Find("Button-Join");
+  for (int i = 0; i < 6 && selected() != join; ++i) Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_EQ(selected(), join);
+  returnKey();
+  ASSERT_TRUE(Until([&] { return screen->IsJoined(); }));
+  Frames(10);
+  // One Return on the welcome's OK closes it.
+  returnKey();
   EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
 }
 
