@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/car_rent/car_rent_manager.h"
 #include "career/career_message_screen.h"
 #include "cars/car_class_level_extensions.h"
 #include "core/settings/player_prefs.h"
@@ -24,7 +25,9 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/EventRestrictions.h"
 #include "wire/License.h"
+#include "wire/OpponentCar.h"
 #include "wire/Profile.h"
+#include "wire/RentCar.h"
 
 REFLECT(CareerManager, Object);
 SERVICE(CareerManager)
@@ -70,8 +73,18 @@ void CareerManager::SetLastSeenCareerMessageId(int32_t value) {
 }
 
 void CareerManager::ProcessBeforeRace(Callback<> onClose) {
-  // TODO(CarRentManager): ShowRentCarsIfAvailable for CAREER first; the message follows
-  // whether the player rents a car or skips.
+  if (!carRentManager) {
+    ShowBeforeMessage(std::move(onClose));
+    return;
+  }
+  // The "before" message follows whether the player rents a car or skips.
+  carRentManager->ShowRentCarsIfAvailable(
+      wire::EventType::CAREER,
+      {{this, [this, onClose](const Ptr<wire::RentCar>&) { ShowBeforeMessage(onClose); }}},
+      {{this, [this, onClose] { ShowBeforeMessage(onClose); }}});
+}
+
+void CareerManager::ShowBeforeMessage(Callback<> onClose) {
   ProcessGameEvent(CurrentStage(), CurrentRace(), kBefore, std::move(onClose));
 }
 
@@ -80,7 +93,16 @@ void CareerManager::ProcessRaceStart(Callback<> onClose) {
 }
 
 void CareerManager::ProcessRaceEnd(bool won, Callback<> onClose) {
-  // TODO(CarRentManager): after a win, ShowRentCarOffer for a rented car before going on.
+  if (won && carRentManager) {
+    // The rented car's sale offer first; without a rented car it calls back at once.
+    carRentManager->ShowRentCarOffer(won,
+                                     {{this, [this, onClose] { ShowEndMessage(true, onClose); }}});
+    return;
+  }
+  ShowEndMessage(won, std::move(onClose));
+}
+
+void CareerManager::ShowEndMessage(bool won, Callback<> onClose) {
   const auto& session = settings && settings->Profile() ? settings->Profile()->Session : nullptr;
   int32_t prevStage = session ? session->CareerPrevStageIndex : 0;
   int32_t prevRace = session ? session->CareerPrevRaceIndex : 0;
@@ -156,7 +178,12 @@ std::string CareerManager::ForcedClanJoinMessageId() {
 }
 
 Ptr<PlayerCar> CareerManager::GetCurrentCar() const {
-  // TODO(CarRentManager): a rented car, built from the catalogue and its opponent car.
+  if (carRentManager && settings) {
+    if (Ptr<wire::RentCar> rented = carRentManager->GetCurrentSelectedRentCar();
+        rented && rented->OpponentCar()) {
+      return New<PlayerCar>(rented->OpponentCar(), settings->Cars(), 0);
+    }
+  }
   if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
   auto& cars = *settings->Profile()->PlayerCars;
   return cars.Count() > 0 ? cars.CurrentCar() : nullptr;

@@ -15,6 +15,7 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class CarRentManager;
 class EventRestrictions;
 class PlayerCar;
 class Settings;
@@ -61,9 +62,12 @@ class CareerManager : public Object {
 
   Inject<::Settings> settings{this};
   Inject<UIManager> uiManager{this};
+  Inject<::CarRentManager> carRentManager{this};
 
  private:
   std::string ProfileKey(const char* name) const;
+  void ShowBeforeMessage(Callback<> onClose);
+  void ShowEndMessage(bool won, Callback<> onClose);
 };
 
 namespace CareerStageExtenstion {

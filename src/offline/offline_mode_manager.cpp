@@ -47,6 +47,7 @@
 #include "offline/offline_settings.h"
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
+#include "offline/races/offline_car_rent_manager.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/races/offline_leaderboard_manager.h"
@@ -421,6 +422,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
   DependencyInjector::ReplaceComponent<InternalMailboxHelper>(New<OfflineInternalMailboxHelper>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
+  DependencyInjector::ReplaceComponent<CarRentManager>(New<OfflineCarRentManager>());
   DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
   DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<OfflinePrizeBoxManager>());
   DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());

@@ -1,5 +1,7 @@
 #include "race/modes/race_career.h"
 
+#include "ads/car_rent/car_rent_manager.h"
+
 #include "career/briefings/after_race_tips_screen.h"
 #include "career/career_screen.h"
 #include "core/log.h"
@@ -51,6 +53,7 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/codec.h"
 
@@ -123,15 +126,19 @@ Ptr<::PlayerCar> RaceCareer::GetPlayerCar() {
   return TwoCarRace::GetPlayerCar();
 }
 
+int32_t RaceCareer::RentCarId() {
+  Ptr<wire::RentCar> car =
+      DependencyInjector::Resolve<CarRentManager>()->GetCurrentSelectedRentCar();
+  return car ? car->RentCarId() : -1;
+}
+
 void RaceCareer::InitRace() {
   TwoCarRace::InitRace();
   if (Ptr<wire::CareerRaceInfo> info = RaceInfo(); info && info->HasSurface()) {
     Surface = info->Surface();
   }
   // TODO(CareerFunnelAnalytics): the race-loaded step with the stage and race from 1.
-  // TODO(CarRentManager): the chosen rent car's id; none until rent cars exist.
-  int32_t rentCarId = -1;
-  RequestsManager->StartRaceCareer(rentCarId, {{this, &RaceCareer::OnStartSuccess}},
+  RequestsManager->StartRaceCareer(RentCarId(), {{this, &RaceCareer::OnStartSuccess}},
                                    {{this, &RaceCareer::LoadLobby}});
 }
 
@@ -218,7 +225,7 @@ void RaceCareer::SendEndRace() {
   sentAtRealTime_ = RealTimeNow();
   DragPlayerController* c = PlayerController.get();
   bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
-  requests->EndRaceCareer(Token, RaceDetails, cheatWin, false, -1,
+  requests->EndRaceCareer(Token, RaceDetails, cheatWin, false, RentCarId(),
                           {{this, &RaceCareer::OnEndSuccess}}, {{this, &RaceCareer::LoadLobby}});
 }
 

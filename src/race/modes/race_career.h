@@ -66,6 +66,8 @@ class RaceCareer : public TwoCarRace {
   // After the stage rewards: a prize car is shown in the showroom, otherwise the career
   // screen opens on its race list. The race scene is gone by then, so this needs no race.
   static void OnMultiRewardPopupScreenClosed(const Ptr<wire::PrizeCar>& prizeCar);
+  // The rent car of this race for the start and end requests; -1 without one.
+  static int32_t RentCarId();
 
   void SceneInitialized() override;
   wire::Distance GetDistance() const override;

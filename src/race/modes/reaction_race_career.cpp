@@ -74,7 +74,7 @@ Ptr<wire::RaceDetails> ReactionRaceCareer::FillRaceDetails(float time, wire::Dis
 }
 
 void ReactionRaceCareer::PrematurelyQuitRace() {
-  RequestsManager->EndRaceCareer(Token, nullptr, false, true, -1,
+  RequestsManager->EndRaceCareer(Token, nullptr, false, true, RentCarId(),
                                  {{this,
                                    [this](Ptr<wire::CareerRaceEndResponse>) {
                                      // Without a run the race leads to the lobby.

@@ -1,0 +1,73 @@
+#include "ads/car_rent/car_rent_offer_screen.h"
+
+#include <utility>
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/settings.h"
+#include "services/analytics/data_science_analytics.h"
+#include "shop/goods/in_app_price_info_view.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/localization.h"
+#include "wire/GoodPrize.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseGood.h"
+
+REFLECT(CarRentOfferScreen, PlanimatedScreen, FIELD(brand), FIELD(model), FIELD(cogs),
+        FIELD(carImage), FIELD(bestUpgradesTxt), FIELD(price), METHOD(Buy));
+
+namespace {
+
+// The first car of the good's first prize.
+Ptr<wire::PrizeCar> FirstPrizeCar(const wire::PurchaseGood& good) {
+  if (!good.Prizes() || good.Prizes()->Count() == 0) return nullptr;
+  const Ptr<wire::GoodPrize>& first = (*good.Prizes())[0];
+  const Ptr<wire::Prize> prize = first ? first->Prize() : nullptr;
+  if (!prize || !prize->PrizeCars() || prize->PrizeCars()->Count() == 0) return nullptr;
+  return (*prize->PrizeCars())[0];
+}
+
+}  // namespace
+
+void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool wonRace,
+                              Callback<> onClosed) {
+  DependencyInjector::InjectObject(*this);
+  good_ = good;
+  wonRace_ = wonRace;
+  if (onClosed) OnClosed += {this, [onClosed] { onClosed.Fire(); }};
+  Ptr<wire::PrizeCar> prizeCar = good ? FirstPrizeCar(*good) : nullptr;
+  const auto& catalogue = settings ? settings->Cars() : nullptr;
+  Ptr<Cars::Car> car = prizeCar && catalogue ? catalogue->Item(prizeCar->CarId()) : nullptr;
+  if (!car) {
+    CloseScreen();
+    return;
+  }
+  if (dataScienceAnalytics)
+    dataScienceAnalytics->TrackGoodProductPopupShown(*good, Placement, true);
+  if (UiText* t = brand.get()) t->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  if (UiText* t = model.get()) t->SetText(car->ModelName());
+  const int32_t rank = prizeCar->PotentialRank();
+  if (UiText* t = cogs.get()) {
+    t->SetText(Format("{0}{1:0}", "^", rank));
+    t->GameObject()->SetActive(rank > 0);
+  }
+  if (SceneObject* mark = bestUpgradesTxt.get()) mark->SetActive(rank > 0);
+  if (InAppPriceInfoView* view = price.get()) view->Init(good);
+  if (UiPicture* picture = carImage.get(); picture && carAssetManager) {
+    if (Ptr<UiSprite> sprite = carAssetManager->GetRentCarSprite(car))
+      sprite->ApplyTo(picture);
+    else
+      CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(car));
+  }
+}
+
+void CarRentOfferScreen::Buy() {
+  if (!good_) return;
+  InAppPurchasingMediator::PurchaseCommonGood(good_, {{this, [this] { CloseScreen(); }}}, {});
+}
