@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_gem_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -471,8 +472,8 @@ void LobbyScreen::OpenPremiumShop() {
 }
 
 void LobbyScreen::OnShow() {
-  // TODO(AdGemManager): with CrossSessionData.AdgemInProgress set, claim the offer wall's
-  // reward (TryGetAdGemReward).
+  // A marked visit of the offer wall has its reward claimed.
+  DependencyInjector::Resolve<AdGemManager>()->TryGetAdGemReward();
   if (wasAlreadyShown_) {
     TryStartTutorial();
     lobbyRequestsManager->LobbySync(
