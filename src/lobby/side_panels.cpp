@@ -28,6 +28,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_manager.h"
+#include "teams/leaderboards/season_leaderboard_list.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/experiment_screen.h"
 #include "ui/screens/ui_manager.h"
@@ -66,8 +67,8 @@ REFLECT(LobbyCrewMechanic, Component, FIELD(icon), FIELD(progressBar), FIELD(pro
         FIELD(normalImageColor));
 REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
 REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(nameYearText),
-        FIELD(timeLeftText), OPTIONAL(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
-        FIELD(timeLeftTimer), FIELD(topRunningLine));
+        FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
+        FIELD(timeLeftTimer), FIELD(topRunningLine), FIELD(topEntryController));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
 REFLECT(LobbyFreeGift, Component, OPTIONAL(autoPosition), OPTIONAL(autoColor), FIELD(autoScale),
         METHOD(OnGiftClick));
@@ -581,7 +582,12 @@ std::vector<std::string> LobbySeasonLeaderboardTile::RunningTexts() const {
   UiRect* content = line ? line->ContentRoot() : nullptr;
   if (!content) return texts;
   for (const auto& child : content->GameObject()->Children()) {
-    if (auto* t = child->GetComponent<UiText>()) texts.push_back(t->Text());
+    if (auto* t = child->GetComponent<UiText>()) {
+      texts.push_back(t->Text());
+    } else if (auto* row = child->GetComponent<SeasonTileLeaderboardEntryController>()) {
+      const std::string rank = row->rankText ? row->rankText->Text() : "";
+      texts.push_back(rank + ". " + (row->nameText ? row->nameText->Text() : ""));
+    }
   }
   return texts;
 }
@@ -623,20 +629,20 @@ void LobbySeasonLeaderboardTile::Redraw(const Ptr<wire::SeasonLeaderboardRespons
   UiRect* content = line ? line->ContentRoot() : nullptr;
   if (line) line->GameObject()->SetActive(n > 0);
   if (n > 0 && content) {
-    // One label for the top text, then one per entry.
-    // TODO(SeasonTileLeaderboardEntryController): entry rows with the racer's flag and car.
-    auto add = [&](const std::string& name, const std::string& text, const char* type) {
-      Ptr<SceneObject> o = New<SceneObject>(name);
-      o->SetParent(content->GameObject());
-      o->AddComponent<UiRect>()->SetSize({10, 48});
-      auto label = o->AddComponent<UiText>();
-      label->SetType(type);
-      label->SetText(text);
-    };
-    add("Top", Localize("labelSeasonTop", n), "label");
-    for (int i = 0; i < n; ++i) {
-      const Ptr<wire::LeaderboardEntry>& e = (*board)[i];
-      if (e) add(std::to_string(i), Format("{0}. {1}", e->Rank(), e->Name()), "caption");
+    // A copy of the top text, then one of the entry row per entry.
+    if (UiText* top = topText.get()) {
+      Ptr<SceneObject> copy = Instantiate(*top->GameObject(), content->GameObject());
+      copy->SetName("Top");
+      copy->SetActive(true);
+      copy->GetComponent<UiText>()->SetText(Localize("labelSeasonTop", n));
+    }
+    if (SeasonTileLeaderboardEntryController* row = topEntryController.get()) {
+      for (int i = 0; i < n; ++i) {
+        Ptr<SceneObject> copy = Instantiate(*row->GameObject(), content->GameObject());
+        copy->SetName(std::to_string(i));
+        copy->SetActive(true);
+        copy->GetComponent<SeasonTileLeaderboardEntryController>()->Init((*board)[i]);
+      }
     }
     Log::Info(Format("STV lobby season leaderboard tile - count: {0} | child count : {1}", n,
                      static_cast<int>(content->GameObject()->Children().size())));

@@ -19,6 +19,7 @@
 class CrewManager;
 class LeaderboardManager;
 class RunningLine;
+class SeasonTileLeaderboardEntryController;
 class MechanicManager;
 class SeasonManager;
 class Timer;
@@ -248,10 +249,12 @@ class LobbySeasonLeaderboardTile : public LobbyTile {
   Ref<SceneObject> timeLeftRoot, prefixTimeLeftRoot;
   Ref<Timer> timeLeftTimer;
   Ref<RunningLine> topRunningLine;  // the top text and the entries run past in it
+  // Kept hidden: the running line's top text and rows are copies of them.
+  Ref<SeasonTileLeaderboardEntryController> topEntryController;
 
   void Init();
   void UpdateTile();
-  // The texts running past: the top text, then one per entry.
+  // The texts running past: the top text, then one per entry ("<rank>. <name>").
   std::vector<std::string> RunningTexts() const;
   // The standings last drawn; null while none is shown.
   const Ptr<wire::SeasonLeaderboardResponse>& Shown() const { return leaderboardResponse_; }

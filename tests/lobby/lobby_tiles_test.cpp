@@ -46,8 +46,10 @@
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "teams/leaderboards/season_leaderboard_list.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/canvas/running_line.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
@@ -74,6 +76,7 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
 #include "wire/PlacePrize.h"
@@ -1002,6 +1005,17 @@ TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
   ASSERT_GE(running.size(), static_cast<size_t>(shown + 1));
   EXPECT_EQ(running[0], Localize("labelSeasonTop", shown));
   EXPECT_EQ(running[1].substr(0, 3), "1. ");
+  // Each entry is a row: place, flag, name, team or club and season points.
+  SceneObject* first = board->topRunningLine->ContentRoot()->GameObject()->Find("0");
+  ASSERT_NE(first, nullptr);
+  auto* row = first->GetComponent<SeasonTileLeaderboardEntryController>();
+  ASSERT_NE(row, nullptr);
+  const Ptr<wire::LeaderboardEntry>& best = (*entries)[0];
+  EXPECT_EQ(row->nameText->Text(), best->Name());
+  EXPECT_FALSE(row->teamOrClanNameText->Text().empty());
+  EXPECT_EQ(row->seasonPointsText->Text(),
+            best->HasSeasonPoints() ? "ª" + std::to_string(best->SeasonPoints()) : "");
+  EXPECT_FALSE(board->topEntryController->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(board->TileName().empty());
   // The season that runs is not called over beside its own tile's countdown.
   const Ptr<wire::Season>& season = S().Profile()->Season;

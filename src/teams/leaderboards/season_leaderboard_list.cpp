@@ -275,6 +275,9 @@ void SeasonTileLeaderboardEntryController::Init(const Ptr<wire::LeaderboardEntry
       flag->SetPicture("");
   }
   SetText(rankText, e->HasRank() ? std::to_string(e->Rank()) : std::string());
+  // Names come from other players: plain text, markup in them draws nothing.
+  for (UiText* plain : {nameText.get(), teamOrClanNameText.get()})
+    if (plain) plain->rich = plain->codes = false;
   SetText(nameText, e->Name());
   if (e->HasTeamName())
     SetText(teamOrClanNameText, e->TeamName());
