@@ -117,10 +117,10 @@ class TeamsManager : public Object {
   void CheckTeamTournamentLeaderboard(Callback<EventLeaderboards> onSuccess, Callback<> onError);
   void FireTeamTournamentLeaderboardSuccess(EventLeaderboards entries);
   // The player's own team's entry and the list.
-  void TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
-                              const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
-                              const Ptr<List<wire::CarClassLevel>>& carLevels,
-                              LeaderboardCallback onSuccess, Callback<Failure> onFailure);
+  virtual void TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
+                                      const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
+                                      const Ptr<List<wire::CarClassLevel>>& carLevels,
+                                      LeaderboardCallback onSuccess, Callback<Failure> onFailure);
 
   static GameEventState GetTeamEventState(const Settings& settings, const GameEvent& gameEvent);
   static std::string GetTeamEventStateMessage(const Settings& settings, const GameEvent& gameEvent);

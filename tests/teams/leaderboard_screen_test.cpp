@@ -9,6 +9,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "teams/leaderboards/leaderboard_filter_screen.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
 
@@ -95,6 +99,99 @@ TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
   EXPECT_TRUE(lastShown);
   // The player's row stays as it was: this reply names no player and the player is not in it.
   EXPECT_FALSE(board->playerEntryGO->ActiveSelf());
+}
+
+TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsItAsItWas) {
+  LeaderboardFilterData& filter = VMLeaderboard::FilterData();
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  // The board starts on the classes of the current car's level.
+  ASSERT_TRUE(filter.FilterClasses() && !filter.FilterClasses()->empty());
+  EXPECT_TRUE(board->TopPanelCustomButtonHightlighted());
+  auto openFilter = [&]() -> VMLeaderboardFilterScreen* {
+    TopPanel* panel = Ui().GetTopPanel();
+    if (!panel || !panel->customButton) return nullptr;
+    Click(panel->customButton->GameObject());
+    VMLeaderboardFilterScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<VMLeaderboardFilterScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  };
+  auto backOnBoard = [&] {
+    return Until([&] {
+      return !Ui().GetScreen<VMLeaderboardFilterScreen>() && board->Shown() && !board->Loading();
+    });
+  };
+  VMLeaderboardFilterScreen* screen = openFilter();
+  ASSERT_NE(screen, nullptr);
+  const auto& items = screen->Items();
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_FALSE(items[0].classTier || items[1].classTier);
+  EXPECT_FALSE(items[1].selected);
+  // The level's classes are marked; a press on a class turns its mark over.
+  const auto marked =
+      std::count_if(items.begin(), items.end(), [](const auto& i) { return i.selected; });
+  EXPECT_EQ(marked, filter.FilterClasses()->Count());
+  const size_t last = items.size() - 1;
+  const ClassTier chosen = *items[last].classTier;
+  const bool wasMarked = items[last].selected;
+  Click(items[last].object.get());
+  Frames(10);
+  EXPECT_NE(items[last].selected, wasMarked);
+  EXPECT_NE(items[last].object->Find("Mark")->ActiveSelf(), wasMarked);
+  // Back keeps the filter as it was.
+  const int before = filter.FilterClasses()->Count();
+  Escape();
+  ASSERT_TRUE(backOnBoard());
+  EXPECT_EQ(filter.FilterClasses()->Count(), before);
+  EXPECT_TRUE(filter.FilterByCarLevel);
+
+  // Only the chosen class: unmark the rest, then Apply.
+  screen = openFilter();
+  ASSERT_NE(screen, nullptr);
+  for (size_t i = 2; i < screen->Items().size(); ++i) {
+    const auto& item = screen->Items()[i];
+    if (item.selected != (item.classTier && *item.classTier == chosen)) {
+      Click(item.object.get());
+      Frames(4);
+    }
+  }
+  Click(screen->GameObject()->Find("Button-Apply"));
+  ASSERT_TRUE(backOnBoard());
+  ASSERT_EQ(filter.FilterClasses()->Count(), 1);
+  EXPECT_EQ((*filter.FilterClasses())[0]->CarClass(), chosen.carClass);
+  EXPECT_EQ((*filter.FilterClasses())[0]->Tier(), chosen.tier);
+  EXPECT_FALSE(filter.FilterCarId());
+  EXPECT_FALSE(filter.FilterByCarLevel);
+
+  // The current car by keys: its item, then Return.
+  screen = openFilter();
+  ASSERT_NE(screen, nullptr);
+  Ui().InputModule()->SetSelected(screen->Items()[1].object.get());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(backOnBoard());
+  EXPECT_TRUE(filter.FilterCarId());
+  EXPECT_FALSE(filter.FilterClasses());
+  EXPECT_TRUE(board->TopPanelCustomButtonHightlighted());
+
+  // All classes: no filter at all.
+  screen = openFilter();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Items()[1].selected);
+  Click(screen->Items()[0].object.get());
+  ASSERT_TRUE(backOnBoard());
+  EXPECT_FALSE(filter.FilterCarId());
+  ASSERT_TRUE(filter.FilterClasses());
+  EXPECT_TRUE(filter.FilterClasses()->empty());
+  EXPECT_FALSE(board->TopPanelCustomButtonHightlighted());
+
+  // The filter lives for the run: later tests start as the game does.
+  filter.SetFilterCarId(std::nullopt);
+  filter.SetFilterClasses(nullptr);
+  filter.FilterByCarLevel = true;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "offline/teams/offline_teams_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "net/client_server_exception.h"
@@ -8,6 +9,7 @@
 #include "offline/offline_settings.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "teams/team_rank_data.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
@@ -31,6 +33,8 @@
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamEventUnregisterResponse.h"
 #include "wire/TeamJoinResponse.h"
+#include "wire/TeamLeaderboardEntry.h"
+#include "wire/TeamLeagueRank.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
@@ -136,26 +140,29 @@ Ptr<wire::Team> OfflineTeamsManager::CreateTeamThriftObject(
   return team;
 }
 
+Ptr<wire::ShortTeam> OfflineTeamsManager::ShortTeamOf(const wire::Team& team) {
+  auto item = New<wire::ShortTeam>();
+  item->SetId(team.Id());
+  item->SetName(team.Name());
+  item->SetRating(team.Rating());
+  item->SetMemberRestriction(team.MemberRestriction());
+  item->SetLogo(team.Logo());
+  item->SetBonuses(team.Bonuses());
+  int32_t members = 0;
+  if (team.EventMembers()) {
+    for (const auto& info : *team.EventMembers()) {
+      if (info && info->Members()) members += static_cast<int32_t>(info->Members()->size());
+    }
+  }
+  item->SetMembersQty(members);
+  return item;
+}
+
 template <class Keep>
 Ptr<List<Ptr<wire::ShortTeam>>> OfflineTeamsManager::Refill(Keep keep) {
   shortTeamsList_->clear();
   for (const Ptr<wire::Team>& team : *teamsList_) {
-    if (!keep(*team)) continue;
-    auto item = New<wire::ShortTeam>();
-    item->SetId(team->Id());
-    item->SetName(team->Name());
-    item->SetRating(team->Rating());
-    item->SetMemberRestriction(team->MemberRestriction());
-    item->SetLogo(team->Logo());
-    item->SetBonuses(team->Bonuses());
-    int32_t members = 0;
-    if (team->EventMembers()) {
-      for (const auto& info : *team->EventMembers()) {
-        if (info && info->Members()) members += static_cast<int32_t>(info->Members()->size());
-      }
-    }
-    item->SetMembersQty(members);
-    shortTeamsList_->Add(item);
+    if (keep(*team)) shortTeamsList_->Add(ShortTeamOf(*team));
   }
   return shortTeamsList_;
 }
@@ -297,6 +304,55 @@ void OfflineTeamsManager::TeamChatSend(const std::string&, TeamChat*, ChatCallba
   response->SetSession(wire::Bytes{0, 1, 2, 3});
   response->SetSessionSignature(wire::Bytes{0, 1, 2, 3});
   onSuccess.Fire(response);
+}
+
+void OfflineTeamsManager::TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
+                                                 const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
+                                                 const Ptr<List<wire::CarClassLevel>>& carLevels,
+                                                 LeaderboardCallback onSuccess, Callback<Failure>) {
+  // The best rating first; equals keep the list's order.
+  std::vector<size_t> order(teamsList_->size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const int32_t ra = (*teamsList_)[a]->Rating(), rb = (*teamsList_)[b]->Rating();
+    return ra != rb ? ra > rb : a < b;
+  });
+  std::vector<Ptr<wire::Team>> ranked;
+  for (size_t i : order) ranked.push_back((*teamsList_)[i]);
+  const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
+  const int64_t ownTeam = profile && profile->HasTeam() ? profile->TeamId() : 0;
+  auto matches = [&](const wire::Team& team) {
+    if (teamName && !teamName->empty() && team.Name().find(*teamName) == std::string::npos)
+      return false;
+    if (ranks && !ranks->empty()) {
+      const TeamRankData rank = TeamRankData::GetTeamRank(team.Rating(), settings.get());
+      const bool black = rank.League == wire::TeamLeague::BLACK;
+      if (std::none_of(ranks->begin(), ranks->end(), [&](const Ptr<wire::TeamLeagueRank>& r) {
+            return r && r->League() == rank.League && (black || r->Level() == rank.Level);
+          }))
+        return false;
+    }
+    if (carLevels && !carLevels->empty()) {
+      const auto& r = team.MemberRestriction();
+      const wire::CarClassLevel level = r ? r->MinLevel() : wire::CarClassLevel::D;
+      if (std::find(carLevels->begin(), carLevels->end(), level) == carLevels->end()) return false;
+    }
+    return true;
+  };
+  auto teams = New<List<Ptr<wire::TeamLeaderboardEntry>>>();
+  Ptr<wire::TeamLeaderboardEntry> own;
+  int64_t position = 0;
+  for (const Ptr<wire::Team>& team : ranked) {
+    ++position;
+    const bool isOwn = team->Id() == ownTeam, listed = matches(*team);
+    if (!isOwn && !listed) continue;
+    auto entry = New<wire::TeamLeaderboardEntry>();
+    entry->SetPosition(position);
+    entry->SetTeam(ShortTeamOf(*team));
+    if (isOwn) own = entry;
+    if (listed && teams->size() < static_cast<size_t>(TEAMS_REQUEST_SIZE)) teams->Add(entry);
+  }
+  onSuccess.Fire(own, teams);
 }
 
 void OfflineTeamsManager::TeamGetActiveBonuses(const ::Profile&, BonusesCallback onSuccess,

@@ -35,6 +35,13 @@ class OfflineTeamsManager : public TeamsManager {
   void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
                     Callback<Failure> onFailure) override;
 
+  // The teams by rating, the best first, narrowed by name, rank and the lowest class they ask
+  // for (an empty list narrows nothing); the player's own team apart.
+  void TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
+                              const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
+                              const Ptr<List<wire::CarClassLevel>>& carLevels,
+                              LeaderboardCallback onSuccess, Callback<Failure> onFailure) override;
+
   // Three team events of a coming tournament (two open, one the team's rank does not reach);
   // registering holds the team in one event, and leaving frees it.
   void TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>& playerCar,
@@ -60,6 +67,7 @@ class OfflineTeamsManager : public TeamsManager {
                                 Callback<Failure> onFailure) override;
 
  private:
+  static Ptr<wire::ShortTeam> ShortTeamOf(const wire::Team& team);
   template <class Keep>
   Ptr<List<Ptr<wire::ShortTeam>>> Refill(Keep keep);
   void ApplyProfile(const Ptr<wire::Profile>& update);

@@ -13,7 +13,9 @@
 #include "player/player_cars.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "teams/leaderboards/leaderboard_manager.h"
+#include "teams/leaderboards/team_leaderboard_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
@@ -259,13 +261,12 @@ void VMLeaderboard::OnSelectDistance(wire::Distance distance) {
 }
 
 void VMLeaderboard::OnControlCarsFilterReceived() {
-  // TODO(VMLeaderboardFilterScreen): open the filter screen; it reloads this board on closing.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  // The board loads again when it shows after the filter screen.
+  uiManager->Open<VMLeaderboardFilterScreen>();
 }
 
 void VMLeaderboard::OnTeamLeadboardClicked() {
-  // TODO(TeamLeaderboardController): open the team leaderboard.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  uiManager->Open<TeamLeaderboardController>();
 }
 
 void VMLeaderboard::OnTeamEventStandingClicked() {

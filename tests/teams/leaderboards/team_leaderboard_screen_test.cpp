@@ -1,0 +1,249 @@
+// The team rankings as the offline player opens them from the rankings: the ranked teams with
+// their places, the name search and its rules, the filter of classes and league ranks, the
+// player's own team in its own row, and a team's card from a row, by mouse and by keys.
+#include "teams/leaderboards/team_leaderboard_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/leaderboards/leaderboard_screen.h"
+#include "teams/leaderboards/team_leaderboard_filters_screen.h"
+#include "teams/screens/team_info_screen.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Price.h"
+#include "wire/ShortTeam.h"
+#include "wire/Team.h"
+#include "wire/TeamLeaderboardEntry.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
+#include "wire/TeamLeagueRank.h"
+
+namespace {
+
+class TeamLeaderboardScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  template <class T>
+  T* Shown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  // From the lobby's rankings, by their team rankings button.
+  TeamLeaderboardController* Open() {
+    Ui().Open<VMLeaderboard>();
+    auto* board = Shown<VMLeaderboard>();
+    if (!board) return nullptr;
+    Press(board->GameObject()->Find("Side/Button-TeamRankings"));
+    auto* teams = Shown<TeamLeaderboardController>();
+    EXPECT_TRUE(teams && Until([&] { return !teams->Searching(); }));
+    return teams;
+  }
+  void Press(SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    Click(o);
+    Frames(20);
+  }
+  void TypeInto(UiInputField* field, const std::string& text) {
+    Press(field->GameObject());
+    EXPECT_TRUE(field->Editing());
+    field->SetText("");
+    field->Type(text);
+  }
+  static std::vector<std::string> Names(TeamLeaderboardController* teams) {
+    std::vector<std::string> names;
+    for (auto* row : teams->Rows()) names.push_back(row->nameLabel->Text());
+    return names;
+  }
+  static bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+  static Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+};
+
+}  // namespace
+
+TEST(TeamLeaderboardFilterTest, ChoicesBecomeTheRequestsRanksAndLevels) {
+  TeamLeaderboardFilter filter;
+  // Everything is chosen at first: nine levels and thirteen ranks, black last and alone.
+  EXPECT_EQ(filter.SelectedCarClassLevels().size(), 9u);
+  ASSERT_EQ(filter.SelectedTeamLeagueRanks().size(), 13u);
+  EXPECT_EQ(filter.SelectedTeamLeagueRanks().back(), 12);
+  EXPECT_FALSE(filter.IsEmpty());
+  filter.Clear();
+  EXPECT_TRUE(filter.IsEmpty());
+  EXPECT_TRUE(filter.GetCarClassLevels()->empty());
+  EXPECT_TRUE(filter.GetTeamLeagueRanks()->empty());
+
+  EXPECT_EQ(TeamLeaderboardFilter::RankIndex(wire::TeamLeague::GOLD, wire::TeamLeagueLevel::TWO),
+            7);
+  EXPECT_EQ(TeamLeaderboardFilter::RankIndex(wire::TeamLeague::BLACK, wire::TeamLeagueLevel::ONE),
+            12);
+  filter.SelectedTeamLeagueRanks() = {7, 12};
+  filter.SelectedCarClassLevels() = {2, 8};
+  const auto ranks = filter.GetTeamLeagueRanks();
+  ASSERT_EQ(ranks->size(), 2u);
+  EXPECT_EQ((*ranks)[0]->League(), wire::TeamLeague::GOLD);
+  EXPECT_EQ((*ranks)[0]->Level(), wire::TeamLeagueLevel::TWO);
+  EXPECT_EQ((*ranks)[1]->League(), wire::TeamLeague::BLACK);
+  EXPECT_EQ((*ranks)[1]->Level(), wire::TeamLeagueLevel::ONE);
+  const auto levels = filter.GetCarClassLevels();
+  EXPECT_EQ(levels->Items(),
+            (std::vector<wire::CarClassLevel>{wire::CarClassLevel::B, wire::CarClassLevel::S1}));
+  // The lists are refilled, not added to.
+  EXPECT_EQ(filter.GetCarClassLevels()->size(), 2u);
+  EXPECT_EQ(filter.GetCarClassLevels().get(), levels.get());
+}
+
+TEST_F(TeamLeaderboardScreenTest, TheTeamsShowInPlaceOrderAndTheNameSearchKeepsToItsRules) {
+  ASSERT_FALSE(Player()->HasTeam());
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  EXPECT_FALSE(teams->TopPanelCustomButtonHightlighted());
+  std::vector<TeamLeaderboardItemSubcontroller*> rows = teams->Rows();
+  ASSERT_EQ(rows.size(), 9u);
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i]->teamPositionLabel->Text(), std::to_string(i + 1));
+  EXPECT_EQ(rows.front()->nameLabel->Text(), "Team 1");
+  // A player without a team has no row of his own.
+  EXPECT_FALSE(teams->playerTeamItemRoot->ActiveSelf());
+  EXPECT_TRUE(teams->teamsWithoutPlayerTeamRoot->ActiveSelf());
+  EXPECT_FALSE(teams->teamsWithPlayerTeamRoot->ActiveSelf());
+
+  // A name with blanks around it is trimmed; a short or odd one is refused and the rows stay.
+  TypeInto(teams->filterTeamNameInput.get(), "  Team 3  ");
+  Press(teams->GameObject()->Find("SearchRow/Button-Search"));
+  ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
+  EXPECT_EQ(Names(teams), std::vector<std::string>{"Team 3"});
+  for (const char* refused : {"ab", "Team<3>"}) {
+    TypeInto(teams->filterTeamNameInput.get(), refused);
+    Press(teams->GameObject()->Find("SearchRow/Button-Search"));
+    EXPECT_TRUE(Ticked("labelTeamSearchName")) << refused;
+    EXPECT_EQ(Names(teams), std::vector<std::string>{"Team 3"}) << refused;
+  }
+  // A name no team has: the ticker, and the last rows stay.
+  TypeInto(teams->filterTeamNameInput.get(), "Nobody here");
+  Press(teams->GameObject()->Find("SearchRow/Button-Search"));
+  ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
+  EXPECT_EQ(Names(teams), std::vector<std::string>{"Team 3"});
+  // An empty name searches without a name.
+  TypeInto(teams->filterTeamNameInput.get(), "");
+  Press(teams->GameObject()->Find("SearchRow/Button-Search"));
+  ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
+  EXPECT_EQ(teams->Rows().size(), 9u);
+
+  // A row opens the team's card; back returns to the rankings.
+  Press(teams->Rows()[1]->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Team() != nullptr; }));
+  EXPECT_EQ(info->Team()->Name(), "Team 2");
+  Escape();
+  EXPECT_EQ(Shown<TeamLeaderboardController>(), teams);
+}
+
+TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt) {
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  auto openFilter = [&] {
+    // A ticker runs over the top bar: the filter button is pressed once it has gone.
+    EXPECT_TRUE(Until([] {
+      auto tickers = DependencyInjector::Resolve<TickersManager>();
+      Ticker* shown = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+      return tickers->Count() == 0 && !(shown && shown->GameObject()->ActiveSelf());
+    }));
+    TopPanel* panel = Ui().GetTopPanel();
+    EXPECT_TRUE(panel && panel->customButton && panel->customButton->GameObject()->ActiveSelf());
+    if (panel && panel->customButton) Press(panel->customButton->GameObject());
+    return Shown<TeamLeaderboardFiltersController>();
+  };
+  auto* filter = openFilter();
+  ASSERT_NE(filter, nullptr);
+  // A new screen starts with nothing chosen.
+  for (const auto& mark : filter->CarClassLevelSelectionRoots()) EXPECT_FALSE(mark->ActiveSelf());
+  ASSERT_EQ(filter->CarClassLevelSelectionRoots().size(), 9u);
+  ASSERT_EQ(filter->TeamLeagueRankSelectionRoots().size(), 13u);
+  // Gold 2 alone: the offline teams are all bronze 1.
+  SceneObject* gold2 = filter->GameObject()->Find("Panel/Ranks/Rank-7");
+  Press(gold2);
+  EXPECT_TRUE(filter->TeamLeagueRankSelectionRoots()[7]->ActiveSelf());
+  Press(filter->GameObject()->Find("Button-Save"));
+  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
+  EXPECT_EQ(teams->Filter()->SelectedTeamLeagueRanks(), std::vector<int32_t>{7});
+  EXPECT_TRUE(teams->TopPanelCustomButtonHightlighted());
+  EXPECT_TRUE(Ticked("labelTeamSearchName"));
+  EXPECT_EQ(teams->Rows().size(), 9u);
+
+  // Bronze 1 and class D instead: every offline team.
+  filter = openFilter();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_TRUE(filter->TeamLeagueRankSelectionRoots()[7]->ActiveSelf());
+  Press(gold2 = filter->GameObject()->Find("Panel/Ranks/Rank-7"));
+  Press(filter->GameObject()->Find("Panel/Ranks/Rank-0"));
+  Press(filter->GameObject()->Find("Panel/Levels/Level-0"));
+  Press(filter->GameObject()->Find("Button-Save"));
+  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
+  EXPECT_EQ(teams->Filter()->SelectedTeamLeagueRanks(), std::vector<int32_t>{0});
+  EXPECT_EQ(teams->Filter()->SelectedCarClassLevels(), std::vector<int32_t>{0});
+  EXPECT_EQ(teams->Rows().size(), 9u);
+
+  // Back clears the whole filter, marks and all.
+  filter = openFilter();
+  ASSERT_NE(filter, nullptr);
+  Press(filter->GameObject()->Find("Panel/Levels/Level-2"));
+  Escape();
+  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  EXPECT_TRUE(teams->Filter()->IsEmpty());
+  EXPECT_FALSE(teams->TopPanelCustomButtonHightlighted());
+}
+
+TEST_F(TeamLeaderboardScreenTest, APlayersOwnTeamHasItsOwnRowAndTheKeysOpenIt) {
+  auto offline = DependencyInjector::Resolve<TeamsManager>();
+  bool joined = false;
+  Ptr<Object> owner = New<Object>();
+  offline->TeamJoin(Player().get(), 4, nullptr, {{owner, [&](Ptr<wire::Team>) { joined = true; }}},
+                    {});
+  ASSERT_TRUE(Until([&] { return joined && Player()->HasTeam(); }));
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  ASSERT_TRUE(teams->playerTeamItemRoot->ActiveSelf());
+  EXPECT_TRUE(teams->teamsWithPlayerTeamRoot->ActiveSelf());
+  EXPECT_FALSE(teams->teamsWithoutPlayerTeamRoot->ActiveSelf());
+  EXPECT_EQ(teams->playerTeamItemSubcontroller->nameLabel->Text(), "Team 4");
+  EXPECT_EQ(teams->playerTeamItemSubcontroller->teamPositionLabel->Text(), "4");
+  EXPECT_EQ(teams->Rows().size(), 9u);
+
+  // By keys: down from the name field onto the list, then on to the player's own row.
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  SceneObject* own = teams->playerTeamItemSubcontroller->GameObject();
+  for (int i = 0; i < 30 && selected() != own; ++i) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(selected(), own);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Team() != nullptr; }));
+  EXPECT_EQ(info->Team()->Id(), 4);
+  Escape();
+  EXPECT_EQ(Shown<TeamLeaderboardController>(), teams);
+}
