@@ -130,6 +130,9 @@ class DragRealtimeGameManager : public AbstractRealtimeGameManager {
 //   `tests/realtime/` runs two real endpoints and a master stand-in on loopback, whose relay can
 //   lose, delay and repeat packets: the datagrams the test marks, chosen by their number, so what
 //   the links send by the clock (acknowledgements, pings, resends) never shifts the faults.
+//   `realtime_match_processes_test.cpp` there races two client processes against each other
+//   through the test game server (`tests/server/realtime_server.py`: the search, bets, start,
+//   results, and the master server with a relay that loses, repeats and delays datagrams).
 // - The match services (`DragRealtimeGameManager`, `DragSearchOpponentManager`, and the drift ones
 //   in `src/drift/`) repeat their search and end requests on an `AttempsTimerExtended` (0.5 s, 60
 //   attempts), one request of an operation in the client's queue at a time. Offline mode replaces

@@ -5,7 +5,9 @@ It speaks the framed secure transport (RSA handshake, resume, RC4 variant with H
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car and completed tutorials from
 records that it generates at start with `thrift --gen py` from the interface files, the
-network time over SNTP, and the terms of use and privacy policy pages over HTTP. It shares no
+network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
+matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
+named in the deployment's "realtime" section). It shares no
 code with the client: everything below is written from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
@@ -20,6 +22,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
+    relay direct on|off        the master server answers direct introductions (default on)
+    relay drop|repeat N        the relay loses (sends twice) every Nth datagram of each sender
+    relay delay N MS           the relay holds every Nth datagram of each sender MS ms
+    relay clear | relay stats  no more relay faults; the relay's counters
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     quit                       stop the server
@@ -56,6 +62,9 @@ import lz4.block
 from cryptography.hazmat.primitives import hashes
 from cryptography.hazmat.primitives.asymmetric import padding, rsa
 from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import realtime_server  # noqa: E402
 
 OP_LOGIN = 0
 OP_SYNC = 1
@@ -133,7 +142,8 @@ STARTING_PREMIUM = 25
 NOT_ENOUGH_PREMIUM = 13
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
-                "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2")}
+                "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
+                **realtime_server.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -359,7 +369,7 @@ class Drop(Exception):
     """Ends the connection without a word."""
 
 
-class Handler(socketserver.BaseRequestHandler):
+class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -690,7 +700,8 @@ class Handler(socketserver.BaseRequestHandler):
             fields["config"] = r.make("Config", version=v["config"], network=network,
                                       sessionMaxLifeTimeInSeconds=3600,
                                       sessionExpirationTimeInSeconds=1800,
-                                      newPlayerSelectableCars=NEW_PLAYER_CARS)
+                                      newPlayerSelectableCars=NEW_PLAYER_CARS,
+                                      realtimeConnectionConfig=realtime_server.connection_config(r))
         if (req.carVersion or 0) < v["cars"]:
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
@@ -1056,7 +1067,8 @@ class GameServer:
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
-                  OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses"}
+                  OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
+                  **realtime_server.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -1076,6 +1088,8 @@ class GameServer:
         # The publisher's terms of use and privacy policy, which the game opens in a browser.
         http.server.ThreadingHTTPServer.daemon_threads = True
         self.pages = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
+        # The hole-punch master server of real-time matches, with its relay.
+        self.master = realtime_server.MasterServer()
         self.write_deployment(args.deployment)
 
     @staticmethod
@@ -1105,9 +1119,10 @@ class GameServer:
                 "server_public_key: \"%s\"\n"
                 "time_servers:\n  - \"127.0.0.1:%d\"\n"
                 "terms_url: \"http://127.0.0.1:%d/terms\"\n"
-                "privacy_url: \"http://127.0.0.1:%d/privacy\"\n") % (
+                "privacy_url: \"http://127.0.0.1:%d/privacy\"\n"
+                "realtime:\n  master: \"127.0.0.1:%d\"\n  app_id: \"strevotest\"\n") % (
                     blob, self.sntp.getsockname()[1], self.pages.server_address[1],
-                    self.pages.server_address[1])
+                    self.pages.server_address[1], self.master.port())
         with open(path, "w") as f:
             f.write(text)
 
@@ -1156,6 +1171,7 @@ class GameServer:
         threading.Thread(target=self.control.serve_forever, daemon=True).start()
         threading.Thread(target=self.serve_time, daemon=True).start()
         threading.Thread(target=self.pages.serve_forever, daemon=True).start()
+        threading.Thread(target=self.master.run, daemon=True).start()
         threading.Thread(target=self.watch_parent, daemon=True).start()
         print("READY %d %d" % (self.tcp.server_address[1], self.control.server_address[1]),
               flush=True)
@@ -1238,6 +1254,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["versions"] = st.versions
                     reply["requests"] = [dict(r) for r in st.requests]
                     reply["sessions"] = len(st.sessions)
+                elif cmd == "relay":
+                    reply.update(game.master.control(rest or ["stats"]))
                 elif cmd == "quit":
                     game.stop()
                 else:

@@ -1,0 +1,551 @@
+// Two real clients race each other through the test game server and its master server, each a
+// process of its own: this test binary run again as one player ("the client" below). Each
+// client signs in, searches in the mode, is paired with the other, exchanges bets, connects
+// its peer link through the master server, races with the keys a player uses and reports what
+// its result screen says. Then the same with the relay losing, repeating and delaying
+// datagrams, and with one client killed in mid-race.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "../race/race_scene_fixture.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/car_drift_race.h"
+#include "core/settings/options.h"
+#include "core/time/time_manager.h"
+#include "car_scene/car_realtime_opponent.h"
+#include "core/application_event_dispatcher.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
+#include "drift/track/drift_ghost_run.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/physics/physics_world.h"
+#include "net/client.h"
+#include "net/test_server.h"
+#include "platform/deployment.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/results/race_statistics.h"
+#include "realtime/network_connector.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "realtime/race_real_time.h"
+#include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_manager.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtimeRaceEndRequest.h"
+#include "wire/DriftRealtimeSearchOpponentRequest.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/DriftRealtimeResult.h"
+#include "wire/LoginRequest.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRequestType.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
+#include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/SimpleRealtimeRaceEndRequest.h"
+#include "wire/SimpleRealtimeSearchOpponentRequest.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/Tuple4Q.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using State = RaceRealTime::RealtimeRaceState;
+
+// What a client reports, one "key value" a line.
+using Report = std::map<std::string, std::string>;
+
+Report ReadReport(const fs::path& path) {
+  Report report;
+  std::ifstream in(path);
+  std::string key, value;
+  while (in >> key >> value) report[key] = value;
+  return report;
+}
+
+// The role of this process when the match test started it: empty otherwise.
+std::string Role(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// ------------------------------------------------------------------------------------------------
+// The client.
+
+class RealtimeMatchClient : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    if (Role("STREVO_MATCH_DEPLOYMENT").empty()) GTEST_SKIP() << "started by the match test";
+    RaceSceneTest::SetUp();
+    mode_ = Role("STREVO_MATCH_MODE");
+    out_ = Role("STREVO_MATCH_OUT");
+    // A world of rigid bodies, as the game runs: the opponent's car moves in it.
+    world_ = PhysicsWorld::Open();
+    world_->Attach(runtime_);
+    // The offline world gives the player's garage; the match services go to the server.
+    platform::SetCurrentDeployment(
+        platform::Deployment::Load(Role("STREVO_MATCH_DEPLOYMENT")));
+    ::Options::SetHost(Role("STREVO_MATCH_HOST"));
+    DependencyInjector::ReplaceComponent<Client>(New<Client>());
+    DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(New<DragRealtimeGameManager>());
+    DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(
+        New<DragSearchOpponentManager>());
+    DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(
+        New<DriftRealtimeGameManager>());
+    DependencyInjector::ReplaceComponent<DriftSearchOpponentManager>(
+        New<DriftSearchOpponentManager>());
+    link_ = DependencyInjector::Resolve<NetworkConnector>();
+    link_->SetMasterServer(std::nullopt);
+    // What the server's synced configuration says of the link (the offline world has none).
+    link_->enableTunnel = true;
+    link_->maxConnectAttempts = 2;
+    // At most twice real time, so that both players' races overlap on the wall clock whatever
+    // either machine's speed; the peer link's time-outs run on it.
+    pacer_ = New<Object>();
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
+        {Keep{pacer_}, [this](float) {
+           const auto next = lastFrame_ + std::chrono::microseconds(8333);
+           std::this_thread::sleep_until(next);
+           lastFrame_ = std::chrono::steady_clock::now();
+         }};
+  }
+  void TearDown() override {
+    if (out_.empty()) return;
+    link_->Stop();
+    platform::SetCurrentDeployment(std::nullopt);
+    RaceSceneTest::TearDown();
+    world_ = nullptr;
+  }
+
+  void Note(const std::string& key, const std::string& value) {
+    std::ofstream(out_, std::ios::app) << key << ' ' << value << '\n';
+  }
+  template <class T>
+  void Note(const std::string& key, T value) {
+    Note(key, std::to_string(value));
+  }
+
+  // Runs frames until `done`, at most `seconds` of virtual time.
+  bool During(float seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  // A new account on the server, which the offline player's profile then stands for.
+  void SignIn() {
+    Ptr<Client> client = DependencyInjector::Resolve<Client>();
+    auto request = New<wire::LoginRequest>();
+    const std::string password = "match-" + std::to_string(getpid());
+    request->SetPassword(wire::Bytes(password.begin(), password.end()));
+    int64_t user = 0;
+    client->Login(request,
+                  {{pacer_, [&](int64_t id, std::string, bool, std::string) { user = id; }}}, {},
+                  {});
+    ASSERT_TRUE(During(20, [&] { return user != 0; }));
+    Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->SetId(user);
+    profile->SetPasswordHash(password);
+    Note("user", user);
+  }
+
+  // The search, until the peer link to the other player is up.
+  void Find(AbstractSearchOpponentManager& search) {
+    std::string connected;
+    bool failed = false;
+    search.SetOnConnected({{pacer_, [&](std::string token) { connected = token; }}});
+    search.SetOnDisconnected({{pacer_, [&] { failed = true; }}});
+    search.SendSearchOpponentRequest({}, {{pacer_, [&] { failed = true; }}});
+    ASSERT_TRUE(During(60, [&] { return failed || (!connected.empty() && link_->Connected()); }));
+    ASSERT_FALSE(failed);
+    Note("token", connected);
+    Note("tunnelled", link_->IsTunnelledConnection() ? 1 : 0);
+  }
+
+  // One round of bets: the host calls at once; the guest waits for its turn, then calls.
+  void Bet(AbstractRealtimeGameManager& game, const std::string& token) {
+    Ptr<wire::RealtimeBetStatus> status;
+    auto ask = [&](wire::RealtimeBetRequestType type) {
+      status = nullptr;
+      game.SendBetRequest(type, token,
+                          {{pacer_, [&](Ptr<wire::SimpleRealtimeBetResponse> r) {
+                              status = r ? r->BetStatus() : nullptr;
+                            }}});
+      return During(10, [&] { return status != nullptr; });
+    };
+    for (int i = 0; i < 60; ++i) {
+      ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+      if (status->State() != wire::RealtimeBetState::OPPONENT_TURN) break;
+      During(0.5f, [] { return false; });
+    }
+    ASSERT_NE(status->State(), wire::RealtimeBetState::OPPONENT_TURN);
+    if (status->State() != wire::RealtimeBetState::START_RACE) {
+      ASSERT_TRUE(ask(wire::RealtimeBetRequestType::CALL));
+    }
+    for (int i = 0; i < 60 && status->State() != wire::RealtimeBetState::START_RACE; ++i) {
+      During(0.5f, [] { return false; });
+      ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+    }
+    ASSERT_EQ(status->State(), wire::RealtimeBetState::START_RACE);
+    Note("bank", status->Bank() ? status->Bank()->Cash() : 0);
+  }
+
+  void RaceDrag() {
+    auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+    Find(*DependencyInjector::Resolve<DragSearchOpponentManager>());
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(game->BotRace);
+    Bet(*game, link_->ConnectionToken());
+    if (HasFatalFailure()) return;
+    RaceRealTime* race = LoadRace<RaceRealTime>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(During(60, [&] { return race->raceState >= State::Precountdown; }));
+    CarRealTimeOpponent* ghost = race->RaceCarRealTimeOpponent();
+    ASSERT_NE(ghost, nullptr);
+    float ghostFurthest = 0;
+    bool noted = false, goneAtFinish = false, finished = false;
+    DriveByKeys(race, [&] {
+      ghostFurthest = std::max(ghostFurthest, ghost->TrackPosition());
+      if (!noted && race->raceState == State::Started) {
+        noted = true;
+        Note("racing", 1);
+      }
+      if (!finished && race->raceState == State::Finished) {
+        finished = true;
+        goneAtFinish = race->opponentDisconnected;
+      }
+      return race->ResultShown();
+    });
+    ASSERT_TRUE(race->ResultShown());
+    Note("winner", race->PlayerStatistics->Winner ? 1 : 0);
+    Note("own_ms", static_cast<int>(race->PlayerStatistics->Time * 1000 + 0.5f));
+    Note("opponent_ms", static_cast<int>(race->OpponentStatistics->Time * 1000 + 0.5f));
+    // Whether the opponent had gone when the player crossed the line (the other client ends
+    // once it has its own result, which may come first).
+    Note("opponent_gone", goneAtFinish ? 1 : 0);
+    Note("ghost_m", static_cast<int>(ghostFurthest));
+    Note("done", 1);
+  }
+
+  void RaceDrift() {
+    auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+    Find(*DependencyInjector::Resolve<DriftSearchOpponentManager>());
+    if (HasFatalFailure()) return;
+    Bet(*game, link_->ConnectionToken());
+    if (HasFatalFailure()) return;
+    Ui().LoadRace("RaceDockDay", DriftRealtimeRace::StaticType(), {});
+    DriftRealtimeRace* race = nullptr;
+    ASSERT_TRUE(During(30, [&] {
+      race = FindActiveComponent<DriftRealtimeRace>();
+      return race && race->RaceState() >= DriftRace::DriftRaceState::Initialized;
+    }));
+    Ref<DriftRealtimeRace> held(race);
+    ASSERT_TRUE(During(60, [&] { return !held || held->IsRaceDriving(); }));
+    ASSERT_TRUE(held);
+    Note("racing", 1);
+    const glm::vec3 rivalAtStart = race->OpponentRaceCar()->PhysicsPosition();
+    float rivalMoved = 0;
+    // Full throttle down the straight, a handbrake flick into a slide to the right, caught with
+    // the left, then off the throttle so that the drift counts.
+    DriftRaceResultScreenController* result = nullptr;
+    bool goneAtEnd = false, ended = false;
+    int frame = 0;
+    // By the race's ticks (50 a second), every twelve seconds.
+    auto keys = [](int t, bool down[4]) {
+      down[0] = t < 330 || t >= 480;    // W
+      down[1] = t >= 230 && t < 255;    // space
+      down[2] = t >= 262 && t < 315;    // A, to the left
+      down[3] = t >= 230 && t < 262;    // D, to the right
+    };
+    const SDL_Scancode codes[4] = {SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_A,
+                                   SDL_SCANCODE_D};
+    const SDL_Keycode syms[4] = {SDLK_w, SDLK_SPACE, SDLK_a, SDLK_d};
+    bool was[4] = {false, false, false, false};
+    for (; frame < 120 * 60; ++frame) {
+      if (held && held->OpponentRaceCar())
+        rivalMoved = std::max(
+            rivalMoved, glm::length(held->OpponentRaceCar()->PhysicsPosition() - rivalAtStart));
+      if (!ended && held && !held->IsRaceDriving()) {
+        ended = true;
+        goneAtEnd = held->OpponentDisconnected();
+      }
+      result = Ui().GetScreen<DriftRaceResultScreenController>();
+      if (result && result->Shown()) break;
+      bool now[4];
+      keys((held && held->RaceTimer() ? held->RaceTimer()->FixedTicksCount() : 0) % 600, now);
+      std::vector<SDL_Event> events;
+      for (int k = 0; k < 4; ++k)
+        if (now[k] != was[k]) events.push_back(Key(codes[k], syms[k], now[k]));
+      std::copy(now, now + 4, was);
+      input_->BeginFrame();
+      for (const SDL_Event& e : events) input_->HandleEvent(e);
+      input_->Update(1 / 60.0f);
+      runtime_.Frame();
+    }
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false), Key(SDL_SCANCODE_D, SDLK_d, false)});
+    ASSERT_TRUE(result && result->Shown());
+    Ptr<wire::DriftRealtimeResult> answer = game->DriftRealtimeResult();
+    ASSERT_TRUE(answer && answer->RaceDetails());
+    Note("winner", answer->Win() ? 1 : 0);
+    Note("draw", answer->Draw() ? 1 : 0);
+    Note("own_score", answer->RaceDetails()->TotalScore());
+    Note("opponent_score",
+         answer->OpponentRaceDetails() ? answer->OpponentRaceDetails()->TotalScore() : -1);
+    Note("opponent_gone", goneAtEnd ? 1 : 0);
+    Note("rival_m", static_cast<int>(rivalMoved));
+    Note("done", 1);
+  }
+
+  std::string mode_, out_;
+  Ptr<NetworkConnector> link_;
+  Ptr<Object> pacer_;
+  Ptr<PhysicsWorld> world_;
+  std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+};
+
+TEST_F(RealtimeMatchClient, DISABLED_RacesTheMatchTheServerFinds) {
+  SignIn();
+  if (HasFatalFailure()) return;
+  if (mode_ == "drift") {
+    RaceDrift();
+  } else {
+    RaceDrag();
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+// The match test.
+
+class Player {
+ public:
+  Player(const TestServer& server, const std::string& mode, const fs::path& dir,
+         const std::string& name)
+      : out_(dir / (name + ".txt")), log_(dir / (name + ".log")) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("STREVO_MATCH_DEPLOYMENT=" + server.DeploymentFile().string());
+    env.push_back("STREVO_MATCH_HOST=127.0.0.1:" + std::to_string(server.Port()));
+    env.push_back("STREVO_MATCH_MODE=" + mode);
+    env.push_back("STREVO_MATCH_OUT=" + out_.string());
+    std::vector<std::string> args = {
+        "/proc/self/exe", "--gtest_also_run_disabled_tests",
+        "--gtest_filter=RealtimeMatchClient.DISABLED_RacesTheMatchTheServerFinds"};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    self[n > 0 ? n : 0] = 0;
+    argv[0] = self;
+    if (posix_spawn(&pid_, self, &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+  ~Player() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Waits for the process to end; true when its test passed.
+  bool Wait() {
+    int status = 0;
+    for (int i = 0; i < 240 * 10; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  bool Racing(int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (Report()["racing"] == "1") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  ::Report Report() const { return ReadReport(out_); }
+  // The end of the client's log, for a failure's message.
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string all = s.str();
+    return all.substr(all.size() > 6000 ? all.size() - 6000 : 0);
+  }
+
+ private:
+  fs::path out_, log_;
+  pid_t pid_ = -1;
+};
+
+class RealtimeMatchProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Role("STREVO_MATCH_DEPLOYMENT").empty()) GTEST_SKIP() << "this process is a client";
+    char pattern[] = "/tmp/strevo-match-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+  }
+  void TearDown() override {
+    server_.reset();
+    std::error_code ignored;
+    // The clients' logs stay for a failure.
+    if (HasFailure()) {
+      std::cout << "the clients' logs: " << dir_ << '\n';
+    } else if (!dir_.empty()) {
+      fs::remove_all(dir_, ignored);
+    }
+  }
+
+  // Both players' reports once both have ended.
+  std::pair<Report, Report> Race(const std::string& mode) {
+    Player a(*server_, mode, dir_, mode + "-a"), b(*server_, mode, dir_, mode + "-b");
+    const bool aPassed = a.Wait(), bPassed = b.Wait();
+    EXPECT_TRUE(aPassed) << a.Log();
+    EXPECT_TRUE(bPassed) << b.Log();
+    return {a.Report(), b.Report()};
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TestServer> server_;
+};
+
+// Both see one match and one result: the winner of one is the loser of the other, and each
+// shows the other's run as the other ran it.
+void ExpectOneDragResult(const Report& a, const Report& b) {
+  ASSERT_EQ(a.count("done") + b.count("done"), 2u);
+  EXPECT_EQ(a.at("token"), b.at("token"));
+  EXPECT_NE(a.at("user"), b.at("user"));
+  EXPECT_EQ(a.at("bank"), b.at("bank"));
+  // Two equal times are a draw, which neither wins.
+  if (a.at("own_ms") == b.at("own_ms")) {
+    EXPECT_EQ(a.at("winner") + b.at("winner"), "00");
+  } else {
+    EXPECT_NE(a.at("winner"), b.at("winner"));
+  }
+  EXPECT_EQ(a.at("own_ms"), b.at("opponent_ms"));
+  EXPECT_EQ(b.at("own_ms"), a.at("opponent_ms"));
+  EXPECT_EQ(a.at("opponent_gone"), "0");
+  EXPECT_EQ(b.at("opponent_gone"), "0");
+  // Each saw the other's car go down the strip.
+  EXPECT_GT(std::stoi(a.at("ghost_m")), 100);
+  EXPECT_GT(std::stoi(b.at("ghost_m")), 100);
+}
+
+TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResult) {
+  {
+    SCOPED_TRACE("drag");
+    auto [a, b] = Race("drag");
+    ExpectOneDragResult(a, b);
+    EXPECT_EQ(a.at("tunnelled"), "0");
+  }
+  {
+    SCOPED_TRACE("drift");
+    auto [a, b] = Race("drift");
+    ASSERT_EQ(a.count("done") + b.count("done"), 2u);
+    EXPECT_EQ(a.at("token"), b.at("token"));
+    EXPECT_EQ(a.at("own_score"), b.at("opponent_score"));
+    EXPECT_EQ(b.at("own_score"), a.at("opponent_score"));
+    EXPECT_EQ(a.at("draw"), b.at("draw"));
+    if (a.at("draw") == "0") EXPECT_NE(a.at("winner"), b.at("winner"));
+    // A client closes its link as its own run ends; each counts the race from the start it
+    // saw on its own clock, so the other may still be driving then, and races on alone.
+    EXPECT_GT(std::stoi(a.at("rival_m")), 10);
+    EXPECT_GT(std::stoi(b.at("rival_m")), 10);
+  }
+}
+
+// No direct introduction: the two fall back to the relay, which loses every 10th datagram,
+// sends every 7th twice and holds every 5th for 40 ms. The race and its result are the same.
+TEST_F(RealtimeMatchProcessesTest, ALossyRelayedLinkStillGivesBothOneResult) {
+  for (const char* command :
+       {"relay direct off", "relay drop 10", "relay repeat 7", "relay delay 5 40"})
+    server_->Control(command);
+  auto [a, b] = Race("drag");
+  ExpectOneDragResult(a, b);
+  EXPECT_EQ(a.at("tunnelled"), "1");
+  const nlohmann::json relay = server_->Control("relay stats");
+  EXPECT_GT(relay["dropped"].get<int>(), 10);
+  EXPECT_GT(relay["repeated"].get<int>(), 10);
+  EXPECT_GT(relay["delayed"].get<int>(), 10);
+}
+
+// One client is killed once the race runs: the other is told the opponent is gone, races on
+// alone to the line and is given the win, as the server counts the lost one's run as none.
+TEST_F(RealtimeMatchProcessesTest, AClientKilledInMidRaceLeavesTheOtherToFinishAndWin) {
+  Player a(*server_, "drag", dir_, "a"), b(*server_, "drag", dir_, "b");
+  ASSERT_TRUE(b.Racing(120)) << b.Log();
+  b.Kill();
+  ASSERT_TRUE(a.Wait()) << a.Log();
+  const Report report = a.Report();
+  EXPECT_EQ(report.at("opponent_gone"), "1");
+  EXPECT_EQ(report.at("winner"), "1");
+}
+
+// The server's drift start points are the track's own: the host on the scene's first start
+// point, the guest on the centre line twelve metres ahead of it, as the game places a rival.
+class ServerDriftPointsTest : public race::testing::RaceSceneTest {};
+
+TEST_F(ServerDriftPointsTest, AreTheTracksOwnStartPoints) {
+  std::ifstream in(TestServer::Folder() / "drift_points.json");
+  const nlohmann::json points = nlohmann::json::parse(in)["DockDay"];
+  Ptr<wire::DriftRaceCarPoint> host = DependencyInjector::Resolve<DriftManager>()->GetCarStartPoint(
+      wire::RaceTrack::DockDay, wire::DriftRacePointId::POINT_1);
+  ASSERT_NE(host, nullptr);
+  Ptr<wire::DriftRaceCarPoint> guest = DriftGhostStart(wire::RaceTrack::DockDay, host, 12);
+  ASSERT_NE(guest, nullptr);
+  auto json = [](const Ptr<wire::DriftRaceCarPoint>& p) {
+    auto q = [](const Ptr<wire::Tuple4Q>& t) {
+      nlohmann::json v = nlohmann::json::array();
+      v.push_back(t->X());
+      v.push_back(t->Y());
+      v.push_back(t->Z());
+      if (t->HasW()) {
+        v.push_back(t->W());
+      } else {
+        v.push_back(nullptr);
+      }
+      return v;
+    };
+    return nlohmann::json{{"id", static_cast<int>(p->Id())},
+                          {"position", q(p->Position())},
+                          {"euler", q(p->EulerAngles())}};
+  };
+  EXPECT_EQ(points["host"], json(host)) << json(host).dump();
+  EXPECT_EQ(points["guest"], json(guest)) << json(guest).dump();
+}
+
+}  // namespace

@@ -1,0 +1,509 @@
+"""The real-time side of the test game server: matchmaking, bets, starts, results and leagues of
+drag and drift matches, and the hole-punch master server that introduces the two players.
+
+Two players who search in the same mode are paired under a fresh match token; the first to
+search hosts. Each answer names the other player, a car of the catalogue for the opponent, the
+track and, for drift, the start points of `drift_points.json` (the game's own track content,
+which a client test holds them to). The bet exchange is one round: the host acts first; a call
+of an equal stake, or of a raise, starts the race; a fold ends the match. A match's result is
+given once both runs are in, at once when the sender says the link was lost, or when the other
+run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result); the faster drag run (the higher drift score) wins, an equal
+one is a draw. A league prize is refused: the test server runs no leagues.
+
+The master server speaks the datagrams of the game's master protocol: "STVM", type 1 and a token
+asks for an introduction for a direct connection; a bare token asks for the relay; the answer
+"STVM", type 2 says who connects and whom to reach. The relay can lose, repeat and delay
+datagrams ("relay" control commands), and can refuse direct introductions so that the players
+fall back to it.
+"""
+
+import heapq
+import json
+import os
+import select
+import socket
+import struct
+import threading
+import time
+
+OP_REALTIME_SEARCH = 81
+OP_REALTIME_START = 82
+OP_REALTIME_END = 83
+OP_REALTIME_STATUS = 84
+OP_REALTIME_BET = 95
+OP_REALTIME_LEAGUE_PRIZE = 108
+OP_DRIFT_SEARCH = 136
+OP_DRIFT_START = 137
+OP_DRIFT_END = 138
+OP_DRIFT_STATUS = 139
+OP_DRIFT_BET = 140
+OP_DRIFT_LEAGUE_PRIZE = 141
+
+OPERATIONS = {
+    OP_REALTIME_SEARCH: "SimpleRealtimeSearchOpponent", OP_REALTIME_START: "SimpleRealtimeRaceStart",
+    OP_REALTIME_END: "SimpleRealtimeRaceEnd", OP_REALTIME_STATUS: "SimpleRealtimeStatus",
+    OP_REALTIME_BET: "SimpleRealtimeBet", OP_REALTIME_LEAGUE_PRIZE: "RealtimeLeagueIWantMyPrize",
+    OP_DRIFT_SEARCH: "DriftRealtimeSearchOpponent", OP_DRIFT_START: "DriftRealtimeRaceStart",
+    OP_DRIFT_END: "DriftRealtimeRaceEnd", OP_DRIFT_STATUS: "DriftRealtimeStatus",
+    OP_DRIFT_BET: "DriftRealtimeBet", OP_DRIFT_LEAGUE_PRIZE: "DriftRealtimeLeagueIWantMyPrize",
+}
+RECORD_NAMES = {
+    "DriftRealtimeBet": ("SimpleRealtimeBetRequest", "SimpleRealtimeBetResponse"),
+    "DriftRealtimeLeagueIWantMyPrize": ("RealtimeLeagueIWantMyPrizeRequest",
+                                        "RealtimeLeagueIWantMyPrizeResponse"),
+}
+
+TECHNICAL_ERROR = 1
+OPPONENT_NOT_EXISTS = 37
+# Bet request types and states, as the interface files number them.
+BET_STATUS, BET_CALL, BET_RAISE_CASH, BET_FOLD, BET_RAISE_GOLD = range(5)
+PLAYER_TURN, PLAYER_TURN_OPPONENT_RAISED, OPPONENT_TURN, PLAYER_FOLDED, OPPONENT_FOLDED, \
+    START_RACE = range(6)
+RAISE_POSSIBLE, PLAYER_HAS_NO_MONEY = 1, 2
+EVENT_REALTIME_BET = 41
+EVENT_DRIFT_REALTIME = 47
+DISTANCE_1_4 = 2
+DRAG_TRACK = 9  # AmsterdamNight
+DRIFT_TRACK = 8  # DockDay
+DRIFT_RACE_SECONDS = 20
+ENTRY_FEE = 100
+RAISE = 100
+BET_TURN_SECONDS = 15
+# Seconds the result waits for the other run once one is in, within the 30 s that a client
+# asks for it.
+RESULT_WAIT = {"drag": 20, "drift": 20}
+OPPONENT_CAR = 1  # the catalogue car the opponent is shown in
+TOKEN_BYTES = 12
+
+MAGIC = b"STVM"
+INTRODUCTION_REQUEST = 1
+INTRODUCTION = 2
+MAX_TOKEN = 256
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_points.json")) as f:
+    DRIFT_POINTS = json.load(f)
+
+
+def connection_config(records):
+    """The peer link's settings in the synced configuration: two direct attempts, then the
+    relay."""
+    return records.make("RealtimeConnectionConfig", connectionTimeoutInMillis=7000,
+                        ingameConnectionTimeoutInMillis=3000, connectAttempts=2,
+                        enableTunnel=True, betStatusRefreshIntervalInMillis=1000)
+
+
+class Match:
+    def __init__(self, kind, token, host, guest):
+        self.kind = kind
+        self.token = token
+        self.players = [host, guest]
+        self.fetched = set()          # players whose search has had the match
+        self.started = set()
+        self.ends = {}                # player -> (race details record, connection lost, time)
+        self.decided = {}             # player -> (win, draw, given without the other's run)
+        self.stake = {host: ENTRY_FEE, guest: ENTRY_FEE}
+        self.turn = host
+        self.acted = set()
+        self.raises = 0
+        self.folded = None
+        self.turn_ends = time.time() + BET_TURN_SECONDS
+
+    def other(self, user):
+        return self.players[1 - self.players.index(user)]
+
+
+class RealtimeOperations:
+    """Mixed into the server's request handler: one method per operation."""
+
+    def matches(self):
+        st = self.state
+        if not hasattr(st, "realtime"):
+            st.realtime = {"waiting": {}, "matches": {}, "current": {}}
+        return st.realtime
+
+    def match_of(self, kind, token):
+        """The match `token` of the session's player in mode `kind`, or None."""
+        m = self.matches()["matches"].get(token or "")
+        user = self.session["user"]
+        return m if m and m.kind == kind and user in m.players else None
+
+    def opponent_game(self, kind, user):
+        r = self.server_.records
+        car = self.catalogue_car(OPPONENT_CAR, 1)
+        opponent = r.make("Opponent", id=user, name="player%d" % user, racerRating=1000)
+        opponent_car = r.make("OpponentCar", carId=OPPONENT_CAR, name=car.model,
+                              details=car.details, playerCarId=0)
+        if kind == "drag":
+            return r.make("OpponentGame", opponent=opponent, opponentCar=opponent_car,
+                          eventType=EVENT_REALTIME_BET)
+        return r.make("DriftOpponentGame", opponent=opponent, opponentCar=opponent_car,
+                      driftPoints=0)
+
+    def drift_point(self, name):
+        r = self.server_.records
+        p = DRIFT_POINTS["DockDay"][name]
+        def q(v):
+            return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw") if v[i] is not None})
+        return r.make("DriftRaceCarPoint", id=p["id"], position=q(p["position"]),
+                      eulerAngles=q(p["euler"]))
+
+    def race_record(self, m, user):
+        r = self.server_.records
+        host = m.players[0] == user
+        opponent = self.opponent_game(m.kind, m.other(user))
+        if m.kind == "drag":
+            return r.make("RealtimeRace", token=m.token, host=host, distance=DISTANCE_1_4,
+                          raceTrack=DRAG_TRACK, opponent=opponent)
+        own, theirs = ("host", "guest") if host else ("guest", "host")
+        return r.make("DriftRealtimeRace", token=m.token, host=host, raceTrack=DRIFT_TRACK,
+                      raceTime=DRIFT_RACE_SECONDS, opponent=opponent,
+                      startPoint=self.drift_point(own), opponentStartPoint=self.drift_point(theirs),
+                      bonusPoints=[])
+
+    def search(self, kind, name):
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        r = self.server_.records
+        user = self.session["user"]
+        with self.state.lock:
+            rt = self.matches()
+            m = rt["matches"].get(rt["current"].get((kind, user), ""))
+            if m is None or m.ends or m.folded is not None:
+                m = None
+                waiting = rt["waiting"].get(kind)
+                if waiting is not None and waiting != user:
+                    token = os.urandom(TOKEN_BYTES).hex()
+                    m = Match(kind, token, waiting, user)
+                    rt["matches"][token] = m
+                    rt["current"][(kind, waiting)] = token
+                    rt["current"][(kind, user)] = token
+                    del rt["waiting"][kind]
+                else:
+                    rt["waiting"][kind] = user
+            if m is None:
+                return r.make(name + "Response")
+            m.fetched.add(user)
+            return r.make(name + "Response", race=self.race_record(m, user))
+
+    def start(self, kind, name, req):
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            m = self.match_of(kind, req.token)
+            if m is None:
+                return r.make(name + "Response", error=OPPONENT_NOT_EXISTS)
+            m.started.add(self.session["user"])
+        return r.make(name + "Response", repairCost=0, maintenanceCost=0)
+
+    def status(self, kind, name):
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
+        fee = r.make("RealtimeBet", cash=ENTRY_FEE, gold=0)
+        if kind == "drag":
+            return r.make(name + "Response", playersOnline=online, distance=DISTANCE_1_4,
+                          distances=[DISTANCE_1_4], fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
+                          betBankCashFeePercent=10, betBankGoldFeePercent=10)
+        return r.make(name + "Response", playersOnline=online, fundsAward=2 * ENTRY_FEE,
+                      betEntryFee=fee, betBankCashFeePercent=10, betBankGoldFeePercent=10,
+                      raceTrack=DRIFT_TRACK, raceTime=DRIFT_RACE_SECONDS,
+                      startPoint=DRIFT_POINTS["DockDay"]["host"]["id"])
+
+    def bet_status(self, m, user):
+        r = self.server_.records
+        other = m.other(user)
+
+        def cash(n):
+            return r.make("RealtimeBet", cash=n, gold=0)
+        if m.folded is not None:
+            state = PLAYER_FOLDED if m.folded == user else OPPONENT_FOLDED
+        elif len(m.acted) == 2 and m.stake[user] == m.stake[other]:
+            state = START_RACE
+        elif m.turn == user:
+            state = PLAYER_TURN_OPPONENT_RAISED if m.stake[other] > m.stake[user] else PLAYER_TURN
+        else:
+            state = OPPONENT_TURN
+        bank = m.stake[user] + m.stake[other]
+        return r.make("RealtimeBetStatus", state=state, timeout=int(m.turn_ends),
+                      timeoutDuration=BET_TURN_SECONDS, bank=cash(bank),
+                      bankFee=cash(bank // 10), playerTotalBet=cash(m.stake[user]),
+                      playerLastBet=cash(m.stake[user]), opponentTotalBet=cash(m.stake[other]),
+                      opponentLastBet=cash(m.stake[other]), betRaise=cash(RAISE),
+                      betCall=cash(max(0, m.stake[other] - m.stake[user])),
+                      prize=cash(bank - bank // 10), playerEntryFee=cash(ENTRY_FEE),
+                      betRaiseStateCash=RAISE_POSSIBLE if m.raises < 2 else PLAYER_HAS_NO_MONEY,
+                      betRaiseStateGold=PLAYER_HAS_NO_MONEY)
+
+    def bet(self, kind, name, req):
+        refused = self.require_session("SimpleRealtimeBet")
+        if refused:
+            return refused
+        r = self.server_.records
+        user = self.session["user"]
+        with self.state.lock:
+            m = self.match_of(kind, req.token)
+            if m is None:
+                return r.make("SimpleRealtimeBetResponse", error=OPPONENT_NOT_EXISTS)
+            kind_of = req.type or BET_STATUS
+            other = m.other(user)
+            settled = m.folded is not None or (len(m.acted) == 2 and m.stake[user] == m.stake[other])
+            if kind_of != BET_STATUS:
+                if settled or m.turn != user:
+                    return r.make("SimpleRealtimeBetResponse", error=TECHNICAL_ERROR,
+                                  betStatus=self.bet_status(m, user))
+                if kind_of == BET_FOLD:
+                    m.folded = user
+                elif kind_of == BET_CALL:
+                    m.stake[user] = m.stake[other]
+                elif kind_of == BET_RAISE_CASH and m.raises < 2:
+                    m.stake[user] = m.stake[other] + RAISE
+                    m.raises += 1
+                    m.acted.discard(other)  # the other must answer the raise
+                else:
+                    return r.make("SimpleRealtimeBetResponse", error=TECHNICAL_ERROR,
+                                  betStatus=self.bet_status(m, user))
+                m.acted.add(user)
+                m.turn = other
+                m.turn_ends = time.time() + BET_TURN_SECONDS
+            return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user))
+
+    def end(self, kind, name, req):
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        r = self.server_.records
+        user = self.session["user"]
+        now = time.time()
+        with self.state.lock:
+            m = self.match_of(kind, req.token)
+            if m is None:
+                return r.make(name + "Response", error=OPPONENT_NOT_EXISTS)
+            lost = bool(getattr(req, "connectionLost", False))
+            if user not in m.ends:
+                m.ends[user] = (req.raceDetails, lost, now)
+            own, own_lost, own_at = m.ends[user]
+            other = m.other(user)
+            if other not in m.ends and not own_lost and now - own_at < RESULT_WAIT[kind]:
+                return r.make(name + "Response")  # asked again until the other run is in
+            theirs = m.ends[other][0] if other in m.ends else None
+            if other in m.decided and m.decided[other][2]:
+                # The other's result was given without this run, as lost: this one mirrors it.
+                other_win, draw, _ = m.decided[other]
+                win, opponent_lost = not other_win and not draw, False
+            else:
+                win, draw = self.decide(kind, own, theirs)
+                opponent_lost = theirs is None
+            m.decided[user] = (win, draw, opponent_lost)
+            fields = dict(win=win, draw=draw, raceDetails=own, opponentRaceDetails=theirs,
+                          opponentLost=opponent_lost, leagueScoreBefore=0, leagueScoreNow=0,
+                          eventType=EVENT_REALTIME_BET if kind == "drag" else EVENT_DRIFT_REALTIME)
+            result = r.make("SimpleRealtimeResult" if kind == "drag" else "DriftRealtimeResult",
+                            **fields)
+            return r.make(name + "Response", result=result)
+
+    @staticmethod
+    def decide(kind, own, theirs):
+        """(win, draw) of `own` against `theirs`; a missing or unfinished run loses."""
+        def score(d):
+            if d is None:
+                return None
+            if kind == "drag":
+                return None if d.dnf or not d.raceTime else -d.raceTime
+            return d.totalScore or 0
+        a, b = score(own), score(theirs)
+        if a is None:
+            return False, b is None
+        if b is None:
+            return True, False
+        return a > b, a == b
+
+    def league_prize(self, name, req):
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        return self.server_.records.make("RealtimeLeagueIWantMyPrizeResponse",
+                                         error=TECHNICAL_ERROR)
+
+    def on_SimpleRealtimeSearchOpponent(self, req):
+        return self.search("drag", "SimpleRealtimeSearchOpponent")
+
+    def on_DriftRealtimeSearchOpponent(self, req):
+        return self.search("drift", "DriftRealtimeSearchOpponent")
+
+    def on_SimpleRealtimeRaceStart(self, req):
+        return self.start("drag", "SimpleRealtimeRaceStart", req)
+
+    def on_DriftRealtimeRaceStart(self, req):
+        return self.start("drift", "DriftRealtimeRaceStart", req)
+
+    def on_SimpleRealtimeRaceEnd(self, req):
+        return self.end("drag", "SimpleRealtimeRaceEnd", req)
+
+    def on_DriftRealtimeRaceEnd(self, req):
+        return self.end("drift", "DriftRealtimeRaceEnd", req)
+
+    def on_SimpleRealtimeStatus(self, req):
+        return self.status("drag", "SimpleRealtimeStatus")
+
+    def on_DriftRealtimeStatus(self, req):
+        return self.status("drift", "DriftRealtimeStatus")
+
+    def on_SimpleRealtimeBet(self, req):
+        return self.bet("drag", "SimpleRealtimeBet", req)
+
+    def on_DriftRealtimeBet(self, req):
+        return self.bet("drift", "DriftRealtimeBet", req)
+
+    def on_RealtimeLeagueIWantMyPrize(self, req):
+        return self.league_prize("RealtimeLeagueIWantMyPrize", req)
+
+    def on_DriftRealtimeLeagueIWantMyPrize(self, req):
+        return self.league_prize("RealtimeLeagueIWantMyPrize", req)
+
+
+# ---------------------------------------------------------------------------------------------
+# The master server.
+
+
+def read_token(data, at):
+    if len(data) - at < 4:
+        return None, at
+    n = struct.unpack_from("<I", data, at)[0]
+    at += 4
+    if n == 0 or n > MAX_TOKEN or len(data) - at < n:
+        return None, at
+    return data[at:at + n], at + n
+
+
+def introduction_request(data):
+    if len(data) < 5 or data[:4] != MAGIC or data[4] != INTRODUCTION_REQUEST:
+        return None
+    token, at = read_token(data, 5)
+    return token if token is not None and at == len(data) else None
+
+
+def tunnel_request(data):
+    token, at = read_token(data, 0)
+    return token if token is not None and at == len(data) else None
+
+
+def introduction(initiator, host, port, token):
+    return (MAGIC + bytes([INTRODUCTION, 1 if initiator else 0]) +
+            struct.pack("<IH", host, port) + struct.pack("<I", len(token)) + token)
+
+
+class MasterServer:
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind(("127.0.0.1", 0))
+        self.lock = threading.Lock()
+        self.punch = {}    # token -> [address]
+        self.tunnel = {}   # token -> [address]
+        self.pairs = {}    # address -> the other member's address, through the relay
+        self.direct = True
+        self.drop_every = self.repeat_every = self.delay_every = 0
+        self.delay_ms = 0
+        self.counts = {"introductions": 0, "tunnels": 0, "relayed": 0, "dropped": 0,
+                       "repeated": 0, "delayed": 0}
+        self.sent = {}     # address -> datagrams relayed from it
+        self.delayed = []  # (due, n, bytes, address)
+        self.serial = 0
+
+    def port(self):
+        return self.sock.getsockname()[1]
+
+    def control(self, words):
+        """relay direct on|off; relay drop N; relay repeat N; relay delay N MS; relay clear;
+        relay stats."""
+        with self.lock:
+            if words[0] == "direct":
+                self.direct = words[1] == "on"
+            elif words[0] == "drop":
+                self.drop_every = int(words[1])
+            elif words[0] == "repeat":
+                self.repeat_every = int(words[1])
+            elif words[0] == "delay":
+                self.delay_every, self.delay_ms = int(words[1]), int(words[2])
+            elif words[0] == "clear":
+                self.drop_every = self.repeat_every = self.delay_every = 0
+                self.direct = True
+            return dict(self.counts)
+
+    def introduce(self, table, token, asker, tunnel):
+        members = table.setdefault(token, [])
+        if asker not in members:
+            if len(members) >= 2:
+                return
+            members.append(asker)
+        if len(members) < 2:
+            return
+        if tunnel:
+            self.pairs[members[0]] = members[1]
+            self.pairs[members[1]] = members[0]
+        me = self.port()
+        for i in range(2):
+            host, port = (0x7F000001, me) if tunnel else (
+                struct.unpack(">I", socket.inet_aton(members[1 - i][0]))[0], members[1 - i][1])
+            self.sock.sendto(introduction(i == 0, host, port, token), members[i])
+
+    def relay(self, data, sender):
+        to = self.pairs.get(sender)
+        if to is None:
+            return
+        n = self.sent[sender] = self.sent.get(sender, 0) + 1
+
+        def every(k):
+            return k > 0 and n % k == 0
+        if every(self.drop_every):
+            self.counts["dropped"] += 1
+            return
+        self.counts["relayed"] += 1
+        if every(self.delay_every):
+            self.counts["delayed"] += 1
+            self.serial += 1
+            heapq.heappush(self.delayed, (time.monotonic() + self.delay_ms / 1000.0,
+                                          self.serial, data, to))
+            return
+        self.sock.sendto(data, to)
+        if every(self.repeat_every):
+            self.counts["repeated"] += 1
+            self.sock.sendto(data, to)
+
+    def run(self):
+        while True:
+            with self.lock:
+                wait = max(0.0, self.delayed[0][0] - time.monotonic()) if self.delayed else 0.05
+            try:
+                ready, _, _ = select.select([self.sock], [], [], min(wait, 0.05))
+            except (OSError, ValueError):
+                return
+            with self.lock:
+                while self.delayed and self.delayed[0][0] <= time.monotonic():
+                    _, _, data, to = heapq.heappop(self.delayed)
+                    self.sock.sendto(data, to)
+                if not ready:
+                    continue
+                try:
+                    data, sender = self.sock.recvfrom(65536)
+                except OSError:
+                    continue
+                token = introduction_request(data)
+                if token is not None:
+                    self.counts["introductions"] += 1
+                    if self.direct:
+                        self.introduce(self.punch, token, sender, False)
+                    continue
+                # A member of a relayed pair sends only peer datagrams from now on.
+                if sender in self.pairs:
+                    self.relay(data, sender)
+                    continue
+                token = tunnel_request(data)
+                if token is not None:
+                    self.counts["tunnels"] += 1
+                    self.introduce(self.tunnel, token, sender, True)
