@@ -26,6 +26,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "wire/Career.h"
 #include "wire/GoodPrize.h"
 #include "wire/OpponentCar.h"
@@ -146,7 +147,7 @@ TEST_F(CarRentTest, AClickRentsTheCarForFreeAndItRacesInThePlayersPlace) {
   EXPECT_EQ(slots[0]->RentCar()->RentCarId(), 11);
   EXPECT_EQ(slots[1]->RentCar()->RentCarId(), 12);
   EXPECT_EQ(slots[0]->model->Text(), cars[0]->ModelName());
-  EXPECT_EQ(slots[0]->cogs->Text(), "^640");
+  EXPECT_EQ(slots[0]->cogs->Text(), std::string(UiFormat::CPR_ICON_SDF) + "640");
   EXPECT_TRUE(slots[0]->cogs->GameObject()->ActiveSelf());
   // A rank of 0 shows none.
   EXPECT_FALSE(slots[1]->cogs->GameObject()->ActiveSelf());
@@ -265,7 +266,7 @@ TEST_F(CarRentTest, AfterAWinTheRentedCarsGoodIsOfferedOnceAndAMissingGoodGoesOn
   }));
   EXPECT_FALSE(Rent().RentCarPipeInProgress());
   EXPECT_EQ(offer->model->Text(), cars[0]->ModelName());
-  EXPECT_EQ(offer->cogs->Text(), "^610");
+  EXPECT_EQ(offer->cogs->Text(), std::string(UiFormat::CPR_ICON_SDF) + "610");
   EXPECT_TRUE(offer->bestUpgradesTxt->ActiveSelf());
   EXPECT_EQ(closed, 1);
   Escape();

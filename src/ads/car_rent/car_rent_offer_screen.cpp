@@ -14,6 +14,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "wire/GoodPrize.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -54,7 +55,7 @@ void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool wonRace,
   if (UiText* t = model.get()) t->SetText(car->ModelName());
   const int32_t rank = prizeCar->PotentialRank();
   if (UiText* t = cogs.get()) {
-    t->SetText(Format("{0}{1:0}", "^", rank));
+    t->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank));
     t->GameObject()->SetActive(rank > 0);
   }
   if (SceneObject* mark = bestUpgradesTxt.get()) mark->SetActive(rank > 0);

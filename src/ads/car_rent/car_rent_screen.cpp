@@ -12,6 +12,7 @@
 #include "player/settings.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "wire/OpponentCar.h"
 #include "wire/RentCar.h"
 
@@ -51,7 +52,7 @@ void CarRentSlot::Init(const Ptr<wire::RentCar>& car, Callback<> onSelected) {
   SetText(brand, Localize("brand_" + std::to_string(stock->BrandId())));
   SetText(model, stock->ModelName());
   const int32_t rank = opponent->PotentialRank();
-  SetText(cogs, Format("{0}{1:0}", "^", rank));
+  SetText(cogs, std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank));
   if (UiText* t = cogs.get()) t->GameObject()->SetActive(rank > 0);
   if (UiPicture* picture = carImage.get(); picture && carAssetManager) {
     // Cars without a rent picture of their own show their thumbnail.
