@@ -200,7 +200,7 @@ void InfoPopupConfigurationPageButton::OnClick() const {
   } else if (t == "PREMIUM_STORE_SUBSCR") {
     CloseThen([] { GoldPassList::Open(*DependencyInjector::Resolve<UIManager>()); });
   } else if (t == "PREMIUM_STORE_UNLOCK") {
-    // TODO(SpecialTilePopupScreen): the special tile popup without in-app products.
+    // Without products the popup offers every licence product of the catalogue.
     OpenAfterClosing("SpecialTilePopupScreen");
   } else if (t == "PREMIUM_STORE_VIP") {
     CloseThen([] { DependencyInjector::Resolve<VipManager>()->ShowVipScreen({}); });

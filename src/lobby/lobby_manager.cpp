@@ -33,6 +33,7 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/offers/real_prize_screen.h"
 #include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -420,8 +421,9 @@ bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {
 }
 
 void LobbyManager::ShowRealPrize(Callback<> next) {
-  // TODO(RealPrizeScreen): the first real prize whose id is not in RealPrizePopupShown; its id
-  // is stored when the screen opens.
+  // One real prize a visit; the chain goes on once its screen has closed.
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (profile && RealPrizeScreen::ShowNext(*profile, next)) return;
   next.Fire();
 }
 

@@ -151,10 +151,10 @@ TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
   std::vector<std::string> tabs;
   for (const auto& child : shop->tabs->root->Children())
     if (child->ActiveSelf()) tabs.push_back(child->Name());
-  EXPECT_EQ(tabs, (std::vector<std::string>{"Toggle-Tab(Clone)-Free", "Toggle-Tab(Clone)-EXCLUSIVE",
-                                            "Toggle-Tab(Clone)-Goldpack",
-                                            "Toggle-Tab(Clone)-Help the World",
-                                            "Toggle-Tab(Clone)-prizebox"}));
+  EXPECT_EQ(tabs, (std::vector<std::string>{
+                      "Toggle-Tab(Clone)-Free", "Toggle-Tab(Clone)-EXCLUSIVE",
+                      "Toggle-Tab(Clone)-Goldpack", "Toggle-Tab(Clone)-Help the World",
+                      "Toggle-Tab(Clone)-subscriptions", "Toggle-Tab(Clone)-prizebox"}));
   EXPECT_EQ(shop->tabs->TryGetTab("Goldpack")->TitleText->Text(), "Gold");
   // A good sold for real money says that this computer has no store for it.
   ShopScrollElementDefault* gold = Tile(*shop, "offline_gold_small");

@@ -1,6 +1,6 @@
 // The store strip as the offline player meets it from the drift school page's tile: the gold
-// and cash packs, the licence unlock, the video rewards and the prize boxes in their
-// categories, the empty subscription tab hidden; a tab glides the strip to its category and
+// and cash packs, the licence unlock, the video rewards, the gold passes and the prize boxes in
+// their categories; a tab glides the strip to its category and
 // the backdrop takes its colour; a category asked for before the start wins over the one with
 // news; the licence unlock leaves the strip once every class is open or the licence falls short.
 #include "shop/screens/shop_scroll_screen.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
@@ -21,11 +22,14 @@
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
+#include "shop/premium/special_tile_popup_screen.h"
 #include "shop/products/product_tile_currency.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/License.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
@@ -77,6 +81,10 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
                                              "Element-ShopScrollCategory-CARS2",
                                              "ShopScrollElementCurrency",
                                              "ShopScrollElementCurrency",
+                                             "Element-ShopScrollCategory-subscriptions",
+                                             "ShopScrollElementSubscription-subscription",
+                                             "ShopScrollElementSubscription-subscription",
+                                             "ShopScrollElementSubscription-subscription",
                                              "Element-ShopScrollCategory-prizebox",
                                              "ShopScrollElementPrizeBox",
                                              "ShopScrollElementPrizeBox",
@@ -93,13 +101,13 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
   auto* video = dynamic_cast<ShopScrollElementRewardForAd*>(shop->layout->Elements()[1].get());
   ASSERT_NE(video, nullptr);
   EXPECT_NE(dynamic_cast<ProductTileConsumableForAd*>(video->Tile()), nullptr);
-  // No subscription to sell and nothing on offer (every class is open): their tabs are
-  // hidden, the others show.
-  EXPECT_FALSE(Tab(*shop, ShopScrollScreen::CategoryType::Subscription)->ActiveSelf());
+  // Nothing on offer (every class is open): its tab is hidden, the others show; the gold
+  // passes are sold where the device sells no investment subscriptions.
   EXPECT_FALSE(Tab(*shop, ShopScrollScreen::CategoryType::Offers)->ActiveSelf());
   for (auto type :
        {ShopScrollScreen::CategoryType::Gold, ShopScrollScreen::CategoryType::Cash,
-        ShopScrollScreen::CategoryType::Special, ShopScrollScreen::CategoryType::Prizebox})
+        ShopScrollScreen::CategoryType::Special, ShopScrollScreen::CategoryType::Prizebox,
+        ShopScrollScreen::CategoryType::Subscription})
     EXPECT_TRUE(Tab(*shop, type)->ActiveSelf()) << static_cast<int>(type);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_strip.png");
 }
@@ -156,7 +164,8 @@ TEST_F(ShopScrollScreenTest, TheLicenceUnlockIsOfferedWhileAClassIsLockedAndTheL
   EXPECT_FALSE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
   Player().Thrift()->SetLicense(wire::License::LICENSE_3);
   EXPECT_TRUE(ShopScrollUtility::IsUnlockAvailable(*settings, licence.get()));
-  // On the strip it stands in the offers; its button stays off, as the phone's store sells it.
+  // On the strip it stands in the offers; its button opens the popup that says what it opens
+  // and that the phone's store sells it.
   ShopScrollScreen* shop = Open();
   ASSERT_NE(shop, nullptr);
   ShopScrollElementAllLicense* tile = nullptr;
@@ -165,8 +174,39 @@ TEST_F(ShopScrollScreenTest, TheLicenceUnlockIsOfferedWhileAClassIsLockedAndTheL
   ASSERT_NE(tile, nullptr);
   EXPECT_EQ(tile->ElementName(), "all_license");
   ASSERT_NE(tile->Tile(), nullptr);
-  EXPECT_FALSE(tile->Tile()->button->Interactable());
   EXPECT_TRUE(Tab(*shop, ShopScrollScreen::CategoryType::Offers)->ActiveSelf());
+  shop->layout->SnapToElement("all_license", SnapList::SnapAlignment::Center, {});
+  Frames(60);
+  Click(tile->Tile()->button->GameObject());
+  SpecialTilePopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<SpecialTilePopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(popup->lockedText->Text(), Format(Localize("labelSpecialTileLocked"), 1));
+  auto tiles = popup->productsRoot->GetComponentsInChildren<ProductTileLicenseUnlock>();
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0]->Product(), licence);
+  EXPECT_TRUE(tiles[0]->storeOnlyRoot->ActiveSelf());
+  EXPECT_FALSE(tiles[0]->button->Interactable());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_special_tile_popup.png");
+  // Nothing was granted; Return on Close shuts it and the strip takes input again.
+  EXPECT_TRUE(Player().Locks().UnlockedContent() == open);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
+  EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+}
+
+TEST_F(ShopScrollScreenTest, ThePopupOpenedWithoutProductsOffersTheCataloguesLicenceProduct) {
+  auto* popup = Ui().Open<SpecialTilePopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(popup->inAppProducts.size(), 1u);
+  EXPECT_EQ(popup->inAppProducts[0]->ServerId(), "stv.all_licenses");
+  EXPECT_EQ(popup->lockedText->Text(), Localize("labelSpecialTileAllOpen"));
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
 }
 
 }  // namespace

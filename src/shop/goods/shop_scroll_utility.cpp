@@ -11,6 +11,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/premium/special_tile_popup_screen.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/OfferType.h"
 #include "wire/PrizeBoxType.h"
@@ -72,29 +73,12 @@ bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts) {
 
 bool IsUnlockAvailable(const Settings& settings, const InAppProductInfo* product) {
   if (!product) return false;
-  // The car classes and tiers that the unlock opens.
-  static constexpr wire::UnlockableContent kCarClassUnlocks[] = {
-      wire::UnlockableContent::CAR_CLASS_R_COMPACT_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_R_STREET_RACER,
-      wire::UnlockableContent::CAR_CLASS_R_CLASSIC_MUSCLE,
-      wire::UnlockableContent::CAR_CLASS_R_MODERN_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_R_LUXURY_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_R_MODERN_MUSCLE,
-      wire::UnlockableContent::CAR_CLASS_R_SUPERCAR,
-      wire::UnlockableContent::CAR_CLASS_R_EXOTIC,
-      wire::UnlockableContent::CAR_CLASS_S_COMPACT_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_S_STREET_RACER,
-      wire::UnlockableContent::CAR_CLASS_S_CLASSIC_MUSCLE,
-      wire::UnlockableContent::CAR_CLASS_S_MODERN_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_S_LUXURY_SPORTS,
-      wire::UnlockableContent::CAR_CLASS_S_MODERN_MUSCLE,
-      wire::UnlockableContent::TIER_STREET,
-      wire::UnlockableContent::TIER_RACE};
   const auto& profile = settings.Profile();
   if (!profile) return false;
   const Locks& locks = profile->Locks();
   const bool anyLocked =
-      std::any_of(std::begin(kCarClassUnlocks), std::end(kCarClassUnlocks),
+      std::any_of(SpecialTilePopupScreen::CarClassUnlocks.begin(),
+                  SpecialTilePopupScreen::CarClassUnlocks.end(),
                   [&](wire::UnlockableContent c) { return !locks.IsUnlocked(c); });
   return anyLocked && IsLicenseRestrictionReached(settings, *product);
 }

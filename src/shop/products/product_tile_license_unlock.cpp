@@ -6,6 +6,8 @@
 #include "shop/funds/product_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/offers/career_offer_screen.h"
+#include "shop/premium/special_tile_popup_screen.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProduct.h"
@@ -38,10 +40,21 @@ void ProductTileLicenseUnlock::Init(const Ptr<InAppProductInfo>& product) {
     if (twin) old->SetText(PriceText(*twin));
   }
   if (UiText* price = realPriceText.get()) price->SetText(PriceText(*product));
-  // TODO(SpecialTilePopupScreen): a press opens the popup that sells the product and relays its
-  // PurchaseSuccess; the phone's store sells it, so here the button is off and the tile says so.
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  // The phone's store sells it: the tile says so, and its button opens the popup that tells
+  // what it unlocks.
   if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(true);
+  if (UiButton* b = button.get(); b && !bound_) {
+    b->clicked += {this, &ProductTileLicenseUnlock::OnClick};
+    bound_ = true;
+  }
+}
+
+void ProductTileLicenseUnlock::OnClick() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  auto* popup = ui && product_ ? ui->Open<SpecialTilePopupScreen>() : nullptr;
+  if (!popup) return;
+  popup->inAppProducts = {product_};
+  popup->PurchaseSuccess += {this, [this] { PurchaseSuccess.Fire(); }};
 }
 
 void ProductTileLicenseUnlock::InitViewOnly(const Ptr<InAppProductInfo>& product) {

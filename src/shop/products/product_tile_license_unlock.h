@@ -1,7 +1,7 @@
 // The catalogue product that unlocks every racing licence: its store price, with the full price
 // struck through and a sale mark while it is on sale. Sold by the phone's store only: the tile
-// says so and its button does nothing here. A component on the tile template's root. Main thread
-// only.
+// says so, and its button opens the popup that tells what it unlocks. A component on the tile
+// template's root. Main thread only.
 #pragma once
 
 #include "core/injector.h"
@@ -39,5 +39,7 @@ class ProductTileLicenseUnlock : public Component {
   void Awake() override;
 
  private:
+  void OnClick();
   Ptr<InAppProductInfo> product_;
+  bool bound_ = false;
 };

@@ -11,6 +11,7 @@
 #include "shop/products/product_tile_currency.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
+#include "shop/products/product_tile_subscription.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/PurchaseGood.h"
@@ -20,6 +21,8 @@ REFLECT(ShopScrollElementCurrency, ShopScrollElement);
 REFLECT(ShopScrollProductCurrency, ShopScrollProductInfo);
 REFLECT(ShopScrollElementAllLicense, ShopScrollElement);
 REFLECT(ShopScrollProductAllLicense, ShopScrollProductInfo);
+REFLECT(ShopScrollElementSubscription, ShopScrollElement);
+REFLECT(ShopScrollProductSubscription, ShopScrollProductInfo);
 REFLECT(ShopScrollElementRewardForAd, ShopScrollElement);
 REFLECT(ShopScrollProductRewardForAd, ShopScrollProductInfo);
 
@@ -138,6 +141,75 @@ ShopScrollElement* ShopScrollProductAllLicense::Build(SceneObject* parent) {
       NewElement<ShopScrollElementAllLicense>("ShopScrollElementAllLicense", parent, TileSize);
   element->Init(controller_.get(), ProductInfoName, Product);
   return element;
+}
+
+// ---- one gold pass ----
+
+void ShopScrollElementSubscription::Init(ScreenController* controller, std::string productInfoName,
+                                         wire::SubscriptionSubType subType,
+                                         const Ptr<InAppProductInfo>& product) {
+  controller_ = controller;
+  productInfoName_ = std::move(productInfoName);
+  subType_ = subType;
+  product_ = product;
+  SceneObject* object = GameObject();
+  object->SetName(object->Name() + "-" + productInfoName_);
+  Refresh();
+}
+
+ProductTileSubscription* ShopScrollElementSubscription::Tile() const {
+  return tile_.get();
+}
+
+void ShopScrollElementSubscription::Refresh() {
+  if (ProductTileSubscription* old = tile_.get()) Destroy(old->GameObject());
+  tile_ = nullptr;
+  if (!product_) return;
+  GameObject()->SetActive(true);
+  if (!tileLoader) DependencyInjector::InjectObject(*this);
+  ProductTileSubscription* tile = tileLoader ? tileLoader->LoadSubscription(GameObject()) : nullptr;
+  if (!tile) return;
+  tile_ = tile;
+  Stretch(tile->GameObject());
+  tile->InitSpecificType(subType_, {{this, [this] {
+                                       if (IShopScrollController* c = ControllerOf(controller_)) {
+                                         c->PurchaseSuccess();
+                                         c->RequestRebuild();
+                                       }
+                                     }}});
+}
+
+ShopScrollProductSubscription::ShopScrollProductSubscription(ScreenController* controller,
+                                                             std::string productInfoName,
+                                                             wire::SubscriptionSubType subType,
+                                                             Ptr<InAppProductInfo> product,
+                                                             glm::vec2 tileSize)
+    : ProductInfoName(std::move(productInfoName)),
+      SubscriptionSubType(subType),
+      Product(std::move(product)),
+      TileSize(tileSize),
+      controller_(controller) {}
+
+ShopScrollElement* ShopScrollProductSubscription::Build(SceneObject* parent) {
+  auto* element =
+      NewElement<ShopScrollElementSubscription>("ShopScrollElementSubscription", parent, TileSize);
+  element->Init(controller_.get(), ProductInfoName, SubscriptionSubType, Product);
+  return element;
+}
+
+std::vector<Ptr<ShopScrollProductSubscription>> ShopScrollProductSubscription::GoldPasses(
+    ScreenController* controller, bool lifetimeBought,
+    const std::function<Ptr<InAppProductInfo>(wire::SubscriptionSubType)>& find,
+    glm::vec2 tileSize) {
+  std::vector<Ptr<ShopScrollProductSubscription>> passes;
+  if (lifetimeBought || !find) return passes;
+  for (wire::SubscriptionSubType subType :
+       {wire::SubscriptionSubType::GOLD_PASS_MONTH, wire::SubscriptionSubType::GOLD_PASS_YEAR,
+        wire::SubscriptionSubType::GOLD_PASS_LIFETIME})
+    if (Ptr<InAppProductInfo> product = find(subType))
+      passes.push_back(New<ShopScrollProductSubscription>(controller, "subscription", subType,
+                                                          product, tileSize));
+  return passes;
 }
 
 // ---- a reward for a video ----

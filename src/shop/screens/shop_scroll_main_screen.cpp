@@ -33,6 +33,7 @@
 #include "shop/invest/invest_offer_helper.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/offers/car_offer_tiles.h"
+#include "shop/offers/upgrade_offer_tiles.h"
 #include "shop/products/shop_scroll_cogs_offer.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
@@ -61,6 +62,7 @@
 
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
+        FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate),
         FIELD(goldForAdTileTemplate), FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
 
 namespace {
@@ -339,10 +341,22 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
       }
     }
   }
-  // TODO(ShopScrollProductDriftOfferUpgrade): drift upgrade offers for an owned car
-  // ("offer_drift_upgrade", span 1).
-  // TODO(ShopScrollProductBlueprint): blueprint offers for an owned car that is not electric,
-  // or for tyres and weight ("offer_blueprint", span 1).
+  if (settings && productManager) {
+    const Settings& s = *settings;
+    for (const Ptr<wire::SpecialOffer>& offer : productManager->GetActiveSpecialOffers(
+             wire::OfferType::DRIFT_UPGRADE, [&s](const wire::SpecialOffer& o) {
+               return UpgradeOffers::IsDriftUpgradeShown(s, o);
+             }))
+      infos.Add(kOffers, New<ShopScrollProductDriftOfferUpgrade>(this, "offer_drift_upgrade",
+                                                                 driftUpgradeOfferTileTemplate,
+                                                                 offer, TileSize(1)));
+    for (const Ptr<wire::SpecialOffer>& offer : productManager->GetActiveSpecialOffers(
+             wire::OfferType::BLUEPRINT,
+             [&s](const wire::SpecialOffer& o) { return UpgradeOffers::IsBlueprintShown(s, o); }))
+      infos.Add(kOffers,
+                New<ShopScrollProductBlueprint>(this, "offer_blueprint", blueprintOfferTileTemplate,
+                                                offer, TileSize(1)));
+  }
   if (!inAppPurchaseManager) return;
   for (const Ptr<InAppProductInfo>& product : *inAppPurchaseManager->GetProductDescriptors()) {
     if (!product) continue;
@@ -422,10 +436,20 @@ void ShopScrollMainScreen::AddCogsOffer(ShopScrollProductInfos& infos) {
 }
 
 void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {
-  (void)infos;
-  // TODO(ShopScrollProductSubscriptions): the investment subscriptions tile ("subscription",
-  // span 2) when the subscription service lists such products; TODO(ShopScrollProductSubscription):
-  // else the gold-pass tiles unless the lifetime pass was bought; then the race pass tile.
+  if (subscriptionsManager && subscriptionsManager->IsSupported()) {
+    // TODO(ShopScrollProductSubscriptions): the investment subscriptions tile ("subscription",
+    // span 2) when the subscription service lists such products.
+  } else if (settings && settings->Profile() && productManager) {
+    for (Ptr<ShopScrollProductSubscription>& pass : ShopScrollProductSubscription::GoldPasses(
+             this, settings->Profile()->IsLifetimeSubBought(),
+             [this](wire::SubscriptionSubType type) {
+               return productManager->GetSubscriptionInApp(type);
+             },
+             TileSize(2)))
+      infos.Add(kSubscriptions, std::move(pass));
+  }
+  // TODO(ShopScrollProductRacePass): then the race pass tile while the pass is available and
+  // active ("race_pass", span 2).
 }
 
 // ---- marks ----

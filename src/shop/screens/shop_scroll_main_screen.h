@@ -71,6 +71,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   std::string defaultTileTemplate;
   std::string careerOfferTileTemplate;
   std::string driftOfferTileTemplate;
+  std::string driftUpgradeOfferTileTemplate;
+  std::string blueprintOfferTileTemplate;
   std::string goldForAdTileTemplate;
   // Says that the shop has nothing to show.
   Ref<SceneObject> emptyRoot;

@@ -27,6 +27,7 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/offers/car_offer_tiles.h"
+#include "shop/offers/upgrade_offer_tiles.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
@@ -40,7 +41,8 @@
 
 REFLECT(ShopScrollScreen, PlanimatedScreen, FIELD(layout), OPTIONAL(vipProgressBarController),
         FIELD(goldForAdTileTemplate), FIELD(consumableForAdTileTemplate),
-        FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate), FIELD(background),
+        FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
+        FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate), FIELD(background),
         FIELD(backgroundColorBlendSpeed), FIELD(categoryInfos), FIELD(defaultTileSize),
         FIELD(productInfos));
 
@@ -296,10 +298,18 @@ void ShopScrollScreen::AddPrizeBoxes(std::vector<Ptr<ShopScrollProductInfo>>& li
 }
 
 void ShopScrollScreen::AddSubscriptions(std::vector<Ptr<ShopScrollProductInfo>>& list) {
-  (void)list;
-  // TODO(ShopScrollProductSubscriptions): with subscriptions supported, one tile of the
-  // investment subscription products ("subscription"); TODO(ShopScrollProductSubscription):
-  // else the month, year and lifetime gold pass tiles unless the lifetime pass was bought.
+  if (subscriptionsManager && subscriptionsManager->IsSupported()) {
+    // TODO(ShopScrollProductSubscriptions): one tile of the investment subscription products
+    // ("subscription", sized as "Subscription") when there is at least one.
+  } else if (settings && settings->Profile() && productManager) {
+    for (Ptr<ShopScrollProductSubscription>& pass : ShopScrollProductSubscription::GoldPasses(
+             this, settings->Profile()->IsLifetimeSubBought(),
+             [this](wire::SubscriptionSubType type) {
+               return productManager->GetSubscriptionInApp(type);
+             },
+             GetTileSize("subscription")))
+      list.push_back(std::move(pass));
+  }
   // TODO(ShopScrollProductRacePass): then the race pass tile while the pass is available and
   // active ("race_pass").
 }
@@ -325,9 +335,22 @@ void ShopScrollScreen::AddOffers(std::vector<Ptr<ShopScrollProductInfo>>& list) 
           GetTileSize(name)));
     }
   }
-  // TODO(ShopScrollProductDriftOfferUpgrade): each drift upgrade offer for an owned car
-  // ("offer_drift_upgrade"). TODO(ShopScrollProductBlueprint): each blueprint offer
-  // ("offer_blueprint").
+  if (settings) {
+    const Settings& s = *settings;
+    for (const Ptr<wire::SpecialOffer>& offer : productManager->GetActiveSpecialOffers(
+             wire::OfferType::DRIFT_UPGRADE, [&s](const wire::SpecialOffer& o) {
+               return UpgradeOffers::IsDriftUpgradeShown(s, o);
+             }))
+      list.push_back(New<ShopScrollProductDriftOfferUpgrade>(this, "offer_drift_upgrade",
+                                                             driftUpgradeOfferTileTemplate, offer,
+                                                             GetTileSize("offer_drift_upgrade")));
+  }
+  // Unlike the main shop, this strip shows every active blueprint offer.
+  for (const Ptr<wire::SpecialOffer>& offer :
+       productManager->GetActiveSpecialOffers(wire::OfferType::BLUEPRINT))
+    list.push_back(New<ShopScrollProductBlueprint>(this, "offer_blueprint",
+                                                   blueprintOfferTileTemplate, offer,
+                                                   GetTileSize("offer_blueprint")));
   for (const Ptr<InAppProductInfo>& product : productManager->InappProducts()) {
     if (!product || product->UniqueGoodType() != wire::UniqueGoodType::ACCESS_ALL_LICENSES)
       continue;

@@ -80,6 +80,8 @@ class ShopScrollScreen : public PlanimatedScreen, public IShopScrollController {
   std::string consumableForAdTileTemplate;
   std::string careerOfferTileTemplate;
   std::string driftOfferTileTemplate;
+  std::string driftUpgradeOfferTileTemplate;
+  std::string blueprintOfferTileTemplate;
   Ref<UiGraphic> background;
   float backgroundColorBlendSpeed = 1;  // colour distance per second
   std::vector<CategoryInfo> categoryInfos;

@@ -1,0 +1,16 @@
+#include "shop/screens/purchase_celebration_item_screen.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+
+REFLECT(PurchaseCelebrationItemScreen, PlanimatedScreen, FIELD(itemRoot), FIELD(button),
+        METHOD(Close));
+
+void PurchaseCelebrationItemScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (UiButton* b = button.get()) b->clicked += {this, &PurchaseCelebrationItemScreen::Close};
+}
+
+void PurchaseCelebrationItemScreen::Init(SceneObject* item) {
+  if (item && itemRoot) item->SetParent(itemRoot.get(), false);
+}
