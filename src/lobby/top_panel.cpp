@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/banner_ad_layout_controller.h"
 #include "career/class_badges.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
@@ -82,6 +83,12 @@ void TopPanel::Awake() {
   }
   shop_ = DependencyInjector::Resolve<ShopScrollManager>();
   shop_->PurchaseGoodsUpdated += {this, &TopPanel::UpdateShopNotification};
+  if (GetComponent<BannerAdLayoutController>()) {
+    videoOffers_ = DependencyInjector::Resolve<VideoOffersManager>();
+    videoOffers_->OnBannerAdShowedEvent += {this, &TopPanel::OnBannerShown};
+    videoOffers_->OnBannerAdHiddenEvent += {this, &TopPanel::OnBannerGone};
+    videoOffers_->OnBannerAdDestroyedEvent += {this, &TopPanel::OnBannerGone};
+  }
   if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->SetAlpha(0);
 }
 
@@ -198,6 +205,15 @@ void TopPanel::ShowCarRankTooltip() {
                                          }}});
 }
 
+void TopPanel::OnBannerShown() {
+  if (auto* slot = GetComponent<BannerAdLayoutController>(); slot && videoOffers_)
+    slot->ResizeBanner(videoOffers_->GetBannerSize());
+}
+
+void TopPanel::OnBannerGone() {
+  if (auto* slot = GetComponent<BannerAdLayoutController>()) slot->HideBanner();
+}
+
 void TopPanel::Start() {
   // The bar waits hidden for the first screen that wants it.
   if (!uiManager || !uiManager->ActiveScreen()) GameObject()->SetActive(false);
@@ -208,6 +224,11 @@ void TopPanel::OnDestroy() {
   if (customButton) customButton->clicked.RemoveOwner(this);
   if (premiumShop) premiumShop->clicked.RemoveOwner(this);
   if (shop_) shop_->PurchaseGoodsUpdated.RemoveOwner(this);
+  if (videoOffers_) {
+    videoOffers_->OnBannerAdShowedEvent.RemoveOwner(this);
+    videoOffers_->OnBannerAdHiddenEvent.RemoveOwner(this);
+    videoOffers_->OnBannerAdDestroyedEvent.RemoveOwner(this);
+  }
   if (uiManager) {
     uiManager->OnScreenOpening.RemoveOwner(this);
     uiManager->OnScreenClosed.RemoveOwner(this);

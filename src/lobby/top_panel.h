@@ -20,6 +20,7 @@ class Profile;
 class Settings;
 class ScreenController;
 class ShopScrollManager;
+class VideoOffersManager;
 class UIManager;
 class VipManager;
 class UiButton;
@@ -75,6 +76,9 @@ class TopPanel : public Component {
   // The shop badge: "!" for one reason to look, the number for more; left alone until the
   // shop has its goods catalogue.
   void UpdateShopNotification();
+  // The ad framework showed or took away its banner.
+  void OnBannerShown();
+  void OnBannerGone();
   // Shows a wallet without touching the profile.
   void SetWallet(int64_t cash, int64_t premium);
   // Counts the wallet's labels from one amount to another.
@@ -102,6 +106,7 @@ class TopPanel : public Component {
   bool HideCustomizationCart();
   void ShowCustomizationCart();
   Ptr<ShopScrollManager> shop_;
+  Ptr<VideoOffersManager> videoOffers_;  // while the bar keeps a banner slot
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);
   void SetUpMailButton(ScreenController* screen);

@@ -1,4 +1,5 @@
 #include "ads/banner_components.h"
+#include "ads/banner_ad_layout_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,39 @@ TEST_F(BannerComponentsTest, TheLayoutGroupLeavesTheBannerAreaFree) {
   EXPECT_EQ(rect->margin, glm::vec4(0, 50, 0, 0)) << "a standard banner at the top";
   ads_->PauseBanner();
   EXPECT_EQ(rect->margin, glm::vec4(0));
+}
+
+TEST_F(BannerComponentsTest, TheBannerSlotTakesTheBannersSizeInLayoutUnitsOrStaysHidden) {
+  auto root = SceneObject::Create("Canvas");
+  auto* canvas = root->AddComponent<UiCanvas>().get();
+  canvas->SetScreen({3840, 2160});  // two pixels per layout unit
+  ASSERT_FLOAT_EQ(canvas->Scale(), 2.0f);
+  auto panel = SceneObject::Create("TopPanel", root.get());
+  auto* panelRect = panel->AddComponent<UiRect>().get();
+  panelRect->SetSize({1920, 20});
+  auto area = SceneObject::Create("SafeArea", root.get());
+  area->AddComponent<UiRect>();
+  auto* group = area->AddComponent<BannerSafeAreaLayoutGroup>().get();
+  auto slot = SceneObject::Create("Banner", panel.get());
+  auto* slotRect = slot->AddComponent<UiRect>().get();
+  auto* controller = panel->AddComponent<BannerAdLayoutController>().get();
+  controller->topPanelRect = panelRect;
+  controller->bannerObject = slotRect;
+  controller->bannerSafeAreaLayoutGroup = group;
+
+  // 150 by 50 pixels: 75 + 15 for the close button by 25; the panel grows to the banner.
+  controller->ResizeBanner({150, 50});
+  EXPECT_TRUE(slot->ActiveSelf());
+  EXPECT_TRUE(group->Enabled());
+  EXPECT_EQ(slotRect->size, glm::vec2(90, 25));
+  EXPECT_EQ(panelRect->size, glm::vec2(1920, 25));
+  // A zero size keeps the slot hidden.
+  controller->ResizeBanner({0, 0});
+  EXPECT_FALSE(slot->ActiveSelf());
+  controller->ResizeBanner({150, 50});
+  controller->HideBanner();
+  EXPECT_FALSE(slot->ActiveSelf());
+  EXPECT_FALSE(group->Enabled());
 }
 
 }  // namespace
