@@ -55,6 +55,7 @@
 #include "offline/races/offline_rumble_event_manager.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
+#include "offline/shop/offline_gifts_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_prize_box_manager.h"
@@ -425,6 +426,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<CarRentManager>(New<OfflineCarRentManager>());
   DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
   DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<OfflinePrizeBoxManager>());
+  DependencyInjector::ReplaceComponent<GiftsManager>(New<OfflineGiftsManager>());
   DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
   DependencyInjector::ReplaceComponent<RacePass::RacePassRequests>(New<OfflineRacePassRequests>());
   DependencyInjector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
@@ -806,6 +808,9 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   record->SetCountryId(10);
   record->SetPlayerCarRatings(New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>());
   record->SetLicense(wire::License::LICENSE_1);
+  // A new player's first basic box is free, and the nitro tutorial leads him to it.
+  if (!NewPlayersHavePlayedTheTutorials)
+    record->SetGifts(CreateGifts({{wire::GiftType::BASIC_PRIZE_BOX, 0}}));
   auto products = New<wire::PurchaseProducts>();
   products->SetVersion(1);
   products->SetPrizeBoxes(CreatePrizeBoxes());

@@ -10,6 +10,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
@@ -17,6 +18,8 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
+#include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "shop/products/product_tile_prizebox.h"
@@ -26,7 +29,9 @@
 #include "tutorial/tutorial_element.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/GiftType.h"
 #include "wire/Profile.h"
 #include "wire/RacePassInfo.h"
 
@@ -189,6 +194,43 @@ TEST_F(DynamicElementsTest, TheNitroCrateStagePointsAtThePrizeBoxWhereNoCratesAr
   // The answer waits until the opened category shows the box, so the tutorial can frame it.
   EXPECT_TRUE(AnsweredWith(first->button->GameObject()));
   EXPECT_TRUE(first->button->GameObject()->ActiveInHierarchy());
+}
+
+// A new offline player's first basic box is a gift that is ready at once, as a new player's first
+// crate is free: the crate stage frames a box he can take with no gold, and its press opens it.
+TEST_F(DynamicElementsTest, ANewPlayersFirstBoxIsFreeAndTheNitroCrateStageFramesIt) {
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      std::nullopt, wire::CustomizationVariant::S);
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  const Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_EQ(profile->PremiumFunds(), 0);
+  auto* shop = Ui().Open<ShopScrollMainScreen>();
+  ASSERT_TRUE(Until([&] { return shop->Shown() && shop->IsReady(); }));
+  DynamicUpgradeNitroElements finder(dispatcher_);
+  Ask(finder, shop->GameObject(), 3);
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  ProductTilePrizebox* first = nullptr;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* box = dynamic_cast<ShopScrollElementPrizeBox*>(element.get()); box && !first)
+      first = box->Tile();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(AnsweredWith(first->button->GameObject()));
+  EXPECT_EQ(first->priceText->Text(), Localize("labelFree"));
+  // The strip glides to the opened category; the box is pressed where it comes to rest.
+  glm::vec2 last{-1, -1};
+  ASSERT_TRUE(Until([&] {
+    const glm::vec2 at = CentreOf(first->button->GameObject());
+    const bool still = at == last;
+    last = at;
+    return still && Ui().IsInputEnabled();
+  }));
+  Click(first->button->GameObject());
+  // The gift is used up and its box opened; no purchase is offered and no gold is taken.
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<BoxRewardController>(); }));
+  EXPECT_FALSE(Ui().DoesScreenExist<ChestPopupScreen>());
+  EXPECT_EQ(profile->PremiumFunds(), 0);
+  EXPECT_FALSE(profile->Thrift()->Gifts()->Contains(wire::GiftType::BASIC_PRIZE_BOX));
 }
 
 }  // namespace

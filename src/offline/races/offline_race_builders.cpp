@@ -137,7 +137,9 @@ Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar
         *type, funds);
   }
   auto awards = New<wire::RaceAwards>();
-  awards->SetClanPoints(1);
+  // Team points go to the player's club; a player outside every club earns none.
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->IsClanMember())
+    awards->SetClanPoints(1);
   awards->SetOriginalFunds(funds);
   awards->SetTotalFunds(funds);
   auto consumables = New<Map<wire::Consumable, int32_t>>();

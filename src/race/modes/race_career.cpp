@@ -204,6 +204,17 @@ void RaceCareer::WaitAndReportRaceEnd(float time) {
   StartRoutine(WaitAndReportRaceEndRoutine(time, false));
 }
 
+void RaceCareer::ReportEngineStalled() {
+  // A stalled race sends no end, so nothing else marks this race as the last one run: the
+  // result names its rival, and the career screen sees the stage unchanged.
+  Ptr<::Profile> profile = ActiveProfile();
+  if (Ptr<wire::Career> career = ProfileCareer(); career && profile && profile->Session) {
+    profile->Session->CareerPrevStageIndex = career->CurrentStageNr();
+    profile->Session->CareerPrevRaceIndex = career->CurrentRaceNr();
+  }
+  TwoCarRace::ReportEngineStalled();
+}
+
 void RaceCareer::SendEndRace() {
   if (endSent_) return;
   endSent_ = true;

@@ -76,6 +76,7 @@ class RaceCareer : public TwoCarRace {
   void InitRace() override;
   void ReportFinish(RacingCar* car, float time) override;
   void WaitAndReportRaceEnd(float time) override;
+  void ReportEngineStalled() override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;

@@ -51,7 +51,8 @@ class GiftsManager : public Object {
   bool HasAvaliableGift();
   // Claims a ready gift; the callback gets the answer, or null when the gift is not ready or the
   // claim fails. A box it gave is opened before the callback runs.
-  void ClaimFreePrizeBox(wire::PrizeBoxType type, Callback<Ptr<wire::ClaimGiftResponse>> callback);
+  virtual void ClaimFreePrizeBox(wire::PrizeBoxType type,
+                                 Callback<Ptr<wire::ClaimGiftResponse>> callback);
   // (Re)schedules the ready and reminder notifications; returns what it scheduled.
   std::vector<PlannedNotification> PrepareAndSendGiftsNotifications();
 

@@ -106,6 +106,20 @@ TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {
   EXPECT_EQ(cache->RaceAwards()->Count(), 20);
 }
 
+TEST_F(OfflineRaceBuildersTest, OnlyAClubMemberEarnsTeamPoints) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(settings->Profile()->IsClanMember());
+  EXPECT_EQ(manager_->CreateRaceAwards(car, std::nullopt)->ClanPoints(), 1);
+  OfflineModeManager::NewPlayersAreClubMembers = false;
+  Ptr<Profile> outsider = manager_->CreateProfile();
+  OfflineModeManager::NewPlayersAreClubMembers = true;
+  settings->SetProfile(outsider);
+  auto awards = manager_->CreateRaceAwards(outsider->PlayerCars->CurrentCar(), std::nullopt);
+  EXPECT_FALSE(awards->HasClanPoints());
+  EXPECT_EQ(awards->TotalFunds(), 100);
+}
+
 TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZero) {
   auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   for (int round = 0; round < 8; ++round) {

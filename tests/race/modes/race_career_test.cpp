@@ -22,11 +22,13 @@
 #include "offline/offline_lobby_requests_manager.h"
 #include "player/profile.h"
 #include "race/results/race_result_screen.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
@@ -255,6 +257,32 @@ TEST_F(RaceCareerTest, AJumpStartAtACareerTrafficLightEndsDisqualifiedInTheLobby
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RaceCareerTest, AStalledFirstRaceNamesTheRivalItWasRunAgainst) {
+  RaceCareer* race = LoadRace<RaceCareer>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Until([&] {
+    DragPlayerController* c = race->PlayerController.get();
+    return c && c->RaceStarted && race->Tick() > race->RaceStartTick + 30;
+  }));
+  // The engine dies as a stall does; a stalled race sends no end, so none is answered.
+  race->PlayerStatistics->EngineStalled = true;
+  race->ReportEngineStalled();
+  ASSERT_TRUE(Until([&] { return race->ResultShown(); }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  RaceResultScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  }));
+  std::vector<std::string> names;
+  for (auto* info : screen->GameObject()->GetComponentsInChildren<RaceResultOpponentInfo>())
+    if (info->playerName) names.push_back(info->playerName->Text());
+  EXPECT_NE(std::find(names.begin(), names.end(), Localize("1-1-opponent")), names.end());
+  for (const std::string& name : names) EXPECT_EQ(name.find("-opponent"), std::string::npos);
 }
 
 TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimesLose) {
