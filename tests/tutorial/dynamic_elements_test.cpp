@@ -16,6 +16,7 @@
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/preference_store.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
@@ -30,6 +31,7 @@
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/GiftType.h"
 #include "wire/Profile.h"
@@ -197,7 +199,8 @@ TEST_F(DynamicElementsTest, TheNitroCrateStagePointsAtThePrizeBoxWhereNoCratesAr
 }
 
 // A new offline player's first basic box is a gift that is ready at once, as a new player's first
-// crate is free: the crate stage frames a box he can take with no gold, and its press opens it.
+// crate is free: the crate stage frames a box he can take with no gold, and its press opens it
+// with a nitro kit inside.
 TEST_F(DynamicElementsTest, ANewPlayersFirstBoxIsFreeAndTheNitroCrateStageFramesIt) {
   OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
   DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
@@ -231,6 +234,8 @@ TEST_F(DynamicElementsTest, ANewPlayersFirstBoxIsFreeAndTheNitroCrateStageFrames
   EXPECT_FALSE(Ui().DoesScreenExist<ChestPopupScreen>());
   EXPECT_EQ(profile->PremiumFunds(), 0);
   EXPECT_FALSE(profile->Thrift()->Gifts()->Contains(wire::GiftType::BASIC_PRIZE_BOX));
+  // The box holds the nitro kit the tutorial promises, so the lobby goes on with its install.
+  EXPECT_TRUE(UpgradesHelper::HasNitroUpgrade(profile->PlayerCars->CurrentCar()->CarId()));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "offline/shop/offline_prize_box_manager.h"
 
 #include "net/async_client.h"
+#include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_prize_payment.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/Consumable.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -16,6 +19,9 @@
 #include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/PurchasePrizeBox.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 
 REFLECT(OfflinePrizeBoxManager, PrizeBoxManager);
 
@@ -51,6 +57,19 @@ Ptr<wire::Prize> PrizeOf(const Contents& c) {
     }
   }
   return prize;
+}
+
+// A basic box holds a nitro kit for the current car while that car has no nitro, installed or
+// stored: the first box a new player opens is the one the nitro tutorial sends him to.
+void AddNitroKitWhereMissing(const Profile& profile, wire::Prize& prize) {
+  const Ptr<PlayerCar> car = profile.PlayerCars ? profile.PlayerCars->CurrentCar() : nullptr;
+  if (!car) return;
+  const auto installed = UpgradesHelper::GetActiveUpgrades(*car, wire::UpgradeCategory::NITRO);
+  if ((installed && installed->Count() > 0) || UpgradesHelper::HasNitroUpgrade(car->CarId()))
+    return;
+  if (!prize.Blueprints()) prize.SetBlueprints(New<List<Ptr<wire::UpgradeBlueprint>>>());
+  prize.Blueprints()->Add(OfflineModeManager::CreateUpgradeBlueprint(
+      car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 1));
 }
 
 }  // namespace
@@ -91,6 +110,8 @@ void OfflinePrizeBoxManager::GetPrizeBox(
   auto response = New<wire::PrizeBoxResponse>();
   auto award = New<wire::PrizeAwardResult>();
   Ptr<wire::Prize> prize = isSpecialPrize ? SpecialPrizeOf(boxType) : ContentsOf(boxType);
+  if (profile && !isSpecialPrize && boxType == wire::PrizeBoxType::BASIC)
+    AddNitroKitWhereMissing(*profile, *prize);
   award->SetFullPrize(prize);
   award->SetCollectedPrize(prize);
   response->SetAwardResult(award);

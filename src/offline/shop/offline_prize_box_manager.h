@@ -1,6 +1,7 @@
 // Prize boxes in offline mode: a bought box joins the player's boxes at once (its price taken),
 // and opening a box answers locally with cash, gold and kits by the box's type, paid into the
-// account. A box with a special prize stays for its pick, which pays the special prize.
+// account; a basic box also holds a nitro kit for the current car while it has no nitro. A box
+// with a special prize stays for its pick, which pays the special prize.
 #pragma once
 
 #include <cstdint>

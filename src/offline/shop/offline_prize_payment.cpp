@@ -2,6 +2,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/InventoryItem.h"
@@ -11,6 +12,7 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace OfflinePrizePayment {
 
@@ -32,8 +34,14 @@ void Pay(Profile& profile, const wire::Prize& prize) {
       profile.PrizeBoxes()->Add(box);
     }
   }
-  if (!prize.Consumables()) return;
   if (!record.InventoryItems()) record.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  if (prize.Blueprints()) {
+    // Each blueprint won goes into storage as an item of its own.
+    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+    for (const auto& blueprint : *prize.Blueprints())
+      if (blueprint) record.InventoryItems()->Add(offline->CreateBlueprint(*blueprint));
+  }
+  if (!prize.Consumables()) return;
   for (const auto& unit : *prize.Consumables()) {
     if (!unit) continue;
     Ptr<wire::InventoryItem> held;
