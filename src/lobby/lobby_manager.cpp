@@ -34,6 +34,7 @@
 #include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/real_prize_screen.h"
+#include "teams/events/team_event_stats_screen.h"
 #include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -528,8 +529,10 @@ bool LobbyManager::ShowTeamTournamentResults() {
       {{this,
         [](TeamsManager::EventLeaderboards boards) {
           if (!boards || boards->Count() == 0) return;
-          // TODO(TeamEventStatsController): the team event statistics with the leaderboards.
           Log::Info(Format("team tournament results: {0} leaderboards", boards->Count()));
+          Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+          if (auto* stats = ui ? ui->Open<TeamEventStatsController>() : nullptr)
+            stats->Init(boards);
         }}},
       {});
   return true;

@@ -30,7 +30,9 @@
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "teams/events/team_event_stats_screen.h"
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+#include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -44,6 +46,7 @@
 #include "wire/ResponseError.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/Surface.h"
+#include "wire/TeamEventLeaderboard.h"
 #include "wire/record.h"
 
 namespace {
@@ -627,9 +630,17 @@ void EventBriefingTeamTournamentController::TeamEvents() {
 }
 
 void EventBriefingTeamTournamentController::TeamEventStats() {
-  // TODO(TeamEventStatsController): ask TeamsManager::CheckTeamTournamentLeaderboard for the
-  // boards; on a list with a team in some board, run the start step again when shown and open
-  // the team event statistics screen with it.
+  DependencyInjector::Resolve<TeamsManager>()->CheckTeamTournamentLeaderboard(
+      {{this,
+        [this](TeamsManager::EventLeaderboards boards) {
+          const bool any = boards && std::any_of(boards->begin(), boards->end(), [](auto& b) {
+                             return b && b->Teams() && !b->Teams()->empty();
+                           });
+          if (!any) return;
+          OnShown += {this, [this] { OpenEvent(); }};
+          if (auto* stats = uiManager->Open<TeamEventStatsController>()) stats->Init(boards);
+        }}},
+      {});
 }
 
 REFLECT(EventBriefingTeamTournamentController, EventBriefingBase, FIELD(serverInProgressObject),

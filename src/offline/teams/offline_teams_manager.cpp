@@ -27,6 +27,7 @@
 #include "wire/TeamChatResponse.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventLeaderboard.h"
+#include "wire/TeamEventLeaderboardEntry.h"
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRegistrationInfo.h"
@@ -362,7 +363,40 @@ void OfflineTeamsManager::TeamGetActiveBonuses(const ::Profile&, BonusesCallback
 
 void OfflineTeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
                                                    Callback<Failure>) {
-  onSuccess.Fire(New<List<Ptr<wire::TeamEventLeaderboard>>>());
+  // One group per team event: five of the local teams, and the player's team in the event it
+  // is registered for, by points.
+  constexpr int kTeamsPerGroup = 5;
+  const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
+  const int64_t ownTeam = profile && profile->HasTeam() ? profile->TeamId() : 0;
+  auto boards = New<List<Ptr<wire::TeamEventLeaderboard>>>();
+  int32_t group = 0;
+  for (const Ptr<wire::TeamEventRegistrationInfo>& event : *teamEvents_) {
+    ++group;
+    auto board = New<wire::TeamEventLeaderboard>();
+    board->SetRestrictions(event->Restrictions());
+    board->SetGroupId(group);
+    std::vector<std::pair<int32_t, Ptr<wire::Team>>> lines;
+    int count = 0;
+    for (const Ptr<wire::Team>& team : *teamsList_) {
+      const bool own = team->Id() == ownTeam;
+      if (own ? !event->Registered() : count >= kTeamsPerGroup) continue;
+      if (!own) ++count;
+      const int32_t points = own ? 120 : 1000 - 170 * static_cast<int32_t>(team->Id()) + 35 * group;
+      lines.emplace_back(std::max(points, 0), team);
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    auto teams = New<List<Ptr<wire::TeamEventLeaderboardEntry>>>();
+    for (const auto& [points, team] : lines) {
+      auto entry = New<wire::TeamEventLeaderboardEntry>();
+      entry->SetTeam(ShortTeamOf(*team));
+      entry->SetPoints(points);
+      teams->Add(entry);
+    }
+    board->SetTeams(teams);
+    boards->Add(board);
+  }
+  onSuccess.Fire(boards);
 }
 
 void OfflineTeamsManager::TeamEventsRegister(const ::Profile*, const Ptr<PlayerCar>&,

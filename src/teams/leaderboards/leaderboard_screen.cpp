@@ -13,6 +13,7 @@
 #include "player/player_cars.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/events/team_event_stats_screen.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "teams/leaderboards/team_leaderboard_screen.h"
@@ -23,6 +24,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
+#include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamLogo.h"
 #include "wire/network_common_constants.h"
 
@@ -30,10 +32,11 @@ REFLECT(VMLeaderboardElement, Component, FIELD(rank), FIELD(playerName), FIELD(c
         FIELD(raceTime), FIELD(teamLogo), FIELD(country), FIELD(profileAvaliable),
         FIELD(profileLocked), FIELD(background), METHOD(OnClicked));
 REFLECT(VMLeaderboard, ToolkitScreenController, FIELD(playerEntryGO), FIELD(rowTemplate),
-        FIELD(listContent), FIELD(emptyLabel), FIELD(listScroll), FIELD(tab18), FIELD(tab14),
-        FIELD(tab12), FIELD(tab1), METHOD(Refresh), METHOD(OnControlCarsFilterReceived),
-        METHOD(OnTeamLeadboardClicked), METHOD(OnTeamEventStandingClicked), METHOD(On_1_Clicked),
-        METHOD(On_1_2_Clicked), METHOD(On_1_4_Clicked), METHOD(On_1_8_Clicked));
+        FIELD(listContent), FIELD(emptyLabel), FIELD(buttonTeamEventStandings), FIELD(listScroll),
+        FIELD(tab18), FIELD(tab14), FIELD(tab12), FIELD(tab1), METHOD(Refresh),
+        METHOD(OnControlCarsFilterReceived), METHOD(OnTeamLeadboardClicked),
+        METHOD(OnTeamEventStandingClicked), METHOD(On_1_Clicked), METHOD(On_1_2_Clicked),
+        METHOD(On_1_4_Clicked), METHOD(On_1_8_Clicked));
 
 // --- LeaderboardFilterData ---
 
@@ -110,8 +113,27 @@ void VMLeaderboard::OnAwake() {
   TeamViews::SetActive(playerEntryGO.get(), false);
   TeamViews::SetActive(rowTemplate.get(), false);
   if (FilterData().FilterByCarLevel) ComputeLevelFilter();
-  // TODO(TeamEventStatsController): enable the team-event standings button once the team
-  // tournament leaderboards are known (TeamsManager::CheckTeamTournamentLeaderboard).
+  const Ptr<::Profile>& profile = settings->Profile();
+  SetTeamEventStandingsEnabled(false);
+  if (profile && profile->HasTeam())
+    teamsManager->CheckTeamTournamentLeaderboard(
+        {{this, [this](TeamsManager::EventLeaderboards boards) { UpdateStandingsButton(boards); }}},
+        {});
+}
+
+void VMLeaderboard::SetTeamEventStandingsEnabled(bool enabled) {
+  teamEventStandingsEnabled_ = enabled;
+  if (SceneObject* button = buttonTeamEventStandings.get())
+    if (auto* styled = button->GetComponent<UiStyled>())
+      styled->SetRestState(enabled ? "" : "disabled");
+}
+
+bool VMLeaderboard::UpdateStandingsButton(const TeamsManager::EventLeaderboards& boards) {
+  const bool enabled = boards && std::any_of(boards->begin(), boards->end(), [](const auto& board) {
+                         return board && board->Teams() && !board->Teams()->empty();
+                       });
+  SetTeamEventStandingsEnabled(enabled);
+  return enabled;
 }
 
 void VMLeaderboard::OnShow() {
@@ -273,8 +295,20 @@ void VMLeaderboard::OnTeamEventStandingClicked() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile || !profile->HasTeam()) {
     tickersManager->ShowMessage("labelTeamEventStandings");
+    SetTeamEventStandingsEnabled(false);
     return;
   }
-  // TODO(TeamEventStatsController): load the team tournament leaderboards and show them.
-  tickersManager->ShowMessage("lobbyTileSoon");
+  ReleaseLock();
+  inputLock_ = uiManager->LockInput();
+  teamsManager->CheckTeamTournamentLeaderboard(
+      {{this,
+        [this](TeamsManager::EventLeaderboards boards) {
+          ReleaseLock();
+          if (!UpdateStandingsButton(boards)) {
+            tickersManager->ShowMessage("labelTeamEventStandingsEmpty");
+            return;
+          }
+          if (auto* stats = uiManager->Open<TeamEventStatsController>()) stats->Init(boards);
+        }}},
+      {{this, [this] { ReleaseLock(); }}});
 }

@@ -87,7 +87,7 @@ class VMLeaderboard : public ToolkitScreenController {
   Inject<::TickersManager> tickersManager{this};
   Inject<::LeaderboardManager> leaderboardManager{this};
 
-  Ref<SceneObject> playerEntryGO, rowTemplate, listContent, emptyLabel;
+  Ref<SceneObject> playerEntryGO, rowTemplate, listContent, emptyLabel, buttonTeamEventStandings;
   Ref<UiScrollRect> listScroll;
   // The distance tabs in the order 1/8, 1/4, 1/2 and 1 mile.
   Ref<SceneObject> tab18, tab14, tab12, tab1;
@@ -111,6 +111,7 @@ class VMLeaderboard : public ToolkitScreenController {
   const std::vector<Ref<SceneObject>>& RowObjects() const { return rows_; }
   int FirstShownIndex() const { return first_; }
   bool Loading() const { return inputLock_ != nullptr; }
+  bool TeamEventStandingsEnabled() const { return teamEventStandingsEnabled_; }
   void Update() override;
   // The list as a reply would give it (tests, benchmarks).
   void OnLoaded(Ptr<wire::LeaderboardResponse> response);
@@ -122,6 +123,9 @@ class VMLeaderboard : public ToolkitScreenController {
 
  private:
   void ComputeLevelFilter();
+  void SetTeamEventStandingsEnabled(bool enabled);
+  // Enabled while some team event board has teams; tells whether it is.
+  bool UpdateStandingsButton(const Ptr<List<Ptr<wire::TeamEventLeaderboard>>>& boards);
   void ShowRows(bool force);
   void MarkTabs();
   void ReleaseLock();
@@ -130,4 +134,5 @@ class VMLeaderboard : public ToolkitScreenController {
   std::vector<Ref<SceneObject>> rows_;
   int first_ = -1;
   Ptr<InputLock> inputLock_;
+  bool teamEventStandingsEnabled_ = false;
 };
