@@ -35,10 +35,15 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/InventoryItem.h"
 #include "wire/Tier.h"
 #include "wire/TuningAtelier.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 
 REFLECT(UITestTuningAtelier, UITest);
 UI_TEST_FIXTURE(UITestTuningAtelier)
@@ -58,6 +63,10 @@ UI_TEST(UITestTuningAtelier, TestNewCarsFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCratesOnlyFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestOtherFilteringInShop)
 UI_TEST(UITestTuningAtelier, AtelierCarsFilteredByBrandAndSwitching)
+UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenABT)
+UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenLB)
+UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenWCC)
+UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenFOOSE)
 
 using Options = OfflineModeManager::StockCarOptions;
 
@@ -295,6 +304,50 @@ Routine UITestTuningAtelier::CheckLogoImage(std::string path, std::string name) 
     UiPicture* picture = object ? object->GetComponent<UiPicture>() : nullptr;
     return picture && PictureBaseName(picture->Picture()) == name;
   }));
+}
+
+Routine UITestTuningAtelier::CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(
+    Ptr<PlayerCar> setCurrentCar, std::string logo) {
+  MakeCurrent(setCurrentCar);
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto blueprint = offline->CreateBlueprint(setCurrentCar->CarId(), wire::UpgradeCategory::ENGINE,
+                                            wire::UpgradeUnit::UNIT_1, 1);
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(blueprint);
+  items->Add(offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
+  settings->Profile()->Thrift()->SetInventoryItems(items);
+  offline->AvailableMechanic();
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await Press("Grid/Tile-Mechanic");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await Press("Screen-Mechanic/Content/Main/Works/Button-Manage");
+  co_await Seconds{0.7f};
+  // The manage page's new-blueprint slot holds the chosen blueprint's big card.
+  co_await WaitFor(New<Predicate>("NewBlueprintLogo(" + logo + ")", [logo] {
+    SceneObject* slot = FindActiveObject("ModifyAndCompare/Slot-NewBlueprint");
+    SceneObject* image = slot ? slot->FindDeep("Image-Manufacture") : nullptr;
+    UiPicture* picture =
+        image && image->ActiveInHierarchy() ? image->GetComponent<UiPicture>() : nullptr;
+    return picture && PictureBaseName(picture->Picture()) == logo;
+  }));
+}
+
+Routine UITestTuningAtelier::BlueprintsManufacturerLogoInNewMechanicScreenABT() {
+  co_await CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(abt_PlayerCar, ABT);
+}
+
+Routine UITestTuningAtelier::BlueprintsManufacturerLogoInNewMechanicScreenLB() {
+  co_await CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(lb_PlayerCar, LB);
+}
+
+Routine UITestTuningAtelier::BlueprintsManufacturerLogoInNewMechanicScreenWCC() {
+  co_await CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(wcc_PlayerCar, WCC);
+}
+
+Routine UITestTuningAtelier::BlueprintsManufacturerLogoInNewMechanicScreenFOOSE() {
+  co_await CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(foose_PlayerCar, FOOSE);
 }
 
 Routine UITestTuningAtelier::CheckCustomizeBtnInGarage(bool isActive) {

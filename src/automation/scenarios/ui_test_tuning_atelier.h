@@ -59,8 +59,11 @@ class UITestTuningAtelier : public UITest {
   Routine TestCratesOnlyFilteringInShop();
   Routine TestOtherFilteringInShop();
   Routine AtelierCarsFilteredByBrandAndSwitching();
-  // TODO(VMInventory): the blueprint logo scenarios want the market's seller line and the
-  // mechanic screen's new-blueprint picture under the names the scenarios read.
+  // The mechanic's new blueprint for an atelier car carries the atelier's logo.
+  Routine BlueprintsManufacturerLogoInNewMechanicScreenABT();
+  Routine BlueprintsManufacturerLogoInNewMechanicScreenLB();
+  Routine BlueprintsManufacturerLogoInNewMechanicScreenWCC();
+  Routine BlueprintsManufacturerLogoInNewMechanicScreenFOOSE();
 
  private:
   Routine OpenGarage();
@@ -90,6 +93,10 @@ class UITestTuningAtelier : public UITest {
   // Car select from the garage: the target's tile pressed and chosen, back in the garage.
   Routine SelectInCarSelect(Ptr<PlayerCar> targetedPlayerCar);
   Routine CheckLogoImage(std::string path, std::string name);
+  // The car made current with a blueprint of its own and the blueprint's redraw improver; the
+  // mechanic ready; then the mechanic's manage page, whose new blueprint shows `logo`.
+  Routine CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(Ptr<PlayerCar> setCurrentCar,
+                                                                    std::string logo);
   Routine CheckCustomizeBtnInGarage(bool isActive);
   Routine CheckCustomizeBtnInLobby(bool shouldBeLocked);
   // Leaves the garage with the current car and the target; gives back what it took.
