@@ -181,6 +181,8 @@ Ptr<List<Ptr<wire::TorqueCurveSample>>> ConvertTorqueCurveForView(
   Ptr<wire::TorqueCurveSample> pending;
   for (size_t i = 0; i < samples.size(); ++i) {
     const Ptr<wire::TorqueCurveSample>& sample = samples[i];
+    // A server list may hold an empty entry: it carries no point of the curve.
+    if (!sample) continue;
     if (sample->Rpm() > stockRevLimiter) break;
     if (sample->Rpm() < 2000) {
       pending = sample;

@@ -485,7 +485,9 @@ void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32
 }
 
 void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
+  // Pressed after another device took the session over there is no profile to pay from.
   const auto& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars) return;
   auto car = profile->PlayerCars->GetCarById(carId);
   if (!car) return;
   auto price = New<wire::Price>();

@@ -140,6 +140,19 @@ TEST(CarCalculator, ChartCurveStartsAt2000) {
   EXPECT_EQ((*out)[0]->Rpm(), 2000);
   EXPECT_EQ((*out)[0]->Torque(), 150);
   EXPECT_EQ((*out)[1], curve[2]);  // the sample itself
+
+  // An empty entry in a server list is passed over, wherever it stands.
+  List<Ptr<wire::TorqueCurveSample>> holes;
+  holes.Add(nullptr);
+  holes.Add(S(1500, 100));
+  holes.Add(nullptr);
+  holes.Add(S(2500, 200));
+  holes.Add(S(4000, 300));
+  holes.Add(nullptr);
+  auto kept = CarCalculator::ConvertTorqueCurveForView(holes, 7000);
+  ASSERT_EQ(kept->size(), 2u);
+  EXPECT_EQ((*kept)[0]->Torque(), 150);
+  EXPECT_EQ((*kept)[1], holes[4]);
 }
 
 }  // namespace

@@ -206,13 +206,15 @@ TEST_F(CrewManagerTest, AnswersAfterTheProfileWasClearedStillReachTheCaller) {
   EXPECT_EQ(done, 2);
 }
 
-// Pressed after another device took the session over, the racer's buttons send nothing: there
-// is no profile to send the version of.
-TEST_F(CrewManagerTest, TheRacerSendsNothingWithoutAProfile) {
+// Pressed after another device took the session over, the racer's and the repair buttons send
+// nothing: there is no profile to send the version of or to pay from.
+TEST_F(CrewManagerTest, TheRacerAndTheRepairSendNothingWithoutAProfile) {
   Working(3760, 3760);
+  car_->Thrift()->SetEngineBlownRepairCost(400);
   settings_->ResetActiveProfile();
   const size_t before = client_->sent.size();
   EXPECT_NO_THROW(crew_->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, car_->Id(), {}));
+  EXPECT_NO_THROW(crew_->RepairEngine(nullptr, car_->Id()));
   EXPECT_EQ(client_->sent.size(), before);
 }
 
