@@ -30,6 +30,7 @@
 #include "lobby/top_panel.h"
 #include "player/cross_session_data.h"
 #include "race/modes/race_shop_test_drive.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/purchase_good_popup_placement.h"
@@ -110,6 +111,8 @@ void CarShopScreen::ShowCareerOfferOnce() {
   std::optional<ProductManager::CareerOffer> offer =
       products ? products->GetPendingCareerOffer() : std::nullopt;
   if (!offer || !offer->Offer || ThriftExtensions::WasSpecialOfferShown(*offer->Offer)) return;
+  if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>())
+    analytics->TrackCareerOfferIconShown(*offer, "CarShop");
   if (auto* screen = uiManager->Open<CareerOfferScreen>()) screen->Init({}, "CarShop", true);
 }
 

@@ -101,10 +101,9 @@ class DataScienceAnalytics : public Object {
                                    bool popup);
   void TrackGoodProductPopupShown(const wire::PurchaseGood& good, const std::string& placement,
                                   bool popup);
-  // A career offer shown (the offer screen reports it) or bought; the placement goes to the
-  // log only. The desktop has no store, so nothing here buys one.
-  // TODO(CarShopScreen): TrackCareerOfferIconShown when the dealer's special-offer button is
-  // shown with the pending career offer.
+  // A career offer shown (the offer screen reports it), put before the player by the dealer
+  // (the icon), or bought; the placement goes to the log only. The desktop has no store, so
+  // nothing here buys one.
   void TrackCareerOfferShown(const ProductManager::CareerOffer& offer, const std::string& placement,
                              bool popup);
   void TrackCareerOfferIconShown(const ProductManager::CareerOffer& offer,

@@ -11,6 +11,7 @@
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/rename_car_screen.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -18,12 +19,16 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/offers/career_offer_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
+#include "wire/InAppPurchaseOffer.h"
+#include "wire/OfferType.h"
 #include "wire/Price.h"
+#include "wire/SpecialOffer.h"
 
 namespace {
 
@@ -261,6 +266,53 @@ TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
   EXPECT_EQ(profile()->PlayerCars->Count(), owned);
   EXPECT_EQ(profile()->Funds(), 10'000'000);
   EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
+}
+
+// A running career offer the player has not seen comes up over the dealer once, and the dealer
+// reports that it put the offer before the player (offline play sends no analytics, so the
+// report is read from its log line).
+TEST_F(CarShopScreenTest, ARunningCareerOfferComesUpOnceAndIsReported) {
+  std::vector<std::string> reported;
+  const int observer = LogSink::AddObserver([&](LogLevel, std::string_view text) {
+    if (text.find("TrackCareerOfferIconShown ") != std::string_view::npos)
+      reported.emplace_back(text);
+  });
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto products = New<wire::InAppPurchaseOffer>();
+  products->SetProductIds(New<List<std::string>>());
+  products->ProductIds()->Add("stv.careeroffer2");
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetId("DealerOffer");
+  offer->SetType(wire::OfferType::CAREER);
+  offer->SetExpirationTime(static_cast<int32_t>(settings->CurrentServerTimestamp() + 300));
+  offer->SetInAppPurchaseOffer(products);
+  offer->SetCodeName("labelCareerOffer2");
+  profile()->SpecialOffers()->Add(offer);
+  Ui().LoadScene(SceneName::Shop);
+  const bool shown = Until([&] {
+    auto* screen = Ui().GetScreen<CareerOfferScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  });
+  const size_t first = reported.size();
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  const bool back = Until([&] {
+    CarShopScreen* d = Ui().GetScreen<CarShopScreen>();
+    return d && d->Shown() && !Ui().GetScreen<CareerOfferScreen>();
+  });
+  Ui().LoadScene(SceneName::Shop);
+  const bool again = Until([&] {
+    CarShopScreen* d = Ui().GetScreen<CarShopScreen>();
+    return d && d->Shown() && Ui().IsInputEnabled();
+  });
+  Frames(30);
+  LogSink::RemoveObserver(observer);
+  ASSERT_TRUE(shown && back && again);
+  ASSERT_EQ(first, 1u);
+  EXPECT_NE(reported[0].find("TrackCareerOfferIconShown labelCareerOffer2 CarShop"),
+            std::string::npos)
+      << reported[0];
+  EXPECT_FALSE(Ui().GetScreen<CareerOfferScreen>());
+  EXPECT_EQ(reported.size(), 1u);
 }
 
 }  // namespace
