@@ -10,6 +10,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "wire/ApplyWildCardResponse.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/Config.h"
@@ -127,10 +129,26 @@ void OfflineMarketManager::RequestPaidRefresh(const Ptr<wire::Price>& price,
 
 void OfflineMarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot,
                                          BuyFinished onFinishAction) {
-  if (!lot || !marketItems_->Remove(lot)) {
+  if (!lot || !marketItems_->Contains(lot)) {
     onFinishAction.Fire(false, 0);
     return;
   }
+  // A lot the player cannot pay for stays listed and leads to the not-enough popup, as the
+  // client's own check does before a server is asked: the offline balance never goes below 0.
+  const Ptr<::Profile>& buyer = settings->Profile();
+  const wire::Price* price = lot->Price().get();
+  if (!buyer || !PriceChecks::IsEnough(price, buyer.get())) {
+    const int32_t premium = price ? price->PremiumAmount() : 0;
+    const int32_t funds = price ? price->Amount() : 0;
+    const int32_t havePremium = buyer ? buyer->PremiumFunds() : 0;
+    const bool shortOfPremium = premium > havePremium;
+    NoEnoughCurrency::OpenFor(shortOfPremium, shortOfPremium
+                                                  ? premium - havePremium
+                                                  : funds - (buyer ? buyer->Funds() : 0));
+    onFinishAction.Fire(false, 0);
+    return;
+  }
+  marketItems_->Remove(lot);
   int32_t id = lot->InventoryItem() ? lot->InventoryItem()->Id() : 0;
   MarketPurchase(lot, nullptr,
                  {{Keep{this}, [onFinishAction, id] { onFinishAction.Fire(true, id); }}},

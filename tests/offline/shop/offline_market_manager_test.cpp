@@ -79,6 +79,24 @@ TEST_F(OfflineMarketTest, ABoughtListingLeavesTheListAndIsChargedOnce) {
   EXPECT_EQ(Record()->PremiumFunds(), 7);
 }
 
+// A player short of the lot's price buys nothing: the lot stays listed, the storage and the
+// balance stay as they were, and the purchase ends unbought.
+TEST_F(OfflineMarketTest, ALotThePlayerCannotPayForStaysListedAndNothingIsCharged) {
+  market_->RecreateMarketItems(false, 3);
+  auto lot = (*market_->Listings())[2];  // 200 funds and 3 premium
+  Record()->SetFunds(1000);
+  Record()->SetPremiumFunds(2);
+  const int before = Record()->InventoryItems()->Count();
+  std::vector<std::pair<bool, int32_t>> done;
+  market_->BuyMarketItem(
+      lot, {{Keep{market_}, [&](bool bought, int32_t id) { done.push_back({bought, id}); }}});
+  EXPECT_EQ(done, (std::vector<std::pair<bool, int32_t>>{{false, 0}}));
+  EXPECT_TRUE(market_->Listings()->Contains(lot));
+  EXPECT_EQ(Record()->InventoryItems()->Count(), before);
+  EXPECT_EQ(Record()->Funds(), 1000);
+  EXPECT_EQ(Record()->PremiumFunds(), 2);
+}
+
 TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
   auto cards = DependencyInjector::Resolve<OfflineModeManager>()->CreateWildCards(
       {wire::WildCardType::BLUEPRINT_BLACK});
