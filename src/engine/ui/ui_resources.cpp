@@ -32,8 +32,10 @@ UiResources::UiResources(std::string_view theme_yaml, const std::string& theme_f
   if (!theme_->DefineFonts(fonts_, font_dirs)) {
     LogSink::Write(LogLevel::Warning, "UiResources: a font of the theme is missing");
   }
-  // Latin and Cyrillic come with the theme's faces; these cover what they lack.
-  for (const char* fallback : {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf"}) {
+  // Latin and Cyrillic come with the theme's faces; these cover what they lack (the last one
+  // the stars and other symbols of item ratings).
+  for (const char* fallback :
+       {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoSansSymbols2-Regular.ttf"}) {
     std::string path = FindFile(font_dirs, fallback);
     if (!path.empty()) fonts_.AddCommonFallback(path);
   }

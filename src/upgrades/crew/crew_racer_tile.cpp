@@ -410,6 +410,8 @@ void CrewRacerTile::SetBgAndName() {
   if (UiPicture* picture = bgImage.get(); picture && !bgSpiteNames.empty())
     picture->picture = bgSpiteNames[bg % bgSpiteNames.size()];
   if (!raceNames.empty()) curRaceName_ = Localize(raceNames[name % raceNames.size()]);
+  // Each tile carries its own name label, so the race is named on the tile not chosen too.
+  SetText(raceName, curRaceName_);
 }
 
 void CrewRacerTile::UpdateNotifications() {

@@ -115,9 +115,13 @@ void VMCrewManager::ShowContext() {
   SetText(label200, c.Label200Property());
   SetText(prompt, c.PromptProperty());
   SetText(racesLeft, c.RacesLeftProperty());
-  SetText(price10, std::to_string(c.Price10Property()));
-  SetText(price50, std::to_string(c.Price50Property()));
-  SetText(price200, std::to_string(c.Price200Property()));
+  // A pack the price list does not price costs nothing, and says so as the first one does.
+  auto shown = [](int32_t premium) {
+    return premium > 0 ? std::to_string(premium) : Localize("labelFree");
+  };
+  SetText(price10, shown(c.Price10Property()));
+  SetText(price50, shown(c.Price50Property()));
+  SetText(price200, shown(c.Price200Property()));
   for (size_t i = 0; i < variantSelections_.size() && i < 4; ++i)
     if (SceneObject* o = variantSelections_[i].get())
       o->SetActive(kVariants[i] == c.SelectedVariant());

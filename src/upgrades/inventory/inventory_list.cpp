@@ -75,11 +75,15 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   ShowObject(newGO, model && model->IsNew);
   ShowObject(saleLockGO, model && model->LockMarket);
   if (UiPicture* p = icon.get()) p->picture = IconOf(model ? model->Type : ItemType::Empty);
-  if (empty) return;
+  if (empty) {
+    ShowPrice(false, true);
+    return;
+  }
   if (buySlot) {
     const Ptr<wire::Price> price = model->GetSellPrice(*settings);
     SetText(nameLabel, Localize("labelInventoryBuySlot"));
     SetText(priceLabel, std::to_string(price ? price->PremiumAmount() : 0));
+    ShowPrice(true, true);
     return;
   }
   const wire::InventoryItem* item =
@@ -90,15 +94,26 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
   SetText(carLabel, car ? car->Thrift()->BrandName() + " " + car->ModelName()
                         : Localize("labelInventoryAnyCar"));
-  SetText(starsLabel, std::string(static_cast<size_t>(std::max(0, model->GetStarsCount())), '*'));
+  SetText(starsLabel, InventoryItemModel::StarsText(model->GetStarsCount()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
   if (!price) price = model->GetSellPrice(*settings);
   std::string shown;
-  if (price && price->PremiumAmount() > 0)
+  const bool premium = price && price->PremiumAmount() > 0;
+  if (premium)
     shown = std::to_string(price->PremiumAmount());
   else if (price && price->Amount() > 0)
     shown = std::to_string(price->Amount());
   SetText(priceLabel, shown);
+  // An item without a price shows none, and a price in funds shows the funds' note.
+  ShowPrice(!shown.empty(), premium);
+}
+
+void InventoryItemListElement::ShowPrice(bool shown, bool premium) {
+  SceneObject* group = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
+  if (!group) return;
+  if (group->ActiveSelf() != shown) group->SetActive(shown);
+  if (SceneObject* mark = group->Find("Icon"))
+    if (UiPicture* p = mark->GetComponent<UiPicture>()) p->picture = premium ? "gold" : "cash";
 }
 
 // --- InventoryList ---

@@ -43,6 +43,8 @@ class InventoryItemListElement : public Component {
   int Index = -1;
 
  private:
+  // The price and its mark: gold for premium funds, the note for funds.
+  void ShowPrice(bool shown, bool premium);
   Ptr<InventoryItemModel> model_;
 };
 

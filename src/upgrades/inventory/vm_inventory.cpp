@@ -688,7 +688,7 @@ void VMInventory::ShowInfo() {
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
   SetText(infoCar, car ? car->Thrift()->BrandName() + " " + car->ModelName()
                        : Localize("labelInventoryAnyCar"));
-  SetText(infoStars, std::string(static_cast<size_t>(std::max(0, model->GetStarsCount())), '*'));
+  SetText(infoStars, InventoryItemModel::StarsText(model->GetStarsCount()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
   if (!price) price = model->GetSellPrice(*settings);
   const int32_t shown =

@@ -177,6 +177,12 @@ Ptr<wire::Price> InventoryItemModel::GetSellPrice(const Settings& settings) {
   return sellPrice_;
 }
 
+std::string InventoryItemModel::StarsText(int32_t stars) {
+  std::string text;
+  for (int32_t i = 0; i < stars; ++i) text += "\u2605";  // a black star
+  return text;
+}
+
 int32_t InventoryItemModel::GetStarsCount() const {
   switch (Type) {
     case ItemType::Blueprint:

@@ -71,6 +71,8 @@ class InventoryItemModel : public Object {
   // Recomputed on every call and kept; an empty price when a lookup finds nothing.
   Ptr<wire::Price> GetSellPrice(const Settings& settings);
   int32_t GetStarsCount() const;
+  // The rating as the lists show it: one star glyph per star, none for 0 or less.
+  static std::string StarsText(int32_t stars);
   int32_t GetCarId() const;
   std::string ToString(int tabs = 0) const;
 

@@ -99,6 +99,11 @@ TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsCho
   EXPECT_EQ(manager->Context()->SelectedVariant(), VMCrewManager::OPT_1);
   EXPECT_EQ(TextOf(manager, "Panel/Label-Prompt"),
             Format(Localize("labelManagerActionDescription"), 5));
+  // The offline price list prices no manager package: each reads free, not "0".
+  for (const char* pack : {"10", "50", "200"})
+    EXPECT_EQ(TextOf(manager, std::string("Panel/Variants/Variant-") + pack + "/Price/Label"),
+              Localize("labelFree"))
+        << pack;
   PressIn(manager, "Panel/Variants/Variant-50");
   EXPECT_EQ(manager->Context()->SelectedVariant(), VMCrewManager::OPT_3);
   EXPECT_TRUE(manager->IsAcceptEnabled());

@@ -110,6 +110,9 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_EQ(one->WorkDurationSeconds(),
             WorkConfig(CrewRacerWorkType::RACE_ONE)->WorkTimeInSeconds());
   EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Duration/Value")).empty());
+  // Each work is named on its own tile, the one not chosen too.
+  EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Label-Name")).empty());
+  EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty());
   // The offline player owns several cars: the racer takes one that is not the current car.
   ASSERT_GT(screen->PlayerCars().size(), 1u);
   ASSERT_TRUE(screen->SelectedCar());
