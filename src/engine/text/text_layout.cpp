@@ -385,7 +385,10 @@ void TextLayout::ShapeRun(FontFace& face, uint32_t begin, uint32_t end, uint32_t
     item.level = static_cast<uint8_t>(level);
     item.bold = bold;
     item.italic = italic;
-    item.style = style_index;
+    // A run breaks only where the face or its metrics change; colours and marks within it
+    // follow each character.
+    item.style =
+        item.cluster < styled_.style_of.size() ? styled_.style_of[item.cluster] : style_index;
     s.run.push_back(item);
   }
   // Right-to-left runs come back in visual order; lines are broken in logical order.

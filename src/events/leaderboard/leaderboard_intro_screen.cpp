@@ -1,5 +1,7 @@
 #include "events/leaderboard/leaderboard_intro_screen.h"
 
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_elements.h"
@@ -16,7 +18,10 @@
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 
-REFLECT(LeaderboardIntroScreen, CommonLeaderboardScreen);
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
+
+REFLECT(LeaderboardIntroScreen, CommonLeaderboardScreen, OPTIONAL(_awardsCaption));
 
 LeaderboardIntroScreen::PlacePrizes LeaderboardIntroScreen::BuildPlacePrizes(
     const std::vector<int32_t>& maxPlaces, const Ptr<List<Ptr<wire::PlacePrize>>>& prizes) {
@@ -107,6 +112,7 @@ void LeaderboardIntroScreen::OnLeaderboard(Ptr<wire::CarIntroLeaderboardResponse
   if (!response || !response->Leaderboard()) return;
   ClearLeaderboard();
   ::LeaderboardSettings& looks = LeaderboardSettings();
+  bool anyAward = false;
   for (const Ptr<wire::LeaderboardEntry>& entry : *response->Leaderboard()) {
     if (!entry) continue;
     ElementConfig config;
@@ -115,11 +121,14 @@ void LeaderboardIntroScreen::OnLeaderboard(Ptr<wire::CarIntroLeaderboardResponse
     config.LineColor = looks.GetLineColor(entry->Rank());
     config.PlaceColor = looks.GetPlaceColor(entry->Rank());
     std::tie(config.AwardIcon, config.AwardsCount) = Award(_placePrizes, entry->Rank(), looks);
+    anyAward = anyAward || !config.AwardIcon.empty();
     Element* row = CreateElement<Element>();
     if (!row) continue;
     row->Init(config);
     SetPlayerElement(*entry, row, config);
   }
+  // A board without any award shows no heading over an empty column.
+  if (SceneObject* caption = _awardsCaption.get()) caption->SetActive(anyAward);
   LinkRows();
   _loaded = true;
 }

@@ -21,6 +21,8 @@ class LeaderboardIntroScreen : public CommonLeaderboardScreen {
   REFLECTED;
 
  public:
+  Ref<SceneObject> _awardsCaption;  // optional: the award column's heading
+
   LeaderboardIntroScreen* InitForceCloseState(bool forceClose) {
     _forceCloseIfEventExpires = forceClose;
     return this;

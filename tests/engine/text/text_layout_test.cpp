@@ -262,5 +262,16 @@ TEST_F(TextLayoutTest, AtlasKeepsEachGlyphOnce) {
   EXPECT_LT(page.texels[y0 * GlyphAtlas::kPageSize + x], 128);  // the padding is outside
 }
 
+TEST_F(TextLayoutTest, AColourTagColoursOnlyItsOwnGlyphsInARunOfOneFace) {
+  TextStyle style = Style("body", 40);
+  style.color = 0x55DFFFFF;
+  style.markup.rich_tags = true;
+  layout_.Build("<#E60000>+1</color> 2", style, 0, 0, mesh_);
+  ASSERT_EQ(mesh_.glyphs.size(), 3u);
+  EXPECT_EQ(mesh_.glyphs[0].color, 0xE60000FFu);
+  EXPECT_EQ(mesh_.glyphs[1].color, 0xE60000FFu);
+  EXPECT_EQ(mesh_.glyphs[2].color, 0x55DFFFFFu);  // after the tag, the label's own colour
+}
+
 }  // namespace
 }  // namespace text
