@@ -18,6 +18,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/restrictions/event_restrictions.h"
+#include "events/weekly/weekly_event_briefing_subviews.h"
 #include "lobby/popups/popups_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -470,6 +471,7 @@ void EventBriefingLeaderboardBase::InitBriefing() {
   ShowObject(blockRestricted, !finished && !raceable);
   ShowObject(timeLeftGO, !finished);
   ShowObject(titleFinishedGO, finished);
+  InitBlocks(finished, raceable);
   SetRaceButtonActivity(raceable);
   if (raceable && !HidesRaceButton()) SetRaceButtonEnabled(true);
   if (finished) {
@@ -480,6 +482,24 @@ void EventBriefingLeaderboardBase::InitBriefing() {
                         restricted->EventRestrictions->HavePartialApplicablePlayerCars();
     if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(partly);
     if (buttonCarsDealer) buttonCarsDealer->GameObject()->SetActive(!partly);
+  }
+}
+
+void EventBriefingLeaderboardBase::InitBlocks(bool finished, bool raceable) {
+  auto* finishedView =
+      blockFinished ? blockFinished->GetComponent<WeeklyEventBriefingFinishedSubview>() : nullptr;
+  auto* normalView =
+      blockNormal ? blockNormal->GetComponent<WeeklyEventBriefingNormalSubview>() : nullptr;
+  auto* restrictedView =
+      blockRestricted ? blockRestricted->GetComponent<WeeklyEventBriefingRestrictionsSubview>()
+                      : nullptr;
+  if (finished) {
+    if (finishedView) finishedView->Init(EventModel);
+  } else if (raceable) {
+    if (normalView) normalView->Init(EventModel);
+  } else if (restrictedView) {
+    auto* restricted = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
+    restrictedView->Init(restricted ? restricted->EventRestrictions : nullptr);
   }
 }
 

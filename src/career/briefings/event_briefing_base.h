@@ -184,8 +184,8 @@ class EventBriefingLeaderboardBase : public EventBriefingBase {
   Ref<SceneObject> timeLeftGO;
   Ref<UiText> timeLeftLabel;
   Ref<SceneObject> titleFinishedGO;
-  // TODO(WeeklyEventBriefingNormalSubview), TODO(WeeklyEventBriefingRestrictionsSubview),
-  // TODO(WeeklyEventBriefingFinishedSubview): the blocks' own content from the model.
+  // Each block carries its view (WeeklyEventBriefingNormalSubview and the others), which fills
+  // it from the model when it shows.
   Ref<SceneObject> blockNormal, blockRestricted, blockFinished;
   std::optional<int64_t> nextActivationTime;  // Unix seconds
 
@@ -205,6 +205,7 @@ class EventBriefingLeaderboardBase : public EventBriefingBase {
   virtual void InitSpecific() {}
 
  private:
+  void InitBlocks(bool finished, bool raceable);
   bool closing_ = false;
 };
 
