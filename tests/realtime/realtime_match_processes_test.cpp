@@ -21,10 +21,10 @@
 #include "../race/race_scene_fixture.h"
 #include "automation/wait_conditions.h"
 #include "car_scene/car_drift_race.h"
-#include "core/settings/options.h"
-#include "core/time/time_manager.h"
 #include "car_scene/car_realtime_opponent.h"
 #include "core/application_event_dispatcher.h"
+#include "core/settings/options.h"
+#include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "drift/race/drift_race_timer.h"
@@ -45,12 +45,12 @@
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
 #include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/DriftRacePointId.h"
 #include "wire/DriftRealtimeRaceEndRequest.h"
+#include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
-#include "wire/DriftRaceDetails.h"
-#include "wire/DriftRealtimeResult.h"
 #include "wire/LoginRequest.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRequestType.h"
@@ -100,15 +100,13 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     world_ = PhysicsWorld::Open();
     world_->Attach(runtime_);
     // The offline world gives the player's garage; the match services go to the server.
-    platform::SetCurrentDeployment(
-        platform::Deployment::Load(Role("STREVO_MATCH_DEPLOYMENT")));
+    platform::SetCurrentDeployment(platform::Deployment::Load(Role("STREVO_MATCH_DEPLOYMENT")));
     ::Options::SetHost(Role("STREVO_MATCH_HOST"));
     DependencyInjector::ReplaceComponent<Client>(New<Client>());
     DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(New<DragRealtimeGameManager>());
     DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(
         New<DragSearchOpponentManager>());
-    DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(
-        New<DriftRealtimeGameManager>());
+    DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(New<DriftRealtimeGameManager>());
     DependencyInjector::ReplaceComponent<DriftSearchOpponentManager>(
         New<DriftSearchOpponentManager>());
     link_ = DependencyInjector::Resolve<NetworkConnector>();
@@ -186,10 +184,9 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Ptr<wire::RealtimeBetStatus> status;
     auto ask = [&](wire::RealtimeBetRequestType type) {
       status = nullptr;
-      game.SendBetRequest(type, token,
-                          {{pacer_, [&](Ptr<wire::SimpleRealtimeBetResponse> r) {
-                              status = r ? r->BetStatus() : nullptr;
-                            }}});
+      game.SendBetRequest(type, token, {{pacer_, [&](Ptr<wire::SimpleRealtimeBetResponse> r) {
+                                           status = r ? r->BetStatus() : nullptr;
+                                         }}});
       return During(10, [&] { return status != nullptr; });
     };
     for (int i = 0; i < 60; ++i) {
@@ -271,10 +268,10 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     int frame = 0;
     // By the race's ticks (50 a second), every twelve seconds.
     auto keys = [](int t, bool down[4]) {
-      down[0] = t < 330 || t >= 480;    // W
-      down[1] = t >= 230 && t < 255;    // space
-      down[2] = t >= 262 && t < 315;    // A, to the left
-      down[3] = t >= 230 && t < 262;    // D, to the right
+      down[0] = t < 330 || t >= 480;  // W
+      down[1] = t >= 230 && t < 255;  // space
+      down[2] = t >= 262 && t < 315;  // A, to the left
+      down[3] = t >= 230 && t < 262;  // D, to the right
     };
     const SDL_Scancode codes[4] = {SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_A,
                                    SDL_SCANCODE_D};
