@@ -297,11 +297,14 @@ void OfflineLobbyRequestsManager::StartRaceLeagueTournament(
 
 void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
     const std::string&, const Ptr<wire::RaceDetails>& raceDetails,
-    const Ptr<wire::DriftRaceDetails>&, bool, Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
-    Callback<>) {
+    const Ptr<wire::DriftRaceDetails>& driftRaceDetails, bool,
+    Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess, Callback<>) {
   auto response = New<wire::SeasonRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::SEASON));
+  // A drift run is taken as the client scored it: there is no server to replay it.
+  if (driftRaceDetails)
+    response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
   if (settings)
     OfflineRacePass::CountRace(*settings, wire::EventType::SEASON, raceDetails,
                                response->RaceResult()->Win());

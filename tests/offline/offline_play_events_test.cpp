@@ -5,7 +5,12 @@
 #include <set>
 #include "../career/offline_lobby_fixture.h"
 
+#include "car_scene/car_drift_race.h"
 #include "career/briefings/event_briefing_base.h"
+#include "drift/drift_manager.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_season_race.h"
+#include "drift/tracking/drift_race_tracker.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -20,6 +25,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/config.h"
+#include "player/settings.h"
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_events_screen.h"
@@ -112,15 +118,27 @@ TEST_F(OfflinePlayEventsTest, TheDragSeasonIsRacedInThePlayersOwnCar) {
   }));
 }
 
-TEST_F(OfflinePlayEventsTest, TheDriftSeasonsRaceButtonSaysItIsNotOpenYet) {
+// The drift stage's race button starts the season's drift race on the stage's track, which asks
+// for its start, drives the stage's time from the stage's start point and reports the run.
+TEST_F(OfflinePlayEventsTest, TheDriftSeasonsRaceButtonStartsTheDriftStage) {
   auto* screen = OpenSeason(true);
   ASSERT_TRUE(screen);
   ActiveLTStageTile* active = screen->ActiveTile();
   ASSERT_TRUE(active && active->IsDrift());
   Frames(20);
   Click(active->raceButton->GameObject());
-  EXPECT_TRUE(Until([&] { return Ticked("lobbyTileSoon"); }));
-  EXPECT_TRUE(Ui().DoesScreenExist<LeagueTournamentScreen>());
+  DriftSeasonRace* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    auto scene = runtime_.ActiveScene();
+    SceneObject* root = scene ? scene->Find("DriftSeasonRace") : nullptr;
+    race = root ? root->GetComponent<DriftSeasonRace>() : nullptr;
+    return race && race->RaceState() >= DriftRace::DriftRaceState::Initialized;
+  }));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::DRIFT_SEASON);
+  ASSERT_NE(race->Stage(), nullptr);
+  EXPECT_GT(race->GetRaceTimeInSeconds(), 0);
+  EXPECT_NE(race->GetRaceStartPoint(), nullptr);
+  EXPECT_FALSE(Ticked("lobbyTileSoon"));
 }
 
 TEST_F(OfflinePlayEventsTest, TwoRumblesAreOfferedUnderReadableNames) {

@@ -35,6 +35,7 @@
 #include "race/results/race_statistics.h"
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
+#include "services/analytics/play_game_stats.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -45,6 +46,11 @@
 #include "wire/DriftRacePointId.h"
 #include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftScene.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceResult.h"
 #include "wire/SuspensionTuning.h"
 #include "wire/Tuple4Q.h"
 #include "wire/codec.h"
@@ -550,6 +556,36 @@ void DriftRace::StopRaceCar() {
 
 void DriftRace::ProcessAfterRace() {
   LoadLobby();
+}
+
+void DriftRace::OnRaceEndSuccess(wire::EventType eventType,
+                                 const Ptr<wire::PlayerCarModifications>& modifications,
+                                 const Ptr<wire::RaceResult>& result) {
+  Log::Assert(state_ == DriftRaceState::Ending);
+  FullPlayerStatistics* stats = statistics_.get();
+  if (stats && modifications && modifications->Records())
+    stats->BestTime = static_cast<float>(modifications->Records()->BestTime());
+  if (stats && result) {
+    stats->Winner = result->Win();
+    stats->Awards = result->Awards();
+    stats->AwardResult = result->AwardResult();
+    stats->Time =
+        result->HasVerifiedDriftPoints() ? static_cast<float>(result->VerifiedDriftPoints()) : 0;
+  }
+  OpenResultScreen(eventType);
+}
+
+void DriftRace::OpenResultScreen(wire::EventType eventType) {
+  UIManager* ui = uiManager.get();
+  auto* screen = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  if (screen) screen->Init(this, statistics_.get(), nullptr, eventType, RewardsScreen());
+}
+
+void DriftRace::SendDriftCompletedGameStatsEvent() {
+  const FullPlayerStatistics* stats = statistics_.get();
+  PlayGameStats::DriftRunCompleted(stats ? static_cast<int64_t>(stats->Time) : 0,
+                                   stats ? stats->TotalSlipTicks : 0,
+                                   RaceEventType == wire::EventType::DRIFT_REALTIME);
 }
 
 void DriftRace::ClearRaceCar() {

@@ -48,6 +48,8 @@ class DriftRaceBonusPoint;
 class DriftRaceCarPoint;
 class DriftRaceConfig;
 class DriftRaceDetails;
+class PlayerCarModifications;
+class RaceResult;
 class SuspensionTuning;
 }  // namespace wire
 
@@ -118,6 +120,16 @@ class DriftRace : public Race {
   virtual void StartRace();
   virtual void EndRace();
   virtual void OnRaceBonusPointCollected() {}
+  // The server's answer to a reported run (either may be none): the best time of the
+  // modifications' records, then the result's win, awards and verified points (0 when it gives
+  // none) in the statistics, and the result screen for `eventType`. Allowed while ending.
+  virtual void OnRaceEndSuccess(wire::EventType eventType,
+                                const Ptr<wire::PlayerCarModifications>& modifications,
+                                const Ptr<wire::RaceResult>& result);
+  // The result screen with the player's statistics alone and the rewards screen.
+  void OpenResultScreen(wire::EventType eventType);
+  // The store's "drift_run_completed" statistics event, with the statistics' score.
+  void SendDriftCompletedGameStatsEvent();
   // Makes the hidden rewards screen (disposing of an older one).
   virtual void InitRewardsScreen();
   // The bonus points not yet collected.

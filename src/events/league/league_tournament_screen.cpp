@@ -23,7 +23,6 @@
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
 #include "race/modes/league_tournament_race.h"
-#include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
 #include "ui/screens/ui_manager.h"
@@ -314,12 +313,11 @@ void ActiveLTStageTile::SetTimer() {
 
 void ActiveLTStageTile::OnClick() {
   if (!stageInfo_ || !gameEventManager) return;
+  // The drift mode is found by name: its header brings the whole drift race with it.
   const TypeInfo* race =
       isDriftMode_ ? TypeInfo::Find("DriftSeasonRace") : &LeagueTournamentRace::StaticType();
   if (!race) {
-    // TODO(DriftSeasonRace): the drift season's race mode runs the stage.
-    Log::Info("there is no race mode DriftSeasonRace yet");
-    DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
+    Log::Error("the drift season's race mode is missing");
     return;
   }
   gameEventManager->RunRaceWithSuitableCar(eventRestrictions_, stageInfo_->RaceTrack(),

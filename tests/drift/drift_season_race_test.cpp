@@ -1,0 +1,103 @@
+// The drift stage of the season as offline mode plays it: the race asks for its start, drives
+// the stage's time, reports the run, shows the verified score and the rewards, and leads on to
+// the drift league screen; with no drift stage running it stops before anything is sent.
+#include <gtest/gtest.h>
+
+#include "automation/wait_conditions.h"
+#include "car_scene/car_drift_race.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_season_race.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
+#include "drift/track/drift_tracks.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "events/league/league_tournament_screen.h"
+#include "events/season_manager.h"
+#include "player/settings.h"
+#include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_statistics.h"
+#include "wire/DriftSeasonStageInfo.h"
+#include "wire/Season.h"
+#include "wire/SeasonStageInfo.h"
+
+namespace {
+
+class DriftSeasonRaceTest : public drift::testing::DriftRaceSceneTest {
+ protected:
+  Ptr<wire::SeasonStageInfo> Stage() {
+    return DependencyInjector::Resolve<SeasonManager>()->GetActiveStage(true);
+  }
+  DriftSeasonRace* Load(const std::string& scene) {
+    Ui().LoadRace(scene, DriftSeasonRace::StaticType(), {});
+    DriftSeasonRace* race = nullptr;
+    Until([&] {
+      race = FindActiveComponent<DriftSeasonRace>();
+      return race && race->RaceState() != DriftRace::DriftRaceState::Initializing &&
+             race->RaceState() != DriftRace::DriftRaceState::Default;
+    });
+    return race;
+  }
+};
+
+TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTheLeague) {
+  Ptr<wire::SeasonStageInfo> stage = Stage();
+  ASSERT_TRUE(stage && stage->Drift());
+  ASSERT_TRUE(DriftTracks::IsDriftTrack(stage->RaceTrack()));
+  stage->Drift()->SetRaceTimeInSeconds(3);
+  DriftSeasonRace* race = Load(DriftTracks::SceneName(stage->RaceTrack()));
+  ASSERT_NE(race, nullptr);
+  Ref<DriftSeasonRace> held(race);
+  EXPECT_EQ(race->RaceEventType, wire::EventType::DRIFT_SEASON);
+  EXPECT_EQ(race->GetRaceTimeInSeconds(), 3);
+  // The start answer came: the stage's point, since the offline answer names none of a drift
+  // track; the pause stops the controls, not the time.
+  const Ptr<wire::DriftRaceCarPoint> start = race->GetRaceStartPoint();
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(race->FreezeTimeOnPause());
+  ASSERT_TRUE(Until([&] { return held && held->IsRaceDriving(); }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  DriftRaceResultScreenController* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return result && result->Shown();
+  }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(held);
+  // The stage is over for the race; the verified score, which offline is the run's own, shows.
+  EXPECT_EQ(race->Stage(), nullptr);
+  EXPECT_EQ(race->GetRaceToken(), "");
+  ASSERT_NE(race->PlayerStatistics(), nullptr);
+  EXPECT_EQ(race->PlayerStatistics()->Time, static_cast<float>(race->RaceTracker()->TotalScore()));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+
+  Press(result->continueBtn.get());
+  RaceRewardsScreenController* rewards = nullptr;
+  ASSERT_TRUE(Until([&] {
+    rewards = Ui().GetScreen<RaceRewardsScreenController>();
+    return rewards && rewards->Shown();
+  }));
+  EXPECT_EQ(rewards, race->RewardsScreen());
+  Press(rewards->continueBtn.get());
+  ASSERT_TRUE(Until([&] {
+    auto* league = Ui().GetScreen<LeagueTournamentScreen>();
+    return league && league->Shown();
+  }));
+}
+
+TEST_F(DriftSeasonRaceTest, WithoutARunningDriftStageTheRaceStopsBeforeAnythingIsSent) {
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  ASSERT_NE(Stage(), nullptr);
+  // The season's stages are over.
+  seasons->Season()->SetStages(New<List<Ptr<wire::SeasonStageInfo>>>());
+  seasons->Season()->SetQualification(nullptr);
+  seasons->Season()->SetDriftQualification(nullptr);
+  ASSERT_EQ(Stage(), nullptr);
+  DriftSeasonRace* race = Load("RaceDockDay");
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->RaceState(), DriftRace::DriftRaceState::Interrupted);
+  EXPECT_EQ(race->RaceCar(), nullptr);
+  EXPECT_EQ(race->GetRaceToken(), "");
+}
+
+}  // namespace
