@@ -1,6 +1,7 @@
 #include "teams/screens/team_boosters_screen.h"
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -19,7 +20,9 @@
 #include "ui/text/localization.h"
 #include "wire/Team.h"
 #include "wire/TeamBonus.h"
+#include "wire/TeamBonusType.h"
 #include "wire/record.h"
+#include "wire/schema.h"
 
 REFLECT(TeamBoostersItemSubcontroller, Component, FIELD(nameLabel), FIELD(iconSprite),
         FIELD(bonusRoot), FIELD(bonusLabel), FIELD(availabilityLabel), FIELD(lockIconRoot),
@@ -329,4 +332,60 @@ void TeamBoostersController::OnActivateTeamBoosterPressed() {
                                         CloseScreen();
                                       }}},
                                     Callback<Failure>{});
+}
+
+// --- TeamBoostersApplier ---
+
+REFLECT(TeamBoostersApplier, Component, FIELD(boosterCash), FIELD(boosterBlueprint),
+        FIELD(boosterSecondConsumable), FIELD(boosterRandomConsumable), FIELD(boosterCrewCooldown),
+        OPTIONAL(boosterMechanic), FIELD(boosterPromoter), OPTIONAL(buttonAdd));
+
+namespace {
+
+// The first label on the object or under it.
+void SetFirstLabel(SceneObject* object, const std::string& text) {
+  if (!object) return;
+  UiText* label = object->GetComponent<UiText>();
+  if (!label) {
+    auto labels = object->GetComponentsInChildren<UiText>();
+    label = labels.empty() ? nullptr : labels.front();
+  }
+  if (label) label->SetText(text);
+}
+
+}  // namespace
+
+void TeamBoostersApplier::Apply(
+    const Ptr<Map<wire::TeamBonusType, Ptr<wire::TeamBonus>>>& teamBoosters, bool isTeamLeader,
+    int32_t teamPassiveBonusInPercents) {
+  if (SceneObject* cash = boosterCash.get()) {
+    cash->SetActive(teamPassiveBonusInPercents >= 1);
+    SetFirstLabel(cash, "+" + std::to_string(teamPassiveBonusInPercents) + "%");
+  }
+  TeamViews::SetActive(boosterMechanic.get(), false);
+  const std::pair<wire::TeamBonusType, SceneObject*> kinds[] = {
+      {wire::TeamBonusType::BLUEPRINT_DROP, boosterBlueprint.get()},
+      {wire::TeamBonusType::ADDITIONAL_CONSUMABLE_SPONSORED_EVENT, boosterSecondConsumable.get()},
+      {wire::TeamBonusType::RANDOM_CONSUMABLE_NON_SPONSORED_EVENT, boosterRandomConsumable.get()},
+      {wire::TeamBonusType::CREW_COOLDOWN, boosterCrewCooldown.get()},
+      {wire::TeamBonusType::CREW_PROMOTER_COOLDOWN_IN_MINUTES, boosterPromoter.get()},
+  };
+  for (const auto& [kind, object] : kinds) TeamViews::SetActive(object, false);
+  activeCount_ = 0;
+  if (teamBoosters) {
+    for (const auto& [kind, object] : kinds) {
+      if (!teamBoosters->Contains(kind)) continue;
+      const Ptr<wire::TeamBonus>& booster = teamBoosters->Get(kind);
+      if (!booster || !booster->Active()) continue;
+      ++activeCount_;
+      TeamViews::SetActive(object, true);
+      const std::string percent = std::to_string(booster->Percent());
+      if (kind == wire::TeamBonusType::CREW_COOLDOWN)
+        SetFirstLabel(object, "-" + percent + "%");
+      else if (kind != wire::TeamBonusType::CREW_PROMOTER_COOLDOWN_IN_MINUTES)
+        SetFirstLabel(object, "+" + percent + "%");
+    }
+  }
+  const int32_t kinds_count = static_cast<int32_t>(wire::Describe(wire::TeamBonusType{}).count);
+  TeamViews::SetActive(buttonAdd.get(), teamBoosters && isTeamLeader && activeCount_ < kinds_count);
 }

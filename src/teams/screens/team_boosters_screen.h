@@ -24,6 +24,25 @@ class UiButton;
 class UiPicture;
 class UiText;
 
+// The strip of a team's running boosters: the rank's passive bonus, then each running booster
+// with its effect. Without boosters it shows only what the rank gives.
+class TeamBoostersApplier : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> boosterCash, boosterBlueprint, boosterSecondConsumable, boosterRandomConsumable,
+      boosterCrewCooldown, boosterMechanic, boosterPromoter;
+  Ref<SceneObject> buttonAdd;  // optional: offered to the leader while a kind is free
+
+  void Apply(const Ptr<Map<wire::TeamBonusType, Ptr<wire::TeamBonus>>>& teamBoosters,
+             bool isTeamLeader, int32_t teamPassiveBonusInPercents);
+  // The running boosters the last Apply counted.
+  int32_t ActiveCount() const { return activeCount_; }
+
+ private:
+  int32_t activeCount_ = 0;
+};
+
 class TeamBoostersItemSubcontroller : public Component {
   REFLECTED;
 

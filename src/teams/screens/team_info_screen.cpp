@@ -56,7 +56,7 @@ REFLECT(TeamInfoController, ToolkitScreenController, FIELD(loadingRoot), FIELD(i
         FIELD(teamDescriptionLabel), FIELD(teamMembersLabel), FIELD(teamFoundedLabel),
         FIELD(teamBoosterPointsLabel), FIELD(teamTypeLabel), FIELD(teamRankSprite),
         FIELD(teamLogoApplier), FIELD(restrictionsCarClassLevel), FIELD(restrictionsUserRankRoot),
-        FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot),
+        FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot), FIELD(teamBoostersApplier),
         FIELD(restrictionsUserRankSprite), FIELD(restrictionsCarPointsLabel),
         FIELD(guestJoinButton), FIELD(guestCooldownButton), FIELD(guestSendRequestButton),
         FIELD(guestRejectRequestButton), FIELD(guestCooldownTimeLabel), METHOD(OnTeamChatPressed),
@@ -208,8 +208,9 @@ void TeamInfoController::FillView() {
   TeamViews::SetActive(restrictionsCarPointsRoot.get(), points);
   if (points)
     TeamViews::SetText(restrictionsCarPointsLabel.get(), std::to_string(r->MinCarPotentialRank()));
-  // TODO(TeamBoostersApplier): the team's boosters with the passive bonus on the panel.
   const bool member = viewMode_ == ViewMode::Member || viewMode_ == ViewMode::Leader;
+  if (TeamBoostersApplier* strip = teamBoostersApplier.get())
+    strip->Apply(team.GetBoosters(), member && leader, teamRank_.PassiveBonusInPercent);
   TeamViews::SetActive(boosterPointsRoot.get(), member);
   if (member) {
     TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team.BonusPoints()));

@@ -24,6 +24,7 @@
 
 class GameEventManager;
 class ShortProfileManager;
+class TeamBoostersApplier;
 class TeamLogoApplier;
 class TeamsManager;
 class TickersManager;
@@ -55,6 +56,7 @@ class TeamInfoController : public ToolkitScreenController {
   Ref<SceneObject> restrictionsCarClassLevel, restrictionsUserRankRoot, restrictionsCarPointsRoot,
       boosterPointsRoot;
   Ref<UiPicture> restrictionsUserRankSprite;
+  Ref<TeamBoostersApplier> teamBoostersApplier;  // the rank's bonus and the running boosters
   Ref<UiText> restrictionsCarPointsLabel;
   Ref<UiButton> guestJoinButton, guestCooldownButton, guestSendRequestButton,
       guestRejectRequestButton;

@@ -16,12 +16,15 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_info_screen.h"
+#include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
 #include "wire/TeamBonus.h"
+#include "wire/TeamBonusType.h"
 #include "wire/thrift_extensions.h"
 
 namespace {
@@ -120,3 +123,40 @@ TEST_F(TeamBoosterTextsTest, TheEffectAndTheTimeLeftFollowTheKindAndTheState) {
 }
 
 }  // namespace
+
+TEST_F(TeamBoostersScreenTest, TheTeamCardShowsTheRunningBoostersWithTheirEffect) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  auto& offline = static_cast<OfflineTeamsManager&>(*teams);
+  Ptr<wire::Team> team = offline.Teams()->operator[](1);
+  auto add = [&](wire::TeamBonusType type, int32_t percent, bool active) {
+    auto bonus = New<wire::TeamBonus>();
+    bonus->SetType(type);
+    bonus->SetPercent(percent);
+    bonus->SetActive(active);
+    team->Bonuses()->Add(bonus);
+  };
+  add(wire::TeamBonusType::BLUEPRINT_DROP, 20, true);
+  add(wire::TeamBonusType::CREW_COOLDOWN, 15, true);
+  add(wire::TeamBonusType::ADDITIONAL_CONSUMABLE_SPONSORED_EVENT, 30, false);
+  auto* info = Ui().Open<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  info->Init(team->Id());
+  ASSERT_TRUE(Until([&] { return info->Shown() && info->Team() && Ui().IsInputEnabled(); }));
+  TeamBoostersApplier* strip = info->teamBoostersApplier.get();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->ActiveCount(), 2);
+  auto label = [](SceneObject* o) { return o->Find("Label")->GetComponent<UiText>()->Text(); };
+  ASSERT_TRUE(strip->boosterBlueprint->ActiveSelf());
+  EXPECT_EQ(label(strip->boosterBlueprint.get()), "+20%");
+  ASSERT_TRUE(strip->boosterCrewCooldown->ActiveSelf());
+  EXPECT_EQ(label(strip->boosterCrewCooldown.get()), "-15%");
+  // The rank's own bonus leads; a booster that does not run stays off.
+  const int32_t passive =
+      TeamRankData::GetTeamRank(team->Rating(), DependencyInjector::Resolve<Settings>().get())
+          .PassiveBonusInPercent;
+  ASSERT_GE(passive, 1);
+  ASSERT_TRUE(strip->boosterCash->ActiveSelf());
+  EXPECT_EQ(label(strip->boosterCash.get()), "+" + std::to_string(passive) + "%");
+  EXPECT_FALSE(strip->boosterSecondConsumable->ActiveSelf());
+  EXPECT_FALSE(strip->boosterPromoter->ActiveSelf());
+}
