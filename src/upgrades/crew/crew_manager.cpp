@@ -242,12 +242,16 @@ void CrewManager::CheckEnoughFunds(const Ptr<wire::Price>& price,
   }
   const int32_t funds = profile ? profile->Funds() : 0;
   const int32_t premiumFunds = profile ? profile->PremiumFunds() : 0;
+  // The popup names what the whole purchase lacks: waking the member comes on top of the option.
+  const int32_t wakeFunds = unlockPrice ? unlockPrice->Amount() : 0;
+  const int32_t wakePremium = unlockPrice ? unlockPrice->PremiumAmount() : 0;
   if (missing->PremiumAmount() <= 0) {
-    NoEnoughCurrency::OpenFor(false, missing->Amount() - funds);
+    NoEnoughCurrency::OpenFor(false, missing->Amount() + wakeFunds - funds);
     return;
   }
   // The caller waits for the popup's answer; without a popup it is let go at once.
-  if (!NoEnoughCurrency::OpenFor(true, missing->PremiumAmount() - premiumFunds, {}, onCancelled))
+  if (!NoEnoughCurrency::OpenFor(true, missing->PremiumAmount() + wakePremium - premiumFunds, {},
+                                 onCancelled))
     onCancelled.Fire();
 }
 

@@ -336,6 +336,18 @@ TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNo
   EXPECT_EQ(cancelled, 1);
   EXPECT_FALSE(paid);
   EXPECT_TRUE(client_->sent.empty());
+
+  // 120 premium for the option and 20 to wake the member, against 100: the popup names the 40
+  // the whole purchase lacks, the wake-up included.
+  crew_->CheckEnoughFunds(price(0, 120), price(0, 20), car_->StockCar(), onSuccess, onCancelled,
+                          "Promoter");
+  EXPECT_FALSE(paid);
+  popup = ui->GetScreen<NotEnoughPremiumScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->NotEnoughAmount(), 40);
+  popup->OnBackPressed();
+  for (int i = 0; i < 60 && cancelled == 1; ++i) runtime_.Frame(1.0 / 60);
+  EXPECT_EQ(cancelled, 2);
 }
 
 // Waking a member for 120 premium on top of a 30-premium option is a large spend: the
