@@ -12,15 +12,18 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
+#include "rewards/gifts/free_gift_screens.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "wire/Consumable.h"
 #include "wire/PlayerCar.h"
 
 REFLECT(UITestVideoOffers, UITest);
 UI_TEST_FIXTURE(UITestVideoOffers)
 UI_SET_UP(UITestVideoOffers, Init)
 UI_TEST(UITestVideoOffers, WatchFreeGoldVideoAd)
+UI_TEST(UITestVideoOffers, WatchConsumableVideoAd)
 UI_TEST(UITestVideoOffers, FixCarWithVideoAd)
 UI_TEST(UITestVideoOffers, MarketRefreshWithVideoAd)
 
@@ -77,6 +80,38 @@ Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
   // While it rests the tile's watch button gives way to its no-video line.
   co_await Seconds{1};
   co_await WaitScreenAppeared<ShopScrollMainScreen>();
+}
+
+Routine UITestVideoOffers::WatchConsumableVideoAd() {
+  const std::string tile = "Screen-FreeGift/Panel/Tiles/Kit";
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Check(profile != nullptr, "an active profile");
+  auto kits = [profile] {
+    int32_t n = 0;
+    for (int32_t c = static_cast<int32_t>(wire::Consumable::ENGINE_UPGRADE_KIT);
+         c <= static_cast<int32_t>(wire::Consumable::RANDOM_KIT); ++c)
+      n += profile ? profile->GetConsumable(static_cast<wire::Consumable>(c)) : 0;
+    return n;
+  };
+  const int32_t before = kits();
+  co_await LoadLobby();
+  // The lobby's round gift button opens the free gifts.
+  co_await Press("Page-Home/Hub/Button-FreeGift");
+  co_await WaitScreenAppeared<FreeGiftScreen>();
+  co_await Seconds{1};
+  // The offer is up once its no-video mark has gone.
+  co_await WaitFor(New<ObjectDisappeared>(tile + NO_AD_AVALIABLE_ICON));
+  co_await WaitFor(New<ObjectAppeared>(tile + AD_AVALIABLE_ICON));
+  co_await Press(tile + AD_AVALIABLE_ICON);
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  co_await Seconds{1};
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
+  co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
+  co_await WaitScreenAppeared<FreeGiftScreen>();
+  // It rests now, and the kit has arrived.
+  co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));
+  co_await WaitFor(New<ObjectAppeared>(tile + NO_AD_AVALIABLE_ICON));
+  Check(kits() > before, "a kit granted by the video");
 }
 
 Routine UITestVideoOffers::FixCarWithVideoAd() {

@@ -1,7 +1,8 @@
 // Scenarios of the rewarded videos as the offline player meets them: the free gold of the
-// shop's free tab, the engine repair by video of a car whose engine is blown (the upgrades tile
-// offers it), and the market refresh by video. Offline, a video pays at once and answers two
-// seconds later; each offer then rests ten seconds, during which a press only says so.
+// shop's free tab, the random kit of the lobby's free gifts, the engine repair by video of a car
+// whose engine is blown (the upgrades tile offers it), and the market refresh by video. Offline, a
+// video pays at once and answers two seconds later; each offer then rests ten seconds, during which
+// a press only says so.
 #pragma once
 
 #include <string>
@@ -27,6 +28,8 @@ class UITestVideoOffers : public UITest {
 
   Routine Init();
   Routine WatchFreeGoldVideoAd();
+  // The random kit for a video, on the lobby's free gifts (the shop lists no kit tile).
+  Routine WatchConsumableVideoAd();
   Routine FixCarWithVideoAd();
   Routine MarketRefreshWithVideoAd();
 
