@@ -1,5 +1,7 @@
 #include "tutorial/tutorial_view.h"
 
+#include <algorithm>
+
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -213,18 +215,57 @@ void TutorialView::ShowTutorialElements(const TutorialElements& elements, const 
   if (blockDim) blockDim->SetActive(elements.empty());
 }
 
-Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t shown) {
-  co_await NextFrame{};
-  TutorialMessagePopup* message = messagePopup.get();
-  UiRect* popup = message ? message->popup.get() : nullptr;
-  if (shown != shown_ || !popup || !popup->GameObject()->ActiveInHierarchy()) co_return;
-  const ui::Rect box = popup->WorldRect();
+namespace {
+
+// How much of the framed controls the message would hide, its centre `dy` parent units away
+// from where the last layout left it.
+float HiddenArea(const UiRect& popup, float dy, const TutorialElements& elements) {
+  const UiRect* parent = popup.ParentRect();
+  if (!parent) return 0;
+  const ui::Rect local = popup.LocalRect();
+  const ui::Affine& toCanvas = parent->ToCanvas();
+  const glm::vec2 a = toCanvas.Apply({local.x0, local.y0 + dy});
+  const glm::vec2 b = toCanvas.Apply({local.x1, local.y1 + dy});
+  const ui::Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                     std::max(a.y, b.y)};
+  float hidden = 0;
   for (const auto& element : elements) {
     SceneObject* object = element ? element->GameObject() : nullptr;
     UiRect* rect = object && object->ActiveInHierarchy() ? object->GetComponent<UiRect>() : nullptr;
-    if (!rect || box.Intersect(rect->WorldRect()).Empty()) continue;
-    popup->SetPos({popup->pos.x, -popup->pos.y});
-    co_return;
+    if (!rect) continue;
+    const ui::Rect over = box.Intersect(rect->WorldRect());
+    if (!over.Empty()) hidden += over.Width() * over.Height();
+  }
+  return hidden;
+}
+
+}  // namespace
+
+Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t shown) {
+  TutorialMessagePopup* message = messagePopup.get();
+  UiRect* popup = message ? message->popup.get() : nullptr;
+  if (!popup) co_return;
+  const glm::vec2 placed = popup->pos;
+  // The framed controls may still be on their way (a page sliding in, a strip gliding to its
+  // category), so the choice is made again every frame while the stage is shown.
+  while (true) {
+    co_await NextFrame{};
+    if (shown != shown_ || !popup->GameObject()->ActiveInHierarchy()) co_return;
+    const UiRect* parent = popup->ParentRect();
+    if (!parent) co_return;
+    const float parentHeight = parent->LocalRect().Height();
+    const ui::Rect local = popup->LocalRect();
+    // How the centred message's rectangle moves in its parent's units as its position rises.
+    float rise = -1;
+    if (popup->pos.y != 0) rise = ((local.y0 + local.y1) / 2 - parentHeight / 2) / popup->pos.y;
+    rise = rise < 0 ? -1.0f : 1.0f;
+    // The other place is against the opposite edge, clear of the hint lines above the bottom bar.
+    const float reach = parentHeight / 2 - popup->Size().y / 2 - MessageEdgeMargin;
+    const glm::vec2 across{placed.x, placed.y > 0 ? -reach : reach};
+    const glm::vec2 other = popup->pos == placed ? across : placed;
+    const float hidden = HiddenArea(*popup, 0, elements);
+    const float otherHidden = HiddenArea(*popup, rise * (other.y - popup->pos.y), elements);
+    if (otherHidden < hidden || (otherHidden == hidden && other == placed)) popup->SetPos(other);
   }
 }
 

@@ -105,9 +105,12 @@ class TutorialView : public Component {
   void ActivateInteractableElements(const TutorialElements& elements);
   void OnTutorialElementInteracted(TutorialElement* element);
   void ListenToSelector(bool on);
-  // Once laid out, a message over a framed control moves to the other side of the screen's
-  // middle, so that it never hides what the player must press.
+  // While a stage is shown, its message stands where the stage puts it or against the opposite
+  // edge, whichever hides less of the framed controls, so that it never hides what the player
+  // must press.
   [[nodiscard]] Routine KeepMessageClearOf(TutorialElements elements, uint64_t shown);
+  static constexpr float MessageEdgeMargin = 12;  // layout units between the moved message and
+                                                  // the screen's edge
 
   Ref<UIManager> uiManager_;
   uint64_t shown_ = 0;

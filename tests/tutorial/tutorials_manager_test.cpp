@@ -151,10 +151,20 @@ TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
   ASSERT_TRUE(Manager().StartTutorial(TT::INSTALL_BLUEPRINT, 0));
   ASSERT_TRUE(Until([&] { return Framed(c); }));
   UiRect* popup = View().messagePopup->popup.get();
+  UiRect* control = c->GetComponent<UiRect>();
   ASSERT_TRUE(Until([&] { return popup->pos.y < 0; }));
   Frame();
-  EXPECT_EQ(popup->pos.y, -390);
-  EXPECT_TRUE(popup->WorldRect().Intersect(c->GetComponent<UiRect>()->WorldRect()).Empty());
+  EXPECT_TRUE(popup->WorldRect().Intersect(control->WorldRect()).Empty());
+  // A control that comes to rest elsewhere after the message is up (a gliding strip) is
+  // followed: the message goes back where the stage puts it once that place is clear.
+  control->SetPos({0, -(screen_->GameObject()->GetComponent<UiRect>()->LocalRect().Height() - 60)});
+  ASSERT_TRUE(Until([&] { return popup->pos.y == 390; }));
+  Frame();
+  EXPECT_TRUE(popup->WorldRect().Intersect(control->WorldRect()).Empty());
+  control->SetPos({0, -60});
+  ASSERT_TRUE(Until([&] { return popup->pos.y < 0; }));
+  Frame();
+  EXPECT_TRUE(popup->WorldRect().Intersect(control->WorldRect()).Empty());
   Click(c);
   EXPECT_EQ(cClicks, 1);
   EXPECT_EQ(Manager().CurrentStage(), 1);
