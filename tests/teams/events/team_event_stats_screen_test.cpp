@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "career/briefings/event_briefing_base.h"
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -198,4 +199,17 @@ TEST_F(TeamEventStatsScreenTest, WithoutAListTheScreenLoadsItsOwn) {
   EXPECT_TRUE(stats->headerRoot->ActiveSelf());
   EXPECT_FALSE(stats->Lines().empty());
   EXPECT_EQ(stats->headerTotalTeamPointsLabel->Text(), "0");
+}
+
+TEST_F(TeamEventStatsScreenTest, TheTeamTournamentBriefingOpensTheStandings) {
+  auto* briefing = Ui().Open<EventBriefingTeamTournamentController>();
+  ASSERT_NE(briefing, nullptr);
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  Click(briefing->GameObject()->Find("Footer/Button-TeamEventStats"));
+  auto* stats = Shown<TeamEventStatsController>();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_FALSE(stats->Lines().empty());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamEventStatsController>(); }));
+  EXPECT_NE(Ui().GetScreen<EventBriefingTeamTournamentController>(), nullptr);
 }
