@@ -36,7 +36,7 @@ class DriftRaceResultPlayerInfo : public Component {
   // A live race's league points, counted from before the race to after it.
   Ref<SceneObject> leagueRoot;  // optional
   Ref<UiText> leagueRating;     // optional
-  float rankCountDuration = 1;  // s
+  float rankCountDuration = 2;  // s
 
   void Init(wire::EventType eventType, const FullStatistics& stats);
   // Only for the player's statistics with an active league.
