@@ -5,6 +5,8 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/product_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "wire/Bonus.h"
 #include "wire/BonusPrize.h"
 #include "wire/BonusType.h"
@@ -13,6 +15,8 @@
 #include "wire/Prize.h"
 #include "wire/Profile.h"
 #include "wire/ProfileSubscriptions.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/SubscriptionTypeV2.h"
 #include "wire/SubscriptionV2.h"
 
@@ -67,4 +71,22 @@ Ptr<wire::SubscriptionV2> SubscriptionsManager::GetActiveInvestmentSubscriptionV
 
 bool SubscriptionsManager::HasActiveInvestmentSubscriptionInProfile() const {
   return GetActiveInvestmentSubscriptionV2() != nullptr;
+}
+
+std::vector<Ptr<InAppProductInfo>> SubscriptionsManager::GetAllInvestmentSubscriptionProducts()
+    const {
+  std::vector<Ptr<InAppProductInfo>> plans;
+  auto products = DependencyInjector::Resolve<ProductManager>();
+  if (!products) return plans;
+  for (const Ptr<InAppProductInfo>& product : products->InappProducts())
+    if (product && product->Product && product->Product->HasSubscriptionTypeV2())
+      plans.push_back(product);
+  return plans;
+}
+
+Ptr<InAppProductInfo> SubscriptionsManager::GetSubscriptionProduct(
+    wire::SubscriptionTypeV2 type) const {
+  for (const Ptr<InAppProductInfo>& product : GetAllInvestmentSubscriptionProducts())
+    if (product->Product->SubscriptionTypeV2() == type) return product;
+  return nullptr;
 }

@@ -10,8 +10,10 @@
 #include "core/injector.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/SubscriptionTypeV2.h"
 #include "wire/wire_fwd.h"
 
+class InAppProductInfo;
 class Settings;
 
 class SubscriptionsManager : public Object {
@@ -32,6 +34,10 @@ class SubscriptionsManager : public Object {
   bool HasActiveInvestmentSubscriptionInProfile() const;
   // The profile holds an entry of that type.
   bool HasSubscription(wire::SubscriptionTypeV2 type) const;
+  // The catalogue's investment plans: the products with a subscription type, in catalogue order.
+  std::vector<Ptr<InAppProductInfo>> GetAllInvestmentSubscriptionProducts() const;
+  // The first of them of `type`, or null.
+  Ptr<InAppProductInfo> GetSubscriptionProduct(wire::SubscriptionTypeV2 type) const;
   // Whether subscriptions can be bought on this device.
   virtual bool IsSupported() const { return true; }
 

@@ -15,6 +15,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/products/shop_scroll_subscriptions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
@@ -143,6 +144,10 @@ BoughtInvestOfferBanner* ProductTileLoader::LoadBoughtInvestOfferBanner(SceneObj
 
 ProductTileSubscription* ProductTileLoader::LoadSubscription(SceneObject* parent) {
   return Load<ProductTileSubscription>(SubscriptionTemplate, parent);
+}
+
+ShopScrollElementSubscriptions* ProductTileLoader::LoadSubscriptions(SceneObject* parent) {
+  return Load<ShopScrollElementSubscriptions>(SubscriptionsTemplate, parent);
 }
 
 ProductTileVipTime* ProductTileLoader::LoadVipTime(SceneObject* parent) {

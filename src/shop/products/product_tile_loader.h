@@ -27,6 +27,7 @@ class ProductTileSubscription;
 class ProductTileVipTime;
 class SubscriptionStatusTileWide;
 class ShopScrollElementInvestOffer;
+class ShopScrollElementSubscriptions;
 class BoughtInvestOfferBanner;
 class SceneObject;
 class UIAssetManager;
@@ -49,6 +50,7 @@ class ProductTileLoader : public Object {
   static constexpr const char* LootboxesTemplate = "shop/Products/Element-ProductTile-Crates";
   static constexpr const char* SubscriptionTemplate =
       "shop/Products/Element-ProductTile-Subscription";
+  static constexpr const char* SubscriptionsTemplate = "shop/Element-ProductTile-Subscriptions";
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
@@ -85,6 +87,8 @@ class ProductTileLoader : public Object {
   Crates::CratesView* LoadLootboxes(SceneObject* parent);
   // A gold pass tile, not initialised yet.
   ProductTileSubscription* LoadSubscription(SceneObject* parent);
+  // The investment subscriptions' strip element, not initialised yet.
+  ShopScrollElementSubscriptions* LoadSubscriptions(SceneObject* parent);
   // A VIP time tile, not initialised yet.
   ProductTileVipTime* LoadVipTime(SceneObject* parent);
   // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.

@@ -38,6 +38,7 @@
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "social/emojis/emoji_settings.h"
 #include "tutorial/tutorials_manager.h"
@@ -437,8 +438,11 @@ void ShopScrollMainScreen::AddCogsOffer(ShopScrollProductInfos& infos) {
 
 void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {
   if (subscriptionsManager && subscriptionsManager->IsSupported()) {
-    // TODO(ShopScrollProductSubscriptions): the investment subscriptions tile ("subscription",
-    // span 2) when the subscription service lists such products.
+    std::vector<Ptr<InAppProductInfo>> plans =
+        subscriptionsManager->GetAllInvestmentSubscriptionProducts();
+    if (!plans.empty())
+      infos.Add(kSubscriptions, New<ShopScrollProductSubscriptions>(this, "subscription",
+                                                                    std::move(plans), TileSize(2)));
   } else if (settings && settings->Profile() && productManager) {
     for (Ptr<ShopScrollProductSubscription>& pass : ShopScrollProductSubscription::GoldPasses(
              this, settings->Profile()->IsLifetimeSubBought(),

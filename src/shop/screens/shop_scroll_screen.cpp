@@ -31,6 +31,7 @@
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/products/shop_scroll_subscriptions.h"
 #include "wire/OfferType.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PurchasePrizeBox.h"
@@ -299,8 +300,11 @@ void ShopScrollScreen::AddPrizeBoxes(std::vector<Ptr<ShopScrollProductInfo>>& li
 
 void ShopScrollScreen::AddSubscriptions(std::vector<Ptr<ShopScrollProductInfo>>& list) {
   if (subscriptionsManager && subscriptionsManager->IsSupported()) {
-    // TODO(ShopScrollProductSubscriptions): one tile of the investment subscription products
-    // ("subscription", sized as "Subscription") when there is at least one.
+    std::vector<Ptr<InAppProductInfo>> plans =
+        subscriptionsManager->GetAllInvestmentSubscriptionProducts();
+    if (!plans.empty())
+      list.push_back(New<ShopScrollProductSubscriptions>(this, "subscription", std::move(plans),
+                                                         GetTileSize("Subscription")));
   } else if (settings && settings->Profile() && productManager) {
     for (Ptr<ShopScrollProductSubscription>& pass : ShopScrollProductSubscription::GoldPasses(
              this, settings->Profile()->IsLifetimeSubBought(),

@@ -1,0 +1,151 @@
+#include "shop/products/shop_scroll_subscriptions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/settings.h"
+#include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/products/product_tile_loader.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
+#include "ui/widgets/planimator.h"
+#include "wire/CurrencyType.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/SubscriptionTypeV2.h"
+#include "wire/SubscriptionV2.h"
+
+REFLECT(ShopScrollElementSubscriptionsView, Component, FIELD(_localizeSellPremiumAmount),
+        FIELD(_sellLocalizeDescription), FIELD(_localizeLeftTimeSubscription),
+        FIELD(_sellPremiumAmountTxt), FIELD(_sellDescriptionTxt), FIELD(_dailyPremiumAmountTxt),
+        FIELD(_leftTimeSubscription), FIELD(_planimator), FIELD(_defaultAnimation),
+        FIELD(_activeAnimation), FIELD(_mainButton));
+REFLECT(ShopScrollElementSubscriptions, ShopScrollElement, FIELD(_view));
+REFLECT(ShopScrollProductSubscriptions, ShopScrollProductInfo);
+
+namespace {
+
+// Upper case outside rich-text tags: the currency's sprite tag keeps its name.
+std::string Upper(std::string text) {
+  bool inTag = false;
+  for (char& c : text) {
+    if (c == '<') inTag = true;
+    if (!inTag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == '>') inTag = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- the view ----
+
+void ShopScrollElementSubscriptionsView::Awake() {
+  if (UiButton* b = _mainButton.get()) b->clicked += {this, [this] { OpeningSubscription.Fire(); }};
+}
+
+void ShopScrollElementSubscriptionsView::UpdateSellState(const Ptr<InAppProductInfo>& product) {
+  const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
+  if (Planimator* p = _planimator.get()) p->Play(_defaultAnimation);
+  if (!record) return;
+  if (UiText* amount = _sellPremiumAmountTxt.get()) {
+    UIExtensions::ShowSingleCurrency(*amount, record->TotalSubscriptionAmount(),
+                                     wire::CurrencyType::GOLD, true);
+    amount->SetText(Upper(Format(Localize(_localizeSellPremiumAmount), amount->Text())));
+  }
+  const int32_t profit = record->TotalSubscriptionProfit();
+  if (UiText* description = _sellDescriptionTxt.get()) {
+    description->GameObject()->SetActive(profit > 0);
+    if (profit > 0) description->SetText(Format(Localize(_sellLocalizeDescription), profit));
+  }
+}
+
+void ShopScrollElementSubscriptionsView::UpdateSoldState(const Ptr<InAppProductInfo>& product,
+                                                         int32_t days) {
+  const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
+  if (Planimator* p = _planimator.get()) p->Play(_activeAnimation);
+  if (UiText* daily = _dailyPremiumAmountTxt.get(); daily && record)
+    UIExtensions::ShowSingleCurrency(*daily, record->BaseAmount(), wire::CurrencyType::GOLD, true);
+  if (UiText* left = _leftTimeSubscription.get())
+    left->SetText(Format(Localize(_localizeLeftTimeSubscription), days));
+}
+
+void ShopScrollElementSubscriptionsView::DisableMainButton() {
+  if (UiButton* b = _mainButton.get()) b->SetInteractable(false);
+}
+
+// ---- the element ----
+
+void ShopScrollElementSubscriptions::OnElementCreated() {
+  ShopScrollElement::OnElementCreated();
+  if (ShopScrollElementSubscriptionsView* view = _view.get())
+    view->OpeningSubscription += {this, &ShopScrollElementSubscriptions::OnOpeningSubscription};
+}
+
+void ShopScrollElementSubscriptions::OnElementDestroyed() {
+  if (ShopScrollElementSubscriptionsView* view = _view.get())
+    view->OpeningSubscription.RemoveOwner(this);
+}
+
+void ShopScrollElementSubscriptions::OnOpeningSubscription() {
+  // TODO(SubscriptionsPopupScreen): open the investment plans popup with
+  // GetAllInvestmentSubscriptionProducts. The plans are sold by the phone's store, so until then
+  // the press says so.
+  if (tickersManager) tickersManager->ShowMessage("labelShopStoreOnly");
+}
+
+void ShopScrollElementSubscriptions::Init() {
+  DependencyInjector::InjectObject(*this);
+  UpdateView();
+}
+
+int32_t ShopScrollElementSubscriptions::DaysLeft(int64_t activeToInMillis, int64_t nowSeconds) {
+  const int64_t seconds = std::max<int64_t>(0, activeToInMillis / 1000 - nowSeconds);
+  const int64_t days = seconds / 86400;
+  const int64_t hours = (seconds % 86400) / 3600;
+  return static_cast<int32_t>(days + (hours >= 1 ? 1 : 0));
+}
+
+void ShopScrollElementSubscriptions::UpdateView() {
+  ShopScrollElementSubscriptionsView* view = _view.get();
+  SubscriptionsManager* subscriptions = _subscriptionsManager.get();
+  if (!view || !subscriptions) return;
+  if (Ptr<wire::SubscriptionV2> active = subscriptions->GetActiveInvestmentSubscriptionV2()) {
+    const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+    view->UpdateSoldState(subscriptions->GetSubscriptionProduct(active->Type()),
+                          DaysLeft(active->ActiveToInMillis(), now));
+    return;
+  }
+  view->UpdateSellState(subscriptions->GetSubscriptionProduct(wire::SubscriptionTypeV2::YEARLY));
+}
+
+void ShopScrollElementSubscriptions::DisableMainButton() {
+  if (ShopScrollElementSubscriptionsView* view = _view.get()) view->DisableMainButton();
+}
+
+// ---- the descriptor ----
+
+ShopScrollProductSubscriptions::ShopScrollProductSubscriptions(
+    ScreenController* controller, std::string productInfoName,
+    std::vector<Ptr<InAppProductInfo>> products, glm::vec2 tileSize)
+    : ProductInfoName(std::move(productInfoName)),
+      SubscriptionPrododucts(std::move(products)),
+      TileSize(tileSize),
+      controller_(controller) {}
+
+ShopScrollElement* ShopScrollProductSubscriptions::Build(SceneObject* parent) {
+  auto loader = DependencyInjector::Resolve<ProductTileLoader>();
+  ShopScrollElementSubscriptions* element = loader ? loader->LoadSubscriptions(parent) : nullptr;
+  if (!element) return nullptr;
+  if (UiRect* rect = element->RectTransform()) rect->SetSize(TileSize);
+  element->Init();
+  return element;
+}

@@ -1,0 +1,156 @@
+// The investment plans on the shop's strip where the device sells subscriptions: the one tile
+// sells the yearly plan with its total in upper case and its profit (none hides the line); a
+// running plan shows its gold a day and its days left; the days count a started hour as a day;
+// a press on the plans button says the phone's store sells them; without plans the tab keeps
+// no tile.
+#include "shop/products/shop_scroll_subscriptions.h"
+
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "offline/shop/offline_subscriptions_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/shop_scroll_tabs.h"
+#include "shop/screens/shop_scroll_layout.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Platform.h"
+#include "wire/Profile.h"
+#include "wire/ProfileSubscriptions.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/SubscriptionTypeV2.h"
+#include "wire/SubscriptionV2.h"
+
+namespace {
+
+class InvestmentPlansTest : public career_testing::OfflineLobbyTest {
+ protected:
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    if (HasFatalFailure()) return;
+    auto subscriptions = DependencyInjector::Resolve<SubscriptionsManager>();
+    auto* offline = dynamic_cast<OfflineSubscriptionsManager*>(subscriptions.get());
+    ASSERT_NE(offline, nullptr);
+    offline->SetIsSupported(true);
+  }
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  void Plan(const std::string& id, wire::SubscriptionTypeV2 type, int32_t total, int32_t profit,
+            int32_t daily) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(id);
+    product->SetSubscriptionTypeV2(type);
+    product->SetTotalSubscriptionAmount(total);
+    product->SetTotalSubscriptionProfit(profit);
+    product->SetBaseAmount(daily);
+    product->SetPriceInDollars(9);
+    Player().PurchaseProducts->Products()->Add(product);
+  }
+  ShopScrollElementSubscriptions* OpenTile() {
+    Click(Ui().GetTopPanel()->premiumShop->GameObject());
+    ShopScrollMainScreen* shop = nullptr;
+    EXPECT_TRUE(Until([&] {
+      shop = Ui().GetScreen<ShopScrollMainScreen>();
+      return shop && shop->Shown() && shop->IsReady() && Ui().IsInputEnabled();
+    }));
+    if (!shop) return nullptr;
+    ShopScrollElementSubscriptions* found = nullptr;
+    for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+      if (auto* e = dynamic_cast<ShopScrollElementSubscriptions*>(element.get())) {
+        EXPECT_EQ(found, nullptr) << "one tile for all plans";
+        found = e;
+      }
+    return found;
+  }
+  static bool Ticked(const std::string& message) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+};
+
+TEST_F(InvestmentPlansTest, TheTileSellsTheYearlyPlanAndItsButtonSaysWhereItIsSold) {
+  Plan("plan.month", wire::SubscriptionTypeV2::MONTHLY, 900, 0, 30);
+  Plan("plan.year", wire::SubscriptionTypeV2::YEARLY, 12000, 4500, 40);
+  ShopScrollElementSubscriptions* tile = OpenTile();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->GameObject()->Name(), "Element-ProductTile-Subscriptions");
+  EXPECT_EQ(tile->ElementName(), "tile-subscription");
+  ShopScrollElementSubscriptionsView& view = *tile->_view.get();
+  EXPECT_TRUE(Until([&] { return view.GameObject()->Find("Sell")->ActiveSelf(); }));
+  EXPECT_FALSE(view.GameObject()->Find("Sold")->ActiveSelf());
+  const std::string total = view._sellPremiumAmountTxt->Text();
+  EXPECT_NE(total.find("12,000"), std::string::npos) << total;
+  EXPECT_NE(total.find("OVER A YEAR"), std::string::npos) << total;
+  EXPECT_EQ(total.find("SPRITE"), std::string::npos) << "the currency's tag keeps its case";
+  EXPECT_TRUE(view._sellDescriptionTxt->GameObject()->ActiveSelf());
+  EXPECT_EQ(view._sellDescriptionTxt->Text(), "4,500 more than buying the gold at once");
+  Ui().GetScreen<ShopScrollMainScreen>()->RequestOpenElement("tile-subscription",
+                                                             SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_investment_plans.png");
+  Click(view._mainButton->GameObject());
+  EXPECT_TRUE(Until([] { return Ticked(Localize("labelShopStoreOnly")); }));
+}
+
+TEST_F(InvestmentPlansTest, ARunningPlanShowsItsDailyGoldAndDaysAndNoProfitHidesTheLine) {
+  Plan("plan.year", wire::SubscriptionTypeV2::YEARLY, 12000, 0, 40);
+  Plan("plan.quarter", wire::SubscriptionTypeV2::QUARTERLY, 3000, 0, 35);
+  ShopScrollElementSubscriptions* tile = OpenTile();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_FALSE(tile->_view->_sellDescriptionTxt->GameObject()->ActiveSelf());
+
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  auto running = New<wire::SubscriptionV2>();
+  running->SetType(wire::SubscriptionTypeV2::QUARTERLY);
+  running->SetActiveToInMillis((now + 2 * 86400 + 3600 + 30) * 1000);
+  auto subscriptions = New<wire::ProfileSubscriptions>();
+  subscriptions->SetInvestments(New<Map<wire::Platform, Ptr<wire::SubscriptionV2>>>());
+  (*subscriptions->Investments())[wire::Platform::ANDROID] = running;
+  Player().Thrift()->SetSubscriptionsV2(subscriptions);
+  tile->UpdateView();
+  Frames(20);
+  ShopScrollElementSubscriptionsView& view = *tile->_view.get();
+  EXPECT_TRUE(view.GameObject()->Find("Sold")->ActiveSelf());
+  EXPECT_FALSE(view.GameObject()->Find("Sell")->ActiveSelf());
+  EXPECT_NE(view._dailyPremiumAmountTxt->Text().find("35"), std::string::npos);
+  EXPECT_EQ(view._leftTimeSubscription->Text(), Format(Localize("labelInvestPlanDaysLeft"), 3));
+}
+
+TEST(InvestmentPlanDaysTest, AStartedHourCountsAsADay) {
+  const int64_t now = 1'000'000;
+  struct Case {
+    int64_t secondsLeft;
+    int32_t days;
+  } cases[] = {{3 * 86400 + 5 * 3600, 4},
+               {3 * 86400 + 50 * 60, 3},
+               {2 * 86400 + 3600, 3},
+               {59 * 60, 0},
+               {0, 0},
+               {-500, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ShopScrollElementSubscriptions::DaysLeft((now + c.secondsLeft) * 1000, now), c.days)
+        << c.secondsLeft;
+}
+
+TEST_F(InvestmentPlansTest, WithoutPlansTheSubscriptionTabHasNoTile) {
+  ShopScrollElementSubscriptions* tile = OpenTile();
+  EXPECT_EQ(tile, nullptr);
+  EXPECT_EQ(Ui().GetScreen<ShopScrollMainScreen>()->tabs->TryGetTab("subscriptions"), nullptr);
+}
+
+}  // namespace
