@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "car_scene/garage/garage_environment.h"
 #include "career/car_series_lists.h"
 #include "career/car_series_screen.h"
 #include "career/career_screen.h"
@@ -15,6 +16,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "events/underground/event_underground_opponents_screen.h"
 #include "events/underground/event_underground_reward_screen.h"
 #include "events/underground/event_underground_screen.h"
@@ -23,6 +26,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/drag_race_environment.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/hud/drag_hud.h"
 #include "rewards/crates/crate_views.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
@@ -518,10 +524,87 @@ void DynamicUndergroundElements::InitStageActions() {
       return true;
     });
   };
-  // TODO(EventUndergroundOpponentsScreen): stages 12 to 14 run in the underground race that
-  // screen starts: before the event's first race the drag HUD's semaphore with the accelerator
-  // off (else stage 9 and a pause), then the launch button, then slow motion from the green
-  // light to the launch.
+  stageActions_[StageForStartRace] = [this] { StartRaceStage(); };
+  stageActions_[StageForShowLaunchButton] = [this] { LaunchButtonStage(); };
+  stageActions_[StageForPressLaunchButton] = [this] { PressLaunchStage(); };
+}
+
+void DynamicUndergroundElements::StartRaceStage() {
+  TutorialsManager* manager = tutorialsManager_.get();
+  if (manager) manager->UnlockInput();
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  const Ptr<GameEventsList>& list = events ? events->EventsList() : nullptr;
+  Ptr<GameEventModel> event =
+      list ? list->GetGameEventData(static_cast<wire::EventType>(UndergroundEventType)) : nullptr;
+  if (event && event->CurrentRace >= 1) {
+    // A tournament race was run already: the tutorial waits at the rivals for the next one, and
+    // this lookup is never answered.
+    if (manager) {
+      manager->SetSpecificStage(StageForSelectingOpponentCar);
+      manager->PauseTutorial();
+    }
+    return;
+  }
+  Poll(0, [this] {
+    auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+    DragRaceEnvironment* environment =
+        environments ? environments->GetDragRaceEnvironment() : nullptr;
+    DragPlayerController* controller = environment ? environment->PlayerController.get() : nullptr;
+    DragHud* hud = controller ? controller->GetDragHud() : nullptr;
+    if (!hud || !hud->GameObject()->ActiveInHierarchy()) return false;
+    hud->SetAcceleratorEnable(false);
+    dragHud_ = hud;
+    playerController_ = controller;
+    TutorialElement* semaphore = TutorialElementOn(hud->semaphore.get());
+    if (!semaphore) return false;
+    CallbackGotElements(semaphore);
+    return true;
+  });
+}
+
+void DynamicUndergroundElements::LaunchButtonStage() {
+  DragHud* hud = dragHud_.get();
+  launchButton_ = hud ? TutorialElementOn(hud->launchButton.get()) : nullptr;
+  if (TutorialsManager* manager = tutorialsManager_.get()) manager->UnlockInput();
+  CallbackGotElements(launchButton_.get());
+}
+
+void DynamicUndergroundElements::PressLaunchStage() {
+  DragHud* hud = dragHud_.get();
+  if (!hud) {
+    AnswerNothing();
+    return;
+  }
+  waitGreenLight_ = true;
+  hud->SetAcceleratorEnable(true);
+  hud->OnGreenSemaphoreLight += {this, &DynamicUndergroundElements::OnGreenLight};
+  Poll(0, [this] {
+    if (waitGreenLight_) return false;
+    if (DragHud* h = dragHud_.get())
+      h->OnGreenSemaphoreLight -= {this, &DynamicUndergroundElements::OnGreenLight};
+    if (DragPlayerController* c = playerController_.get())
+      c->onLaunch += {this, &DynamicUndergroundElements::OnLaunch};
+    if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(LaunchTimeScale);
+    CallbackGotElements(launchButton_.get());
+    return true;
+  });
+}
+
+void DynamicUndergroundElements::OnGreenLight() {
+  waitGreenLight_ = false;
+}
+
+void DynamicUndergroundElements::OnLaunch() {
+  if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
+  if (DragPlayerController* c = playerController_.get())
+    c->onLaunch -= {this, &DynamicUndergroundElements::OnLaunch};
+  TutorialsManager* manager = tutorialsManager_.get();
+  if (!manager) return;
+  manager->HideTutorialView();
+  // As if the framed launch button had been pressed: the stage's progress and the next stage.
+  if (TutorialElement* launch = launchButton_.get(); launch && launch->IsActive())
+    launch->Pressed.Fire(launch);
+  manager->SetSpecificStage(StageForSelectingOpponentCar);
 }
 
 void DynamicCarSeriesElements::InitStageActions() {

@@ -17,6 +17,8 @@
 class ApplicationEventDispatcher;
 class CareerScreen;
 class CarSelectScreen;
+class DragHud;
+class DragPlayerController;
 class EventTile;
 class LobbyScreen;
 class SceneObject;
@@ -181,6 +183,7 @@ class DynamicUndergroundElements : public DynamicElements {
   static constexpr int32_t StageForNextOpponent = 15;
   static constexpr int32_t UndergroundLobbyPageType = 3;  // the career page
   static constexpr int32_t UndergroundEventType = 32;     // UNDERGROUND_CHALLENGE
+  static constexpr double LaunchTimeScale = 0.01;         // from the green light to the launch
 
   DynamicUndergroundElements(Ptr<ApplicationEventDispatcher> dispatcher,
                              TutorialsManager* tutorialsManager);
@@ -189,7 +192,19 @@ class DynamicUndergroundElements : public DynamicElements {
   void InitStageActions() override;
 
  private:
+  // The underground's first race: the semaphore with the accelerator off, the launch button,
+  // then slow motion from the green light until the player launches.
+  void StartRaceStage();
+  void LaunchButtonStage();
+  void PressLaunchStage();
+  void OnGreenLight();
+  void OnLaunch();
+
   Ref<TutorialsManager> tutorialsManager_;
+  Ref<DragHud> dragHud_;
+  Ref<DragPlayerController> playerController_;
+  Ref<TutorialElement> launchButton_;
+  bool waitGreenLight_ = false;
   bool completeOnce_ = false;
 };
 
