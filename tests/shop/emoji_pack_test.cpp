@@ -35,6 +35,7 @@
 #include "wire/PurchaseNotifyResponseV2.h"
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
+#include "wire/UniqueGoodType.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ using wire::Operation;
 Ptr<wire::PurchaseGood> PackGood(bool storePrice) {
   auto good = New<wire::PurchaseGood>();
   good->SetId("emoji-pack-1");
+  good->SetUniqueGoodType(wire::UniqueGoodType::EMOJIS);
   auto price = New<wire::GoodPrice>();
   if (storePrice) {
     price->SetSku("store.emoji1");
@@ -159,6 +161,11 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
     celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
     return celebration && celebration->Shown();
   }));
+  // The pack celebrates with its own tile, its faces and no offer buttons.
+  auto* bought = celebration->productTileRoot->GetComponentInChildren<EmojiPackProductTile>();
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ(bought->Good(), screen->Good());
+  EXPECT_FALSE(bought->openOfferButtons->ActiveSelf());
   Click(celebration->okBtn.get());
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchasingEmojiPackScreen>(); }));
   EXPECT_EQ(settings_->Profile()->CrossSessionData->CurrentEmojiPack(),

@@ -27,6 +27,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -34,6 +35,7 @@
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseProduct.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -207,6 +209,23 @@ TEST_F(ShopScrollScreenTest, ThePopupOpenedWithoutProductsOffersTheCataloguesLic
   EXPECT_EQ(popup->lockedText->Text(), Localize("labelSpecialTileAllOpen"));
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
+}
+
+TEST_F(ShopScrollScreenTest, ABoughtLicenceGoodCelebratesWithTheLicenceTileWithoutItsPrice) {
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("licences_for_gold");
+  good->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
+  InAppProductInfo::PrePurchaseState state;
+  state.Product = New<InAppProductInfo>(good, false);
+  auto* celebration = Ui().Open<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr);
+  celebration->Init(state);
+  ASSERT_TRUE(Until([&] { return celebration->Shown(); }));
+  auto* tile = celebration->productTileRoot->GetComponentInChildren<ProductTileLicenseUnlock>();
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->Product(), nullptr);
+  EXPECT_EQ(tile->Product()->ServerId(), "stv.all_licenses");
+  EXPECT_FALSE(tile->footer->ActiveSelf());
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/product_manager.h"
 #include "shop/goods/car_cogs_offer_tile.h"
+#include "shop/goods/emoji_pack_product_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -52,12 +55,33 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
       tile->Init(product->Good, seasons ? seasons->GetActiveStage(false) : nullptr, false);
     return;
   }
-  if (product->UniqueGoodType() == wire::UniqueGoodType::INVEST_OFFER) {
-    auto loader = DependencyInjector::Resolve<ProductTileLoader>();
-    if (loader && loader->LoadBoughtInvestOfferBanner(root)) return;
+  // A good names its unique kind itself; a catalogue product carries it on its record.
+  const wire::UniqueGoodType unique = product->UniqueGoodType() != wire::UniqueGoodType::NONE
+                                          ? product->UniqueGoodType()
+                                          : product->Good->UniqueGoodType();
+  auto loader = DependencyInjector::Resolve<ProductTileLoader>();
+  if (unique == wire::UniqueGoodType::INVEST_OFFER && loader &&
+      loader->LoadBoughtInvestOfferBanner(root))
+    return;
+  if (unique == wire::UniqueGoodType::EMOJIS) {
+    Ptr<Template> tile = Resources::LoadTemplate(ShopScrollProductEmojiPack::TileTemplate);
+    Ptr<SceneObject> object = tile ? tile->Instantiate(root) : nullptr;
+    if (auto* pack = object ? object->GetComponent<EmojiPackProductTile>() : nullptr) {
+      pack->InitCelebrationState(product->Good);
+      return;
+    }
   }
-  // TODO(PurchaseCelebrationItemScreen): the other unique goods' own celebrations (licences,
-  // race pass, storage, emojis), the offer, subscription, currency and ticket tiles.
+  if (unique == wire::UniqueGoodType::ACCESS_ALL_LICENSES && loader)
+    if (auto products = DependencyInjector::Resolve<ProductManager>())
+      for (const Ptr<InAppProductInfo>& licence : products->InappProducts())
+        if (licence && licence->UniqueGoodType() == wire::UniqueGoodType::ACCESS_ALL_LICENSES)
+          if (ProductTileLicenseUnlock* tile = loader->LoadLicenseUnlock(root)) {
+            tile->InitViewOnly(licence);
+            return;
+          }
+  // TODO(RacePassProductTile): the race pass goods' own celebration.
+  // TODO(ShopScrollElementGarageParts): the extended storage's own celebration.
+  // TODO(ProductTileReward): the offer, currency and ticket tiles of the other goods.
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
   Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;
   if (auto* goodView = object ? object->GetComponent<PurchaseGoodView>() : nullptr)
