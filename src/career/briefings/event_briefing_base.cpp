@@ -32,6 +32,7 @@
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/events/team_event_stats_screen.h"
+#include "teams/events/team_event_views.h"
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -614,6 +615,8 @@ void EventBriefingTeamTournamentController::InitBriefing() {
   for (const std::string& path : distanceSpritePaths)
     if (SceneObject* o = GameObject()->Find(path))
       if (auto* t = o->GetComponent<UiText>()) t->SetText(distance);
+  if (auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get()))
+    if (TeamEventInfoHandler* info = teamEventInfo.get()) info->Init(*model);
   NeedUpdateTimer = true;
   LastTimerUpdate = -1;
   UpdateTimer();
@@ -672,4 +675,4 @@ REFLECT(EventBriefingTeamTournamentController, EventBriefingBase, FIELD(serverIn
         reflect::Field<Self, &Self::distanceSpritePaths>("distanceSprites"), FIELD(restRacesLabel),
         FIELD(currentDayLabel), FIELD(teamMembersLabel), FIELD(teamsLabel),
         FIELD(participantsLabel), FIELD(pointsCollectedLabel), FIELD(eventsStartedButton),
-        METHOD(TeamEvents), METHOD(TeamEventStats));
+        FIELD(teamEventInfo), METHOD(TeamEvents), METHOD(TeamEventStats));

@@ -243,6 +243,7 @@ class EventBriefingLeagueLeaderboardController : public EventBriefingLeaderboard
   void OnShow() override;
 };
 
+class TeamEventInfoHandler;
 class TeamEventInfoModel;
 
 // The team tournament: whether the team is registered and the day has started, the day's
@@ -260,8 +261,7 @@ class EventBriefingTeamTournamentController : public EventBriefingBase {
   std::vector<std::string> distanceSpritePaths;  // in data `distanceSprites`
   Ref<UiText> restRacesLabel, currentDayLabel, teamMembersLabel, teamsLabel, participantsLabel,
       pointsCollectedLabel;
-  // TODO(TeamEventInfoHandler), TODO(TeamEventIconHandler): the day's info and the required
-  // classes' icons.
+  Ref<TeamEventInfoHandler> teamEventInfo;  // what the tournament asks for, and its opponents
   Ref<UiButton> eventsStartedButton;
 
   wire::EventType EventType() const override { return wire::EventType::TEAM_TOURNAMENT; }
