@@ -7,9 +7,11 @@
 #include <filesystem>
 
 #include "core/settings/options.h"
+#include "drift/controls/appearing_control_animator.h"
 #include "drift/controls/drift_control_manager.h"
 #include "drift/controls/hud_controls_builder.h"
 #include "drift/controls/touch_controls.h"
+#include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_input_collector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -19,6 +21,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/DriftControlsConfig.h"
+#include "wire/DriftTickData.h"
 
 namespace {
 
@@ -121,6 +124,58 @@ TEST_F(HudControlsTest, AChangedLayoutOrSettingRebuildsOnShowAndTheWheelTurnsWit
   Config().SetAutoSteering(false);
   builder_->Show();
   EXPECT_FALSE(builder_->GameObject()->ActiveSelf());
+}
+
+// The tutorial's recorded stretch makes the buttons it presses pulse while the player does not
+// press them: the accelerator pulses until the mouse holds it, then stays bright; the left arrow
+// pulses only while the recording steers left; stopping the replay ends every pulse.
+TEST_F(HudControlsTest, TheRecordedRunsButtonsPulseUntilThePlayerPressesThem) {
+  auto tick = New<wire::DriftTickData>();
+  tick->SetTick(0);
+  tick->SetAcceleration(1000);
+  tick->SetSteering(0);
+  HudTutorialReplayInput replay;
+  Ptr<Object> owner = New<Object>();
+  replay.Init([tick] { return tick; }, [] { return std::pair<float, float>{0, 0}; },
+              {{owner, [] {}}}, {{owner, [](int, int) {}}});
+  replay.AddPulses(*builder_, *collector_);
+  ASSERT_EQ(replay.PulseCount(), 3u);
+  auto pulse = [&](K kind) {
+    return builder_->GetAppearingControl(kind)
+        ->GameObject()
+        ->GetComponent<AppearingControlAnimator>();
+  };
+  // Every control fades; the accelerator then runs from faded to bright, again and again.
+  EXPECT_FLOAT_EQ(AlphaOf(K::HANDBRAKE), AppearingTouchControl::FADE_ALPHA);
+  Frames(2);
+  EXPECT_TRUE(pulse(K::ACCELERATION_PEDAL)->Playing());
+  EXPECT_FALSE(pulse(K::LEFT_ARROW)->Playing());
+  EXPECT_FALSE(pulse(K::RIGHT_ARROW)->Playing());
+  const float early = AlphaOf(K::ACCELERATION_PEDAL);
+  Frames(15);
+  EXPECT_GT(AlphaOf(K::ACCELERATION_PEDAL), early);
+  EXPECT_LE(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::HIGHLIGHT_ALPHA);
+  Frames(30);
+  EXPECT_LT(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::HIGHLIGHT_ALPHA);
+
+  // The player holds the accelerator: the pulse stops and the button stays bright.
+  const glm::vec2 gas = AreaCentre(K::ACCELERATION_PEDAL);
+  Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
+  Frames(2);
+  EXPECT_FALSE(pulse(K::ACCELERATION_PEDAL)->Playing());
+  EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::HIGHLIGHT_ALPHA);
+
+  // The recording steers left: the left arrow pulses, the right one does not.
+  tick->SetSteering(1000);
+  Frames(2);
+  EXPECT_TRUE(pulse(K::LEFT_ARROW)->Playing());
+  EXPECT_FALSE(pulse(K::RIGHT_ARROW)->Playing());
+  Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
+
+  replay.Stop();
+  Frame();
+  EXPECT_EQ(replay.PulseCount(), 0u);
+  EXPECT_EQ(pulse(K::LEFT_ARROW), nullptr);
 }
 
 }  // namespace

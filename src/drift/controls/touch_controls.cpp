@@ -55,7 +55,16 @@ void AppearingTouchControl::Start() {
 }
 
 void AppearingTouchControl::Highlight(bool on) {
-  if (UiRect* r = Rect()) r->SetAlpha(on ? HIGHLIGHT_ALPHA : FADE_ALPHA);
+  SetAlpha(on ? HIGHLIGHT_ALPHA : FADE_ALPHA);
+}
+
+void AppearingTouchControl::SetAlpha(float alpha) {
+  if (UiRect* r = Rect()) r->SetAlpha(alpha);
+}
+
+float AppearingTouchControl::Alpha() const {
+  const UiRect* r = Rect();
+  return r ? r->Alpha() : 0;
 }
 
 void AppearingTouchControl::PointerDown(const UiPointer& pointer) {

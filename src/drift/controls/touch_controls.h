@@ -48,6 +48,9 @@ class AppearingTouchControl : public Component {
 
   bool Pressed() const { return !pointers_.empty(); }
   void Highlight(bool on);
+  // The button's alpha, as a pulse runs it.
+  void SetAlpha(float alpha);
+  float Alpha() const;
   // From the control's screen area.
   void PointerDown(const UiPointer& pointer);
   void PointerUp(const UiPointer& pointer);

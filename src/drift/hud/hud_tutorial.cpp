@@ -6,6 +6,10 @@
 
 #include "car_scene/car_drift_race.h"
 #include "core/log.h"
+#include "drift/controls/appearing_control_animator.h"
+#include "drift/controls/hud_controls_builder.h"
+#include "drift/controls/touch_controls.h"
+#include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -19,6 +23,7 @@
 #include "ui/canvas/window_image.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/DriftHudControl.h"
 #include "wire/thrift_extensions.h"
 
 REFLECT(SceneObjectToRect, Component, OPTIONAL(followed), FIELD(staticSize), FIELD(staticSizeVec),
@@ -103,6 +108,11 @@ void HudTutorial::Awake() {
 
 // ---- the replay input ----
 
+namespace {
+// One run of a button's pulse, from faded to highlighted.
+constexpr float kPulseSeconds = 0.6f;
+}  // namespace
+
 void HudTutorialReplayInput::Init(std::function<Ptr<wire::DriftTickData>()> recorded,
                                   std::function<std::pair<float, float>()> live, Callback<> onMatch,
                                   Callback<int, int> onDontMatch) {
@@ -115,6 +125,47 @@ void HudTutorialReplayInput::Init(std::function<Ptr<wire::DriftTickData>()> reco
   running_ = true;
 }
 
+HudTutorialReplayInput::~HudTutorialReplayInput() {
+  Stop();
+}
+
+void HudTutorialReplayInput::AddPulses(HudControlsBuilder& builder,
+                                       DriftInputCollector& collector) {
+  for (const Ref<AppearingControlAnimator>& p : pulses_)
+    if (AppearingControlAnimator* a = p.get()) Destroy(a);
+  pulses_.clear();
+  // What each button is for: the recorded value it asks for, and whether the player gives it.
+  using Wanted = bool (*)(const wire::DriftTickData&, const DriftInputCollector&);
+  const std::pair<wire::DriftHudControl, Wanted> kinds[] = {
+      {wire::DriftHudControl::ACCELERATION_PEDAL,
+       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
+         return t.Acceleration() != ThriftExtensions::ToFixedFloat(in.Acceleration());
+       }},
+      {wire::DriftHudControl::LEFT_ARROW,
+       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
+         return t.Steering() > 0 && t.Steering() != ThriftExtensions::ToFixedFloat(in.Steering());
+       }},
+      {wire::DriftHudControl::RIGHT_ARROW,
+       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
+         return t.Steering() < 0 && t.Steering() != ThriftExtensions::ToFixedFloat(in.Steering());
+       }},
+  };
+  Ref<DriftInputCollector> input(&collector);
+  for (const auto& [kind, wanted] : kinds) {
+    AppearingTouchControl* control = builder.GetAppearingControl(kind);
+    if (!control) continue;
+    Ptr<AppearingControlAnimator> pulse =
+        control->GameObject()->AddComponent<AppearingControlAnimator>();
+    pulse->Init(kPulseSeconds, [recorded = recorded_, input, wanted] {
+      const DriftInputCollector* in = input.get();
+      const Ptr<wire::DriftTickData> t = recorded ? recorded() : nullptr;
+      return in && t && wanted(*t, *in);
+    });
+    pulses_.emplace_back(pulse.get());
+  }
+  builder.HighlightAllControls(false, nullptr);
+}
+
 void HudTutorialReplayInput::SkipCurrentTick() {
   if (!recorded_) return;
   if (Ptr<wire::DriftTickData> t = recorded_()) lastTickControlsDontMatch_ = t->Tick();
@@ -122,6 +173,9 @@ void HudTutorialReplayInput::SkipCurrentTick() {
 
 void HudTutorialReplayInput::Stop() {
   // What it was given may belong to a race that goes.
+  for (const Ref<AppearingControlAnimator>& p : pulses_)
+    if (AppearingControlAnimator* a = p.get()) Destroy(a);
+  pulses_.clear();
   running_ = false;
   recorded_ = nullptr;
   live_ = nullptr;

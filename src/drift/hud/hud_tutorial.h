@@ -25,7 +25,10 @@
 #include "engine/runtime/delegate.h"
 #include "wire/DriftTickData.h"
 
+class AppearingControlAnimator;
 class Camera;
+class DriftInputCollector;
+class HudControlsBuilder;
 class SceneObject;
 class UIManager;
 class UiRect;
@@ -57,14 +60,20 @@ class SceneObjectToRect : public Component {
 // recorded acceleration and steering in thousandths; a match once after each run of mismatches.
 class HudTutorialReplayInput {
  public:
+  ~HudTutorialReplayInput();
   // `recorded` gives the newest recorded tick (none while there is none); `live` the player's
   // acceleration and steering.
   void Init(std::function<Ptr<wire::DriftTickData>()> recorded,
             std::function<std::pair<float, float>()> live, Callback<> onMatch,
             Callback<int, int> onDontMatch);
+  // Makes the accelerator and the two arrows of `builder` pulse while the newest recorded tick
+  // asks for what `collector` is not giving (in thousandths), and fades every control. The
+  // pulses end with Stop.
+  void AddPulses(HudControlsBuilder& builder, DriftInputCollector& collector);
   // A mismatch at the newest recorded tick is not reported.
   void SkipCurrentTick();
   void Stop();
+  size_t PulseCount() const { return pulses_.size(); }
   bool Running() const { return running_; }
   void Update();
 
@@ -75,6 +84,7 @@ class HudTutorialReplayInput {
   Callback<int, int> onDontMatch_;
   int lastTickControlsDontMatch_ = -1;
   bool running_ = false;
+  std::vector<Ref<AppearingControlAnimator>> pulses_;
 };
 
 class HudTutorial : public Component {

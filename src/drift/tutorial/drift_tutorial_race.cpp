@@ -1,5 +1,6 @@
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "drift/controls/drift_control_manager.h"
+#include "drift/controls/hud_controls_builder.h"
 #include "wire/DriftControlsConfig.h"
 
 #include <cmath>
@@ -498,6 +499,10 @@ void DriftTutorialRace::InitReplayInput() {
         },
         {{this, [this] { FreeRace(); }}},
         {{this, [this](int a, int st) { OnControlsDontMatch(a, st); }}});
+    if (DriftHud* h = Hud())
+      if (HudControlsBuilder* builder = h->controlsBuilder.get())
+        if (DriftInputCollector* in = InputCollector())
+          tutor->ReplayInput().AddPulses(*builder, *in);
     return;
   }
   // Without a recording the player drives the stretch, which the script leaves on the first
