@@ -11,7 +11,7 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_elements.h"
 #include "events/leaderboard/leaderboard_settings.h"
-#include "events/weekly/weekly_events_prizes_screen.h"
+#include "events/leaderboard/leaderboard_weekly_prizes.h"
 #include "player/catalogue/cars.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
@@ -24,8 +24,8 @@
 #include "wire/PlacePrize.h"
 #include "wire/ShortTermLeaderboardResponse.h"
 
-REFLECT(LeaderboardWeeklyScreen, CommonLeaderboardScreen, FIELD(_prizesButton),
-        FIELD(_playersCountLabel), FIELD(_eventNameLabel), OPTIONAL(_loading),
+REFLECT(LeaderboardWeeklyScreen, CommonLeaderboardScreen, FIELD(_weeklyPrizes),
+        FIELD(_prizesButton), FIELD(_playersCountLabel), FIELD(_eventNameLabel), OPTIONAL(_loading),
         METHOD(OnPrizesPressed));
 
 namespace {
@@ -156,11 +156,18 @@ void LeaderboardWeeklyScreen::CreateEmptyRow() {
 }
 
 void LeaderboardWeeklyScreen::OnPrizesPressed() {
-  if (!_shortTermModel || !_shortTermModel->PlacePrizes) return;
-  // TODO(LeaderboardWeeklyPrizes): the sliding panel of range toggles and prize cards, filled
-  // with the place prizes and opened; until then the place prizes' hint popup.
-  if (auto* prizes = uiManager->Open<WeeklyEventsPrizesController>())
-    prizes->InitHint(_shortTermModel->PlacePrizes);
+  LeaderboardWeeklyPrizes* panel = _weeklyPrizes.get();
+  if (!_shortTermModel || !_shortTermModel->PlacePrizes || !panel || panel->IsOpen()) return;
+  panel->Init(_shortTermModel->PlacePrizes);
+  panel->Open();
+}
+
+void LeaderboardWeeklyScreen::OnBackPressed() {
+  if (LeaderboardWeeklyPrizes* panel = _weeklyPrizes.get(); panel && panel->IsOpen()) {
+    panel->Close();
+    return;
+  }
+  CommonLeaderboardScreen::OnBackPressed();
 }
 
 void LeaderboardWeeklyScreen::OnTimerEnded() {

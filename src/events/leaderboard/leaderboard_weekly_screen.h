@@ -17,10 +17,10 @@
 
 class CarAssetManager;
 class GameShortTermEventModel;
+class LeaderboardWeeklyPrizes;
 class UiButton;
 class UiText;
 class VipManager;
-class WeeklyEventsPrizesController;
 
 class LeaderboardWeeklyScreen : public CommonLeaderboardScreen {
   REFLECTED;
@@ -31,12 +31,15 @@ class LeaderboardWeeklyScreen : public CommonLeaderboardScreen {
 
   Inject<VipManager> _vipManager{this};
   Inject<CarAssetManager> _carAssetManager{this};
+  Ref<LeaderboardWeeklyPrizes> _weeklyPrizes;
   Ref<UiButton> _prizesButton;
   Ref<UiText> _playersCountLabel, _eventNameLabel;
   Ref<SceneObject> _loading;  // optional: shown until the rows are in
 
   void Init(const Ptr<GameEventModel>& model, const Ptr<::GameEvent>& event);
   void OnPrizesPressed();
+  // Back closes the prizes panel first, then the standings.
+  void OnBackPressed() override;
 
   const Ptr<wire::ShortTermLeaderboardResponse>& TopResponse() const {
     return _shortTermTopResponse;

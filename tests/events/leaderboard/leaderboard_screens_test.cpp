@@ -22,10 +22,11 @@
 #include "events/leaderboard/leaderboard_elements.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "events/leaderboard/leaderboard_settings.h"
+#include "events/leaderboard/leaderboard_weekly_prizes.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
 #include "events/weekly/event_weekly_tournament_screen.h"
-#include "events/weekly/weekly_events_prizes_screen.h"
 #include "offline/races/offline_leaderboard_manager.h"
+#include "rewards/prizes/prize_view_wrappers.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlacePrize.h"
@@ -130,6 +131,32 @@ TEST(LeaderboardRowsTest, ACarIntroductionPlaceEarnsTheAwardOfTheFirstRangeReach
   EXPECT_EQ(award(11), (A{"", 0}));
   EXPECT_EQ(award(99), (A{"", 0}));
   EXPECT_EQ(award(101), (A{"", 0}));  // beyond the last range
+}
+
+TEST(LeaderboardRowsTest, ARangeCardShowsWildCardsByTypeAndCashOnlyAboveZero) {
+  wire::Prize prize;
+  prize.SetWildCards(New<List<Ptr<wire::WildCard>>>());
+  for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_BLACK,
+                    wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_BLUE}) {
+    auto card = New<wire::WildCard>();
+    card->SetType(type);
+    prize.WildCards()->Add(card);
+  }
+  prize.SetFunds(0);
+  auto items = RangeReward::Items(prize);
+  ASSERT_EQ(items.size(), 2u);  // no cash view for 0
+  auto* blue = dynamic_cast<wire::WildCard*>(items[0].get());
+  auto* black = dynamic_cast<wire::WildCard*>(items[1].get());
+  ASSERT_TRUE(blue && black);
+  EXPECT_EQ(blue->Type(), wire::WildCardType::BLUEPRINT_BLUE);
+  EXPECT_EQ(blue->Amount(), 3);
+  EXPECT_EQ(black->Amount(), 1);
+  prize.SetFunds(500);
+  items = RangeReward::Items(prize);
+  ASSERT_EQ(items.size(), 3u);
+  auto* cash = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(items[2].get());
+  ASSERT_TRUE(cash);
+  EXPECT_EQ(cash->Amount, 500);
 }
 
 // Answers the short-term boards from pages the test sets, and counts the near-player asks.
@@ -278,11 +305,36 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   const ui::Rect r = rows[12]->Rect()->WorldRect(), v = view->WorldRect();
   EXPECT_GE(r.y0, v.y0);
   EXPECT_LE(r.y1, v.y1);
-  // The prizes by mouse, then back twice by the key.
+  // The prizes by mouse: a toggle per range over the strip of cards, the first chosen.
   Click(board->_prizesButton->GameObject());
-  ASSERT_TRUE(UntilShown<WeeklyEventsPrizesController>());
+  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
+  ASSERT_TRUE(prizes->IsOpen());
+  const auto& ranges = prizes->Ranges();
+  ASSERT_EQ(ranges.size(), 3u);
+  EXPECT_EQ(ranges[0].first->_rangeLabel->Text(), "1-1");
+  EXPECT_EQ(ranges[1].first->_rangeLabel->Text(), "2-2");
+  EXPECT_EQ(ranges[2].first->_rangeLabel->Text(), "3-3");  // a single place reads as a range
+  const LeaderboardSettings& looks = board->LeaderboardSettings();
+  EXPECT_EQ(ranges[0].first->_background->Color(), looks._oddToggleColor);
+  EXPECT_EQ(ranges[1].first->_background->Color(), looks._evenToggleColor);
+  EXPECT_EQ(ranges[2].first->_background->Color(), looks._oddToggleColor);
+  EXPECT_EQ(prizes->LastSelected(), ranges[0].first.get());
+  EXPECT_TRUE(ranges[0].first->IsHighlighted());
+  EXPECT_EQ(ranges[0].second->_background->Color(), ranges[0].second->_selectColor);
+  EXPECT_GT(ranges[0].second->RewardCount(), 0);
+  // Another range by mouse moves the highlight and the card colours.
+  Frames(30);
+  Click(ranges[2].first->GameObject());
+  EXPECT_EQ(prizes->LastSelected(), ranges[2].first.get());
+  EXPECT_FALSE(ranges[0].first->IsHighlighted());
+  EXPECT_TRUE(ranges[2].first->IsHighlighted());
+  EXPECT_EQ(ranges[0].second->_background->Color(), ranges[0].second->_unselectColor);
+  EXPECT_EQ(ranges[2].second->_background->Color(), ranges[2].second->_selectColor);
+  // Escape closes the panel and empties it, a second one the standings.
   Escape();
-  ASSERT_TRUE(UntilShown<LeaderboardWeeklyScreen>());
+  EXPECT_FALSE(prizes->IsOpen());
+  EXPECT_TRUE(prizes->Ranges().empty());
+  EXPECT_TRUE(Ui().GetScreen<LeaderboardWeeklyScreen>());
   Escape();
   EXPECT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
   EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());

@@ -16,8 +16,8 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_weekly_prizes.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
-#include "events/weekly/weekly_events_prizes_screen.h"
 #include "ui/text/localization.h"
 
 namespace {
@@ -71,12 +71,11 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
   ASSERT_TRUE(board);
   ASSERT_TRUE(Until([&] { return !board->Loading(); }));
   Click(board->GameObject()->Find("Button-Prizes"));
-  auto* prizes = UntilShown<WeeklyEventsPrizesController>();
-  ASSERT_TRUE(prizes);
+  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
+  ASSERT_TRUE(prizes->IsOpen());
   EXPECT_EQ(prizes->Ranges().size(), 3u);
-  EXPECT_FALSE(prizes->hintLeagueLabel->GameObject()->ActiveSelf());  // a short-term event
-  Escape();
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+  Escape();  // the panel first
+  EXPECT_FALSE(prizes->IsOpen());
   ASSERT_TRUE(UntilShown<LeaderboardWeeklyScreen>());
   Escape();
   ASSERT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
