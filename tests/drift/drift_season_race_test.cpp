@@ -44,30 +44,46 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
   Ptr<wire::SeasonStageInfo> stage = Stage();
   ASSERT_TRUE(stage && stage->Drift());
   ASSERT_TRUE(DriftTracks::IsDriftTrack(stage->RaceTrack()));
-  stage->Drift()->SetRaceTimeInSeconds(3);
+  stage->Drift()->SetRaceTimeInSeconds(8);
   DriftSeasonRace* race = Load(DriftTracks::SceneName(stage->RaceTrack()));
   ASSERT_NE(race, nullptr);
   Ref<DriftSeasonRace> held(race);
   EXPECT_EQ(race->RaceEventType, wire::EventType::DRIFT_SEASON);
-  EXPECT_EQ(race->GetRaceTimeInSeconds(), 3);
+  EXPECT_EQ(race->GetRaceTimeInSeconds(), 8);
   // The start answer came: the stage's point, since the offline answer names none of a drift
   // track; the pause stops the controls, not the time.
   const Ptr<wire::DriftRaceCarPoint> start = race->GetRaceStartPoint();
   ASSERT_NE(start, nullptr);
   EXPECT_FALSE(race->FreezeTimeOnPause());
   ASSERT_TRUE(Until([&] { return held && held->IsRaceDriving(); }));
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  // Full throttle down the straight, a handbrake flick into a slide to the right caught with
+  // the left, then off the throttle, by the race's ticks (50 a second): the run scores.
+  const SDL_Scancode codes[4] = {SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_A,
+                                 SDL_SCANCODE_D};
+  const SDL_Keycode syms[4] = {SDLK_w, SDLK_SPACE, SDLK_a, SDLK_d};
+  bool was[4] = {false, false, false, false};
   DriftRaceResultScreenController* result = nullptr;
-  ASSERT_TRUE(Until([&] {
+  for (int frame = 0; frame < 60 * 30; ++frame) {
     result = Ui().GetScreen<DriftRaceResultScreenController>();
-    return result && result->Shown();
-  }));
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+    if (result && result->Shown()) break;
+    const int t = held && held->RaceTimer() ? held->RaceTimer()->FixedTicksCount() : 0;
+    const bool now[4] = {t < 330, t >= 230 && t < 255, t >= 262 && t < 315, t >= 230 && t < 262};
+    std::vector<SDL_Event> events;
+    for (int k = 0; k < 4; ++k)
+      if (now[k] != was[k]) events.push_back(Key(codes[k], syms[k], now[k]));
+    std::copy(now, now + 4, was);
+    input_->BeginFrame();
+    for (const SDL_Event& e : events) input_->HandleEvent(e);
+    input_->Update(1 / 60.0f);
+    runtime_.Frame();
+  }
+  ASSERT_TRUE(result && result->Shown());
   ASSERT_TRUE(held);
   // The stage is over for the race; the verified score, which offline is the run's own, shows.
   EXPECT_EQ(race->Stage(), nullptr);
   EXPECT_EQ(race->GetRaceToken(), "");
   ASSERT_NE(race->PlayerStatistics(), nullptr);
+  EXPECT_GT(race->RaceTracker()->TotalScore(), 0);
   EXPECT_EQ(race->PlayerStatistics()->Time, static_cast<float>(race->RaceTracker()->TotalScore()));
   EXPECT_TRUE(Ui().IsInputEnabled());
 
