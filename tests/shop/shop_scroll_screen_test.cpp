@@ -27,6 +27,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/ui_manager.h"
@@ -87,6 +88,7 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
                                              "ShopScrollElementSubscription-subscription",
                                              "ShopScrollElementSubscription-subscription",
                                              "ShopScrollElementSubscription-subscription",
+                                             "ShopScrollElementRacePass",
                                              "Element-ShopScrollCategory-prizebox",
                                              "ShopScrollElementPrizeBox",
                                              "ShopScrollElementPrizeBox",
@@ -226,6 +228,21 @@ TEST_F(ShopScrollScreenTest, ABoughtLicenceGoodCelebratesWithTheLicenceTileWitho
   ASSERT_NE(tile->Product(), nullptr);
   EXPECT_EQ(tile->Product()->ServerId(), "stv.all_licenses");
   EXPECT_FALSE(tile->footer->ActiveSelf());
+}
+
+TEST_F(ShopScrollScreenTest, ABoughtRacePassGoodCelebratesWithThePassTileWithoutItsButton) {
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("race_pass_premium");
+  good->SetUniqueGoodType(wire::UniqueGoodType::RACE_PASS);
+  InAppProductInfo::PrePurchaseState state;
+  state.Product = New<InAppProductInfo>(good, false);
+  auto* celebration = Ui().Open<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr);
+  celebration->Init(state);
+  ASSERT_TRUE(Until([&] { return celebration->Shown(); }));
+  auto* tile = celebration->productTileRoot->GetComponentInChildren<RacePassProductTile>();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_FALSE(tile->_button->GameObject()->ActiveSelf());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The investment plans on the shop's strip where the device sells subscriptions: the one tile
 // sells the yearly plan with its total in upper case and its profit (none hides the line); a
 // running plan shows its gold a day and its days left; the days count a started hour as a day;
-// a press on the plans button says the phone's store sells them; without plans the tab keeps
-// no tile.
+// a press on the plans button says the phone's store sells them; without plans the tab holds
+// only the race pass, whose button opens the pass.
 #include "shop/products/shop_scroll_subscriptions.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,10 @@
 #include "offline/shop/offline_subscriptions_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -147,10 +149,25 @@ TEST(InvestmentPlanDaysTest, AStartedHourCountsAsADay) {
         << c.secondsLeft;
 }
 
-TEST_F(InvestmentPlansTest, WithoutPlansTheSubscriptionTabHasNoTile) {
+TEST_F(InvestmentPlansTest, WithoutPlansTheSubscriptionTabHoldsOnlyTheRacePass) {
   ShopScrollElementSubscriptions* tile = OpenTile();
   EXPECT_EQ(tile, nullptr);
-  EXPECT_EQ(Ui().GetScreen<ShopScrollMainScreen>()->tabs->TryGetTab("subscriptions"), nullptr);
+  ShopScrollMainScreen* shop = Ui().GetScreen<ShopScrollMainScreen>();
+  ASSERT_NE(shop->tabs->TryGetTab("subscriptions"), nullptr);
+  ShopScrollElementRacePass* pass = nullptr;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* e = dynamic_cast<ShopScrollElementRacePass*>(element.get())) {
+      EXPECT_EQ(pass, nullptr) << "one race pass tile";
+      pass = e;
+    }
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->ElementName(), "race_pass");
+  ASSERT_NE(pass->Tile(), nullptr);
+  shop->RequestOpenElement("race_pass", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_race_pass.png");
+  Click(pass->Tile()->_button->GameObject());
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<RacePass::RacePassScreen>() != nullptr; }));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/PurchaseGood.h"
@@ -148,6 +149,10 @@ ProductTileSubscription* ProductTileLoader::LoadSubscription(SceneObject* parent
 
 ShopScrollElementSubscriptions* ProductTileLoader::LoadSubscriptions(SceneObject* parent) {
   return Load<ShopScrollElementSubscriptions>(SubscriptionsTemplate, parent);
+}
+
+RacePassProductTile* ProductTileLoader::LoadRacePassProductTile(SceneObject* parent) {
+  return Load<RacePassProductTile>(RacePassTemplate, parent);
 }
 
 ProductTileVipTime* ProductTileLoader::LoadVipTime(SceneObject* parent) {

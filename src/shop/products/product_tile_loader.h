@@ -28,6 +28,7 @@ class ProductTileVipTime;
 class SubscriptionStatusTileWide;
 class ShopScrollElementInvestOffer;
 class ShopScrollElementSubscriptions;
+class RacePassProductTile;
 class BoughtInvestOfferBanner;
 class SceneObject;
 class UIAssetManager;
@@ -51,6 +52,7 @@ class ProductTileLoader : public Object {
   static constexpr const char* SubscriptionTemplate =
       "shop/Products/Element-ProductTile-Subscription";
   static constexpr const char* SubscriptionsTemplate = "shop/Element-ProductTile-Subscriptions";
+  static constexpr const char* RacePassTemplate = "shop/Products/Element-ProductTile-RacePass";
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
@@ -89,6 +91,8 @@ class ProductTileLoader : public Object {
   ProductTileSubscription* LoadSubscription(SceneObject* parent);
   // The investment subscriptions' strip element, not initialised yet.
   ShopScrollElementSubscriptions* LoadSubscriptions(SceneObject* parent);
+  // The race pass tile, not initialised yet.
+  RacePassProductTile* LoadRacePassProductTile(SceneObject* parent);
   // A VIP time tile, not initialised yet.
   ProductTileVipTime* LoadVipTime(SceneObject* parent);
   // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.

@@ -15,6 +15,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -79,7 +80,14 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
             tile->InitViewOnly(licence);
             return;
           }
-  // TODO(RacePassProductTile): the race pass goods' own celebration.
+  if ((unique == wire::UniqueGoodType::RACE_PASS ||
+       unique == wire::UniqueGoodType::RACE_PASS_BUNDLE) &&
+      loader)
+    if (RacePassProductTile* pass = loader->LoadRacePassProductTile(root)) {
+      pass->Init();
+      if (UiButton* b = pass->_button.get()) b->GameObject()->SetActive(false);
+      return;
+    }
   // TODO(ShopScrollElementGarageParts): the extended storage's own celebration.
   // TODO(ProductTileReward): the offer, currency and ticket tiles of the other goods.
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);

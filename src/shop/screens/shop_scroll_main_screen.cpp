@@ -1,4 +1,5 @@
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "rewards/race_pass/race_pass_helper.h"
 
 #include "engine/runtime/optional_reference.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
@@ -38,6 +39,7 @@
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "social/emojis/emoji_settings.h"
@@ -452,8 +454,9 @@ void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {
              TileSize(2)))
       infos.Add(kSubscriptions, std::move(pass));
   }
-  // TODO(ShopScrollProductRacePass): then the race pass tile while the pass is available and
-  // active ("race_pass", span 2).
+  auto racePass = DependencyInjector::Resolve<RacePass::RacePassHelper>();
+  if (racePass && racePass->IsRacePassAvailable() && racePass->IsRacePassActive())
+    infos.Add(kSubscriptions, New<ShopScrollProductRacePass>(TileSize(2)));
 }
 
 // ---- marks ----

@@ -1,4 +1,5 @@
 #include "shop/screens/shop_scroll_screen.h"
+#include "rewards/race_pass/race_pass_helper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "wire/OfferType.h"
 #include "wire/PrizeBoxType.h"
@@ -314,8 +316,9 @@ void ShopScrollScreen::AddSubscriptions(std::vector<Ptr<ShopScrollProductInfo>>&
              GetTileSize("subscription")))
       list.push_back(std::move(pass));
   }
-  // TODO(ShopScrollProductRacePass): then the race pass tile while the pass is available and
-  // active ("race_pass").
+  auto racePass = DependencyInjector::Resolve<RacePass::RacePassHelper>();
+  if (racePass && racePass->IsRacePassAvailable() && racePass->IsRacePassActive())
+    list.push_back(New<ShopScrollProductRacePass>(GetTileSize("race_pass")));
 }
 
 void ShopScrollScreen::AddOffers(std::vector<Ptr<ShopScrollProductInfo>>& list) {
