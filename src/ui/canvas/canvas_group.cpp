@@ -115,9 +115,11 @@ void CrossFadeAlpha(CanvasGroup* group, float from, float to, float duration, fl
     return;
   }
   Ptr<ApplicationEventDispatcher> hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-  if (!hub->StartCoroutine(FadeAlpha(group, ticket, from, to, duration, delay, std::move(done)))) {
-    // Without the hub (the application is closing) the fade ends at once.
+  if (!hub->StartCoroutine(FadeAlpha(group, ticket, from, to, duration, delay, done))) {
+    // Without the hub (the application is closing) the fade ends at once, and finished: the
+    // caller's callback still runs, or a screen waiting on it would keep its input lock.
     group->SetAlpha(to);
+    done.Fire();
   }
 }
 

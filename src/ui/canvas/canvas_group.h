@@ -62,7 +62,8 @@ namespace CanvasGroupExtension {
 
 // Starts a fade from `from` to `to` over `duration` seconds after `delay` seconds; `done`
 // runs at its end unless a later fade of the same group, the group's deactivation or its
-// destruction ended it first. A duration of 0 sets the alpha at once.
+// destruction ended it first. A duration of 0, or a fade asked for once the application's
+// routine runner is gone, sets the alpha and runs `done` at once.
 void CrossFadeAlpha(CanvasGroup* group, float from, float to, float duration, float delay,
                     Callback<> done);
 // Ends the group's fade in progress without its callback.

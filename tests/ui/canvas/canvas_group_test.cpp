@@ -1,11 +1,14 @@
 // A canvas group's alpha written in a template is the alpha its branch is drawn with,
-// whichever of the group and the rectangle the template names first.
+// whichever of the group and the rectangle the template names first; fades of a group call
+// back once they end, and only the latest fade of a group does.
 #include "ui/canvas/canvas_group.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -36,6 +39,53 @@ TEST(CanvasGroupTest, ATemplatesAlphaBecomesTheRectanglesGroupAlpha) {
     EXPECT_FLOAT_EQ(rect->Alpha(), 0.5f);
     Destroy(o.get());
   }
+}
+
+class CanvasFadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true);
+    object_ = SceneObject::Create("Group");
+    object_->AddComponent<UiRect>();
+    group_ = object_->AddComponent<CanvasGroup>().get();
+  }
+  void TearDown() override {
+    Destroy(object_.get());
+    runtime_.Frame();
+    DependencyInjector::ClearCache();
+  }
+  void Fade(float to, float duration, int* calls) {
+    CanvasGroupExtension::CrossFadeAlpha(group_, group_->Alpha(), to, duration, 0,
+                                         {{object_.get(), [calls] { ++*calls; }}});
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime_.Frame();
+  }
+  Runtime runtime_;
+  Ptr<SceneObject> object_;
+  CanvasGroup* group_ = nullptr;
+};
+
+TEST_F(CanvasFadeTest, OnlyTheLatestFadeOfAGroupCallsBackAndSetsItsAlpha) {
+  int first = 0, second = 0;
+  Fade(0, 0.5f, &first);
+  Frames(10);
+  Fade(0.25f, 0.2f, &second);
+  Frames(60);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_FLOAT_EQ(group_->Alpha(), 0.25f);
+}
+
+TEST_F(CanvasFadeTest, AFadeAskedForOnceTheRoutineRunnerIsGoneEndsAtOnceAndCallsBack) {
+  DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  ApplicationEventDispatcherBehaviour* runner = ApplicationEventDispatcherBehaviour::Existing();
+  ASSERT_TRUE(runner);
+  Destroy(runner->GameObject());
+  int calls = 0;
+  Fade(0, 0.5f, &calls);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FLOAT_EQ(group_->Alpha(), 0);
 }
 
 }  // namespace
