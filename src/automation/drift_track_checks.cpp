@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/track_assert.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "drift/drift_track_people_tribune.h"
 #include "drift/track/drift_track_utils.h"
@@ -138,8 +139,7 @@ void ValidateUndefinedColliders(const std::vector<Collider*>& colliders) {
     SceneObject* o = c ? c->GameObject() : nullptr;
     if (!o) continue;
     const bool crowd = c->IsTrigger() && o->GetComponent<DriftTrackPeopleTribune>() != nullptr;
-    TrackAssert::IsTrue(crowd, std::string(c->Type().Name()) + " '" + o->Name() +
-                                   "' belongs to no kind of the drift track");
+    if (!crowd) TrackAssert::Fail("Undefined collider: " + ObjectExtensions::GetFullName(o));
   }
 }
 

@@ -65,6 +65,18 @@ void Each(const std::vector<T*>& items, P holds, const std::string& what) {
   }
 }
 
+// "SceneObject '<path>' <what>" when the object fails.
+void Check(const SceneObject* object, bool holds, const std::string& what) {
+  if (!object) throw std::invalid_argument("a track check was given no object");
+  if (holds) return;
+  Record(Format("SceneObject '{0}' {1}", ObjectExtensions::GetFullName(object), what),
+         "SceneObject", object);
+}
+
+bool IsZero(const glm::vec3& p) {
+  return glm::dot(p, p) < 1e-10f;
+}
+
 }  // namespace
 
 void Start() {
@@ -97,8 +109,38 @@ void Fail(const std::string& message) {
   Record(message, {}, nullptr);
 }
 
+void Fail(const std::string& message, const SceneObject* object) {
+  Record(message, object ? "SceneObject" : "", object);
+}
+
 void IsTrue(bool condition, const std::string& message) {
   if (!condition) Fail(message);
+}
+
+void IsEditorOnly(const SceneObject* object) {
+  Check(object, object && object->Tag() == "EditorOnly", "is not editor only");
+}
+
+void IsActive(const SceneObject* object) {
+  Check(object, object && object->ActiveInHierarchy(), "is not active in hierarchy");
+}
+
+void HasUnmodifiedPosition(const SceneObject* object) {
+  Check(object, object && IsZero(object->Position()), "position is modified (not zero)");
+}
+
+void HasUnmodifiedRotation(const SceneObject* object) {
+  Check(object, object && IsIdentity(object->Rotation()), "rotation is modified (not zero)");
+}
+
+void HasUnmodifiedScale(const SceneObject* object) {
+  Check(object, object && IsOne(WorldScale(*object)), "scale is modified (not one)");
+}
+
+void IsUnmodifiedTransform(const SceneObject* object) {
+  HasUnmodifiedPosition(object);
+  HasUnmodifiedRotation(object);
+  HasUnmodifiedScale(object);
 }
 
 void IsActive(const std::vector<Component*>& components) {

@@ -9,8 +9,12 @@
 // Recording with no scope open throws. Main thread only.
 #pragma once
 
+#include <iterator>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class BoxCollider;
@@ -39,7 +43,19 @@ void LogException();
 std::vector<std::string> Messages();
 
 void Fail(const std::string& message);
+// A failure that concerns `object`, which it keeps a pointer to (it is never dereferenced).
+void Fail(const std::string& message, const SceneObject* object);
 void IsTrue(bool condition, const std::string& message);
+
+// Checks of one object, recorded as "SceneObject '<path>' <what>". Its transform lives on the
+// scene object: "unmodified" is the world position at zero, rotation at identity, scale at one.
+void IsEditorOnly(const SceneObject* object);  // tagged "EditorOnly"
+void IsActive(const SceneObject* object);
+void HasUnmodifiedPosition(const SceneObject* object);
+void HasUnmodifiedRotation(const SceneObject* object);
+void HasUnmodifiedScale(const SceneObject* object);
+// The three above, in that order.
+void IsUnmodifiedTransform(const SceneObject* object);
 
 // Each failing element is recorded on its own as "<Type> '<path>' <what>".
 void IsActive(const std::vector<Component*>& components);
@@ -59,5 +75,17 @@ void NotExistLayer(const std::vector<Component*>& components, const std::string&
 // Every mesh renderer under `root`, inactive ones included, is enabled; no root throws.
 void NotExistDisabledMeshRenderers(const SceneObject* root);
 void IsNotEmpty(size_t count, const std::string& sourceName);
+
+// Throws at once (records nothing) when two items give the same key: "<sourceName> is not unique".
+template <class Items, class Key>
+void AllUnique(const Items& items, Key key, const std::string& sourceName) {
+  std::set<std::decay_t<decltype(key(*std::begin(items)))>> seen;
+  size_t count = 0;
+  for (const auto& item : items) {
+    seen.insert(key(item));
+    ++count;
+  }
+  if (seen.size() != count) throw std::runtime_error(sourceName + " is not unique");
+}
 
 }  // namespace TrackAssert

@@ -38,6 +38,46 @@ TEST(TrackAssert, FailuresChainNewestFirstInTheInnermostScope) {
   EXPECT_EQ(TrackAssert::Exception(), nullptr);
 }
 
+TEST(TrackAssert, ChecksOfOneObjectNameItsPathAndAllUniqueThrowsAtOnce) {
+  Runtime runtime;
+  Ptr<SceneObject> root = SceneObject::Create("Track");
+  Ptr<SceneObject> sign = SceneObject::Create("Sign", root.get());
+  TrackAssert::Clear();
+  TrackAssert::Start();
+  TrackAssert::IsUnmodifiedTransform(root.get());
+  TrackAssert::IsEditorOnly(root.get());
+  EXPECT_EQ(TrackAssert::Messages(),
+            std::vector<std::string>{"SceneObject 'Track' is not editor only"});
+  root->SetTag("EditorOnly");
+  sign->SetLocalPosition({0, 2, 0});
+  sign->SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+  sign->SetLocalScale({1, 2, 1});
+  root->SetActive(false);
+  TrackAssert::Start();
+  TrackAssert::IsEditorOnly(root.get());
+  TrackAssert::IsUnmodifiedTransform(sign.get());
+  TrackAssert::IsActive(sign.get());
+  EXPECT_EQ(TrackAssert::Messages(), (std::vector<std::string>{
+                                         "SceneObject 'Track/Sign' is not active in hierarchy",
+                                         "SceneObject 'Track/Sign' scale is modified (not one)",
+                                         "SceneObject 'Track/Sign' rotation is modified (not zero)",
+                                         "SceneObject 'Track/Sign' position is modified (not zero)",
+                                     }));
+  TrackAssert::End();
+  const std::vector<std::string> names{"Road", "Kerb", "Road"};
+  auto same = [](const std::string& n) { return n; };
+  EXPECT_NO_THROW(TrackAssert::AllUnique(std::vector<std::string>{"Road", "Kerb"}, same, "Parts"));
+  try {
+    TrackAssert::AllUnique(names, same, "Parts");
+    ADD_FAILURE() << "two equal keys passed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Parts is not unique");
+  }
+  EXPECT_EQ(TrackAssert::Messages().size(), 1u);  // it recorded nothing
+  TrackAssert::Clear();
+  Destroy(root.get());
+}
+
 class DriftTrackChecksTest : public drift::testing::DriftRaceSceneTest {
  protected:
   Scene* LoadTrack(const std::string& sceneName) {
@@ -67,12 +107,13 @@ TEST_F(DriftTrackChecksTest, APlantedDefectIsNamedWithItsPath) {
   std::vector<BoxCollider*> roads = DriftTrackChecks::ExcludeRoads(other);
   ASSERT_FALSE(roads.empty());
   roads.front()->SetIsTrigger(true);
-  // A stray collider at the scene's root that belongs to no kind.
-  Ptr<SceneObject> stray = SceneObject::Create("Stray", nullptr);
+  // A stray collider that belongs to no kind, named by its whole path.
+  Ptr<SceneObject> props = SceneObject::Create("Props", nullptr);
+  Ptr<SceneObject> stray = SceneObject::Create("Stray", props.get());
   stray->AddComponent<BoxCollider>();
   const std::vector<std::string> defects = DriftTrackChecks::CheckActiveScene();
   ASSERT_EQ(defects.size(), 2u);
-  EXPECT_EQ(defects[0], "BoxCollider 'Stray' belongs to no kind of the drift track");
+  EXPECT_EQ(defects[0], "Undefined collider: Props/Stray");
   EXPECT_NE(defects[1].find("BoxCollider '"), std::string::npos);
   EXPECT_NE(defects[1].find("' is trigger"), std::string::npos);
 }
