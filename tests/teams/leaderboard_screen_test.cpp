@@ -102,7 +102,11 @@ TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
 }
 
 TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsItAsItWas) {
+  // The filter lives for the run: this test starts from it as a new game has it.
   LeaderboardFilterData& filter = VMLeaderboard::FilterData();
+  filter.SetFilterCarId(std::nullopt);
+  filter.SetFilterClasses(nullptr);
+  filter.FilterByCarLevel = true;
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
   // The board starts on the classes of the current car's level.
