@@ -12,6 +12,7 @@
 #include "core/data/csv_file_reader.h"
 #include "core/extensions/base_types_extensions.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
@@ -192,6 +193,14 @@ TEST(DateUtils, UnixTimeRoundTripsAndTruncatesTowardZero) {
   EXPECT_EQ(DateUtils::ToUnixTimestamp(std::optional<DateUtils::Date>{}), 0);
   EXPECT_EQ(LocalizeDateShort(1'700'000'000), "14/11/2023");
   EXPECT_EQ(DateUtils::FormatSmartFullDate(86400 * 3, true), "04.01.1970");
+}
+
+TEST(DateUtils, ASmartDateOfTheGamesTodayShowsItsTimeOfDay) {
+  Runtime runtime;
+  const int32_t noon = 1'797'768'000;  // 2026-12-20 12:00 UTC, far from the real day
+  runtime.SetVirtualClock(true, int64_t{noon} * 1000);
+  EXPECT_EQ(DateUtils::FormatSmartFullDate(noon - 3600 * 2 - 60 * 5, true), "09:55");
+  EXPECT_EQ(DateUtils::FormatSmartFullDate(noon - 86400, true), "19.12.2026");
 }
 
 TEST(BaseTypesExtensions, ColoursRoundingAndEnumerations) {

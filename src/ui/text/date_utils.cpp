@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/time/device_clock.h"
 #include "engine/runtime/format.h"
 #include "ui/text/localization_extensions.h"
 
@@ -121,7 +122,8 @@ std::string FormatTime(Duration duration, TimeFormat timeFormat, bool sepateByCo
 
 std::string FormatSmartFullDate(int32_t timestamp, bool utc) {
   const std::tm date = CalendarOf(static_cast<std::time_t>(timestamp), utc);
-  const std::tm now = CalendarOf(std::time(nullptr), utc);
+  // Today is the game's today: the engine's clock, which runs virtually in headless runs.
+  const std::tm now = CalendarOf(static_cast<std::time_t>(DeviceUtcMs() / 1000), utc);
   if (date.tm_mday == now.tm_mday && date.tm_mon == now.tm_mon && date.tm_year == now.tm_year) {
     return Format("{0:D2}:{1:D2}", date.tm_hour, date.tm_min);
   }
