@@ -9,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -298,9 +299,26 @@ void LeaderboardWeeklyPrizes::OnPositionChanged(RangeRewardToggle* toggle) {
   if (RangeReward* card = CardOf(toggle)) card->SetSelectableColor();
 }
 
+void LeaderboardWeeklyPrizes::LinkKeys() {
+  // Keys stay on the panel: down from a toggle is the close button, up from it the toggles,
+  // never the board's rows beneath.
+  UiButton* close = _closeButton.get();
+  for (const auto& [toggle, card] : _rangeRewards)
+    if (UiButton* button = toggle ? toggle->_selectButton.get() : nullptr)
+      button->nav_down = close ? close->GameObject() : nullptr;
+  if (close && !_rangeRewards.empty() && _rangeRewards.front().first)
+    if (UiButton* first = _rangeRewards.front().first->_selectButton.get())
+      close->nav_up = first->GameObject();
+  if (UiEventSystem* events = UiEventSystem::Current())
+    if (!_rangeRewards.empty() && _rangeRewards.front().first)
+      if (UiButton* first = _rangeRewards.front().first->_selectButton.get())
+        events->SetSelected(first->GameObject());
+}
+
 void LeaderboardWeeklyPrizes::Open() {
   GameObject()->SetActive(true);
   open_ = true;
+  LinkKeys();
   auto opened = [this] {
     if (RewardScroller* scroller = _rewardScroller.get()) scroller->Init(_rangeRewards);
   };

@@ -128,6 +128,7 @@ class LeaderboardWeeklyPrizes : public Component {
   void SelectToggle(RangeRewardToggle* toggle);
   RangeReward* CardOf(RangeRewardToggle* toggle) const;
   void Empty();
+  void LinkKeys();
   LeaderboardSettings& Looks();
 
   std::vector<FilledPlacePrize> _prizes;

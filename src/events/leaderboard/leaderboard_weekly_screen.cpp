@@ -6,6 +6,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -165,6 +166,9 @@ void LeaderboardWeeklyScreen::OnPrizesPressed() {
 void LeaderboardWeeklyScreen::OnBackPressed() {
   if (LeaderboardWeeklyPrizes* panel = _weeklyPrizes.get(); panel && panel->IsOpen()) {
     panel->Close();
+    // The keys come back to the button that opened the panel.
+    if (UiEventSystem* events = UiEventSystem::Current())
+      if (UiButton* button = _prizesButton.get()) events->SetSelected(button->GameObject());
     return;
   }
   CommonLeaderboardScreen::OnBackPressed();

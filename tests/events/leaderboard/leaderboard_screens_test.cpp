@@ -322,6 +322,7 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   EXPECT_TRUE(ranges[0].first->IsHighlighted());
   EXPECT_EQ(ranges[0].second->_background->Color(), ranges[0].second->_selectColor);
   EXPECT_GT(ranges[0].second->RewardCount(), 0);
+  EXPECT_EQ(Selected(), ranges[0].first->GameObject());  // the keys start on the panel
   // Another range by mouse moves the highlight and the card colours.
   Frames(30);
   Click(ranges[2].first->GameObject());
@@ -330,11 +331,20 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   EXPECT_TRUE(ranges[2].first->IsHighlighted());
   EXPECT_EQ(ranges[0].second->_background->Color(), ranges[0].second->_unselectColor);
   EXPECT_EQ(ranges[2].second->_background->Color(), ranges[2].second->_selectColor);
+  // By keys: left to the middle range and Return picks it; down reaches the close button.
+  UiEventSystem::Current()->SetSelected(ranges[2].first->GameObject());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Selected(), ranges[1].first->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(prizes->LastSelected(), ranges[1].first.get());
+  Down();
+  EXPECT_EQ(Selected(), prizes->_closeButton->GameObject());
   // Escape closes the panel and empties it, a second one the standings.
   Escape();
   EXPECT_FALSE(prizes->IsOpen());
   EXPECT_TRUE(prizes->Ranges().empty());
   EXPECT_TRUE(Ui().GetScreen<LeaderboardWeeklyScreen>());
+  EXPECT_EQ(Selected(), board->_prizesButton->GameObject());
   Escape();
   EXPECT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
   EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());
