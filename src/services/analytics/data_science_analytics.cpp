@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/settings/language.h"
 #include "core/settings/options.h"
+#include "core/time/device_clock.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"
@@ -137,8 +138,9 @@ std::optional<std::string> DataScienceAnalytics::SessionIdHex() {
 
 namespace {
 
+// The device's local date and time by the game's clock, which runs virtually in headless runs.
 std::string DeviceTime() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = static_cast<std::time_t>(DeviceUtcMs() / 1000);
   std::tm local{};
   localtime_r(&now, &local);
   char text[64];

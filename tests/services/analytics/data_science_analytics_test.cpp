@@ -1,7 +1,9 @@
 #include "services/analytics/data_science_analytics.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <ctime>
 
 #include <filesystem>
 #include <set>
@@ -262,6 +264,19 @@ TEST_F(AnalyticsTest, CommonAttributesCarryTheProfilesRaceCountAndInstallId) {
   EXPECT_EQ(second.at("race_count"), 4);
   EXPECT_EQ(second.at("install_appsflyer_id"), "af-1");
   EXPECT_EQ(second.at("event_index"), 1) << "the counter before this event, as a number";
+}
+
+TEST_F(AnalyticsTest, TheDeviceTimeIsTheGamesClock) {
+  Runtime runtime;
+  const int64_t noon = 1'797'768'000;  // 2026-12-20 12:00 UTC, far from the real day
+  runtime.SetVirtualClock(true, noon * 1000);
+  std::time_t at = static_cast<std::time_t>(noon);
+  std::tm local{};
+  localtime_r(&at, &local);
+  char expected[64];
+  std::strftime(expected, sizeof expected, "%x %X", &local);
+  EXPECT_EQ(analytics->CreateAttributesWithCommonData().Json().at("device_time"),
+            std::string(expected));
 }
 
 // Offline mode swaps its own analytics in for the one the game started with; the one it
