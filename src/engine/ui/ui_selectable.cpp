@@ -145,17 +145,19 @@ UiSelectable* UiSelectable::FindNeighbour(
     // Straight ahead beats a little nearer but far to the side.
     float score = along + across * 2;
     if (reachable && !reachable(s->GameObject())) continue;
-    // Only what lies within 45 degrees of the way pressed: up from the top row is not a jump
-    // along it, nor up from a card to a button far to the side. Every other control still lies
-    // that way for one of the four arrows.
-    if (across > along) continue;
-    // Nor what lies more beside than beyond, edge to edge: left from a small tile beside a big
-    // one is the big one, not a small button just below and a little nearer by the centres.
     const float gap_along = horizontal ? (d.x > 0 ? box.x0 - own_box.x1 : own_box.x0 - box.x1)
                                        : (d.y > 0 ? box.y0 - own_box.y1 : own_box.y0 - box.y1);
     const float gap_across = horizontal
                                  ? std::max({0.0f, box.y0 - own_box.y1, own_box.y0 - box.y1})
                                  : std::max({0.0f, box.x0 - own_box.x1, own_box.x0 - box.x1});
+    // Only what lies within 45 degrees of the way pressed: up from the top row is not a jump
+    // along it, nor up from a card to a button far to the side. Every other control still lies
+    // that way for one of the four arrows. A control that our own edges overlap across the way
+    // pressed lies straight ahead, however far its centre: down from a small tab above a wide
+    // list row is that row, not one further down whose centre happens to fit the angle.
+    if (gap_across > 0 && across > along) continue;
+    // Nor what lies more beside than beyond, edge to edge: left from a small tile beside a big
+    // one is the big one, not a small button just below and a little nearer by the centres.
     if (gap_across > std::max(0.0f, gap_along)) continue;
     if (score < best_score) {
       best_score = score;

@@ -54,6 +54,19 @@ TEST_F(UiNavigationTest, WhatLiesMoreBesideThanBeyondIsNotThatWay) {
   EXPECT_EQ(below->FindNeighbour(kUp), card);
 }
 
+// Down from a small tab above a column of wide rows is the first row, which the tab's edges
+// overlap, though its centre lies far to the side; up from that row is the tab again.
+TEST_F(UiNavigationTest, DownFromASmallTabAboveWideRowsIsTheFirstRow) {
+  UiButton* tab = Button("Tab", {90, 310}, {340, 96});
+  std::vector<UiButton*> rows;
+  for (int i = 0; i < 4; ++i)
+    rows.push_back(Button("Row" + std::to_string(i), {100, 440 + 170.0f * i}, {1380, 150}));
+  Lay();
+  EXPECT_EQ(tab->FindNeighbour(kDown), rows[0]);
+  EXPECT_EQ(rows[0]->FindNeighbour(kUp), tab);
+  EXPECT_EQ(rows[0]->FindNeighbour(kDown), rows[1]);
+}
+
 // A selected tab that takes the focus keeps its selected plate and gains the ring.
 TEST_F(UiNavigationTest, AFocusedSelectedTabKeepsItsPlateAndGainsTheRing) {
   UiButton* tab = Button("Tab", {100, 100}, {300, 104});
