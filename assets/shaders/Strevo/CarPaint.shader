@@ -17,7 +17,8 @@ uniform vec4 _Bounds;
 uniform sampler2D _PaintMap;
 uniform float _PaintMapOn;
 #pass Main
-#cull off
+// Front faces only: the inside pass below draws what shows of the back faces.
+#cull back
 #vertex
 centroid out vec3 N;
 out vec3 P;
@@ -103,9 +104,21 @@ void main() {
   if (pattern == 1) coat *= mix(vec3(1), sqrt(base / max(max(base.r, max(base.g, base.b)), 1e-4)), .35);
   c = (c * (1. - fresnel) + coat) * shade + albedo * _Finish.w;
   float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
-  if (!gl_FrontFacing) {
-    c = vec3(.004);
-    alpha = alpha < 1. ? .3 : 1.;
-  }
   color = vec4(ToneMap(c), alpha);
+}
+#pass Inside
+// The inside of the shell, seen through the windows: only what the outside left uncovered is
+// shaded, and flat black, as the outside pass used to draw its back faces.
+#cull front
+#vertex
+void main() {
+  gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
+}
+#fragment
+precision highp float;
+out vec4 color;
+vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
+void main() {
+  int pattern = int(_Pattern + .5);
+  color = vec4(ToneMap(vec3(.004)), pattern == 5 || pattern == 6 ? .3 : 1.);
 }
