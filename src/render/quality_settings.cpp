@@ -110,12 +110,17 @@ QualityLevel PowerVr(const std::string& name, int width) {
 
 RenderScale RenderScaleOf(QualityLevel level) {
   switch (level) {
+    // Without post-processing: the main camera stretches its picture in sharp blocks.
     case QualityLevel::Low:
       return {0.5f, 360};
-    // The levels with post-processing draw into the chain's screen-sized picture.
+    // With post-processing the chain's pictures are drawn at the scale and its final
+    // composition fills the screen.
     case QualityLevel::Medium:
+      return {0.75f, 720};
     case QualityLevel::High:
+      return {0.8f, 900};
     case QualityLevel::Ultra:
+      return {0.85f, 1080};
     case QualityLevel::SWPE:
     case QualityLevel::SWOPE:
       break;

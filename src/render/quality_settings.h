@@ -15,8 +15,9 @@ REFLECT_ENUM(QualityLevel, Low, Medium, High, Ultra, SWPE, SWOPE);
 QualityLevel CurrentQualityLevel();
 
 // How much of the screen a level draws the scene at: the lower levels draw fewer pixels, and at
-// most a set number of lines, and stretch them sharply onto the screen. The UI always draws at
-// the screen's own resolution.
+// most a set number of lines. Low's camera stretches its picture onto the screen in sharp
+// blocks; the levels with post-processing draw the chain's pictures at the scale and its final
+// composition fills the screen. The UI always draws at the screen's own resolution.
 struct RenderScale {
   float fraction = 1.0f;  // of the screen's sides, in (0, 1]
   int maxLines = 0;       // drawn lines at most, whatever the screen; 0 for no limit

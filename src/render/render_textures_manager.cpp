@@ -1,5 +1,8 @@
 #include "render/render_textures_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/render_texture.h"
@@ -9,12 +12,26 @@
 REFLECT(RenderTexturesManager, Object);
 SERVICE(RenderTexturesManager)
 
+glm::ivec2 RenderTexturesManager::SceneSize(int width, int height) {
+  if (width <= 0 || height <= 0) return {0, 0};
+  // Low has no chain; its camera scales itself.
+  QualityLevel level = CurrentQualityLevel();
+  RenderScale scale = level == QualityLevel::Low ? RenderScale{} : RenderScaleOf(level);
+  float f = std::clamp(scale.fraction, 0.1f, 1.0f);
+  if (scale.maxLines > 0 && static_cast<float>(height) * f > static_cast<float>(scale.maxLines))
+    f = static_cast<float>(scale.maxLines) / static_cast<float>(height);
+  auto side = [f](int d) {
+    return AdjustOffscreenDimension(std::max(1, static_cast<int>(std::lround(d * f))));
+  };
+  return {side(width), side(height)};
+}
+
 void RenderTexturesManager::TakeScreenSize() {
   if (screenWidth_ > 0 && screenHeight_ > 0) return;
-  int w = RenderTexture::ScreenWidth(), h = RenderTexture::ScreenHeight();
-  if (w <= 0 || h <= 0) return;  // no screen yet: asked again next time
-  screenWidth_ = AdjustOffscreenDimension(w);
-  screenHeight_ = AdjustOffscreenDimension(h);
+  glm::ivec2 size = SceneSize(RenderTexture::ScreenWidth(), RenderTexture::ScreenHeight());
+  if (size.x <= 0 || size.y <= 0) return;  // no screen yet: asked again next time
+  screenWidth_ = size.x;
+  screenHeight_ = size.y;
 }
 
 int RenderTexturesManager::ScreenWidth() {

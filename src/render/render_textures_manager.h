@@ -1,10 +1,13 @@
 #pragma once
 // Makes and releases the off-screen pictures of the rendering layer (the post-processing chain,
-// the planar reflection) with one size convention: the screen's sides rounded up to a multiple
-// of 4, taken when first asked and kept. Pictures are RGBA with 8 bits a channel, bilinear and
-// clamped; multisampling follows the quality level.
+// the planar reflection) with one size convention: the screen's sides at the quality level's
+// render scale (`RenderScaleOf`; the whole screen at Low, whose camera scales itself), rounded
+// up to a multiple of 4, taken when first asked and kept. Pictures are RGBA with 8 bits a
+// channel, bilinear and clamped; multisampling follows the quality level.
 
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
@@ -15,9 +18,12 @@ class RenderTexturesManager : public Object {
   REFLECTED;
 
  public:
-  // The screen's sides rounded up to a multiple of 4 (0 while there is no screen yet).
+  // The scene's pictures' sides: the screen's at the level's scale, rounded up to a multiple
+  // of 4 (0 while there is no screen yet).
   int ScreenWidth();
   int ScreenHeight();
+  // The same for a screen of this size at the stored level, not kept.
+  static glm::ivec2 SceneSize(int screenWidth, int screenHeight);
   // Takes the screen size again at the next use (after the window changed size).
   void ForgetScreenSize();
 

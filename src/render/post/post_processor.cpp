@@ -316,8 +316,9 @@ const ColorCorrectionSettings& PostProcessor::ProcessVolumes(float dt) {
 void PostProcessor::RenderScenePreCull(Camera* camera) {
   if (!activated_ || failed_ || !IsActiveAndEnabled() || camera != mainCamera_.get()) return;
   // Pictures follow the screen: made on the first frame drawn, again when its size changes.
-  int w = RenderTexturesManager::AdjustOffscreenDimension(RenderTexture::ScreenWidth());
-  int h = RenderTexturesManager::AdjustOffscreenDimension(RenderTexture::ScreenHeight());
+  glm::ivec2 size =
+      RenderTexturesManager::SceneSize(RenderTexture::ScreenWidth(), RenderTexture::ScreenHeight());
+  int w = size.x, h = size.y;
   if (w <= 0 || h <= 0) return;
   if (!chain_ || chain_->CameraRT()->Width() != w || chain_->CameraRT()->Height() != h) {
     textures_->ForgetScreenSize();

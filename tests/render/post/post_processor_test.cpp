@@ -74,7 +74,9 @@ TEST_F(PostProcessorTest, BloomOnlyModeMakesItsPicturesOnTheFirstDrawnFrame) {
     EXPECT_TRUE(pp->FindRenderTexture(name)) << name;
   for (const char* name : {"Precomposed_4x2", "ColorDepth_4x2", "BrightPass_4x2"})
     EXPECT_FALSE(pp->FindRenderTexture(name)) << name;
-  EXPECT_EQ(pp->FindRenderTexture("BrightPass_4x4")->Width(), 320);
+  // Medium draws the scene at three quarters of the 1280x720 screen.
+  EXPECT_EQ(main->targetTexture->Width(), 960);
+  EXPECT_EQ(pp->FindRenderTexture("BrightPass_4x4")->Width(), 240);
   EXPECT_EQ(pp->FindRenderTexture("Bloom0_tinyRes")->Width(), 1280 * 128 / 720);
   EXPECT_EQ(pp->FindRenderTexture("Bloom0_tinyRes")->Height(), 128);
   // The default colour correction comes from the game's settings.
@@ -92,12 +94,13 @@ TEST_F(PostProcessorTest, BloomAndDepthModeFollowsTheScreenAndCleansUp) {
   for (const char* name :
        {"Precomposed_4x2", "ColorDepth_4x2", "BrightPass_4x2", "ColorDepth_4x4", "BrightPass_4x4"})
     EXPECT_TRUE(pp->FindRenderTexture(name)) << name;
-  EXPECT_EQ(pp->FindRenderTexture("ColorDepth_4x2")->Height(), 360);
+  // Ultra draws the scene at 0.85 of the screen: 1088x612.
+  EXPECT_EQ(pp->FindRenderTexture("ColorDepth_4x2")->Height(), 306);
   // A window made smaller: the pictures are made again at its size.
   RenderTexture::SetScreen(0, 642, 361);
   main->Render();
-  EXPECT_EQ(main->targetTexture->Width(), 644);
-  EXPECT_EQ(main->targetTexture->Height(), 364);
+  EXPECT_EQ(main->targetTexture->Width(), 548);
+  EXPECT_EQ(main->targetTexture->Height(), 308);
   const size_t count = pp->RenderTextures().size();
   main->Render();
   EXPECT_EQ(pp->RenderTextures().size(), count);  // nothing more in a steady frame
@@ -173,6 +176,24 @@ TEST_F(PostProcessorTest, RenderTexturesRoundTheScreenUpAndSampleByLevel) {
   }
   EXPECT_EQ(m.GetPlanarReflectionRT(0.5f, true)->Width(), 400);
   RenderTexturesManager::ReleaseRenderTexture(nullptr);  // nothing to release
+}
+
+TEST_F(PostProcessorTest, EachLevelDrawsTheSceneAtItsOwnScaleWithinItsLines) {
+  struct Case {
+    int level, screenWidth, screenHeight, width, height;
+  } cases[] = {
+      {0, 1920, 1080, 1920, 1080},  // Low has no chain: its camera scales itself
+      {1, 1280, 720, 960, 540},    {1, 1920, 1080, 1280, 720},  // Medium: 720 lines at most
+      {1, 2340, 1080, 1560, 720},  {2, 1920, 1080, 1536, 864},
+      {3, 1920, 1080, 1632, 920},  {3, 2560, 1440, 1920, 1080},  // Ultra: 1080 lines at most
+      {4, 1922, 1081, 1924, 1084}, {3, 0, 720, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Options::SetQualityLevelIndex(c.level);
+    glm::ivec2 size = RenderTexturesManager::SceneSize(c.screenWidth, c.screenHeight);
+    EXPECT_EQ(size, glm::ivec2(c.width, c.height))
+        << c.level << " " << c.screenWidth << "x" << c.screenHeight;
+  }
 }
 
 TEST_F(PostProcessorTest, DownsamplersGiveTheirModesPicturesAndBlursTheirTapVariant) {

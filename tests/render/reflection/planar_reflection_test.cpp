@@ -158,7 +158,8 @@ TEST_F(PlanarReflectionTest, TheMainCameraDrawsTheMirroredViewFirstAndSwitchingO
   EXPECT_EQ(mirrored->cullingMask, reflection->reflectLayers);
   ASSERT_TRUE(reflection->ReflectionTexture());
   EXPECT_EQ(mirrored->targetTexture.get(), reflection->ReflectionTexture());
-  EXPECT_EQ(reflection->ReflectionTexture()->Width(), 640);
+  // Half the scene's picture, which Ultra draws at 0.85 of the 1280-wide screen.
+  EXPECT_EQ(reflection->ReflectionTexture()->Width(), 544);
   EXPECT_EQ(GlobalReflectionTexture(), reflection->ReflectionTexture());
   EXPECT_FLOAT_EQ(Shader::GetGlobalFloat(PlanarReflection::kDecompressFactor), 1.0f);
   glm::mat4 mirror(1.0f);
