@@ -1,11 +1,19 @@
 #!/bin/bash
-# The race frame beside a peer game's: our drag race at Low and at Ultra, and SuperTuxKart's
-# race (hacienda, two karts) at its plainest settings and at its defaults, one after another
-# in one Xvfb, both without network. Each process's frames are counted at the swap of its main
-# loop by a preloaded meter (swap_meter.c), which also reads the processor time of all its
-# threads and of the swapping thread, and its resident memory. Prints one table.
+# The race frame beside a peer game's: our drag race at Low and at Ultra, each run at the same
+# time as SuperTuxKart's race (hacienda, two karts) at its plainest settings and at its
+# defaults, both in one Xvfb and both without network, so that both suffer the same load.
+# Each process's frames are counted at the swap of its main loop by a preloaded meter
+# (swap_meter.c), which also reads the processor time of all its threads and of the swapping
+# thread, and its resident memory. At each size and level one peer race loads once and keeps
+# running while ours runs --repeats times beside it; its frames count only while ours runs.
+# The table gives each run with the machine's load at its start, then the median and spread.
 #
-#   bench/race_frame/side_by_side.sh [--size WxH] [--build DIR] [--display N] [--rain]
+#   bench/race_frame/side_by_side.sh [--sizes WxH,WxH] [--repeats N] [--build DIR]
+#                                    [--assets DIR] [--pictures DIR] [--display N] [--rain]
+#                                    [--levels Low,Ultra] [--peer-wait SECONDS]
+#
+# --assets runs our game on another copy of its assets (an earlier shader, say); --pictures
+# keeps each of our runs' pictures of the cars on the start line, by day and by night.
 #
 # Software rendering stands in for a weak device: both games draw through Mesa's llvmpipe with
 # the same number of raster threads (LP_NUM_THREADS, 3 unless set). The frame rate depends on
@@ -15,21 +23,31 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-size=1280x720
+sizes=1280x720,1920x1080
+repeats=3
 build="$root/build/release"
+assets="$root/assets"
+pictures=""
 display=97
+peer_wait=900
+levels=Low,Ultra
 rain=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --size) size=$2; shift 2 ;;
+    --sizes | --size) sizes=$2; shift 2 ;;
+    --repeats) repeats=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --assets) assets=$(cd "$2" && pwd); shift 2 ;;
+    --pictures) mkdir -p "$2"; pictures=$(cd "$2" && pwd); shift 2 ;;
     --display) display=$2; shift 2 ;;
+    --peer-wait) peer_wait=$2; shift 2 ;;
+    --levels) levels=$2; shift 2 ;;
     --rain) rain=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 peer=/usr/games/supertuxkart
-for need in "$build/strevo" "$peer" /usr/bin/Xvfb cc; do
+for need in "$build/strevo" "$peer" /usr/bin/Xvfb cc xdotool; do
   command -v "$need" >/dev/null 2>&1 || [ -x "$need" ] || {
     echo "missing: $need (tools/install-packages bench/race_frame/packages.txt installs the peer)" >&2
     exit 1
@@ -46,9 +64,17 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -shared -fPIC -o "$work/swap_meter.so" "$root/bench/race_frame/swap_meter.c" -ldl
-w=${size%x*}
-h=${size#*x}
-Xvfb ":$display" -screen 0 "$((w + 64))x$((h + 64))x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# One screen wide enough for the two largest windows side by side.
+max_w=0
+max_h=0
+for size in ${sizes//,/ }; do
+  w=${size%x*}
+  h=${size#*x}
+  [ "$w" -gt "$max_w" ] && max_w=$w
+  [ "$h" -gt "$max_h" ] && max_h=$h
+done
+Xvfb ":$display" -screen 0 "$((2 * max_w + 64))x$((max_h + 64))x24" -nolisten tcp \
+  >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 sleep 1
 export DISPLAY=":$display"
@@ -57,12 +83,12 @@ export DISPLAY=":$display"
 offline=()
 if unshare -n true 2>/dev/null; then offline=(unshare -n); fi
 
-# Runs a command with the meter; windows of 3 s after a 4 s start.
+# Runs a command with the meter; windows of 3 s after a start of SKIP seconds.
 metered() {
-  local out=$1
-  shift
-  SWAP_METER_OUT="$out" SWAP_METER_SKIP=4 SWAP_METER_WINDOW=3 LD_PRELOAD="$work/swap_meter.so" \
-    "${offline[@]}" "$@"
+  local out=$1 skip=$2
+  shift 2
+  SWAP_METER_OUT="$out" SWAP_METER_SKIP=$skip SWAP_METER_WINDOW=3 \
+    LD_PRELOAD="$work/swap_meter.so" "${offline[@]}" "$@"
 }
 
 # The median window of a meter file: "cpu_ms fps main_ms rss_mib".
@@ -72,56 +98,122 @@ median() {
     printf "%s %s %s %s\n", f[8], f[6], f[10], f[12] }'
 }
 
-ours() {
-  local level=$1 out="$work/ours-$1.meter"
-  local test="FPSPerformanceTest.${level}NoRain"
-  [ "$rain" = 1 ] && test="FPSPerformanceTest.${level}PlusRain"
-  # Only the race windows count: the meter starts with the first frame of the scene load.
-  STREVO_ASSETS="$root/assets" metered "$out" timeout -k 10 600 "$build/strevo" --test "$test" \
-    --runner performance --size "$size" --data-dir "$work/data-$level" >"$work/ours-$level.log" 2>&1 || true
-  # The scenario's own figure of the race window, and a word when the scenario failed (a very
-  # slow frame can outlast its waits): the meter's figure then comes from the start line.
-  grep 'ms of processor time a frame' "$work/ours-$level.log" | tail -1 | sed 's/.*: /  race window: /' >&2 || true
-  grep -q 'Single test passed' "$work/ours-$level.log" || echo "  $test failed: see the start line" >&2
-  median "$out"
-}
-
-theirs() {
-  local name=$1 out="$work/peer-$1.meter"
-  shift
-  mkdir -p "$work/home-$name"
-  HOME="$work/home-$name" metered "$out" timeout -k 10 240 "$peer" -R --track=hacienda --numkarts=2 \
-    --screensize="$size" --profile-time=15 "$@" >"$work/peer-$name.log" 2>&1 &
-  local pid=$!
-  # Without a window manager nothing gives the window focus, and an unfocused game may idle.
+# Keeps each game's window in its own half of the screen and the peer's focused: without a
+# window manager nothing gives a window focus, and an unfocused game may idle. Runs until PID
+# (the peer, which outlasts ours) ends.
+arrange() {
+  local pid=$1 w=$2
   while kill -0 "$pid" 2>/dev/null; do
     sleep 2
+    for id in $(xdotool search --name '^Strevo' 2>/dev/null); do
+      xdotool windowmove "$id" 0 0 2>/dev/null || true
+    done
     for id in $(xdotool search --name SuperTuxKart 2>/dev/null); do
+      xdotool windowmove "$id" "$((w + 32))" 0 2>/dev/null || true
       xdotool windowfocus "$id" 2>/dev/null || true
     done
   done
-  wait "$pid" || true
-  median "$out"
+}
+
+# Starts the peer's race NAME (with its ARGS) at SIZE and waits until its race is counting: its
+# load can take minutes on the software renderer. Sets peer_pid and arrange_pid.
+start_peer() {
+  local tag=$1 size=$2 name=$3
+  shift 3
+  mkdir -p "$work/home-$name"
+  HOME="$work/home-$name" metered "$work/peer-$tag.meter" 8 timeout -k 10 3600 "$peer" -R \
+    --track=hacienda --numkarts=2 --screensize="$size" --profile-time=3000 "$@" \
+    >"$work/peer-$tag.log" 2>&1 &
+  peer_pid=$!
+  arrange "$peer_pid" "${size%x*}" &
+  arrange_pid=$!
+  local waited=0
+  while [ ! -s "$work/peer-$tag.meter" ] && [ "$waited" -lt "$peer_wait" ] &&
+    kill -0 "$peer_pid" 2>/dev/null; do
+    sleep 2
+    waited=$((waited + 2))
+  done
+  if [ -s "$work/peer-$tag.meter" ]; then
+    echo "  $tag: the peer's race counts after ${waited} s of loading" >&2
+  else
+    echo "  $tag: the peer's race did not start within ${waited} s" >&2
+  fi
+}
+
+stop_peer() {
+  kill "$peer_pid" 2>/dev/null || true
+  wait "$peer_pid" 2>/dev/null || true
+  wait "$arrange_pid" 2>/dev/null || true
+}
+
+# One of our runs of LEVEL at SIZE beside the peer's race that is running: the peer's windows
+# count only while ours runs. Prints "ours: cpu fps main rss" then "peer: ...".
+ours_beside() {
+  local tag=$1 level=$2 size=$3 peer_tag=$4
+  local test="FPSPerformanceTest.${level}NoRain"
+  [ "$rain" = 1 ] && test="FPSPerformanceTest.${level}PlusRain"
+  : >"$work/peer-$peer_tag.meter"
+  local shots=()
+  if [ -n "$pictures" ]; then
+    mkdir -p "$pictures/$tag"
+    shots=(--screenshots "$pictures/$tag")
+  fi
+  # Only the race windows count: the meter starts with the first frame of the scene load.
+  STREVO_ASSETS="$assets" metered "$work/ours-$tag.meter" 4 timeout -k 10 600 \
+    "$build/strevo" --test "$test" --runner performance --size "$size" "${shots[@]}" \
+    --data-dir "$work/data-$tag" >"$work/ours-$tag.log" 2>&1 || true
+  cp "$work/peer-$peer_tag.meter" "$work/peer-$tag.meter"
+  # The scenario's own figure of the race window, and a word when it failed (a very slow frame
+  # can outlast its waits): the meter's figure then comes from the start line.
+  grep 'ms of processor time a frame' "$work/ours-$tag.log" | tail -1 |
+    sed "s/.*: /  $tag race window: /" >&2 || true
+  grep -q 'Single test passed' "$work/ours-$tag.log" || echo "  $test failed at $size" >&2
+  echo "ours $(median "$work/ours-$tag.meter")"
+  echo "peer $(median "$work/peer-$tag.meter")"
 }
 
 plain=(--disable-dynamic-lights --disable-glow --disable-bloom --disable-light-shaft --disable-dof
        --disable-particles --disable-motion-blur --disable-mlaa --disable-ssao --shadows=0
        --anisotropic=0 --disable-hd-textures --disable-animated-characters)
 
-echo "Race frame at $size, llvmpipe with $LP_NUM_THREADS raster threads; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-read -r ol_cpu ol_fps ol_main ol_rss < <(ours Low)
-read -r pl_cpu pl_fps pl_main pl_rss < <(theirs plain "${plain[@]}")
-read -r ou_cpu ou_fps ou_main ou_rss < <(ours Ultra)
-read -r pd_cpu pd_fps pd_main pd_rss < <(theirs default)
+fmt="%-9s %-6s %3s %5s | %7s %5s %7s %4s | %-7s %7s %5s %7s %4s | %5s\n"
+echo "Race frames side by side, llvmpipe with $LP_NUM_THREADS raster threads each, $(nproc) cores"
+printf "$fmt" size level run load "cpu ms" fps "main ms" MiB peer "cpu ms" fps "main ms" MiB ratio
+rows="$work/rows"
+: >"$rows"
+for size in ${sizes//,/ }; do
+  for level in ${levels//,/ }; do
+    if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
+    start_peer "$size-$name" "$size" "$name" "${args[@]}"
+    for run in $(seq 1 "$repeats"); do
+      load=$(cut -d' ' -f1 /proc/loadavg)
+      out=$(ours_beside "$size-$level-$run" "$level" "$size" "$size-$name")
+      read -r _ o_cpu o_fps o_main o_rss < <(sed -n 1p <<<"$out")
+      read -r _ p_cpu p_fps p_main p_rss < <(sed -n 2p <<<"$out")
+      ratio=$(awk -v a="$o_cpu" -v b="$p_cpu" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+      printf "$fmt" "$size" "$level" "$run" "$load" "$o_cpu" "$o_fps" "$o_main" "$o_rss" \
+        "$name" "$p_cpu" "$p_fps" "$p_main" "$p_rss" "$ratio"
+      echo "$size $level $o_cpu $o_fps $p_cpu $p_fps $ratio" >>"$rows"
+    done
+    stop_peer
+  done
+done
 
-row() {
-  # level, ours (cpu fps main rss), peer's name, peer (cpu fps main rss)
-  local ratio
-  ratio=$(awk -v a="$2" -v b="$7" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-  printf "%-6s %8s %6s %8s %6s | %-8s %8s %6s %8s %6s | %5s\n" "$1" "$2" "$3" "$4" "$5" "$6" "$7" "$8" "$9" "${10}" "$ratio"
+echo
+echo "Median (spread min-max) over $repeats runs:"
+summary() {
+  # size level column -> "median (min-max)"
+  awk -v s="$1" -v l="$2" -v c="$3" '$1 == s && $2 == l && $c != "-" { print $c + 0 }' "$rows" |
+    sort -n | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
+      printf "%s (%s-%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
-printf "%-6s %8s %6s %8s %6s | %-8s %8s %6s %8s %6s | %5s\n" level "cpu ms" fps "main ms" MiB peer "cpu ms" fps "main ms" MiB ratio
-row Low "$ol_cpu" "$ol_fps" "$ol_main" "$ol_rss" plain "$pl_cpu" "$pl_fps" "$pl_main" "$pl_rss"
-row Ultra "$ou_cpu" "$ou_fps" "$ou_main" "$ou_rss" default "$pd_cpu" "$pd_fps" "$pd_main" "$pd_rss"
+for size in ${sizes//,/ }; do
+  for level in ${levels//,/ }; do
+    printf "%-9s %-6s ours %s ms %s fps | peer %s ms %s fps | ratio %s\n" "$size" "$level" \
+      "$(summary "$size" "$level" 3)" "$(summary "$size" "$level" 4)" \
+      "$(summary "$size" "$level" 5)" "$(summary "$size" "$level" 6)" "$(summary "$size" "$level" 7)"
+  done
+done
 echo "cpu ms: processor time per frame over all threads; main ms: of the thread that swaps;"
-echo "MiB: resident memory; ratio: ours over the peer's processor time per frame (goal: 0.5 or less)."
+echo "MiB: resident memory; load: the machine's 1-minute load at the pair's start;"
+echo "ratio: ours over the peer's processor time per frame (goal: 0.5 or less)."
