@@ -205,7 +205,8 @@ summary() {
   # size level column -> "median (min-max)"
   awk -v s="$1" -v l="$2" -v c="$3" '$1 == s && $2 == l && $c != "-" { print $c + 0 }' "$rows" |
     sort -n | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
-      printf "%s (%s-%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.4g (%s-%s)", m, v[1], v[NR] }'
 }
 for size in ${sizes//,/ }; do
   for level in ${levels//,/ }; do

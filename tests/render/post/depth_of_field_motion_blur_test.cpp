@@ -152,9 +152,10 @@ TEST_F(BlurChainTest, BloomAndDepthModeMakesTheBlurPicturesAndPacksDepthForTheAc
     int width, height;
   } sizes[] = {{"BlurPass0_small", 320, 180},
                {"BlurPass1_small", 320, 180},
-               {"BlurPass1_4x4", 320, 180},
-               {"BlurPass0_4x2", 320, 360},
-               {"BlurPass1_4x2", 320, 360}};
+               // Fractions of the scene's picture, which Ultra draws at 1088x612.
+               {"BlurPass1_4x4", 272, 153},
+               {"BlurPass0_4x2", 272, 306},
+               {"BlurPass1_4x2", 272, 306}};
   for (const Size& s : sizes) {
     RenderTexture* t = pp->FindRenderTexture(s.name);
     ASSERT_TRUE(t) << s.name;
