@@ -57,7 +57,9 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-3}
 
 work=$(mktemp -d /tmp/strevo-side-by-side.XXXXXX)
 xvfb_pid=""
+peer_pid=""
 cleanup() {
+  [ -n "$peer_pid" ] && kill -KILL -- "-$peer_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -121,9 +123,11 @@ start_peer() {
   local tag=$1 size=$2 name=$3
   shift 3
   mkdir -p "$work/home-$name"
-  HOME="$work/home-$name" metered "$work/peer-$tag.meter" 8 timeout -k 10 3600 "$peer" -R \
-    --track=hacienda --numkarts=2 --screensize="$size" --profile-time=3000 "$@" \
-    >"$work/peer-$tag.log" 2>&1 &
+  # In a session of its own, so that stop_peer ends the whole chain: the peer ignores SIGTERM.
+  HOME="$work/home-$name" SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
+    SWAP_METER_WINDOW=3 LD_PRELOAD="$work/swap_meter.so" setsid "${offline[@]}" \
+    timeout -k 10 3600 "$peer" -R --track=hacienda --numkarts=2 --screensize="$size" \
+    --profile-time=3000 "$@" >"$work/peer-$tag.log" 2>&1 &
   peer_pid=$!
   arrange "$peer_pid" "${size%x*}" &
   arrange_pid=$!
@@ -141,7 +145,7 @@ start_peer() {
 }
 
 stop_peer() {
-  kill "$peer_pid" 2>/dev/null || true
+  kill -KILL -- "-$peer_pid" 2>/dev/null || kill -KILL "$peer_pid" 2>/dev/null || true
   wait "$peer_pid" 2>/dev/null || true
   wait "$arrange_pid" 2>/dev/null || true
 }
