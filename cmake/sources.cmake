@@ -29,7 +29,7 @@ strevo_layer(strevo_content "${STREVO_ENGINE_OPT}" content)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   core net player ui cars car_scene render race drift upgrades customization events career shop
   firstrun tutorial
-  rewards teams lobby social realtime services ads offline automation app)
+  rewards teams lobby social realtime services ads offline console automation app)
 
 # The engine, platform and wire layers share their options and so one precompiled header.
 include(${CMAKE_SOURCE_DIR}/cmake/precompiled.cmake)

@@ -1,0 +1,212 @@
+// The developer console through real keys and clicks: F2 opens it over the screens, its buttons
+// run their commands and say so, the log window shows the game's log with its filter, pause and
+// line limit, and it takes clicks while the screens below hold input locks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "console/console_log_controller.h"
+#include "console/developer_console.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+class DeveloperConsoleTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::copy(ui::testing::SourceDir() + "/assets/console", root_ / "console",
+             fs::copy_options::recursive);
+    fs::create_directories(root_ / "firstrun");
+    fs::copy_file(ui::testing::SourceDir() + "/assets/firstrun/input_field.yaml",
+                  root_ / "firstrun" / "input_field.yaml");
+    Options::SetDeveloperConsoleEnabled(true);
+    Ui();
+    Frames(2);
+  }
+  DeveloperConsole* Console() { return Ui().GetScreen<DeveloperConsole>(); }
+  DeveloperConsole* OpenWithF2() {
+    Tap(SDL_SCANCODE_F2, SDLK_F2);
+    Until([this] { return Console() != nullptr; });
+    Frames(10);
+    return Console();
+  }
+  // A click, then the pause the input module keeps between two presses.
+  void Press(SceneObject* o) {
+    Click(o);
+    Frames(15);
+  }
+  SceneObject* Part(DeveloperConsole* console, std::string_view path) {
+    return console->GameObject()->Find(path);
+  }
+  void Type(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof(e.text.text) - 1);
+    Frame({e});
+  }
+  std::vector<std::string> Shown(ConsoleLogController* log) {
+    std::vector<std::string> out;
+    for (const Ref<SceneObject>& line : log->Lines())
+      if (line) out.push_back(line->GetComponent<UiText>()->Text());
+    return out;
+  }
+};
+
+TEST_F(DeveloperConsoleTest, F2OpensTheConsoleItsButtonsRunCommandsAndF2ClosesIt) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  EXPECT_TRUE(console->showButton->ActiveSelf());
+  EXPECT_FALSE(console->consoleWindow->ActiveSelf());
+  Press(console->showButton.get());
+  ASSERT_TRUE(console->consoleWindow->ActiveInHierarchy());
+  EXPECT_FALSE(console->showButton->ActiveSelf());
+
+  Press(console->pauseGame.get());
+  EXPECT_EQ(runtime_.TimeScale(), 0);
+  EXPECT_EQ(console->LastAction(), "Game Paused");
+  EXPECT_FALSE(console->pauseGame->ActiveSelf());
+  Press(console->unPauseGame.get());
+  EXPECT_EQ(runtime_.TimeScale(), 1);
+  EXPECT_EQ(console->LastAction(), "Game Unpaused");
+
+  Press(Part(console, "Panel/Commands/Button-Paint"));
+  EXPECT_EQ(console->LastAction(), "Paint updating");
+  Press(Part(console, "Panel/Commands/Button-Paint"));
+  EXPECT_EQ(console->LastAction(), "Paint updating stopped");
+
+  Press(Part(console, "Panel/Commands/Button-Unlock"));
+  EXPECT_EQ(console->LastAction(), "Unlocked 0 Locks");
+
+  Press(console->enableInGameAdDebugButton.get());
+  EXPECT_TRUE(console->disableInGameAdDebugButton->ActiveSelf());
+  EXPECT_FALSE(console->enableInGameAdDebugButton->ActiveSelf());
+
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/developer_console.png");
+  Press(console->hideButton.get());
+  EXPECT_FALSE(console->consoleWindow->ActiveSelf());
+  EXPECT_TRUE(console->showButton->ActiveSelf());
+
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  EXPECT_TRUE(Until([this] { return Console() == nullptr; }));
+}
+
+TEST_F(DeveloperConsoleTest, UnlockInputReleasesStuckLocksThroughTheLockedScreens) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  Ptr<InputLock> first = Ui().LockInput(), second = Ui().LockInput();
+  ASSERT_FALSE(Ui().IsInputEnabled());
+  Press(console->showButton.get());
+  ASSERT_TRUE(console->consoleWindow->ActiveInHierarchy());
+  Press(Part(console, "Panel/Commands/Button-Unlock"));
+  EXPECT_EQ(console->LastAction(), "Unlocked 2 Locks");
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+}
+
+TEST_F(DeveloperConsoleTest, TheConsoleStaysClosedWhileItsOptionIsOff) {
+  Options::SetDeveloperConsoleEnabled(false);
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  Frames(10);
+  EXPECT_EQ(Console(), nullptr);
+  Options::SetDeveloperConsoleEnabled(true);
+}
+
+TEST_F(DeveloperConsoleTest, ACameraOrHudCommandOutsideARaceFailsWithItsMessage) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  try {
+    console->ToggleThirdPersonCamera();
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Could not find any Camera controller. Maybe you're not in a level that has it.");
+  }
+  try {
+    console->ToggleChromaHUD();
+    ADD_FAILURE() << "no failure";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Could not find any DragRace HUD. Maybe you're not in a level that has it.");
+  }
+}
+
+TEST_F(DeveloperConsoleTest, TheLogWindowShowsTheLogFilteredPausedAndCapped) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  Press(console->showButton.get());
+  Press(console->showLogButton.get());
+  ConsoleLogController* log = console->logWindow.get();
+  ASSERT_TRUE(log->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(log->LogPaused());
+
+  // A filter of lower-case letters shows a line holding them in capitals and hides one
+  // without them; both reach the copy buffer.
+  Press(log->filter->GameObject());
+  Type("boost");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Log::Warning("NITRO BOOST ready");
+  Log::Info("engine stalled");
+  Frames(2);
+  std::vector<std::string> shown = Shown(log);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("NITRO BOOST ready"), std::string::npos);
+  EXPECT_EQ(log->Lines()[0]->GetComponent<UiText>()->color, UiColor(0xFFEB04FF));
+  EXPECT_NE(log->CopyBuffer().find("engine stalled"), std::string::npos);
+
+  // A paused log loses what arrives, also from the copy buffer.
+  Press(log->pauseLog.get());
+  EXPECT_TRUE(log->LogPaused());
+  Log::Info("boost while paused");
+  Frames(2);
+  Press(log->unPauseLog.get());
+  Frames(2);
+  EXPECT_EQ(log->CopyBuffer().find("boost while paused"), std::string::npos);
+  EXPECT_EQ(Shown(log).size(), 1u);
+
+  // The 26th line pushes out the oldest; Clear empties the view only.
+  for (int i = 0; i < 30; ++i) Log::Info("boost " + std::to_string(i));
+  Frames(2);
+  shown = Shown(log);
+  ASSERT_EQ(shown.size(), ConsoleLogController::MAX_LOG_NUMBER);
+  EXPECT_NE(shown.front().find("boost 5"), std::string::npos);
+  EXPECT_NE(shown.back().find("boost 29"), std::string::npos);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/developer_console_log.png");
+  Press(log->GameObject()->Find("Header/Button-Clear"));
+  Frames(1);
+  EXPECT_TRUE(Shown(log).empty());
+  EXPECT_NE(log->CopyBuffer().find("boost 29"), std::string::npos);
+}
+
+TEST_F(DeveloperConsoleTest, ALineTooLongIsCutForTheViewOnlyAndTheCornersMoveTheWindow) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  Press(console->showButton.get());
+  Press(console->showLogButton.get());
+  ConsoleLogController* log = console->logWindow.get();
+  const std::string longLine(ConsoleLogController::MAX_LOG_LENGTH + 10, 'x');
+  log->HandleLog(longLine, LogLevel::Error);
+  ASSERT_EQ(log->Lines().size(), 1u);
+  const std::string shown = log->Lines()[0]->GetComponent<UiText>()->Text();
+  EXPECT_EQ(shown.size(), ConsoleLogController::MAX_LOG_LENGTH - 1 + std::strlen(" | LOG CUTTED"));
+  EXPECT_TRUE(shown.ends_with("x | LOG CUTTED"));
+  EXPECT_EQ(log->Lines()[0]->GetComponent<UiText>()->color, UiColor(0xFF0000FF));
+  EXPECT_NE(log->CopyBuffer().find(longLine), std::string::npos);
+
+  UiRect* rect = log->GameObject()->GetComponent<UiRect>();
+  Press(log->GameObject()->Find("Header/Button-LeftBottom"));
+  EXPECT_EQ(rect->Pos(), (glm::vec2{log->leftBottomPosition.x - 80, log->leftBottomPosition.y}));
+  Press(log->GameObject()->Find("Header/Button-RightUp"));
+  EXPECT_EQ(rect->Pos(), (glm::vec2{log->rightUpPosition.x - 80, log->rightUpPosition.y}));
+}
+
+}  // namespace
