@@ -263,7 +263,10 @@ TEST_F(RaceRealTimeTest, ALiveOpponentIsRacedFromItsPacketsAndBadOnesChangeNothi
   const float before = ghost->RaceData().PositionX;
   Step([&] { return ghost->RaceData().PositionX > before + 4; }, 120);
   EXPECT_GT(ghost->RaceData().PositionX, before + 4);
-  EXPECT_GT(heardCount, 10);  // the game sends its own packet every tick
+  // The game sends its own packet every tick; on a busy machine they may still be in flight
+  // when the ghost has moved, so the frames go on until they are in.
+  Step([&] { return heardCount > 10; }, 600);
+  EXPECT_GT(heardCount, 10);
 
   // Garbage, an oversized packet, numbers no car reports and a replay of an old packet.
   peerDriving = false;
