@@ -24,6 +24,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/window.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ float Yaw(const SceneObject& o) {
 class GarageCamerasTest : public PrefsTest {
  protected:
   GarageCamerasTest() : input(InputBindings::Parse("axes: []\n", "none.yaml")) {
-    platform::Screen::SetHeadlessSize(1000, 1000);
     input.SetScreenSize(1000, 1000);
     runtime.SetVirtualClock(true, 1700000000000);
   }
@@ -108,6 +108,8 @@ class GarageCamerasTest : public PrefsTest {
     Frame({Finger(SDL_FINGERUP, 1, x, y)});
   }
 
+  // Put back when the test ends, whatever size the test set meanwhile.
+  testing_support::HeadlessScreenSize screen{1000, 1000};
   ActivityScope activity;  // a touch device
   Runtime runtime;
   Input input;

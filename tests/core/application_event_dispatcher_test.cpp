@@ -12,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "platform/window.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(DispatcherTest, ScreenChangesAreRaisedOnceAndStoreTheFullScreenState) {
   testing_support::TempFolder folder;
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
   Options::ResetForTests();
-  platform::Screen::SetHeadlessSize(1280, 720);
+  testing_support::HeadlessScreenSize screen{1280, 720};
   auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   static int changes;
   changes = 0;

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "platform/window.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 class InputWrapperTest : public PrefsTest {
  protected:
   InputWrapperTest() : input(InputBindings::Parse("axes: []\n", "none.yaml")) {
-    platform::Screen::SetHeadlessSize(1000, 1000);
     input.SetScreenSize(1000, 1000);
     runtime.SetVirtualClock(true, 1700000000000);
   }
@@ -40,6 +40,7 @@ class InputWrapperTest : public PrefsTest {
     input.Update(1.0f / 60);
     wrapper->Update();
   }
+  testing_support::HeadlessScreenSize screen{1000, 1000};
   ActivityScope activity;  // a touch device, so the mouse is not read
   Runtime runtime;
   Input input;
