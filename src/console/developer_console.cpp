@@ -62,10 +62,9 @@ void DeveloperConsole::Toggle() {
     return;
   }
   if (!Options::DeveloperConsoleEnabled()) return;
-  // Over the top bar, with the screens that lie over it.
+  // Over everything else on the canvas, the tutorials' overlay and the alert included.
   UiCanvas* canvas = ui->Canvas();
-  SceneObject* parent =
-      canvas ? canvas->GameObject()->Find("Content-OverlayTopPanel/Screens") : nullptr;
+  SceneObject* parent = canvas ? canvas->GameObject() : nullptr;
   Ptr<Template> made = Resources::LoadTemplate(kTemplate);
   if (!parent || !made) return;
   Ptr<SceneObject> object = made->Instantiate(parent);

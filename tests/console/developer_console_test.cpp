@@ -203,9 +203,9 @@ TEST_F(DeveloperConsoleTest, ALineTooLongIsCutForTheViewOnlyAndTheCornersMoveThe
   EXPECT_NE(log->CopyBuffer().find(longLine), std::string::npos);
 
   UiRect* rect = log->GameObject()->GetComponent<UiRect>();
-  Press(log->GameObject()->Find("Header/Button-LeftBottom"));
+  Press(log->GameObject()->Find("Corners/Button-LeftBottom"));
   EXPECT_EQ(rect->Pos(), (glm::vec2{log->leftBottomPosition.x - 80, log->leftBottomPosition.y}));
-  Press(log->GameObject()->Find("Header/Button-RightUp"));
+  Press(log->GameObject()->Find("Corners/Button-RightUp"));
   EXPECT_EQ(rect->Pos(), (glm::vec2{log->rightUpPosition.x - 80, log->rightUpPosition.y}));
 }
 
