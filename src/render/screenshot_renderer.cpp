@@ -46,9 +46,15 @@ void ScreenshotRenderer::MakeScreenshot(Camera* envCamera, Camera* uiCamera,
   OnFinish = std::move(onFinish);
   Routine capture = Capture(envCamera, uiCamera, captureRect, disableEnvCamera, instant);
   if (!appEventDispatcher || !appEventDispatcher->StartCoroutine(std::move(capture))) {
+    // Without the dispatcher (the application is closing) nothing can be captured; the
+    // caller still hears, with no picture, or a screen waiting on it keeps its input lock.
     Log::Warning("no dispatcher to run the capture on");
     screenshotInProcess_ = false;
     if (replayKitEnabled_) Options::SetIsReplayKitEnable(true);
+    Callback<const std::vector<std::uint8_t>&> finish = std::move(OnFinish);
+    OnFinish.Clear();
+    OnPrepare.Clear();
+    finish.Fire({});
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Screenshots for sharing: an environment camera and a UI camera drawn together into an
 // off-screen canvas at the end of a frame, read back and handed over as PNG bytes. One at a
-// time; a request while one is under way is dropped without a callback.
+// time; a request while one is under way is dropped without a callback. A request made once
+// the application's dispatcher is gone finishes at once with no bytes.
 //
 //   screenshots->MakeScreenshot(sceneCamera, uiCamera, {this, &Share::Hide},
 //                               {this, [this](const std::vector<uint8_t>& png) { Send(png); }});

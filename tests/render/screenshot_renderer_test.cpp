@@ -14,6 +14,7 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/garage/car_garage.h"
 #include "content/cars/car_generator.h"
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
@@ -46,6 +47,34 @@ TEST(ScreenshotSize, TheRectangleRoundsHalvesToEvenAndTheOldTabletIsEnlarged) {
     EXPECT_EQ(width, c.width) << c.w << "x" << c.h;
     EXPECT_EQ(height, c.height) << c.w << "x" << c.h;
   }
+}
+
+// Once the application's routine runner is gone nothing can be captured, but the caller
+// still hears, with no picture, and the recording option comes back.
+class ScreenshotWithoutDispatcher : public PrefsTest {};
+
+TEST_F(ScreenshotWithoutDispatcher, ARequestFinishesAtOnceWithNoPicture) {
+  Runtime runtime;
+  runtime.NewScene("Screenshot");
+  DependencyInjector::ClearCache();
+  DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  ApplicationEventDispatcherBehaviour* runner = ApplicationEventDispatcherBehaviour::Existing();
+  ASSERT_TRUE(runner);
+  Destroy(runner->GameObject());
+  Ptr<ScreenshotRenderer> screenshots = DependencyInjector::Resolve<ScreenshotRenderer>();
+  Options::SetIsReplayKitEnable(true);
+  int calls = 0;
+  std::vector<std::uint8_t> png{1};
+  screenshots->MakeScreenshot(nullptr, nullptr, {},
+                              {{Keep{screenshots}, [&](const std::vector<std::uint8_t>& bytes) {
+                                  ++calls;
+                                  png = bytes;
+                                }}});
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(png.empty());
+  EXPECT_FALSE(screenshots->InProcess());
+  EXPECT_TRUE(Options::IsReplayKitEnable());
+  DependencyInjector::ClearCache();
 }
 
 class ScreenshotRendererTest : public PrefsTest {
