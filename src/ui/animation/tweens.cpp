@@ -218,7 +218,10 @@ const std::string& AutoCount::Shown() const {
 void AutoCount::Apply(float k) {
   UiText* t = Label();
   if (!t) return;
-  auto n = static_cast<int64_t>((1 - k) * static_cast<float>(from) + k * static_cast<float>(to));
+  // In double: single precision would end a count above 16,777,216 (a rich player's balance)
+  // on a neighbouring number instead of the amount itself.
+  const double share = k;
+  auto n = static_cast<int64_t>((1 - share) * from + share * to);
   if (currency != CountCurrency::None) {
     const char* mark =
         currency == CountCurrency::CASH ? UiFormat::CASH_ICON_SDF : UiFormat::GOLD_ICON_SDF;

@@ -57,6 +57,13 @@ TEST_F(TweensTest, CountingShowsTruncatedValuesAndEndsExactly) {
   c->CountAsCurrency(0, 2500, CountCurrency::GOLD)->Play();
   c->Stop();
   EXPECT_EQ(c->Shown(), "<sprite name=\"gold\"> 2,500");
+  // A balance beyond what single precision holds exactly ends on the amount itself.
+  c->CountAsCurrency(16777000, 123456789, CountCurrency::CASH)->Play();
+  c->Stop();
+  EXPECT_EQ(c->Shown(), "<sprite name=\"cash\"> 123,456,789");
+  c->Count(123456789, 16777217)->Play();  // keeps the currency
+  c->Stop();
+  EXPECT_EQ(c->Shown(), "<sprite name=\"cash\"> 16,777,217");
 }
 
 TEST_F(TweensTest, DelaysCountDownFromTheStartAndSyncedDelaysAreDrawnOnce) {
