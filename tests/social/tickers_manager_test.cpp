@@ -7,6 +7,8 @@
 #include "../upgrades/recording_client.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
@@ -84,6 +86,23 @@ TEST_F(TickersTest, OneAtATimeInOrderAndNeverTwiceWhileWaitingOrShown) {
   EXPECT_EQ(tickers->Count(), 0u);
   tickers->ShowLocalizedMessage("Car sold");  // after it closed, shown again
   EXPECT_EQ(Text(), "Car sold");
+}
+
+// Each kind of banner that carries an icon names a picture the game has.
+TEST_F(TickersTest, EveryBannersIconIsAPictureTheGameHas) {
+  std::vector<std::string> icons;
+  banner->OnShown += {banner, [&](Ticker*) {
+                        SceneObject* icon = banner->GameObject()->Find("BG-Ticker/IconPlate/Icon");
+                        if (icon && icon->ActiveSelf())
+                          icons.push_back(icon->GetComponent<UiPicture>()->Picture());
+                      }};
+  tickers->ShowLocalizedMessage("Car sold");
+  tickers->ShowLocalizedTeamsMessage("Team joined");
+  tickers->ShowMessage(TickerDataType::RacePassQuestPassed, "Race pass", "Quest complete", 100);
+  for (int i = 0; i < 3; ++i) Until([&] { return shown.size() == 3 && !OnScreen(); });
+  ASSERT_EQ(icons.size(), 3u);
+  for (const std::string& name : icons)
+    EXPECT_NE(resources_->Pictures().Get(name, 52).kind, UiPictureEntry::Kind::None) << name;
 }
 
 // Prizes that did not fit: one banner each, naming the kit or the booster.
