@@ -13,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/server_selection_element.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -33,12 +34,12 @@
 REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButton),
         FIELD(hideButton), FIELD(enableInGameAdDebugButton), FIELD(disableInGameAdDebugButton),
         FIELD(pauseGame), FIELD(unPauseGame), FIELD(showLogButton), FIELD(hideLogButton),
-        FIELD(logWindow), FIELD(lastAction), METHOD(ShowConsole), METHOD(HideConsole),
-        METHOD(ShowLog), METHOD(HideLog), METHOD(PrintInputLocks), METHOD(UnlockInput),
-        METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame), METHOD(ToggleThirdPersonCamera),
-        METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger), METHOD(UpdateCarMaterial),
-        METHOD(OpenLanguageSelect), METHOD(AdRequestTest), METHOD(EnableInGameAdDebug),
-        METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
+        FIELD(logWindow), FIELD(lastAction), FIELD(_serverSelection), METHOD(ShowConsole),
+        METHOD(HideConsole), METHOD(ShowLog), METHOD(HideLog), METHOD(PrintInputLocks),
+        METHOD(UnlockInput), METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame),
+        METHOD(ToggleThirdPersonCamera), METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger),
+        METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(AdRequestTest),
+        METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
 
 namespace {
@@ -85,7 +86,7 @@ void DeveloperConsole::OnStart() {
   SetShown(unPauseGame, paused);
   HideLog();
   if (!Options::DeveloperConsoleEnabled()) CloseConsole();
-  // TODO(ServerSelectionElement): offer the game-server picker on the command panel.
+  if (_serverSelection) _serverSelection->Init();
 #else
   CloseConsole();
 #endif

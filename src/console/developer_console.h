@@ -16,6 +16,7 @@
 
 class ConsoleLogController;
 class UIManager;
+class ServerSelectionElement;
 class UiText;
 class VideoOffersManager;
 class Client;
@@ -42,6 +43,7 @@ class DeveloperConsole : public ScreenController {
       disableInGameAdDebugButton, pauseGame, unPauseGame, showLogButton, hideLogButton;
   Ref<ConsoleLogController> logWindow;
   Ref<UiText> lastAction;
+  Ref<ServerSelectionElement> _serverSelection;
 
   // Opens the console (the DEV tab) over the current screens, or closes it; F2 does this.
   static void Toggle();

@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/server_selection_element.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 
@@ -70,6 +71,11 @@ TEST_F(DeveloperConsoleTest, F2OpensTheConsoleItsButtonsRunCommandsAndF2ClosesIt
   Press(console->showButton.get());
   ASSERT_TRUE(console->consoleWindow->ActiveInHierarchy());
   EXPECT_FALSE(console->showButton->ActiveSelf());
+  // The game-server picker offers offline mode among its choices.
+  bool offline = false;
+  for (const auto& [tag, host] : console->_serverSelection->Hosts())
+    offline = offline || tag == ServerSelectionElement::kOffline;
+  EXPECT_TRUE(offline);
 
   Press(console->pauseGame.get());
   EXPECT_EQ(runtime_.TimeScale(), 0);
