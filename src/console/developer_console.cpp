@@ -39,7 +39,8 @@ REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButt
         METHOD(UnlockInput), METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame),
         METHOD(ToggleThirdPersonCamera), METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger),
         METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(AdRequestTest),
-        METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
+        METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug),
+        METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
 
 namespace {
@@ -250,6 +251,10 @@ void DeveloperConsole::AdRequestTest() {
         Log::Info("Video ad request fail: " + message);
       }},
       false, true);
+}
+
+void DeveloperConsole::OpenIOSSettings() {
+  SetLastActionText("Supported only for iOS");
 }
 
 void DeveloperConsole::EnableInGameAdDebug() {

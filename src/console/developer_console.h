@@ -63,6 +63,8 @@ class DeveloperConsole : public ScreenController {
   void UpdateCarMaterial();
   void OpenLanguageSelect();
   void AdRequestTest();
+  // The phone's own settings page exists on one platform only; elsewhere it only says so.
+  void OpenIOSSettings();
   void EnableInGameAdDebug();
   void DisableInGameAdDebug();
 

@@ -92,6 +92,8 @@ TEST_F(DeveloperConsoleTest, F2OpensTheConsoleItsButtonsRunCommandsAndF2ClosesIt
 
   Press(Part(console, "Panel/Commands/Button-Unlock"));
   EXPECT_EQ(console->LastAction(), "Unlocked 0 Locks");
+  Press(Part(console, "Panel/Commands/Button-SystemSettings"));
+  EXPECT_EQ(console->LastAction(), "Supported only for iOS");
 
   Press(console->enableInGameAdDebugButton.get());
   EXPECT_TRUE(console->disableInGameAdDebugButton->ActiveSelf());
