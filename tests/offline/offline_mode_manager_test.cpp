@@ -15,6 +15,7 @@
 #include "core/time/time_manager.h"
 #include "engine/runtime/resources.h"
 #include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_requests_manager.h"
@@ -37,6 +38,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/vip/vip_manager.h"
 #include "tutorial/tutorial_restrictions.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
@@ -265,6 +267,24 @@ TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
 
 // A game played without a server runs the VIP club, with the player on no level and without
 // VIP time, so that the club's tile opens its levels; a test's world keeps the club off.
+// The car of a tests' world holds a running team tournament: it is the offline teams' first
+// team event, so it is named by that event's class and not by missing restrictions.
+TEST_F(OfflineModeTest, ATestsWorldsTeamTournamentIsNamedByItsTeamEventsClass) {
+  Enter();
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  Ptr<GameEventModel> data =
+      events->EventsList()->GetGameEventData(wire::EventType::TEAM_TOURNAMENT, true);
+  auto* model = dynamic_cast<GameTeamEventModel*>(data.get());
+  ASSERT_TRUE(model && !model->IsFake && model->TeamEvent);
+  const std::string& name = model->TeamEvent->Name;
+  EXPECT_EQ(name.substr(0, name.find('\n')), Localize("labelTeamEventHotHatch")) << name;
+  const auto& classes = model->TeamEvent->RequireClasses;
+  ASSERT_TRUE(classes && classes->Count() == 1);
+  EXPECT_EQ((*classes)[0]->CarClass(), wire::CarClass::COMPACT_SPORTS);
+  EXPECT_EQ((*classes)[0]->Tier(), wire::Tier::STREET);
+  EXPECT_EQ(model->TeamEvent->RequireCarId, 0);
+}
+
 TEST_F(OfflineModeTest, APlayedGameRunsTheVipClubFromNoLevelAndATestsWorldDoesNot) {
   Enter();
   EXPECT_FALSE(DependencyInjector::Resolve<VipManager>()->IsVipConfigActive());

@@ -17,6 +17,8 @@
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
 #include "ui/text/localization.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/ClanMemberStats.h"
@@ -45,6 +47,8 @@
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/TeamEventInfo.h"
+#include "wire/TeamEventRestrictions.h"
+#include "wire/Tier.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
@@ -266,6 +270,16 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
     case wire::EventType::TEAM_TOURNAMENT: {
       auto info = New<wire::TeamEventInfo>();
       info->SetNextDayStartTime(static_cast<int32_t>(now + 24 * 3600));
+      // The tournament is the offline teams' first team event (compact sports, street tier), so
+      // its briefing and standings name it as the team events screen does.
+      auto tier = New<wire::CarClassTier>();
+      tier->SetCarClass(wire::CarClass::COMPACT_SPORTS);
+      tier->SetTier(wire::Tier::STREET);
+      auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
+      tiers->Add(tier);
+      auto restrictions = New<wire::TeamEventRestrictions>();
+      restrictions->SetCarClassTiers(tiers);
+      info->SetRestrictions(restrictions);
       event->SetTeamEventInfo(info);
       break;
     }
