@@ -7,6 +7,7 @@
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
+#include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/underground/event_underground_reward_screen.h"
@@ -45,6 +46,8 @@
 #include "ui/text/localization_extensions.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/CarIntroStats.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
 #include "wire/EventState.h"
@@ -434,8 +437,7 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   if (ShowUndergroundReward()) return;
   // The results take charge at once and drop `next`: the chain ends with them.
   if (ShowTeamTournamentResults()) return;
-  // TODO(EventClubInfoPopupScreen): the clan race's final results (InitOverState with the
-  // current car's race and member results, which are then cleared).
+  if (ShowClanTournamentResults(next)) return;
   // TODO(CarIntroResultScreen): the car introduction's result, once per event (the screen
   // stores CarIntroFinalStatsShownId when it starts).
   if (ShowCarIntroTopPrize(next)) return;
@@ -509,6 +511,21 @@ bool LobbyManager::ShowUndergroundReward() {
   auto* screen = ui && ui->IsInitialized() ? ui->Open<EventUndergroundRewardScreen>() : nullptr;
   if (!screen) return false;
   screen->Init(event->StagePrizes(), nullptr);
+  return true;
+}
+
+bool LobbyManager::ShowClanTournamentResults(Callback<> next) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car || !car->FinalClanRaceStats) return false;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* popup = ui && ui->IsInitialized() ? ui->Open<EventClubInfoPopupScreen>() : nullptr;
+  if (!popup) return false;
+  popup->InitOverState(car->FinalClanRaceStats, car->FinalClanMemberStats);
+  // Shown once: the results leave the car, and the queue goes on when the popup closes.
+  car->FinalClanRaceStats = nullptr;
+  car->FinalClanMemberStats = nullptr;
+  popup->OnClosed += {this, [next] { next.Fire(); }};
   return true;
 }
 

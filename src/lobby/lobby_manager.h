@@ -70,6 +70,8 @@ class LobbyManager : public Object {
   // Takes charge once the team tournament changed state at the last sync.
   bool ShowUndergroundReward();
   bool ShowTeamTournamentResults();
+  // The finished club tournament's standings with the player's result, once.
+  bool ShowClanTournamentResults(Callback<> next);
 
   // The decimal numbers of a notification id's bytes, one after another.
   static std::string NotificationKey(const wire::Bytes& id);

@@ -9,6 +9,8 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
+#include "events/game_event_manager.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -24,6 +26,7 @@
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "wire/ClanRaceStats.h"
 #include "wire/EventType.h"
 #include "wire/Team.h"
 #include "wire/TeamLogo.h"
@@ -202,6 +205,10 @@ void ProfilePage::OnTeamOrClanPressed() {
     return;
   }
   if (!ClanButtonEnabled()) return;
-  // TODO(EventClubInfoPopupScreen): open the club tournament's standings and hand them the
-  // clan race statistics of the current car (InitLiveState).
+  // The club tournament's standings, filled once the current car's clan statistics arrive.
+  auto* popup = DependencyInjector::Resolve<UIManager>()->Open<EventClubInfoPopupScreen>();
+  if (!popup) return;
+  DependencyInjector::Resolve<GameEventManager>()->GetClanRaceStats(
+      profile->PlayerCars->CurrentCar(),
+      {{popup, [popup](Ptr<wire::ClanRaceStats> stats) { popup->InitLiveState(stats); }}});
 }

@@ -1,0 +1,138 @@
+#include "events/clan/event_club_info_popup_screen.h"
+
+#include <algorithm>
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/text/date_utils.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+
+REFLECT(ClubTournamentStatSettings, Object, FIELD(DefaultColor), FIELD(PlayerColor));
+REFLECT(ClubTournamentStat, Component, FIELD(_settings), FIELD(_progressBar), FIELD(_barColor),
+        FIELD(_progressPercent), FIELD(_pointsMoltiply));
+REFLECT(EventClubInfoPopupScreen, PlanimatedScreen, FIELD(_statsView), FIELD(_currentClanPoints),
+        FIELD(_timeLeft), FIELD(_finalStatsAward), FIELD(_finalClanPointsEarned),
+        FIELD(_closeButtons), FIELD(_eventOverPanel), METHOD(Close));
+
+namespace {
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* l = label.get()) l->SetText(text);
+}
+
+}  // namespace
+
+// --- one club's bar ---
+
+const ClubTournamentStatSettings* ClubTournamentStat::Settings() {
+  if (!settings_) settings_ = Resources::Load<ClubTournamentStatSettings>(_settings);
+  if (!settings_) settings_ = New<ClubTournamentStatSettings>();
+  return settings_.get();
+}
+
+void ClubTournamentStat::UpdateProgress(float share, float percent, float multiplier) {
+  share_ = std::clamp(share, 0.0f, 1.0f);
+  if (UiPlate* bar = _progressBar.get()) bar->SetFillAmount(share_);
+  SetText(_progressPercent, EventClubInfoPopupScreen::PercentText(percent));
+  SetText(_pointsMoltiply, EventClubInfoPopupScreen::MultiplierText(multiplier));
+}
+
+void ClubTournamentStat::ApplyPlayerColor() {
+  if (UiPlate* bar = _barColor.get()) bar->SetFill(Settings()->PlayerColor);
+}
+
+void ClubTournamentStat::ApplyDefaultColor() {
+  if (UiPlate* bar = _barColor.get()) bar->SetFill(Settings()->DefaultColor);
+}
+
+// --- the popup ---
+
+std::string EventClubInfoPopupScreen::PercentText(float percent) {
+  return Format("{0:#0.#}", percent) + "%";
+}
+
+std::string EventClubInfoPopupScreen::MultiplierText(float multiplier) {
+  return "x" + Format("{0:#.##}", multiplier);
+}
+
+void EventClubInfoPopupScreen::OnAwake() {
+  bars_.clear();
+  for (const std::string& path : _statsView) {
+    SceneObject* o = GameObject()->Find(path);
+    bars_.emplace_back(o ? o->GetComponent<ClubTournamentStat>() : nullptr);
+  }
+  for (const std::string& path : _closeButtons)
+    if (SceneObject* o = GameObject()->Find(path))
+      if (UiButton* b = o->GetComponent<UiButton>())
+        b->clicked += {this, [this] { OnBackPressed(); }};
+}
+
+void EventClubInfoPopupScreen::InitLiveState(const Ptr<wire::ClanRaceStats>& stats) {
+  FillStats(stats.get());
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const Ptr<PlayerCar> car =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  SetText(_currentClanPoints, Format("{0:0}", car ? car->EarnedClanPoints : 0));
+  const int32_t minutes = stats ? stats->TimeLeftMinutes() : 0;
+  SetText(_timeLeft, DateUtils::FormatTime(minutes * 60, DateUtils::TimeFormat::DHM, false));
+  if (SceneObject* over = _eventOverPanel.get()) over->SetActive(false);
+}
+
+void EventClubInfoPopupScreen::InitOverState(const Ptr<wire::ClanRaceStats>& raceStats,
+                                             const Ptr<wire::ClanMemberStats>& memberStats) {
+  finalRaceStats_ = raceStats;
+  finalMemberStats_ = memberStats;
+  SetText(_finalStatsAward, Format("{0:0}", memberStats ? memberStats->FundsAward() : 0));
+  SetText(_finalClanPointsEarned, Format("{0:0}", memberStats ? memberStats->ClanPoints() : 0));
+  if (SceneObject* over = _eventOverPanel.get()) over->SetActive(true);
+  FillStats(finalRaceStats_.get());
+}
+
+void EventClubInfoPopupScreen::FillStats(const wire::ClanRaceStats* stats) {
+  const auto* clans = stats && stats->ClanStats() ? stats->ClanStats().get() : nullptr;
+  int64_t pointsMax = 0;
+  int64_t pointsTotal = 0;
+  if (clans) {
+    for (const Ptr<wire::ClanStats>& clan : *clans) {
+      if (!clan) continue;
+      pointsMax = std::max(pointsMax, clan->ClanPoints());
+      pointsTotal += clan->ClanPoints();
+    }
+  }
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t ownClan = profile ? profile->Clan() : -1;
+  for (size_t i = 0; i < bars_.size(); ++i) {
+    ClubTournamentStat* bar = bars_[i].get();
+    if (!bar) continue;
+    // A club missing from the statistics shows an empty bar.
+    int64_t points = 0;
+    int32_t coefficient = 0;
+    if (clans) {
+      for (const Ptr<wire::ClanStats>& clan : *clans) {
+        if (!clan || clan->ClanId() != static_cast<int32_t>(i)) continue;
+        points = clan->ClanPoints();
+        coefficient = clan->Coefficient();
+        break;
+      }
+    }
+    const float share =
+        pointsMax < 1 ? 0.0f : std::clamp(static_cast<float>(points) / pointsMax, 0.0f, 1.0f);
+    const float percent =
+        pointsTotal < 1 ? 0.0f
+                        : std::clamp(static_cast<float>(points) / pointsTotal, 0.0f, 1.0f) * 100.0f;
+    bar->UpdateProgress(share, percent, coefficient / 100.0f + 1.0f);
+    if (static_cast<int32_t>(i) == ownClan)
+      bar->ApplyPlayerColor();
+    else
+      bar->ApplyDefaultColor();
+  }
+}
