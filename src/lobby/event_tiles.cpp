@@ -796,7 +796,6 @@ void EventTileClanTournament::SetInfoLines() {
 }
 
 void EventTileClanTournament::OnEnabledTileClick() {
-  // TODO(EventClubTournamentScreen): the club tournament's briefing.
   OpenScreen("EventClubTournamentScreen");
 }
 

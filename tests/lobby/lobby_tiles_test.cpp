@@ -438,7 +438,8 @@ TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
     }
     Save(std::string(EnumName(type)));
   }
-  EXPECT_NE(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+  // Every tile's screen is in the game: no press is answered by the ticker that says one is not.
+  EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
 }
 
 TEST_F(LobbyTilesTest, ASecondReloadWhileOneRunsIsDropped) {

@@ -9,6 +9,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "events/clan/event_club_tournament_screen.h"
 #include "events/game_event_manager.h"
 #include "events/rumble/random_rumble_screen.h"
 #include "firstrun/informing_screen.h"
@@ -122,13 +123,7 @@ bool UnlockedContentPopupManager::ShowPopup(UnlockableContent content, const Cal
     case UnlockableContent::EVENT_GROUP_DAILY:
       ShowEventPopup(
           {"ClanTournament_Big", wire::EventType::CLAN_TOURNAMENT, Numbered("labelCTPoint", 3)},
-          {{this,
-            [this] {
-              // TODO(EventClubTournamentScreen): open the club tournament in the
-              // lobby; until then the lobby alone.
-              LoadLobby();
-            }}},
-          onClosed);
+          {{this, [this] { OpenInLobby<EventClubTournamentScreen>(); }}}, onClosed);
       return true;
     case UnlockableContent::GEARBOX_TUNING:
       ShowTuningPopup(onClosed);

@@ -1,0 +1,123 @@
+// The club tournament's briefing as the offline player meets it from the lobby's career page:
+// the rival, the race count and the distance while the car may race; the standings by mouse
+// and by keys; raced out, the countdown and the promoter's renewal.
+#include "events/clan/event_club_tournament_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
+#include "events/game_event_model.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile/game_event.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "upgrades/crew/promoter_controller.h"
+
+namespace {
+
+class EventClubTournamentScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  template <class T>
+  T* WaitShown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  template <class T>
+  bool Gone() {
+    return Until([&] { return !Ui().GetScreen<T>(); });
+  }
+  EventClubTournamentScreen* OpenFromTheCareerPage() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    Click(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+    Frames(40);
+    EventTile* tile = lobby->GetEventTile(LobbyPageType::Career, wire::EventType::CLAN_TOURNAMENT);
+    if (!tile) return nullptr;
+    Click(tile->GameObject());
+    return WaitShown<EventClubTournamentScreen>();
+  }
+  SceneObject* Selected() { return Ui().InputModule()->Selected(); }
+};
+
+}  // namespace
+
+TEST_F(EventClubTournamentScreenTest, FromTheTileTheRivalAndRaceShowAndTheStandingsOpenByMouse) {
+  EventClubTournamentScreen* screen = OpenFromTheCareerPage();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->EventModel && screen->GameEvent);
+  ASSERT_TRUE(screen->EventModel->IsRaceable);
+  EXPECT_TRUE(screen->_opponent->GameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(screen->buttonRace->Interactable());
+  EXPECT_FALSE(screen->_refreshButton->GameObject()->ActiveSelf());
+  EXPECT_NE(
+      screen->_eventStages->stageText->Text().find(std::to_string(screen->GameEvent->Race() + 1)),
+      std::string::npos);
+  EXPECT_FALSE(screen->_distanceText->Text().empty());
+
+  Frames(30);
+  Click(screen->_openStandingButton->GameObject());
+  auto* popup = WaitShown<EventClubInfoPopupScreen>();
+  ASSERT_TRUE(popup);
+  // The offline clubs' standings: club 3 leads with 666 of 1066 points.
+  ASSERT_TRUE(Until([&] { return !popup->_timeLeft->Text().empty(); }));
+  EXPECT_EQ(popup->Bars().at(3)->_progressPercent->Text(), "62.5%");
+  Frames(30);
+  Click(popup->GameObject()->Find("Dialog/Positive"));
+  EXPECT_TRUE(Gone<EventClubInfoPopupScreen>());
+  ASSERT_EQ(WaitShown<EventClubTournamentScreen>(), screen);
+  Frames(30);
+  Click(screen->_closeButton->GameObject());
+  EXPECT_TRUE(Gone<EventClubTournamentScreen>());
+}
+
+TEST_F(EventClubTournamentScreenTest, ByKeysTheStandingsOpenAndCloseAndEscapeLeaves) {
+  ASSERT_TRUE(Ui().Open<EventClubTournamentScreen>());
+  EventClubTournamentScreen* screen = WaitShown<EventClubTournamentScreen>();
+  ASSERT_TRUE(screen);
+  // From the race button the arrows go left to the close button, then to the standings.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Selected(), screen->_closeButton->GameObject());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_EQ(Selected(), screen->_openStandingButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* popup = WaitShown<EventClubInfoPopupScreen>();
+  ASSERT_TRUE(popup);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Gone<EventClubInfoPopupScreen>());
+  ASSERT_EQ(WaitShown<EventClubTournamentScreen>(), screen);
+  Escape();
+  EXPECT_TRUE(Gone<EventClubTournamentScreen>());
+}
+
+TEST_F(EventClubTournamentScreenTest, RacedOutTheCountdownShowsAndRenewOpensThePromotersClubRace) {
+  ASSERT_TRUE(Ui().Open<EventClubTournamentScreen>());
+  EventClubTournamentScreen* screen = WaitShown<EventClubTournamentScreen>();
+  ASSERT_TRUE(screen && screen->EventModel);
+  screen->EventModel->IsRaceable = false;
+  screen->EventModel->NextActivationTime =
+      DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 3600;
+  screen->InitBriefing();
+  Frames(20);
+  EXPECT_FALSE(screen->buttonRace->GameObject()->ActiveSelf());
+  EXPECT_TRUE(screen->_refreshButton->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(screen->_eventTimer->timerText->Text().empty());
+  Frames(30);
+  Click(screen->_refreshButton->GameObject());
+  EXPECT_TRUE(Gone<EventClubTournamentScreen>());
+  auto* promoter = WaitShown<PromoterController>();
+  ASSERT_TRUE(promoter);
+  EXPECT_EQ(promoter->SelectedTab(), PromoterController::PromoterTab::UnlockEvents);
+  EXPECT_EQ(promoter->SelectedEvent(), wire::EventType::CLAN_TOURNAMENT);
+}
