@@ -24,6 +24,8 @@
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
 #include "wire/ResponseError.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SpecialOfferPurchaseResponse.h"
 #include "wire/SyncResponse.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
@@ -184,6 +186,32 @@ TEST_F(MarketManagerTest, BuyingALotChecksFundsSendsItAndFindsTheStoredBlueprint
   market_->BuyMarketItem(Lot(Blueprint(6), 40), finished);
   client_->Fail(wire::ResponseError::MARKET_ITEM_SOLD);
   EXPECT_EQ(done.back(), std::make_pair(false, 0));
+}
+
+// An offer purchase has one outcome however its answer arrives: an answer repeated by the link
+// or an error after it neither buys twice nor fails a purchase that went through, and an answer
+// after an error does not turn the failure into a purchase.
+TEST_F(MarketManagerTest, AnOfferPurchaseAnsweredTwiceEndsOnce) {
+  int bought = 0, failed = 0;
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetId("offer-1");
+  market_->PurchaseBlueprintOffer(settings_->Profile(), offer, Count(bought),
+                                  Count<Failure>(failed));
+  ASSERT_EQ(client_->Count(Operation::SPECIAL_OFFER_PURCHASE), 1u);
+  auto answer = New<wire::SpecialOfferPurchaseResponse>();
+  client_->Answer(answer);
+  client_->sent[0].onSuccess.Fire(answer);
+  EXPECT_TRUE(client_->sent[0].failureHandler.Fire(
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR))));
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(failed, 0);
+
+  market_->PurchaseBlueprintOffer(settings_->Profile(), offer, Count(bought),
+                                  Count<Failure>(failed));
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  client_->sent[1].onSuccess.Fire(answer);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(failed, 1);
 }
 
 TEST_F(MarketManagerTest, ARecallOfASoldLotSyncsAndCountsAsDone) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <utility>
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
@@ -645,10 +647,25 @@ void MarketManager::PurchaseBlueprintOffer(const Ptr<::Profile>&,
                                            Callback<Failure> failure) {
   auto request = New<wire::SpecialOfferPurchaseRequest>();
   if (offer) request->SetSpecialOffer(offer);
+  // One outcome per purchase: an answer repeated by the link, or an error after it, must not
+  // celebrate and count the spending twice, nor undo a purchase that went through.
+  auto answered = std::make_shared<bool>(false);
   networkClient->Send<wire::SpecialOfferPurchaseResponse>(
       wire::Operation::SPECIAL_OFFER_PURCHASE, request,
-      {{Keep{this}, [success](const Ptr<wire::SpecialOfferPurchaseResponse>&) { success.Fire(); }}},
-      Forward(this, std::move(failure)));
+      {{Keep{this},
+        [success, answered](const Ptr<wire::SpecialOfferPurchaseResponse>&) {
+          if (std::exchange(*answered, true)) {
+            Log::Warning("Offer purchase answered twice; the second answer is ignored");
+            return;
+          }
+          success.Fire();
+        }}},
+      Client::FailureHandler{{Keep{this}, [failure, answered](Failure f) {
+                                if (std::exchange(*answered, true))
+                                  return true;  // stale: nothing to show
+                                failure.Fire(f);
+                                return false;
+                              }}});
 }
 
 void MarketManager::ApplyWildCard(int64_t, int32_t inventoryItemId, wire::UpgradeCategory category,
