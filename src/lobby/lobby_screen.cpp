@@ -114,8 +114,11 @@ LobbyPageType LobbyScreen::CurrentLobbyPageType() const {
 
 bool LobbyScreen::IsHomeReturnPage(int position) const {
   LobbyPage* page = PageAt(Clamp(position));
+  // The drift school is reached from the hub's tile like the event pages, so back leaves it
+  // for the hub as well.
   return page &&
-         (page->pageType == LobbyPageType::Seasons || page->pageType == LobbyPageType::Career);
+         (page->pageType == LobbyPageType::Seasons || page->pageType == LobbyPageType::Career ||
+          page->pageType == LobbyPageType::Hardcore);
 }
 
 void LobbyScreen::GoToPage(int position) {

@@ -305,6 +305,14 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
 
+  // The drift school is reached from the hub too, and Escape leaves it for the hub.
+  Press(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-6"));
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Hardcore);
+  EXPECT_TRUE(lobby->IsHomeReturnPage());
+  Back();
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+  EXPECT_EQ(Ui().ActiveScreen(), lobby);
+
   Escape();
   ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
   Ui().GetAlert()->Negative();
