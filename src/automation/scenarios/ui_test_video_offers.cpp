@@ -57,13 +57,7 @@ Routine UITestVideoOffers::CheckPremiumFunds() {
   }));
 }
 
-Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
-  const std::string tile = FREE_GOLD_TILE;
-  co_await LoadLobby();
-  co_await OpenPremiumShopWithTopPanel();
-  co_await Seconds{1};
-  co_await Press(FREE_TAB);
-  co_await CheckPremiumFunds();
+Routine UITestVideoOffers::WatchTilesVideoAndClaim(std::string tile) {
   // The offer is up once its no-video mark has gone.
   co_await WaitFor(New<ObjectDisappeared>(tile + NO_AD_AVALIABLE_ICON));
   co_await WaitFor(New<ObjectAppeared>(tile + AD_AVALIABLE_ICON));
@@ -72,6 +66,16 @@ Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
   co_await Seconds{1};
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
+}
+
+Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
+  const std::string tile = FREE_GOLD_TILE;
+  co_await LoadLobby();
+  co_await OpenPremiumShopWithTopPanel();
+  co_await Seconds{1};
+  co_await Press(FREE_TAB);
+  co_await CheckPremiumFunds();
+  co_await WatchTilesVideoAndClaim(tile);
   co_await WaitScreenAppeared<ShopScrollMainScreen>();
   // It rests now, and the gold has arrived.
   co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));
@@ -99,14 +103,7 @@ Routine UITestVideoOffers::WatchConsumableVideoAd() {
   co_await Press("Page-Home/Hub/Button-FreeGift");
   co_await WaitScreenAppeared<FreeGiftScreen>();
   co_await Seconds{1};
-  // The offer is up once its no-video mark has gone.
-  co_await WaitFor(New<ObjectDisappeared>(tile + NO_AD_AVALIABLE_ICON));
-  co_await WaitFor(New<ObjectAppeared>(tile + AD_AVALIABLE_ICON));
-  co_await Press(tile + AD_AVALIABLE_ICON);
-  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
-  co_await Seconds{1};
-  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
-  co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
+  co_await WatchTilesVideoAndClaim(tile);
   co_await WaitScreenAppeared<FreeGiftScreen>();
   // It rests now, and the kit has arrived.
   co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));

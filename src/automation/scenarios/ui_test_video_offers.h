@@ -38,4 +38,6 @@ class UITestVideoOffers : public UITest {
   Routine LoadLobby();
   // The top bar's gold follows the profile's balance, read now.
   Routine CheckPremiumFunds();
+  // Waits for a tile's video to be offered, watches it and claims its reward.
+  Routine WatchTilesVideoAndClaim(std::string tile);
 };
