@@ -29,6 +29,7 @@
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "realtime/search_opponent_screen.h"
 #include "rewards/crates/crate_views.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
@@ -429,8 +430,38 @@ void DynamicRealtimeBetElements::InitStageActions() {
       });
     });
   };
-  // TODO(OpponentSearchScreen): stages 3 and 4, at the search screen's next PlayerTurnEnabled
-  // the element on its RaiseCashButton, then on its CallAndRaceButton.
+  stageActions_[3] = [this] { AtPlayerTurn(false); };
+  stageActions_[4] = [this] { AtPlayerTurn(true); };
+}
+
+void DynamicRealtimeBetElements::AtPlayerTurn(bool callAndRace) {
+  SearchOpponentScreen* screen = GetScreen<SearchOpponentScreen>();
+  if (!screen) {
+    AnswerNothing();
+    return;
+  }
+  searchScreen_ = screen;
+  framesCallAndRace_ = callAndRace;
+  screen->PlayerTurnEnabled += {this, &DynamicRealtimeBetElements::OnPlayerTurn};
+}
+
+void DynamicRealtimeBetElements::OnPlayerTurn() {
+  SearchOpponentScreen* screen = searchScreen_.get();
+  StopWaitingForTurn();
+  SceneObject* button = nullptr;
+  if (screen) button = framesCallAndRace_ ? screen->CallAndRaceButton() : screen->RaiseCashButton();
+  CallbackGotElements(button ? TutorialElementOn(button) : nullptr);
+}
+
+void DynamicRealtimeBetElements::StopWaitingForTurn() {
+  if (SearchOpponentScreen* screen = searchScreen_.get())
+    screen->PlayerTurnEnabled -= {this, &DynamicRealtimeBetElements::OnPlayerTurn};
+  searchScreen_ = nullptr;
+}
+
+void DynamicRealtimeBetElements::Reset() {
+  StopWaitingForTurn();
+  DynamicElements::Reset();
 }
 
 DynamicUndergroundElements::DynamicUndergroundElements(Ptr<ApplicationEventDispatcher> dispatcher,

@@ -21,6 +21,7 @@ class DragHud;
 class DragPlayerController;
 class EventTile;
 class LobbyScreen;
+class SearchOpponentScreen;
 class SceneObject;
 class TutorialsManager;
 enum class LobbyPageType : int32_t;
@@ -166,6 +167,17 @@ class DynamicRealtimeBetElements : public DynamicElements {
 
  protected:
   void InitStageActions() override;
+  void Reset() override;
+
+ private:
+  // Waits for the search screen's next turn of the player, then frames the raise-with-cash
+  // button (or, when `callAndRace`, the call-and-race button).
+  void AtPlayerTurn(bool callAndRace);
+  void OnPlayerTurn();
+  void StopWaitingForTurn();
+
+  Ref<SearchOpponentScreen> searchScreen_;
+  bool framesCallAndRace_ = false;
 };
 
 // The underground tournament's tutorial, begun only by a forced start: the way to the

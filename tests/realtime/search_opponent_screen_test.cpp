@@ -5,6 +5,7 @@
 
 #include "../race/race_scene_fixture.h"
 #include "automation/wait_conditions.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/catalogue/cars.h"
@@ -14,6 +15,8 @@
 #include "realtime/racer_card.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
+#include "tutorial/dynamic_elements.h"
+#include "tutorial/tutorial_element.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/RealtimeBetStatus.h"
@@ -98,6 +101,66 @@ TEST_F(SearchOpponentScreenTest, AFinishedRaceSearchesAgain) {
     return search && search->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_FALSE(Ui().GetScreen<SearchOpponentScreen>()->IsDriftRace());
+}
+
+// The real-time bet tutorial points at the raise-with-cash button, then at the call-and-race
+// button, each at the player's next turn of the bets, and stops waiting once asked anew.
+TEST_F(SearchOpponentScreenTest, TheBetTutorialFramesItsButtonsAtThePlayersNextTurn) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  BetsController* bets = screen->betsController.get();
+  ASSERT_NE(bets, nullptr);
+  ASSERT_NE(screen->RaiseCashButton(), nullptr);
+  ASSERT_NE(screen->CallAndRaceButton(), nullptr);
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  auto finder = New<DynamicRealtimeBetElements>(dispatcher);
+  int answers = 0;
+  TutorialElementsAnswer answer;
+  auto ask = [&](int32_t stage) {
+    finder->GetElements(screen->GameObject(), stage,
+                        {{dispatcher.get(), [&](const TutorialElementsAnswer& a) {
+                            ++answers;
+                            answer = a;
+                          }}});
+  };
+  auto framed = [&](SceneObject* object) {
+    return answer && answer->size() == 1 && (*answer)[0] && (*answer)[0]->GameObject() == object;
+  };
+  struct Case {
+    int32_t stage;
+    SceneObject* button;
+  };
+  for (const Case& c : {Case{3, screen->RaiseCashButton()}, Case{4, screen->CallAndRaceButton()}}) {
+    SCOPED_TRACE(c.stage);
+    const int before = answers;
+    ask(c.stage);
+    Frames(3);
+    EXPECT_EQ(answers, before) << "no answer before the player's turn";
+    bets->PlayerTurnEnabled.Fire();
+    EXPECT_EQ(answers, before + 1);
+    EXPECT_TRUE(framed(c.button));
+    EXPECT_NE(c.button->GetComponent<TutorialElement>(), nullptr);
+    // Later turns belong to no question.
+    bets->PlayerTurnEnabled.Fire();
+    EXPECT_EQ(answers, before + 1);
+  }
+  // A new question drops the wait for the turn: a stage without a finder answers nothing.
+  ask(3);
+  ask(2);
+  const int before = answers;
+  EXPECT_FALSE(answer.has_value());
+  bets->PlayerTurnEnabled.Fire();
+  EXPECT_EQ(answers, before);
+  // Asked anywhere but on the search screen, it answers nothing at once.
+  finder->GetElements(nullptr, 4, {{dispatcher.get(), [&](const TutorialElementsAnswer& a) {
+                                      ++answers;
+                                      answer = a;
+                                    }}});
+  EXPECT_EQ(answers, before + 1);
+  EXPECT_FALSE(answer.has_value());
+  bets->PlayerTurnEnabled.Fire();
+  EXPECT_EQ(answers, before + 1);
 }
 
 }  // namespace
