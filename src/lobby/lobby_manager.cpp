@@ -7,6 +7,7 @@
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
+#include "events/car_intro/event_car_intro_result_screen.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -384,6 +385,20 @@ bool LobbyManager::ShowJoinTeamPopup() {
   return true;
 }
 
+bool LobbyManager::ShowCarIntroResultPopup(Callback<> next) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::CarIntroStats>& stats = profile ? profile->CarIntroStats : nullptr;
+  if (!stats || !profile->CrossSessionData) return false;
+  if (profile->CrossSessionData->CarIntroFinalStatsShownId() == stats->EventId()) return false;
+  // The screen records the event as shown when it starts.
+  auto* screen = uiManager->Open<EventCarIntroResultScreen>();
+  if (!screen) return false;
+  screen->OnClosed += {this, [this, next]() mutable {
+                         if (!ShowCarIntroTopPrize(next)) next.Fire();
+                       }};
+  return true;
+}
+
 bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   const Ptr<wire::CarIntroStats>& stats = profile ? profile->CarIntroStats : nullptr;
@@ -438,8 +453,7 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   // The results take charge at once and drop `next`: the chain ends with them.
   if (ShowTeamTournamentResults()) return;
   if (ShowClanTournamentResults(next)) return;
-  // TODO(CarIntroResultScreen): the car introduction's result, once per event (the screen
-  // stores CarIntroFinalStatsShownId when it starts).
+  if (ShowCarIntroResultPopup(next)) return;
   if (ShowCarIntroTopPrize(next)) return;
   PopupsManager& popups = *DependencyInjector::Resolve<PopupsManager>();
   if (popups.ShowShortTermLeaderboardFinalStats(next)) return;

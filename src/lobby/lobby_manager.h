@@ -67,6 +67,8 @@ class LobbyManager : public Object {
   bool ShowJoinTeamPopup();
   // The car introduction's special prize, once per event; true when its popup opened.
   bool ShowCarIntroTopPrize(Callback<> next);
+  // The ended car introduction's result screen, once per event; its top prize follows it.
+  bool ShowCarIntroResultPopup(Callback<> next);
   // Takes charge once the team tournament changed state at the last sync.
   bool ShowUndergroundReward();
   bool ShowTeamTournamentResults();
