@@ -15,15 +15,19 @@
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_realtime_race.h"
 #include "drift/race/drift_tick_models.h"
+#include "drift/screens/drift_leaderboard_element.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_ghost_run.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_rewards_screen_controller.h"
@@ -40,6 +44,7 @@
 #include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftTickData.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/Profile.h"
@@ -119,7 +124,7 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   EXPECT_TRUE(opponent->ActiveSelf());
   ASSERT_TRUE(result->resultMain && result->resultMain->opponentResultInfo);
   EXPECT_EQ(result->resultMain->opponentResultInfo->score->Text(),
-            std::to_string(hud->OpponentScoreShown()));
+            "\u00AC" + std::to_string(hud->OpponentScoreShown()));
   // The league points count up a second in; offline the replay is there, so no "unavailable".
   SceneObject* league = result->GameObject()->Find("Player/League");
   ASSERT_NE(league, nullptr);
@@ -281,6 +286,55 @@ TEST_F(DriftRealtimeRaceTest, AClickOnARacersPictureShowsItsShortProfileUnlessHi
   Frames(30);
   Press(picture);
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<ShortProfileScreen>() != nullptr; }));
+}
+
+// A drift leaderboard's row: the place counted from one, the racer, the car of the catalogue and
+// the total score; a press opens the racer's short profile or says it is hidden, and the
+// player's own row takes no press.
+TEST_F(DriftRealtimeRaceTest, ADriftLeaderboardRowShowsTheRacerAndOpensItsProfileUnlessHidden) {
+  Ptr<SceneObject> row = Resources::LoadTemplate("drift/Element-DriftLeaderboard")
+                             ->Instantiate(Ui().Canvas()->GameObject());
+  auto* element = row->GetComponent<DriftLeaderboardElement>();
+  ASSERT_NE(element, nullptr);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  ASSERT_TRUE(settings->Cars() && settings->Cars()->Count() > 0);
+  Ptr<Cars::Car> car = settings->Cars()->All().front();
+  auto entry = New<wire::LeaderboardEntry>();
+  entry->SetRank(4);
+  entry->SetName("Vex_77");
+  entry->SetCarId(car->Id());
+  entry->SetTotalScore(18450);
+  entry->SetUserId(settings->Profile()->Id() + 41);
+  entry->SetHiddenProfile(true);
+  element->Init(entry, false);
+  EXPECT_EQ(element->position->Text(), "5");
+  EXPECT_EQ(element->playerName->Text(), "Vex_77");
+  EXPECT_EQ(element->carModel->Text(), car->ShortModelName());
+  EXPECT_FALSE(element->carBrand->Text().empty());
+  EXPECT_EQ(element->score->Text(), "18450");
+  Frames(30);
+  Press(row.get());
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
+                                            Localize("labelTickerProfileHidden");
+  for (const auto& t : tickers->Queue())
+    ticked |= t.Message == Localize("labelTickerProfileHidden");
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
+  // The player's own row does not open anything.
+  entry->SetHiddenProfile(false);
+  element->Init(entry, true);
+  EXPECT_FALSE(element->profileButton->Interactable());
+  Frames(30);
+  Press(row.get());
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
+  element->Init(entry, false);
+  Frames(30);
+  Press(row.get());
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<ShortProfileScreen>() != nullptr; }));
+  EXPECT_EQ(element->UserId(), settings->Profile()->Id() + 41);
+  DestroyImmediate(row.get());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -36,6 +37,7 @@
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
 #include "services/analytics/play_game_stats.h"
+#include "social/avatar_loader.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -498,7 +500,9 @@ void DriftTestRace::EndRace() {
   DriftRace::EndRace();
   UIManager* ui = uiManager.get();
   auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
-  if (result) result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
+  if (!result) return;
+  result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
+  InitResultScreenAvatars(result);
 }
 
 std::function<void()> DriftTestRace::RestartAction() {
@@ -578,7 +582,19 @@ void DriftRace::OnRaceEndSuccess(wire::EventType eventType,
 void DriftRace::OpenResultScreen(wire::EventType eventType) {
   UIManager* ui = uiManager.get();
   auto* screen = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
-  if (screen) screen->Init(this, statistics_.get(), nullptr, eventType, RewardsScreen());
+  if (!screen) return;
+  screen->Init(this, statistics_.get(), nullptr, eventType, RewardsScreen());
+  InitResultScreenAvatars(screen);
+}
+
+void DriftRace::InitResultScreenAvatars(DriftRaceResultScreenController* screen) {
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  if (!loader || !screen) return;
+  Ref<DriftRaceResultScreenController> target = screen;
+  loader->LoadAsync(statistics_.get(), {{this, [target](Ptr<Texture2D> picture) {
+                                           if (DriftRaceResultScreenController* s = target.get())
+                                             s->SetAvatars(picture, nullptr);
+                                         }}});
 }
 
 void DriftRace::SendDriftCompletedGameStatsEvent() {
@@ -660,6 +676,7 @@ void DriftTuningRace::EndRace() {
   auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
   if (!result) return;
   result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
+  InitResultScreenAvatars(result);
   result->EnableRestartBtn([race = Ref<DriftTuningRace>(this)] {
     if (DriftTuningRace* r = race.get()) r->RestartRace();
   });

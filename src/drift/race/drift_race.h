@@ -37,6 +37,7 @@ class DriftHud;
 class FullPlayerStatistics;
 class DriftManager;
 class DriftRaceEnvironment;
+class DriftRaceResultScreenController;
 class DriftRaceTimer;
 class DriftRaceTracker;
 class PlayerCar;
@@ -128,6 +129,9 @@ class DriftRace : public Race {
                                 const Ptr<wire::RaceResult>& result);
   // The result screen with the player's statistics alone and the rewards screen.
   void OpenResultScreen(wire::EventType eventType);
+  // Loads the racers' portraits for the result screen, each set on it when it arrives: the
+  // player's here, the opponent's too in a two-car race.
+  virtual void InitResultScreenAvatars(DriftRaceResultScreenController* screen);
   // The store's "drift_run_completed" statistics event, with the statistics' score.
   void SendDriftCompletedGameStatsEvent();
   // Makes the hidden rewards screen (disposing of an older one).

@@ -4,12 +4,14 @@
 #include "drift/tracking/drift_race_tracker.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/avatar_loader.h"
 #include "wire/Opponent.h"
 
 #include "car_scene/car_drift_race.h"
 #include "car_scene/car_factory.h"
 #include "core/log.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "player/player_cars.h"
@@ -140,8 +142,20 @@ void DriftTwoCarRace::ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& 
 void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {
   UIManager* ui = uiManager.get();
   auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
-  if (result)
-    result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType, RewardsScreen());
+  if (!result) return;
+  result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType, RewardsScreen());
+  InitResultScreenAvatars(result);
+}
+
+void DriftTwoCarRace::InitResultScreenAvatars(DriftRaceResultScreenController* screen) {
+  DriftRace::InitResultScreenAvatars(screen);
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  if (!loader || !screen) return;
+  Ref<DriftRaceResultScreenController> target = screen;
+  loader->LoadAsync(opponentStatistics_.get(), {{this, [target](Ptr<Texture2D> picture) {
+                                                   if (auto* s = target.get())
+                                                     s->SetAvatars(nullptr, picture);
+                                                 }}});
 }
 
 void DriftTwoCarRace::ClearRaceScene(Callback<> continuation) {

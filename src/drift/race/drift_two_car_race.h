@@ -43,6 +43,7 @@ class DriftTwoCarRace : public DriftRace {
   void StopOpponentRaceCar();
   // The result screen with the opponent's statistics beside the player's.
   void OpenResultScreen(wire::EventType eventType);
+  void InitResultScreenAvatars(DriftRaceResultScreenController* screen) override;
   // The server's result of a real-time race onto both racers' statistics: draw, winner,
   // awards, the next bet's fee, both total scores (an opponent without a run did not finish)
   // and the league ratings.

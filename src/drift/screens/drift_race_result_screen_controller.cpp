@@ -1,15 +1,22 @@
 #include "drift/screens/drift_race_result_screen_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "drift/drift_realtime_managers.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,13 +27,17 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "wire/DriftReplayRaceData.h"
 
 REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIELD(teamName),
         FIELD(playerName), FIELD(failTime), FIELD(newRecord), FIELD(engineProblem),
-        FIELD(lockedProfile), FIELD(timeContainer), OPTIONAL(leagueRoot), OPTIONAL(leagueRating),
-        FIELD(rankCountDuration));
+        FIELD(lockedProfile), FIELD(timeContainer), OPTIONAL(carRank), OPTIONAL(carClass),
+        OPTIONAL(vipFrame), OPTIONAL(country), OPTIONAL(avatar), OPTIONAL(leagueRoot),
+        OPTIONAL(leagueRating), FIELD(rankCountDuration));
 REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
         FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), OPTIONAL(likeCnt),
         METHOD(OnLikePressed));
@@ -65,21 +76,61 @@ void DriftRaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatis
   SetText(playerName.get(), stats.PlayerName);
   SetText(teamName.get(),
           stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
-  std::string car = stats.VisualCarName();
-  // Statistics made without the player's car name the current one.
-  if (car.empty() && !stats.PlayerCar && settings && settings->Profile() &&
-      settings->Profile()->PlayerCars)
-    if (Ptr<::PlayerCar> current = settings->Profile()->PlayerCars->CurrentCar())
-      car = current->VisualName();
-  SetText(carName.get(), car);
-  SetText(score.get(), Number(stats.Time));
+  ShowCar(stats);
+  SetText(score.get(), "\u00AC" + Number(stats.Time));
   SetActive(lockedProfile.get(), stats.HiddenProfile && !stats.HasSpecialAppearance());
+  ShowCountry(stats);
+  SetActive(vipFrame.get(), !stats.HiddenProfile && stats.VipFrameActive);
   SetActive(timeContainer.get(), false);
   SetActive(engineProblem.get(), false);
   SetActive(leagueRoot.get(), false);
   if (eventType == wire::EventType::DRIFT_REALTIME)
     StartRoutine(
         LeagueRatingAfterASecond(Ref<FullStatistics>(const_cast<FullStatistics*>(&stats))));
+}
+
+void DriftRaceResultPlayerInfo::ShowCar(const FullStatistics& stats) {
+  Ptr<::PlayerCar> car = stats.PlayerCar;
+  std::string name = stats.VisualCarName();
+  // Statistics made without the player's car name the current one.
+  if (!car && settings && settings->Profile() && settings->Profile()->PlayerCars) {
+    car = settings->Profile()->PlayerCars->CurrentCar();
+    if (name.empty() && car) name = car->VisualName();
+  }
+  SetText(carName.get(), name);
+  if (UiText* rank = carRank.get()) {
+    rank->GameObject()->SetActive(car != nullptr);
+    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
+  }
+  if (SceneObject* badge = carClass.get()) {
+    badge->SetActive(car != nullptr);
+    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  }
+  // Rare cars carry the configuration's own colour on their name.
+  UiText* label = carName.get();
+  if (!label || !car || !settings || !settings->Config()) return;
+  Ptr<Cars::Car> stock = car->StockCar();
+  const glm::vec4 c = settings->Config()->GetCarNameColor(
+      car->CarId(), stock && stock->TuningAtelier().has_value());
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+  };
+  label->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
+}
+
+void DriftRaceResultPlayerInfo::ShowCountry(const FullStatistics& stats) {
+  UiPicture* flag = country.get();
+  if (!flag) return;
+  Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
+  Ptr<UiSprite> sprite = !stats.HiddenProfile && !stats.CountryIcon.empty() && sprites
+                             ? sprites->GetCountryIcon(stats.CountryIcon)
+                             : nullptr;
+  flag->GameObject()->SetActive(sprite != nullptr);
+  if (sprite) sprite->ApplyTo(flag);
+}
+
+void DriftRaceResultPlayerInfo::SetAvatar(const Ptr<Texture2D>& picture) {
+  if (picture && avatar) CarAssetManager::ShowThumbnail(avatar.get(), picture);
 }
 
 Routine DriftRaceResultPlayerInfo::LeagueRatingAfterASecond(Ref<FullStatistics> stats) {
@@ -172,6 +223,11 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
     p->SetScoreDeltaWithOpponent(std::abs(player.Time - opponent->Time));
 }
 
+void DriftRaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+  if (DriftRaceResultPlayerInfo* p = playerResultInfo.get()) p->SetAvatar(player);
+  if (DriftRaceResultPlayerInfo* o = opponentResultInfo.get()) o->SetAvatar(opponent);
+}
+
 // --- the screen ---
 
 namespace {
@@ -232,6 +288,11 @@ void DriftRaceResultScreenController::Init(Race* race, FullPlayerStatistics* pla
     SetActive(replayBtn.get(), hasReplay);
     SetActive(replayUnavaliableBtn.get(), !hasReplay);
   }
+}
+
+void DriftRaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,
+                                                 const Ptr<Texture2D>& opponent) {
+  if (DriftRaceResultMain* m = resultMain.get()) m->SetAvatars(player, opponent);
 }
 
 void DriftRaceResultScreenController::CloseThen(std::function<void()> then) {

@@ -22,7 +22,9 @@ class FullPlayerStatistics;
 class FullStatistics;
 class Settings;
 class ShortProfileManager;
+class Texture2D;
 class TickersManager;
+class UiPicture;
 class UiText;
 
 // One racer's panel.
@@ -33,6 +35,11 @@ class DriftRaceResultPlayerInfo : public Component {
   Inject<Settings> settings{this};
   Ref<UiText> score, carName, teamName, playerName, failTime, newRecord, engineProblem;
   Ref<SceneObject> lockedProfile, timeContainer;
+  // The car's rank and its class badge (a `ui/kit/class_badge`), the racer's flag, portrait and
+  // VIP frame; a layout may leave any of them out.
+  Ref<UiText> carRank;
+  Ref<SceneObject> carClass, vipFrame;
+  Ref<UiPicture> country, avatar;
   // A live race's league points, counted from before the race to after it.
   Ref<SceneObject> leagueRoot;  // optional
   Ref<UiText> leagueRating;     // optional
@@ -45,8 +52,12 @@ class DriftRaceResultPlayerInfo : public Component {
   void SetScoreImproved(float difference);
   void SetEngineProblem(const std::string& text);
   void SetScoreDeltaWithOpponent(float difference);
+  // A loaded portrait; none keeps the placeholder.
+  void SetAvatar(const Ptr<Texture2D>& picture);
 
  private:
+  void ShowCar(const FullStatistics& stats);
+  void ShowCountry(const FullStatistics& stats);
   [[nodiscard]] Routine CountLeagueRating(int from, int to);
   [[nodiscard]] Routine LeagueRatingAfterASecond(Ref<FullStatistics> stats);
 };
@@ -65,6 +76,8 @@ class DriftRaceResultMain : public Component {
   // car once, showing its likes, and a refused like hides the button.
   void SetLikeButton();
   void OnLikePressed();
+  // Each loaded portrait goes to its panel; either may be missing.
+  void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
   // A new record and its difference to the old one.
   static bool CheckNewRecord(const FullPlayerStatistics& stats, float& difference);
   bool Won() const { return won_; }
@@ -90,6 +103,8 @@ class DriftRaceResultScreenController : public ScreenController {
   // one, continuing runs the race's after-race step.
   void Init(Race* race, FullPlayerStatistics* playerStats, const FullStatistics* opponentStats,
             wire::EventType eventType, RaceRewardsScreenController* rewardsScreen = nullptr);
+  // The racers' portraits as they arrive; either may be missing.
+  void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
   void OnContinue();
   void EnableRestartBtn(std::function<void()> action);
   void EnableTuningBtn();

@@ -108,6 +108,8 @@ class DriftTutorialRace : public DriftRace {
   void EndRace() override;
   bool ShouldSkipApplicationPause() const override { return true; }
   std::function<void()> RestartAction() override;
+  // The stage ends on its own popup, without a result screen.
+  void InitResultScreenAvatars(DriftRaceResultScreenController*) override {}
 
   TutorialSequence CurrentStep() const { return currentStep_; }
   HudTutorial* Tutor() const { return hudTutorial_.get(); }

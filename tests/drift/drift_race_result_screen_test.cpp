@@ -1,0 +1,163 @@
+// The drift result's panels filled from the designed template: each racer's car band (class
+// badge, rank, the name in the configuration's colour), the score with its drift mark, the flag,
+// the VIP frame and the portraits as they arrive.
+#include "drift/screens/drift_race_result_screen_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_fixture.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "race/results/race_statistics.h"
+#include "ui/text/localization.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/Config.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+#include "wire/thrift_extensions.h"
+
+namespace {
+
+class DriftRaceResultScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/drift", root_ / "drift",
+                          std::filesystem::copy_options::recursive);
+    Ui();
+    settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 7, "hash"));
+    screenObject = Resources::LoadTemplate("drift/View-DriftRaceResultScreen")
+                       ->Instantiate(Ui().Canvas()->GameObject());
+    screen = screenObject->GetComponent<DriftRaceResultScreenController>();
+    ASSERT_NE(screen, nullptr);
+    cars = New<Cars>();
+    player = New<FullPlayerStatistics>();
+    player->PlayerName = "NightOwl";
+    player->Time = 1234;
+    player->Winner = true;
+    player->PlayerCar = Car(7, wire::CarClass::MODERN_SPORTS, 612);
+    player->CountryIcon = "country_3";
+    player->VipFrameActive = true;
+    opponent = New<FullStatistics>();
+    opponent->PlayerName = "Vex_77";
+    opponent->Time = 980;
+    opponent->PlayerCar = Car(9, wire::CarClass::STREET_RACER, 598);
+    opponent->CountryIcon = "country_5";
+    opponent->VipFrameActive = true;
+  }
+  void TearDown() override {
+    DestroyImmediate(screenObject.get());
+    UiScreensTest::TearDown();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  Ptr<PlayerCar> Car(int32_t id, wire::CarClass cls, int32_t rank) {
+    auto stock = New<wire::Car>();
+    stock->SetId(id);
+    stock->SetCls(cls);
+    stock->SetModel("Model " + std::to_string(id));
+    cars->AddCar(New<Cars::Car>(stock));
+    auto record = New<wire::PlayerCar>();
+    record->SetCarId(id);
+    auto car = New<PlayerCar>(record, cars);
+    car->SetCarRank(rank);
+    return car;
+  }
+  void Fill() {
+    screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::DRIFT_SEASON, nullptr);
+  }
+  static bool Active(SceneObject* o) { return o && o->ActiveSelf(); }
+  static bool Active(const Ref<UiText>& t) { return t && t->GameObject()->ActiveSelf(); }
+  static bool Active(const Ref<UiPicture>& p) { return p && p->GameObject()->ActiveSelf(); }
+
+  Ptr<Settings> settings;
+  Ptr<SceneObject> screenObject;
+  DriftRaceResultScreenController* screen = nullptr;
+  Ptr<Cars> cars;
+  Ptr<FullPlayerStatistics> player;
+  Ptr<FullStatistics> opponent;
+};
+
+TEST_F(DriftRaceResultScreenTest, EachPanelShowsItsCarsBandScoreFlagAndFrame) {
+  // The opponent's car is on the configuration's stock list: its name takes the rare colour.
+  auto config = wire::Clone(settings->Config()->GetThriftData());
+  config->SetInStockCars(New<List<int32_t>>(std::initializer_list<int32_t>{9}));
+  settings->Config()->Update(config);
+  Fill();
+  DriftRaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  DriftRaceResultPlayerInfo* them = screen->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(me && them && me->carRank && me->carClass && me->country && me->vipFrame);
+  EXPECT_EQ(me->score->Text(), "\u00AC1234");
+  EXPECT_EQ(them->score->Text(), "\u00AC980");
+  EXPECT_EQ(me->carName->Text(), "Model 7");
+  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_EQ(them->carRank->Text(), "<sprite name=\"gear\">598");
+  ASSERT_TRUE(Active(me->carClass.get()) && Active(them->carClass.get()));
+  EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
+  EXPECT_EQ(me->carName->Color(), UiColor(0xFFFFFFFF));
+  EXPECT_EQ(them->carName->Color(), UiColor(0xF78F00FF));
+  EXPECT_TRUE(Active(me->country));
+  EXPECT_FALSE(me->country->Picture().empty());
+  EXPECT_TRUE(Active(me->vipFrame.get()) && Active(them->vipFrame.get()));
+  EXPECT_FALSE(Active(me->lockedProfile.get()));
+
+  // A hidden profile shows the lock, and neither its flag nor its frame; a racer without a
+  // frame shows none; an opponent's run without a score reads as not available.
+  opponent->HiddenProfile = true;
+  opponent->DNF = true;
+  player->VipFrameActive = false;
+  player->CountryIcon.clear();
+  Fill();
+  EXPECT_TRUE(Active(them->lockedProfile.get()));
+  EXPECT_FALSE(Active(them->country));
+  EXPECT_FALSE(Active(them->vipFrame.get()));
+  EXPECT_EQ(them->score->Text(), Localize("labelNA"));
+  EXPECT_FALSE(Active(me->vipFrame.get()));
+  EXPECT_FALSE(Active(me->country));
+
+  // Without a car of their own the statistics show no rank or badge.
+  opponent->PlayerCar = nullptr;
+  Fill();
+  EXPECT_FALSE(Active(them->carRank));
+  EXPECT_FALSE(Active(them->carClass.get()));
+}
+
+TEST_F(DriftRaceResultScreenTest, EachPortraitThatArrivesGoesToItsOwnPanel) {
+  Fill();
+  DriftRaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  DriftRaceResultPlayerInfo* them = screen->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(me->avatar && them->avatar);
+  EXPECT_EQ(me->avatar->Picture(), "account");
+  EXPECT_EQ(them->avatar->Picture(), "account");
+  auto portrait = New<Texture2D>(4, 4);
+  portrait->SetPixels32(std::vector<Color32>(16, Color32{220, 180, 40, 255}));
+  portrait->Apply(false, false);
+  screen->SetAvatars(nullptr, portrait);
+  const std::string theirs = them->avatar->Picture();
+  EXPECT_NE(theirs, "account");
+  EXPECT_EQ(me->avatar->Picture(), "account");
+  screen->SetAvatars(portrait, nullptr);
+  EXPECT_NE(me->avatar->Picture(), "account");
+  EXPECT_EQ(them->avatar->Picture(), theirs);
+}
+
+}  // namespace
