@@ -15,6 +15,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "shop/premium/product_list_popup_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/ticker.h"
@@ -122,6 +123,30 @@ TEST_F(NotEnoughScreensTest, TheShopButtonOpensTheShopAndLeavingItAnswersOnce) {
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<NotEnoughFundsScreen>() == nullptr; }));
   EXPECT_EQ(cancel, 1);
   EXPECT_EQ(shop, 1);
+}
+
+TEST_F(NotEnoughScreensTest, TheShopButtonBringsAShopUnderOtherScreensForward) {
+  // The VIP time list opened from the shop: the shop is on the stack, hidden beneath it.
+  Ui().Open<ShopScrollMainScreen>();
+  ShopScrollMainScreen* shopScreen = Shown<ShopScrollMainScreen>();
+  ASSERT_TRUE(shopScreen);
+  Ui().Open<ProductListPopupScreen>();
+  ASSERT_TRUE(Shown<ProductListPopupScreen>());
+  ASSERT_FALSE(shopScreen->Shown());
+  int shop = 0, cancel = 0;
+  Ui().Open<NotEnoughPremiumScreen>()->Init(120, Count(shop), Count(cancel), false);
+  NotEnoughPremiumScreen* popup = Shown<NotEnoughPremiumScreen>();
+  ASSERT_TRUE(popup);
+  Click(popup->_shopButton->GameObject());
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<ProductListPopupScreen>() == nullptr; }));
+  EXPECT_TRUE(Until([shopScreen] { return shopScreen->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen(), shopScreen);
+  EXPECT_EQ(shop, 0);
+  EXPECT_EQ(cancel, 0);
+  Escape();
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<ShopScrollMainScreen>() == nullptr; }));
+  EXPECT_EQ(shop, 1);
+  EXPECT_EQ(cancel, 0);
 }
 
 TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce) {

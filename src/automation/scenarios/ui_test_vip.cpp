@@ -165,10 +165,12 @@ Routine UITestVip::PurchaseVipStatusForGoldNotEnoughPremium() {
   co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
   co_await Press("Screen-NotEnoughPremium/Panel/Shop");
   co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
-  // The shop stays open beneath the club.
-  co_await WaitFor(New<Predicate>("ShopIsOpen", [] {
-    return DependencyInjector::Resolve<UIManager>()->GetScreen<ShopScrollMainScreen>() != nullptr;
-  }));
+  // The shop the club was opened from comes forward: the club and its list close.
+  co_await WaitScreenDisappeared<VipInfoScreen>();
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  Check(DependencyInjector::Resolve<UIManager>()->ActiveScreen() ==
+            DependencyInjector::Resolve<UIManager>()->GetScreen<ShopScrollMainScreen>(),
+        "the shop is the screen on top");
 }
 
 Routine UITestVip::LevelUpPopupOnLobby() {

@@ -74,6 +74,25 @@ void NoEnoughCurrency::OnAdPressed() {
                                 offer);
 }
 
+namespace {
+// Closes the screens above `target` from the top down, one after the other, then fires `done`.
+// Each close shows the screen below it, so the last one brings `target` forward. At most one
+// close per stack place: a screen that opens another as it closes cannot keep this going.
+void CloseScreensAbove(Ref<UIManager> ui, Ref<ScreenController> target, size_t closesLeft,
+                       Callback<> done) {
+  UIManager* manager = ui.get();
+  ScreenController* shop = target.get();
+  ScreenController* top = manager ? manager->ActiveScreen() : nullptr;
+  if (!shop || !top || top == shop || closesLeft == 0) {
+    done.Fire();
+    return;
+  }
+  top->CloseScreen({{shop, [ui, target, closesLeft, done] {
+                       CloseScreensAbove(ui, target, closesLeft - 1, done);
+                     }}});
+}
+}  // namespace
+
 void NoEnoughCurrency::OnShopPressed() {
   if (answered_) return;
   answered_ = true;
@@ -90,8 +109,17 @@ void NoEnoughCurrency::OnShopPressed() {
                     cancel.Fire();
                     return;
                   }
-                  if (!category.empty()) screen->RequestOpenCategory(category);
-                  screen->OnClosed += {screen, [shop] { shop.Fire(); }};
+                  // A shop under other screens (the VIP club opened from its bar) is hidden:
+                  // the screens above it close so that the player sees it again.
+                  Ref<ScreenController> target = screen;
+                  CloseScreensAbove(ui, target, ui->Screens().size(),
+                                    {{screen, [target, shop, category] {
+                                        auto* open =
+                                            dynamic_cast<ShopScrollMainScreen*>(target.get());
+                                        if (!open) return;
+                                        if (!category.empty()) open->RequestOpenCategory(category);
+                                        open->OnClosed += {open, [shop] { shop.Fire(); }};
+                                      }}});
                 }}});
 }
 
