@@ -4,6 +4,7 @@
 
 #include "engine/runtime/format.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
 #include "wire/ClaimGiftRequest.h"
@@ -90,6 +91,41 @@ TEST_F(GiftsManagerTest, ClaimsSendOnlyForReadyGiftsAndAnswerNullOnFailure) {
   response->SetAwardResult(New<wire::PrizeAwardResult>());
   client_->Answer(response);
   EXPECT_EQ(answers_.back(), response);  // no box in it: answered at once
+}
+
+// The analytics events the claim reports.
+class EarnRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> earned;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "earn_virtual_currency") earned.push_back(attributes);
+  }
+};
+
+TEST_F(GiftsManagerTest, AClaimedBoxReportsWhatTheGiftGaveNotTheProfilesChange) {
+  auto recorder = New<EarnRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  Gift(wire::GiftType::PRO_PRIZE_BOX, 0);
+  gifts_->ClaimFreePrizeBox(PrizeBoxType::PRO, Answer());
+  // The gift's box came with 40 funds and 3 gold; the answer carries no profile.
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(40);
+  prize->SetPremiumFunds(3);
+  auto box = New<wire::PrizePrizeBox>();
+  box->SetType(PrizeBoxType::PRO);
+  prize->SetPrizeBoxes(New<List<Ptr<wire::PrizePrizeBox>>>());
+  prize->PrizeBoxes()->Add(box);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  auto response = New<wire::ClaimGiftResponse>();
+  response->SetAwardResult(award);
+  client_->Answer(response);
+  ASSERT_EQ(recorder->earned.size(), 2u);
+  EXPECT_EQ(recorder->earned[0]["currency_name"], "premium_funds");
+  EXPECT_EQ(recorder->earned[0]["item_value"], 3);
+  EXPECT_EQ(recorder->earned[1]["currency_name"], "funds");
+  EXPECT_EQ(recorder->earned[1]["item_value"], 40);
+  EXPECT_EQ(recorder->earned[1]["item_group"], "gift");
 }
 
 }  // namespace

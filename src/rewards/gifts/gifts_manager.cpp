@@ -95,12 +95,11 @@ void GiftsManager::ClaimFreePrizeBox(wire::PrizeBoxType type,
             callback.Fire(response);
             return;
           }
+          // What the gift itself gave, beside the balance it was claimed from.
           if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>()) {
-            const auto& after = response->Profile();
             nlohmann::json balance = {{"funds", fundsBefore}, {"premium_funds", premiumBefore}};
-            analytics->TrackEarnVirtualCurrency(
-                "gift", "gift", after ? after->Funds() - fundsBefore : 0,
-                after ? after->PremiumFunds() - premiumBefore : 0, balance);
+            analytics->TrackEarnVirtualCurrency("gift", "gift", prize->Funds(),
+                                                prize->PremiumFunds(), balance);
           }
           PrepareAndSendGiftsNotifications();
           prizeBoxManager->OpenFirstClosedPrizeBox(
