@@ -52,14 +52,19 @@
 #include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/LoginRequest.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeagueIWantMyPrizeResponse.h"
 #include "wire/SimpleRealtimeBetResponse.h"
 #include "wire/SimpleRealtimeRaceEndRequest.h"
 #include "wire/SimpleRealtimeSearchOpponentRequest.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Tuple4Q.h"
 
 extern char** environ;
@@ -206,8 +211,38 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("bank", status->Bank() ? status->Bank()->Cash() : 0);
   }
 
+  // The drag mode's status: the personal league it reports as active or as completed.
+  Ptr<wire::RealtimeLeague> League(DragRealtimeGameManager& game, bool completed) {
+    Ptr<wire::SimpleRealtimeStatusResponse> status;
+    bool failed = false;
+    game.SendRealtimeStatusRequest(
+        {{pacer_, [&](Ptr<wire::SimpleRealtimeStatusResponse> r) { status = r; }}},
+        {{pacer_, [&] { failed = true; }}});
+    EXPECT_TRUE(During(20, [&] { return failed || status != nullptr; }));
+    if (!status) return nullptr;
+    return completed ? status->CompletedLeague() : status->ActiveLeague();
+  }
+
+  // The prize of the league the race completed, claimed as the league's own operation does.
+  void ClaimLeague(DragRealtimeGameManager& game) {
+    Ptr<wire::RealtimeLeague> league = League(game, true);
+    ASSERT_TRUE(league && league->HasId());
+    Note("league_place", league->Place());
+    Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> answer;
+    game.SendTakeLeaguePrizesRequest(
+        league->Id(),
+        {{pacer_, [&](Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> r) { answer = r; }}});
+    ASSERT_TRUE(During(20, [&] { return answer != nullptr; }));
+    ASSERT_TRUE(answer->Prize() && answer->Prize()->CollectedPrize());
+    Note("league_prize", answer->Prize()->CollectedPrize()->Funds());
+    Note("league_profile", answer->Profile() ? 1 : 0);
+  }
+
   void RaceDrag() {
     auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+    Ptr<wire::RealtimeLeague> active = League(*game, false);
+    ASSERT_TRUE(active && active->HasId());
+    EXPECT_FALSE(active->HasScore());
     Find(*DependencyInjector::Resolve<DragSearchOpponentManager>());
     if (HasFatalFailure()) return;
     ASSERT_FALSE(game->BotRace);
@@ -240,6 +275,13 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     // once it has its own result, which may come first).
     Note("opponent_gone", goneAtFinish ? 1 : 0);
     Note("ghost_m", static_cast<int>(ghostFurthest));
+    const FullPlayerStatistics& own = *race->PlayerStatistics;
+    Note("league_active", own.HasActiveRTMLeague ? 1 : 0);
+    Note("league_before", own.RTMLeagueRatingBefore);
+    Note("league_after", own.RTMLeagueRatingAfter);
+    Note("league_completed", own.HasCompletedRTMLeague ? 1 : 0);
+    ClaimLeague(*game);
+    if (HasFatalFailure()) return;
     Note("done", 1);
   }
 
@@ -442,6 +484,21 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
 
 // Both see one match and one result: the winner of one is the loser of the other, and each
 // shows the other's run as the other ran it.
+// The test server's league is one race long: the race completed it with the points of its
+// outcome (a win 30, a draw 20, a loss 10), which reach the upper division (20 and more) or not,
+// and the claim paid that division's prize (1000 or 300) with the changed profile.
+void ExpectLeagueCompleted(const Report& r) {
+  const bool win = r.at("winner") == "1";
+  const bool draw = !win && r.at("own_ms") == r.at("opponent_ms");
+  EXPECT_EQ(r.at("league_active"), "1");
+  EXPECT_EQ(r.at("league_before"), "0");
+  EXPECT_EQ(r.at("league_after"), win ? "30" : draw ? "20" : "10");
+  EXPECT_EQ(r.at("league_completed"), "1");
+  EXPECT_EQ(r.at("league_place"), win || draw ? "1" : "0");
+  EXPECT_EQ(r.at("league_prize"), win || draw ? "1000" : "300");
+  EXPECT_EQ(r.at("league_profile"), "1");
+}
+
 void ExpectOneDragResult(const Report& a, const Report& b) {
   ASSERT_EQ(a.count("done") + b.count("done"), 2u);
   EXPECT_EQ(a.at("token"), b.at("token"));
@@ -460,6 +517,8 @@ void ExpectOneDragResult(const Report& a, const Report& b) {
   // Each saw the other's car go down the strip.
   EXPECT_GT(std::stoi(a.at("ghost_m")), 100);
   EXPECT_GT(std::stoi(b.at("ghost_m")), 100);
+  ExpectLeagueCompleted(a);
+  ExpectLeagueCompleted(b);
 }
 
 TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResult) {
@@ -510,6 +569,7 @@ TEST_F(RealtimeMatchProcessesTest, AClientKilledInMidRaceLeavesTheOtherToFinishA
   const Report report = a.Report();
   EXPECT_EQ(report.at("opponent_gone"), "1");
   EXPECT_EQ(report.at("winner"), "1");
+  ExpectLeagueCompleted(report);
 }
 
 // The server's drift start points are the track's own: the host on the scene's first start

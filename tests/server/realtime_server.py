@@ -8,7 +8,13 @@ which a client test holds them to). The bet exchange is one round: the host acts
 of an equal stake, or of a raise, starts the race; a fold ends the match. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
 run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result); the faster drag run (the higher drift score) wins, an equal
-one is a draw. A league prize is refused: the test server runs no leagues.
+one is a draw.
+
+Each mode runs one personal league, so short that one match completes it (`LEAGUE_RACES`): a
+result adds the run's points to the player's league score (`LEAGUE_POINTS`) and says when that
+completed the league. The status answer carries the league as active, or as completed once it
+is; its prize (the division the score reached) is given once to a claim of that league's id,
+and a claim of another league, of one not yet completed or of one already paid is refused.
 
 The master server speaks the datagrams of the game's master protocol: "STVM", type 1 and a token
 asks for an introduction for a direct connection; a bare token asks for the relay; the answer
@@ -54,6 +60,7 @@ RECORD_NAMES = {
 }
 
 TECHNICAL_ERROR = 1
+INVALID_EVENT_STATE = 10
 OPPONENT_NOT_EXISTS = 37
 # Bet request types and states, as the interface files number them.
 BET_STATUS, BET_CALL, BET_RAISE_CASH, BET_FOLD, BET_RAISE_GOLD = range(5)
@@ -73,6 +80,14 @@ BET_TURN_SECONDS = 15
 # asks for it.
 RESULT_WAIT = {"drag": 20, "drift": 20}
 OPPONENT_CAR = 1  # the catalogue car the opponent is shown in
+# The league of each mode: its id, its name as a server-localized text, and its divisions as
+# (lowest score, name, funds prize), lowest first.
+LEAGUE_IDS = {"drag": "league-drag-1", "drift": "league-drift-1"}
+LEAGUE_NAMES = {"drag": "leagueDrag,,Sprint League", "drift": "leagueDrift,,Slide League"}
+LEAGUE_PLACES = [(0, "divisionRookie,,Rookie", 300), (20, "divisionPro,,Pro", 1000)]
+LEAGUE_POINTS = {"win": 30, "draw": 20, "lose": 10}
+LEAGUE_RACES = 1
+LEAGUE_SECONDS = 86400
 TOKEN_BYTES = 12
 
 MAGIC = b"STVM"
@@ -101,6 +116,7 @@ class Match:
         self.started = set()
         self.ends = {}                # player -> (race details record, connection lost, time)
         self.decided = {}             # player -> (win, draw, given without the other's run)
+        self.league = {}              # player -> the league fields of the player's result
         self.stake = {host: ENTRY_FEE, guest: ENTRY_FEE}
         self.turn = host
         self.acted = set()
@@ -118,8 +134,52 @@ class RealtimeOperations:
     def matches(self):
         st = self.state
         if not hasattr(st, "realtime"):
-            st.realtime = {"waiting": {}, "matches": {}, "current": {}}
+            st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {},
+                           "league_start": int(time.time()) - 3600}
         return st.realtime
+
+    def standing(self, kind, user):
+        """The player's place in the league of `kind`: score, races run, whether it was paid."""
+        return self.matches()["leagues"].setdefault((kind, user),
+                                                    {"score": 0, "races": 0, "paid": False})
+
+    @staticmethod
+    def division(score):
+        """The index of the highest division whose lowest score `score` reaches."""
+        return max(i for i, place in enumerate(LEAGUE_PLACES) if score >= place[0])
+
+    def league_record(self, kind, user):
+        """The league of `kind` as `user` stands in it; score and place only once raced."""
+        r = self.server_.records
+        st = self.standing(kind, user)
+        starts = self.matches()["league_start"]
+
+        def text(value):
+            return r.make("Variant", value_string=value)
+        places = [r.make("RealtimeLeaguePlace", score=low, localizedName=text(name),
+                         prize=r.make("Prize", funds=funds), members=1)
+                  for low, name, funds in LEAGUE_PLACES]
+        fields = dict(id=LEAGUE_IDS[kind], localizedName=text(LEAGUE_NAMES[kind]), places=places,
+                      participants=2,
+                      activeInterval=r.make("UnixTimeInterval", starts=starts,
+                                            ends=starts + LEAGUE_SECONDS))
+        if st["races"]:
+            fields.update(score=st["score"], place=self.division(st["score"]))
+        return r.make("RealtimeLeague", **fields)
+
+    def league_result(self, kind, user, win, draw):
+        """The league fields of a result: the score before and after the run, and whether the
+        run completed the league. Counted once per match, when the result is first given."""
+        st = self.standing(kind, user)
+        before = st["score"]
+        fields = {}
+        if st["races"] < LEAGUE_RACES:
+            st["score"] += LEAGUE_POINTS["draw" if draw else "win" if win else "lose"]
+            st["races"] += 1
+            if st["races"] == LEAGUE_RACES:
+                fields["leagueCompleted"] = True
+        fields.update(leagueScoreBefore=before, leagueScoreNow=st["score"])
+        return fields
 
     def match_of(self, kind, token):
         """The match `token` of the session's player in mode `kind`, or None."""
@@ -198,7 +258,7 @@ class RealtimeOperations:
             m.started.add(self.session["user"])
         return r.make(name + "Response", repairCost=0, maintenanceCost=0)
 
-    def status(self, kind, name):
+    def status(self, kind, name, req=None):
         refused = self.require_session(name)
         if refused:
             return refused
@@ -206,14 +266,22 @@ class RealtimeOperations:
         with self.state.lock:
             online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
         fee = r.make("RealtimeBet", cash=ENTRY_FEE, gold=0)
+        with self.state.lock:
+            user = self.session["user"]
+            league = self.league_record(kind, user)
+            done = self.standing(kind, user)["races"] >= LEAGUE_RACES
+        leagues = {"completedLeague" if done else "activeLeague": league}
         if kind == "drag":
             return r.make(name + "Response", playersOnline=online, distance=DISTANCE_1_4,
                           distances=[DISTANCE_1_4], fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
-                          betBankCashFeePercent=10, betBankGoldFeePercent=10)
+                          betBankCashFeePercent=10, betBankGoldFeePercent=10, **leagues)
+        # The drift answer carries its leagues in the drift event's record.
+        event = r.make("DriftRealtime", eventId=getattr(req, "eventId", None), entryFee=fee,
+                       playersOnline=online, **leagues)
         return r.make(name + "Response", playersOnline=online, fundsAward=2 * ENTRY_FEE,
                       betEntryFee=fee, betBankCashFeePercent=10, betBankGoldFeePercent=10,
                       raceTrack=DRIFT_TRACK, raceTime=DRIFT_RACE_SECONDS,
-                      startPoint=DRIFT_POINTS["DockDay"]["host"]["id"])
+                      startPoint=DRIFT_POINTS["DockDay"]["host"]["id"], driftRealtime=event)
 
     def bet_status(self, m, user):
         r = self.server_.records
@@ -299,10 +367,13 @@ class RealtimeOperations:
             else:
                 win, draw = self.decide(kind, own, theirs)
                 opponent_lost = theirs is None
+            if user not in m.league:
+                m.league[user] = self.league_result(kind, user, win, draw)
             m.decided[user] = (win, draw, opponent_lost)
             fields = dict(win=win, draw=draw, raceDetails=own, opponentRaceDetails=theirs,
-                          opponentLost=opponent_lost, leagueScoreBefore=0, leagueScoreNow=0,
-                          eventType=EVENT_REALTIME_BET if kind == "drag" else EVENT_DRIFT_REALTIME)
+                          opponentLost=opponent_lost,
+                          eventType=EVENT_REALTIME_BET if kind == "drag" else EVENT_DRIFT_REALTIME,
+                          **m.league[user])
             result = r.make("SimpleRealtimeResult" if kind == "drag" else "DriftRealtimeResult",
                             **fields)
             return r.make(name + "Response", result=result)
@@ -324,11 +395,28 @@ class RealtimeOperations:
         return a > b, a == b
 
     def league_prize(self, name, req):
+        """The prize of the completed league `req.leagueId`, once: funds into the wallet. The
+        league is named by its id, whichever of the two operations asks."""
         refused = self.require_session(name)
         if refused:
             return refused
-        return self.server_.records.make("RealtimeLeagueIWantMyPrizeResponse",
-                                         error=TECHNICAL_ERROR)
+        r = self.server_.records
+        user = self.session["user"]
+        kind = next((k for k, i in LEAGUE_IDS.items() if i == req.leagueId), None)
+        with self.state.lock:
+            st = self.standing(kind, user) if kind else None
+            if st is None or st["races"] < LEAGUE_RACES or st["paid"]:
+                return r.make("RealtimeLeagueIWantMyPrizeResponse", error=INVALID_EVENT_STATE)
+            st["paid"] = True
+            funds = LEAGUE_PLACES[self.division(st["score"])][2]
+            wallet = self.state.users.setdefault(user, {}).setdefault("wallet", {})
+            wallet["funds"] = wallet.get("funds", 0) + funds
+            user_record = self.state.users[user]
+            user_record["edits"] = user_record.get("edits", 0) + 1
+            prize = r.make("Prize", funds=funds)
+            return r.make("RealtimeLeagueIWantMyPrizeResponse", profile=self.profile_of(user),
+                          prize=r.make("PrizeAwardResult", fullPrize=prize,
+                                       collectedPrize=r.make("Prize", funds=funds)))
 
     def on_SimpleRealtimeSearchOpponent(self, req):
         return self.search("drag", "SimpleRealtimeSearchOpponent")
@@ -352,7 +440,7 @@ class RealtimeOperations:
         return self.status("drag", "SimpleRealtimeStatus")
 
     def on_DriftRealtimeStatus(self, req):
-        return self.status("drift", "DriftRealtimeStatus")
+        return self.status("drift", "DriftRealtimeStatus", req)
 
     def on_SimpleRealtimeBet(self, req):
         return self.bet("drag", "SimpleRealtimeBet", req)
