@@ -146,4 +146,20 @@ TEST_F(EventCarIntroResultTest, MissingFiguresShowDashesAndHiddenIcons) {
   }
 }
 
+TEST_F(EventCarIntroResultTest, KeysReachTheStandingsAndContinue) {
+  Profile()->CarIntroStats = Stats();
+  Profile()->CrossSessionData->SetCarIntroFinalStatsShownId(0);
+  auto* screen = Ui().Open<EventCarIntroResultScreen>();
+  ASSERT_EQ(UntilShown<EventCarIntroResultScreen>(), screen);
+  // The focus starts on Continue; left goes to the standings.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(UntilShown<LeaderboardIntroScreen>(), nullptr);
+  Escape();
+  ASSERT_EQ(UntilShown<EventCarIntroResultScreen>(), screen);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventCarIntroResultScreen>(); }));
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+#include "automation/scenarios/ui_test_car_intro.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "events/car_intro/event_car_intro_result_screen.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_intro_screen.h"
+#include "lobby/lobby_screen.h"
+#include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/views/super_box_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/CarIntroStats.h"
+#include "wire/Coupon.h"
+#include "wire/EventAwardStats.h"
+#include "wire/Prize.h"
+#include "wire/WildCard.h"
+
+REFLECT(UITestCarIntro, UITest);
+UI_TEST_FIXTURE(UITestCarIntro)
+UI_SET_UP(UITestCarIntro, Init)
+UI_TEST(UITestCarIntro, EndedEventShowsItsResultOnce)
+
+namespace {
+
+// What the server sends once a car introduction has ended: the player's figures, what the
+// event paid and a special prize of one wild card for his top-five place.
+Ptr<wire::CarIntroStats> EndedEventStats(const Settings& settings) {
+  auto stats = New<wire::CarIntroStats>();
+  stats->SetEventId(4242);
+  stats->SetRank(4);
+  stats->SetBestRaceTime(11482);
+  stats->SetCompletedRaces(14);
+  stats->SetAllRaces(15);
+  if (settings.Cars() && !settings.Cars()->All().empty())
+    stats->SetCarId(settings.Cars()->All().front()->Id());
+  auto awards = New<wire::EventAwardStats>();
+  awards->SetFunds(18500);
+  awards->SetBlueprints(6);
+  awards->SetWildCards(3);
+  auto coupons = New<Map<int32_t, int32_t>>();
+  (*coupons)[static_cast<int32_t>(wire::Coupon::CUSTOMIZATION)] = 2;
+  awards->SetCoupons(coupons);
+  stats->SetEventAwardStats(awards);
+  auto prize = New<wire::Prize>();
+  auto cards = New<List<Ptr<wire::WildCard>>>();
+  auto card = New<wire::WildCard>();
+  card->SetAmount(1);
+  cards->Add(card);
+  prize->SetWildCards(cards);
+  stats->SetSpecialPrize(prize);
+  return stats;
+}
+
+}  // namespace
+
+Routine UITestCarIntro::Init() {
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  co_return;
+}
+
+Routine UITestCarIntro::EndedEventShowsItsResultOnce() {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings->Profile();
+  profile->CarIntroStats = EndedEventStats(*settings);
+  // The result comes over the lobby as it opens.
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<EventCarIntroResultScreen>();
+  if (profile->CrossSessionData->CarIntroFinalStatsShownId() != 4242)
+    Fail("the result did not record its event as shown");
+  co_await Seconds{1};
+  co_await Press("Footer/Button-Leaderboard");
+  co_await WaitScreenAppeared<LeaderboardIntroScreen>();
+  co_await Seconds{1};
+  co_await PressBack();
+  co_await WaitScreenAppeared<EventCarIntroResultScreen>();
+  co_await Press("Footer/Button-Continue");
+  co_await WaitScreenAppeared<SuperBoxController>();
+  co_await Seconds{1};
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+
+  // The next visit shows neither the result nor the prize again.
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  co_await Seconds{2};
+  if (uiManager->DoesScreenExist<EventCarIntroResultScreen>() ||
+      uiManager->DoesScreenExist<SuperBoxController>())
+    Fail("the ended event was shown a second time");
+}
