@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "platform/clipboard.h"
 
 REFLECT(ConsoleLogController, Component, FIELD(pauseLog), FIELD(unPauseLog), FIELD(layout),
         FIELD(textPref), FIELD(filter), FIELD(leftUpPosition), FIELD(leftBottomPosition),
@@ -110,7 +112,9 @@ void ConsoleLogController::ClearLog() {
 }
 
 void ConsoleLogController::CopyToClipBoard() {
-  // TODO(Clipboard): put CopyBuffer() on the system clipboard once the platform offers one.
+  std::string error;
+  if (!platform::SetClipboardText(buffer_, &error))
+    Log::Warning("The log was not copied: the clipboard is unavailable (" + error + ")");
 }
 
 void ConsoleLogController::ApplyFilter() {

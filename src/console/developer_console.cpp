@@ -1,17 +1,25 @@
 #include "console/developer_console.h"
 
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "ads/halcyra_ads_manager.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
 #include "console/console_log_controller.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "customization/car_customization_applier_editable.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
@@ -24,6 +32,7 @@
 #include "race/race.h"
 #include "services/video_offers_manager.h"
 #include "social/profile/profile_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Operation.h"
@@ -42,11 +51,25 @@ REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButt
         METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug),
         METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
+REFLECT(DeveloperConsoleBackKey, UiEventHandler);
+
+Ref<DeveloperConsole> DeveloperConsole::current_;
 
 namespace {
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
+}
+
+bool Inside(const SceneObject* object, const SceneObject* root) {
+  for (; object; object = object->Parent())
+    if (object == root) return true;
+  return false;
+}
+
+glm::vec2 CenterOf(SceneObject* object) {
+  UiRect* rect = object ? object->GetComponent<UiRect>() : nullptr;
+  return rect ? rect->WorldRect().Center() : glm::vec2{0};
 }
 
 }  // namespace
@@ -57,26 +80,40 @@ DeveloperConsole::~DeveloperConsole() = default;
 void DeveloperConsole::Toggle() {
 #if STREVO_DEVELOPMENT
   if (!Runtime::Current()) return;
-  auto ui = DependencyInjector::Resolve<UIManager>();
-  if (!ui || !ui->IsInitialized()) return;
-  if (auto* open = ui->GetScreen<DeveloperConsole>()) {
+  if (DeveloperConsole* open = Current()) {
     open->CloseConsole();
     return;
   }
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui || !ui->IsInitialized()) return;
   if (!Options::DeveloperConsoleEnabled()) return;
-  // Over everything else on the canvas, the tutorials' overlay and the alert included.
+  // Over everything else on the canvas, the tutorials' overlay and the alert included, and off
+  // the screens' stack, so that the screen below stays as it is.
   UiCanvas* canvas = ui->Canvas();
   SceneObject* parent = canvas ? canvas->GameObject() : nullptr;
   Ptr<Template> made = Resources::LoadTemplate(kTemplate);
   if (!parent || !made) return;
   Ptr<SceneObject> object = made->Instantiate(parent);
-  if (auto* console = object ? object->GetComponent<DeveloperConsole>() : nullptr)
-    ui->Open(console);
+  current_ = object ? object->GetComponent<DeveloperConsole>() : nullptr;
 #endif
+}
+
+DeveloperConsole* DeveloperConsole::Current() {
+  DeveloperConsole* console = current_.get();
+  return console && !console->IsDestroyed() ? console : nullptr;
+}
+
+bool DeveloperConsole::IsOpen() {
+  return Current() != nullptr;
+}
+
+void DeveloperConsole::SetOpen(bool open) {
+  if (IsOpen() != open) Toggle();
 }
 
 void DeveloperConsole::OnStart() {
 #if STREVO_DEVELOPMENT
+  SelectedItem = showButton;
   SetShown(showButton, true);
   SetShown(hideButton, false);
   SetShown(consoleWindow, false);
@@ -86,8 +123,14 @@ void DeveloperConsole::OnStart() {
   SetShown(pauseGame, !paused);
   SetShown(unPauseGame, paused);
   HideLog();
-  if (!Options::DeveloperConsoleEnabled()) CloseConsole();
+  if (Options::DeveloperConsoleEnabled()) {
+    StartRoutine(PaintUpdate());
+  } else {
+    CloseConsole();
+  }
   if (_serverSelection) _serverSelection->Init();
+  // The keys move in the console from now on, not in the screens below it.
+  Select(showButton.get());
 #else
   CloseConsole();
 #endif
@@ -100,7 +143,8 @@ void DeveloperConsole::OpenConsole() {
 
 void DeveloperConsole::CloseConsole() {
   HideAll();
-  CloseScreenImmediate();
+  if (UiEventSystem* events = UiEventSystem::Current()) events->ReleaseBack(GameObject());
+  Destroy(GameObject());
 }
 
 void DeveloperConsole::HideAll() {
@@ -131,6 +175,8 @@ void DeveloperConsole::ShowConsole() {
   SetShown(showButton, false);
   SetShown(hideButton, true);
   SetShown(consoleWindow, true);
+  // The keys go on at the first command.
+  Select(pauseGame && pauseGame->ActiveSelf() ? pauseGame.get() : unPauseGame.get());
 }
 
 void DeveloperConsole::HideConsole() {
@@ -138,19 +184,32 @@ void DeveloperConsole::HideConsole() {
   SetShown(hideButton, false);
   SetShown(consoleWindow, false);
   HideLog();
+  Select(showButton.get());
+}
+
+void DeveloperConsole::Swap(const Ref<SceneObject>& hidden, const Ref<SceneObject>& shown) {
+  CanvasInputModule* module = uiManager->InputModule();
+  const bool chosen = module && hidden && module->Selected() == hidden.get();
+  SetShown(hidden, false);
+  SetShown(shown, true);
+  // The button that takes the place of the chosen one keeps the keys.
+  if (chosen) Select(shown.get());
+}
+
+void DeveloperConsole::Select(SceneObject* control) {
+  CanvasInputModule* module = uiManager->InputModule();
+  if (module && control) module->SetSelected(control);
 }
 
 void DeveloperConsole::ShowLog() {
-  SetShown(showLogButton, false);
-  SetShown(hideLogButton, true);
+  Swap(showLogButton, hideLogButton);
   if (!logWindow) return;
   logWindow->GameObject()->SetActive(true);
   logWindow->UnPauseLog();
 }
 
 void DeveloperConsole::HideLog() {
-  SetShown(showLogButton, true);
-  SetShown(hideLogButton, false);
+  Swap(hideLogButton, showLogButton);
   if (!logWindow) return;
   logWindow->PauseLog();
   logWindow->GameObject()->SetActive(false);
@@ -174,15 +233,13 @@ void DeveloperConsole::LoadLobby() {
 
 void DeveloperConsole::PauseGame() {
   if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(0);
-  SetShown(pauseGame, false);
-  SetShown(unPauseGame, true);
+  Swap(pauseGame, unPauseGame);
   SetLastActionText("Game Paused");
 }
 
 void DeveloperConsole::UnPauseGame() {
   if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
-  SetShown(pauseGame, true);
-  SetShown(unPauseGame, false);
+  Swap(unPauseGame, pauseGame);
   SetLastActionText("Game Unpaused");
 }
 
@@ -216,8 +273,80 @@ void DeveloperConsole::LaunchAdDebbuger() {
 void DeveloperConsole::UpdateCarMaterial() {
   SetLastActionText(updateCarMaterials_ ? "Paint updating stopped" : "Paint updating");
   updateCarMaterials_ = !updateCarMaterials_;
-  // TODO(CustomizationApplierDevelopment): while updateCarMaterials_ is on, re-apply the editor
-  // materials of the garage's current car every frame through its development applier.
+}
+
+Routine DeveloperConsole::PaintUpdate() {
+  for (;;) {
+    if (updateCarMaterials_) {
+      auto* customization = environmentManager->GetGarageEnvironment<CustomizationEnvironment>();
+      CarGarageCustomization* car =
+          customization ? customization->CurrentCarCustomization() : nullptr;
+      auto* applier = car ? dynamic_cast<CarCustomizationApplierEditableDebug*>(
+                                car->CustomizationApplierEditable.get())
+                          : nullptr;
+      if (applier) applier->ReapplyEditorMaterials();
+    }
+    co_await NextFrame{};
+  }
+}
+
+void DeveloperConsole::Update() {
+  ScreenController::Update();
+  KeepKeysInside();
+}
+
+void DeveloperConsole::KeepKeysInside() {
+  CanvasInputModule* module = uiManager->InputModule();
+  if (!module) return;
+  SceneObject* root = GameObject();
+  std::vector<UiSelectable*> controls;
+  for (UiSelectable* s : root->GetComponentsInChildren<UiSelectable>())
+    if (s->GameObject()->ActiveInHierarchy()) controls.push_back(s);
+  // Each control's neighbours are the nearest of the console's own controls, so that an arrow
+  // never leaves it for the screens below.
+  auto inside = [root](SceneObject* o) { return Inside(o, root); };
+  for (UiSelectable* s : controls) s->explicit_navigation = false;
+  std::vector<std::array<UiSelectable*, 4>> found;
+  for (UiSelectable* s : controls)
+    found.push_back({s->FindNeighbour({0, 1}, inside), s->FindNeighbour({0, -1}, inside),
+                     s->FindNeighbour({-1, 0}, inside), s->FindNeighbour({1, 0}, inside)});
+  for (size_t i = 0; i < controls.size(); ++i) {
+    UiSelectable* s = controls[i];
+    auto object = [](UiSelectable* n) { return n ? n->GameObject() : nullptr; };
+    s->nav_up = object(found[i][0]);
+    s->nav_down = object(found[i][1]);
+    s->nav_left = object(found[i][2]);
+    s->nav_right = object(found[i][3]);
+    s->explicit_navigation = true;
+  }
+  SceneObject* selected = module->Selected();
+  const bool shown = selected && selected->ActiveInHierarchy();
+  UiEventSystem* events = module->EventSystem();
+  if (shown && Inside(selected, root)) {
+    hadFocus_ = true;
+    focusedAt_ = CenterOf(selected);
+    // The back key closes the console, unless one of its lists is open and takes it.
+    if (events && !events->BackTaker()) events->TakeBack(root);
+    return;
+  }
+  if (events) events->ReleaseBack(root);
+  // The chosen control was hidden (Pause gives way to Resume): the nearest one left takes over.
+  // A selection elsewhere was the player's choice and stays.
+  if (!hadFocus_ || shown) {
+    hadFocus_ = false;
+    return;
+  }
+  UiSelectable* nearest = nullptr;
+  float best = 0;
+  for (UiSelectable* s : controls) {
+    const glm::vec2 d = CenterOf(s->GameObject()) - focusedAt_;
+    const float distance = d.x * d.x + d.y * d.y;
+    if (!nearest || distance < best) {
+      nearest = s;
+      best = distance;
+    }
+  }
+  if (nearest) module->SetSelected(nearest->GameObject());
 }
 
 void DeveloperConsole::OpenLanguageSelect() {
@@ -258,13 +387,20 @@ void DeveloperConsole::OpenIOSSettings() {
 }
 
 void DeveloperConsole::EnableInGameAdDebug() {
-  SetShown(enableInGameAdDebugButton, false);
-  SetShown(disableInGameAdDebugButton, true);
+  Swap(enableInGameAdDebugButton, disableInGameAdDebugButton);
 }
 
 void DeveloperConsole::DisableInGameAdDebug() {
-  SetShown(enableInGameAdDebugButton, true);
-  SetShown(disableInGameAdDebugButton, false);
+  Swap(disableInGameAdDebugButton, enableInGameAdDebugButton);
+}
+
+bool DeveloperConsoleBackKey::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::Cancel;
+}
+
+void DeveloperConsoleBackKey::OnEvent(UiEventKind kind, UiPointer&) {
+  if (kind != UiEventKind::Cancel) return;
+  if (auto* console = GetComponent<DeveloperConsole>()) console->CloseConsole();
 }
 
 void DeveloperConsoleHotkey::Update() {

@@ -6,12 +6,22 @@
 // and chroma HUD, start the ad framework's debugger, toggle paint updates in the garage, open the
 // language selection, and send a test rewarded-video confirmation. The option
 // `DeveloperConsoleEnabled` must be on for the console to open; a release build never opens it.
-// Main thread only.
+// The profile's settings page switches the option and opens or closes the console to match.
+//
+// The console lies over the screens without joining their stack: the screen below stays shown
+// and takes clicks outside the console's panels. Keys stay inside the console while it has the
+// selection: it takes the selection when it opens, arrows move only among its own controls, the
+// back key closes it, and when a command hides the chosen button the one in its place (or the
+// nearest left) takes over. A click on the screens below gives them the keys and the back key
+// again. Main thread only.
 #pragma once
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "core/injector.h"
+#include "engine/ui/ui_events.h"
 #include "ui/screens/screen_controller.h"
 
 class ConsoleLogController;
@@ -21,6 +31,7 @@ class UiText;
 class VideoOffersManager;
 class Client;
 class Settings;
+class EnvironmentManager;
 class DragCameraController;
 class DragHud;
 
@@ -37,6 +48,7 @@ class DeveloperConsole : public ScreenController {
   Inject<VideoOffersManager> videoOffersManager{this};
   Inject<Client> client{this};
   Inject<Settings> settings{this};
+  Inject<EnvironmentManager> environmentManager{this};
 
   // Set from the template.
   Ref<SceneObject> consoleWindow, showButton, hideButton, enableInGameAdDebugButton,
@@ -47,6 +59,12 @@ class DeveloperConsole : public ScreenController {
 
   // Opens the console (the DEV tab) over the current screens, or closes it; F2 does this.
   static void Toggle();
+  // Whether the console is open; opens or closes it (opening needs a development build and the
+  // option on).
+  static bool IsOpen();
+  static void SetOpen(bool open);
+  // The open console, or null.
+  static DeveloperConsole* Current();
 
   void ShowConsole();
   void HideConsole();
@@ -77,14 +95,37 @@ class DeveloperConsole : public ScreenController {
   const std::string& LastAction() const;
 
   void OnBackPressed() override;
+  void Update() override;
 
  protected:
   void OnStart() override;
+  // Shown at once, without the screens' fade.
+  void SampleStart() override {}
 
  private:
+  // Re-applies the garage car's editor materials every frame while paint updates are on.
+  [[nodiscard]] Routine PaintUpdate();
+  void KeepKeysInside();
+  void Select(SceneObject* control);
+  // Hides one of a pair of buttons and shows the other in its place.
+  void Swap(const Ref<SceneObject>& hidden, const Ref<SceneObject>& shown);
+
   Ref<DragCameraController> cachedDragCameraController_;
   Ref<DragHud> cachedDragRace_;
   bool updateCarMaterials_ = false;
+  static Ref<DeveloperConsole> current_;
+  // Whether one of the console's controls had the selection last frame, and where it was.
+  bool hadFocus_ = false;
+  glm::vec2 focusedAt_{0};
+};
+
+// Takes the back key for the console while the console has the keys.
+class DeveloperConsoleBackKey : public UiEventHandler {
+  REFLECTED;
+
+ public:
+  bool Handles(UiEventKind kind) const override;
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
 };
 
 // Opens and closes the developer console with F2 in development builds.

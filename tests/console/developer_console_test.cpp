@@ -1,20 +1,27 @@
 // The developer console through real keys and clicks: F2 opens it over the screens, its buttons
 // run their commands and say so, the log window shows the game's log with its filter, pause and
 // line limit, and it takes clicks while the screens below hold input locks.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "console/console_log_controller.h"
 #include "console/developer_console.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/server_selection_element.h"
+#include "platform/clipboard.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 
@@ -34,7 +41,7 @@ class DeveloperConsoleTest : public ui::testing::UiScreensTest {
     Ui();
     Frames(2);
   }
-  DeveloperConsole* Console() { return Ui().GetScreen<DeveloperConsole>(); }
+  DeveloperConsole* Console() { return DeveloperConsole::Current(); }
   DeveloperConsole* OpenWithF2() {
     Tap(SDL_SCANCODE_F2, SDLK_F2);
     Until([this] { return Console() != nullptr; });
@@ -215,6 +222,86 @@ TEST_F(DeveloperConsoleTest, ALineTooLongIsCutForTheViewOnlyAndTheCornersMoveThe
   EXPECT_EQ(rect->Pos(), (glm::vec2{log->leftBottomPosition.x - 80, log->leftBottomPosition.y}));
   Press(log->GameObject()->Find("Corners/Button-RightUp"));
   EXPECT_EQ(rect->Pos(), (glm::vec2{log->rightUpPosition.x - 80, log->rightUpPosition.y}));
+}
+
+TEST_F(DeveloperConsoleTest, AfterF2TheKeysMoveInsideTheConsoleNotInTheScreensBelow) {
+  // A button of the screen below holds the keys' selection when F2 is pressed.
+  Ptr<SceneObject> below =
+      Resources::LoadTemplate("ui/kit/button")->Instantiate(Ui().Canvas()->GameObject());
+  below->GetComponent<UiRect>()->SetPos({600, 600});
+  Frames(2);
+  CanvasInputModule* keys = Ui().InputModule();
+  keys->SetSelected(below.get());
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  SceneObject* root = console->GameObject();
+  auto inside = [root](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  EXPECT_EQ(keys->Selected(), console->showButton.get());
+
+  auto key = [this](SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(2);
+  };
+  key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(console->consoleWindow->ActiveInHierarchy());
+  EXPECT_EQ(keys->Selected(), console->pauseGame.get());
+  // Pause gives way to Resume, which takes the keys.
+  key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(console->LastAction(), "Game Paused");
+  EXPECT_EQ(keys->Selected(), console->unPauseGame.get());
+  key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(console->LastAction(), "Game Unpaused");
+
+  // However far the arrows go, they stay among the console's controls and reach most of them.
+  std::set<SceneObject*> reached;
+  const std::pair<SDL_Scancode, SDL_Keycode> arrows[] = {{SDL_SCANCODE_DOWN, SDLK_DOWN},
+                                                         {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                                                         {SDL_SCANCODE_UP, SDLK_UP},
+                                                         {SDL_SCANCODE_LEFT, SDLK_LEFT}};
+  for (const auto& [code, sym] : arrows) {
+    for (int i = 0; i < 10; ++i) {
+      key(code, sym);
+      ASSERT_TRUE(inside(keys->Selected())) << "left the console after " << i << " presses";
+      reached.insert(keys->Selected());
+    }
+  }
+  EXPECT_GE(reached.size(), 6u);
+  EXPECT_EQ(reached.count(below.get()), 0u);
+
+  // Escape closes it, and the screen below has the keys again.
+  key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  EXPECT_TRUE(Until([this] { return Console() == nullptr; }));
+}
+
+TEST_F(DeveloperConsoleTest, CopyPutsTheWholeLogOnTheClipboardOrSaysThereIsNone) {
+  DeveloperConsole* console = OpenWithF2();
+  ASSERT_TRUE(console);
+  Press(console->showButton.get());
+  Press(console->showLogButton.get());
+  ConsoleLogController* log = console->logWindow.get();
+  SceneObject* copy = log->GameObject()->Find("Header/Button-Copy");
+  ASSERT_TRUE(copy);
+  Log::Info("first lap 12.4 s");
+  Frames(2);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // No window system: the log says the copy failed instead of pretending.
+    Press(copy);
+    Frames(2);
+    EXPECT_NE(log->CopyBuffer().find("the clipboard is unavailable"), std::string::npos);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  Press(copy);
+  Frames(2);
+  std::optional<std::string> pasted = platform::ClipboardText();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_TRUE(pasted);
+  EXPECT_NE(pasted->find("first lap 12.4 s"), std::string::npos);
+  EXPECT_EQ(*pasted, log->CopyBuffer());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/developer_console.h"
 #include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "engine/input/input.h"
@@ -16,7 +17,8 @@
 REFLECT(SettingsPage, ProfileTab, FIELD(unitsDropdown), FIELD(qualityDropdown), FIELD(musicToggle),
         FIELD(soundToggle), FIELD(gyroscopeToggle), FIELD(vibrationToggle), FIELD(blueprintsToggle),
         FIELD(screenRecordingToggle), FIELD(framerateToggle), FIELD(hideHudToggle),
-        FIELD(fullscreenOption), FIELD(developmentRoot), FIELD(versionText));
+        FIELD(developerConsoleToggle), FIELD(fullscreenOption), FIELD(developmentRoot),
+        FIELD(versionText));
 
 namespace {
 
@@ -59,6 +61,7 @@ void SettingsPage::OnAwaked() {
   on(screenRecordingToggle, &SettingsPage::OnSettingsExperimentalReplayKitChange);
   on(framerateToggle, &SettingsPage::OnVideoGraphicsFPSChange);
   on(hideHudToggle, &SettingsPage::OnHideHudToggleChange);
+  on(developerConsoleToggle, &SettingsPage::OnDeveloperConsoleChange);
   if (UiDropdown* d = unitsDropdown.get()) d->changed += {this, &SettingsPage::OnUnitsChange};
   if (UiDropdown* d = qualityDropdown.get()) d->changed += {this, &SettingsPage::OnQualityChange};
 }
@@ -71,6 +74,8 @@ void SettingsPage::OnEnabled() {
   RefreshVideo();
   // The developer switches belong to development builds only.
   if (SceneObject* dev = developmentRoot.get()) dev->SetActive(RaceRules::kDevelopmentBuild);
+  SetActive(developerConsoleToggle.get(), RaceRules::kDevelopmentBuild);
+  if (RaceRules::kDevelopmentBuild) Show(developerConsoleToggle.get(), DeveloperConsole::IsOpen());
   Show(hideHudToggle.get(), Options::IsHideHud());
   if (UiText* version = versionText.get()) {
     version->SetText(systemTools->GetVersionName() + " " +
@@ -163,4 +168,11 @@ void SettingsPage::OnVideoGraphicsFPSChange(bool on) {
 
 void SettingsPage::OnHideHudToggleChange(bool on) {
   Options::SetIsHideHud(on);
+}
+
+void SettingsPage::OnDeveloperConsoleChange(bool on) {
+  if (!RaceRules::kDevelopmentBuild) return;
+  Options::SetDeveloperConsoleEnabled(on);
+  DeveloperConsole::SetOpen(on);
+  Show(developerConsoleToggle.get(), DeveloperConsole::IsOpen());
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "console/developer_console.h"
 #include "core/settings/language.h"
 #include "core/settings/options.h"
 #include "core/time/device_clock.h"
@@ -83,6 +84,34 @@ TEST_F(ProfileScreenTest, TheSettingsTileOpensTheSettingsPageWithItsTabOn) {
   // The desktop can neither vibrate nor record its screen, nor leave the window's size alone.
   EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Left/Vibration"));
   EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Right/Fullscreen"));
+}
+
+TEST_F(ProfileScreenTest, TheDeveloperConsoleSwitchOpensOrClosesTheConsoleAndKeepsTheChoice) {
+  Options::SetDeveloperConsoleEnabled(true);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  const std::string row = "ContentMask/Pages/Page-Setting/Right/DeveloperConsole";
+  ASSERT_TRUE(Shown(screen, row));  // a development build
+  SceneObject* toggle = Find(screen, row + "/ToggleDeveloperConsole");
+  EXPECT_FALSE(toggle->GetComponent<UiToggle>()->IsOn());  // the console is not open
+
+  Press(toggle);
+  EXPECT_TRUE(Until([] { return DeveloperConsole::IsOpen(); }));
+  EXPECT_TRUE(toggle->GetComponent<UiToggle>()->IsOn());
+  // The console lies over the settings, which stay shown and take the next press.
+  Frames(30);
+  EXPECT_TRUE(screen->Shown());
+  EXPECT_TRUE(Shown(screen, row));
+  Press(toggle);
+  EXPECT_TRUE(Until([] { return !DeveloperConsole::IsOpen(); }));
+  EXPECT_FALSE(Options::DeveloperConsoleEnabled());
+  // Switched off, F2 opens nothing.
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  Frames(10);
+  EXPECT_FALSE(DeveloperConsole::IsOpen());
+  Press(toggle);
+  EXPECT_TRUE(Until([] { return DeveloperConsole::IsOpen(); }));
+  EXPECT_TRUE(Options::DeveloperConsoleEnabled());
 }
 
 TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
