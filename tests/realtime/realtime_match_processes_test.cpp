@@ -47,11 +47,17 @@
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtime.h"
 #include "wire/DriftRealtimeRaceEndRequest.h"
 #include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftRealtimeStatusResponse.h"
+#include "wire/EventsAwards.h"
+#include "wire/LobbySyncRequest.h"
+#include "wire/LobbySyncResponse.h"
 #include "wire/LoginRequest.h"
+#include "wire/Operation.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/RealtimeBet.h"
@@ -223,18 +229,55 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     return completed ? status->CompletedLeague() : status->ActiveLeague();
   }
 
-  // The prize of the league the race completed, claimed as the league's own operation does.
-  void ClaimLeague(DragRealtimeGameManager& game) {
-    Ptr<wire::RealtimeLeague> league = League(game, true);
+  // The drift mode's status: its event's personal league, active or completed.
+  Ptr<wire::RealtimeLeague> League(DriftRealtimeGameManager& game, bool completed) {
+    Ptr<wire::DriftRealtimeStatusResponse> status;
+    bool failed = false;
+    game.SendDriftStatusRequest(
+        {{pacer_, [&](Ptr<wire::DriftRealtimeStatusResponse> r) { status = r; }}},
+        {{pacer_, [&] { failed = true; }}});
+    EXPECT_TRUE(During(20, [&] { return failed || status != nullptr; }));
+    const Ptr<wire::DriftRealtime> event = status ? status->DriftRealtime() : nullptr;
+    if (!event) return nullptr;
+    return completed ? event->CompletedLeague() : event->ActiveLeague();
+  }
+
+  // The prize of the league the race completed, claimed by the league's own operation.
+  void ClaimLeague(const Ptr<wire::RealtimeLeague>& league) {
     ASSERT_TRUE(league && league->HasId());
     Note("league_place", league->Place());
     Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> answer;
-    game.SendTakeLeaguePrizesRequest(
+    DependencyInjector::Resolve<DragRealtimeGameManager>()->SendTakeLeaguePrizesRequest(
         league->Id(),
         {{pacer_, [&](Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> r) { answer = r; }}});
     ASSERT_TRUE(During(20, [&] { return answer != nullptr; }));
     ASSERT_TRUE(answer->Prize() && answer->Prize()->CollectedPrize());
     Note("league_prize", answer->Prize()->CollectedPrize()->Funds());
+    Note("league_profile", answer->Profile() ? 1 : 0);
+  }
+
+  // The prize of the league the race completed, as the next lobby sync brings it: one entry of
+  // its events awards, keyed by the league.
+  void LobbyLeaguePrize(const std::string& leagueId) {
+    Ptr<wire::LobbySyncResponse> answer;
+    bool failed = false;
+    DependencyInjector::Resolve<Client>()->Send<wire::LobbySyncResponse>(
+        wire::Operation::LOBBY_SYNC, New<wire::LobbySyncRequest>(),
+        {{pacer_, [&](Ptr<wire::LobbySyncResponse> r) { answer = r; }}},
+        Client::FailureHandler{{pacer_, [&](Failure) {
+                                  failed = true;
+                                  return true;
+                                }}});
+    ASSERT_TRUE(During(20, [&] { return failed || answer != nullptr; }));
+    ASSERT_TRUE(answer && answer->EventsAwards() && answer->EventsAwards()->LeaguesPrizes());
+    int prizes = 0;
+    for (const auto& [league, award] : *answer->EventsAwards()->LeaguesPrizes()) {
+      ++prizes;
+      if (!league || league->Id() != leagueId || !award || !award->CollectedPrize()) continue;
+      Note("league_place", league->Place());
+      Note("league_prize", award->CollectedPrize()->Funds());
+    }
+    EXPECT_EQ(prizes, 1);
     Note("league_profile", answer->Profile() ? 1 : 0);
   }
 
@@ -280,13 +323,15 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("league_before", own.RTMLeagueRatingBefore);
     Note("league_after", own.RTMLeagueRatingAfter);
     Note("league_completed", own.HasCompletedRTMLeague ? 1 : 0);
-    ClaimLeague(*game);
+    LobbyLeaguePrize(active->Id());
     if (HasFatalFailure()) return;
     Note("done", 1);
   }
 
   void RaceDrift() {
     auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+    Ptr<wire::RealtimeLeague> active = League(*game, false);
+    ASSERT_TRUE(active && active->HasId());
     Find(*DependencyInjector::Resolve<DriftSearchOpponentManager>());
     if (HasFatalFailure()) return;
     Bet(*game, link_->ConnectionToken());
@@ -351,6 +396,16 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
          answer->OpponentRaceDetails() ? answer->OpponentRaceDetails()->TotalScore() : -1);
     Note("opponent_gone", goneAtEnd ? 1 : 0);
     Note("rival_m", static_cast<int>(rivalMoved));
+    Note("league_active", answer->HasLeagueScoreBefore() && answer->HasLeagueScoreNow() ? 1 : 0);
+    Note("league_before", answer->LeagueScoreBefore());
+    Note("league_after", answer->LeagueScoreNow());
+    Note("league_completed", answer->LeagueCompleted() ? 1 : 0);
+    // The result's score is the event's active league's score now.
+    Ptr<wire::DriftRealtime> event = game->DriftRealtimeEvent();
+    ASSERT_TRUE(event && event->ActiveLeague());
+    EXPECT_EQ(event->ActiveLeague()->Score(), answer->LeagueScoreNow());
+    ClaimLeague(League(*game, true));
+    if (HasFatalFailure()) return;
     Note("done", 1);
   }
 
@@ -486,10 +541,12 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
 // shows the other's run as the other ran it.
 // The test server's league is one race long: the race completed it with the points of its
 // outcome (a win 30, a draw 20, a loss 10), which reach the upper division (20 and more) or not,
-// and the claim paid that division's prize (1000 or 300) with the changed profile.
+// and the lobby sync after a drag race, or the claim after a drift race, paid that division's
+// prize (1000 or 300) with the changed profile.
 void ExpectLeagueCompleted(const Report& r) {
   const bool win = r.at("winner") == "1";
-  const bool draw = !win && r.at("own_ms") == r.at("opponent_ms");
+  const bool draw =
+      r.count("draw") ? r.at("draw") == "1" : !win && r.at("own_ms") == r.at("opponent_ms");
   EXPECT_EQ(r.at("league_active"), "1");
   EXPECT_EQ(r.at("league_before"), "0");
   EXPECT_EQ(r.at("league_after"), win ? "30" : draw ? "20" : "10");
@@ -537,6 +594,8 @@ TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResu
     EXPECT_EQ(b.at("own_score"), a.at("opponent_score"));
     EXPECT_EQ(a.at("draw"), b.at("draw"));
     if (a.at("draw") == "0") EXPECT_NE(a.at("winner"), b.at("winner"));
+    ExpectLeagueCompleted(a);
+    ExpectLeagueCompleted(b);
     // A client closes its link as its own run ends; each counts the race from the start it
     // saw on its own clock, so the other may still be driving then, and races on alone.
     EXPECT_GT(std::stoi(a.at("rival_m")), 10);

@@ -794,7 +794,12 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP:
             fields["career"] = self.career()
         with self.state.lock:
-            fields["purchaseGoods"] = self.goods_of(self.session["user"])
+            user = self.session["user"]
+            fields["purchaseGoods"] = self.goods_of(user)
+            # The prizes of finished real-time leagues, paid as they are given.
+            awards = self.league_awards(user)
+            if awards is not None:
+                fields.update(eventsAwards=awards, profile=self.profile_of(user))
         return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online,
                                          **fields)
 

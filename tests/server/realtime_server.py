@@ -7,14 +7,15 @@ track and, for drift, the start points of `drift_points.json` (the game's own tr
 which a client test holds them to). The bet exchange is one round: the host acts first; a call
 of an equal stake, or of a raise, starts the race; a fold ends the match. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
-run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result); the faster drag run (the higher drift score) wins, an equal
-one is a draw.
+run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result);
+the faster drag run (the higher drift score) wins, an equal one is a draw.
 
 Each mode runs one personal league, so short that one match completes it (`LEAGUE_RACES`): a
 result adds the run's points to the player's league score (`LEAGUE_POINTS`) and says when that
 completed the league. The status answer carries the league as active, or as completed once it
-is; its prize (the division the score reached) is given once to a claim of that league's id,
-and a claim of another league, of one not yet completed or of one already paid is refused.
+is; its prize (the division the score reached) is paid once: by the next lobby sync, among its
+events awards, or to a claim of that league's id, whichever comes first. A claim of another
+league, of one not yet completed or of one already paid is refused.
 
 The master server speaks the datagrams of the game's master protocol: "STVM", type 1 and a token
 asks for an introduction for a direct connection; a bare token asks for the relay; the answer
@@ -105,6 +106,20 @@ def connection_config(records):
     return records.make("RealtimeConnectionConfig", connectionTimeoutInMillis=7000,
                         ingameConnectionTimeoutInMillis=3000, connectAttempts=2,
                         enableTunnel=True, betStatusRefreshIntervalInMillis=1000)
+
+
+class RecordPairs:
+    """A map whose keys are records, which Python cannot hash: the key and value pairs in
+    order, as the protocol writes a map."""
+
+    def __init__(self, pairs):
+        self.pairs = list(pairs)
+
+    def items(self):
+        return list(self.pairs)
+
+    def __len__(self):
+        return len(self.pairs)
 
 
 class Match:
@@ -394,6 +409,38 @@ class RealtimeOperations:
             return True, False
         return a > b, a == b
 
+    def pay_league(self, kind, user):
+        """Pays the prize of the completed league of `kind` once; its funds, or None when there
+        is nothing to pay."""
+        st = self.standing(kind, user)
+        if st["races"] < LEAGUE_RACES or st["paid"]:
+            return None
+        st["paid"] = True
+        funds = LEAGUE_PLACES[self.division(st["score"])][2]
+        record = self.state.users.setdefault(user, {})
+        wallet = record.setdefault("wallet", {})
+        wallet["funds"] = wallet.get("funds", 0) + funds
+        record["edits"] = record.get("edits", 0) + 1
+        return funds
+
+    def league_award(self, funds):
+        r = self.server_.records
+        return r.make("PrizeAwardResult", fullPrize=r.make("Prize", funds=funds),
+                      collectedPrize=r.make("Prize", funds=funds))
+
+    def league_awards(self, user):
+        """The events awards of a lobby sync: each completed league not yet paid, with its
+        prize, now paid; None when there is none. Call with the state's lock held."""
+        pairs = []
+        for kind in LEAGUE_IDS:
+            league = self.league_record(kind, user)
+            funds = self.pay_league(kind, user)
+            if funds is not None:
+                pairs.append((league, self.league_award(funds)))
+        if not pairs:
+            return None
+        return self.server_.records.make("EventsAwards", leaguesPrizes=RecordPairs(pairs))
+
     def league_prize(self, name, req):
         """The prize of the completed league `req.leagueId`, once: funds into the wallet. The
         league is named by its id, whichever of the two operations asks."""
@@ -404,19 +451,11 @@ class RealtimeOperations:
         user = self.session["user"]
         kind = next((k for k, i in LEAGUE_IDS.items() if i == req.leagueId), None)
         with self.state.lock:
-            st = self.standing(kind, user) if kind else None
-            if st is None or st["races"] < LEAGUE_RACES or st["paid"]:
+            funds = self.pay_league(kind, user) if kind else None
+            if funds is None:
                 return r.make("RealtimeLeagueIWantMyPrizeResponse", error=INVALID_EVENT_STATE)
-            st["paid"] = True
-            funds = LEAGUE_PLACES[self.division(st["score"])][2]
-            wallet = self.state.users.setdefault(user, {}).setdefault("wallet", {})
-            wallet["funds"] = wallet.get("funds", 0) + funds
-            user_record = self.state.users[user]
-            user_record["edits"] = user_record.get("edits", 0) + 1
-            prize = r.make("Prize", funds=funds)
             return r.make("RealtimeLeagueIWantMyPrizeResponse", profile=self.profile_of(user),
-                          prize=r.make("PrizeAwardResult", fullPrize=prize,
-                                       collectedPrize=r.make("Prize", funds=funds)))
+                          prize=self.league_award(funds))
 
     def on_SimpleRealtimeSearchOpponent(self, req):
         return self.search("drag", "SimpleRealtimeSearchOpponent")
