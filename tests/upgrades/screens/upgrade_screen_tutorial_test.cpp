@@ -83,6 +83,20 @@ TEST_F(UpgradeScreenTutorialTest,
   SceneObject* hint = Find(categories, "TutorialPopup");
   ASSERT_TRUE(Shows(hint));
   EXPECT_EQ(TextOf(hint->Find("InfoLabel")), Localize("labelUpgTutor8"));
+  // The screen's hint and the tutorial's message both stay readable, and neither covers the
+  // framed entry.
+  Frames(30);
+  SceneObject* message = Ui().Canvas()->GameObject()->Find("Tutorial/BlockPanel/Popup");
+  ASSERT_TRUE(Shows(message));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect hintBox = hint->Find("Background")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect messageBox = message->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect nitroBox =
+      Find(categories, "Categories/NITRO")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(hintBox.Intersect(messageBox).Empty());
+  EXPECT_TRUE(messageBox.Intersect(nitroBox).Empty());
+  EXPECT_TRUE(hintBox.Intersect(nitroBox).Empty());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/upgrade_categories_nitro_tutorial.png");
   OnboardingFunnelAnalytics::CachedEvents().clear();
   EXPECT_FALSE(Stepped("upgrade_nitro_pressed"));
   Frames(30);
