@@ -138,7 +138,9 @@ const std::vector<Ptr<Cars::Car>>& SearchOpponentScreen::SearchCars() {
                                       name) != thumbnailsBlackList.end();
   };
   for (const Ptr<Cars::Car>& car : cars->Active()) {
-    if (!car || car->Class() == wire::CarClass::FUN || blackListed(car->AssetName())) continue;
+    if (!car || car->Class() == wire::CarClass::FUN || blackListed(car->AssetName()) ||
+        blackListed(car->AdditionalAssetName()))
+      continue;
     activeCarsCache_.push_back(car);
   }
   return activeCarsCache_;
