@@ -4,6 +4,8 @@
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "events/car_intro/event_car_intro_result_screen.h"
+#include "events/car_intro/event_car_intro_season_screen.h"
+#include "events/car_intro/event_car_intro_season_screen_v2.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
@@ -24,6 +26,7 @@ REFLECT(UITestCarIntro, UITest);
 UI_TEST_FIXTURE(UITestCarIntro)
 UI_SET_UP(UITestCarIntro, Init)
 UI_TEST(UITestCarIntro, EndedEventShowsItsResultOnce)
+UI_TEST(UITestCarIntro, OlderBriefingRacesFromTheSeasonScreen)
 
 namespace {
 
@@ -91,4 +94,16 @@ Routine UITestCarIntro::EndedEventShowsItsResultOnce() {
   if (uiManager->DoesScreenExist<EventCarIntroResultScreen>() ||
       uiManager->DoesScreenExist<SuperBoxController>())
     Fail("the ended event was shown a second time");
+}
+
+Routine UITestCarIntro::OlderBriefingRacesFromTheSeasonScreen() {
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  uiManager->Open<EventCarIntroSeasonScreenV2>();
+  co_await WaitScreenAppeared<EventCarIntroSeasonScreenV2>();
+  co_await WaitFor(New<ObjectAppeared>("Footer/Button-Race"));
+  co_await Seconds{1};
+  co_await Press("Footer/Button-Race");
+  co_await WaitScreenAppeared<EventCarIntroSeasonScreen>();
+  if (uiManager->DoesScreenExist<EventCarIntroSeasonScreenV2>())
+    Fail("the older briefing stayed open under the season screen");
 }

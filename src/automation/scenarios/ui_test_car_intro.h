@@ -1,6 +1,7 @@
 // Scenarios of an ended car introduction as the lobby shows it: the result of the event greets
 // the player once, opens the event's standings and hands over to the top prize's popup; the next
-// visit to the lobby shows neither again.
+// visit to the lobby shows neither again. And the event's older briefing, which races from the
+// season screen.
 #pragma once
 
 #include "automation/ui_test.h"
@@ -15,4 +16,5 @@ class UITestCarIntro : public UITest {
 
   Routine Init();
   Routine EndedEventShowsItsResultOnce();
+  Routine OlderBriefingRacesFromTheSeasonScreen();
 };

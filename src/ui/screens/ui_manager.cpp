@@ -523,6 +523,8 @@ std::string UIManager::ResolvePrefabName(const TypeInfo& type) {
   if (name.rfind("VM", 0) == 0) return "View-" + name.substr(2);
   if (EndsWith(name, "Controller")) return "View-" + name.substr(0, name.size() - 10);
   if (EndsWith(name, "Screen")) return "Screen-" + name.substr(0, name.size() - 6);
+  // A later version of a screen: EventCarIntroSeasonScreenV2 is Screen-EventCarIntroSeasonV2.
+  if (EndsWith(name, "ScreenV2")) return "Screen-" + name.substr(0, name.size() - 8) + "V2";
   throw std::runtime_error("Unable to resolve prefab name for type " +
                            std::string(type.FullName()));
 }
