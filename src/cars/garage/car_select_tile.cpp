@@ -325,15 +325,14 @@ void CarSelectTile::Update() {
   wasOn_ = on;
 }
 
-void CarSelectTile::MakeCurrent() {
+void CarSelectTile::MakeCurrent(const Ptr<::PlayerCar>& car) {
   Ptr<Profile> profile = ActiveProfile(settings.get());
-  if (profile && profile->PlayerCars && content_ && content_->PlayerCar)
-    profile->PlayerCars->SetCurrentCar(content_->PlayerCar);
+  if (profile && profile->PlayerCars && car) profile->PlayerCars->SetCurrentCar(car);
 }
 
 void CarSelectTile::OnSelectCurrentCar() {
   if (!content_ || !content_->PlayerCar) return;
-  MakeCurrent();
+  MakeCurrent(content_->PlayerCar);
   UpdateCurrentCarMark();
   if (content_->OnSelected) {
     content_->OnSelected.Fire();
@@ -344,12 +343,14 @@ void CarSelectTile::OnSelectCurrentCar() {
 
 void CarSelectTile::OnRepairEngine() {
   if (!content_ || !content_->PlayerCar || !uiManager) return;
+  // A pooled tile may show another car by the time the answer comes: the pressed car counts.
   Ref<ScreenController> pressedOn = uiManager->ActiveScreen();
   Ptr<TileContent> content = content_;
   RepairChoiceScreen::Open(*uiManager,
                            {{this,
                              [this, content] {
-                               if (!content->PlayerCar->EngineBlown()) MakeCurrent();
+                               if (!content->PlayerCar->EngineBlown())
+                                 MakeCurrent(content->PlayerCar);
                                if (content->OnSelected) content->OnSelected.Fire();
                              }}},
                            {{this,
@@ -367,7 +368,7 @@ void CarSelectTile::OnRacer() {
   crewManager->FinishRacer({{this, [this, content, pressedOn] {
                                if (crewManager &&
                                    crewManager->CrewRacerActiveCarId() != content->PlayerCar->Id())
-                                 MakeCurrent();
+                                 MakeCurrent(content->PlayerCar);
                                if (ScreenController* screen = pressedOn.get())
                                  screen->CloseScreen();
                              }}});

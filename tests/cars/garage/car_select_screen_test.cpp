@@ -1,7 +1,8 @@
 // The car select screen through its real template, clicks and keys: the list groups the cars
 // by brand with the dealer's missing cars and the collection counts, a tile fills the panel,
-// its button sends the car choice, and a refused choice puts the current car back and keeps
-// the screen open.
+// its button sends the car choice, a refused choice puts the current car back and keeps the
+// screen open, and a repaired car becomes the current one even when its tile shows another car
+// by the time the answer comes.
 #include "cars/garage/car_select_screen.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "cars/garage/car_select_info.h"
 #include "cars/garage/car_select_list_manager.h"
+#include "cars/garage/car_select_tile.h"
 #include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -20,11 +22,13 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/screens/repair_choice_screen.h"
 #include "shop/recording_client.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/snap_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/Car.h"
+#include "wire/EngineRepairResponse.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarSelectRequest.h"
@@ -153,6 +157,30 @@ TEST_F(CarSelectScreenTest, ARefusedChoicePutsTheCurrentCarBackAndStaysOpen) {
   Frames(30);
   Click(tile->Find("Selector"));
   EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 2u);
+}
+
+TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShowsAnotherSince) {
+  Cars().GetCarById(48)->SetEngineBlown(true);
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(30);
+  Click(tile->Find("Selector"));
+  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  ASSERT_TRUE(repair);
+  Until([&] { return repair->Shown(); });
+  // The list is refilled while the choice is up: the pooled tile now holds the other brand's car.
+  auto other = New<CarSelectTile::TileContent>();
+  other->PlayerCar = Cars().GetCarById(49);
+  tile->GetComponent<CarSelectTile>()->Init(other);
+  Click(repair->GameObject()->Find("LowMenu/Button"));
+  ASSERT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
+  Cars().GetCarById(48)->SetEngineBlown(false);
+  client_->Answer(New<wire::EngineRepairResponse>());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  Frames(10);
+  EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
 }
 
 TEST_F(CarSelectScreenTest, TheFilterButtonSwitchesToClassesAndBack) {
