@@ -56,8 +56,9 @@ void UiSelectable::Refresh() {
   } else if (!extra.empty() && State() != SelectState::disabled) {
     state = extra;
   }
-  // Until a player touches it, a control keeps the state its template gave it.
-  if (!interacted_ && state.empty()) return;
+  // Until a player touches it, a control keeps the state its template gave it; one that the code
+  // disabled and enabled again loses the disabled look all the same.
+  if (!interacted_ && state.empty() && styled->State() != kNames[4]) return;
   styled->SetState(state);
 }
 

@@ -176,6 +176,21 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   EXPECT_EQ(events_->Selected(), Find("Buttons/Tune"));
 }
 
+// A screen that enables a control again (a save button once there is something to save) shows
+// it as pressable at once, before the player has touched it; a look the template gave stays.
+TEST_F(UiKitTest, AControlEnabledAgainLosesItsDisabledLook) {
+  Build({1280, 720});
+  for (const char* name : {"Buttons/SellDisabled", "Buttons/Tune"}) {
+    auto* button = Find(name)->GetComponent<UiButton>();
+    auto* styled = Find(name)->GetComponent<UiStyled>();
+    button->SetInteractable(false);
+    EXPECT_EQ(styled->state, "disabled") << name;
+    button->SetInteractable(true);
+    EXPECT_EQ(styled->state, "") << name;
+  }
+  EXPECT_EQ(Find("Buttons/TuneHover")->GetComponent<UiStyled>()->state, "hover");
+}
+
 TEST_F(UiKitTest, ScrollRectFollowsDragAndSpringsBack) {
   Build({1280, 720});
   auto view = f_->Element("View", f_->root(), Anchor::top_left, {100, 100}, {400, 300});
