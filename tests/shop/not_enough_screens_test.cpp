@@ -137,7 +137,11 @@ TEST_F(NotEnoughScreensTest, TheShopButtonBringsAShopUnderOtherScreensForward) {
   Ui().Open<NotEnoughPremiumScreen>()->Init(120, Count(shop), Count(cancel), false);
   NotEnoughPremiumScreen* popup = Shown<NotEnoughPremiumScreen>();
   ASSERT_TRUE(popup);
-  Click(popup->_shopButton->GameObject());
+  // By keys: the first key brings up the popup's selection on its shop button; Return presses
+  // it.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(Ui().InputModule()->Selected(), popup->_shopButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<ProductListPopupScreen>() == nullptr; }));
   EXPECT_TRUE(Until([shopScreen] { return shopScreen->Shown(); }));
   EXPECT_EQ(Ui().ActiveScreen(), shopScreen);
