@@ -183,6 +183,7 @@ void OfflineModeManager::InitConfig() {
     work->SetWorkTimeInSeconds(seconds);
     work->SetCooldownInSeconds(seconds / 4);
     work->SetPrizeboxProbability(boxChance);
+    work->SetSpeedUpPriceId(OfflineSettings::kRacerSpeedUpPriceListId);
     work->SetFavoriteClassBonusPercent(10);
     auto byRating = New<Map<int32_t, int32_t>>();
     byRating->Set(0, 0);
@@ -249,7 +250,7 @@ void OfflineModeManager::InitAchievementConfig() {
 namespace {
 constexpr int32_t kFreeGiftGold = 2;
 constexpr int32_t kFreeGiftCash = 2500;
-constexpr int32_t kMechanicVideoSpeedUpSeconds = 30 * 60;
+constexpr int32_t kVideoSpeedUpSeconds = 30 * 60;
 
 // The ad quest's week: cash, gold and kits on the weekdays, a larger prize on Sunday.
 Ptr<wire::AdvertisingQuestConfig> OfflineAdQuest() {
@@ -296,9 +297,10 @@ void OfflineModeManager::InitVideOfferConfig() {
     if (type == wire::VideoOfferType::FREE_GOLD_LOBBY) entry->SetGoldCount(kFreeGiftGold);
     if (type == wire::VideoOfferType::FREE_CASH) entry->SetCashCount(kFreeGiftCash);
     if (type == wire::VideoOfferType::CONSUMABLE) entry->SetConsumablesCount(1);
-    // What a video takes off the mechanic's rest.
-    if (type == wire::VideoOfferType::SPEED_UP_MECHANIC)
-      entry->SetSpeedUpTimeInSeconds(kMechanicVideoSpeedUpSeconds);
+    // What a video takes off the mechanic's rest and off the crew racer's work.
+    if (type == wire::VideoOfferType::SPEED_UP_MECHANIC ||
+        type == wire::VideoOfferType::SPEED_UP_RACER)
+      entry->SetSpeedUpTimeInSeconds(kVideoSpeedUpSeconds);
     if (type == wire::VideoOfferType::ADVERTISING_QUEST) entry->SetQuestConfig(OfflineAdQuest());
     types->Set(type, entry);
     priceList->Set(type, OfflineSettings::kFreeGoldPriceListId);

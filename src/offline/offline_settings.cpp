@@ -90,22 +90,30 @@ Ptr<wire::Price> OfflineSettings::StoredCarEntityPrice(int32_t id) {
 }
 
 void OfflineSettings::InitPriceList() {
-  int32_t promoterAwake = 2001;
-  if (const auto& table = wire::network_crewConstants::CREW_AWAKE_PRICELIST()) {
-    if (table->Contains(wire::CrewSpeciality::PROMOTER))
-      promoterAwake = table->Get(wire::CrewSpeciality::PROMOTER);
-  }
+  // What waking a resting member costs; the promoter and the manager are the ones woken.
+  auto awakePriceId = [](wire::CrewSpeciality speciality, int32_t fallback) {
+    const auto& table = wire::network_crewConstants::CREW_AWAKE_PRICELIST();
+    return table && table->Contains(speciality) ? table->Get(speciality) : fallback;
+  };
+  const int32_t promoterAwake = awakePriceId(wire::CrewSpeciality::PROMOTER, 2001);
+  const int32_t managerAwake = awakePriceId(wire::CrewSpeciality::MANAGER, 2002);
   const std::pair<int32_t, int32_t> entries[] = {
       {wire::network_commonConstants::MARKET_RECALL_PRICE_ID, 1},
       {wire::network_commonConstants::MARKET_ADDITIONAL_SLOT_PRICE_ID, 2},
       {wire::network_commonConstants::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, 3},
+      // The manager's packages cost what the promoter's do.
+      {wire::network_crewConstants::CREW_MANAGER_10_RACES_PRICE_ID, 6},
+      {wire::network_crewConstants::CREW_MANAGER_50_RACES_PRICE_ID, 40},
+      {wire::network_crewConstants::CREW_MANAGER_200_RACES_PRICE_ID, 150},
       {wire::network_crewConstants::CREW_PROMOTER_10_RACES_PRICE_ID, 6},
       {wire::network_crewConstants::CREW_PROMOTER_50_RACES_PRICE_ID, 40},
       {wire::network_crewConstants::CREW_PROMOTER_200_RACES_PRICE_ID, 150},
       {promoterAwake, 5},
+      {managerAwake, 5},
       // An hour of the mechanic's rest ended at once.
       {wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, 10},
       {kFreeGoldPriceListId, 1},
+      {kRacerSpeedUpPriceListId, 10},
   };
   for (const auto& [id, premium] : entries) AddPrice(id, Premium(premium));
   // The underground's boosters, bought for the next race.

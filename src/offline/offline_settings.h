@@ -13,6 +13,8 @@ class OfflineSettings : public Settings {
  public:
   // The price the offline video offers give for free gold.
   static constexpr int32_t kFreeGoldPriceListId = 3333;
+  // An hour begun of the crew racer's work, ended at once.
+  static constexpr int32_t kRacerSpeedUpPriceListId = 3334;
 
   // Defaults, with `current`'s client version code when a root is given (may be null), and
   // the offline price list filled in.

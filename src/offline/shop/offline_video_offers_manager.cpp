@@ -15,6 +15,9 @@
 #include "wire/AdvertisingQuestConfig.h"
 #include "wire/Consumable.h"
 #include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
@@ -173,6 +176,22 @@ void OfflineVideoOffersManager::ActivateInternal() {
         const int32_t left = mechanic->CooldownInSeconds() - config->SpeedUpTimeInSeconds();
         mechanic->SetCooldownInSeconds(left > 0 ? left : 0);
         DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
+      }
+      break;
+    }
+    case wire::VideoOfferType::SPEED_UP_RACER: {
+      // The crew racer's work in progress ends sooner by what the offer's configuration says.
+      auto config = GetVideoOfferConfigByType(type);
+      const auto& crew = profile ? profile->Thrift()->Crew() : nullptr;
+      Ptr<wire::CrewMember> racer = crew && crew->Contains(wire::CrewSpeciality::RACER)
+                                        ? crew->Get(wire::CrewSpeciality::RACER)
+                                        : nullptr;
+      const auto& details = racer ? racer->RacerDetails() : nullptr;
+      if (config && details && details->HasCurrentWorkType() && details->Works() &&
+          details->Works()->Contains(details->CurrentWorkType())) {
+        const auto& work = details->Works()->Get(details->CurrentWorkType());
+        const int32_t left = work->WorkTimeInSeconds() - config->SpeedUpTimeInSeconds();
+        work->SetWorkTimeInSeconds(left > 0 ? left : 0);
       }
       break;
     }

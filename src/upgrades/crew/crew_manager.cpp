@@ -310,16 +310,18 @@ void CrewManager::ForceRacerRace() {
   const auto type = racer->RacerDetails()->CurrentWorkType();
   const int64_t since = settings->CurrentServerTimestamp() - racer->LastUseTime();
   const int64_t remaining = static_cast<int64_t>(work->WorkTimeInSeconds()) - since;
-  Ptr<wire::Price> price;
   const auto& config = settings->Config()->GetThriftData()->RacerConfig();
   auto works = config ? config->WorksConfig() : nullptr;
-  if (auto entry = works ? works->Get(type) : nullptr) {
-    price = settings->GetPrice(entry->SpeedUpPriceId());
-    if (price) {
-      const double hours = std::ceil(static_cast<double>(remaining) / 3600.0);
-      price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
-    }
+  auto entry = works ? works->Get(type) : nullptr;
+  Ptr<wire::Price> price = entry ? settings->GetPrice(entry->SpeedUpPriceId()) : nullptr;
+  // Without a listed price the work cannot be paid for: nothing is sent, nothing is given away.
+  if (!price) {
+    Log::Error("The crew racer's work " + std::string(wire::EnumName(type)) +
+               " has no speed-up price; it is not finished now");
+    return;
   }
+  const double hours = std::ceil(static_cast<double>(remaining) / 3600.0);
+  price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
   const int64_t carId = work->PlayerCarId();
   const Balance before = BalanceNow();
   SendRacer(

@@ -29,6 +29,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_localize_extended.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -66,11 +67,12 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(sellerButton), FIELD(sellButton), FIELD(installButton), FIELD(cancelAuctionButton),
         FIELD(applyImproverButton), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
         FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(cancelAuctionPriceTxt),
-        METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab),
-        METHOD(SwitchToBlueprintsSection), METHOD(SwitchToRerollsSection),
-        METHOD(SwitchToImproversSection), METHOD(SwitchToConsumablesSection),
-        METHOD(SwitchToBoostersSection), METHOD(OnControlCarsFilterReceived),
-        METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        OPTIONAL(titleText), METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab),
+        METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
+        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
+        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
+        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
+        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
 
@@ -226,6 +228,12 @@ void VMInventory::SetSelectedSection(MarketSection section) {
 }
 
 void VMInventory::UpdateMarkers() {
+  // The market's two tabs go by the market's name, the storage's by the storage's.
+  if (UILocalizeExtended* title = titleText.get(); title && !title->entries.empty()) {
+    const bool market = selectedTab_ == Tab::Market || selectedTab_ == Tab::Sale;
+    title->entries.front().key = market ? "labelInventoryTitleMarket" : "labelInventoryTitle";
+    title->SetValue(title->Compose());
+  }
   ShowObject(buttonTabMarketSelectionGO, selectedTab_ == Tab::Market);
   ShowObject(buttonTabSaleSelectionGO, selectedTab_ == Tab::Sale);
   ShowObject(buttonTabStorageSelectionGO, selectedTab_ == Tab::Storage);

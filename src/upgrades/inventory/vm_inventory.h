@@ -24,6 +24,7 @@ class InventoryItemModel;
 class InventoryList;
 class MarketManager;
 class TickersManager;
+class UILocalizeExtended;
 class UiButton;
 class UiText;
 class VideoOffersManager;
@@ -63,6 +64,7 @@ class VMInventory : public DeprecatedViewModelAbstract {
       cancelAuctionButton, applyImproverButton, goldRefreshBtn, videoAdRefreshBtn, separator;
   Ref<UiText> goldRefreshTxt;
   Ref<UiText> cancelAuctionPriceTxt;  // what taking an item off sale costs
+  Ref<UILocalizeExtended> titleText;  // the screen's title, named after the tab shown
 
   std::optional<MarketTab> StartTabOverride;
   std::optional<MarketSection> StartSectionOverride;

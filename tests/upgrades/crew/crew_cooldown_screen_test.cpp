@@ -8,6 +8,7 @@
 #include "../screens/upgrade_screens_fixture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/CrewMember.h"
 #include "wire/Price.h"
@@ -23,18 +24,25 @@ class CrewCooldownScreenTest : public UpgradeScreensTest {
  protected:
   // The promoter used `ago` seconds ago with a rest of `rest` seconds, then asked for.
   CrewCooldownScreen* AskForPromoter(int32_t ago, int32_t rest) {
+    return AskFor(CrewSpeciality::PROMOTER, ago, rest);
+  }
+  CrewCooldownScreen* AskFor(CrewSpeciality speciality, int32_t ago, int32_t rest) {
     Ui();
     auto settings = DependencyInjector::Resolve<Settings>();
     auto crew = New<Map<CrewSpeciality, Ptr<wire::CrewMember>>>();
-    auto promoter = New<wire::CrewMember>();
-    promoter->SetSpeciality(CrewSpeciality::PROMOTER);
-    promoter->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()) - ago);
-    promoter->SetCooldownInSeconds(rest);
-    crew->Set(CrewSpeciality::PROMOTER, promoter);
+    auto member = New<wire::CrewMember>();
+    member->SetSpeciality(speciality);
+    member->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()) - ago);
+    member->SetCooldownInSeconds(rest);
+    crew->Set(speciality, member);
     ThePlayer()->Thrift()->SetCrew(crew);
     auto manager = DependencyInjector::Resolve<CrewManager>();
-    manager->UseCrewMember(CrewSpeciality::PROMOTER,
-                           {{Keep{manager}, [this](const Ptr<wire::Price>&) { ++activated; }}},
+    manager->UseCrewMember(speciality,
+                           {{Keep{manager},
+                             [this](const Ptr<wire::Price>& price) {
+                               ++activated;
+                               wakePrice = price;
+                             }}},
                            {{Keep{manager}, [this] { ++declined; }}});
     CrewCooldownScreen* screen = nullptr;
     EXPECT_TRUE(Until([&] {
@@ -47,6 +55,7 @@ class CrewCooldownScreenTest : public UpgradeScreensTest {
     return Until([&] { return !Ui().GetScreen<CrewCooldownScreen>(); });
   }
   int activated = 0, declined = 0;
+  Ptr<wire::Price> wakePrice;
 };
 
 TEST_F(CrewCooldownScreenTest, TheRestCountsDownEachSecondAndItsEndDeclines) {
@@ -83,6 +92,21 @@ TEST_F(CrewCooldownScreenTest, WakingCallsOnlyActivateAndBackOnlyDecline) {
   // The rest running out after a decline calls nothing more.
   Frames(60);
   EXPECT_EQ(declined, 1);
+}
+
+// Offline a resting promoter or manager is woken for gold, never for nothing.
+TEST_F(CrewCooldownScreenTest, OfflineWakingThePromoterOrTheManagerCostsGold) {
+  for (CrewSpeciality speciality : {CrewSpeciality::PROMOTER, CrewSpeciality::MANAGER}) {
+    SCOPED_TRACE(wire::EnumName(speciality));
+    wakePrice = nullptr;
+    CrewCooldownScreen* s = AskFor(speciality, 10, 600);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->_priceLabel->Text(), std::string(UiFormat::GOLD_ICON) + "5");
+    Click(s->_activateButton->GameObject());
+    ASSERT_TRUE(Gone());
+    ASSERT_NE(wakePrice, nullptr);
+    EXPECT_EQ(wakePrice->PremiumAmount(), 5);
+  }
 }
 
 // Offline the manager's package is answered at once: its races are added, its price is paid and

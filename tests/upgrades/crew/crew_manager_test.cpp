@@ -85,6 +85,11 @@ TEST_F(CrewManagerTest, TheRacersWork) {
   EXPECT_FALSE(restrictions.CurrentCarApplies(*settings_, crew_.get()));
   EXPECT_TRUE(restrictions.CurrentCarApplies(*settings_, nullptr));
 
+  // Without a listed speed-up price the work is not finished now: nothing is sent.
+  const size_t sentBefore = client_->sent.size();
+  crew_->ForceRacerRace();
+  EXPECT_EQ(client_->sent.size(), sentBefore);
+
   // Finishing now costs the hourly price for every started hour left.
   auto hourly = New<wire::Price>();
   hourly->SetPremiumAmount(5);

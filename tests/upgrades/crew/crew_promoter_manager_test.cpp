@@ -99,10 +99,10 @@ TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsCho
   EXPECT_EQ(manager->Context()->SelectedVariant(), VMCrewManager::OPT_1);
   EXPECT_EQ(TextOf(manager, "Panel/Label-Prompt"),
             Format(Localize("labelManagerActionDescription"), 5));
-  // The offline price list prices no manager package: each reads free, not "0".
-  for (const char* pack : {"10", "50", "200"})
+  // Offline the paid packages cost what the promoter's do.
+  for (auto [pack, price] : {std::pair{"10", "6"}, std::pair{"50", "40"}, std::pair{"200", "150"}})
     EXPECT_EQ(TextOf(manager, std::string("Panel/Variants/Variant-") + pack + "/Price/Label"),
-              Localize("labelFree"))
+              price)
         << pack;
   PressIn(manager, "Panel/Variants/Variant-50");
   EXPECT_EQ(manager->Context()->SelectedVariant(), VMCrewManager::OPT_3);

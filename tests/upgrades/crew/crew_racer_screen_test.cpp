@@ -22,6 +22,7 @@
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/date_utils.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
 #include "wire/Config.h"
@@ -240,6 +241,30 @@ TEST_F(CrewRacerScreenTest, FinishingNowCostsGoldPerHourBegunAndAShortfallOpensT
   Press(Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
   EXPECT_EQ(ThePlayer()->PremiumFunds(), 6);
+}
+
+// Offline, finishing a work now is charged from the offline price list, and the video button
+// says how much of the work it takes off and takes it off.
+TEST_F(CrewRacerScreenTest, OfflineFinishingNowCostsGoldAndTheVideoTakesHalfAnHourOff) {
+  for (auto type : {CrewRacerWorkType::RACE_ONE, CrewRacerWorkType::RACE_TWO})
+    WorkConfig(type)->SetWorkTimeInSeconds(3700);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(3);
+  Tile* tile = screen->SelectedTile();
+  ASSERT_EQ(tile->State(), Tile::WorkState::IN_RACE);
+  // Two hours begun at 10 gold each.
+  EXPECT_EQ(tile->ForceFinishPremiumAmount(), 20);
+  EXPECT_EQ(TextOf(Find(screen, "LowMenu/AdditionalBtns/Button_Finish/PriceInside/Sv-Price")),
+            "20");
+  SceneObject* video = Find(screen, "LowMenu/AdditionalBtns/Button_Video");
+  ASSERT_TRUE(Visible(video));
+  EXPECT_EQ(TextOf(Find(screen, "LowMenu/AdditionalBtns/Button_Video/Label")),
+            DateUtils::FormatTime(1800, DateUtils::TimeFormat::TwoNumbersOnly, false));
+  Press(video);
+  ASSERT_TRUE(Until([&] { return tile->ForceFinishPremiumAmount() == 10; }));
+  EXPECT_EQ(tile->State(), Tile::WorkState::IN_RACE);
 }
 
 TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {

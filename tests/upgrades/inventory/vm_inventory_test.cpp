@@ -115,6 +115,34 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
 }
 
+// The title names the market on its tabs and the storage on the storage's; the video that
+// brings new lots says so, as the gold button beside it does.
+TEST_F(VMInventoryTest, TheTitleFollowsTheTabAndTheVideoButtonSaysWhatItGives) {
+  auto title = [](VMInventory* s) {
+    UiText* t = s->GameObject()->Find("Title/Label")->GetComponent<UiText>();
+    return t ? t->Text() : std::string();
+  };
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  EXPECT_EQ(title(screen), Localize("labelInventoryTitleMarket"));
+  SceneObject* video = Find(screen, "Info/Refresh/Button-RefreshVideo");
+  ASSERT_TRUE(Visible(video));
+  SceneObject* labelObject = video->Find("Label");
+  ASSERT_NE(labelObject, nullptr);
+  UiText* label = labelObject->GetComponent<UiText>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Text(), Localize("buttonInventoryRefresh"));
+  Frames(20);
+  Click(Find(screen, "Tabs/Tab-Storage"));
+  ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::Storage && !screen->Loading(); }));
+  EXPECT_EQ(title(screen), Localize("labelInventoryTitle"));
+  Frames(20);
+  Click(Find(screen, "Tabs/Tab-Market"));
+  ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::Market && !screen->Loading(); }));
+  EXPECT_EQ(title(screen), Localize("labelInventoryTitleMarket"));
+}
+
 TEST_F(VMInventoryTest, WhileTheMarketIsLockedTheMarketTileOpensTheStorage) {
   auto profile = ThePlayer();
   std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
