@@ -746,7 +746,6 @@ void EventTileHoliday::InitTimer() {
 }
 
 void EventTileHoliday::OnEnabledTileClick() {
-  // TODO(EventBriefingHolidayController): the holiday's briefing.
   OpenScreen("EventBriefingHolidayController");
 }
 
