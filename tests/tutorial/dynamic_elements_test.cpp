@@ -19,6 +19,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "realtime/search_opponent_screen.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
@@ -28,6 +30,7 @@
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
@@ -236,6 +239,48 @@ TEST_F(DynamicElementsTest, ANewPlayersFirstBoxIsFreeAndTheNitroCrateStageFrames
   EXPECT_FALSE(profile->Thrift()->Gifts()->Contains(wire::GiftType::BASIC_PRIZE_BOX));
   // The box holds the nitro kit the tutorial promises, so the lobby goes on with its install.
   EXPECT_TRUE(UpgradesHelper::HasNitroUpgrade(profile->PlayerCars->CurrentCar()->CarId()));
+}
+
+// The real-time bet tutorial from the hub: the events button, the seasons page's real-time tile,
+// the drag card's race button, and on to the opponent search, where the player's turns take over.
+TEST_F(DynamicElementsTest, TheRealtimeBetTutorialLeadsFromTheHubToTheOpponentSearch) {
+  // Enough cash for the bet's entry fee.
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(1'000'000);
+  LobbyScreen* lobby = OpenLobby();
+  Glide(lobby);
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  ASSERT_TRUE(tutorials->ForceStartTutorial(wire::TutorialType::RTB_EVENT, 0));
+  auto framed = [](SceneObject* o) {
+    TutorialElement* element = o ? o->GetComponent<TutorialElement>() : nullptr;
+    return element && element->IsActive();
+  };
+  auto press = [&](SceneObject* o) {
+    Frames(30);
+    Click(o);
+  };
+  SceneObject* events = lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4");
+  ASSERT_TRUE(Until([&] { return framed(events); }));
+  EXPECT_EQ(tutorials->CurrentStage(), 0);
+  press(events);
+
+  EventTile* tile = lobby->GetEventTile(LobbyPageType::Seasons, wire::EventType::REALTIME_BET);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(Until([&] { return framed(tile->GameObject()); }));
+  EXPECT_EQ(tutorials->CurrentStage(), 1);
+  press(tile->GameObject());
+
+  RTMSelectScreen* modes = nullptr;
+  SceneObject* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    modes = Ui().GetScreen<RTMSelectScreen>();
+    race = modes ? modes->GameObject()->Find("Cards/Drag/Footer/Race") : nullptr;
+    return framed(race);
+  }));
+  EXPECT_EQ(tutorials->CurrentStage(), 2);
+  press(race);
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<SearchOpponentScreen>() != nullptr; }));
+  EXPECT_TRUE(Until([&] { return tutorials->CurrentStage() == 3; }));
+  EXPECT_TRUE(tutorials->IsTutorialActiveByType(wire::TutorialType::RTB_EVENT));
 }
 
 }  // namespace
