@@ -174,7 +174,8 @@ void TeamEventStatsItemSubcontroller::Init(const Ptr<wire::TeamEventLeaderboardE
       TeamViews::ShowMainSprite(trend, teamPositionTrend > 0 ? "Icon-Arrow-Up" : "Icon-Arrow-Down");
   }
   const Ptr<wire::ShortTeam>& team = item ? item->Team() : nullptr;
-  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->Apply(team ? team->Logo() : nullptr);
+  if (TeamLogoApplier* logo = teamLogoApplier.get())
+    logo->ApplyOrDefault(team ? team->Logo() : nullptr);
   TeamViews::SetPlainText(teamNameLabel.get(), team ? team->Name() : "",
                           wire::Team::MAX_NAME_LENGTH);
   const TeamRankData rank =

@@ -87,7 +87,7 @@ void TeamBasicInfo::Init(const Ptr<wire::Team>& team) {
       TeamRankData::GetTeamRank(team->Rating(), DependencyInjector::Resolve<Settings>().get());
   TeamViews::ShowMainSprite(rankImage.get(), rank.SpriteIcon);
   TeamViews::SetText(ratingText.get(), rank.RankString);
-  if (TeamLogoApplier* applier = logo.get()) applier->Apply(team->Logo());
+  if (TeamLogoApplier* applier = logo.get()) applier->ApplyOrDefault(team->Logo());
 }
 
 // --- TeamChatScreen ---

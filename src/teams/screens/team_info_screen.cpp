@@ -188,7 +188,7 @@ void TeamInfoController::FillView() {
   TeamViews::SetText(teamRatingLabel.get(), teamRank_.RankString);
   TeamViews::SetPlainText(teamDescriptionLabel.get(), team.Description(),
                           wire::Team::MAX_DESCRIPTION_LENGTH);
-  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->Apply(team.Logo());
+  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->ApplyOrDefault(team.Logo());
   TeamViews::SetText(teamMembersLabel.get(),
                      Format("{0}/{1}", team.GetMembersCount(), teamRank_.MaxMembers));
   TeamViews::SetText(teamFoundedLabel.get(),

@@ -50,6 +50,11 @@ void TeamLogoApplier::Apply(const Ptr<wire::TeamLogo>& teamLogo) {
   }
 }
 
+void TeamLogoApplier::ApplyOrDefault(const Ptr<wire::TeamLogo>& teamLogo) {
+  const bool drawable = teamLogo && teamLogo->Layers() && !teamLogo->Layers()->empty();
+  Apply(drawable ? teamLogo : TeamLogoLibrary::GetDefaultTeamLogo());
+}
+
 SceneObject* TeamLogoApplier::LayerObject(size_t index) {
   if (index < layers.size() && layers[index]) return layers[index].get();
   Ptr<SceneObject> object = SceneObject::Create("layer" + std::to_string(index), GameObject());

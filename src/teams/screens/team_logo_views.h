@@ -5,7 +5,9 @@
 // shows "Icon-Default" for a logo without layers). The first layer's picture is fitted to the
 // element's height; later layers keep that factor. Layer objects ("layer0", "layer1" ...) are
 // made once and reused by index; surplus ones are switched off. A missing logo leaves what was
-// drawn before.
+// drawn before; rows and cards that show a team use ApplyOrDefault, so that a team without a
+// logo (or with an empty one) shows the default logo and a reused row never keeps the last
+// team's.
 //
 // TeamLogoController draws under `logoRoot`, an element with a UiPicture that shows the first
 // layer; each further layer is a new child "TeamLogoLayer<i>" made on every Init. `logoRoot` is
@@ -43,6 +45,8 @@ class TeamLogoApplier : public Component {
   std::vector<Ref<SceneObject>> layers;
 
   void Apply(const Ptr<wire::TeamLogo>& teamLogo);
+  // Apply, with the library's default logo in place of a missing logo or one without layers.
+  void ApplyOrDefault(const Ptr<wire::TeamLogo>& teamLogo);
 
   void OnDestroy() override { layers.clear(); }
 

@@ -49,7 +49,7 @@ void TeamSettingsController::OnShow() {
 void TeamSettingsController::RefreshView() {
   if (!teamSettings_) return;
   const wire::Team& team = *teamSettings_;
-  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->Apply(team.Logo());
+  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->ApplyOrDefault(team.Logo());
   TeamViews::SetPlainText(teamNameLabel.get(), team.Name(), wire::Team::MAX_NAME_LENGTH);
   if (UiInputField* input = teamDescriptionInput.get()) input->SetText(team.Description());
   TeamViews::SetPlainText(teamDescriptionLabel.get(), team.Description(),

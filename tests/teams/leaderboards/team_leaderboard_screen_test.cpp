@@ -8,6 +8,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -17,9 +18,11 @@
 #include "teams/leaderboards/leaderboard_screen.h"
 #include "teams/leaderboards/team_leaderboard_filters_screen.h"
 #include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_logo_views.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
+#include "wire/DecalLayer.h"
 #include "wire/Price.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
@@ -27,6 +30,7 @@
 #include "wire/TeamLeague.h"
 #include "wire/TeamLeagueLevel.h"
 #include "wire/TeamLeagueRank.h"
+#include "wire/TeamLogo.h"
 
 namespace {
 
@@ -246,4 +250,30 @@ TEST_F(TeamLeaderboardScreenTest, APlayersOwnTeamHasItsOwnRowAndTheKeysOpenIt) {
   EXPECT_EQ(info->Team()->Id(), 4);
   Escape();
   EXPECT_EQ(Shown<TeamLeaderboardController>(), teams);
+}
+
+TEST_F(TeamLeaderboardScreenTest, ATeamWithoutALogoShowsTheDefaultLogoInItsRow) {
+  auto* offline =
+      dynamic_cast<OfflineTeamsManager*>(DependencyInjector::Resolve<TeamsManager>().get());
+  ASSERT_NE(offline, nullptr);
+  // Team 2 comes without a logo, team 3 with one that has no layers.
+  (*offline->Teams())[1]->SetLogo(nullptr);
+  (*offline->Teams())[2]->Logo()->Layers()->clear();
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  std::vector<TeamLeaderboardItemSubcontroller*> rows = teams->Rows();
+  ASSERT_GE(rows.size(), 3u);
+  auto drawn = [](TeamLeaderboardItemSubcontroller* row) -> std::string {
+    TeamLogoApplier* logo = row->logoApplier.get();
+    if (!logo || logo->layers.empty() || !logo->layers[0] || !logo->layers[0]->ActiveSelf())
+      return "";
+    auto* picture = logo->layers[0]->GetComponent<UiPicture>();
+    return picture ? picture->Picture() : "";
+  };
+  EXPECT_EQ(rows[0]->nameLabel->Text(), "Team 1");
+  EXPECT_NE(drawn(rows[0]).find("Team_Logo_04"), std::string::npos) << drawn(rows[0]);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_NE(drawn(rows[i]).find("Default_Logo"), std::string::npos)
+        << rows[i]->nameLabel->Text() << ": " << drawn(rows[i]);
+  }
 }
