@@ -3,7 +3,9 @@
 // from an alert's button, the hide queue of the overlay, and banners closed by a touch.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <optional>
 
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -206,6 +208,37 @@ TEST_F(AlertTest, ATickerCutOffMidSlideTakesTheNextBanner) {
   t->Show(TickerConfigBuilder().AddMessage("third").Config());
   EXPECT_EQ(o->Find("BG-Ticker/Text")->GetComponent<UiText>()->Text(), "third");
   t->CloseImmidiate();
+}
+
+// The banner slides out from under the top bar and back under it: no frame of it is drawn over
+// the bar, where it would hide the bar's buttons.
+TEST_F(AlertTest, TheTickerBannerIsNeverDrawnOverTheTopBar) {
+  Ticker* t = Ui().GetTicker();
+  SceneObject* bar = t->GameObject()->Parent()->Find("TopPanel");
+  ASSERT_NE(bar, nullptr);
+  // The bar hangs from the top edge: its height is its lower edge.
+  const float barBottom = bar->GetComponent<UiRect>()->Size().y;
+  ASSERT_GT(barBottom, 0);
+  UiRect* banner = t->banner.get();
+  ASSERT_NE(banner, nullptr);
+  auto drawnTop = [&]() -> std::optional<float> {
+    const ui::Rect drawn = banner->WorldRect().Intersect(banner->ClipRect());
+    if (drawn.Empty()) return std::nullopt;
+    return drawn.y0;
+  };
+  t->Show(TickerConfigBuilder().AddMessage("Stage 3 unlocked").Config());
+  bool seen = false;
+  for (int i = 0; i < 600 && t->GetState() != Ticker::State::Closed; ++i) {
+    Frame();
+    Ui().Canvas()->Rebuild();
+    if (std::optional<float> top = drawnTop()) {
+      seen = true;
+      EXPECT_GE(*top, barBottom - 0.5f) << "frame " << i;
+    }
+    if (t->GetState() == Ticker::State::OpenIdle) t->Close();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(t->GetState(), Ticker::State::Closed);
 }
 
 TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
