@@ -193,7 +193,11 @@ class OfflineModeManager : public Object {
                                              const Ptr<GameEvent>& event);
   Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
                                            const Ptr<GameEvent>& event);
-  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned();
+  // Twenty race entries; for a club tournament each says what its race pays (the funds and the
+  // club point of CreateRaceAwards), so the briefing shows the rival's prize. Other events'
+  // entries stay empty.
+  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
+      std::optional<wire::EventType> paidFor = std::nullopt);
   virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                  std::optional<wire::EventType> type);
   // Game events: one of every event type, with ten race prizes and the night track.

@@ -89,7 +89,7 @@ void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
 void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   if (!event || event->RacePrepareResponse()) return;
   auto prepare = New<wire::RacePrepareResponse>();
-  prepare->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned());
+  prepare->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned(event->Type()));
   auto offered = New<wire::ShortOpponentGames>();
   offered->SetTimeCreated(settings->CurrentServerTimestamp());
   auto games = New<List<Ptr<wire::ShortOpponentGame>>>();

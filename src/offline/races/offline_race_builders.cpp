@@ -121,10 +121,33 @@ Ptr<wire::RaceDetails> OfflineModeManager::CreateRaceDetails(const Ptr<wire::Opp
   return details;
 }
 
-Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned() {
+namespace {
+
+// What an offline race pays in funds: a hundred, scaled by the event type's prize multiplier.
+int32_t OfflineRaceFunds(std::optional<wire::EventType> type) {
+  constexpr int32_t kFunds = 100;
+  if (!type) return kFunds;
+  return DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->ApplyOffline(
+      *type, kFunds);
+}
+
+}  // namespace
+
+Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
+    std::optional<wire::EventType> paidFor) {
+  const bool club = paidFor == wire::EventType::CLAN_TOURNAMENT;
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t clubPoints = profile && profile->IsClanMember() ? 1 : 0;
   auto cache = New<wire::RaceCache>();
   auto awards = New<List<Ptr<wire::RaceCacheCostAndAward>>>();
-  for (int i = 0; i < 20; ++i) awards->Add(New<wire::RaceCacheCostAndAward>());
+  for (int i = 0; i < 20; ++i) {
+    auto award = New<wire::RaceCacheCostAndAward>();
+    if (club) {
+      award->SetFundsAward(OfflineRaceFunds(paidFor));
+      award->SetTeamPoints(clubPoints);
+    }
+    awards->Add(award);
+  }
   cache->SetRaceAwards(awards);
   cache->SetTimestamp(Time::NowUnixMs() / 1000);
   cache->SetFundsAward(0);
@@ -135,11 +158,7 @@ Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned() {
 
 Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                            std::optional<wire::EventType> type) {
-  int32_t funds = 100;
-  if (type) {
-    funds = DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->ApplyOffline(
-        *type, funds);
-  }
+  const int32_t funds = OfflineRaceFunds(type);
   auto awards = New<wire::RaceAwards>();
   // Team points go to the player's club; a player outside every club earns none.
   if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->IsClanMember())

@@ -121,3 +121,17 @@ TEST_F(EventClubTournamentScreenTest, RacedOutTheCountdownShowsAndRenewOpensTheP
   EXPECT_EQ(promoter->SelectedTab(), PromoterController::PromoterTab::UnlockEvents);
   EXPECT_EQ(promoter->SelectedEvent(), wire::EventType::CLAN_TOURNAMENT);
 }
+
+TEST_F(EventClubTournamentScreenTest, TheRewardsStripShowsWhatTheRaceAgainstTheRivalPays) {
+  EventClubTournamentScreen* screen = OpenFromTheCareerPage();
+  ASSERT_TRUE(screen && screen->EventModel && screen->EventModel->IsRaceable);
+  NewRewardsView* rewards = screen->_rewardsView.get();
+  ASSERT_TRUE(rewards);
+  // The offline race pays a hundred in funds and, to a club member, one club point.
+  ASSERT_TRUE(rewards->fundsText && rewards->teamPointsObject && rewards->teamPointsText);
+  EXPECT_TRUE(rewards->fundsText->GameObject()->ActiveInHierarchy());
+  EXPECT_NE(rewards->fundsText->Text().find("100"), std::string::npos)
+      << rewards->fundsText->Text();
+  EXPECT_TRUE(rewards->teamPointsObject->ActiveInHierarchy());
+  EXPECT_EQ(rewards->teamPointsText->Text(), "1");
+}
