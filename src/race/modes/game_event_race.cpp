@@ -16,6 +16,7 @@
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_statistics.h"
+#include "teams/events/team_race_result_screens.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
@@ -268,11 +269,7 @@ void GameEventRace::ProcessAfterRace() {
       return;
     case AfterRace::TeamResult:
     case AfterRace::TeamDayResult:
-      // TODO(VMTeamRaceResult), TODO(VMTeamDayRaceResult): the team race result, initialised
-      // with win = the player won and the engine did not stall, the event and both racers'
-      // statistics, loading the lobby when it closes.
-      CloseFadeScreen();
-      LoadLobby();
+      OpenTeamResult(next == AfterRace::TeamDayResult);
       return;
     case AfterRace::ClearAnswersThenLobby:
       CloseFadeScreen();
@@ -316,6 +313,28 @@ void GameEventRace::OpenUndergroundReward(const Ptr<wire::Prize>& prize) {
   }
   screen->Init(GameEvent ? GameEvent->StagePrizes() : nullptr, prize);
   screen->OnClosed += {this, &GameEventRace::LoadLobby};
+}
+
+void GameEventRace::OpenTeamResult(bool dayCompleted) {
+  CloseFadeScreen();
+  UIManager* ui = uiManager.get();
+  VMAbstractTeamResultScreen* screen = nullptr;
+  if (ui && ui->IsInitialized()) {
+    if (dayCompleted)
+      screen = ui->Open<VMTeamDayRaceResult>();
+    else
+      screen = ui->Open<VMTeamRaceResult>();
+  }
+  if (!screen) {
+    LoadLobby();
+    return;
+  }
+  const FullPlayerStatistics* stats = PlayerStatistics.get();
+  screen->Init(stats && stats->Winner && !stats->EngineStalled,
+               {{this, &GameEventRace::LoadLobby}});
+  screen->gameEvent = GameEvent;
+  screen->playerStatistics = PlayerStatistics;
+  screen->opponentStatistics = OpponentStatistics;
 }
 
 void GameEventRace::OpenCarIntroSeason() {

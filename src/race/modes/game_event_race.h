@@ -77,6 +77,9 @@ class GameEventRace : public TwoCarRace {
   void PrepareAgainThen(void (GameEventRace::*open)());
   void OpenUndergroundOpponents();
   void OpenUndergroundReward(const Ptr<wire::Prize>& prize);
+  // The team tournament's race result, or its day result once the day is completed; the
+  // lobby loads when it closes.
+  void OpenTeamResult(bool dayCompleted);
   void OpenCarIntroSeason();
 
   int32_t fundsBefore_ = 0;
