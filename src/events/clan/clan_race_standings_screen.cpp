@@ -1,0 +1,128 @@
+#include "events/clan/clan_race_standings_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
+#include "events/game_event_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+
+REFLECT(ClanStatistics, Component, FIELD(column), FIELD(labelPercent),
+        FIELD(labelClanPointsCoefficient), FIELD(selectionFX));
+REFLECT(ClanRaceStandingsController, ToolkitScreenController, FIELD(clanStatPanels),
+        FIELD(currentStats), FIELD(finalStats), FIELD(currentClanPoints), FIELD(timeLeft),
+        FIELD(finalClanPointsEarned), FIELD(finalStatsAward), METHOD(Close));
+
+namespace {
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* l = label.get()) l->SetText(text);
+}
+
+void ShowIf(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+Ptr<PlayerCar> CurrentCar(const Settings* settings) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+}  // namespace
+
+// --- one club's panel ---
+
+void ClanStatistics::Show(float share, float percent, float multiplier, bool playersClub) {
+  columnTop_ = kColumnBase + std::floor(kColumnRise * std::clamp(share, 0.0f, 1.0f));
+  if (UiRect* c = column.get()) c->SetSize({c->Size().x, columnTop_});
+  if (UiText* l = labelPercent.get()) l->SetText(EventClubInfoPopupScreen::PercentText(percent));
+  if (UiText* l = labelClanPointsCoefficient.get())
+    l->SetText(EventClubInfoPopupScreen::MultiplierText(multiplier));
+  if (SceneObject* fx = selectionFX.get()) fx->SetActive(playersClub);
+}
+
+// --- the screen ---
+
+void ClanRaceStandingsController::OnAwake() {
+  panels_.clear();
+  for (const std::string& path : clanStatPanels) {
+    SceneObject* o = GameObject()->Find(path);
+    panels_.emplace_back(o ? o->GetComponent<ClanStatistics>() : nullptr);
+    if (o) o->SetActive(false);
+  }
+  ShowIf(currentStats, false);
+  ShowIf(finalStats, false);
+}
+
+void ClanRaceStandingsController::SetFinalStats(const Ptr<wire::ClanRaceStats>& raceStats,
+                                                const Ptr<wire::ClanMemberStats>& memberStats) {
+  final_ = true;
+  finalRaceStats_ = raceStats;
+  finalMemberStats_ = memberStats;
+}
+
+void ClanRaceStandingsController::OnStart() {
+  if (!final_) {
+    ShowIf(currentStats, true);
+    if (GameEventManager* events = gameEventManager.get())
+      events->GetClanRaceStats(CurrentCar(settings.get()),
+                               {{this, &ClanRaceStandingsController::FillPanels}});
+    return;
+  }
+  ShowIf(finalStats, true);
+  const wire::ClanMemberStats* member = finalMemberStats_.get();
+  SetText(finalStatsAward, Format("{0:0}", member ? member->FundsAward() : 0));
+  SetText(finalClanPointsEarned, Format("{0:0}", member ? member->ClanPoints() : 0));
+  FillPanels(finalRaceStats_);
+}
+
+void ClanRaceStandingsController::FillPanels(const Ptr<wire::ClanRaceStats> stats) {
+  const auto* clans = stats && stats->ClanStats() ? stats->ClanStats().get() : nullptr;
+  int64_t pointsMax = 0, pointsTotal = 0;
+  if (clans) {
+    for (const Ptr<wire::ClanStats>& clan : *clans) {
+      if (!clan) continue;
+      pointsMax = std::max(pointsMax, clan->ClanPoints());
+      pointsTotal += clan->ClanPoints();
+    }
+  }
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t ownClan = profile ? profile->Clan() : -1;
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    ClanStatistics* panel = panels_[i].get();
+    if (!panel) continue;
+    // A club missing from the statistics shows an empty column.
+    int64_t points = 0;
+    int32_t coefficient = 0;
+    if (clans) {
+      for (const Ptr<wire::ClanStats>& clan : *clans) {
+        if (!clan || clan->ClanId() != static_cast<int32_t>(i)) continue;
+        points = clan->ClanPoints();
+        coefficient = clan->Coefficient();
+        break;
+      }
+    }
+    panel->GameObject()->SetActive(true);
+    const float share = pointsMax < 1 ? 0.0f : static_cast<float>(points) / pointsMax;
+    const float percent =
+        pointsTotal < 1 ? 0.0f
+                        : std::clamp(static_cast<float>(points) / pointsTotal, 0.0f, 1.0f) * 100.0f;
+    panel->Show(share, percent, coefficient / 100.0f + 1.0f, static_cast<int32_t>(i) == ownClan);
+  }
+  const Ptr<PlayerCar> car = CurrentCar(settings.get());
+  SetText(currentClanPoints, Format("{0:0}", car ? car->EarnedClanPoints : 0));
+  const int32_t minutes = stats ? stats->TimeLeftMinutes() : 0;
+  SetText(timeLeft, Localize("clanEventTileLeft") + " " +
+                        DateUtils::FormatTime(minutes * 60, DateUtils::TimeFormat::DHM, false));
+}
