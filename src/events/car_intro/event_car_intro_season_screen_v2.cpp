@@ -15,6 +15,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
+#include "lobby/popups/popups_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -194,8 +195,7 @@ void EventCarIntroSeasonScreenV2::Update() {
 
 void EventCarIntroSeasonScreenV2::OnShow() {
   EventBriefingWithCarRestrictionsBaseNew::OnShow();
-  // TODO(CarIntroductionPopupController): the presentation of a newly introduced car, for a
-  // pending car-introduction notification, once the popup exists.
+  DependencyInjector::Resolve<PopupsManager>()->ShowCarIntroPresentationPopup();
 }
 
 void EventCarIntroSeasonScreenV2::ShowLeaderboard() {

@@ -6,14 +6,18 @@
 
 #include "core/data/thrift_record_extensions.h"
 #include "engine/runtime/format.h"
+#include "events/car_intro/car_introduction_popup_controller.h"
 #include "events/career_manager.h"
 #include "events/game_event_manager.h"
 #include "events/restrictions/event_restriction_checks.h"
 #include "events/weekly/weekly_events_prizes_screen.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_tile.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
+#include "player/notification_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -24,12 +28,16 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/ClanRaceStats.h"
+#include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/NotificationConfig.h"
 #include "wire/Profile.h"
+#include "wire/ServerNotification.h"
+#include "wire/ServerNotificationType.h"
 #include "wire/ShortTermLeaderboardStats.h"
 #include "wire/UnlockableContent.h"
 #include "wire/Variant.h"
@@ -143,6 +151,31 @@ bool PopupsManager::ShowLeaderboardPresentation(const Presentation& which) {
   if (rules && EventRestrictionChecks::GetAllPartialSuitableCars(*rules, *profile).empty() &&
       tickersManager)
     tickersManager->ShowMessage(which.league ? "labelStWeeklyNotCar" : "labelWENotCar");
+  return false;
+}
+
+bool PopupsManager::ShowCarIntroPresentationPopup() {
+  const Ptr<Config>& config = settings ? settings->Config() : nullptr;
+  const auto& data = config ? config->GetThriftData() : nullptr;
+  const auto& notifications = data ? data->Notification() : nullptr;
+  const Ptr<::Cars>& cars = settings ? settings->Cars() : nullptr;
+  if (!notifications || !notifications->ServerNotifications() || !cars) return false;
+  const int64_t now = settings->CurrentServerTimestamp();
+  for (const Ptr<wire::ServerNotification>& notification : *notifications->ServerNotifications()) {
+    if (!notification || notification->Type() != wire::ServerNotificationType::CAR_INTRO_POPUP)
+      continue;
+    const auto& parameters = notification->Parameters();
+    const auto& first = parameters && !parameters->empty() ? parameters->Items().front() : nullptr;
+    Ptr<Cars::Car> car = first ? cars->Item(first->Value_i32()) : nullptr;
+    if (!car || notificationManager->ServerNotifAlreadyShown(*notification)) continue;
+    if (notification->StartTime() != 0 && notification->StartTime() > now) continue;
+    if (notification->ExpirationTime() != 0 && notification->ExpirationTime() <= now) continue;
+    auto* popup = uiManager->Open<CarIntroductionPopupController>();
+    if (!popup) return false;
+    popup->Init(car);
+    notificationManager->ShowServerNotif(notification);
+    return true;
+  }
   return false;
 }
 

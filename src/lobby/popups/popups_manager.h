@@ -1,10 +1,11 @@
 // The popups that present a feature once: the offer to join a clan, the drift tutorial, the
-// drift season and the live drift mode. Each checks its own gate (content unlocked, not yet
-// shown) and either opens its popup or calls back at once. What makes a popup once-only lives
-// in the profile's cross-session values, so it holds across restarts. A service; main thread.
+// drift season and the live drift mode, and the presentation of a newly introduced car. Each checks
+// its own gate (content unlocked, not yet shown) and either opens its popup or calls back at once.
+// What makes a popup once-only lives in the profile's cross-session values, so it holds across
+// restarts. A service; main thread.
 //
 // Callers: the lobby's popup queue (join clan, drift tutorial), the career race results (join
-// clan), the drift season tile and the live drift event.
+// clan), the drift season tile, the live drift event and the car introduction's briefing.
 #pragma once
 
 #include "core/injector.h"
@@ -16,6 +17,7 @@ class CrossSessionData;
 class GameEventManager;
 class InputLock;
 class LobbyRequestsManager;
+class NotificationManager;
 class Settings;
 class TickersManager;
 class UIManager;
@@ -31,6 +33,7 @@ class PopupsManager : public Object {
   Inject<GameEventManager> gameEventManager{this};
   Inject<LobbyRequestsManager> lobbyRequestsManager{this};
   Inject<TickersManager> tickersManager{this};
+  Inject<NotificationManager> notificationManager{this};
 
   // The presentation of the short-term (league) leaderboard, once per profile, when its event
   // group is open and the current car's event has a next start; true when it opened. Once it
@@ -42,6 +45,10 @@ class PopupsManager : public Object {
   // is told on a ticker, once per event.
   bool ShowShortTermLeaderboardFinalStats(Callback<> onClosed);
   bool ShowLeagueLeaderboardFinalStats(Callback<> onClosed);
+  // The presentation of the car of the first car-introduction notification that has started,
+  // has not expired, was not shown before and names a car of the catalogue; the notification
+  // is then recorded as shown. True when it opened.
+  bool ShowCarIntroPresentationPopup();
 
   // The forced offer to join a clan, after a game-event sync and the car's clan statistics.
   // `onClosed` runs when the offer closes, or at once when there is nothing to offer (in a
