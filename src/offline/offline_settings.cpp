@@ -101,6 +101,8 @@ void OfflineSettings::InitPriceList() {
       {wire::network_commonConstants::MARKET_RECALL_PRICE_ID, 1},
       {wire::network_commonConstants::MARKET_ADDITIONAL_SLOT_PRICE_ID, 2},
       {wire::network_commonConstants::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, 3},
+      // New market lots at once, before the list's cooldown is over.
+      {wire::network_commonConstants::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID, 2},
       // The manager's packages cost what the promoter's do.
       {wire::network_crewConstants::CREW_MANAGER_10_RACES_PRICE_ID, 6},
       {wire::network_crewConstants::CREW_MANAGER_50_RACES_PRICE_ID, 40},
