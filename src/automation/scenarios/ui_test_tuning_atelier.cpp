@@ -27,21 +27,27 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_market_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/market/market_manager.h"
+#include "ui/binding/binding_kinds.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
 #include "wire/Tier.h"
 #include "wire/TuningAtelier.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBrand.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 
@@ -63,6 +69,11 @@ UI_TEST(UITestTuningAtelier, TestNewCarsFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCratesOnlyFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestOtherFilteringInShop)
 UI_TEST(UITestTuningAtelier, AtelierCarsFilteredByBrandAndSwitching)
+UI_TEST(UITestTuningAtelier, BlueprintsSponsorAndUserSellersAreNotChanged)
+UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoLB)
+UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoABT)
+UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoWCC)
+UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoFOOSE)
 UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenABT)
 UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenLB)
 UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenWCC)
@@ -304,6 +315,107 @@ Routine UITestTuningAtelier::CheckLogoImage(std::string path, std::string name) 
     UiPicture* picture = object ? object->GetComponent<UiPicture>() : nullptr;
     return picture && PictureBaseName(picture->Picture()) == name;
   }));
+}
+
+Routine UITestTuningAtelier::OpenMarket() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Market");
+  co_await WaitScreenAppeared<VMInventory>();
+}
+
+Routine UITestTuningAtelier::CheckManufacturerLogo(std::string path, std::string logoName) {
+  Ref<SceneObject> parent = FindActiveObject(path);
+  Check(parent != nullptr, "no active object at " + path);
+  const std::string wanted = logoName + "-logo";
+  for (const Ptr<SceneObject>& child : parent->Children()) {
+    // Read once: a logo that shows up only later is as wrong as one that never does.
+    const bool visible =
+        child->ActiveInHierarchy() && UIRectVisibilityHelper::GetVisibility(child.get());
+    const std::string name = child->Name();
+    const bool shouldShow = name == wanted;
+    co_await WaitFor(New<Predicate>(path + "/" + name + (shouldShow ? " is visible" : " is hidden"),
+                                    [visible, shouldShow] { return visible == shouldShow; }));
+  }
+}
+
+void UITestTuningAtelier::CheckSellerLabel(const std::string& expected) {
+  SceneObject* object = FindActiveObject(LABEL_SELLER_NAME);
+  UiText* label = object ? object->GetComponent<UiText>() : nullptr;
+  const std::string shown = label ? label->Text() : LabelText(LABEL_SELLER_NAME);
+  Check(shown == expected,
+        std::string(LABEL_SELLER_NAME) + " shows \"" + shown + "\", not \"" + expected + "\"");
+}
+
+Ptr<List<Ptr<wire::MarketItem>>> UITestTuningAtelier::CreateMarketItems() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
+  struct Lot {
+    wire::UpgradeCategory category;
+    wire::UpgradeUnit unit;
+    int64_t sellerId;
+    const char* sellerName;
+    std::optional<wire::UpgradeBrand> brand;
+  };
+  const Lot lots[] = {
+      {wire::UpgradeCategory::TIRES, wire::UpgradeUnit::UNIT_1, 0, "Duzi Tires",
+       wire::UpgradeBrand::DUZI},
+      {wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0, "", std::nullopt},
+      {wire::UpgradeCategory::DRIVETRAIN, wire::UpgradeUnit::UNIT_2, 123456, "UserName",
+       std::nullopt},
+  };
+  auto items = New<List<Ptr<wire::MarketItem>>>();
+  for (const Lot& lot : lots)
+    items->Add(offline->CreateMarketItem(carId, 1, 2, lot.category, lot.unit, 1, 4096, 100, 1,
+                                         lot.sellerId, lot.sellerName, lot.brand));
+  return items;
+}
+
+Routine UITestTuningAtelier::CheckAtelierBlueprintsAndSellerManufacturerLogo(
+    Ptr<PlayerCar> setCurrentCar, std::string logo) {
+  MakeCurrent(setCurrentCar);
+  if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
+    market->RecreateMarketItemsList(CreateMarketItems());
+  co_await OpenMarket();
+  co_await Press("Element-0001");
+  co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, logo);
+  co_await CheckManufacturerLogo(PATH_BP_SELLER_LOGO, logo);
+  CheckSellerLabel(Localize("labelSeller") + " " + logo);
+}
+
+Routine UITestTuningAtelier::BlueprintsAndSellerManufacturerLogoLB() {
+  co_await CheckAtelierBlueprintsAndSellerManufacturerLogo(lb_PlayerCar, LB);
+}
+
+Routine UITestTuningAtelier::BlueprintsAndSellerManufacturerLogoABT() {
+  co_await CheckAtelierBlueprintsAndSellerManufacturerLogo(abt_PlayerCar, ABT);
+}
+
+Routine UITestTuningAtelier::BlueprintsAndSellerManufacturerLogoWCC() {
+  co_await CheckAtelierBlueprintsAndSellerManufacturerLogo(wcc_PlayerCar, WCC);
+}
+
+Routine UITestTuningAtelier::BlueprintsAndSellerManufacturerLogoFOOSE() {
+  co_await CheckAtelierBlueprintsAndSellerManufacturerLogo(foose_PlayerCar, FOOSE);
+}
+
+Routine UITestTuningAtelier::BlueprintsSponsorAndUserSellersAreNotChanged() {
+  MakeCurrent(abt_PlayerCar);
+  if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
+    market->RecreateMarketItemsList(CreateMarketItems());
+  co_await OpenMarket();
+  co_await Press("Element-0001");
+  co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, ABT);
+  CheckSellerLabel(Localize("labelSeller") + " ABT");
+  co_await Press("Element-0000");
+  co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, "duzi");
+  co_await CheckManufacturerLogo(PATH_BP_SELLER_LOGO, "duzi");
+  CheckSellerLabel(Localize("labelSeller") + " Duzi Tires");
+  co_await Press("Element-0002");
+  co_await WaitFor(New<ObjectAppeared>(SELLER_FACE));
+  CheckSellerLabel("UserName");
+  co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, ABT);
 }
 
 Routine UITestTuningAtelier::CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(

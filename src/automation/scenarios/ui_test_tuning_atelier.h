@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "automation/ui_test.h"
+#include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 #include "wire/CarClass.h"
 #include "wire/Tier.h"
+#include "wire/wire_fwd.h"
 
 class CarTile;
 class CarTileShop;
@@ -42,6 +44,13 @@ class UITestTuningAtelier : public UITest {
   static constexpr const char* LOGO_GARAGE =
       "Screen-Garage/Content/CustomAndBrand/TABrandObject/Image-StyleBrand";
   static constexpr const char* LOGO_CUSTOMIZE_TILE = "Tile-Customization/Lock_Extended/Locker_icon";
+  // The maker's logos of the blueprint the market shows, one child per logo; its seller.
+  static constexpr const char* PATH_BP_MANUFACT_LOGO =
+      "Info/Blueprint/Element-Toolkit-Item-Big-Blueprint/Manufacturer";
+  static constexpr const char* PATH_BP_SELLER_LOGO = PATH_BP_MANUFACT_LOGO;
+  static constexpr const char* LABEL_SELLER_NAME = "Info/Market/Seller/Label-SellerName";
+  static constexpr const char* SELLER_FACE =
+      "Info/Market/Seller/SellerProfileButton/Available/HumanFace";
 
   Routine Init();
   Routine CheckABTCarInGarage();
@@ -59,6 +68,13 @@ class UITestTuningAtelier : public UITest {
   Routine TestCratesOnlyFilteringInShop();
   Routine TestOtherFilteringInShop();
   Routine AtelierCarsFilteredByBrandAndSwitching();
+  // The market sells an atelier car's anonymous blueprint in the atelier's name and logo; a
+  // tyre maker's and a player's lots keep their own seller.
+  Routine BlueprintsSponsorAndUserSellersAreNotChanged();
+  Routine BlueprintsAndSellerManufacturerLogoLB();
+  Routine BlueprintsAndSellerManufacturerLogoABT();
+  Routine BlueprintsAndSellerManufacturerLogoWCC();
+  Routine BlueprintsAndSellerManufacturerLogoFOOSE();
   // The mechanic's new blueprint for an atelier car carries the atelier's logo.
   Routine BlueprintsManufacturerLogoInNewMechanicScreenABT();
   Routine BlueprintsManufacturerLogoInNewMechanicScreenLB();
@@ -68,6 +84,14 @@ class UITestTuningAtelier : public UITest {
  private:
   Routine OpenGarage();
   Routine OpenShop();
+  Routine OpenMarket();
+  // Exactly the child "<logoName>-logo" of the object at `path` is visible.
+  Routine CheckManufacturerLogo(std::string path, std::string logoName);
+  Routine CheckAtelierBlueprintsAndSellerManufacturerLogo(Ptr<PlayerCar> setCurrentCar,
+                                                          std::string logo);
+  // The tyre maker's, an anonymous and a player's blueprint lot for the current car.
+  Ptr<List<Ptr<wire::MarketItem>>> CreateMarketItems();
+  void CheckSellerLabel(const std::string& expected);
   Routine OpenFilteringPanelTabByButtonName(std::string tabButtonName);
   Routine StartPromoFilteringByButtonLabelText(std::string labelText);
   Routine TestCarBrandFilteringInShopRoutine(std::string brandName);

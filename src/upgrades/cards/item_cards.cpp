@@ -351,8 +351,12 @@ void AbstractItemSubcontroller::SetManufacturerLogo(const wire::Upgrades* carUpg
   if (!manufacturerLogosContainerTransform) return;
   std::string icon;
   if (brand) {
-    // A brand has a logo from one plus point up.
-    if (plusPoints >= 1) icon = std::string(wire::EnumName(*brand)) + "-any";
+    // A brand has a logo from one plus point up, named after the brand in lower case.
+    if (plusPoints >= 1) {
+      icon = wire::EnumName(*brand);
+      std::transform(icon.begin(), icon.end(), icon.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
   } else {
     icon = GetFictionaryBrandIconName(carUpgrades, category, atelier);
   }

@@ -29,7 +29,10 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/text/ui_localize_extended.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "upgrades/cards/item_cards.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -47,6 +50,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/TuningAtelier.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -63,7 +67,8 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(buttonSectionBlueprintsSelectionGO), FIELD(buttonSectionRerollsSelectionGO),
         FIELD(buttonSectionImproversSelectionGO), FIELD(buttonSectionConsumablesSelectionGO),
         FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
-        FIELD(infoPrice), FIELD(infoSeller), FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton),
+        FIELD(infoPrice), FIELD(infoSeller), FIELD(infoMarketGO), OPTIONAL(infoIconGO),
+        FIELD(blueprintParentGO), FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton),
         FIELD(sellerButton), FIELD(sellButton), FIELD(installButton), FIELD(cancelAuctionButton),
         FIELD(applyImproverButton), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
         FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(cancelAuctionPriceTxt),
@@ -418,7 +423,8 @@ void VMInventory::RefreshMarketList(bool force) {
   Ptr<wire::Price> refresh =
       settings->GetPrice(MarketManager::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
   ShowObject(goldRefreshBtn, true);
-  SetText(goldRefreshTxt, std::to_string(refresh ? refresh->PremiumAmount() : 0));
+  SetText(goldRefreshTxt, std::string(UiFormat::GOLD_ICON) +
+                              std::to_string(refresh ? refresh->PremiumAmount() : 0));
   ShowObject(separator, true);
   marketSelectIndex_ = selectedTab_ == Tab::Market && list ? std::max(0, list->SelectedIndex()) : 0;
   SetLoading(true);
@@ -664,7 +670,13 @@ void VMInventory::ShowInfo() {
   const bool market = selectedTab_ == Tab::Market;
   const bool storage = selectedTab_ == Tab::Storage;
   ShowObject(buyButton, item && market);
-  ShowObject(sellerButton, item && market);
+  ShowObject(infoMarketGO, item && market && !infoSection && model->MarketItem);
+  const bool playerLot = item && market && model->MarketItem && model->MarketItem->UserId() != 0 &&
+                         !model->MarketItem->HiddenProfile();
+  ShowObject(sellerButton, playerLot);
+  const bool blueprintCard = item && !infoSection && model->IsBlueprint();
+  ShowObject(blueprintParentGO, blueprintCard);
+  ShowObject(infoIconGO, !blueprintCard);
   ShowObject(sellButton, item && storage && !model->LockMarket);
   ShowObject(installButton, item && storage && !model->LockMarket &&
                                 (model->IsBlueprint() || model->IsSuspensionUpgrade()));
@@ -702,9 +714,32 @@ void VMInventory::ShowInfo() {
   const int32_t shown =
       price ? (price->PremiumAmount() > 0 ? price->PremiumAmount() : price->Amount()) : 0;
   SetText(infoPrice, std::to_string(shown));
-  SetText(infoSeller, model->MarketItem && !model->MarketItem->HiddenProfile()
-                          ? model->MarketItem->Username()
-                          : std::string());
+  SetText(infoSeller, market ? SellerText(*model) : std::string());
+  if (blueprintCard) ShowBlueprintCard(*model);
+}
+
+std::string VMInventory::SellerText(const InventoryItemModel& model) const {
+  const wire::MarketItem* lot = model.MarketItem.get();
+  if (!lot || lot->HiddenProfile()) return std::string();
+  if (lot->UserId() != 0) return lot->Username();
+  std::string seller = lot->Username();
+  if (seller.empty()) {
+    Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model.GetCarId()) : nullptr;
+    if (auto atelier = car ? car->TuningAtelier() : std::nullopt) seller = wire::EnumName(*atelier);
+  }
+  return seller.empty() ? std::string() : Localize("labelSeller") + " " + seller;
+}
+
+void VMInventory::ShowBlueprintCard(const InventoryItemModel& model) {
+  auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(
+      blueprintParentGO.get(), true);
+  if (!card) return;
+  // A lot shows as the lot, marked when it is the player's own on sale; a stored blueprint as
+  // the stored item.
+  if (model.MarketItem)
+    card->Init(*model.MarketItem, selectedTab_ != Tab::Market);
+  else if (model.InventoryItem)
+    card->Init(*model.InventoryItem, model.LockMarket);
 }
 
 void VMInventory::UpdateTopPanel() {

@@ -62,6 +62,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   Ref<UiText> infoName, infoCar, infoStars, infoPrice, infoSeller, infoText;
   Ref<SceneObject> infoItemGO, buyButton, sellerButton, sellButton, installButton,
       cancelAuctionButton, applyImproverButton, goldRefreshBtn, videoAdRefreshBtn, separator;
+  // The lot's seller (market tab only), the item's plain icon, and the slot of a blueprint's
+  // own card, which stands in for that icon.
+  Ref<SceneObject> infoMarketGO, infoIconGO, blueprintParentGO;
   Ref<UiText> goldRefreshTxt;
   Ref<UiText> cancelAuctionPriceTxt;  // what taking an item off sale costs
   Ref<UILocalizeExtended> titleText;  // the screen's title, named after the tab shown
@@ -127,6 +130,10 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void InstallStored(const Ptr<InventoryItemModel>& model);
   void OnSelectionChange();
   void ShowInfo();
+  // Who the market names as the lot's seller: a player's own name; for a lot the game sells,
+  // "Sold by" and the maker, or the atelier of the car it is for when no maker is named.
+  std::string SellerText(const InventoryItemModel& model) const;
+  void ShowBlueprintCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;
   bool IsSectionUnlocked(MarketSection section) const;

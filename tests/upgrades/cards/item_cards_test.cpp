@@ -362,8 +362,8 @@ TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
   EXPECT_EQ(Text(o, "Class/Label"), ClassBadges::Letter(wire::CarClass::MODERN_SPORTS));
   EXPECT_EQ(o->Find("Brand")->GetComponent<UiPicture>()->Picture(), "sprites/Brands/Vyrex");
   // The engine's primary attribute is power: its made-up maker.
-  EXPECT_TRUE(o->Find("Maker/DEC-logo")->ActiveSelf());
-  EXPECT_FALSE(o->Find("Maker/Tokyo-logo")->ActiveSelf());
+  EXPECT_TRUE(o->Find("Manufacturer/DEC-logo")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Manufacturer/Tokyo-logo")->ActiveSelf());
   // Absolute values by default, one row per attribute the engine shows.
   SceneObject* block = o->Find("Parameters");
   EXPECT_EQ(ActiveRows(block), static_cast<int>(Upgrade::GetAttributes(C::ENGINE).size()));
@@ -475,8 +475,8 @@ TEST_F(BlueprintCardsTest, SuspensionCardsShowTheLevelAndItsShare) {
   EXPECT_EQ(ActiveStars(o), 2);
   EXPECT_EQ(Text(o, "Subtitle"), Localize("Upgrade_SUSPENSION_FRONT_COILOVERS"));
   EXPECT_EQ(o->Find("Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
-  EXPECT_TRUE(o->Find("Maker/Drift-Icon-logo")->ActiveSelf());  // no atelier
-  EXPECT_EQ(Text(o, "Price/Amount"), "0");                      // the car has no attributes
+  EXPECT_TRUE(o->Find("Manufacturer/Drift-Icon-logo")->ActiveSelf());  // no atelier
+  EXPECT_EQ(Text(o, "Price/Amount"), "0");                             // the car has no attributes
   EXPECT_TRUE(o->Find("Lock/Sale")->ActiveSelf());
 
   // Not the current car: the level's share alone, without an arrow.

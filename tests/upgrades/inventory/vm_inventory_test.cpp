@@ -26,6 +26,7 @@
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -141,6 +142,19 @@ TEST_F(VMInventoryTest, TheTitleFollowsTheTabAndTheVideoButtonSaysWhatItGives) {
   Click(Find(screen, "Tabs/Tab-Market"));
   ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::Market && !screen->Loading(); }));
   EXPECT_EQ(title(screen), Localize("labelInventoryTitleMarket"));
+}
+
+// Offline, new lots for gold cost what the button says, and the gold is taken.
+TEST_F(VMInventoryTest, OfflineNewLotsForGoldCostGold) {
+  ThePlayer()->Thrift()->SetPremiumFunds(5);
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  SceneObject* price = Find(screen, "Info/Refresh/Button-RefreshGold/Label-Price");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->GetComponent<UiText>()->Text(), std::string(UiFormat::GOLD_ICON) + "2");
+  Frames(20);
+  Click(Find(screen, "Info/Refresh/Button-RefreshGold"));
+  ASSERT_TRUE(Until([&] { return ThePlayer()->PremiumFunds() == 3 && !screen->Loading(); }));
 }
 
 TEST_F(VMInventoryTest, WhileTheMarketIsLockedTheMarketTileOpensTheStorage) {
