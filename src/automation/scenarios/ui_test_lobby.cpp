@@ -9,6 +9,8 @@
 #include "customization/screens/customization_main_screen.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -16,12 +18,17 @@
 #include "race/screens/repair_choice_screen.h"
 #include "teams/leaderboards/leaderboard_screen.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/Car.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/Upgrades.h"
 
 REFLECT(UITestLobby, UITest);
 UI_TEST_FIXTURE(UITestLobby)
 UI_SET_UP(UITestLobby, Init)
+UI_TEST(UITestLobby, CarNameIsDisplayedCorrectlyInTheLobbyHeader)
+UI_TEST(UITestLobby, FundsIsDisplayedCorrectlyInTheLobbyHeader)
 UI_TEST(UITestLobby, CarsShopOpenedFromLobby)
 UI_TEST(UITestLobby, CustomizationOpenedFromLobby)
 UI_TEST(UITestLobby, CarsListOpenedFromLobby)
@@ -34,6 +41,26 @@ Routine UITestLobby::Init() {
   uiManager = DependencyInjector::Resolve<UIManager>();
   DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
   co_return;
+}
+
+// The top bar names the offline world's current car as the garage does.
+Routine UITestLobby::CarNameIsDisplayedCorrectlyInTheLobbyHeader() {
+  const std::string name =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->VisualName();
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  co_await WaitFor(New<LabelTextAppeared>("Button-CarInfo/Line/Name", name));
+}
+
+Routine UITestLobby::FundsIsDisplayedCorrectlyInTheLobbyHeader() {
+  Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  car->StockCar()->Thrift()->SetUpgrades(
+      DependencyInjector::Resolve<OfflineModeManager>()->CreateUpgrades());
+  profile->Thrift()->SetFunds(100);
+  profile->Thrift()->SetPremiumFunds(20);
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  co_await WaitFor(New<LabelTextAppeared>("Wallet/Gold/Label", "<sprite name=gold> 20"));
+  co_await WaitFor(New<LabelTextAppeared>("Wallet/Cash/Label", "<sprite name=cash> 100"));
 }
 
 Routine UITestLobby::OpenGaragePage() {

@@ -1,6 +1,6 @@
-// Scenarios of the lobby's garage page as a player uses it: where its tiles lead (the car
-// dealer, customization, the player's cars and the repair of a blown engine, the rankings and
-// the help centre) and the way back, and the tile of a completed event.
+// Scenarios of the lobby as a player uses it: the top bar's car name and funds, where the garage
+// page's tiles lead (the car dealer, customization, the player's cars and the repair of a blown
+// engine, the rankings and the help centre) and the way back, and the tile of a completed event.
 #pragma once
 
 #include "automation/ui_test.h"
@@ -14,6 +14,8 @@ class UITestLobby : public UITest {
   Ptr<UIManager> uiManager;
 
   Routine Init();
+  Routine CarNameIsDisplayedCorrectlyInTheLobbyHeader();
+  Routine FundsIsDisplayedCorrectlyInTheLobbyHeader();
   Routine CarsShopOpenedFromLobby();
   Routine CustomizationOpenedFromLobby();
   Routine CarsListOpenedFromLobby();
