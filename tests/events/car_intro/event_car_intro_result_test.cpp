@@ -3,6 +3,8 @@
 // it and its continue button hands over to the top prize's popup.
 #include "events/car_intro/event_car_intro_result_screen.h"
 
+#include "events/car_intro/car_intro_top_reward_controller.h"
+
 #include <gtest/gtest.h>
 
 #include "../event_lobby_fixture.h"
@@ -13,10 +15,12 @@
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/lobby_manager.h"
 #include "rewards/views/super_box_controller.h"
+#include "upgrades/cards/item_cards.h"
 #include "wire/CarIntroStats.h"
 #include "wire/Coupon.h"
 #include "wire/EventAwardStats.h"
 #include "wire/Prize.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/WildCard.h"
 
 namespace {
@@ -160,6 +164,58 @@ TEST_F(EventCarIntroResultTest, KeysReachTheStandingsAndContinue) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventCarIntroResultScreen>(); }));
+}
+
+TEST(CarIntroTopRewardPlaceTest, EachPlaceSaysWhichTopItReached) {
+  for (auto [rank, top] :
+       {std::pair{2, "5"}, {5, "5"}, {6, "25"}, {25, "25"}, {26, "100"}, {100, "100"}}) {
+    SCOPED_TRACE(rank);
+    EXPECT_NE(CarIntroTopRewardController::PlaceText(rank).find(std::string("top ") + top),
+              std::string::npos);
+  }
+  EXPECT_NE(CarIntroTopRewardController::PlaceText(1).find("You won"), std::string::npos);
+  for (int32_t rank : {0, -1, 101}) EXPECT_EQ(CarIntroTopRewardController::PlaceText(rank), "");
+}
+
+TEST_F(EventCarIntroResultTest, TheTopRewardShowsTheWildCardOrTheFirstCouponWorthSomething) {
+  Ptr<wire::CarIntroStats> stats = Stats();
+  Profile()->CarIntroStats = stats;
+  auto* popup = Ui().Open<CarIntroTopRewardController>();
+  ASSERT_EQ(UntilShown<CarIntroTopRewardController>(), popup);
+  EXPECT_EQ(Profile()->CrossSessionData->CarIntroFinalStatsTopShownId(), 7);
+  // Two wild-card entries count two, whatever their amounts.
+  EXPECT_EQ(TextOf(popup->amountText), "x2");
+  EXPECT_NE(TextOf(popup->specialRewardsText).find("top 5"), std::string::npos);
+  EXPECT_TRUE(popup->wildCardParent->ActiveSelf());
+  EXPECT_FALSE(popup->couponParent->ActiveSelf());
+  EXPECT_NE(popup->wildCardParent->GetComponentInChildren<ItemBigWildCardSubcontroller>(), nullptr);
+  Click(popup->GameObject()->Find("Content"));
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarIntroTopRewardController>(); }));
+
+  // Coupons only: the first one worth something; none worth anything shows no item.
+  for (int32_t worth : {3, 0}) {
+    SCOPED_TRACE(worth);
+    auto prize = New<wire::Prize>();
+    auto coupons = New<List<Ptr<wire::PrizeCoupon>>>();
+    for (int32_t amount : {0, worth}) {
+      auto coupon = New<wire::PrizeCoupon>();
+      coupon->SetAmount(amount);
+      coupons->Add(coupon);
+    }
+    prize->SetCoupons(coupons);
+    stats->SetSpecialPrize(prize);
+    stats->SetRank(101);
+    popup = Ui().Open<CarIntroTopRewardController>();
+    ASSERT_EQ(UntilShown<CarIntroTopRewardController>(), popup);
+    EXPECT_EQ(TextOf(popup->amountText), "x0");
+    EXPECT_EQ(TextOf(popup->specialRewardsText), "");
+    EXPECT_EQ(popup->couponParent->ActiveSelf(), worth > 0);
+    EXPECT_EQ(popup->couponParent->GetComponentInChildren<ItemBigCouponSubcontroller>() != nullptr,
+              worth > 0);
+    EXPECT_FALSE(popup->wildCardParent->ActiveSelf());
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarIntroTopRewardController>(); }));
+  }
 }
 
 }  // namespace
