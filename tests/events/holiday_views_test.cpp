@@ -3,9 +3,11 @@
 // ignoring the taps made while its animation plays.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "events/holiday/holiday_skin.h"
 #include "events/holiday/valentines_quest.h"
+#include "events/holiday/xmas_event_intro_screen.h"
 #include "player/config.h"
 #include "player/settings.h"
 #include "ui/animation/tweens.h"
@@ -136,6 +138,26 @@ TEST_F(HolidayViewsTest, TheTapCounterCompletesOnTheDesignedTapAndIgnoresTapsDur
       "children:\n"
       "  - {name: Done, active: false, components: {UiRect: {size: [100, 100]}}}\n");
   EXPECT_TRUE(screen->GameObject()->Find("Done")->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HolidayViewsTest, TheChristmasIntroClosesByItsButtonAndByBack) {
+  // The game's own template.
+  Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+  Resources::ClearCache();
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey);
+    auto* intro = Ui().Open<XmasEventIntroScreen>();
+    ASSERT_TRUE(Until([&] { return intro->Shown(); }));
+    if (byKey)
+      Escape();
+    else
+      Click(intro->GameObject()->Find("Panel/Button-Ok"));
+    EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<XmasEventIntroScreen>(); }));
+  }
 }
 
 }  // namespace
