@@ -175,6 +175,7 @@ Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSucc
     bool stop = false;
     bool confirmed = false;
     bool attemptAllowed = true;
+    bool ended = false;  // the loop is over, confirmed or failed
     int32_t attempts = 0;
   };
   auto loop = std::make_shared<Loop>();
@@ -187,6 +188,12 @@ Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSucc
           Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
               Keep{self},
               [self, loop, type, afterSuccess](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+                // The offer has its outcome: a repeated or late answer must not reward,
+                // report or announce it again.
+                if (loop->confirmed || loop->ended) {
+                  Log::Warning("Video offer confirmation answered after its outcome; ignored");
+                  return;
+                }
                 if (response && response->HasError())
                   Log::Error(Format("[VideoOfferOrderConfirmRequest] Error: {0}",
                                     std::string(wire::EnumName(response->Error()))));
@@ -217,6 +224,7 @@ Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSucc
     }
     co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
   }
+  loop->ended = true;
   if (loop->confirmed) {
     Reset(true);
   } else {

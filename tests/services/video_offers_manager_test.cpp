@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
 #include "platform/data_folders.h"
@@ -13,12 +14,16 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "services/analytics/analytics_manager.h"
+#include "shop/service_fixture.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/Platform.h"
 #include "wire/Profile.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferOrderConfirmRequest.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 
 namespace {
 
@@ -174,6 +179,66 @@ TEST_F(VideoOffersTest, AnOfferWithoutServerConfirmationSucceedsOnTheNetworksWor
   tools->platform = static_cast<int32_t>(wire::Platform::STANDALONE);
   offers->ActivateWithNoServerVerification(Callback<>::Handler(offers, [&] { ++successes; }));
   EXPECT_EQ(successes, 2) << "not supported: nothing starts";
+}
+
+// Asks the server to confirm every offer it is asked to show, as after a watched ad.
+class ConfirmingOffers : public VideoOffersManager {
+ protected:
+  void ActivateInternal() override {
+    lastAdLocalVerificationResult_ = true;
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
+        ClaimPrize("confirming", {}));
+  }
+};
+
+class AdEvents : public IAnalyticsLogger {
+ public:
+  int completed = 0;
+  void LogEvent(const std::string& name, const nlohmann::json&) override {
+    completed += name == "ad_event";
+  }
+};
+
+using VideoOfferConfirmationTest = shop_testing::ServiceTest;
+
+// The watched ad is rewarded once: the same answer again, or an answer after the offer has
+// failed, neither calls the offer back nor reports the ad again.
+TEST_F(VideoOfferConfirmationTest, AConfirmationAnsweredTwiceRewardsOnce) {
+  auto events = New<AdEvents>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(events);
+  auto offers = New<ConfirmingOffers>();
+  DependencyInjector::InjectObject(*offers);
+  int successes = 0, failures = 0;
+  auto activate = [&] {
+    offers->Activate(
+        VideoOfferType::FREE_GOLD,
+        VideoOffersManager::SuccessCallback::Handler(
+            offers, [&](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { ++successes; }),
+        VideoOfferDetails{}, Callback<>::Handler(offers, [&] { ++failures; }));
+  };
+  activate();
+  ASSERT_EQ(client_->Count(wire::Operation::VIDEO_OFFER_ORDER_CONFIRM), 1u);
+  auto rewarded = New<wire::VideoOfferOrderConfirmResponse>();
+  rewarded->SetProfile(New<wire::Profile>());
+  client_->Answer(rewarded);
+  client_->sent[0].onSuccess.Fire(rewarded);  // the link delivers it once more
+  for (int i = 0; i < 150; ++i) runtime_.Frame();
+  client_->sent[0].onSuccess.Fire(rewarded);  // and once after the offer was done
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(events->completed, 1);
+  EXPECT_EQ(client_->Count(wire::Operation::VIDEO_OFFER_ORDER_CONFIRM), 1u);
+
+  // Unanswered confirmations fail the offer after the last attempt; a reward that arrives
+  // later does not turn the failure into a success.
+  activate();
+  for (int i = 0; i < 60 * 25; ++i) {
+    while (client_->Pending() > 0) client_->Answer(New<wire::VideoOfferOrderConfirmResponse>());
+    runtime_.Frame();
+  }
+  EXPECT_EQ(failures, 1);
+  client_->sent.back().onSuccess.Fire(rewarded);
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(events->completed, 1);
 }
 
 }  // namespace

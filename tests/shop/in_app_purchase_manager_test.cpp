@@ -199,6 +199,35 @@ TEST_F(InAppPurchaseTest, TheCelebrationCountsFromTheWalletTheNotificationLeft) 
   EXPECT_EQ(ok, 1);
 }
 
+// Two purchases under way at once: each is celebrated, or not, as it asked, and from the
+// wallet it left, whichever was started last.
+TEST_F(InAppPurchaseTest, OverlappingPurchasesEachKeepTheirOwnCelebration) {
+  int ok = 0, failed = 0;
+  auto celebrated = Config(ok, failed);
+  auto quiet = Config(ok, failed);
+  quiet->ShowCelebrationPopup = false;
+  purchases_->PurchaseV2(celebrated);
+  purchases_->PurchaseV2(quiet);
+  UntilSent(2);
+  Hold(100, 5);
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());  // the celebrated one goes on
+  Hold(60, 5);
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());  // then the quiet one
+  ASSERT_EQ(client_->Count(Operation::PURCHASE_V2), 2u);
+  client_->Answer(New<wire::PurchaseResponseV2>());
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  auto* celebration = ui->GetScreen<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr) << "the first purchase asked for its celebration";
+  ASSERT_TRUE(celebration->PrePurchase().Wallet);
+  EXPECT_EQ(celebration->PrePurchase().Wallet->Amount(), 100);
+  EXPECT_EQ(ok, 0);
+  client_->Answer(New<wire::PurchaseResponseV2>());
+  EXPECT_EQ(ok, 1) << "the quiet purchase ends at once";
+  CloseCelebration();
+  EXPECT_EQ(ok, 2);
+  EXPECT_EQ(failed, 0);
+}
+
 TEST_F(InAppPurchaseTest, TheBoughtCarIsTheFirstCarOfTheFirstPrizeWithCars) {
   auto prize = [](std::initializer_list<int32_t> cars) {
     auto p = New<wire::Prize>();

@@ -97,8 +97,8 @@ TEST_F(PurchaseGoodPopupPlacementTest, AGoodIsCountedAtEveryVisitAndDueByItsCoun
 }
 
 // Two popups of one good count once, a good missing from the catalogue is passed over, a visit
-// while the showing's offer is open is ignored, and a good opened by this queue is not opened
-// again while its counters go on.
+// while the showing's offer is open counts nothing and is answered when the showing ends, and
+// a good opened by this queue is not opened again while its counters go on.
 TEST_F(PurchaseGoodPopupPlacementTest, OneGoodCountsOnceAndOpensOncePerQueue) {
   Popup("pack", 5, 0);
   Popup("pack", 5, 0);
@@ -111,16 +111,18 @@ TEST_F(PurchaseGoodPopupPlacementTest, OneGoodCountsOnceAndOpensOncePerQueue) {
   EXPECT_EQ(closed, 0) << "the showing waits for its offer";
   placement->Show(Ui(), shop_.get(), Count(closed));
   EXPECT_EQ(Total("pack"), 1) << "a visit while the offer is open counts nothing";
+  EXPECT_EQ(closed, 0) << "and waits for the running showing";
   EXPECT_TRUE(CloseOffer());
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed, 2) << "both callers hear that the showing ended";
+  EXPECT_FALSE(CloseOffer()) << "nothing opens twice for the second caller";
   placement->Show(Ui(), shop_.get(), Count(closed));
   EXPECT_FALSE(CloseOffer()) << "a good opens once per queue";
   EXPECT_EQ(Total("pack"), 2);
-  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(closed, 3);
   auto other = New<PurchaseGoodPopupPlacement>(Place::CARDEALER);
   other->Show(Ui(), shop_.get(), Count(closed));
   EXPECT_FALSE(other->Viewed("pack")) << "the dealer has no popups";
-  EXPECT_EQ(closed, 3);
+  EXPECT_EQ(closed, 4);
 }
 
 // The career stage counted from 1 must reach the popup's minimum; a popup for after a lost

@@ -58,6 +58,17 @@ TEST_F(ShopScrollTabsTest, TabsFollowTheShopOrderAndTheList) {
   runtime_.Frame();
   ASSERT_EQ(bar->Tabs().size(), 1u);
   EXPECT_EQ(root->Children().size(), 1u);
+  EXPECT_EQ(bar->toggleGroup->Count(), 1u);
+
+  // Rebuilt while the shop is hidden, the bar's group keeps only the tabs it shows.
+  screen->SetActive(false);
+  for (int i = 0; i < 5; ++i) bar->Rebuild(infos);
+  runtime_.Frame();
+  EXPECT_EQ(bar->Tabs().size(), 2u);
+  EXPECT_EQ(bar->toggleGroup->Count(), 2u);
+  screen->SetActive(true);
+  runtime_.Frame();
+  EXPECT_EQ(bar->toggleGroup->Count(), 2u);
 }
 
 TEST(ShopScrollTileViewInfosTest, TileSizesComeBySpanElseTheDefault) {

@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/player_cars.h"
@@ -29,6 +30,7 @@
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/BlueprintOffer.h"
@@ -164,6 +166,15 @@ TEST_F(UpgradeOfferTest, TheOffersShowTheirItemCarTimeAndPricesAndAStrangersCarI
   EXPECT_TRUE(sale->timer->TimerRoot->ActiveSelf());
   EXPECT_FALSE(sale->blueprintSmall->unitName->Text().empty());
   EXPECT_FALSE(offers[2]->Tile()->oldPriceRoot->ActiveSelf());
+  // The price on the button is in the currency's colour, as the goods show theirs, also while
+  // the button is pointed at or has the keys' focus.
+  EXPECT_EQ(sale->nowPriceText->Color(), UiFormat::GOLD_COLOR);
+  auto* styled = sale->button->GetComponent<UiStyled>();
+  ASSERT_NE(styled, nullptr);
+  for (const char* state : {"hover", "focus", ""}) {
+    styled->SetState(state);
+    EXPECT_EQ(sale->nowPriceText->Color(), UiFormat::GOLD_COLOR) << state;
+  }
 
   auto* drift = dynamic_cast<CarOfferDriftUpgradeTile*>(offers[0]->Tile());
   ASSERT_NE(drift, nullptr);

@@ -64,6 +64,8 @@ class UiToggleGroup : public Component {
   UiToggle* Active() const;
   void Register(UiToggle* t);
   void Unregister(UiToggle* t);
+  // How many toggles are registered, destroyed ones not yet dropped included.
+  size_t Count() const { return toggles_.size(); }
   // A toggle of the group was switched on: the others go off.
   void NotifyOn(UiToggle* t);
   bool AllowsOff() const { return allow_switch_off || !Active(); }

@@ -104,7 +104,7 @@ void OfflineInAppPurchaseManager::StartPurchase(
   if (Ptr<wire::PurchaseGoods> goods = CountPurchase(*good)) response->SetPurchaseGoods(goods);
   responseHandler->Handle(nullptr, response, {});
   Log::Info("Purchase: " + config->Product->ToString());
-  ShowCelebrationPopup(config->Product, config->OnSuccess);
+  ShowCelebrationPopup(*config);
 }
 
 Ptr<wire::PurchaseGoods> OfflineInAppPurchaseManager::CountPurchase(

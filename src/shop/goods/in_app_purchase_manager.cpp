@@ -10,6 +10,7 @@
 #include "lobby/lobby_manager.h"
 #include "net/client.h"
 #include "net/requests/common_requests.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -309,6 +310,9 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
   if (carId >= 0) request->SetPlayerCarId(carId);
   // What the celebration counts from: the wallet once the notification's answer is applied.
   SamplePrePurchase(*config);
+  if (config->Product->HasSku() && profile->CrossSessionData)
+    profile->CrossSessionData->SetLastSkuPurchaseTime(
+        static_cast<int32_t>(settings->CurrentServerTimestamp()));
   const int32_t fundsBefore = profile->Funds();
   const int32_t premiumBefore = profile->PremiumFunds();
   DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
@@ -330,7 +334,7 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
           }
           Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
           Release(*config);
-          ShowCelebrationPopup(config->Product, config->OnSuccess);
+          ShowCelebrationPopup(*config);
           const auto& bought = response ? response->Profile() : nullptr;
           if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>(); bought)
             analytics->TrackEarnVirtualCurrency(
@@ -369,12 +373,13 @@ void InAppPurchaseManager::SendPurchaseRequestV2(const Ptr<wire::PurchaseRequest
       std::move(onFailure));
 }
 
-void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& product,
-                                                Callback<> onClosed) {
+void InAppPurchaseManager::ShowCelebrationPopup(const PurchasingGoodConfig& config) {
+  const Ptr<InAppProductInfo>& product = config.Product;
+  Callback<> onClosed = config.OnSuccess;
   bool hasGood = product && product->HasGood();
   int32_t car = 0;
   if (hasGood) TryFindCar(*product->Good, car);
-  if (lastPurchasingGoodConfig_ && !lastPurchasingGoodConfig_->ShowCelebrationPopup) {
+  if (!config.ShowCelebrationPopup) {
     onClosed.Fire();
     return;
   }
@@ -396,15 +401,16 @@ void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& pro
     goOn();
     return;
   }
-  if (!prePurchase_.Product || prePurchase_.Product != product)
-    prePurchase_ = InAppProductInfo::PrePurchaseState::SampleV2(*settings, product);
-  screen->Init(prePurchase_);
+  InAppProductInfo::PrePurchaseState before = config.PrePurchase;
+  if (!before.Product || before.Product != product)
+    before = InAppProductInfo::PrePurchaseState::SampleV2(*settings, product);
+  screen->Init(before);
   screen->OnClosed += {Keep{this}, goOn};
 }
 
-void InAppPurchaseManager::SamplePrePurchase(const PurchasingGoodConfig& config) {
+void InAppPurchaseManager::SamplePrePurchase(PurchasingGoodConfig& config) {
   if (settings)
-    prePurchase_ = InAppProductInfo::PrePurchaseState::SampleV2(*settings, config.Product);
+    config.PrePurchase = InAppProductInfo::PrePurchaseState::SampleV2(*settings, config.Product);
 }
 
 bool InAppPurchaseManager::TryFindCar(const wire::PurchaseGood& good, int32_t& carId) {

@@ -106,6 +106,8 @@ struct PurchasingGoodConfig {
   Callback<> OnFailure;
   Ptr<List<int32_t>> PendingItemIds;
   bool ShowCelebrationPopup = true;
+  // The wallet before this purchase, taken as it is sent, for its celebration.
+  InAppProductInfo::PrePurchaseState PrePurchase;
 };
 
 class InAppPurchaseManager : public Object {
@@ -149,10 +151,11 @@ class InAppPurchaseManager : public Object {
   // Goods without a SKU go on to the goods purchase; anything else ends as a failure here.
   virtual void StartPurchase(const std::shared_ptr<PurchasingGoodConfig>& config);
   void StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config);
-  // Shows the celebration and its follow-ups, then onClosed.
-  void ShowCelebrationPopup(const Ptr<InAppProductInfo>& product, Callback<> onClosed);
+  // Shows the celebration of this purchase (unless it asks for none) and its follow-ups,
+  // then its OnSuccess. Purchases may overlap: each is celebrated by its own config.
+  void ShowCelebrationPopup(const PurchasingGoodConfig& config);
   // What the celebration of the purchase about to be sent shows: the wallet before it.
-  void SamplePrePurchase(const PurchasingGoodConfig& config);
+  void SamplePrePurchase(PurchasingGoodConfig& config);
 
  private:
   void Notify(const std::shared_ptr<PurchasingGoodConfig>& config);
@@ -166,7 +169,6 @@ class InAppPurchaseManager : public Object {
   static void Release(PurchasingGoodConfig& config);
 
   std::shared_ptr<PurchasingGoodConfig> lastPurchasingGoodConfig_;
-  InAppProductInfo::PrePurchaseState prePurchase_;
   Ptr<List<Ptr<InAppProductInfo>>> productCache_;
   std::vector<std::string> productCacheIds_;  // sorted
 };

@@ -42,7 +42,12 @@ void PurchaseGoodPopupPlacement::Show(UIManager* uiManager, ShopScrollManager* s
     return;
   }
   shopScrollManager->PreviousPlacement = Placement;
-  if (!purchaseGoods_.empty()) return;
+  if (!purchaseGoods_.empty()) {
+    // A showing runs: nothing is counted again, but the caller is answered when it ends
+    // rather than left waiting for ever.
+    if (onClosed) waiting_.push_back(std::move(onClosed));
+    return;
+  }
   const Ptr<::Profile>& profile =
       shopScrollManager->settings ? shopScrollManager->settings->Profile() : nullptr;
   const wire::Career* career = profile ? profile->Career.get() : nullptr;
@@ -75,6 +80,9 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
     if (!good || !uiManager) {
       purchaseGoods_.clear();
       onClosed.Fire();
+      std::vector<Callback<>> waiting = std::move(waiting_);
+      waiting_.clear();
+      for (Callback<>& caller : waiting) caller.Fire();
       return;
     }
     viewed_.insert(good->Id());

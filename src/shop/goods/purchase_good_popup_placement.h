@@ -29,7 +29,8 @@ class PurchaseGoodPopupPlacement : public Object {
 
   // One showing: the due goods are queued and opened. `onClosed` (may be empty) fires once
   // nothing more is to open, at once when nothing is due or everything due was opened before.
-  // A call while a showing runs does nothing and never fires its `onClosed`.
+  // A call while a showing runs counts and opens nothing; its `onClosed` fires when that
+  // showing ends.
   void Show(UIManager* uiManager, ShopScrollManager* shopScrollManager, Callback<> onClosed);
   // Empties the queued goods, which ends a running showing after its current screen.
   void Reset();
@@ -51,4 +52,5 @@ class PurchaseGoodPopupPlacement : public Object {
 
   std::vector<Ptr<wire::PurchaseGood>> purchaseGoods_;
   std::set<std::string> viewed_;
+  std::vector<Callback<>> waiting_;  // callers that came while a showing ran
 };

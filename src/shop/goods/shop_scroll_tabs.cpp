@@ -21,6 +21,9 @@ bool ShopScrollTileViewInfos::Info::ParseData(const DataNode& node, Info& out, P
 }
 
 void ShopScrollTabs::Rebuild(const std::map<std::string, ShopScrollCategoryInfo>& categoryInfos) {
+  // A tab bar rebuilt while hidden never disabled its toggles, so they leave the group here.
+  for (const auto& [name, tab] : tabs_)
+    if (tab && tab->Toggle && toggleGroup) toggleGroup->Unregister(tab->Toggle.get());
   for (const auto& object : tabObjects_) Destroy(object.get());
   tabObjects_.clear();
   tabs_.clear();
