@@ -144,6 +144,7 @@
 #include "wire/SpecialOffer.h"
 #include "wire/SubscriptionSubType.h"
 #include "wire/SubscriptionType.h"
+#include "wire/SubscriptionTypeV2.h"
 #include "wire/SuspensionTuningAttribute.h"
 #include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -1113,6 +1114,32 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
     product->SetTotalAmount(pass.perDay);
     product->SetPriceInDollars(pass.dollars);
     product->SetVipPoints(pass.dollars / 100);
+    products->Add(product);
+  }
+  // The investment plans: gold at once, then gold each day of the plan's term.
+  struct Plan {
+    const char* id;
+    wire::SubscriptionTypeV2 type;
+    int32_t atOnce, perDay, days, dollars;
+  };
+  const Plan plans[] = {
+      {"stv.invest.month", wire::SubscriptionTypeV2::MONTHLY, 100, 20, 30, 4990},
+      {"stv.invest.quarter", wire::SubscriptionTypeV2::QUARTERLY, 400, 25, 90, 11990},
+      {"stv.invest.year", wire::SubscriptionTypeV2::YEARLY, 2000, 30, 365, 39990},
+  };
+  for (const Plan& plan : plans) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(plan.id);
+    product->SetSku(plan.id);
+    product->SetSubscriptionTypeV2(plan.type);
+    product->SetBonusAmount(plan.atOnce);
+    product->SetBaseAmount(plan.perDay);
+    product->SetSubscriptionTerm(plan.days);
+    const int32_t total = plan.atOnce + plan.perDay * plan.days;
+    product->SetTotalSubscriptionAmount(total);
+    // Against the premium store's best pack, 1,500 gold for $99.90.
+    product->SetTotalSubscriptionProfit(total - plan.dollars * 1500 / 99990);
+    product->SetPriceInDollars(plan.dollars);
     products->Add(product);
   }
   return products;

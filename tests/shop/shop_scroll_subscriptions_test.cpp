@@ -1,10 +1,11 @@
 // The investment plans on the shop's strip where the device sells subscriptions: the one tile
 // sells the yearly plan with its total in upper case and its profit (none hides the line); a
 // running plan shows its gold a day and its days left; the days count a started hour as a day;
-// a press on the plans button says the phone's store sells them; without plans the tab holds
-// only the race pass, whose button opens the pass.
+// the plans button opens the plans popup, which shows each plan and says where they are sold;
+// without plans the tab holds only the race pass, whose button opens the pass.
 #include "shop/products/shop_scroll_subscriptions.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
@@ -20,6 +21,7 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/products/shop_scroll_race_pass.h"
+#include "shop/products/subscriptions_popup_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -48,8 +50,18 @@ class InvestmentPlansTest : public career_testing::OfflineLobbyTest {
     offline->SetIsSupported(true);
   }
   Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  // The offline catalogue's own plans leave it, for tests that set theirs.
+  void ClearPlans() {
+    auto& products = Player().PurchaseProducts->Products();
+    auto kept = New<List<Ptr<wire::PurchaseProduct>>>();
+    for (const Ptr<wire::PurchaseProduct>& product : *products)
+      if (!product->HasSubscriptionTypeV2()) kept->Add(product);
+    Player().PurchaseProducts->SetProducts(kept);
+  }
   void Plan(const std::string& id, wire::SubscriptionTypeV2 type, int32_t total, int32_t profit,
             int32_t daily) {
+    if (!plansSet_) ClearPlans();
+    plansSet_ = true;
     auto product = New<wire::PurchaseProduct>();
     product->SetId(id);
     product->SetSubscriptionTypeV2(type);
@@ -83,6 +95,15 @@ class InvestmentPlansTest : public career_testing::OfflineLobbyTest {
       if (t.Message == message) return true;
     return false;
   }
+  void Hold(wire::SubscriptionTypeV2 type) {
+    auto running = New<wire::SubscriptionV2>();
+    running->SetType(type);
+    auto subscriptions = New<wire::ProfileSubscriptions>();
+    subscriptions->SetInvestments(New<Map<wire::Platform, Ptr<wire::SubscriptionV2>>>());
+    (*subscriptions->Investments())[wire::Platform::ANDROID] = running;
+    Player().Thrift()->SetSubscriptionsV2(subscriptions);
+  }
+  bool plansSet_ = false;
 };
 
 TEST_F(InvestmentPlansTest, TheTileSellsTheYearlyPlanAndItsButtonSaysWhereItIsSold) {
@@ -106,7 +127,83 @@ TEST_F(InvestmentPlansTest, TheTileSellsTheYearlyPlanAndItsButtonSaysWhereItIsSo
   Frames(60);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_investment_plans.png");
   Click(view._mainButton->GameObject());
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<SubscriptionsPopupScreen>() != nullptr; }));
+}
+
+// The plans button opens the plans of the offline catalogue side by side: each its gold at once,
+// a day and in all, its price and a month's share of the longer ones; the plan the player holds
+// is marked and takes no press. Buying another goes to the purchase service, which has no store
+// here: the popup says so and nothing is charged or given. By keys: the arrows reach the buy
+// buttons, Return presses, Escape closes.
+TEST_F(InvestmentPlansTest, ThePlansPopupShowsEachPlanAndBuyingOneSaysWhereItIsSold) {
+  Hold(wire::SubscriptionTypeV2::QUARTERLY);
+  Player().SetPremiumFunds(50);
+  ShopScrollElementSubscriptions* tile = OpenTile();
+  ASSERT_NE(tile, nullptr);
+  Ui().GetScreen<ShopScrollMainScreen>()->RequestOpenElement("tile-subscription",
+                                                             SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  Click(tile->_view->_mainButton->GameObject());
+  SubscriptionsPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<SubscriptionsPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  ASSERT_EQ(popup->subscriptions.size(), 3u);
+  SubscriptionPlanElement& month = *popup->subscriptions[0].get();
+  SubscriptionPlanElement& quarter = *popup->subscriptions[1].get();
+  SubscriptionPlanElement& year = *popup->subscriptions[2].get();
+  EXPECT_EQ(month.subscriptionType, wire::SubscriptionTypeV2::MONTHLY);
+  EXPECT_EQ(year.subscriptionType, wire::SubscriptionTypeV2::YEARLY);
+  EXPECT_EQ(month.periodTxt->Text(), Localize("labelInvestPlanMonthly"));
+  EXPECT_NE(year.totalGoldAmount->Text().find("12,950"), std::string::npos)
+      << year.totalGoldAmount->Text();
+  EXPECT_NE(year.bonusGoldAmount->Text().find("2,000"), std::string::npos);
+  EXPECT_NE(year.baseGoldAmount->Text().find("30"), std::string::npos);
+  EXPECT_EQ(year.priceTxt->Text(), "$39.99");
+  EXPECT_FALSE(month.priceForOneMonthTxt->GameObject()->ActiveSelf());
+  EXPECT_EQ(year.priceForOneMonthTxt->Text(),
+            Format(Localize("labelSubscriptionPriceTemplate"), "$3.33",
+                   Localize("buttonSubscriptionPeriodMonth")));
+  EXPECT_TRUE(year.discountTxt->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(year.statusText->GameObject()->ActiveInHierarchy());
+  // The held plan.
+  EXPECT_TRUE(quarter.statusText->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(quarter.statusText->Text(), Localize("labelActive"));
+  EXPECT_FALSE(quarter.discountTxt->GameObject()->Parent()->ActiveSelf()) << "nor its badge";
+  EXPECT_FALSE(quarter.buyButton->Interactable());
+  EXPECT_FALSE(popup->subscriptionActiveOnAnotherProfileGo->ActiveSelf());
+  EXPECT_EQ(popup->subscriptionsDescriptionTxt->Text(), Localize("labelInvestPlansInfo"));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_investment_plans_popup.png");
+
+  Click(year.buyButton->GameObject());
   EXPECT_TRUE(Until([] { return Ticked(Localize("labelShopStoreOnly")); }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); })) << "the purchase lets go of the input";
+  EXPECT_EQ(Player().PremiumFunds(), 50);
+  EXPECT_EQ(Player().Thrift()->SubscriptionsV2()->Investments()->size(), 1u);
+  EXPECT_EQ(Ui().GetScreen<SubscriptionsPopupScreen>(), popup);
+
+  // By keys, from the pressed yearly plan: the arrows pass the held plan by both ways, Return
+  // buys, Escape closes.
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), year.buyButton->GameObject());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), month.buyButton->GameObject());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), year.buyButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Player().PremiumFunds(), 50);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SubscriptionsPopupScreen>(); }));
+  EXPECT_NE(Ui().GetScreen<ShopScrollMainScreen>(), nullptr);
+}
+
+TEST(InvestmentPlanPriceTest, AMonthsShareOfTheLongerPlans) {
+  using wire::SubscriptionTypeV2;
+  EXPECT_EQ(SubscriptionPlanElement::PricePerMonth(SubscriptionTypeV2::YEARLY, 120000), "$10.00");
+  EXPECT_EQ(SubscriptionPlanElement::PricePerMonth(SubscriptionTypeV2::QUARTERLY, 11990), "$4.00");
+  EXPECT_EQ(SubscriptionPlanElement::PricePerMonth(SubscriptionTypeV2::MONTHLY, 4990), "$4.99");
 }
 
 TEST_F(InvestmentPlansTest, ARunningPlanShowsItsDailyGoldAndDaysAndNoProfitHidesTheLine) {
@@ -117,13 +214,13 @@ TEST_F(InvestmentPlansTest, ARunningPlanShowsItsDailyGoldAndDaysAndNoProfitHides
   EXPECT_FALSE(tile->_view->_sellDescriptionTxt->GameObject()->ActiveSelf());
 
   const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
-  auto running = New<wire::SubscriptionV2>();
-  running->SetType(wire::SubscriptionTypeV2::QUARTERLY);
-  running->SetActiveToInMillis((now + 2 * 86400 + 3600 + 30) * 1000);
-  auto subscriptions = New<wire::ProfileSubscriptions>();
-  subscriptions->SetInvestments(New<Map<wire::Platform, Ptr<wire::SubscriptionV2>>>());
-  (*subscriptions->Investments())[wire::Platform::ANDROID] = running;
-  Player().Thrift()->SetSubscriptionsV2(subscriptions);
+  Hold(wire::SubscriptionTypeV2::QUARTERLY);
+  Player()
+      .Thrift()
+      ->SubscriptionsV2()
+      ->Investments()
+      ->Get(wire::Platform::ANDROID, nullptr)
+      ->SetActiveToInMillis((now + 2 * 86400 + 3600 + 30) * 1000);
   tile->UpdateView();
   Frames(20);
   ShopScrollElementSubscriptionsView& view = *tile->_view.get();
@@ -150,6 +247,7 @@ TEST(InvestmentPlanDaysTest, AStartedHourCountsAsADay) {
 }
 
 TEST_F(InvestmentPlansTest, WithoutPlansTheSubscriptionTabHoldsOnlyTheRacePass) {
+  ClearPlans();
   ShopScrollElementSubscriptions* tile = OpenTile();
   EXPECT_EQ(tile, nullptr);
   ShopScrollMainScreen* shop = Ui().GetScreen<ShopScrollMainScreen>();

@@ -7,6 +7,9 @@
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/products/subscriptions_popup_screen.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Bonus.h"
 #include "wire/BonusPrize.h"
 #include "wire/BonusType.h"
@@ -89,4 +92,14 @@ Ptr<InAppProductInfo> SubscriptionsManager::GetSubscriptionProduct(
   for (const Ptr<InAppProductInfo>& product : GetAllInvestmentSubscriptionProducts())
     if (product->Product->SubscriptionTypeV2() == type) return product;
   return nullptr;
+}
+
+void SubscriptionsManager::OpenSubscriptionPopupScreen() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (auto* popup = ui ? ui->Open<SubscriptionsPopupScreen>() : nullptr)
+    popup->Init(GetAllInvestmentSubscriptionProducts());
+}
+
+std::string SubscriptionsManager::GetSubscriptionInfoDescription() const {
+  return Localize("labelInvestPlansInfo");
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
@@ -40,6 +41,10 @@ class SubscriptionsManager : public Object {
   Ptr<InAppProductInfo> GetSubscriptionProduct(wire::SubscriptionTypeV2 type) const;
   // Whether subscriptions can be bought on this device.
   virtual bool IsSupported() const { return true; }
+  // Opens the investment plans popup with GetAllInvestmentSubscriptionProducts.
+  void OpenSubscriptionPopupScreen();
+  // What the plans popup says of the plans.
+  std::string GetSubscriptionInfoDescription() const;
 
   Inject<::Settings> settings{this};
 };

@@ -12,7 +12,6 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/products/product_tile_loader.h"
-#include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
@@ -96,10 +95,8 @@ void ShopScrollElementSubscriptions::OnElementDestroyed() {
 }
 
 void ShopScrollElementSubscriptions::OnOpeningSubscription() {
-  // TODO(SubscriptionsPopupScreen): open the investment plans popup with
-  // GetAllInvestmentSubscriptionProducts. The plans are sold by the phone's store, so until then
-  // the press says so.
-  if (tickersManager) tickersManager->ShowMessage("labelShopStoreOnly");
+  if (SubscriptionsManager* subscriptions = _subscriptionsManager.get())
+    subscriptions->OpenSubscriptionPopupScreen();
 }
 
 void ShopScrollElementSubscriptions::Init() {

@@ -1,6 +1,6 @@
 // The investment subscriptions on the shop's strip, where the device sells them: one tile that
 // sells the yearly plan (its total gold, and the profit over buying the gold alone), or, while
-// the player holds a plan, its daily gold and the days left. Its button asks for the plans.
+// the player holds a plan, its daily gold and the days left. Its button opens the plans popup.
 //
 //   list.push_back(New<ShopScrollProductSubscriptions>(screen, "subscription", products, size));
 //
@@ -24,7 +24,6 @@ class Planimator;
 class ScreenController;
 class Settings;
 class SubscriptionsManager;
-class TickersManager;
 class UiButton;
 class UiText;
 
@@ -57,7 +56,6 @@ class ShopScrollElementSubscriptions : public ShopScrollElement {
  public:
   Inject<SubscriptionsManager> _subscriptionsManager{this};
   Inject<::Settings> settings{this};
-  Inject<TickersManager> tickersManager{this};
 
   Ref<ShopScrollElementSubscriptionsView> _view;  // set from the template
 

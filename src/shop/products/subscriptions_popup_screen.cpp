@@ -1,0 +1,172 @@
+#include "shop/products/subscriptions_popup_screen.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "platform/deployment.h"
+#include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
+#include "wire/CurrencyType.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseSource.h"
+#include "wire/SubscriptionV2.h"
+
+REFLECT(SubscriptionPlanElement, Component, FIELD(statusText), FIELD(priceTxt), FIELD(discountTxt),
+        FIELD(bonusGoldAmount), FIELD(baseGoldAmount), FIELD(totalGoldAmount),
+        FIELD(priceForOneMonthTxt), FIELD(periodTxt), FIELD(buyButton), METHOD(Buy));
+REFLECT(SubscriptionsPopupScreen, PlanimatedScreen, FIELD(subscriptionsRoot),
+        FIELD(subscriptionActiveOnAnotherProfileGo), FIELD(subscriptionsDescriptionTxt),
+        METHOD(OnTermsOfServiceClick), METHOD(OnPrivacyPolicyClick), METHOD(Close));
+
+namespace {
+
+// A text that sits on a badge takes the badge with it.
+void SetShown(const Ref<UiText>& text, const Component& element, bool shown) {
+  UiText* t = text.get();
+  if (!t) return;
+  t->GameObject()->SetActive(shown);
+  SceneObject* parent = t->GameObject()->Parent();
+  if (parent && parent != element.GameObject() && parent->GetComponent<UiStyled>())
+    parent->SetActive(shown);
+}
+
+void ShowGold(const Ref<UiText>& text, int32_t amount) {
+  if (UiText* t = text.get())
+    UIExtensions::ShowSingleCurrency(*t, amount, wire::CurrencyType::GOLD, true);
+}
+
+const char* PeriodKey(wire::SubscriptionTypeV2 type) {
+  switch (type) {
+    case wire::SubscriptionTypeV2::MONTHLY:
+      return "labelInvestPlanMonthly";
+    case wire::SubscriptionTypeV2::QUARTERLY:
+      return "labelInvestPlanQuarterly";
+    case wire::SubscriptionTypeV2::YEARLY:
+      return "labelInvestPlanYearly";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---- one plan ----
+
+void SubscriptionPlanElement::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (UiButton* b = buyButton.get(); b && !bound_) {
+    b->clicked += {this, &SubscriptionPlanElement::Buy};
+    bound_ = true;
+  }
+}
+
+std::string SubscriptionPlanElement::PricePerMonth(wire::SubscriptionTypeV2 type,
+                                                   int64_t thousandths) {
+  const int64_t months = type == wire::SubscriptionTypeV2::QUARTERLY ? 3
+                         : type == wire::SubscriptionTypeV2::YEARLY  ? 12
+                                                                     : 1;
+  return CareerOffers::DollarsText(thousandths / months);
+}
+
+void SubscriptionPlanElement::Init(const Ptr<InAppProductInfo>& product, Callback<> onSuccess) {
+  DependencyInjector::InjectObject(*this);
+  const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
+  if (!record) return;
+  inAppProductInfo = product;
+  onSuccess_ = std::move(onSuccess);
+  subscriptionType = record->SubscriptionTypeV2();
+  activeInvestmentSubscription =
+      subscriptionsManager ? subscriptionsManager->GetActiveInvestmentSubscriptionV2() : nullptr;
+
+  ShowGold(bonusGoldAmount, record->BonusAmount());
+  ShowGold(baseGoldAmount, record->BaseAmount());
+  ShowGold(totalGoldAmount, record->TotalSubscriptionAmount());
+  if (const char* key = PeriodKey(subscriptionType); key && periodTxt)
+    periodTxt->SetText(Localize(key));
+
+  if (UiText* price = priceTxt.get())
+    price->SetText(CareerOffers::DollarsText(record->PriceInDollars()));
+  const bool monthly = subscriptionType == wire::SubscriptionTypeV2::MONTHLY;
+  SetShown(priceForOneMonthTxt, *this, !monthly);
+  if (UiText* perMonth = priceForOneMonthTxt.get(); perMonth && !monthly)
+    perMonth->SetText(Format(Localize(SubscriptionPriceLabel),
+                             PricePerMonth(subscriptionType, record->PriceInDollars()),
+                             Localize("buttonSubscriptionPeriodMonth")));
+
+  const bool held =
+      activeInvestmentSubscription && activeInvestmentSubscription->Type() == subscriptionType;
+  if (UiButton* buy = buyButton.get()) buy->SetInteractable(!held);
+  SetShown(statusText, *this, held);
+  if (held) {
+    if (UiText* status = statusText.get()) status->SetText(Localize(ActiveLabel));
+    SetShown(discountTxt, *this, false);
+    return;
+  }
+  const int32_t profit = record->TotalSubscriptionProfit();
+  SetShown(discountTxt, *this, profit >= 1);
+  if (UiText* discount = discountTxt.get(); discount && profit >= 1)
+    discount->SetText(Format(Localize(DiscountLabelKey), profit));
+}
+
+void SubscriptionPlanElement::Buy() {
+  if (!inAppProductInfo || !purchaseManager) return;
+  if (UiButton* b = buyButton.get(); b && !b->Interactable()) return;
+  auto config = std::make_shared<PurchasingGoodConfig>();
+  config->Source = wire::PurchaseSource::Shop;
+  config->Product = inAppProductInfo;
+  config->OnSuccess = onSuccess_;
+  // The plans are the store's to sell: where there is none, the purchase fails and nothing is
+  // charged or given.
+  config->OnFailure = {{this, [this] {
+                          if (tickersManager) tickersManager->ShowMessage("labelShopStoreOnly");
+                        }}};
+  purchaseManager->PurchaseV2(config);
+}
+
+// ---- the popup ----
+
+void SubscriptionsPopupScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  subscriptions.clear();
+  if (SceneObject* root = subscriptionsRoot.get())
+    for (const Ptr<SceneObject>& child : root->Children())
+      if (auto* plan = child->GetComponent<SubscriptionPlanElement>())
+        subscriptions.emplace_back(plan);
+}
+
+void SubscriptionsPopupScreen::Init(const std::vector<Ptr<InAppProductInfo>>& products) {
+  products_ = products;
+  if (SceneObject* root = subscriptionsRoot.get()) root->SetActive(true);
+  if (SceneObject* other = subscriptionActiveOnAnotherProfileGo.get()) other->SetActive(false);
+  const size_t shown = std::min(products.size(), subscriptions.size());
+  for (size_t i = 0; i < shown; ++i)
+    if (SubscriptionPlanElement* plan = subscriptions[i].get())
+      plan->Init(products[i], {{this, &SubscriptionsPopupScreen::Refresh}});
+  if (UiText* description = subscriptionsDescriptionTxt.get(); description && subscriptionsManager)
+    description->SetText(subscriptionsManager->GetSubscriptionInfoDescription());
+}
+
+void SubscriptionsPopupScreen::Refresh() {
+  Init(products_);
+}
+
+void SubscriptionsPopupScreen::OnTermsOfServiceClick() {
+  const auto& deployment = platform::CurrentDeployment();
+  OpenPublisherPage(deployment ? deployment->termsUrl : std::string());
+}
+
+void SubscriptionsPopupScreen::OnPrivacyPolicyClick() {
+  const auto& deployment = platform::CurrentDeployment();
+  OpenPublisherPage(deployment ? deployment->privacyUrl : std::string());
+}
