@@ -1093,6 +1093,12 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
   licences->SetPriceInDollars(2990);
   licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
   products->Add(licences);
+  auto storage = New<wire::PurchaseProduct>();
+  storage->SetId("stv.extended_storage");
+  storage->SetSku("stv.extended_storage");
+  storage->SetPriceInDollars(1990);
+  storage->SetUniqueGoodType(wire::UniqueGoodType::EXTENDED_STORAGE);
+  products->Add(storage);
   // The gold passes: premium funds each day for a month, a year or for good.
   struct Pass {
     const char* id;

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "lobby/top_panel.h"
@@ -43,6 +44,7 @@
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "wire/CarClass.h"
 #include "wire/CarsCogsImprovers.h"
 #include "wire/Config.h"
@@ -154,6 +156,7 @@ TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
   EXPECT_EQ(tabs, (std::vector<std::string>{
                       "Toggle-Tab(Clone)-Free", "Toggle-Tab(Clone)-EXCLUSIVE",
                       "Toggle-Tab(Clone)-Goldpack", "Toggle-Tab(Clone)-Help the World",
+                      "Toggle-Tab(Clone)-offers",  // the extended storage
                       "Toggle-Tab(Clone)-subscriptions", "Toggle-Tab(Clone)-prizebox"}));
   EXPECT_EQ(shop->tabs->TryGetTab("Goldpack")->TitleText->Text(), "Gold");
   // A good sold for real money says that this computer has no store for it.
@@ -197,6 +200,14 @@ TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
   Hold(1000, 50);
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
+  // The gold price stays gold while the pointer is on its button and while it has the focus.
+  SceneObject* price = PriceButton(*Tile(*shop, "offline_cash_small"));
+  ASSERT_NE(price, nullptr);
+  UiText* amount = price->Find("Label")->GetComponent<UiText>();
+  for (const char* state : {"hover", "focus", ""}) {
+    price->GetComponent<UiStyled>()->SetState(state);
+    EXPECT_EQ(amount->Color(), UiFormat::GOLD_COLOR) << state;
+  }
   Buy(*shop, "offline_cash_small");
   PurchaseCelebrationScreen* celebration = nullptr;
   ASSERT_TRUE(Until([&] {

@@ -15,6 +15,7 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/products/shop_scroll_garage_parts.h"
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -130,6 +131,10 @@ ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(SceneObject* pare
 
 ProductTileCareerOffer* ProductTileLoader::LoadCareerOffer(SceneObject* parent) {
   return Load<ProductTileCareerOffer>(CareerOfferTemplate, parent);
+}
+
+ShopScrollElementGarageParts* ProductTileLoader::LoadGarageParts(SceneObject* parent) {
+  return Load<ShopScrollElementGarageParts>(GaragePartsTemplate, parent);
 }
 
 ShopScrollElementInvestOffer* ProductTileLoader::LoadInvestOffer(SceneObject* parent) {

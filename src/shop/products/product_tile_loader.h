@@ -26,6 +26,7 @@ class ProductTilePrizebox;
 class ProductTileSubscription;
 class ProductTileVipTime;
 class SubscriptionStatusTileWide;
+class ShopScrollElementGarageParts;
 class ShopScrollElementInvestOffer;
 class ShopScrollElementSubscriptions;
 class RacePassProductTile;
@@ -56,6 +57,8 @@ class ProductTileLoader : public Object {
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
+  static constexpr const char* GaragePartsTemplate =
+      "shop/Products/Element-ProductTile-GarageParts";
   static constexpr const char* UnavailableOverlayTemplate =
       "shop/Products/Element-Overlay-NotAvailable";
 
@@ -93,6 +96,8 @@ class ProductTileLoader : public Object {
   ShopScrollElementSubscriptions* LoadSubscriptions(SceneObject* parent);
   // The race pass tile, not initialised yet.
   RacePassProductTile* LoadRacePassProductTile(SceneObject* parent);
+  // The extended storage's shop element, not yet initialised.
+  ShopScrollElementGarageParts* LoadGarageParts(SceneObject* parent);
   // A VIP time tile, not initialised yet.
   ProductTileVipTime* LoadVipTime(SceneObject* parent);
   // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.

@@ -15,6 +15,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
+#include "shop/products/shop_scroll_garage_parts.h"
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -88,7 +89,14 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
       if (UiButton* b = pass->_button.get()) b->GameObject()->SetActive(false);
       return;
     }
-  // TODO(ShopScrollElementGarageParts): the extended storage's own celebration.
+  if (unique == wire::UniqueGoodType::EXTENDED_STORAGE && loader)
+    if (auto products = DependencyInjector::Resolve<ProductManager>())
+      for (const Ptr<InAppProductInfo>& storage : products->InappProducts())
+        if (storage && storage->UniqueGoodType() == wire::UniqueGoodType::EXTENDED_STORAGE)
+          if (ShopScrollElementGarageParts* tile = loader->LoadGarageParts(root)) {
+            tile->InitViewOnly(storage);
+            return;
+          }
   // TODO(ProductTileReward): the offer, currency and ticket tiles of the other goods.
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
   Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;

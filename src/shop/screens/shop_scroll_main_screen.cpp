@@ -36,6 +36,7 @@
 #include "shop/offers/car_offer_tiles.h"
 #include "shop/offers/upgrade_offer_tiles.h"
 #include "shop/products/shop_scroll_cogs_offer.h"
+#include "shop/products/shop_scroll_garage_parts.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/products/shop_scroll_product_tiles.h"
@@ -376,7 +377,8 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
           infos.Add(kOffers, New<ShopScrollProductInvestOffer>(this, product, TileSize(5)));
         break;
       case wire::UniqueGoodType::EXTENDED_STORAGE:
-        // TODO(ShopScrollProductGarageParts): "garage_parts", span 4.
+        infos.Add(kOffers,
+                  New<ShopScrollProductGarageParts>(this, "garage_parts", product, TileSize(4)));
         break;
       case wire::UniqueGoodType::EMOJIS: {
         Ptr<wire::PurchaseGood> good =
