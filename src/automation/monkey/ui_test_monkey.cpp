@@ -8,6 +8,8 @@
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
+#include "console/developer_console.h"
+#include "console/in_game_command_line.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -40,11 +42,19 @@ glm::vec2 ScreenPixels() {
   return {std::max(px.x, 1), std::max(px.y, 1)};
 }
 
+// The testers' own tools are no part of the game a player meets: some of their commands fail on
+// purpose outside the scene they are made for, so the monkey keeps its hands off them.
+bool InDeveloperTools(const SceneObject* object) {
+  return object && (object->GetComponentInParent<DeveloperConsole>() ||
+                    object->GetComponentInParent<InGameCommandLine>());
+}
+
 // What the input module lets through: while the UI is locked only a branch whose group ignores
 // its parents' (a tutorial's framed control) takes a press.
 bool PressReaches(UiEventSystem& events, glm::vec2 pixel) {
   if (!Ui().IsInputEnabled() && !CanvasGroup::AnyIgnoringParents()) return false;
   SceneObject* hit = events.Hit(pixel);
+  if (InDeveloperTools(hit)) return false;
   return !hit || CanvasGroup::TakesInput(hit);
 }
 
@@ -119,7 +129,9 @@ Routine UITestMonkey::PressAControl() {
   if (!events || !canvas || !Ui().Root()) co_return;
   std::vector<UiSelectable*> controls;
   for (UiSelectable* s : Ui().Root()->GetComponentsInChildren<UiSelectable>())
-    if (s->GameObject()->ActiveInHierarchy() && s->GetComponent<UiRect>()) controls.push_back(s);
+    if (s->GameObject()->ActiveInHierarchy() && s->GetComponent<UiRect>() &&
+        !InDeveloperTools(s->GameObject()))
+      controls.push_back(s);
   if (controls.empty()) co_return;
   UiSelectable* pick = controls[static_cast<size_t>(random_.Range(0, int(controls.size())))];
   glm::vec2 at = pick->GetComponent<UiRect>()->WorldRect().Center() * canvas->Scale();
