@@ -4,8 +4,13 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "automation/ui_test.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "console/developer_console.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "core/settings/options.h"
+#include "customization/car_customization_applier_editable.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
@@ -231,6 +236,46 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMRims>() != nullptr; }));
   EXPECT_EQ(Ui().GetScreen<VMRims>()->Brand, RimsBrand::TEC);
   EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+// The developer console's paint updates paint the styled car again every frame while they are on.
+TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEveryFrameWhileOn) {
+  Options::SetDeveloperConsoleEnabled(true);
+  OpenCustomization();
+  auto* environment = DependencyInjector::Resolve<EnvironmentManager>()
+                          ->GetGarageEnvironment<CustomizationEnvironment>();
+  ASSERT_NE(environment, nullptr);
+  CarGarageCustomization* car = environment->CurrentCarCustomization();
+  ASSERT_NE(car, nullptr);
+  auto* applier =
+      dynamic_cast<CarCustomizationApplierEditableDebug*>(car->CustomizationApplierEditable.get());
+  ASSERT_NE(applier, nullptr);
+  ASSERT_TRUE(applier->appliedCustomizationData);
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  ASSERT_TRUE(Until([] { return DeveloperConsole::Current() != nullptr; }));
+  DeveloperConsole* console = DeveloperConsole::Current();
+  Frames(10);
+  Click(console->showButton.get());
+  Frames(20);
+  SceneObject* paint = console->GameObject()->Find("Panel/Commands/Button-Paint");
+  ASSERT_NE(paint, nullptr);
+  const CarCustomizationData* before = applier->appliedCustomizationData.get();
+  Frames(3);
+  EXPECT_EQ(applier->appliedCustomizationData.get(), before) << "painted again while off";
+  Click(paint);
+  Frames(3);
+  EXPECT_EQ(console->LastAction(), "Paint updating");
+  const CarCustomizationData* during = applier->appliedCustomizationData.get();
+  EXPECT_NE(during, before);
+  Frame();
+  EXPECT_NE(applier->appliedCustomizationData.get(), during);
+  Frames(20);
+  Click(paint);
+  Frames(2);
+  EXPECT_EQ(console->LastAction(), "Paint updating stopped");
+  const CarCustomizationData* after = applier->appliedCustomizationData.get();
+  Frames(3);
+  EXPECT_EQ(applier->appliedCustomizationData.get(), after);
 }
 
 }  // namespace
