@@ -21,8 +21,9 @@ class UITestCoupons : public UITestWithRaces {
   Routine CheckCustomizationCartWithCoupons();
   Routine BuyCustomizationsWithoutCoupons();
   Routine BuyCustomizationsWithCoupons();
-  // TODO(EventCarIntroSeasonScreenV2): CouponShownAsStageRewardInCarIntroRoadmap, the coupons
-  // of a car-introduction stage on its road map, once the car introduction's screen exists.
+  // TODO(MockGameEventManager): CouponShownAsStageRewardInCarIntroRoadmap, the coupons of a
+  // car-introduction stage as its reward: the mock writes the event's stages and coupon awards
+  // into the synced events, the tile leads to the event, and the stage's coupon reads "x3".
 
  private:
   // The cart, filled by the custom paint, shown from the top bar; the coupon use is checked when
