@@ -1,9 +1,12 @@
 #include "teams/screens/team_chat_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -169,24 +172,12 @@ void TeamChatScreen::OnChatRefreshed(bool changed) {
   const std::vector<Ptr<TeamChatEntry>>& lines = chat.GetMessages(true);
   SceneObject* content = chatContentTransform.get();
   if (!content || !messageTemplate_) return;
-  if (!changed && content->ChildCount() == static_cast<int>(lines.size())) return;
-  const int64_t leaderId = chat.TeamLeaderId();
-  const int64_t me = profile->Id();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    SceneObject* line =
-        i < static_cast<size_t>(content->ChildCount()) ? content->Child(i) : nullptr;
-    if (!line) {
-      Ptr<SceneObject> copy = Instantiate(*messageTemplate_, content);
-      copy->SetName("Line");
-      line = copy.get();
-    }
-    line->SetActive(true);
-    if (auto* message = line->GetComponent<TeamChatMessage>())
-      message->Init(lines[i], me == lines[i]->UserId(), leaderId == lines[i]->UserId(),
-                    leaderId == me);
-  }
-  for (int i = static_cast<int>(lines.size()); i < content->ChildCount(); ++i)
-    content->Child(i)->SetActive(false);
+  if (!changed && entries_.size() == lines.size()) return;
+  leaderId_ = chat.TeamLeaderId();
+  me_ = profile->Id();
+  entries_ = lines;
+  stickToEnd_ = true;
+  ShowWindow(true);
   ScrollToEnd();
 }
 
@@ -197,6 +188,137 @@ void TeamChatScreen::ScrollToEnd() {
     if (UiRect* rect = content->GetComponent<UiRect>()) rect->MarkLayoutDirty();
     scroll->StopMovement();
     scroll->SetNormalizedPosition({0, 1});
+  }
+}
+
+SceneObject* TeamChatScreen::Spacer(Ref<SceneObject>& spacer, const char* name) {
+  if (!spacer) {
+    Ptr<SceneObject> made = SceneObject::Create(name, chatContentTransform.get());
+    made->SetLayer(GameObject()->Layer());
+    made->AddComponent<UiRect>();
+    spacer = made;
+  }
+  return spacer.get();
+}
+
+void TeamChatScreen::ShowWindow(bool force) {
+  SceneObject* content = chatContentTransform.get();
+  SceneObject* viewport = content ? content->Parent() : nullptr;
+  UiRect* contentRect = content ? content->GetComponent<UiRect>() : nullptr;
+  UiRect* viewRect = viewport ? viewport->GetComponent<UiRect>() : nullptr;
+  if (!contentRect || !viewRect || !messageTemplate_) return;
+  const UiLayout* layout = content->GetComponent<UiLayout>();
+  const float gap = layout ? layout->gap : 0;
+  // What the last layout pass found: the heights of the lines in view.
+  bool measured = false;
+  for (size_t k = 0; k < pool_.size(); ++k) {
+    const int i = poolEntry_[k];
+    SceneObject* line = pool_[k].get();
+    if (i < 0 || i >= static_cast<int>(entries_.size()) || !line || !line->ActiveSelf()) continue;
+    const float h = line->GetComponent<UiRect>()->LocalRect().Height();
+    if (h <= 0) continue;
+    float& known = heights_[entries_[static_cast<size_t>(i)].get()];
+    if (std::abs(known - h) > 0.5f) {
+      known = h;
+      measured = true;
+    }
+  }
+  auto height = [&](size_t i) {
+    auto it = heights_.find(entries_[i].get());
+    return it != heights_.end() && it->second > 0 ? it->second : kLineEstimate;
+  };
+  // The lines whose rows reach into the view or half a view beyond it.
+  const float viewHeight = std::max(viewRect->LocalRect().Height(), kLineEstimate);
+  float top = layout ? layout->padding.y : 0;
+  std::vector<float> tops(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    tops[i] = top;
+    top += height(i) + gap;
+  }
+  const float end = top - gap + (layout ? layout->padding.w : 0);
+  // A list that keeps to its end shows its last lines, wherever the last layout left it.
+  const float scrolled = stickToEnd_ ? std::max(0.0f, end - viewHeight)
+                                     : viewRect->WorldRect().y0 - contentRect->WorldRect().y0;
+  const float from = scrolled - viewHeight / 2, to = scrolled + viewHeight * 1.5f;
+  int first = -1, last = -1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (tops[i] + height(i) >= from && tops[i] <= to) {
+      if (first < 0) first = static_cast<int>(i);
+      last = static_cast<int>(i);
+    }
+  }
+  if (first < 0 && !entries_.empty()) first = last = static_cast<int>(entries_.size()) - 1;
+  const size_t shown = first < 0 ? 0 : static_cast<size_t>(last - first + 1);
+  // Objects that already show a line of the window keep it; the others take the rest.
+  std::vector<int> wanted(shown);
+  for (size_t n = 0; n < shown; ++n) wanted[n] = first + static_cast<int>(n);
+  std::vector<int> objectOf(shown, -1);
+  for (size_t k = 0; k < pool_.size(); ++k) {
+    const int i = poolEntry_[k];
+    if (!force && i >= first && i <= last && pool_[k])
+      objectOf[static_cast<size_t>(i - first)] = static_cast<int>(k);
+  }
+  std::vector<bool> taken(pool_.size(), false);
+  for (int k : objectOf)
+    if (k >= 0) taken[static_cast<size_t>(k)] = true;
+  size_t free = 0;
+  for (size_t n = 0; n < shown; ++n) {
+    if (objectOf[n] >= 0) continue;
+    while (free < pool_.size() && (taken[free] || !pool_[free])) ++free;
+    if (free == pool_.size()) {
+      Ptr<SceneObject> copy = Instantiate(*messageTemplate_, content);
+      copy->SetName("Line");
+      pool_.push_back(copy);
+      poolEntry_.push_back(-1);
+      taken.push_back(false);
+    }
+    objectOf[n] = static_cast<int>(free);
+    taken[free] = true;
+    poolEntry_[free] = -1;  // filled below
+  }
+  // Children in order: the upper spacer, the lines, the lower spacer, then the idle objects.
+  SceneObject* upper = Spacer(spacerTop_, "Spacer-Top");
+  SceneObject* lower = Spacer(spacerBottom_, "Spacer-Bottom");
+  const float above = first > 0 ? tops[static_cast<size_t>(first)] - tops[0] - gap : 0;
+  const float below = shown && last + 1 < static_cast<int>(entries_.size())
+                          ? top - gap - tops[static_cast<size_t>(last + 1)]
+                          : 0;
+  upper->SetActive(above > 0);
+  lower->SetActive(below > 0);
+  upper->GetComponent<UiRect>()->SetSize({0, std::max(above, 0.0f)});
+  lower->GetComponent<UiRect>()->SetSize({0, std::max(below, 0.0f)});
+  int sibling = 0;
+  upper->SetSiblingIndex(sibling++);
+  for (size_t n = 0; n < shown; ++n) {
+    const size_t k = static_cast<size_t>(objectOf[n]);
+    SceneObject* line = pool_[k].get();
+    const int i = wanted[n];
+    line->SetActive(true);
+    line->SetSiblingIndex(sibling++);
+    if (poolEntry_[k] != i) {
+      poolEntry_[k] = i;
+      const Ptr<TeamChatEntry>& entry = entries_[static_cast<size_t>(i)];
+      if (auto* message = line->GetComponent<TeamChatMessage>())
+        message->Init(entry, me_ == entry->UserId(), leaderId_ == entry->UserId(),
+                      leaderId_ == me_);
+    }
+  }
+  lower->SetSiblingIndex(sibling++);
+  for (size_t k = 0; k < pool_.size(); ++k) {
+    if (taken[k] || !pool_[k]) continue;
+    poolEntry_[k] = -1;
+    pool_[k]->SetActive(false);
+  }
+  // A fresh list keeps to its end until the lines in view are measured and the last layout
+  // left its bottom at the view's.
+  if (stickToEnd_) {
+    const ui::Rect view = viewRect->WorldRect();
+    bool known = view.Height() > 0;
+    for (size_t n = 0; known && n < shown; ++n)
+      known = heights_.count(entries_[static_cast<size_t>(wanted[n])].get()) > 0;
+    const bool atEnd = contentRect->WorldRect().y1 <= view.y1 + 1;
+    if (!force && !measured && known && atEnd) stickToEnd_ = false;
+    ScrollToEnd();
   }
 }
 
@@ -212,6 +334,7 @@ std::vector<TeamChatMessage*> TeamChatScreen::Lines() const {
 }
 
 void TeamChatScreen::Update() {
+  if (infoGO && infoGO->ActiveSelf()) ShowWindow(false);
   if (!uiManager->IsInputEnabled() || busy_ || inputLock_) return;
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile || !profile->IsInTeam()) {

@@ -7,10 +7,16 @@
 //
 // The screen holds an input lock from its creation until the first refresh has answered (or the
 // screen closes for want of a team); sending holds one until the post answers. Both are the
-// screen's own and go with it. It leaves once the player is no longer in a team. Line objects
-// are reused between refreshes; extra ones are switched off. Main thread only.
+// screen's own and go with it. It leaves once the player is no longer in a team.
+//
+// However long the chat, only the lines in view (and half a view on either side) have objects:
+// a few line objects are reused as the list scrolls, and two spacers stand for the lines above
+// and below. A line's height is known once it has been laid out; until then it counts as one
+// line of text. After a refresh the list keeps to its end until the heights of the lines in
+// view are known. Main thread only.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/injector.h"
@@ -77,8 +83,14 @@ class TeamChatScreen : public ScreenController {
   Ref<UiInputField> inputField;
 
   void SendChatMessage();
-  // The line objects switched on, in order.
+  // The height a line counts with until it has been laid out, in layout units.
+  static constexpr float kLineEstimate = 88;
+
+  // The line objects switched on (the lines in view and near it), in order.
   std::vector<TeamChatMessage*> Lines() const;
+  // How many lines the chat shows in all, and how many line objects the screen has made.
+  size_t LineCount() const { return entries_.size(); }
+  size_t LineObjects() const { return pool_.size(); }
   bool HoldsInputLock() const { return inputLock_ != nullptr; }
 
   void Update() override;
@@ -95,8 +107,19 @@ class TeamChatScreen : public ScreenController {
   void OnChatRefreshed(bool changed);
   void ReleaseLock();
   void ScrollToEnd();
+  // Measures the lines in view, then gives the line objects to the lines that are in view now
+  // and sizes the spacers; `force` fills every object again.
+  void ShowWindow(bool force);
+  SceneObject* Spacer(Ref<SceneObject>& spacer, const char* name);
 
   Ptr<SceneObject> messageTemplate_;
+  std::vector<Ptr<TeamChatEntry>> entries_;
+  std::unordered_map<const TeamChatEntry*, float> heights_;  // lines laid out so far
+  std::vector<Ref<SceneObject>> pool_;
+  std::vector<int> poolEntry_;  // the line each object shows; -1 for none
+  Ref<SceneObject> spacerTop_, spacerBottom_;
+  int64_t me_ = 0, leaderId_ = 0;
+  bool stickToEnd_ = false;
   HeldInputLock inputLock_;
   bool busy_ = false;
 };

@@ -1,0 +1,140 @@
+// A long team chat: the screen makes objects only for the lines in view and near it, opens on
+// the newest line, and a drag with the mouse brings the oldest line into view, each line object
+// showing its own line in order.
+#include "teams/screens/team_chat_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/profile/team_chat.h"
+#include "player/settings.h"
+#include "wire/Price.h"
+#include "wire/Team.h"
+#include "wire/TeamChatMessage.h"
+#include "wire/TeamChatResponse.h"
+#include "wire/TeamChatSession.h"
+#include "wire/TeamConfig.h"
+#include "wire/serialization.h"
+
+// The offline teams, except that a chat refresh answers with the team's session and no new
+// lines, as a server does when nobody wrote.
+class QuietChatTestTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void TeamChatSend(const std::string&, TeamChat*, ChatCallback onSuccess,
+                    Callback<Failure>) override {
+    auto response = New<wire::TeamChatResponse>();
+    response->SetSession(Session());
+    response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
+    onSuccess.Fire(response);
+  }
+  static wire::Bytes Session() {
+    auto session = New<wire::TeamChatSession>();
+    session->SetTeamId(1);
+    return Serialization::WriteCompactThrift(session.get());
+  }
+};
+REFLECT(QuietChatTestTeamsManager, OfflineTeamsManager);
+
+namespace {
+
+constexpr int kLines = 200;
+
+class TeamChatScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    settings->Config()->TeamConfig()->SetChatMessageLimit(kLines);
+    auto teams = New<QuietChatTestTeamsManager>();
+    DependencyInjector::ReplaceComponent<TeamsManager>(teams);
+    const Ptr<Profile>& profile = settings->Profile();
+    bool joined = false;
+    teams->TeamJoin(profile.get(), 1, nullptr, {{owner_, [&](Ptr<wire::Team>) { joined = true; }}},
+                    {});
+    ASSERT_TRUE(Until([&] { return joined && profile->IsInTeam(); }));
+    auto messages = New<List<Ptr<wire::TeamChatMessage>>>();
+    const int32_t now = static_cast<int32_t>(settings->CurrentServerTimestamp());
+    for (int i = 0; i < kLines; ++i) {
+      auto m = New<wire::TeamChatMessage>();
+      m->SetTimestamp(now - (kLines - i) * 60);
+      m->SetUserId(1001);
+      m->SetUsername("Member");
+      // Every fifth line is long enough to wrap.
+      m->SetMessage("Line " + std::to_string(i + 1) +
+                    (i % 5 == 0 ? ": who races the quarter mile tonight? Two more wins and the "
+                                  "team is through to the next day of the tournament."
+                                : ""));
+      messages->Add(m);
+    }
+    auto response = New<wire::TeamChatResponse>();
+    response->SetSession(QuietChatTestTeamsManager::Session());
+    response->SetMessages(messages);
+    profile->TeamChat->Update(response);
+  }
+  static std::vector<std::string> Shown(TeamChatScreen* chat) {
+    std::vector<std::string> texts;
+    for (TeamChatMessage* line : chat->Lines()) texts.push_back(line->messageText->Text());
+    return texts;
+  }
+  static int Number(const std::string& text) { return std::stoi(text.substr(5)); }
+  // Frames as the game draws them: each one laid out.
+  void Drawn(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      Ui().Canvas()->Rebuild();
+    }
+  }
+  void Drawn(std::initializer_list<SDL_Event> events) {
+    Frame(events);
+    Ui().Canvas()->Rebuild();
+  }
+
+  Ptr<Object> owner_ = New<Object>();
+};
+
+}  // namespace
+
+TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestToTheOldest) {
+  ASSERT_TRUE(Ui().Open<TeamChatScreen>());
+  TeamChatScreen* chat = nullptr;
+  ASSERT_TRUE(Until([&] {
+    chat = Ui().GetScreen<TeamChatScreen>();
+    return chat && chat->Shown() && !chat->HoldsInputLock() && chat->LineCount() == kLines;
+  }));
+  Drawn(30);
+  EXPECT_LT(chat->LineObjects(), 40u);
+  std::vector<std::string> texts = Shown(chat);
+  ASSERT_FALSE(texts.empty());
+  // It opens on the newest line, in view at the bottom.
+  EXPECT_EQ(Number(texts.back()), kLines);
+  SceneObject* viewport = chat->chatContentTransform->Parent();
+  Ui().Canvas()->Rebuild();
+  const ui::Rect view = viewport->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect newest = chat->Lines().back()->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(newest.y0, view.y0);
+  EXPECT_LE(newest.y1, view.y1 + 1);
+
+  // Scrolling up brings older lines into view; every object shows its own line, in order.
+  UiScrollRect* scroll = viewport->GetComponent<UiScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  for (int step = 0; step < 600 && Number(Shown(chat).front()) > 1; ++step) {
+    scroll->MoveRelative({0, 120});
+    Drawn(2);
+    texts = Shown(chat);
+    for (size_t i = 1; i < texts.size(); ++i)
+      ASSERT_EQ(Number(texts[i]), Number(texts[i - 1]) + 1) << "step " << step;
+    ASSERT_LT(chat->LineObjects(), 40u);
+  }
+  EXPECT_EQ(Number(Shown(chat).front()), 1);
+}
