@@ -103,7 +103,7 @@ void OfflineCrewManager::ForceRacerRace() {
 
 void OfflineCrewManager::ClaimRacerReward(bool skipCheckReward) {
   if (HasRacerReward() || (skipCheckReward && IsActivated())) {
-    OnReceiveRacerReward(ApplyReward(), {{Keep{this}, [] { CrewRacerScreen::Launch(); }}});
+    OnReceiveRacerReward(ApplyReward(), {{Keep{this}, [this] { LaunchMainScreen(); }}});
     return;
   }
   OpenRacerScreen({});

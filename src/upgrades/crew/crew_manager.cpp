@@ -346,7 +346,7 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
                       ->SendCrewRacerIdleTooLongNotification(Localize("labelRacerNoWorkPushNot"));
                   Callback<> reward{{Keep{this}, [this, r] {
                                        OnReceiveRacerReward(
-                                           r, {{Keep{this}, [] { CrewRacerScreen::Launch(); }}});
+                                           r, {{Keep{this}, [this] { LaunchMainScreen(); }}});
                                      }}};
                   DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward,
                                                                                      reward);
@@ -355,6 +355,10 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
     return;
   }
   OpenRacerScreen({});
+}
+
+void CrewManager::LaunchMainScreen() {
+  CrewRacerScreen::Launch();
 }
 
 bool CrewManager::IsRacerScreenOnTop() const {

@@ -89,6 +89,8 @@ class CrewManager : public Object {
   int64_t CrewRacerActiveCarId() const;  // 0 without an active work
   bool IsActivated() const;
   bool HasRacerReward() const;
+  // Opens the racer screen unless one is open already.
+  void LaunchMainScreen();
   bool IsCrewMemberLocked(wire::CrewSpeciality speciality) const;
   // Seconds of rest left; may be negative.
   int64_t GetCooldownTime(const wire::CrewMember& member) const;
