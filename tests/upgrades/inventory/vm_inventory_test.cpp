@@ -12,6 +12,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
@@ -316,6 +317,16 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
   for (int i = 0; i < screen->list->Count(); ++i)
     if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
   ASSERT_GE(slot, 0) << "the sale list ends on the row that buys a slot";
+  // The row says what it buys, inside the row.
+  InventoryItemListElement* row = screen->list->RowOf(slot);
+  ASSERT_NE(row, nullptr);
+  SceneObject* caption = row->GameObject()->Find("BuySlot/Label");
+  ASSERT_TRUE(Visible(caption));
+  EXPECT_EQ(caption->GetComponent<UiText>()->Text(), Localize("labelInventoryBuySlot"));
+  const ui::Rect rowRect = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect captionRect = caption->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GT(captionRect.Width(), 0);
+  EXPECT_TRUE(rowRect.Contains(captionRect.Center()));
   screen->list->Select(slot);
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
