@@ -21,7 +21,7 @@ bool IsContainedIn(const UVPacker::Rect& a, const UVPacker::Rect& b) {
          a.y + a.height <= b.y + b.height;
 }
 
-float CommonIntervalLength(float i1start, float i1end, float i2start, float i2end) {
+float CommonfloatervalLength(float i1start, float i1end, float i2start, float i2end) {
   if (i1end < i2start || i2end < i1start) return 0;
   return std::min(i1end, i2end) - std::max(i1start, i2start);
 }
@@ -260,16 +260,16 @@ UVPacker::Rect UVPacker::FindPositionForNewNodeBottomLeft(float width, float hei
   return best;
 }
 
-float UVPacker::ContactPointScoreNode(float x, float y, float width, float height) const {
+float UVPacker::ContactPofloatScoreNode(float x, float y, float width, float height) const {
   float score = 0;
   if (x == 0 || x + width == binWidth_) score += height;
   if (y == 0 || y + height == binHeight_) score += width;
   for (const Rect& u : usedRectangles_) {
     if (u.x == x + width || u.x + u.width == x) {
-      score += CommonIntervalLength(u.y, u.y + u.height, y, y + height);
+      score += CommonfloatervalLength(u.y, u.y + u.height, y, y + height);
     }
     if (u.y == y + height || u.y + u.height == y) {
-      score += CommonIntervalLength(u.x, u.x + u.width, x, x + width);
+      score += CommonfloatervalLength(u.x, u.x + u.width, x, x + width);
     }
   }
   return score;
@@ -280,7 +280,7 @@ UVPacker::Rect UVPacker::FindPositionForNewNodeContactPoint(float width, float h
   Rect best;
   bestContactScore = -1;
   auto consider = [&](const Rect& f, float w, float h) {
-    float score = ContactPointScoreNode(f.x, f.y, w, h);
+    float score = ContactPofloatScoreNode(f.x, f.y, w, h);
     if (score > bestContactScore) {
       best = {f.x, f.y, w, h};
       bestContactScore = score;
@@ -339,13 +339,13 @@ struct Block {
   std::vector<Color32> pixels;
 };
 
-int Wrap(int v, int size) {
+int OffsetPos(int v, int size) {
   if (v < 0) return v + size;
   if (v > size) return v - size;
   return v;
 }
 
-void Write(Texture2D& texture, int x, int y, const Block& block) {
+void SetPixels(Texture2D& texture, int x, int y, const Block& block) {
   int w = std::min(block.width, texture.Width() - x);
   int h = std::min(block.height, texture.Height() - y);
   if (w <= 0 || h <= 0) return;
@@ -397,13 +397,13 @@ void UVPacker::BleedEdges(Texture2D& texture, int padding,
     Block farY, nearY, farX, nearX, cNearXFarY, cFarXFarY, cNearXNearY, cFarXNearY;
     if (repeatingTextures) {
       farY = Read(texture, x0, y0, bw, p);
-      nearY = Read(texture, x0, Wrap(y1 - p, H), bw, p);
+      nearY = Read(texture, x0, OffsetPos(y1 - p, H), bw, p);
       farX = Read(texture, x0, y0, p, bh);
-      nearX = Read(texture, Wrap(x1 - p, W), y0, p, bh);
-      cNearXFarY = Read(texture, Wrap(x1 - p, W), y0, p, p);
+      nearX = Read(texture, OffsetPos(x1 - p, W), y0, p, bh);
+      cNearXFarY = Read(texture, OffsetPos(x1 - p, W), y0, p, p);
       cFarXFarY = Read(texture, x0, y0, p, p);
-      cNearXNearY = Read(texture, Wrap(x1 - p, W), Wrap(y1 - p, H), p, p);
-      cFarXNearY = Read(texture, x0, Wrap(y1 - p, H), p, p);
+      cNearXNearY = Read(texture, OffsetPos(x1 - p, W), OffsetPos(y1 - p, H), p, p);
+      cFarXNearY = Read(texture, x0, OffsetPos(y1 - p, H), p, p);
     } else {
       std::vector<Color32> top, bottom, right, left;
       texture.GetPixelBlock(x0, y1 - 1, bw, 1, &top);
@@ -420,14 +420,14 @@ void UVPacker::BleedEdges(Texture2D& texture, int padding,
       cNearXNearY = Solid(bottom.front(), p, p);
       cFarXNearY = Solid(bottom.back(), p, p);
     }
-    Write(texture, x0, y1, farY);
-    Write(texture, x0, Wrap(y0 - p, H), nearY);
-    Write(texture, x1, y0, farX);
-    Write(texture, Wrap(x0 - p, W), y0, nearX);
-    Write(texture, Wrap(x0 - p, W), y1, cNearXFarY);
-    Write(texture, x1, y1, cFarXFarY);
-    Write(texture, Wrap(x0 - p, W), Wrap(y0 - p, H), cNearXNearY);
-    Write(texture, x1, Wrap(y0 - p, H), cFarXNearY);
+    SetPixels(texture, x0, y1, farY);
+    SetPixels(texture, x0, OffsetPos(y0 - p, H), nearY);
+    SetPixels(texture, x1, y0, farX);
+    SetPixels(texture, OffsetPos(x0 - p, W), y0, nearX);
+    SetPixels(texture, OffsetPos(x0 - p, W), y1, cNearXFarY);
+    SetPixels(texture, x1, y1, cFarXFarY);
+    SetPixels(texture, OffsetPos(x0 - p, W), OffsetPos(y0 - p, H), cNearXNearY);
+    SetPixels(texture, x1, OffsetPos(y0 - p, H), cFarXNearY);
   }
   texture.Apply(false);
 }

@@ -73,7 +73,7 @@ class UVPacker {
   Rect FindPositionForNewNodeBottomLeft(float width, float height, float& bestY,
                                         float& bestX) const;
   Rect FindPositionForNewNodeContactPoint(float width, float height, float& bestContactScore) const;
-  float ContactPointScoreNode(float x, float y, float width, float height) const;
+  float ContactPofloatScoreNode(float x, float y, float width, float height) const;
   // The free rectangle is taken by value: the splits append to the list it lives in.
   bool SplitFreeNode(Rect freeNode, const Rect& usedNode);
   void PruneFreeList();
