@@ -8,6 +8,7 @@
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_bonus_point_controller.h"
+#include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
@@ -133,8 +134,19 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   EXPECT_EQ(Runtime::Current()->TimeScale(), 1);
   ASSERT_EQ(Race()->BonusPoints().size(), 2u);
 
+  // The tutorial hands the camera its car alone: backing up turns it to the rear shot, and
+  // driving on turns it back.
+  DriftRaceEnvironment* env = DriftRaceEnvironment::Find();
+  ASSERT_TRUE(env && env->CameraController());
+  DriftCameraController* camera = env->CameraController();
+  EXPECT_FALSE(camera->RearShot());
+  Hold(SDL_SCANCODE_S, SDLK_s, true);
+  EXPECT_TRUE(Until([&] { return Race()->RaceCar()->Gear() < 0 && camera->RearShot(); }));
+  Hold(SDL_SCANCODE_S, SDLK_s, false);
+
   // Full throttle down the straight until the first ring is taken.
   Hold(SDL_SCANCODE_W, SDLK_w, true);
+  EXPECT_TRUE(Until([&] { return Race()->RaceCar()->Gear() > 0 && !camera->RearShot(); }));
   bool ended = false;
   for (int i = 0; i < 4 && !ended; ++i) ended = AtStep(S::Stage1_6_BigPopupStageEnd);
   Hold(SDL_SCANCODE_W, SDLK_w, false);

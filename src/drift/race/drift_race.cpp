@@ -195,7 +195,8 @@ void DriftRace::InitRace() {
   // The result screen opens at the end: at once in the test race; a reporting mode, with the
   // server's result. Its rewards screen waits hidden from now.
   InitRewardsScreen();
-  if (DriftRaceEnvironment* e = Env()) e->Init(raceCar_.get(), tracker_.get());
+  if (DriftRaceEnvironment* e = Env())
+    e->Init(raceCar_.get(), tracker_.get(), CameraTakesSinglePlayerData());
   if (!IsRaceInterrupted) OnRaceInitialized();
 }
 

@@ -146,6 +146,9 @@ class DriftRace : public Race {
   void OnPauseClosed();
   // What the pause screen's restart does; nothing hides the button.
   virtual std::function<void()> RestartAction() { return {}; }
+  // Whether the camera gets the race's tracker and timer with the car; without them it shows
+  // a rear shot while the car reverses.
+  virtual bool CameraTakesSinglePlayerData() const { return true; }
   virtual bool AllowTuningOnPause() const { return false; }
   // The pause screen's other buttons, as the mode offers them.
   virtual bool AllowLobbyOnPause() const { return true; }

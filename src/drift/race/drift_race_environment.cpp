@@ -69,6 +69,8 @@ void DriftCameraController::SetTrackingCar(CarDriftRace* car) {
   trackingCar_ = car;
   ended_ = false;
   snap_ = true;
+  singlePlayerData_ = false;
+  rearShot_ = false;
 }
 
 void DriftCameraController::TeleportCameraToCarLocation() {
@@ -99,10 +101,21 @@ void DriftCameraController::Place(float dt) {
   const glm::vec3 at = car_object->Position();
   glm::vec3 target, look;
   float fov = followCameras[0].fieldOfView;
+  const bool rear = !ended_ && !singlePlayerData_ && car->Gear() < 0;
+  // The cut to and from the rear shot is a cut, not a glide.
+  if (rear != rearShot_) snap_ = true;
+  rearShot_ = rear;
   if (ended_) {
     endAngle_ += dt * 0.25f;
     target = at + glm::vec3(std::sin(endAngle_) * 8, 3.0f, std::cos(endAngle_) * 8);
     look = at + glm::vec3(0, 0.8f, 0);
+  } else if (rear) {
+    // In front of the car, looking back along it at what it reverses into.
+    glm::vec3 heading = car->Forward();
+    heading.y = 0;
+    heading = glm::length(heading) < 1e-3f ? glm::vec3(0, 0, 1) : glm::normalize(heading);
+    target = at + heading * 6.0f + glm::vec3(0, 2.2f, 0);
+    look = at + glm::vec3(0, 0.8f, 0) - heading * 2.0f;
   } else {
     const DriftFollowCamera& f = followCameras[static_cast<size_t>(index_) % followCameras.size()];
     // The camera follows the direction of travel more than the heading, so a slide shows.
@@ -144,7 +157,8 @@ DriftRaceEnvironment* DriftRaceEnvironment::Find() {
   return nullptr;
 }
 
-void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker) {
+void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker,
+                                bool singlePlayerData) {
   PlayerCar = nullptr;
   SceneObject* root = GameObject() ? GameObject()->Root() : nullptr;
   tutorialEnvironmentRoot_ = root ? FindTagged(root, "DriftTutorialEnvironment") : nullptr;
@@ -156,7 +170,10 @@ void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker) {
       s->Init(tracker);
     }
   }
-  if (DriftCameraController* c = driftCameraController.get()) c->SetTrackingCar(car);
+  if (DriftCameraController* c = driftCameraController.get()) {
+    c->SetTrackingCar(car);
+    c->SetSinglePlayerData(singlePlayerData && car && tracker);
+  }
 }
 
 void DriftRaceEnvironment::SetActiveTutorialEnvironment(bool active) {

@@ -50,6 +50,10 @@ class DriftCameraController : public Component {
   // From the end of the race: a slow orbit round the car.
   void EndRace();
   void SetIgnoreTimeScale(bool ignore) { ignoreTimeScale_ = ignore; }
+  // Whether the race handed over its car with its tracker and timer. A race that gives only
+  // the car (a replay, the tutorial) is watched from in front while the car reverses.
+  void SetSinglePlayerData(bool complete) { singlePlayerData_ = complete; }
+  bool RearShot() const { return rearShot_; }
 
  private:
   void Place(float dt);
@@ -58,6 +62,8 @@ class DriftCameraController : public Component {
   bool ended_ = false;
   bool snap_ = true;
   bool ignoreTimeScale_ = false;
+  bool singlePlayerData_ = false;
+  bool rearShot_ = false;
   float endAngle_ = 0;
   int index_ = 0;
 };
@@ -73,7 +79,8 @@ class DriftRaceEnvironment : public RaceEnvironment {
   static DriftRaceEnvironment* Find();
 
   DriftCameraController* CameraController() const { return driftCameraController.get(); }
-  void Init(CarDriftRace* car, DriftRaceTracker* tracker);
+  // `singlePlayerData`: the race's tracker and timer go with the car (see the camera).
+  void Init(CarDriftRace* car, DriftRaceTracker* tracker, bool singlePlayerData = true);
   void Clear();
   void PlayIntro(Callback<> onCompleted) override;
   void SetActiveTutorialEnvironment(bool active);

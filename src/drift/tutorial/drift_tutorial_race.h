@@ -110,6 +110,8 @@ class DriftTutorialRace : public DriftRace {
   std::function<void()> RestartAction() override;
   // The stage ends on its own popup, without a result screen.
   void InitResultScreenAvatars(DriftRaceResultScreenController*) override {}
+  // The camera follows the car alone: a rear shot while it reverses.
+  bool CameraTakesSinglePlayerData() const override { return false; }
 
   TutorialSequence CurrentStep() const { return currentStep_; }
   HudTutorial* Tutor() const { return hudTutorial_.get(); }
