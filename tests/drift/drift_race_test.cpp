@@ -61,9 +61,9 @@ class RecordedInput : public DriftInputSource {
     in.acceleration = 1;
     const int t = tick % 600;
     if (t >= 230 && t < 255) in.handBrake = 1;
-    if (t >= 230 && t < 262) in.steering = 1;
-    if (t >= 262 && t < 300) in.steering = -0.9f;
-    if (t >= 300 && t < 330) in.steering = -0.4f, in.acceleration = 0.2f;
+    if (t >= 230 && t < 262) in.steering = -1;
+    if (t >= 262 && t < 300) in.steering = 0.9f;
+    if (t >= 300 && t < 330) in.steering = 0.4f, in.acceleration = 0.2f;
     if (t >= 330 && t < 480) in.acceleration = 0, in.brake = t < 380 ? 0.6f : 0.0f;
     return in;
   }

@@ -91,10 +91,10 @@ TEST_F(HudControlsTest, TheDefaultButtonsStandWhereTheLayoutSaysAndPointersPress
   Frames(30);
   EXPECT_EQ(collector_->Acceleration(), 0);
   EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::FADE_ALPHA);
-  // The car's own steering, sampled each frame, runs the other way round.
+  // The inputs sampled each frame, as a run records them, steer positive to the left.
   Frame({Finger(SDL_FINGERDOWN, AreaCentre(K::RIGHT_ARROW))});
   Frame();
-  EXPECT_EQ(collector_->Inputs().steering, 1);
+  EXPECT_EQ(collector_->Inputs().steering, -1);
   Frame({Finger(SDL_FINGERUP, AreaCentre(K::RIGHT_ARROW))});
 }
 

@@ -41,7 +41,8 @@ void DriftCarController::ApplyInputToCar(float acceleration, float steering, flo
   CarDriftRace* car = car_.get();
   if (!car || !car->PhysicsCarComponent || !car->PhysicsCarComponent->HasCar()) return;
   vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
-  v.SetSteer(steering, autoSteering);
+  // The vehicle steers positive to the right; recorded and live inputs are positive to the left.
+  v.SetSteer(-steering, autoSteering);
   if (vehicle::VehicleSimulator* sim = car->Simulator()) sim->SetDriftMode(autoSteering);
 
   const vehicle::WheelReading& right = v.Wheel(rightWheel_);

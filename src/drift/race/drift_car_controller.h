@@ -21,7 +21,8 @@ namespace vehicle {
 class Vehicle;
 }
 
-// One tick's inputs: pedals 0 .. 1, steering -1 (left) .. 1 (right).
+// One tick's inputs: pedals 0 .. 1, steering 1 (left) .. -1 (right), as runs are recorded and
+// sent to the opponent.
 struct DriftInputs {
   float acceleration = 0, steering = 0, brake = 0, handBrake = 0;
   bool autoSteering = false;

@@ -205,8 +205,7 @@ void DriftInputCollector::Update() {
     inputs_ = {};
     return;
   }
-  // The car's steering is positive to the right.
-  inputs_.steering = -Steering();
+  inputs_.steering = Steering();
   inputs_.acceleration = Acceleration();
   inputs_.brake = Brake();
   inputs_.handBrake = HandBrake();

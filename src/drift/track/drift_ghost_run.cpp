@@ -137,7 +137,7 @@ std::vector<Ptr<wire::DriftTickData>> DriftGhostRun(wire::RaceTrack track,
     auto record = New<wire::DriftTickData>();
     record->SetTick(static_cast<int16_t>(tick));
     record->SetAcceleration(ThriftExtensions::ToFixedFloat(speed < target ? 1.0f : 0.6f));
-    record->SetSteering(ThriftExtensions::ToFixedFloat(std::clamp(-slip / kMaxSlip, -1.0f, 1.0f)));
+    record->SetSteering(ThriftExtensions::ToFixedFloat(std::clamp(slip / kMaxSlip, -1.0f, 1.0f)));
     record->SetBrake(0);
     record->SetHandBrake(0);
     record->SetCarPosition(ThriftExtensions::ToVector3I(position));
