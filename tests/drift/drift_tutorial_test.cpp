@@ -1,8 +1,14 @@
 // The drift tutorial as a new player meets it: the first stage played by mouse and keyboard on
-// the generated dock, and the numbering of its messages.
+// the generated dock, the second stage's recorded run followed by keys at several frame rates,
+// and the numbering of its messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "car_scene/car_drift_race.h"
+#include "content/tracks/drift_track_plan.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
@@ -10,19 +16,106 @@
 #include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_tick_models.h"
+#include "drift/track/drift_ghost_run.h"
+#include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftReplayPlayerData.h"
+#include "wire/DriftScene.h"
 #include "wire/DriftTickData.h"
+#include "wire/Vector3I.h"
+#include "wire/codec.h"
 #include "wire/thrift_extensions.h"
 
 namespace {
 
 using S = TutorialSequence;
+
+// The recorded runs of the tutorial's replay stretches: the dock's recorded rival from the
+// stage's start, with the controls the stage asks for on each stretch of the lap (full
+// throttle; an arrow held from the start of a bend to the next), up to the centre point where
+// the run ends. Stretches name the first centre point (6 m apart) they hold from.
+struct Stretch {
+  int from;
+  float steering;  // +1 left, -1 right
+};
+
+Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretches, int end) {
+  Ptr<wire::DriftScene> scene = DriftTracks::CreateScene(DriftLayout::Dock);
+  Ptr<wire::DriftRaceCarPoint> start;
+  for (const auto& p : *scene->CarStartPoints())
+    if (p->Id() == wire::DriftRacePointId::POINT_1) start = p;
+  const DriftTrackPlan plan = PlanDriftTrack(DriftLayout::Dock);
+  auto nearest = [&](const glm::vec3& at) {
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(plan.centre.size()); ++i) {
+      const glm::vec2 d(plan.centre[i].x - at.x, plan.centre[i].z - at.z);
+      const glm::vec2 b(plan.centre[best].x - at.x, plan.centre[best].z - at.z);
+      if (glm::dot(d, d) < glm::dot(b, b)) best = i;
+    }
+    return best;
+  };
+  auto ticks = New<List<Ptr<wire::DriftTickData>>>();
+  int reached = 0;
+  for (const Ptr<wire::DriftTickData>& t : DriftGhostRun(wire::RaceTrack::DockDay, start, 90)) {
+    // Past the last centre point of the lap the run is over: the nearest point only grows.
+    reached = std::max(reached, nearest(ThriftExtensions::ToVector3(*t->CarPosition())));
+    if (reached >= end) break;
+    float steering = 0;
+    for (const Stretch& st : stretches)
+      if (reached >= st.from) steering = st.steering;
+    t->SetAcceleration(ThriftExtensions::ToFixedFloat(1.0f));
+    t->SetSteering(ThriftExtensions::ToFixedFloat(steering));
+    t->SetAutoSteering(true);
+    ticks->Add(t);
+  }
+  auto run = New<wire::DriftReplayPlayerData>();
+  run->SetTicksData(ticks);
+  return run;
+}
+
+// Stage 2: straight on, the long left sweeper (its prompt at respawn point 3), the right kink
+// between the warehouses to the finish at respawn point 6. Stage 3: the same lap on to the
+// back straight, where the player takes over.
+const std::vector<Stretch> kStage2{{0, 0}, {16, 1}, {55, -1}};
+const std::vector<Stretch> kStage3{{0, 0}, {16, 1}, {55, -1}, {63, 1}};
+constexpr int kStage2End = 72, kStage3End = 70;
+
+// The stored runs are the ones these stretches make on the dock as it is generated now: a
+// changed track plan or recorded rival shows here. With STREVO_WRITE_TUTORIAL_RUNS set to a
+// folder, the runs are written there instead, to be copied over the stored ones.
+TEST(DriftTutorialRuns, TheStoredRunsAreTheRunsTheirStretchesMake) {
+  struct Case {
+    const char* asset;
+    const std::vector<Stretch>& stretches;
+    int end;
+  } cases[] = {{"tutorials/DriftTutorial-Stage2-Run.bin", kStage2, kStage2End},
+               {"tutorials/DriftTutorial-Stage3-Run.bin", kStage3, kStage3End}};
+  const char* out = std::getenv("STREVO_WRITE_TUTORIAL_RUNS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asset);
+    const wire::Bytes made = wire::Encode(*TutorialRun(c.stretches, c.end));
+    if (out) {
+      const auto path = std::filesystem::path(out) / std::filesystem::path(c.asset).filename();
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(made.data()),
+                 static_cast<std::streamsize>(made.size()));
+      continue;
+    }
+    std::ifstream in(std::string(STREVO_SOURCE_DIR) + "/assets/" + c.asset, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(stored.size(), made.size());
+    EXPECT_TRUE(stored == std::string(made.begin(), made.end()));
+  }
+}
 
 TEST(DriftTutorialSteps, MessagesAreNumberedWithinTheirStage) {
   struct Case {
@@ -161,6 +254,132 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
   EXPECT_TRUE(
       Until([&] { return Race() && Race()->CurrentStep() == S::Stage2_1_BigPopupWelcome; }));
+}
+
+// What a stage did on its race clock: each step with the tick it began on, and the score.
+struct StageRun {
+  std::vector<std::pair<S, int>> steps;
+  int endScore = -1;
+  // "7@11 8@372 ... | score 600", for a readable difference.
+  std::string Text() const {
+    std::string out;
+    for (const auto& [step, tick] : steps)
+      out += std::to_string(int(step)) + "@" + std::to_string(tick) + " ";
+    return out + "| score " + std::to_string(endScore);
+  }
+};
+
+class DriftTutorialAtFrameRate : public DriftTutorialTest {
+ protected:
+  void StepAt(double fps, std::vector<SDL_Event> events = {}) {
+    input_->BeginFrame();
+    for (const SDL_Event& e : events) input_->HandleEvent(e);
+    input_->Update(static_cast<float>(1 / fps));
+    runtime_.Frame(1 / fps);
+  }
+  bool UntilAt(double fps, const std::function<bool()>& done, double seconds = 30) {
+    for (int i = 0; i < fps * seconds; ++i) {
+      if (done()) return true;
+      StepAt(fps);
+    }
+    return done();
+  }
+  void ClickAt(double fps, SceneObject* o) {
+    const glm::vec2 at = CentreOf(o);
+    StepAt(fps, {Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    StepAt(fps, {Mouse(SDL_MOUSEBUTTONUP, at)});
+  }
+  DriftTutorialPopupScreen* Popup() {
+    auto* p = Ui().GetScreen<DriftTutorialPopupScreen>();
+    return p && p->GameObject()->ActiveInHierarchy() && Ui().IsInputEnabled() ? p : nullptr;
+  }
+  bool PopupSays(double fps, S step) {
+    return UntilAt(
+        fps, [&] { return Popup() && Popup()->TextShown() == Localize(SeqExtension::Name(step)); });
+  }
+
+  // A stage played by a player who does what its prompts ask: the popup's button, Return on a
+  // prompt that can be skipped, and, whenever the stage stops for the controls, the keys that
+  // the recorded tick holds (W, and A or D). It ends when the stage reaches `last`. Without
+  // `load` the stage is the one the last stage's popup led to.
+  StageRun PlayStage(double fps, int stage, S welcome, S last, bool load = true) {
+    StageRun run;
+    runtime_.SetVirtualClock(false);
+    if (load) Ui().LoadDriftRaceTutorial(stage);
+    EXPECT_TRUE(PopupSays(fps, welcome));
+    UntilAt(fps, [] { return false; }, 0.5);
+    if (Popup()) ClickAt(fps, Popup()->GameObject()->Find("Dialog/btn-restart"));
+    S seen = welcome;
+    bool gas = false, left = false, right = false;
+    auto hold = [&](bool& held, SDL_Scancode code, SDL_Keycode sym, bool want,
+                    std::vector<SDL_Event>& events) {
+      if (held != want) events.push_back(DriftTutorialTest::Key(code, sym, want));
+      held = want;
+    };
+    for (int frame = 0; frame < fps * 120 && seen != last; ++frame) {
+      DriftTutorialRace* race = Race();
+      if (race && race->CurrentStep() != seen) {
+        seen = race->CurrentStep();
+        run.steps.emplace_back(seen, race->RaceTimer()->FixedTicksCount());
+      }
+      HudTutorial* tutor = race ? race->Tutor() : nullptr;
+      std::vector<SDL_Event> events;
+      if (tutor && Runtime::Current()->TimeScale() == 0 && tutor->CanSkip()) {
+        // Return pressed and let go within one frame: the frame after it is already the next
+        // step's.
+        UntilAt(fps, [] { return false; }, 0.3);
+        events.push_back(DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true));
+        events.push_back(DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false));
+      } else if (tutor && Runtime::Current()->TimeScale() == 0 && race->PlayerTicks()) {
+        if (Ptr<wire::DriftTickData> t = race->PlayerTicks()->LatestTickData()) {
+          hold(gas, SDL_SCANCODE_W, SDLK_w, t->Acceleration() > 0, events);
+          hold(left, SDL_SCANCODE_A, SDLK_a, t->Steering() > 0, events);
+          hold(right, SDL_SCANCODE_D, SDLK_d, t->Steering() < 0, events);
+        }
+      }
+      StepAt(fps, events);
+    }
+    EXPECT_EQ(seen, last);
+    run.endScore = Race() ? Race()->TotalScore() : -1;
+    std::vector<SDL_Event> release;
+    hold(gas, SDL_SCANCODE_W, SDLK_w, false, release);
+    hold(left, SDL_SCANCODE_A, SDLK_a, false, release);
+    hold(right, SDL_SCANCODE_D, SDLK_d, false, release);
+    StepAt(fps, release);
+    return run;
+  }
+};
+
+// The recorded runs drive the car through stages 2 and 3 while the player holds what each
+// prompt asks; at 20, 60 and 144 frames a second each stage goes through the same steps, each
+// begun on the same tick of the race clock, and reaches the same score.
+TEST_F(DriftTutorialAtFrameRate, TheRecordedRunsPlayTheSameAtEveryFrameRate) {
+  auto stage2 = [&](double fps) {
+    StageRun run = PlayStage(fps, 2, S::Stage2_1_BigPopupWelcome, S::Stage2_7_BigPopupFinish);
+    // The finish leads on to the last stage, whose welcome waits.
+    EXPECT_TRUE(PopupSays(fps, S::Stage2_7_BigPopupFinish));
+    UntilAt(fps, [] { return false; }, 0.5);
+    if (Popup()) ClickAt(fps, Popup()->GameObject()->Find("Dialog/btn-restart"));
+    EXPECT_TRUE(PopupSays(fps, S::Stage3_1_BigPopupWelcome));
+    return run;
+  };
+  auto stage3 = [&](double fps) {
+    return PlayStage(fps, 3, S::Stage3_1_BigPopupWelcome, S::Stage3_4_MessageFreeRace, false);
+  };
+  const StageRun two = stage2(60), three = stage3(60);
+  std::vector<S> steps;
+  for (const auto& [step, tick] : two.steps) steps.push_back(step);
+  EXPECT_EQ(steps, (std::vector<S>{S::Stage2_2_MessageRaceForward, S::Stage2_3_MessageRaceLeftTurn,
+                                   S::Stage2_4_MessageBonus, S::Stage2_5_MessageRaceLeftTurnFinish,
+                                   S::Stage2_6_MessageRaceRightTurn, S::Stage2_7_BigPopupFinish}));
+  EXPECT_GT(two.endScore, 0);
+  ASSERT_FALSE(three.steps.empty());
+  EXPECT_EQ(three.steps.back().first, S::Stage3_4_MessageFreeRace);
+  for (double fps : {20.0, 144.0}) {
+    SCOPED_TRACE(fps);
+    EXPECT_EQ(stage2(fps).Text(), two.Text());
+    EXPECT_EQ(stage3(fps).Text(), three.Text());
+  }
 }
 
 }  // namespace

@@ -69,8 +69,12 @@ void DriftTutorialCarController::SetInput(const DriftInputSource& input) {
 }
 
 void DriftTutorialCarController::SetInput(DriftTicksModel& ticks) {
-  if (CarDriftRace* car = Car())
-    carController_ = std::make_unique<DriftCarTickController>(*car, ticks);
+  CarDriftRace* car = Car();
+  if (!car) return;
+  carController_ = std::make_unique<DriftCarTickController>(*car, ticks);
+  // The race tracker scores this car: it is shown where each tick leaves it, as a driven car
+  // is, not extrapolated between ticks by the frame, or the score would follow the frame rate.
+  if (Rigidbody* body = car->Body.get()) body->SetInterpolation(RigidbodyInterpolation::None);
 }
 
 void DriftTutorialCarController::FixedTick() {
@@ -276,6 +280,9 @@ Routine DriftTutorialRace::FirstStep() {
 void DriftTutorialRace::FixedUpdate() {
   if (!IsActiveAndEnabled() || IsRaceInterrupted || !RaceCar()) return;
   DriftRace::FixedUpdate();
+  // The recorded tick just driven is compared at once, not only at the frame's end, so that a
+  // mismatch stops the car on the tick it began whatever the frame rate.
+  if (HudTutorial* t = hudTutorial_.get()) t->ReplayInput().Update();
   UpdateReplayIsOver();
 }
 

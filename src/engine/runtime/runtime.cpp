@@ -248,6 +248,7 @@ void Runtime::Frame(double real_delta) {
 
   accumulator_ += scaled;
   in_fixed_ = true;
+  const bool running = time_scale_ > 0;
   while (accumulator_ >= kFixedDeltaTime - 1e-9) {
     accumulator_ -= kFixedDeltaTime;
     fixed_time_ += kFixedDeltaTime;
@@ -255,6 +256,12 @@ void Runtime::Frame(double real_delta) {
     RunList(kFixed);
     fixed_step.Fire();
     routines_.RunFixedStep();
+    // A step that stopped time stops the frame's remaining steps too, so that a long frame
+    // stands still on the same step as several short ones would.
+    if (running && time_scale_ == 0) {
+      accumulator_ = 0;
+      break;
+    }
   }
   in_fixed_ = false;
 
