@@ -29,6 +29,11 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
   if (UiText* t = label.get()) t->SetText(text);
 }
 
+// A score with the drift points' mark before it.
+std::string Points(int value) {
+  return "\u00AC" + std::to_string(value);
+}
+
 }  // namespace
 
 // ---- RealtimeScore ----
@@ -39,8 +44,8 @@ void RealtimeScore::Init(const IDriftTickModel* shown, const std::string& name) 
   lastTotalScore_ = 0;
   state_ = "Success";
   SetText(playerName, name);
-  SetText(totalScore, "0");
-  SetText(currentScore, "0");
+  SetText(totalScore, Points(0));
+  SetText(currentScore, Points(0));
   SetText(stateText, "");
 }
 
@@ -58,20 +63,20 @@ void RealtimeScore::LateUpdate() {
   if (latest->TotalScore() > lastTotalScore_) {
     // A drift was banked.
     lastScore_ = 0;
-    SetText(currentScore, "0");
+    SetText(currentScore, Points(0));
     Play("Success");
   } else if (latest->Score() == 0 && lastScore_ != 0) {
     // A drift was lost.
     lastScore_ = 0;
-    SetText(currentScore, "0");
+    SetText(currentScore, Points(0));
     Play("Fail");
   } else if (latest->Score() != lastScore_) {
     lastScore_ = latest->Score();
-    SetText(currentScore, Format("{0}", lastScore_));
+    SetText(currentScore, Points(lastScore_));
     Play("ShowDrift");
   }
   if (latest->TotalScore() != lastTotalScore_ || !totalScore || totalScore->Text().empty())
-    SetText(totalScore, Format("{0}", latest->TotalScore()));
+    SetText(totalScore, Points(latest->TotalScore()));
   lastTotalScore_ = latest->TotalScore();
 }
 

@@ -1,0 +1,73 @@
+// A racer's live score panel of the replay HUD, fed one tick record at a time: the drift counts
+// up, a lost drift and a banked one change its state, and both numbers carry the drift mark.
+#include "drift/hud/hud_replay.h"
+
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_fixture.h"
+#include "drift/race/drift_tick_models.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_text.h"
+#include "wire/DriftTickData.h"
+
+namespace {
+
+class LatestTick : public IDriftTickModel {
+ public:
+  Ptr<wire::DriftTickData> LatestTickData() const override { return latest; }
+  void Set(int score, int total) {
+    latest = New<wire::DriftTickData>();
+    latest->SetScore(score);
+    latest->SetTotalScore(total);
+  }
+  Ptr<wire::DriftTickData> latest;
+};
+
+class HudReplayTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
+                          std::filesystem::copy_options::recursive);
+    Ui();
+    panelObject = Resources::LoadTemplate("HUD/Element-ReplayScore")
+                      ->Instantiate(Ui().Canvas()->GameObject());
+    panel = panelObject->GetComponent<RealtimeScore>();
+    ASSERT_NE(panel, nullptr);
+    panel->Init(&ticks, "Vex_77");
+  }
+  void TearDown() override {
+    DestroyImmediate(panelObject.get());
+    UiScreensTest::TearDown();
+  }
+  std::string Shown() const {
+    return panel->currentScore->Text() + " " + panel->totalScore->Text() + " " + panel->State();
+  }
+
+  LatestTick ticks;
+  Ptr<SceneObject> panelObject;
+  RealtimeScore* panel = nullptr;
+};
+
+TEST_F(HudReplayTest, TheScoresCountWithTheirMarkAndTheStateFollowsTheDrift) {
+  // Before the first record the panel keeps its start.
+  Frame();
+  EXPECT_EQ(Shown(), "\u00AC0 \u00AC0 Success");
+  struct Step {
+    int score, total;
+    const char* shown;
+  } steps[] = {
+      {0, 0, "\u00AC0 \u00AC0 Success"},       {120, 0, "\u00AC120 \u00AC0 ShowDrift"},
+      {340, 0, "\u00AC340 \u00AC0 ShowDrift"}, {0, 0, "\u00AC0 \u00AC0 Fail"},
+      {60, 0, "\u00AC60 \u00AC0 ShowDrift"},   {0, 500, "\u00AC0 \u00AC500 Success"},
+  };
+  for (const Step& s : steps) {
+    ticks.Set(s.score, s.total);
+    Frame();
+    EXPECT_EQ(Shown(), s.shown) << s.score << " " << s.total;
+  }
+}
+
+}  // namespace
