@@ -8,6 +8,7 @@
 
 #include "../race_scene_fixture.h"
 #include "engine/ui/ui_text.h"
+#include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/screens/awesome_race_controller.h"
@@ -26,6 +27,7 @@
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "race/screens/win_race_screen_controller.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -95,6 +97,12 @@ class ScriptedEvents : public GameEventManager {
     end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
     if (newRank > 0) end->SetNewRankAfterRace(newRank);
     event->SetRaceEndResponse(end);
+    onSuccess.Fire();
+  }
+  int prepares = 0;
+  void PrepareRace(const Ptr<GameEvent>&, Callback<> onSuccess,
+                   Callback<std::exception_ptr>) override {
+    ++prepares;
     onSuccess.Fire();
   }
 };
@@ -445,6 +453,40 @@ TEST_F(GameEventRaceTest, ALeaderboardWinToANewPlaceShowsThePlaceThenTheResult) 
     ASSERT_TRUE(UntilLobby());
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
+}
+
+// A car introduction raced on with a prepare answer gone stale is prepared again under the
+// loading overlay, and its season screen comes up with the overlay gone and the input free.
+TEST_F(GameEventRaceTest, ACarIntroductionRaceReturnsToItsSeasonScreenWithoutTheLoadingOverlay) {
+  auto record = New<wire::Event>();
+  record->SetId(-12);
+  record->SetType(wire::EventType::CAR_INTRODUCTION);
+  record->SetState(wire::EventState::STARTED);
+  record->SetResyncEventTimestamp(static_cast<int32_t>(
+      DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 3600));
+  DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->SetEvents(
+      {New<GameEvent>(record)});
+  events_->EventsList()->RefillEvents(*events_);
+  SetLastPlayed(static_cast<int32_t>(wire::EventType::CAR_INTRODUCTION));
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  RaceResultScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  ASSERT_FALSE(race->GameEvent->IsRacePrepareResponseValid());
+  screen->OnContinue();
+  ASSERT_TRUE(Until([&] {
+    auto* season = Ui().GetScreen<EventCarIntroSeasonScreen>();
+    return season && season->Shown();
+  }));
+  EXPECT_GE(events_->prepares, 1);
+  Loading* loading = Ui().GetLoading();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(Until([&] { return !loading->Shown(); })) << "the loading overlay stays up";
 }
 
 }  // namespace
