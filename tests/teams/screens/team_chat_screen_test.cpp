@@ -1,6 +1,6 @@
 // A long team chat: the screen makes objects only for the lines in view and near it, opens on
-// the newest line, and a drag with the mouse brings the oldest line into view, each line object
-// showing its own line in order.
+// the newest line, and mouse drags bring the oldest line into view, each line object showing its
+// own line in order.
 #include "teams/screens/team_chat_screen.h"
 
 #include <SDL.h>
@@ -9,7 +9,6 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -125,15 +124,18 @@ TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestTo
   EXPECT_GE(newest.y0, view.y0);
   EXPECT_LE(newest.y1, view.y1 + 1);
 
-  // Scrolling up brings older lines into view; every object shows its own line, in order.
-  UiScrollRect* scroll = viewport->GetComponent<UiScrollRect>();
-  ASSERT_NE(scroll, nullptr);
-  for (int step = 0; step < 600 && Number(Shown(chat).front()) > 1; ++step) {
-    scroll->MoveRelative({0, 120});
-    Drawn(2);
+  // Mouse drags downwards over the lines' text bring older lines into view; every object shows
+  // its own line, in order.
+  const glm::vec2 from = CentreOf(viewport) + glm::vec2(300, 0);
+  for (int drag = 0; drag < 120 && Number(Shown(chat).front()) > 1; ++drag) {
+    Drawn({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+    for (int step = 1; step <= 8; ++step)
+      Drawn({Mouse(SDL_MOUSEMOTION, from + glm::vec2(0, 30.0f * step))});
+    Drawn({Mouse(SDL_MOUSEBUTTONUP, from + glm::vec2(0, 240))});
+    Drawn(3);
     texts = Shown(chat);
     for (size_t i = 1; i < texts.size(); ++i)
-      ASSERT_EQ(Number(texts[i]), Number(texts[i - 1]) + 1) << "step " << step;
+      ASSERT_EQ(Number(texts[i]), Number(texts[i - 1]) + 1) << "drag " << drag;
     ASSERT_LT(chat->LineObjects(), 40u);
   }
   EXPECT_EQ(Number(Shown(chat).front()), 1);
