@@ -1,5 +1,6 @@
 // A racer's live score panel of the replay HUD, fed one tick record at a time: the drift counts
-// up, a lost drift and a banked one change its state, and both numbers carry the drift mark.
+// up, a lost drift and a banked one change its state, both numbers carry the drift mark, and a
+// mark shows while the racer leads.
 #include "drift/hud/hud_replay.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ class HudReplayTest : public ui::testing::UiScreensTest {
                       ->Instantiate(Ui().Canvas()->GameObject());
     panel = panelObject->GetComponent<RealtimeScore>();
     ASSERT_NE(panel, nullptr);
-    panel->Init(&ticks, "Vex_77");
+    panel->Init(&ticks, "Vex_77", &other);
   }
   void TearDown() override {
     DestroyImmediate(panelObject.get());
@@ -46,7 +47,7 @@ class HudReplayTest : public ui::testing::UiScreensTest {
     return panel->currentScore->Text() + " " + panel->totalScore->Text() + " " + panel->State();
   }
 
-  LatestTick ticks;
+  LatestTick ticks, other;
   Ptr<SceneObject> panelObject;
   RealtimeScore* panel = nullptr;
 };
@@ -67,6 +68,23 @@ TEST_F(HudReplayTest, TheScoresCountWithTheirMarkAndTheStateFollowsTheDrift) {
     ticks.Set(s.score, s.total);
     Frame();
     EXPECT_EQ(Shown(), s.shown) << s.score << " " << s.total;
+  }
+}
+
+// The leading mark shows each time this side goes ahead in total score; a tie does not lead.
+TEST_F(HudReplayTest, TheLeadingMarkShowsWhileThisSideIsAheadOnTotal) {
+  SceneObject* lead = panelObject->Find("Lead");
+  ASSERT_NE(lead, nullptr);
+  struct Step {
+    int own, theirs;
+    bool shown;
+  } steps[] = {
+      {0, 0, false}, {100, 50, true}, {100, 100, false}, {100, 180, false}, {240, 180, true}};
+  for (const Step& s : steps) {
+    ticks.Set(0, s.own);
+    other.Set(0, s.theirs);
+    Frame();
+    EXPECT_EQ(lead->ActiveSelf(), s.shown) << s.own << " " << s.theirs;
   }
 }
 

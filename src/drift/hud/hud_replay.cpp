@@ -16,8 +16,10 @@
 
 #include <cfloat>
 
+REFLECT(HudRealtimeLeadingAnimation, Component,
+        reflect::Field<Self, &Self::leadingScoreAnimationPaths>("leadingScoreAnimation"));
 REFLECT(RealtimeScore, Component, FIELD(playerName), FIELD(totalScore), FIELD(currentScore),
-        OPTIONAL(stateText));
+        OPTIONAL(stateText), OPTIONAL(leadingAnimation));
 REFLECT(HudReplay, Component, FIELD(btnBack), FIELD(nextCam), FIELD(pause), FIELD(speedControl),
         FIELD(pauseIcon), FIELD(nowSpeed), FIELD(timeMinutes), FIELD(timeSeconds),
         FIELD(playerScore), FIELD(opponentScore), METHOD(Back), METHOD(NextCam),
@@ -36,9 +38,45 @@ std::string Points(int value) {
 
 }  // namespace
 
+// ---- HudRealtimeLeadingAnimation ----
+
+void HudRealtimeLeadingAnimation::Init(const IDriftTickModel* own, const IDriftTickModel* other) {
+  own_ = own;
+  other_ = other;
+  leadingScoreAnimationPlayed_ = false;
+  leading_ = false;
+  ShowAll(false);
+}
+
+void HudRealtimeLeadingAnimation::ShowAll(bool on) {
+  SceneObject* root = GameObject();
+  if (!root) return;
+  for (const std::string& path : leadingScoreAnimationPaths)
+    if (SceneObject* o = root->Find(path)) o->SetActive(on);
+}
+
+void HudRealtimeLeadingAnimation::LateUpdate() {
+  const Ptr<wire::DriftTickData> own = own_ ? own_->LatestTickData() : nullptr;
+  const Ptr<wire::DriftTickData> other = other_ ? other_->LatestTickData() : nullptr;
+  if (!own || !other) return;
+  if (own->TotalScore() > other->TotalScore()) {
+    if (leadingScoreAnimationPlayed_) {
+      ShowAll(true);
+      leading_ = true;
+      leadingScoreAnimationPlayed_ = false;
+    }
+  } else if (!leadingScoreAnimationPlayed_) {
+    ShowAll(false);
+    leading_ = false;
+    leadingScoreAnimationPlayed_ = true;
+  }
+}
+
 // ---- RealtimeScore ----
 
-void RealtimeScore::Init(const IDriftTickModel* shown, const std::string& name) {
+void RealtimeScore::Init(const IDriftTickModel* shown, const std::string& name,
+                         const IDriftTickModel* other) {
+  if (HudRealtimeLeadingAnimation* lead = leadingAnimation.get()) lead->Init(shown, other);
   playerData_ = shown;
   lastScore_ = 0;
   lastTotalScore_ = 0;
@@ -92,8 +130,9 @@ void HudReplay::Init(DriftRaceTimer* timer, const IDriftTickModel* player,
                      int raceSeconds) {
   timer_ = timer;
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  if (RealtimeScore* p = playerScore.get()) p->Init(player, profile ? profile->Username() : "");
-  if (RealtimeScore* o = opponentScore.get()) o->Init(opponent, opponentName);
+  if (RealtimeScore* p = playerScore.get())
+    p->Init(player, profile ? profile->Username() : "", opponent);
+  if (RealtimeScore* o = opponentScore.get()) o->Init(opponent, opponentName, player);
   ShowTime(raceSeconds * 1000);
 }
 

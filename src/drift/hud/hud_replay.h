@@ -13,6 +13,7 @@
 // Backspace go back, C switches the camera, Space pauses, Tab picks the next speed. Main thread.
 
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
@@ -26,14 +27,39 @@ class UiText;
 
 // One racer's live score from its newest tick record: the current drift counting up, the
 // banked total, and the state the panel plays ("ShowDrift", "ShowInAir", "Success", "Fail").
+// Shows its objects (a "leading" mark) each time its side goes ahead in total score, and puts
+// them away again when the other side draws level or passes. Ties do not lead.
+class HudRealtimeLeadingAnimation : public Component {
+  REFLECTED;
+
+ public:
+  // Paths under this object; in data `leadingScoreAnimation`.
+  std::vector<std::string> leadingScoreAnimationPaths;
+
+  // Both models must outlive the component.
+  void Init(const IDriftTickModel* own, const IDriftTickModel* other);
+  void LateUpdate() override;
+  bool Leading() const { return leading_; }
+
+ private:
+  void ShowAll(bool on);
+  const IDriftTickModel* own_ = nullptr;
+  const IDriftTickModel* other_ = nullptr;
+  bool leadingScoreAnimationPlayed_ = false;
+  bool leading_ = false;
+};
+
 class RealtimeScore : public Component {
   REFLECTED;
 
  public:
   Ref<UiText> playerName, totalScore, currentScore;
   Ref<UiText> stateText;  // may be unset: the trick line that says the state
+  Ref<HudRealtimeLeadingAnimation> leadingAnimation;  // may be unset
 
-  void Init(const IDriftTickModel* shown, const std::string& name);
+  // `other` (may be none) is the other side's records, against which this side leads.
+  void Init(const IDriftTickModel* shown, const std::string& name,
+            const IDriftTickModel* other = nullptr);
   void LateUpdate() override;
 
   const std::string& State() const { return state_; }
