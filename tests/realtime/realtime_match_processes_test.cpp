@@ -7,13 +7,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -97,6 +100,65 @@ std::string Role(const char* name) {
   return v ? v : "";
 }
 
+// One clock for both clients, as a time server is one for two phones: a file that the match
+// test makes and both map, where each client publishes its virtual time every frame. A client
+// that is more than a quarter of a second ahead waits for the other while the other runs, so
+// their network clocks agree, both see the same start and both race at one moment, whatever
+// the machine's load does to either process's speed.
+class SharedClock {
+ public:
+  static constexpr int64_t kSlackMs = 250;
+
+  static void Create(const fs::path& path) {
+    std::ofstream(path, std::ios::binary).put(0);
+    fs::resize_file(path, sizeof(Slot) * 2);
+  }
+  SharedClock(const std::string& path, int slot) : slot_(slot) {
+    const int fd = open(path.c_str(), O_RDWR);
+    if (fd < 0) return;
+    void* mapped = mmap(nullptr, sizeof(Slot) * 2, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (mapped != MAP_FAILED) slots_ = static_cast<Slot*>(mapped);
+    if (slots_) slots_[slot_].pid.store(getpid());
+  }
+  ~SharedClock() {
+    Release();
+    if (slots_) munmap(slots_, sizeof(Slot) * 2);
+  }
+  bool Valid() const { return slots_ != nullptr; }
+
+  // Publishes `nowMs` and waits while the other client runs and lags more than the slack.
+  void Publish(int64_t nowMs) {
+    if (!slots_) return;
+    slots_[slot_].ms.store(nowMs);
+    Slot& other = slots_[1 - slot_];
+    while (Running(other) && other.ms.load() < nowMs - kSlackMs)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // From now on the other client runs alone.
+  void Release() {
+    if (slots_) slots_[slot_].ms.store(std::numeric_limits<int64_t>::max());
+  }
+
+ private:
+  struct Slot {
+    std::atomic<int64_t> ms;   // virtual Unix ms; 0 before the first frame, max once done
+    std::atomic<int64_t> pid;  // 0 before the client started
+  };
+  // Started, not done, and its process neither gone nor a zombie (killed, not yet reaped).
+  static bool Running(const Slot& s) {
+    const int64_t pid = s.pid.load();
+    if (pid <= 0 || s.ms.load() == 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    if (!(stat >> id >> name >> state)) return false;
+    return state != "Z" && state != "X";
+  }
+
+  Slot* slots_ = nullptr;
+  int slot_ = 0;
+};
+
 // ------------------------------------------------------------------------------------------------
 // The client.
 
@@ -125,18 +187,23 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     // What the server's synced configuration says of the link (the offline world has none).
     link_->enableTunnel = true;
     link_->maxConnectAttempts = 2;
-    // At most twice real time, so that both players' races overlap on the wall clock whatever
-    // either machine's speed; the peer link's time-outs run on it.
+    // Both clients on one clock (above), and at most twice real time, so that a datagram's
+    // time on the wire stays short beside the peer link's time-outs, which run on that clock.
+    clock_ = std::make_unique<SharedClock>(Role("STREVO_MATCH_CLOCK"),
+                                           std::atoi(Role("STREVO_MATCH_SLOT").c_str()));
+    ASSERT_TRUE(clock_->Valid());
     pacer_ = New<Object>();
     DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
         {Keep{pacer_}, [this](float) {
            const auto next = lastFrame_ + std::chrono::microseconds(8333);
            std::this_thread::sleep_until(next);
            lastFrame_ = std::chrono::steady_clock::now();
+           clock_->Publish(Time::NowUnixMs());
          }};
   }
   void TearDown() override {
     if (out_.empty()) return;
+    if (clock_) clock_->Release();
     link_->Stop();
     platform::SetCurrentDeployment(std::nullopt);
     RaceSceneTest::TearDown();
@@ -412,6 +479,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
   std::string mode_, out_;
   Ptr<NetworkConnector> link_;
   Ptr<Object> pacer_;
+  std::unique_ptr<SharedClock> clock_;
   Ptr<PhysicsWorld> world_;
   std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
@@ -431,8 +499,9 @@ TEST_F(RealtimeMatchClient, DISABLED_RacesTheMatchTheServerFinds) {
 
 class Player {
  public:
+  // `slot` is the client's place on the shared clock in `dir`: 0 or 1.
   Player(const TestServer& server, const std::string& mode, const fs::path& dir,
-         const std::string& name)
+         const std::string& name, int slot)
       : out_(dir / (name + ".txt")), log_(dir / (name + ".log")) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
@@ -440,6 +509,8 @@ class Player {
     env.push_back("STREVO_MATCH_HOST=127.0.0.1:" + std::to_string(server.Port()));
     env.push_back("STREVO_MATCH_MODE=" + mode);
     env.push_back("STREVO_MATCH_OUT=" + out_.string());
+    env.push_back("STREVO_MATCH_CLOCK=" + (dir / "clock").string());
+    env.push_back("STREVO_MATCH_SLOT=" + std::to_string(slot));
     std::vector<std::string> args = {
         "/proc/self/exe", "--gtest_also_run_disabled_tests",
         "--gtest_filter=RealtimeMatchClient.DISABLED_RacesTheMatchTheServerFinds"};
@@ -512,6 +583,7 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-match-XXXXXX";
     dir_ = mkdtemp(pattern);
     server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    SharedClock::Create(dir_ / "clock");
   }
   void TearDown() override {
     server_.reset();
@@ -526,7 +598,8 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
 
   // Both players' reports once both have ended.
   std::pair<Report, Report> Race(const std::string& mode) {
-    Player a(*server_, mode, dir_, mode + "-a"), b(*server_, mode, dir_, mode + "-b");
+    SharedClock::Create(dir_ / "clock");
+    Player a(*server_, mode, dir_, mode + "-a", 0), b(*server_, mode, dir_, mode + "-b", 1);
     const bool aPassed = a.Wait(), bPassed = b.Wait();
     EXPECT_TRUE(aPassed) << a.Log();
     EXPECT_TRUE(bPassed) << b.Log();
@@ -596,8 +669,8 @@ TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResu
     if (a.at("draw") == "0") EXPECT_NE(a.at("winner"), b.at("winner"));
     ExpectLeagueCompleted(a);
     ExpectLeagueCompleted(b);
-    // A client closes its link as its own run ends; each counts the race from the start it
-    // saw on its own clock, so the other may still be driving then, and races on alone.
+    // Both saw the other's car drive: on one clock they start together, and a client's link
+    // closes only as its own run ends.
     EXPECT_GT(std::stoi(a.at("rival_m")), 10);
     EXPECT_GT(std::stoi(b.at("rival_m")), 10);
   }
@@ -621,7 +694,7 @@ TEST_F(RealtimeMatchProcessesTest, ALossyRelayedLinkStillGivesBothOneResult) {
 // One client is killed once the race runs: the other is told the opponent is gone, races on
 // alone to the line and is given the win, as the server counts the lost one's run as none.
 TEST_F(RealtimeMatchProcessesTest, AClientKilledInMidRaceLeavesTheOtherToFinishAndWin) {
-  Player a(*server_, "drag", dir_, "a"), b(*server_, "drag", dir_, "b");
+  Player a(*server_, "drag", dir_, "a", 0), b(*server_, "drag", dir_, "b", 1);
   ASSERT_TRUE(b.Racing(120)) << b.Log();
   b.Kill();
   ASSERT_TRUE(a.Wait()) << a.Log();
