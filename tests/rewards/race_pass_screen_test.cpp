@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -299,6 +300,9 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   EXPECT_TRUE(tile->_timerRoot->ActiveSelf());
   EXPECT_TRUE(tile->_notificationMaker->ActiveSelf());
   EXPECT_EQ(tile->_notificationText->Text(), "2");
+  // The banner says that prizes wait.
+  ASSERT_NE(tile->_bannerImage, nullptr);
+  EXPECT_EQ(tile->_bannerImage->Picture(), tile->_availableSprite);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_tile.png");
   Click(object);
   RacePassScreen* pass = nullptr;
@@ -316,6 +320,8 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   Frames(2);
   EXPECT_TRUE(tile->_enableState->ActiveSelf());
   EXPECT_FALSE(tile->_notificationMaker->ActiveSelf());
+  EXPECT_EQ(tile->_bannerImage->Picture(), tile->_unavailableSprite);
+  EXPECT_NE(tile->_availableSprite, tile->_unavailableSprite);
 }
 
 TEST_F(RacePassScreenTest, ClaimingTheLastPrizeOfTheSeasonOpensTheEndingScreenPassed) {

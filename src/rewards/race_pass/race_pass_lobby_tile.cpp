@@ -2,6 +2,7 @@
 
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_tile.h"
@@ -20,6 +21,7 @@ namespace RacePass {
 
 REFLECT(RacePassLobbyTile, Component, FIELD(_racePassXP), FIELD(_timer), FIELD(_disableState),
         FIELD(_enableState), FIELD(_rewardState), FIELD(_timerRoot), FIELD(_unavailableLabel),
+        FIELD(_bannerImage), FIELD(_availableSprite), FIELD(_unavailableSprite),
         FIELD(_notificationMaker), FIELD(_notificationText), FIELD(openRacePassButton),
         METHOD(Open));
 
@@ -59,6 +61,8 @@ void RacePassLobbyTile::UpdateState() {
   const bool waiting = racePassActive_ && racePassHelper->HasNotClaimedRewards();
   Show(_enableState, racePassActive_ && !waiting);
   Show(_rewardState, waiting);
+  if (UiPicture* banner = _bannerImage.get())
+    banner->SetPicture(waiting ? _availableSprite : _unavailableSprite);
   if (!racePassActive_) {
     if (UiText* label = _unavailableLabel.get()) {
       if (available) {

@@ -15,6 +15,7 @@ class PlayerManager;
 class Settings;
 class TimerByServer;
 class UIManager;
+class UiPicture;
 class UiText;
 
 namespace RacePass {
@@ -39,6 +40,9 @@ class RacePassLobbyTile : public Component {
   Ref<TimerByServer> _timer;
   Ref<SceneObject> _disableState, _enableState, _rewardState, _timerRoot;
   Ref<UiText> _unavailableLabel;
+  // The banner: the available picture while prizes wait, else the unavailable one.
+  Ref<UiPicture> _bannerImage;
+  std::string _availableSprite, _unavailableSprite;
   Ref<SceneObject> _notificationMaker;
   Ref<UiText> _notificationText;
   Ref<LobbyTile> openRacePassButton;
