@@ -135,6 +135,33 @@ class ShopScreenTest : public career_testing::OfflineLobbyTest {
     return celebration && celebration->Shown() && Ui().IsInputEnabled();
   }
 
+  // With the shop on its prize boxes, the popup of missing gold (or cash) opens over it; its
+  // shop button must bring the shop to the tab that sells `sellingGood`.
+  void ExpectShopButtonOpensTabOf(bool premiumMissing, const std::string& sellingGood) {
+    ShopScrollMainScreen* shop = OpenFromTopBar();
+    ASSERT_NE(shop, nullptr);
+    std::string tab;  // the last category separator before the selling good's tile
+    for (const Ref<ShopScrollElement>& element : shop->layout->Elements()) {
+      if (auto* separator = dynamic_cast<ShopScrollElementCategory*>(element.get()))
+        tab = separator->ElementName();
+      if (element && element->ElementName() == sellingGood) break;
+    }
+    ASSERT_NE(tab, "Free");
+    shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
+    ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "prizebox"; }));
+    NoEnoughCurrency::OpenFor(premiumMissing, 900, {}, {}, false);
+    NoEnoughCurrency* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = premiumMissing
+                  ? static_cast<NoEnoughCurrency*>(Ui().GetScreen<NotEnoughPremiumScreen>())
+                  : Ui().GetScreen<NotEnoughFundsScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    Click(popup->_shopButton->GameObject());
+    EXPECT_TRUE(Until([&] { return shop->Shown() && shop->layout->CurrentCategory() == tab; }))
+        << "the shop shows " << shop->layout->CurrentCategory() << ", not " << tab;
+  }
+
   // Glides the strip to the good and clicks its price button.
   void Buy(ShopScrollMainScreen& shop, const std::string& goodId) {
     ShopScrollElementDefault* tile = Tile(shop, goodId);
@@ -293,6 +320,15 @@ TEST_F(ShopScreenTest, AGoodThePlayerCannotPayOrAFailedPurchaseKeepsTheWallet) {
   EXPECT_EQ(Player().PremiumFunds(), 50);
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   purchases->FailPurchase = false;
+}
+
+// The not-enough popup's shop button takes the player to where the missing currency is sold.
+TEST_F(ShopScreenTest, TheNotEnoughGoldPopupsShopButtonOpensTheGoldTab) {
+  ExpectShopButtonOpensTabOf(true, "offline_gold_small");
+}
+
+TEST_F(ShopScreenTest, TheNotEnoughCashPopupsShopButtonOpensTheCashTab) {
+  ExpectShopButtonOpensTabOf(false, "offline_cash_small");
 }
 
 TEST_F(ShopScreenTest, ATileNamingAGoodTheClientDoesNotKnowIsLeftOutAndTheRestShows) {

@@ -48,10 +48,13 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPopupPlacement.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
 #include "wire/OfferType.h"
+#include "wire/Prize.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
@@ -76,6 +79,38 @@ constexpr const char* kSubscriptions = "subscriptions";
 constexpr const char* kSpecial = "special";
 constexpr const char* kFree = "Free";
 constexpr const char* kPrizebox = "prizebox";
+
+// Whether the good is bought (not free) and gives cash, or gold when `premium`.
+bool SellsCurrency(const wire::PurchaseGood& good, bool premium) {
+  if (good.Price() && good.Price()->Free()) return false;
+  if (!good.Prizes()) return false;
+  for (const Ptr<wire::GoodPrize>& entry : *good.Prizes()) {
+    const Ptr<wire::Prize> prize = entry ? entry->Prize() : nullptr;
+    if (prize && (premium ? prize->PremiumFunds() > 0 : prize->Funds() > 0)) return true;
+  }
+  return false;
+}
+
+// The strip's element for a requested name: the name itself when the strip has it; for a
+// currency category it lacks, the first tab that sells that currency.
+std::string ElementToOpen(const ShopScrollLayout& l, const std::string& name) {
+  for (const Ref<ShopScrollElement>& element : l.Elements())
+    if (element && element->ElementName() == name) return name;
+  // The currency categories are not tabs of the strip ("Cashpacks" never is): the strip opens on
+  // the first tab that sells the currency, rather than at its start.
+  using Category = ShopScrollMainScreen::CategoryType;
+  const bool gold = name == EnumName(Category::Goldpack);
+  if (!gold && name != EnumName(Category::Cashpacks)) return name;
+  std::string category;
+  for (const Ref<ShopScrollElement>& element : l.Elements()) {
+    if (auto* separator = dynamic_cast<ShopScrollElementCategory*>(element.get()))
+      category = separator->ElementName();
+    auto* tile = dynamic_cast<ShopScrollElementDefault*>(element.get());
+    if (tile && tile->Good && !category.empty() && SellsCurrency(*tile->Good, gold))
+      return category;
+  }
+  return name;
+}
 
 }  // namespace
 
@@ -191,7 +226,7 @@ void ShopScrollMainScreen::Update() {
   if (!isReady_ || !Shown() || !openElementRequested_) return;
   ShopScrollLayout* l = layout.get();
   if (!l) return;
-  const std::string name = openElementName_;
+  const std::string name = ElementToOpen(*l, openElementName_);
   Callback<> finish = std::move(openFinishAction_);
   openElementRequested_ = false;
   openElementNamePrevious_ = name;
