@@ -327,6 +327,24 @@ TEST_F(ShopScreenTest, TheNotEnoughGoldPopupsShopButtonOpensTheGoldTab) {
   ExpectShopButtonOpensTabOf(true, "offline_gold_small");
 }
 
+TEST_F(ShopScreenTest, TheNotEnoughGoldPopupOverTheLobbyOpensTheShopOnItsGoldTab) {
+  // The tier skip of the race pass, say: no shop is open yet.
+  NoEnoughCurrency::OpenFor(true, 30, {}, {}, false);
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(popup->_shopButton->GameObject());
+  ShopScrollMainScreen* shop = nullptr;
+  EXPECT_TRUE(Until([&] {
+    shop = Ui().GetScreen<ShopScrollMainScreen>();
+    return shop && shop->Shown() && shop->IsReady() &&
+           shop->layout->CurrentCategory() == "Goldpack";
+  })) << "the shop shows "
+      << (shop ? shop->layout->CurrentCategory() : "nothing");
+}
+
 TEST_F(ShopScreenTest, TheNotEnoughCashPopupsShopButtonOpensTheCashTab) {
   ExpectShopButtonOpensTabOf(false, "offline_cash_small");
 }
