@@ -64,22 +64,27 @@ float SlipShape(float s, float slide) {
   return slide + (1 - slide) * std::exp(-(s - 1) * 0.8f);
 }
 
-glm::mat3 WorldInertiaInverse(const glm::quat& q, const glm::vec3& inertia) {
-  glm::mat3 r = glm::mat3_cast(q);
+// The body's inertia and its inverse in the world frame, from its rotation r and r's transpose.
+glm::mat3 WorldInertiaInverse(const glm::mat3& r, const glm::mat3& rT,
+                              const glm::vec3& inverseInertia) {
   glm::mat3 inv(0.0f);
-  inv[0][0] = 1 / inertia.x;
-  inv[1][1] = 1 / inertia.y;
-  inv[2][2] = 1 / inertia.z;
-  return r * inv * glm::transpose(r);
+  inv[0][0] = inverseInertia.x;
+  inv[1][1] = inverseInertia.y;
+  inv[2][2] = inverseInertia.z;
+  return r * inv * rT;
 }
 
-glm::mat3 WorldInertia(const glm::quat& q, const glm::vec3& inertia) {
-  glm::mat3 r = glm::mat3_cast(q);
+glm::mat3 WorldInertia(const glm::mat3& r, const glm::mat3& rT, const glm::vec3& inertia) {
   glm::mat3 m(0.0f);
   m[0][0] = inertia.x;
   m[1][1] = inertia.y;
   m[2][2] = inertia.z;
-  return r * m * glm::transpose(r);
+  return r * m * rT;
+}
+
+glm::mat3 WorldInertia(const glm::quat& q, const glm::vec3& inertia) {
+  glm::mat3 r = glm::mat3_cast(q);
+  return WorldInertia(r, glm::transpose(r), inertia);
 }
 
 void HashBytes(uint64_t& h, const void* data, size_t size) {
@@ -197,6 +202,7 @@ void Vehicle::Rebuild() {
   geo_.inertia = glm::vec3(m / 12 * (s.y * s.y + s.z * s.z), m / 12 * (s.x * s.x + s.z * s.z),
                            m / 12 * (s.x * s.x + s.y * s.y)) *
                  0.8f;
+  geo_.inverseInertia = glm::vec3(1 / geo_.inertia.x, 1 / geo_.inertia.y, 1 / geo_.inertia.z);
   geo_.mass = m;
   geo_.engineInertia = kEngineInertiaUnit * desc_.engine.inertiaRatio;
   if (attached_) attached_->SetMassProperties(geo_.mass, geo_.com, geo_.inertia);
@@ -436,13 +442,6 @@ static float EngineBraking(const EngineDesc& e, float rpm) {
   return e.brakeRatio * e.maxTorque * (0.1f + 0.9f * Clamp(rpm / e.revLimiter, 0, 1.5f));
 }
 
-float Vehicle::EngineTorque(float th) const {
-  const EngineDesc& e = desc_.engine;
-  float rpm = EngineRpm();
-  float boostFactor = e.turbo ? (1 + boost_) / (1 + e.turboPressure) : 1;
-  return th * CurveTorque(rpm) * boostFactor - (1 - th) * EngineBraking(e, rpm);
-}
-
 void Vehicle::Step() {
   StepInternal(simulator_ && simulator_->DriftMode());
 }
@@ -552,7 +551,19 @@ void Vehicle::PrepareStep(bool driftMode) {
     float road = w.planeFriction;
     w.roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
     w.peakSlip = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
+    glm::vec3 mount = geo_.wheelPos[i] + glm::vec3(0, s.springLength * 0.5f, 0);
+    w.mountArm = mount - geo_.com;
+    w.planePointF = glm::vec3(w.planePoint);
+    w.planeNormalF = glm::vec3(w.planeNormal);
+    w.nominalLoad = 3500 * tyre.width / 205;
+    w.pressureGrip = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
+    float side = IsLeft(i) ? -1.0f : 1.0f;
+    w.rollCamber = 1 - kCamberKeeping[static_cast<int>(s.kind)];
+    w.steerCamber = front ? side * s.caster * w.sinSteer : 0;
   }
+  const EngineDesc& e = desc_.engine;
+  float brakeIdle = EngineBraking(e, e.idleRpm);
+  idleHoldBase_ = brakeIdle / (std::max(CurveTorque(e.idleRpm), 1.0f) + brakeIdle);
 }
 
 void Vehicle::SubStep(float dt, bool last) {
@@ -566,11 +577,13 @@ void Vehicle::SubStep(float dt, bool last) {
 
   float vf = glm::dot(v, forward);
   float rollDeg = -right.y * (180 / kPi);  // body leaning to the right; small angles
-  const glm::mat3 invI = WorldInertiaInverse(q, geo_.inertia);
+  const glm::mat3 rot = glm::mat3_cast(q);
+  const glm::mat3 rotT = glm::transpose(rot);
+  const glm::mat3 invI = WorldInertiaInverse(rot, rotT, geo_.inverseInertia);
 
   // Suspension and tyres.
   std::array<float, kWheelCount> fx0{}, stiff{}, ieff{}, omega1{}, load{};
-  std::array<glm::vec3, kWheelCount> point{}, fdir{}, rdir{};
+  std::array<glm::vec3, kWheelCount> point{}, rel{}, fdir{}, rdir{};
   std::array<float, kWheelCount> muX{}, vx{}, vy{};
   std::array<float, kWheelCount> compression{}, compVel{};
   std::array<bool, kWheelCount> contact{};
@@ -579,17 +592,16 @@ void Vehicle::SubStep(float dt, bool last) {
     const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
     auto& w = wheels_[i];
     float r = geo_.radius[i];
-    glm::vec3 mount = geo_.wheelPos[i] + glm::vec3(0, s.springLength * 0.5f, 0);
-    glm::vec3 arm = q * (mount - geo_.com);
+    glm::vec3 arm = q * w.mountArm;
     glm::vec3 from = body_.position + arm;
     contact[i] = false;
     compression[i] = 0;
     compVel[i] = 0;
     if (w.planeHit) {
-      glm::vec3 n = glm::vec3(w.planeNormal);
+      const glm::vec3& n = w.planeNormalF;
       float dn = -glm::dot(up, n);
       if (dn < -0.1f) {
-        float t = glm::dot(glm::vec3(w.planePoint) - from, n) / dn;
+        float t = glm::dot(w.planePointF - from, n) / dn;
         float c = s.springLength + r - t;
         if (c > 0) {
           contact[i] = true;
@@ -597,6 +609,7 @@ void Vehicle::SubStep(float dt, bool last) {
           glm::vec3 vs = v + glm::cross(omega, arm);
           compVel[i] = glm::dot(vs, n) / dn;
           point[i] = from - up * t;
+          rel[i] = point[i] - body_.position;
         }
       }
     }
@@ -633,7 +646,7 @@ void Vehicle::SubStep(float dt, bool last) {
     float n = std::max(spring + damper + arb, 0.0f);
     load[i] = n;
 
-    glm::vec3 normal = glm::vec3(w.planeNormal);
+    const glm::vec3& normal = w.planeNormalF;
     glm::vec3 f = q * glm::vec3(w.sinSteer, 0, w.cosSteer);
     glm::vec3 fg = f - normal * glm::dot(f, normal);
     float fl = glm::length(fg);
@@ -642,18 +655,17 @@ void Vehicle::SubStep(float dt, bool last) {
     fdir[i] = fg;
     rdir[i] = rg;
 
-    glm::vec3 vc = v + glm::cross(omega, point[i] - body_.position);
+    glm::vec3 vc = v + glm::cross(omega, rel[i]);
     vx[i] = glm::dot(vc, fg);
     vy[i] = glm::dot(vc, rg);
 
     // Grip: kind, friction multiplier, road, load, pressure and camber.
     const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
-    float nominal = 3500 * tyre.width / 205;
-    float loadSens = 1.1f / (1 + 0.1f * n / nominal);
-    float pressure = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
+    float loadSens = 1.1f / (1 + 0.1f * n / w.nominalLoad);
+    float pressure = w.pressureGrip;
     float side = IsLeft(i) ? -1.0f : 1.0f;
-    float camber = s.camber + side * rollDeg * (1 - kCamberKeeping[static_cast<int>(s.kind)]);
-    if (front) camber += side * s.caster * w.sinSteer;
+    float camber = s.camber + side * rollDeg * w.rollCamber;
+    if (front) camber += w.steerCamber;
     float camberLat = Clamp(1 - 0.006f * (camber + 1.5f) * (camber + 1.5f), 0.7f, 1);
     float camberLong = Clamp(1 - 0.004f * camber * camber, 0.7f, 1);
     float mu = tyre.frictionMultiplier * w.roadGrip * loadSens * pressure;
@@ -686,13 +698,15 @@ void Vehicle::SubStep(float dt, bool last) {
     glm::vec3 suspension = up * n;
     glm::vec3 total = lateral + suspension;
     body_.linearVelocity += total / mass * dt;
-    glm::vec3 tau = glm::cross(point[i] - body_.position, total);
+    glm::vec3 tau = glm::cross(rel[i], total);
     body_.angularVelocity += invI * tau * dt;
 
-    if (last) w.reading.slipAngle = std::atan2(vy[i], vden);
-    w.reading.lateralForce = fy;
-    w.reading.slipRatio = slipVel / vden;
-    w.reading.load = n;
+    if (last) {
+      w.reading.slipAngle = std::atan2(vy[i], vden);
+      w.reading.lateralForce = fy;
+      w.reading.slipRatio = slipVel / vden;
+      w.reading.load = n;
+    }
   }
 
   // Wheels against the road, rolling resistance.
@@ -730,13 +744,18 @@ void Vehicle::SubStep(float dt, bool last) {
   }
   const float rpm = EngineRpm();
   const float ratio = DrivelineRatio();
+  // The engine's speed holds through this sub-step until the drive is solved: the curve and
+  // the engine braking at it are read once.
+  const float fullTorque = CurveTorque(rpm);
+  const float engineBraking = EngineBraking(e, rpm);
+  const float boostFactor = e.turbo ? (1 + boost_) / (1 + e.turboPressure) : 1;
   const std::array<float, kWheelCount> rolled = omega1;
   auto solveDrive = [&](float thr) {
     float engineTorque;
     if (running_) {
-      engineTorque = EngineTorque(thr);
+      engineTorque = thr * fullTorque * boostFactor - (1 - thr) * engineBraking;
     } else {
-      engineTorque = -EngineBraking(e, rpm) - 0.05f * e.maxTorque * (rpm > 1 ? 1 : 0);
+      engineTorque = -engineBraking - 0.05f * e.maxTorque * (rpm > 1 ? 1 : 0);
       if (ignition_ && starter_ > 0 && rpm < e.idleRpm * 0.6f) {
         engineTorque += starter_ * 0.3f * e.maxTorque;
       }
@@ -793,9 +812,7 @@ void Vehicle::SubStep(float dt, bool last) {
         1 - shiftTimer_ / desc_.gearbox.shiftDelay < kShiftCut) {
       th = 0;
     }
-    float brakeIdle = EngineBraking(e, e.idleRpm);
-    float idleBase = brakeIdle / (std::max(CurveTorque(e.idleRpm), 1.0f) + brakeIdle);
-    float idleHold = Clamp(idleBase + (e.idleRpm - rpm) / (0.08f * e.idleRpm), 0, 1);
+    float idleHold = Clamp(idleHoldBase_ + (e.idleRpm - rpm) / (0.08f * e.idleRpm), 0, 1);
     th = std::max(th, idleHold);
     // The limiter cuts the fuel when this sub-step would take the engine past it, and gives it
     // back once the engine has fallen to the cut rpm.
@@ -862,7 +879,7 @@ void Vehicle::SubStep(float dt, bool last) {
     w.reading.longitudinalForce = fx;
     glm::vec3 force = fdir[i] * fx;
     body_.linearVelocity += force / mass * dt;
-    glm::vec3 tau = glm::cross(point[i] - body_.position, force);
+    glm::vec3 tau = glm::cross(rel[i], force);
     body_.angularVelocity += invI * tau * dt;
   }
 
@@ -886,7 +903,7 @@ void Vehicle::SubStep(float dt, bool last) {
     float carried = grip / std::max(std::fabs(ratio) * efficiency, 1e-3f);  // at the flywheel
     // The share of the throttle at which the engine's torque, less its own braking, is what
     // the tyres carry.
-    float full = CurveTorque(rpm), braking = EngineBraking(e, rpm);
+    float full = fullTorque, braking = engineBraking;
     float allowed = 1;
     if (throttle_ > 0 && full * throttle_ - (1 - throttle_) * braking > carried) {
       allowed = (carried + braking) / ((full + braking) * throttle_);
@@ -934,7 +951,7 @@ void Vehicle::SubStep(float dt, bool last) {
   // Gravity and the body's own motion.
   body_.linearVelocity.y -= kGravity * dt;
   glm::vec3 w = body_.angularVelocity;
-  glm::mat3 worldI = WorldInertia(q, geo_.inertia);
+  glm::mat3 worldI = WorldInertia(rot, rotT, geo_.inertia);
   body_.angularVelocity -= invI * glm::cross(w, worldI * w) * dt;
   body_.position += body_.linearVelocity * dt;
   glm::quat spin(0, body_.angularVelocity.x, body_.angularVelocity.y, body_.angularVelocity.z);

@@ -199,7 +199,6 @@ class Vehicle {
   void UpdateEngineControls(float dt);
   void UpdateClutch(float dt, float engineTorque);
   float CurveTorque(float rpm) const;
-  float EngineTorque(float throttle) const;
   float DrivelineRatio() const;
   void UpdateReadings();
 
@@ -216,6 +215,15 @@ class Vehicle {
     float sinSteer = 0, cosSteer = 1;
     float roadGrip = 1;
     float peakSlip = 0.1f;
+    // What the sub-steps of one step share: the suspension mount from the centre of mass in
+    // the car's frame, the road plane in single precision and the tyre's fixed factors.
+    glm::vec3 mountArm{0};
+    glm::vec3 planePointF{0};
+    glm::vec3 planeNormalF{0, 1, 0};
+    float nominalLoad = 3500;
+    float pressureGrip = 1;
+    float rollCamber = 0;
+    float steerCamber = 0;
     WheelReading reading;
   };
 
@@ -224,6 +232,7 @@ class Vehicle {
     std::array<bool, kWheelCount> wheelPosSet{};
     glm::vec3 com{0};      // centre of mass in the car frame
     glm::vec3 inertia{1};  // principal moments, kg·m²
+    glm::vec3 inverseInertia{1};
     float mass = 1;
     std::array<float, kWheelCount> radius{};
     std::array<float, kWheelCount> wheelInertia{};
@@ -272,6 +281,7 @@ class Vehicle {
   bool clutchLocked_ = false;
   float load_ = 0;
   float accel_ = 0;
+  float idleHoldBase_ = 0;  // the throttle share that holds the idle, fixed through a step
 };
 
 }  // namespace vehicle
