@@ -708,6 +708,12 @@ void LobbyPageCareer::InitPageInternal() {
                          third, "", 0, FontSizeForSmallTiles);
   CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize, wire::EventType::CLAN_TOURNAMENT,
                          third, "", 0, FontSizeForSmallTiles);
+  // The template's own tiles (the holiday race) close the row, after the built columns.
+  for (const Ref<EventTile>& event : EventTiles()) {
+    SceneObject* item = event ? event->GameObject() : nullptr;
+    while (item && item->Parent() && item->Parent() != root) item = item->Parent();
+    if (item && item->Parent() == root) item->SetSiblingIndex(root->ChildCount());
+  }
 }
 
 void LobbyPageCareer::UpdatePageInternal() {
