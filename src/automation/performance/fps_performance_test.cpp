@@ -15,6 +15,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "engine/render/gpu.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -267,6 +268,9 @@ Routine FPSPerformanceTest::MeasureFrameTime(float delay) {
   accumulatedTimeSec = 0;
   lastFrameTimestamp = RealNow();
   windowProcessorStart = ProcessorNow();
+  const GpuStats& stats = Gpu::Device().Stats();
+  windowDrawsStart = stats.drawCalls;
+  windowTrianglesStart = stats.triangles;
   co_await Seconds{delay};
   FinishWindow();
 }
@@ -278,11 +282,16 @@ void FPSPerformanceTest::FinishWindow() {
   processorFrameTime =
       static_cast<float>((ProcessorNow() - windowProcessorStart) * 1000.0 / frames);
   windowProcessorStart = -1;
+  // The counters are 32 bits wide and run on through the game: the difference wraps right.
+  const GpuStats& stats = Gpu::Device().Stats();
+  std::uint32_t count = static_cast<std::uint32_t>(frames);
+  std::uint32_t draws = (stats.drawCalls - windowDrawsStart) / count;
+  std::uint32_t triangles = (stats.triangles - windowTrianglesStart) / count;
   Log::ReleaseInfo(
       Format("{0} frames, {1} ms a frame, {2} ms of processor time a frame, {3} MiB "
-             "resident",
+             "resident, {4} draws and {5} triangles a frame",
              frames, OneDecimal(averageFrameTime), OneDecimal(processorFrameTime),
-             OneDecimal(static_cast<float>(ResidentMiB()))));
+             OneDecimal(static_cast<float>(ResidentMiB())), draws, triangles));
 }
 
 void FPSPerformanceTest::Update() {

@@ -4,6 +4,7 @@
 // ReportResults once with its settings and four reports.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class FPSPerformanceTest : public UITestWithRaces {
   // over the window (ms): on a software renderer it repeats far better than the wall clock.
   double windowProcessorStart = -1;
   float processorFrameTime = 0;
+  // The device's draw calls and triangles at the window's start: the window's figures say
+  // how much each frame submits.
+  std::uint32_t windowDrawsStart = 0, windowTrianglesStart = 0;
   Event<QualitySettings, std::vector<PerformanceTestReport>> ReportResults;
 
   Routine Init();
