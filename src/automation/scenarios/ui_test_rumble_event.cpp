@@ -1,5 +1,6 @@
 #include "automation/scenarios/ui_test_rumble_event.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "automation/test_registry.h"
@@ -16,9 +17,11 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "rewards/views/reward_views.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/widgets/ticker.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
@@ -36,6 +39,7 @@ REFLECT(UITestRumbleEvent, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRumbleEvent)
 UI_TEST(UITestRumbleEvent, RumbleTileInfoDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleBriefingDisplayedCorrectly)
+UI_TEST(UITestRumbleEvent, RumblePlacePrizesDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleRaceLeaderboardDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleQuestDisabled)
 UI_TEST(UITestRumbleEvent, CantLeaveRumbleWhenStatusStarted)
@@ -139,6 +143,61 @@ Routine UITestRumbleEvent::CheckRumbleTileFill(int32_t rumbleIndex, bool isPremi
                         LocalizationExtensions::ParseServerLocalization(rumble->LocalizedName()));
   co_await CheckLabelOn(tile->Find("Reward/Text-MoneyOrBrand"), Amount(isPremium, top));
   co_await CheckLabelOn(tile->Find("FeePriceLayout/Text-FeePrice"), Amount(isPremium, price));
+}
+
+Routine UITestRumbleEvent::CheckPlacePrizes(int32_t rumbleIndex, int32_t numOfPlayers) {
+  const Ptr<wire::Rumble> rumble = (*currentSet->Rumbles())[rumbleIndex];
+  const bool premium = rumbleIndex == 0;
+  const int32_t fee = rumbleIndex == 0   ? rumble->ParticipationCost()->PremiumAmount()
+                      : rumbleIndex == 1 ? rumble->ParticipationCost()->Amount()
+                                         : 0;
+  const int32_t players = std::max(numOfPlayers, rumble->MinParticipants());
+  const float bank =
+      std::ceil(static_cast<float>(fee * players * (100 - rumble->CommissionPercent())) / 100.0f);
+  for (int32_t place = 0; place < 3; ++place) {
+    const int32_t percent = (*rumble->PlacePrizes())[place]->BankDistributionPercent();
+    const int32_t prize =
+        static_cast<int32_t>(std::ceil(bank * static_cast<float>(percent) / 100.0f));
+    const std::string expected =
+        std::string(premium ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF) +
+        Format(UiFormat::PRICE_FORMAT, prize);
+    const std::string slot =
+        Format("RightBlock/RewardsCanvas/Rewards/RewardObject-{0}/Object_RewradMini", place + 1);
+    co_await WaitFor(New<Predicate>(slot + " shows " + expected, [slot, expected] {
+      SceneObject* at = FindActiveObject(slot);
+      auto* mini = at ? at->GetComponentInChildren<MiniRewardController>() : nullptr;
+      UiText* label = mini ? mini->moneyOrBrand.get() : nullptr;
+      return label && label->Text() == expected;
+    }));
+  }
+}
+
+Routine UITestRumbleEvent::RumblePlacePrizesDisplayedCorrectly() {
+  offlineRumbleEventManager->SetRumbleStatusResponse(
+      wire::RumbleState::PREPARATION, std::nullopt,
+      offlineRumbleEventManager->CreateRumblerLeaderboard(5));
+  (*currentSet->Rumbles())[0]->SetMinParticipants(4);
+  co_await OpenRumbleSet();
+  co_await PressTile(0);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await CheckPlacePrizes(0, 6);
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
+  co_await PressTile(1);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await CheckPlacePrizes(1, 6);
+  // Fewer racers: the open briefing refreshes its prizes from the status it polls.
+  offlineRumbleEventManager->SetRumbleStatusResponse(
+      wire::RumbleState::PREPARATION, std::nullopt,
+      offlineRumbleEventManager->CreateRumblerLeaderboard(1));
+  co_await Seconds{1};
+  co_await CheckPlacePrizes(1, 2);
+  // The premium rumble counts its minimum of four racers instead of two.
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
+  co_await PressTile(0);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await CheckPlacePrizes(0, 2);
 }
 
 Routine UITestRumbleEvent::RumbleTileInfoDisplayedCorrectly() {

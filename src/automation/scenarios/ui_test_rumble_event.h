@@ -27,6 +27,7 @@ class UITestRumbleEvent : public UITestWithRaces {
   Routine Init();
   Routine RumbleTileInfoDisplayedCorrectly();
   Routine RumbleBriefingDisplayedCorrectly();
+  Routine RumblePlacePrizesDisplayedCorrectly();
   Routine RumbleRaceLeaderboardDisplayedCorrectly();
   Routine RumbleQuestDisabled();
   Routine CantLeaveRumbleWhenStatusStarted();
@@ -36,6 +37,9 @@ class UITestRumbleEvent : public UITestWithRaces {
   Routine OpenRumbleSet();
   Routine CheckBriefingCurrencyFill(int32_t rumbleIndex);
   Routine CheckRumbleTileFill(int32_t rumbleIndex, bool isPremium);
+  // The open briefing's first three places show their shares of the bank that the given
+  // number of racers (or the rumble's minimum, when more) pays in.
+  Routine CheckPlacePrizes(int32_t rumbleIndex, int32_t numOfPlayers);
   Routine PressTile(int32_t index);
   Routine CheckLabel(std::string path, std::string text);
   Routine CheckLabelOn(Ref<SceneObject> object, std::string text);
