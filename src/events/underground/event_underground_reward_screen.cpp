@@ -5,6 +5,7 @@
 #include "cars/purchase_slots_screen.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -32,7 +33,11 @@
 #include "wire/codec.h"
 #include "wire/record.h"
 
-REFLECT(EventUndergroundReward, Component, FIELD(label), FIELD(icon));
+REFLECT(EventUndergroundReward, Component, OPTIONAL(label), FIELD(icon), FIELD(blueprintWhite),
+        FIELD(blueprintBlue), FIELD(blueprintYellow), FIELD(blueprintBlack), FIELD(improverBlue),
+        FIELD(improverYellow), FIELD(improverBlack), FIELD(engineUpgradeKit),
+        FIELD(forcedInductionKit), FIELD(chipTuningKit), FIELD(transmissionKit), FIELD(tyreKit),
+        FIELD(nitrousKit), FIELD(chassisKit), FIELD(weightKit));
 REFLECT(UndergroundPrizeCard, Component, FIELD(_lockIcon), FIELD(_openButton), FIELD(rewardRoot),
         FIELD(faceDown), FIELD(image), METHOD(Open));
 REFLECT(EventUndergroundRewardScreen, PlanimatedScreen, FIELD(_wonCashLabel), FIELD(_proceedButton),
@@ -40,15 +45,89 @@ REFLECT(EventUndergroundRewardScreen, PlanimatedScreen, FIELD(_wonCashLabel), FI
 
 // --- stage reward ---
 
-void EventUndergroundReward::InitBlueprint(int32_t plusPoints) {
-  if (UiText* t = label.get()) t->SetText("+" + std::to_string(plusPoints));
-  if (UiPicture* p = icon.get()) p->SetPicture("file-document");
+void EventUndergroundReward::Show(const std::string& picture) {
+  if (UiPicture* p = icon.get(); p && !picture.empty()) p->SetPicture(picture);
 }
 
-void EventUndergroundReward::InitImprover(wire::UpgradeBlueprintImproverType type) {
+void EventUndergroundReward::Init(wire::UpgradeBlueprintType colour) {
+  using T = wire::UpgradeBlueprintType;
+  switch (colour) {
+    case T::WHITE:
+      Show(blueprintWhite);
+      break;
+    case T::BLUE:
+      Show(blueprintBlue);
+      break;
+    case T::YELLOW:
+      Show(blueprintYellow);
+      break;
+    case T::BLACK:
+      Show(blueprintBlack);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventUndergroundReward::Init(wire::UpgradeBlueprintImproverType type) {
+  using T = wire::UpgradeBlueprintImproverType;
   if (UiText* t = label.get())
     t->SetText(Localize("labelUCImprover" + std::string(wire::EnumName(type))));
-  if (UiPicture* p = icon.get()) p->SetPicture("arrow-up-bold-circle");
+  switch (type) {
+    case T::MODIFY_1:
+      Show(improverBlue);
+      break;
+    case T::MODIFY_2:
+      Show(improverYellow);
+      break;
+    case T::MODIFY_3:
+      Show(improverBlack);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventUndergroundReward::Init(wire::Consumable kit) {
+  using C = wire::Consumable;
+  switch (kit) {
+    case C::ENGINE_UPGRADE_KIT:
+      Show(engineUpgradeKit);
+      break;
+    case C::FORCED_INDUCTION_KIT:
+      Show(forcedInductionKit);
+      break;
+    case C::CHIP_TUNING:
+      Show(chipTuningKit);
+      break;
+    case C::TRANSMISSION_UPGRADE_KIT:
+      Show(transmissionKit);
+      break;
+    case C::TIRE_PREP:
+      Show(tyreKit);
+      break;
+    case C::CHASSIS_UPGRADE_KIT:
+      Show(chassisKit);
+      break;
+    case C::NITROUS_KIT:
+      Show(nitrousKit);
+      break;
+    case C::WEIGHT_REDUCTION_KIT:
+      Show(weightKit);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventUndergroundReward::InitBlueprint(int32_t plusPoints) {
+  // The blueprint pictures carry their points; a blueprint beyond them says its points in words.
+  if (plusPoints >= 0 && plusPoints <= 3) {
+    Init(static_cast<wire::UpgradeBlueprintType>(plusPoints));
+    if (UiText* t = label.get()) t->SetText("");
+  } else if (UiText* t = label.get()) {
+    t->SetText("+" + std::to_string(plusPoints));
+  }
 }
 
 // --- card ---

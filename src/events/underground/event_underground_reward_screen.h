@@ -9,11 +9,15 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "ui/screens/screen_controller.h"
+#include "wire/Consumable.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/wire_fwd.h"
 
 class BigRewardController;
@@ -27,16 +31,29 @@ class UiPicture;
 class UiSelectable;
 class UiText;
 
-// One stage reward: a blueprint's plus points or an improver's kind.
+// One stage reward's picture: a blueprint by its colour, an improver by its kind or a consumable
+// kit by its kind, each from the pictures the template names; a value without a picture leaves
+// the picture as it was. The label, when the template has one, names the reward in words.
 class EventUndergroundReward : public Component {
   REFLECTED;
 
  public:
-  Ref<UiText> label;
+  Ref<UiText> label;  // optional
   Ref<UiPicture> icon;
+  std::string blueprintWhite, blueprintBlue, blueprintYellow, blueprintBlack;
+  std::string improverBlue, improverYellow, improverBlack;
+  std::string engineUpgradeKit, forcedInductionKit, chipTuningKit, transmissionKit, tyreKit,
+      nitrousKit, chassisKit, weightKit;
 
+  void Init(wire::UpgradeBlueprintType colour);
+  void Init(wire::UpgradeBlueprintImproverType type);
+  void Init(wire::Consumable kit);
+  // The reward screen's blueprints come by their plus points, 0 to 3, taken as the colour.
   void InitBlueprint(int32_t plusPoints);
-  void InitImprover(wire::UpgradeBlueprintImproverType type);
+  void InitImprover(wire::UpgradeBlueprintImproverType type) { Init(type); }
+
+ private:
+  void Show(const std::string& picture);
 };
 
 // One prize card: face down until opened, then the reward it turned into.
