@@ -35,6 +35,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/shop_scroll_cogs_offer.h"
 #include "shop/products/shop_scroll_lootboxes.h"
@@ -343,6 +344,28 @@ TEST_F(ShopScreenTest, TheNotEnoughGoldPopupOverTheLobbyOpensTheShopOnItsGoldTab
            shop->layout->CurrentCategory() == "Goldpack";
   })) << "the shop shows "
       << (shop ? shop->layout->CurrentCategory() : "nothing");
+}
+
+TEST_F(ShopScreenTest, TheNotEnoughGoldPopupBringsAShopUnderAListForwardOnItsGoldTab) {
+  // The VIP time list opened over the shop, which is hidden beneath it.
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
+  ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "prizebox"; }));
+  Ui().Open<ProductListPopupScreen>();
+  ASSERT_TRUE(Until([&] { return !shop->Shown(); }));
+  NoEnoughCurrency::OpenFor(true, 30, {}, {}, false);
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(popup->_shopButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    return shop->Shown() && Ui().GetScreen<ProductListPopupScreen>() == nullptr &&
+           shop->layout->CurrentCategory() == "Goldpack";
+  })) << "the shop shows "
+      << shop->layout->CurrentCategory();
 }
 
 TEST_F(ShopScreenTest, TheNotEnoughCashPopupsShopButtonOpensTheCashTab) {
