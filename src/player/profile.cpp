@@ -173,13 +173,21 @@ Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* se
 }
 
 Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : settings_(settings) {
-  // Every field of a stored record is optional: what is absent starts empty, and the next sync
-  // fills the profile in.
+  // The writer always stores the wrapped record, the tuning test races, the pending
+  // notifications and the unlocks: a stored profile without one of them is damaged, and the
+  // settings file that holds it is not read. The other parts start empty when absent, and the
+  // next sync fills them in.
   if (!data) throw std::runtime_error("no ProfileData");
+  if (!data->Profile() || !data->TuningTestRaces() || !data->PendingNotifications() ||
+      !data->UpgradesUnlocks())
+    throw std::runtime_error("the stored profile " + std::to_string(data->Id()) + " has no " +
+                             (!data->Profile()                ? "profile record"
+                              : !data->TuningTestRaces()      ? "tuning test races"
+                              : !data->PendingNotifications() ? "pending notifications"
+                                                              : "unlocks"));
   CommonInitialState();
-  if (data->TuningTestRaces())
-    for (const auto& races : *data->TuningTestRaces())
-      if (races) tuningTestRaces_[races->CarId()] = races;
+  for (const auto& races : *data->TuningTestRaces())
+    if (races) tuningTestRaces_[races->CarId()] = races;
   for (const auto& [carId, races] : tuningTestRaces_) races->ConvertObsoleteContainersToNew();
   std::string stored = ToString(data->PasswordHash());
   if (auto plain = CredentialSeal::Open(stored, kSealPurpose)) {
@@ -189,7 +197,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
     unopenedPasswordHash_ = stored;
     Log::Warning("A stored credential could not be opened; the profile logs in again");
   }
-  profile_ = data->Profile() ? data->Profile() : New<wire::Profile>();
+  profile_ = data->Profile();
   if (!profile_->HasId()) profile_->SetId(data->Id());
   CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
@@ -197,11 +205,10 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   UCPrize = data->UCPrize();
   if (data->ServerNotificationsFinalShown())
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
-  if (data->PendingNotifications()) PendingNotifications = data->PendingNotifications();
+  PendingNotifications = data->PendingNotifications();
   TeamChat = New<::TeamChat>(settings, data->TeamChat());
   Tickers->Read(data->Tickers());
-  if (data->UpgradesUnlocks())
-    for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
+  for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
   CarIntroStats = data->CarIntroStats();
   ShortTermStats = data->ShortTermStats();
   LeagueLeaderboardStats = data->LeagueLeaderboardStats();

@@ -196,17 +196,22 @@ Settings::Settings()
 
 Settings::Settings(const Ptr<wire::SettingsData>& data) : Settings() {
   if (!data) throw std::runtime_error("no SettingsData");
-  // Every field is optional: an absent part starts from its default, and a record without
-  // profiles has no active one, so the loader moves on to its next file.
+  // The writer always stores the session, the catalogue and the profile list: a record without
+  // one of them is a damaged file, and the loader moves on to its copy. The other parts start
+  // from their defaults when absent.
+  if (!data->ClientState() || !data->Cars() || !data->Profiles())
+    throw std::runtime_error(std::string("the settings record has no ") +
+                             (!data->ClientState() ? "session state"
+                              : !data->Cars()      ? "car catalogue"
+                                                   : "profile list"));
   clientState_ = New<::ClientState>(data->ClientState());
   config_ = New<::Config>(data->Config());
   cars_ = New<::Cars>(data->Cars());
-  if (data->Profiles())
-    for (const auto& stored : *data->Profiles()) {
-      if (!stored) continue;
-      auto profile = New<::Profile>(stored, this);
-      profiles_->Set(profile->Id(), profile);
-    }
+  for (const auto& stored : *data->Profiles()) {
+    if (!stored) continue;
+    auto profile = New<::Profile>(stored, this);
+    profiles_->Set(profile->Id(), profile);
+  }
   // The active profile is made active once the whole list is stored.
   if (auto active = profiles_->Get(data->ActiveProfileId())) activeProfile_ = active;
   PriceListVersion = data->PricelistVersion();
@@ -257,6 +262,11 @@ void Settings::SetProfilesList(const Ptr<wire::ProfilesBackupData>& data) {
     auto restored = New<wire::ProfileData>();
     restored->SetId(entry->Id());
     restored->SetPasswordHash(entry->PasswordHash());
+    // A profile made from its credentials alone starts empty; the next sync fills it in.
+    restored->SetProfile(New<wire::Profile>());
+    restored->SetTuningTestRaces(New<List<Ptr<wire::TuningTestRacesData>>>());
+    restored->SetPendingNotifications(New<List<Ptr<wire::NotificationInfoData>>>());
+    restored->SetUpgradesUnlocks(New<List<int32_t>>());
     auto profile = New<::Profile>(restored, this);
     profiles_->Set(profile->Id(), profile);
   }

@@ -16,6 +16,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/CarsData.h"
+#include "wire/ClientStateData.h"
 #include "wire/Profile.h"
 #include "wire/ProfileData.h"
 #include "wire/SettingsData.h"
@@ -485,27 +487,68 @@ TEST(SettingsFilesTest, KillAtEveryWriteStepLeavesTheOldOrTheNewState) {
   }
 }
 
-// Every field of a stored record is optional: a settings file that holds only the active id
-// and a profile with its id and credential is the same player.
-TEST(SettingsFilesTest, RecordWithAbsentFieldsIsRead) {
+// The writer always stores the session, the catalogue and the profile list: a settings file
+// without one of them is damaged and the copy is loaded, while the parts a reader can do without
+// (configuration, prices, achievements) may be absent.
+TEST(SettingsFilesTest, RecordWithoutSessionCatalogueOrProfilesFallsBackToItsCopy) {
   Folder folder;
-  auto profile = New<wire::ProfileData>();
-  profile->SetId(7);
-  profile->SetPasswordHash(wire::Bytes(kHash.begin(), kHash.end()));
-  auto data = New<wire::SettingsData>();
-  data->SetActiveProfileId(7);
-  data->SetProfiles(New<List<Ptr<wire::ProfileData>>>());
-  data->Profiles()->Add(profile);
-  auto bytes = wire::Encode(*data);
-  std::ofstream(folder.path / "settings.thrift", std::ios::binary)
-      << std::string(bytes.begin(), bytes.end());
-  SettingsLoader loader(folder.path);
-  auto settings = loader.Load();
-  ASSERT_TRUE(settings && settings->Profile());
-  EXPECT_EQ(settings->Profile()->Id(), 7);
-  EXPECT_EQ(settings->Profile()->PasswordHash(), kHash);
-  ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
-  ASSERT_TRUE(loader.Drain(std::chrono::seconds(5)));
+  // Only the three parts that are asked for are written, and the active profile's id.
+  // A stored profile too keeps only its id, its credential and the four parts it must have.
+  auto record = [](bool session, bool catalogue, bool profiles, bool unlocks) {
+    auto saved = Player(2)->GetThriftData();
+    auto data = New<wire::SettingsData>();
+    data->SetActiveProfileId(7);
+    if (session) data->SetClientState(saved->ClientState());
+    if (catalogue) data->SetCars(saved->Cars());
+    if (profiles) {
+      const auto& full = (*saved->Profiles())[0];
+      auto profile = New<wire::ProfileData>();
+      profile->SetId(full->Id());
+      profile->SetPasswordHash(full->PasswordHash());
+      profile->SetProfile(full->Profile());
+      profile->SetTuningTestRaces(full->TuningTestRaces());
+      profile->SetPendingNotifications(full->PendingNotifications());
+      if (unlocks) profile->SetUpgradesUnlocks(full->UpgradesUnlocks());
+      data->SetProfiles(New<List<Ptr<wire::ProfileData>>>());
+      data->Profiles()->Add(profile);
+    }
+    return data;
+  };
+  struct Case {
+    const char* name;
+    bool session, catalogue, profiles, unlocks;
+    int32_t loaded;
+  } cases[] = {
+      {"complete but for the optional parts", true, true, true, true, 2},
+      {"no session state", false, true, true, true, 1},
+      {"no car catalogue", true, false, true, true, 1},
+      {"no profile list", true, true, false, true, 1},
+      {"a profile without its unlocks", true, true, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : kSaveFiles) fs::remove(folder.path / name);
+    for (const auto& entry : fs::directory_iterator(folder.path))
+      if (entry.path().filename().string().starts_with("settings.thrift.unreadable-"))
+        fs::remove(entry.path());
+    std::ofstream(folder.path / "settings.thrift.backup", std::ios::binary) << Bytes(Player(1));
+    auto bytes = wire::Encode(*record(c.session, c.catalogue, c.profiles, c.unlocks));
+    std::ofstream(folder.path / "settings.thrift", std::ios::binary)
+        << std::string(bytes.begin(), bytes.end());
+    {
+      SettingsLoader loader(folder.path);
+      auto settings = loader.Load();
+      ASSERT_TRUE(settings && settings->Profile()) << c.name;
+      EXPECT_EQ(settings->Profile()->Version(), c.loaded) << c.name;
+      EXPECT_EQ(settings->Profile()->PasswordHash(), kHash) << c.name;
+      ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+      ASSERT_TRUE(loader.Drain(std::chrono::seconds(5)));
+    }
+    // The damaged file is kept under another name, never lost nor loaded again.
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+      keptAside |= entry.path().filename().string().starts_with("settings.thrift.unreadable-");
+    EXPECT_EQ(keptAside, c.loaded == 1) << c.name;
+  }
 }
 
 // No account is made when its credential could not be kept: the check before registering
