@@ -1,7 +1,8 @@
 // The suspension tuning screen through real clicks, drags and keys on the offline player: the
 // categories' suspension entry opens it; a slider moves only within what the installed upgrade
-// opens and stops at its end; a category without an upgrade is locked; back with unsaved changes
-// asks, and no puts the working tuning back as it was.
+// opens and stops at its end; a category without an upgrade is locked; the arrows walk the panel
+// from the categories down to the actions; the car holds still under a popup; back with unsaved
+// changes asks, and no puts the working tuning back as it was.
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
@@ -137,6 +139,68 @@ TEST_F(SuspensionScreenTest, KeysStepASliderAndNoToTheQuestionPutsTheTuningBack)
   Suspension().InitTuning();
   EXPECT_TRUE(Suspension().TuningOnStart->EqualsOptimized(onStart));
   Suspension().FlushTuning();
+}
+
+// A player on keys who has installed nothing yet comes from the categories by Return: the first
+// arrow leads from the chosen category to its upgrade button, and Return opens the upgrades.
+TEST_F(SuspensionScreenTest, KeysLeadABareCarFromTheCategoryToItsUpgrades) {
+  UnlockEveryCategory();
+  Unlock({wire::UnlockableContent::SUSPENSION_TUNING});
+  TheCar()->Thrift()->SetSuspensionActiveUpgrades(
+      New<Map<int32_t, Ptr<wire::SuspensionTuningUpgrade>>>());
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  Ui().InputModule()->EventSystem()->SetSelected(Find(categories, "Categories/SUSPENSION"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SuspensionTuningScreen* s = nullptr;
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<SuspensionTuningScreen>();
+    return s && s->Panel() && Ui().IsInputEnabled();
+  }));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->upgradeButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return s->UpgradePopup() && Ui().IsInputEnabled(); }));
+}
+
+// With every slider open the arrows walk down from the chosen category through the sliders and
+// leave the last for the actions that can be pressed (nothing to save yet: the preview).
+TEST_F(SuspensionScreenTest, KeysWalkTheSlidersAndGoOnToTheActions) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    EXPECT_EQ(Ui().InputModule()->Selected(), SliderOf(s, i)->Slider()->GameObject()) << i;
+  }
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->previewButton->GameObject());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(Ui().InputModule()->Selected(), SliderOf(s, 2)->Slider()->GameObject());
+}
+
+// A screen over the tuning (here the missing-cash popup that an install without the money
+// opens) stops the screen's physics ticks: the car must hold still meanwhile, not drop through
+// the podium, and stand on its springs again once the tuning is back.
+TEST_F(SuspensionScreenTest, APopupOverTheTuningLeavesTheCarStandingOnThePodium) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  CarGarage* car = DependencyInjector::Resolve<EnvironmentManager>()
+                       ->GetAbstractGarageEnvironment()
+                       ->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  Frames(60);
+  const float standing = car->GameObject()->Position().y;
+  NoEnoughCurrency* popup = NoEnoughCurrency::OpenFor(false, 5);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && !s->Shown() && Ui().IsInputEnabled(); }));
+  Frames(120);
+  EXPECT_FALSE(car->PhysicsCarComponent->Enabled());
+  EXPECT_NEAR(car->GameObject()->Position().y, standing, 0.05f);
+  Escape();
+  ASSERT_TRUE(Until([&] { return s->Shown() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_NEAR(car->GameObject()->Position().y, standing, 0.05f);
+  EXPECT_TRUE(car->PhysicsCarComponent->Enabled());
 }
 
 // The preview shows the car in the free view with the podium held; back on the tuning the car

@@ -158,25 +158,55 @@ void SuspensionTuningPanel::UpdatePanel() {
     if (s && s->GameObject()->ActiveSelf()) s->Resize();
   PointCamera(TypeName(selectedType_).find("REAR") == std::string::npos);
   TurnOffToggles();
-  if (!systemTools || !systemTools->IsGamepadPresent()) return;
-  // Up and down walk the sliders, from the save button above to the upgrade button below.
-  std::vector<SuspensionTuningSlider*> active;
+  WireNavigation();
+}
+
+UiSelectable* SuspensionTuningPanel::SelectedCategoryToggle() const {
+  for (const auto& view : categoryViews)
+    if (view && view->type == selectedType_) return view->toggle.get();
+  return nullptr;
+}
+
+void SuspensionTuningPanel::WireNavigation() {
+  // Keys and the pad walk the panel from top to bottom: the categories, the upgrade button, the
+  // sliders that can move, then the row of actions. The way to a control that cannot be pressed
+  // at the moment (a locked slider, save without changes) passes on to the next one; where none
+  // is left, the nearest control that way counts.
+  auto usable = [](UiSelectable* s) {
+    return s && s->Interactable() && s->GameObject()->ActiveInHierarchy();
+  };
+  auto first = [&](std::initializer_list<UiSelectable*> candidates) -> SceneObject* {
+    for (UiSelectable* s : candidates)
+      if (usable(s)) return s->GameObject();
+    return nullptr;
+  };
+  std::vector<UiSelectable*> controls;
   for (const auto& s : sliders)
-    if (s && s->GameObject()->ActiveSelf()) active.push_back(s.get());
-  for (size_t k = 0; k < active.size(); ++k) {
-    UiSlider* control = active[k]->Slider();
-    if (!control) continue;
-    control->explicit_navigation = true;
-    control->nav_up = k == 0 ? (saveButton ? saveButton->GameObject() : nullptr)
-                             : active[k - 1]->Slider()->GameObject();
-    control->nav_down = k + 1 < active.size()
-                            ? active[k + 1]->Slider()->GameObject()
-                            : (upgradeButton ? upgradeButton->GameObject() : nullptr);
+    if (s && s->GameObject()->ActiveSelf() && usable(s->Slider())) controls.push_back(s->Slider());
+  UiSelectable* category = SelectedCategoryToggle();
+  UiSelectable* upgrade = upgradeButton.get();
+  SceneObject* actions = first({saveButton.get(), resetButton.get(), resetFactoryButton.get(),
+                                previewButton.get(), testdriveButton.get()});
+  SceneObject* aboveSliders = first({upgrade, category});
+  SceneObject* belowHeader = controls.empty() ? actions : controls.front()->GameObject();
+  SceneObject* belowCategories = first({upgrade});
+  if (!belowCategories) belowCategories = belowHeader;
+  for (const auto& view : categoryViews)
+    if (view && view->toggle) view->toggle->nav_down = belowCategories;
+  if (upgrade) {
+    upgrade->explicit_navigation = false;
+    upgrade->nav_up = category ? category->GameObject() : nullptr;
+    upgrade->nav_down = belowHeader;
   }
-  if (upgradeButton && !active.empty()) {
-    upgradeButton->explicit_navigation = true;
-    upgradeButton->nav_up = active.back()->Slider()->GameObject();
+  for (size_t k = 0; k < controls.size(); ++k) {
+    controls[k]->explicit_navigation = false;
+    controls[k]->nav_up = k == 0 ? aboveSliders : controls[k - 1]->GameObject();
+    controls[k]->nav_down = k + 1 < controls.size() ? controls[k + 1]->GameObject() : actions;
   }
+  SceneObject* aboveActions = controls.empty() ? aboveSliders : controls.back()->GameObject();
+  for (UiButton* button : {saveButton.get(), resetButton.get(), resetFactoryButton.get(),
+                           previewButton.get(), testdriveButton.get()})
+    if (button) button->nav_up = aboveActions;
 }
 
 void SuspensionTuningPanel::TurnOffToggles() {
@@ -227,6 +257,7 @@ void SuspensionTuningPanel::UpdateActionButtons() {
   if (saveButton) saveButton->SetInteractable(changed);
   if (resetButton) resetButton->SetInteractable(changed);
   if (resetFactoryButton) resetFactoryButton->SetInteractable(differs(manager->TuningStock));
+  WireNavigation();
 }
 
 void SuspensionTuningPanel::AfterTuningSet() {
@@ -327,6 +358,7 @@ Routine SuspensionTuningPanel::AnimateUpgrade(SuspensionTuningType type, Callbac
     if (upgradeButton)
       upgradeButton->GameObject()->SetActive(!level || *level != SuspensionTuningLevel::FULL);
     if (header) header->SetLevel(level);
+    WireNavigation();
   }
   if (lock) lock->Unlock();
   onDone.Fire();

@@ -29,6 +29,7 @@ class UiButton;
 class UiGraphic;
 class UiPicture;
 class UiPlate;
+class UiSelectable;
 class UiText;
 class UiToggle;
 class UiToggleGroup;
@@ -100,6 +101,8 @@ class SuspensionTuningPanel : public Component {
   Callback<> OnTutorialSliderCompleted;
 
   wire::SuspensionTuningType SelectedType() const { return selectedType_; }
+  // The toggle of the chosen category, where keys and the pad start on the panel.
+  UiSelectable* SelectedCategoryToggle() const;
   void InitSuspensionTuning();
   void UpdatePanel();
   void UpdateActionButtons();
@@ -124,6 +127,7 @@ class SuspensionTuningPanel : public Component {
   void PointCamera(bool front);
   void AfterTuningSet();
   void TurnOffToggles();
+  void WireNavigation();
   [[nodiscard]] Routine AnimateUpgrade(wire::SuspensionTuningType type, Callback<> onDone);
 
   wire::SuspensionTuningType selectedType_ = wire::SuspensionTuningType::LOCK_KIT;

@@ -93,6 +93,9 @@ void SuspensionTuningScreen::LoadPanel() {
     panel->OnCurrentTuningSet += {this, &SuspensionTuningScreen::OnTuningSet};
     panel->OnUpgradeCategory += {this, &SuspensionTuningScreen::OnUpgradeCategory};
     panel->OnCategoryChanged += {this, &SuspensionTuningScreen::OnCategoryChanged};
+    // The first arrow lands on the chosen category, at the top of the panel.
+    if (UiSelectable* category = panel->SelectedCategoryToggle())
+      SelectedItem = category->GameObject();
     UpdateGamepadSelected(panel->saveButton.get());
   }
   skeleton->Open();
@@ -311,6 +314,16 @@ void SuspensionTuningScreen::OnBackPressed() {
 void SuspensionTuningScreen::Close() {
   if (TuningScreenSkeleton* skeleton = skeleton_.get())
     skeleton->CloseScreen(this, {{this, [this] { FullLock(0.5f); }}});
+}
+
+void SuspensionTuningScreen::OnHide() {
+  // Only this screen steps the car's simulation: under another screen (a missing-cash popup,
+  // the free view) the car would drop through the podium unless it is held still.
+  if (CarGarage* car = GarageCar(); car && physicsOn_) car->EnablePhysics(false);
+}
+
+void SuspensionTuningScreen::OnShow() {
+  if (CarGarage* car = GarageCar(); car && physicsOn_) car->EnablePhysics(true);
 }
 
 void SuspensionTuningScreen::OnClose() {

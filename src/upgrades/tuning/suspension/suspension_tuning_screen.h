@@ -52,6 +52,8 @@ class SuspensionTuningScreen : public ScreenController {
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnShow() override;
+  void OnHide() override;
   void OnClose() override;
   void SampleStart() override {}
   void AnimateShow(Callback<> done) override { done.Fire(); }
