@@ -359,12 +359,14 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
   data->SetTuningTestRaces(races);
   data->SetTickers(Tickers->GetThriftData());
   data->SetTeamChat(TeamChat->GetThriftData());
-  data->SetPendingNotifications(PendingNotifications);
+  // A stored profile must carry these lists (a record without them is not read back).
+  data->SetPendingNotifications(
+      PendingNotifications ? PendingNotifications : New<List<Ptr<wire::NotificationInfoData>>>());
   data->SetNewUpgrades(NewUpgrades->GetThriftData());
   data->SetNewStorageItems(NewStorageItems->GetThriftData());
   data->SetUCPrize(UCPrize);
   data->SetServerNotificationsFinalShown(ServerNotificationsFinalShown);
-  data->SetUpgradesUnlocks(UpgradesUnlocks);
+  data->SetUpgradesUnlocks(UpgradesUnlocks ? UpgradesUnlocks : New<List<int32_t>>());
   data->SetCarIntroStats(CarIntroStats);
   data->SetShortTermStats(ShortTermStats);
   data->SetLeagueLeaderboardStats(LeagueLeaderboardStats);

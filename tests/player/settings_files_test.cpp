@@ -551,6 +551,19 @@ TEST(SettingsFilesTest, RecordWithoutSessionCatalogueOrProfilesFallsBackToItsCop
   }
 }
 
+// A profile whose lists were never made still saves a record that loads back.
+TEST(SettingsFilesTest, AProfileWithoutItsListsStillSavesAReadableRecord) {
+  Folder folder;
+  auto settings = Player(4);
+  auto profile = settings->GetProfile(7);
+  ASSERT_TRUE(profile);
+  profile->PendingNotifications = nullptr;
+  profile->UpgradesUnlocks = nullptr;
+  std::ofstream(folder.path / "settings.thrift", std::ios::binary) << Bytes(settings);
+  EXPECT_EQ(LoadedVersion(folder.path), 4);
+  ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+}
+
 // No account is made when its credential could not be kept: the check before registering
 // fails while the key store cannot be used.
 TEST(SettingsFilesTest, CredentialThatCannotBeStoredIsFoundBeforeRegistering) {
