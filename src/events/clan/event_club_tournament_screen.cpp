@@ -18,7 +18,9 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_localize_extended.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/promoter_controller.h"
@@ -28,7 +30,7 @@ REFLECT(EventClubTournamentScreen, EventBriefingBaseV2, FIELD(_distanceIconsSett
         FIELD(_rewardsView), FIELD(_eventStages), FIELD(_eventTimer), FIELD(_opponent),
         FIELD(_planimator), FIELD(_availableState), FIELD(_unavailableState), FIELD(_closeButton),
         OPTIONAL(_raceButton), FIELD(_openStandingButton), FIELD(_refreshButton),
-        FIELD(_distanceIcon), OPTIONAL(_distanceText), METHOD(StartRace),
+        FIELD(_distanceIcon), OPTIONAL(_distanceText), OPTIONAL(_pointsCaption), METHOD(StartRace),
         METHOD(OpenClanRaceStandings), METHOD(RefreshClanEvent));
 
 namespace {
@@ -73,6 +75,7 @@ void EventClubTournamentScreen::InitAvailableState() {
   GameEventOpponentModel* opponent = EventModel->SelectedOpponent.get();
   if (NewRewardsView* rewards = _rewardsView.get())
     rewards->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
+  InitPointsCaption(opponent ? opponent->Awards.get() : nullptr);
   if (opponent && settings) {
     OpponentModelFiller::FillCarTexture(*settings, *opponent);
     OpponentModelFiller::FillBrandIcon(*settings, *opponent);
@@ -91,6 +94,18 @@ void EventClubTournamentScreen::InitAvailableState() {
   if (UiText* distance = _distanceText.get())
     distance->SetText(LocalizationExtensions::Localize(EventModel->Distance));
   if (EventTimer* timer = _eventTimer.get()) timer->Hide();
+}
+
+void EventClubTournamentScreen::InitPointsCaption(const RaceAwardsModel* awards) {
+  UILocalizeExtended* caption = _pointsCaption.get();
+  if (!caption || caption->entries.empty()) return;
+  LocalizationEntry& entry = caption->entries.front();
+  if (pointsCaptionKey_.empty()) pointsCaptionKey_ = entry.key;
+  // "1 club point", as every count in the game: the singular where the texts have one.
+  const std::string singular = pointsCaptionKey_ + "One";
+  const bool one = awards && awards->TeamPointsPrize == 1 && Localization::Exists(singular);
+  entry.key = one ? singular : pointsCaptionKey_;
+  caption->SetValue(caption->Compose());
 }
 
 void EventClubTournamentScreen::InitUnavailableState() {

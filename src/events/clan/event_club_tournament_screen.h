@@ -20,9 +20,11 @@ class EventTimer;
 class NewRewardsView;
 class OpponentView;
 class Planimator;
+class RaceAwardsModel;
 class UiButton;
 class UiPicture;
 class UiText;
+class UILocalizeExtended;
 
 class EventClubTournamentScreen : public EventBriefingBaseV2 {
   REFLECTED;
@@ -38,6 +40,8 @@ class EventClubTournamentScreen : public EventBriefingBaseV2 {
   Ref<UiButton> _closeButton, _raceButton, _openStandingButton, _refreshButton;
   Ref<UiPicture> _distanceIcon;
   Ref<UiText> _distanceText;  // optional
+  // The word beside the club points: its key is the plural, with "One" after it the singular.
+  Ref<UILocalizeExtended> _pointsCaption;  // optional
 
   EventClubTournamentScreen();
   void InitBriefing() override;
@@ -52,6 +56,8 @@ class EventClubTournamentScreen : public EventBriefingBaseV2 {
 
  private:
   void InitAvailableState();
+  void InitPointsCaption(const RaceAwardsModel* awards);
   void InitUnavailableState();
   Ptr<DistanceIconsSettings> icons_;
+  std::string pointsCaptionKey_;  // the template's plural key
 };

@@ -134,4 +134,8 @@ TEST_F(EventClubTournamentScreenTest, TheRewardsStripShowsWhatTheRaceAgainstTheR
       << rewards->fundsText->Text();
   EXPECT_TRUE(rewards->teamPointsObject->ActiveInHierarchy());
   EXPECT_EQ(rewards->teamPointsText->Text(), "1");
+  // One point is "1 club point", not "1 club points".
+  SceneObject* caption = rewards->teamPointsObject->Find("Caption");
+  ASSERT_TRUE(caption && caption->GetComponent<UiText>());
+  EXPECT_EQ(caption->GetComponent<UiText>()->Text(), "club point");
 }
