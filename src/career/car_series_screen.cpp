@@ -13,6 +13,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -57,12 +58,13 @@
 #include "wire/Variant.h"
 
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
-REFLECT(CarSeriesStageTile, Component, FIELD(foreground), FIELD(button), FIELD(title),
-        FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder),
-        FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText), FIELD(rewardRoot));
+REFLECT(CarSeriesStageTile, Component, FIELD(foreground), OPTIONAL(background), FIELD(button),
+        FIELD(title), FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker),
+        FIELD(completedHolder), FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText),
+        FIELD(rewardRoot));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardsParent), FIELD(lockIcon), FIELD(activeBackground),
-        FIELD(carImg), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
+        FIELD(carImg), OPTIONAL(background), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
 REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton);
@@ -72,6 +74,18 @@ namespace {
 
 void SetText(const Ref<UiText>& label, const std::string& text) {
   if (UiText* t = label.get()) t->SetText(text);
+}
+
+// Shows the series picture of `resource` on `picture`; false, and the picture untouched, when
+// there is no such picture.
+bool ShowSeriesPicture(UiPicture* picture, wire::ClientResource resource) {
+  if (!picture) return false;
+  const std::string name =
+      CarSeriesStageTile::SeriesTilesFolder + std::string(wire::EnumName(resource));
+  Ptr<UiSprite> sprite = DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(name, true);
+  if (!sprite) return false;
+  sprite->ApplyTo(picture);
+  return true;
 }
 
 void SetActive(const Ref<SceneObject>& object, bool on) {
@@ -184,13 +198,12 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
 }
 
 void CarSeriesStageTile::InitPicture() {
-  if (!foreground) return;
-  const wire::ClientResource resource = series_ && series_->HasResourceId()
-                                            ? series_->ResourceId()
-                                            : wire::ClientResource::SERIE_ICON_1;
-  const std::string name = SeriesTilesFolder + std::string(wire::EnumName(resource));
-  if (Ptr<UiSprite> sprite = DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(name, true))
-    sprite->ApplyTo(foreground.get());
+  ShowSeriesPicture(background.get(), series_ && series_->HasBackgroundResourceId()
+                                          ? series_->BackgroundResourceId()
+                                          : wire::ClientResource::SERIE_BACK_1);
+  ShowSeriesPicture(foreground.get(), series_ && series_->HasResourceId()
+                                          ? series_->ResourceId()
+                                          : wire::ClientResource::SERIE_ICON_1);
 }
 
 bool CarSeriesStageTile::Seen() const {
@@ -289,6 +302,7 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
   }
   SetActive(lockIcon, c < raceIndex);
   SetActive(activeBackground, due_);
+  InitBackground();
   const auto& opponentCar = race && race->Opponent() ? race->Opponent()->OpponentCar() : nullptr;
   if (carImg && opponentCar && settings->Cars()) {
     if (Ptr<Cars::Car> stock = settings->Cars()->Item(opponentCar->CarId())) {
@@ -297,6 +311,13 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
     }
   }
   RefreshState();
+}
+
+void CarSeriesRaceTile::InitBackground() {
+  // Behind a race the series' icon stands in for a missing background.
+  ShowSeriesPicture(background.get(), series_ && series_->HasBackgroundResourceId()
+                                          ? series_->BackgroundResourceId()
+                                          : wire::ClientResource::SERIE_ICON_1);
 }
 
 void CarSeriesRaceTile::OnEnable() {

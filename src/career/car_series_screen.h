@@ -55,10 +55,10 @@ class CarSeriesStageTile : public Component {
   Inject<::Settings> settings{this};
   Inject<CarSeriesManager> carSeriesManager{this};
 
-  // The series' picture: "SeriesTiles/" and its resource's name; the template's own picture
-  // stays when there is no such picture.
+  // The series' pictures: "SeriesTiles/" and the name of its icon's and its background's
+  // resource; the template's own picture stays where there is no such picture.
   static constexpr const char* SeriesTilesFolder = "SeriesTiles/";
-  Ref<UiPicture> foreground;
+  Ref<UiPicture> foreground, background;
 
   Ref<UiButton> button;
   Ref<UiText> title, progressTxt, countTxt;
@@ -120,6 +120,8 @@ class CarSeriesRaceTile : public Component {
   Ref<SceneObject> rewardsParent;  // the race award's small reward views
   Ref<SceneObject> lockIcon, activeBackground;
   Ref<UiPicture> carImg;
+  // The series' background picture behind the race; left as it is when there is none.
+  Ref<UiPicture> background;
   Ref<UiPlate> stateIndicatorImg;
   RaceColorSettings stateColorSettings;
 
@@ -131,6 +133,7 @@ class CarSeriesRaceTile : public Component {
  private:
   void RefreshState();
   void OnTap();
+  void InitBackground();
   Ptr<wire::CarSeries> series_;
   Ptr<EventRestrictions> restrictions_;
   int32_t stageIndex_ = 0, raceIndex_ = 0;

@@ -12,8 +12,10 @@
 #include "career/car_series_lists.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "events/career_manager.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -21,6 +23,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
 #include "wire/CarSeries.h"
+#include "wire/ClientResource.h"
 #include "wire/EventRestrictions.h"
 
 namespace {
@@ -144,4 +147,47 @@ TEST_F(CarSeriesScreenTest, ANewSnapOfAListTakesThePlaceOfTheGlideInFlight) {
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_EQ(list->content->pos.x, jumped);
   EXPECT_LT(atSeven, jumped - 1000) << "the second glide got to the far tile";
+}
+
+TEST_F(CarSeriesScreenTest, EachSeriesShowsItsBackgroundOnItsTileAndBehindItsRaces) {
+  auto series = DependencyInjector::Resolve<CarSeriesManager>();
+  // A background the game has no picture for leaves the tile's own look.
+  Ptr<wire::CarSeries> unknown = series->GetStageByIndex(2);
+  ASSERT_NE(unknown, nullptr);
+  unknown->SetBackgroundResourceId(wire::ClientResource::SERIE_BACK_99);
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  auto expected = [](const Ptr<wire::CarSeries>& s, wire::ClientResource absent) {
+    return "SeriesTiles/" + std::string(wire::EnumName(
+                                s->HasBackgroundResourceId() ? s->BackgroundResourceId() : absent));
+  };
+  bool sawUnset = false, sawOwn = false;
+  CarSeriesStageTile* open = nullptr;
+  for (const auto& ref : screen->StageTiles()) {
+    CarSeriesStageTile* tile = ref.get();
+    ASSERT_TRUE(tile && tile->background);
+    const std::string& shown = tile->background->Picture();
+    if (tile->Series() == unknown) {
+      EXPECT_EQ(shown, "");
+      continue;
+    }
+    sawUnset |= !tile->Series()->HasBackgroundResourceId();
+    sawOwn |= tile->Series()->HasBackgroundResourceId() &&
+              tile->Series()->BackgroundResourceId() != wire::ClientResource::SERIE_BACK_1;
+    EXPECT_TRUE(shown.ends_with(expected(tile->Series(), wire::ClientResource::SERIE_BACK_1)))
+        << tile->StageIndex() << ": " << shown;
+    if (!tile->Locked() && !tile->Completed() && !open) open = tile;
+  }
+  EXPECT_TRUE(sawUnset && sawOwn) << "the offline world has series with and without one";
+  ASSERT_NE(open, nullptr);
+  screen->OpenCarSeriesStage(open->Series());
+  ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  // Behind a race the series' icon stands in for a missing background.
+  for (const auto& tile : screen->RaceTiles()) {
+    ASSERT_TRUE(tile && tile->background);
+    EXPECT_TRUE(tile->background->Picture().ends_with(
+        expected(open->Series(), wire::ClientResource::SERIE_ICON_1)))
+        << tile->background->Picture();
+  }
 }

@@ -39,6 +39,7 @@ constexpr int32_t kCareerRacesPerStage = 10;
 constexpr int32_t kCarSeriesSets = 2;
 // Class levels 0 to 9: the last is beyond the table and admits every class.
 constexpr int32_t kCarSeriesPerSet = 10;
+constexpr int32_t kSeriesBackgrounds = 5;  // SERIE_BACK_1 to SERIE_BACK_5 have pictures
 constexpr int32_t kCarSeriesRaces = 30;
 
 Ptr<wire::Prize> FundsPrize(int32_t funds) {
@@ -189,6 +190,11 @@ Ptr<wire::CarSeriesData> OfflineModeManager::CreateCarSeries(const Ptr<::PlayerC
       serie->SetCurrentRaceNr(0);
       serie->SetAward(CreatePrize(car));
       serie->SetResourceId(wire::ClientResource::SERIE_ICON_1);
+      // The first series leaves its background to the client's default; the others take turns.
+      if (level > 0) {
+        serie->SetBackgroundResourceId(static_cast<wire::ClientResource>(
+            static_cast<int32_t>(wire::ClientResource::SERIE_BACK_1) + level % kSeriesBackgrounds));
+      }
       serie->SetRestrictions(ClassLevelRestrictions(level));
       auto races = New<List<Ptr<wire::CarSeriesRace>>>();
       for (int32_t r = 0; r < kCarSeriesRaces; ++r) {
