@@ -22,6 +22,7 @@
 #include "race/results/race_statistics.h"
 #include "race/rules/finish_checker_on_tick.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/screens/loading.h"
@@ -220,10 +221,7 @@ void RaceTutorial::ReportFinish(RacingCar* car, float time) {
     maxFrameMs = sampler->GetMaxFrameMs();
     slowPct = sampler->GetSlowFramePct();
   }
-  OnboardingFunnelAnalytics::SendEventWithParams(
-      "race_0_0_finish",
-      nlohmann::ordered_json{
-          {"avg_fps", fps}, {"max_frame_ms", maxFrameMs}, {"slow_frames_percent", slowPct}});
+  TutorialFunnelAnalytics::SendRaceFinished(fps, maxFrameMs, slowPct);
   SendRaceFinishEvent(PlayerCarRank(), -1, "win", GetTimeFromTick(RaceStartTick));
   DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTutorialCompleted("race_tutorial");
   StartRoutine(ShowRaceEndMessage());

@@ -28,6 +28,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -137,7 +138,8 @@ void RaceCareer::InitRace() {
   if (Ptr<wire::CareerRaceInfo> info = RaceInfo(); info && info->HasSurface()) {
     Surface = info->Surface();
   }
-  // TODO(CareerFunnelAnalytics): the race-loaded step with the stage and race from 1.
+  RaceFunnelAnalytics::SendRaceLoaded(OnboardingFunnelAnalytics::CurrentStage(),
+                                      OnboardingFunnelAnalytics::CurrentRace());
   RequestsManager->StartRaceCareer(RentCarId(), {{this, &RaceCareer::OnStartSuccess}},
                                    {{this, &RaceCareer::LoadLobby}});
 }
@@ -186,7 +188,8 @@ void RaceCareer::PrePhysicsUpdate() {
 
 void RaceCareer::StartRace() {
   TwoCarRace::StartRace();
-  // TODO(CareerFunnelAnalytics): the race-started step with the stage and race from 1.
+  RaceFunnelAnalytics::SendRaceStarted(OnboardingFunnelAnalytics::CurrentStage(),
+                                       OnboardingFunnelAnalytics::CurrentRace());
   if (!fpsSampler) {
     RaceFpsSampler* existing = GameObject()->GetComponent<RaceFpsSampler>();
     fpsSampler = existing ? existing : GameObject()->AddComponent<RaceFpsSampler>().get();
@@ -285,8 +288,9 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
     maxFrameMs = sampler->GetMaxFrameMs();
     slowPct = sampler->GetSlowFramePct();
   }
-  // TODO(CareerFunnelAnalytics): the race-finish step with the stage and race from 1, these
-  // figures and endRaceBackendSeconds.
+  // The race just run, counted from 1: the career has moved on by now.
+  RaceFunnelAnalytics::SendRaceFinished(careerStageBefore_ + 1, careerRaceBefore_ + 1, fps,
+                                        maxFrameMs, slowPct, endRaceBackendSeconds);
   Log::Info(
       Format("career race: {0:0.0} fps, longest frame {1:0.0} ms, {2:0.0} % slow, end "
              "answered in {3:0.000} s",

@@ -12,6 +12,9 @@
 #include "wire/CarClass.h"
 #include "wire/Tier.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "../race_scene_fixture.h"
 #include "car_scene/garage/car_show_room_screen.h"
 #include "cars/car_info_view.h"
@@ -190,6 +193,20 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   const nlohmann::json* finish = recorder->Find("race_finish");
   ASSERT_NE(finish, nullptr);
   EXPECT_GT(std::stod((*finish)["race_duration"].get<std::string>()), 5.0);
+  // The onboarding funnel hears the first race load, start and finish, the finish with the
+  // race's frame figures and how long the end took to answer.
+  std::vector<std::string> steps;
+  const nlohmann::json* funnelFinish = nullptr;
+  for (const auto& [name, attributes] : recorder->events) {
+    if (name != "OnboradingFunnel") continue;
+    steps.push_back(attributes.at("step_id"));
+    if (steps.back() == "race_1_1_finish") funnelFinish = &attributes;
+  }
+  for (const char* step : {"race_1_1_loaded", "race_1_1_start", "race_1_1_finish"})
+    EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+  ASSERT_NE(funnelFinish, nullptr);
+  EXPECT_GT(funnelFinish->at("avg_fps").get<int>(), 0);
+  EXPECT_TRUE(funnelFinish->contains("end_race_backend_s"));
   // The earnings: the answer's profile against the amounts held before the race.
   auto answer = New<wire::Profile>();
   answer->SetFunds(fundsBefore + 1234);
