@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/application_event_dispatcher.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -32,6 +33,12 @@ Ptr<wire::CrewRacerWorkConfig> WorkConfig(const Settings& settings, wire::CrewRa
   const auto& config = settings.Config()->GetThriftData()->RacerConfig();
   auto works = config ? config->WorksConfig() : nullptr;
   return works ? works->Get(type) : nullptr;
+}
+
+// The top bar's wallet and the other listeners of a server answer hear of a change offline.
+void ProfileChanged(const Settings& settings) {
+  auto events = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  if (events && settings.Profile()) events->FireOnProfileUpdate(settings.Profile());
 }
 
 }  // namespace
@@ -81,6 +88,7 @@ Ptr<wire::CrewRacerResponse> OfflineCrewManager::ApplyReward() {
   award->SetCollectedPrize(prize);
   auto response = New<wire::CrewRacerResponse>();
   response->SetAwardResult(award);
+  ProfileChanged(*settings);
   return response;
 }
 
@@ -131,6 +139,7 @@ void OfflineCrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optiona
   if (price) record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
   record.SetPromoterRacesCount(record.PromoterRacesCount() + 10);
   UpdateReadyMarks();
+  ProfileChanged(*settings);
   onSuccess.Fire();
 }
 
@@ -152,6 +161,7 @@ void OfflineCrewManager::UseCrewManager(const Ptr<wire::Price>& price,
   }
   record.SetManagerRacesCount(record.ManagerRacesCount() + races);
   UpdateReadyMarks();
+  ProfileChanged(*settings);
   onSuccess.Fire();
 }
 
@@ -163,5 +173,6 @@ void OfflineCrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
     record.SetFunds(record.Funds() - car->Thrift()->EngineBlownRepairCost());
   }
   UpdateReadyMarks();
+  ProfileChanged(*settings);
   onSuccess.Fire();
 }

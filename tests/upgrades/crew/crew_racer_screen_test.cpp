@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -192,6 +194,12 @@ TEST_F(CrewRacerScreenTest, SendingTheRacerCountsDownClaimsTheRewardAndRests) {
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
   EXPECT_EQ(ThePlayer()->Funds(), funds + 1000);
   EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(), 0);
+  // The top bar's wallet follows.
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  const std::string cash = Format("{0:n0}", funds + 1000);
+  EXPECT_TRUE(Until([&] { return bar->fundsLabel->Text().find(cash) != std::string::npos; }))
+      << bar->fundsLabel->Text() << " against " << cash;
   Frames(5);
   one->UpdateState();
   EXPECT_EQ(one->State(), Tile::WorkState::COOLDOWN);
