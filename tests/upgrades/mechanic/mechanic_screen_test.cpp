@@ -23,6 +23,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
@@ -120,6 +121,15 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
   EXPECT_EQ(Selected()->Name(), "Button-Claim");
   Enter(screen);
   ASSERT_TRUE(Until([&] { return !screen->CreateBlueprint() && !screen->Busy(); }));
+  // He rests now: the button that ends the rest says so beside its price in gold.
+  SceneObject* reset = screen->GameObject()->FindDeep("Button-Reset");
+  ASSERT_TRUE(Until([&] { return reset && reset->ActiveInHierarchy(); }));
+  Frames(70);
+  EXPECT_EQ(reset->Find("Label")->GetComponent<UiText>()->Text(),
+            Localization::Get("buttonCrewMechanicEndRest"));
+  ASSERT_TRUE(reset->Find("Price"));
+  EXPECT_EQ(reset->Find("Price")->GetComponent<UiText>()->Text().rfind("№", 0), 0u)
+      << reset->Find("Price")->GetComponent<UiText>()->Text();
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
 }
