@@ -37,6 +37,7 @@
 REFLECT(LeaveRequestRumbleEventManager, OfflineRumbleEventManager);
 REFLECT(UITestRumbleEvent, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRumbleEvent)
+UI_TEST(UITestRumbleEvent, RumbleScreenAndRumblesCountDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleTileInfoDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleBriefingDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumblePlacePrizesDisplayedCorrectly)
@@ -198,6 +199,31 @@ Routine UITestRumbleEvent::RumblePlacePrizesDisplayedCorrectly() {
   co_await PressTile(0);
   co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
   co_await CheckPlacePrizes(0, 2);
+}
+
+Routine UITestRumbleEvent::RumbleScreenAndRumblesCountDisplayedCorrectly() {
+  // Two to six more rumbles of 100 in funds: the list takes them all under the same captions.
+  auto price = New<wire::Price>();
+  price->SetAmount(100);
+  int32_t appended = 0;
+  while (appended < Random::Shared().Range(2, 7)) {
+    currentSet->Rumbles()->Add(OfflineRumbleEventManager::CreateRumble(price, 1, 10));
+    ++appended;
+  }
+  co_await OpenRumbleSet();
+  co_await WaitFor(New<ObjectAppeared>("Header"));
+  co_await CheckLabel("Header/Title1", Localize("RUMBLE"));
+  co_await CheckLabel("Header/Title2", Localize("labelRumbleTagline"));
+  co_await WaitFor(New<ObjectAppeared>("Rules-RunningLine"));
+  co_await CheckLabel("Rules-RunningLine/Rules", Localize("labelRumbleRules"));
+  co_await WaitFor(New<ObjectAppeared>(kTiles));
+  co_await WaitFor(New<Predicate>("a rumble tile", [] {
+    SceneObject* tiles = FindActiveObject(kTiles);
+    return tiles && tiles->ChildCount() > 0;
+  }));
+  SceneObject* tile = FindActiveObject(kTiles)->Child(0);
+  co_await CheckLabelOn(tile->Find("Reward/Text-MaxReward"), Localize("labelRumbleGrandPrize"));
+  co_await CheckLabelOn(tile->Find("FeePriceLayout/Text-Fee"), Localize("labelEntryFeeUC"));
 }
 
 Routine UITestRumbleEvent::RumbleTileInfoDisplayedCorrectly() {

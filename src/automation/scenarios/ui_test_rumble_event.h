@@ -25,6 +25,7 @@ class UITestRumbleEvent : public UITestWithRaces {
 
  public:
   Routine Init();
+  Routine RumbleScreenAndRumblesCountDisplayedCorrectly();
   Routine RumbleTileInfoDisplayedCorrectly();
   Routine RumbleBriefingDisplayedCorrectly();
   Routine RumblePlacePrizesDisplayedCorrectly();
