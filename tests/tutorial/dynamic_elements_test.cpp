@@ -33,6 +33,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
+#include "tutorial/tutorial_stages_settings.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/CustomizationVariant.h"
@@ -239,6 +240,19 @@ TEST_F(DynamicElementsTest, ANewPlayersFirstBoxIsFreeAndTheNitroCrateStageFrames
   EXPECT_FALSE(profile->Thrift()->Gifts()->Contains(wire::GiftType::BASIC_PRIZE_BOX));
   // The box holds the nitro kit the tutorial promises, so the lobby goes on with its install.
   EXPECT_TRUE(UpgradesHelper::HasNitroUpgrade(profile->PlayerCars->CurrentCar()->CarId()));
+}
+
+// Stage 1 brings the player to the store page; stage 2 frames its Shop tile, so its message
+// asks for the Shop, not again for the store he is on.
+TEST_F(DynamicElementsTest, TheNitroShopStagesMessageNamesTheShopItFrames) {
+  Ptr<TutorialStagesSettings> settings =
+      TutorialStagesSettings::Load(wire::TutorialType::UPGRADE_NITRO);
+  ASSERT_NE(settings, nullptr);
+  const TutorialStage* shop = settings->GetTutorialStage(2);
+  ASSERT_NE(shop, nullptr);
+  const std::string message = Localize(shop->messageLocalizationKey);
+  EXPECT_NE(message.find(Localize("lobbyTileShop")), std::string::npos) << message;
+  EXPECT_NE(message, Localize(settings->GetTutorialStage(1)->messageLocalizationKey));
 }
 
 // The real-time bet tutorial from the hub: the events button, the seasons page's real-time tile,
