@@ -37,6 +37,8 @@
 #include "player/settings_loader.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/racing_car.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/screens/alert.h"
@@ -49,6 +51,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Keeps the onboarding funnel's steps with their parameters.
+class FunnelRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> steps;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == OnboardingFunnelAnalytics::EventName) steps.push_back(attributes);
+  }
+  const nlohmann::json* Find(const std::string& step) const {
+    for (const nlohmann::json& s : steps)
+      if (s.value(OnboardingFunnelAnalytics::FieldName, "") == step) return &s;
+    return nullptr;
+  }
+};
 
 class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
  protected:
@@ -191,6 +207,8 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
     }
     return race != nullptr;
   }));
+  auto funnel = New<FunnelRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(funnel);
   auto* ask = AwaitShown<TutorialMessageScreen>();
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->MessageId(), TutorialMessageScreen::RaceStart);
@@ -232,6 +250,12 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(race->Finished());
   EXPECT_TRUE(shiftAsked);
+  // The finish reports how smoothly the race ran, with the device it ran on.
+  const nlohmann::json* finish = funnel->Find("race_0_0_finish");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_GT(finish->value("avg_fps", 0), 0);
+  EXPECT_TRUE(finish->contains("slow_frame_pct"));
+  EXPECT_TRUE(finish->contains("quality_level"));
   // Back to (nearly) full speed after the shift: the creeping slowdown barely shows.
   EXPECT_GT(Runtime::Current()->TimeScale(), 0.9);
   auto* unlocked = AwaitShown<InformingScreen>();
