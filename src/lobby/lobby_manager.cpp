@@ -7,6 +7,7 @@
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
+#include "events/car_intro/car_intro_top_reward_controller.h"
 #include "events/car_intro/event_car_intro_result_screen.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_manager.h"
@@ -423,7 +424,7 @@ bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {
                                              std::move(next), 0);
     return true;
   }
-  std::string message = Localize("labelCarIntroYouAreWin");
+  std::string message;
   if (stats->Rank() > 1 && stats->PlacePrizes()) {
     for (const Ptr<wire::PlacePrize>& place : *stats->PlacePrizes()) {
       if (place && place->Place() >= stats->Rank()) {
@@ -432,6 +433,10 @@ bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {
       }
     }
   }
+  // Without the server's places the popup's own bands tell the place; only the first place is
+  // told he won, and a place none of them names gets the prize without a claim about it.
+  if (message.empty()) message = CarIntroTopRewardController::PlaceText(stats->Rank());
+  if (message.empty()) message = Localize("labelCarIntroYourPrize");
   profile->CrossSessionData->SetCarIntroFinalStatsTopShownId(stats->EventId());
   const wire::WildCardType type = (*cards)[0] ? (*cards)[0]->Type() : wire::WildCardType{};
   SuperBoxController::ShowWildCardPopup(true, title, type, static_cast<int32_t>(cards->Count()),

@@ -674,6 +674,40 @@ TEST_F(LobbyTilesTest, TheNewCarsTopPrizeIsShownOnceWithThePlaceItWasWonAt) {
   EXPECT_EQ(S().Profile()->CrossSessionData->CarIntroFinalStatsTopShownId(), 78);
 }
 
+// Statistics without the server's places: the fourth is told his band, never that he won.
+TEST_F(LobbyTilesTest, TheNewCarsTopPrizeWithoutPlacesTellsTheBandNotAWin) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  auto prize = New<wire::Prize>();
+  prize->SetWildCards(
+      New<List<Ptr<wire::WildCard>>>(std::vector<Ptr<wire::WildCard>>{New<wire::WildCard>()}));
+  struct Case {
+    int32_t rank;
+    std::string told;
+  };
+  const Case cases[] = {{4, Format(Localize("labelCarIntroYouAreTop"), 5)},
+                        {1, Localize("labelCarIntroYouAreWin")},
+                        {300, Localize("labelCarIntroYourPrize")}};
+  int32_t id = 90;
+  for (const Case& c : cases) {
+    auto stats = New<wire::CarIntroStats>();
+    stats->SetEventId(++id);
+    stats->SetRank(c.rank);
+    stats->SetSpecialPrize(prize);
+    S().Profile()->CarIntroStats = stats;
+    ASSERT_TRUE(manager->ShowCarIntroTopPrize({})) << c.rank;
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<SuperBoxController>() != nullptr; }));
+    auto shows = [&] {
+      for (UiText* t :
+           Ui().GetScreen<SuperBoxController>()->GameObject()->GetComponentsInChildren<UiText>())
+        if (t->Text() == c.told) return true;
+      return false;
+    };
+    EXPECT_TRUE(Until(shows)) << "rank " << c.rank << ": " << c.told;
+    Ui().GetScreen<SuperBoxController>()->CloseScreen();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<SuperBoxController>() == nullptr; }));
+  }
+}
+
 TEST_F(LobbyTilesTest, TheJoinTeamOfferCountsEveryNthRaceOnce) {
   auto manager = DependencyInjector::Resolve<LobbyManager>();
   Ptr<::Profile> profile = S().Profile();
