@@ -10,6 +10,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "wire/DriftTickData.h"
 
@@ -86,6 +87,28 @@ TEST_F(HudReplayTest, TheLeadingMarkShowsWhileThisSideIsAheadOnTotal) {
     Frame();
     EXPECT_EQ(lead->ActiveSelf(), s.shown) << s.own << " " << s.theirs;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each replay button carries its key's caption inside its own plate, clear of its icon.
+TEST_F(HudReplayTest, EveryButtonsKeyCaptionSitsInsideItsButton) {
+  Ptr<SceneObject> hud =
+      Resources::LoadTemplate("HUD/Element-ReplayHud")->Instantiate(Ui().Canvas()->GameObject());
+  Frames(2);
+  for (const char* name : {"Button-Back", "Button-Camera", "Button-Pause", "Button-Speed"}) {
+    SceneObject* button = hud->Find(std::string("Buttons/") + name);
+    ASSERT_NE(button, nullptr) << name;
+    const ui::Rect plate = button->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect key = button->Find("Key")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(key.Intersect(plate) == key)
+        << name << ": key " << key.y0 << ".." << key.y1 << " in " << plate.y0 << ".." << plate.y1;
+    SceneObject* icon = button->Find("Icon") ? button->Find("Icon") : button->Find("Label");
+    EXPECT_TRUE(icon->GetComponent<UiRect>()->WorldRect().Intersect(key).Empty()) << name;
+  }
+  DestroyImmediate(hud.get());
 }
 
 }  // namespace
