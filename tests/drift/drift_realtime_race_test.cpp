@@ -24,6 +24,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
@@ -125,6 +127,12 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   ASSERT_TRUE(result->resultMain && result->resultMain->opponentResultInfo);
   EXPECT_EQ(result->resultMain->opponentResultInfo->score->Text(),
             "\u00AC" + std::to_string(hud->OpponentScoreShown()));
+  // The rival's flag keeps clear of his team's line beside it.
+  DriftRaceResultPlayerInfo* rival = result->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(rival->country && rival->teamName);
+  EXPECT_TRUE(rival->country->GameObject()->ActiveSelf());
+  EXPECT_LE(rival->country->GetComponent<UiRect>()->WorldRect().x1 + 8,
+            rival->teamName->GetComponent<UiRect>()->WorldRect().x0);
   // The league points count up a second in; offline the replay is there, so no "unavailable".
   SceneObject* league = result->GameObject()->Find("Player/League");
   ASSERT_NE(league, nullptr);
