@@ -244,9 +244,9 @@ Routine UITestMechanic::RestEndsForPremium() {
   co_await Press("Grid/Tile-Mechanic");
   co_await WaitScreenAppeared<MechanicScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));
-  // An hour and a half left costs two hours.
+  // An hour and a half left costs two hours, priced beside the button's caption.
   co_await WaitFor(New<Predicate>("price", [] {
-    SceneObject* o = FindActiveObject("Cooldown/Rest/Buttons/Button-Reset/Label");
+    SceneObject* o = FindActiveObject("Cooldown/Rest/Buttons/Button-Reset/Price");
     auto* t = o ? o->GetComponent<UiText>() : nullptr;
     return t && t->Text() == "№20";
   }));
