@@ -178,7 +178,10 @@ void MechanicManager::QueryTradeCar(
 void MechanicManager::TradeCar(const Ptr<PlayerCar>& car,
                                Callback<Ptr<wire::CrewMechanicCarDisassembleResponse>> success,
                                Callback<Failure> failed) {
-  auto cars = settings->Profile()->PlayerCars;
+  // Another device may have taken the session over before the press: nothing to trade then.
+  const auto& profile = settings->Profile();
+  Ptr<PlayerCars> cars = profile ? profile->PlayerCars : nullptr;
+  if (!cars || !car) return;
   auto next = cars->GetNextCar(car);
   auto request = New<wire::CrewMechanicCarDisassembleRequest>();
   request->SetPlayerCarId(car->Id());
@@ -207,8 +210,11 @@ void MechanicManager::SendTradeCarRequest(
 void MechanicManager::CreateNewBlueprint(
     Callback<Ptr<wire::CrewMechanicCreateBlueprintResponse>> onSuccess,
     Callback<Failure> onFailure) {
+  // Without a profile (the session was taken over) there is no current car to work for.
+  const auto& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars) return;
   auto request = New<wire::CrewMechanicCreateBlueprintRequest>();
-  if (auto car = settings->Profile()->PlayerCars->CurrentCar()) request->SetPlayerCarId(car->Id());
+  if (auto car = profile->PlayerCars->CurrentCar()) request->SetPlayerCarId(car->Id());
   client->Send<wire::CrewMechanicCreateBlueprintResponse>(
       wire::Operation::CREW_MECHANIC_CREATE_BLUEPRINT, request, std::move(onSuccess),
       std::move(onFailure));

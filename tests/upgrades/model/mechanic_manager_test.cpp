@@ -187,4 +187,12 @@ TEST_F(MechanicTest, LocalFailuresAndTrading) {
   EXPECT_EQ(answered, 1);
 }
 
+TEST_F(MechanicTest, APressAfterTheSessionWasTakenOverSendsNothing) {
+  settings_->ResetActiveProfile();
+  const size_t before = client_->sent.size();
+  EXPECT_NO_THROW(mechanic_->TradeCar(car_, nullptr, nullptr));
+  EXPECT_NO_THROW(mechanic_->CreateNewBlueprint(nullptr, nullptr));
+  EXPECT_EQ(client_->sent.size(), before);
+}
+
 }  // namespace
