@@ -11,6 +11,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/offers/offer_blueprint_controller.h"
@@ -38,6 +39,14 @@ class CountingMarket : public MarketManager {
                               Callback<> success, Callback<Failure>) override {
     ++purchases;
     success.Fire();
+  }
+};
+
+class SpendRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> spent;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency") spent.push_back(attributes);
   }
 };
 
@@ -119,13 +128,21 @@ TEST_F(OfferBlueprintControllerTest, APlayerShortOfGoldIsToldWhatIsMissingAndBuy
   popup = WaitShown<OfferBlueprintController>();
   ASSERT_NE(popup, nullptr);
 
-  // With the gold, by keys: Return on "Get it now" buys, and the popup closes.
+  // With the gold, by keys: Return on "Get it now" buys, the popup closes, and the spending is
+  // reported with the price paid and the balance before it.
+  auto recorder = New<SpendRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   Player().SetPremiumFunds(500);
   Frames(20);
   EXPECT_EQ(Ui().InputModule()->Selected(), root->Find("Panel/Price/Button-GetItNow"));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<OfferBlueprintController>(); }));
   EXPECT_EQ(market->purchases, 1);
+  ASSERT_EQ(recorder->spent.size(), 1u);
+  EXPECT_EQ(recorder->spent[0]["item_group"], "offer");
+  EXPECT_EQ(recorder->spent[0]["item_value"], 100);
+  EXPECT_EQ(recorder->spent[0]["balance"]["premium_funds"], 500);
+  EXPECT_EQ(recorder->spent[0]["offer_discount_percent"], 0);
 }
 
 TEST_F(OfferBlueprintControllerTest, ASaleShowsBothPricesAndSkipOrBackCloseWithoutBuying) {

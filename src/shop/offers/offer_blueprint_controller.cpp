@@ -12,6 +12,7 @@
 #include "shop/funds/price_checks.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/offers/upgrade_offer_tiles.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -92,10 +93,15 @@ void OfferBlueprintController::Buy() {
   }
   if (!marketManager) return;
   Ptr<wire::SpecialOffer> offer = offer_;
+  const int32_t fundsBefore = profile->Funds();
+  const int32_t premiumBefore = profile->PremiumFunds();
   marketManager->PurchaseBlueprintOffer(
       profile, offer,
       {{this,
-        [this, offer] {
+        [this, offer, fundsBefore, premiumBefore] {
+          if (const auto& bought = offer->BlueprintOffer())
+            UpgradeOffers::ReportSpend(*offer, bought->DiscountPrice(), bought->DiscountInPercent(),
+                                       fundsBefore, premiumBefore);
           const wire::UpgradeBlueprint* blueprint =
               offer->BlueprintOffer() ? offer->BlueprintOffer()->UpgradeBlueprint().get() : nullptr;
           if (tickersManager && blueprint)

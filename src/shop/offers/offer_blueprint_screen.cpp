@@ -10,6 +10,7 @@
 #include "shop/funds/price_checks.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/offers/upgrade_offer_tiles.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -80,10 +81,15 @@ void OfferBlueprintScreen::Buy() {
   }
   if (!_marketManager) return;
   Ptr<wire::SpecialOffer> offer = _offer;
+  const int32_t fundsBefore = profile->Funds();
+  const int32_t premiumBefore = profile->PremiumFunds();
   _marketManager->PurchaseBlueprintOffer(
       profile, offer,
       {{this,
-        [this, offer] {
+        [this, offer, fundsBefore, premiumBefore] {
+          if (const auto& bought = offer->BlueprintOffer())
+            UpgradeOffers::ReportSpend(*offer, bought->DiscountPrice(), bought->DiscountInPercent(),
+                                       fundsBefore, premiumBefore);
           const wire::UpgradeBlueprint* blueprint =
               offer->BlueprintOffer()->UpgradeBlueprint().get();
           if (_tickersManager && blueprint)

@@ -134,18 +134,8 @@ void UpgradeOfferTile::Purchase() {
         [this, lock, offer, prices, fundsBefore, premiumBefore] {
           purchasing_ = false;
           if (lock) lock->Unlock();
-          if (dataScienceAnalytics) {
-            DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
-            balance["premium_funds"] = premiumBefore;
-            balance["funds"] = fundsBefore;
-            DataScienceAnalytics::Dictionary parameters =
-                DataScienceAnalytics::Dictionary::object();
-            parameters["offer_type"] = std::string(wire::EnumName(offer->Type()));
-            parameters["offer_id"] = offer->Id();
-            parameters["offer_discount_percent"] = prices.discountInPercent;
-            dataScienceAnalytics->TrackSpendVirtualCurrency(prices.discount, "offer",
-                                                            offer->CodeName(), balance, parameters);
-          }
+          UpgradeOffers::ReportSpend(*offer, prices.discount, prices.discountInPercent, fundsBefore,
+                                     premiumBefore);
           PurchaseSuccess.Fire();
         }}},
       // The server link has told the player; the tile stays as it was.
@@ -291,6 +281,21 @@ bool UpgradeOffers::IsDriftUpgradeShown(const Settings& settings, const wire::Sp
     return false;
   }
   return true;
+}
+
+void UpgradeOffers::ReportSpend(const wire::SpecialOffer& offer, const Ptr<wire::Price>& paid,
+                                int32_t discountInPercent, int32_t fundsBefore,
+                                int32_t premiumBefore) {
+  auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
+  if (!analytics) return;
+  DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+  balance["premium_funds"] = premiumBefore;
+  balance["funds"] = fundsBefore;
+  DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
+  parameters["offer_type"] = std::string(wire::EnumName(offer.Type()));
+  parameters["offer_id"] = offer.Id();
+  parameters["offer_discount_percent"] = discountInPercent;
+  analytics->TrackSpendVirtualCurrency(paid, "offer", offer.CodeName(), balance, parameters);
 }
 
 bool UpgradeOffers::IsBlueprintShown(const Settings& settings, const wire::SpecialOffer& offer) {

@@ -180,4 +180,8 @@ namespace UpgradeOffers {
 bool IsDriftUpgradeShown(const Settings& settings, const wire::SpecialOffer& offer);
 // A blueprint for a car the player owns, and for an electric one only tyres or weight.
 bool IsBlueprintShown(const Settings& settings, const wire::SpecialOffer& offer);
+// Reports a bought offer's spending: what was paid, with the balance before the purchase and
+// the offer's type, id and discount.
+void ReportSpend(const wire::SpecialOffer& offer, const Ptr<wire::Price>& paid,
+                 int32_t discountInPercent, int32_t fundsBefore, int32_t premiumBefore);
 }  // namespace UpgradeOffers
