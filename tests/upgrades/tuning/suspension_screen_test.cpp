@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "../screens/upgrade_screens_fixture.h"
 #include "car_scene/garage/car_garage.h"
@@ -251,3 +252,25 @@ TEST_F(SuspensionScreenTest, ASaveRefusedForMisbehaviourLeadsToTheLobbyAndOthers
 }
 
 }  // namespace
+
+// A limit's multiplier wins over its plain amount; both ends are pulled in by a thousandth; a
+// level opens its share of each side, measured from the stock value.
+TEST(SuspensionTuningRanges, MultipliersWinOverAmountsAndLevelsOpenTheirShare) {
+  struct Case {
+    double min, max;
+    std::optional<double> minM, maxM;
+    float low, high;
+  } cases[] = {
+      {0.5, 0.5, 0.8, 1.5, -12.0f, -5.0f},  // stock -10: -10 - 10 x 0.2 and -10 + 10 x 0.5
+      {0.5, 0.5, std::nullopt, std::nullopt, -10.5f, -9.5f},  // the plain amounts
+      {3.0, 4.0, std::nullopt, 1.5, -13.0f, -5.0f},           // one end of each kind
+  };
+  for (const Case& c : cases) {
+    auto r =
+        SuspensionTuningSlider::CalculateRanges(-10, -10, c.min, c.max, c.minM, c.maxM, 0.5f, 1.0f);
+    EXPECT_NEAR(r.min, c.low + 0.001f, 1e-5) << c.low;
+    EXPECT_NEAR(r.max, c.high - 0.001f, 1e-5) << c.high;
+    EXPECT_NEAR(r.availableMin, -10 + (r.min + 10) * 0.5f, 1e-5);
+    EXPECT_NEAR(r.availableMax, -10 + (r.max + 10) * 0.5f, 1e-5);
+  }
+}
