@@ -28,6 +28,7 @@
 #include "offline/shop/offline_market_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "shop/market/market_manager.h"
@@ -40,6 +41,7 @@
 #include "upgrades/tuning/gearbox/tuning_graphs.h"
 #include "upgrades/tuning/gearbox/tuning_screen.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/InventoryItem.h"
 
 namespace {
 
@@ -263,5 +265,40 @@ void BM_ScrollMarketOfAThousandLots(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScrollMarketOfAThousandLots)->Unit(benchmark::kMillisecond);
+
+// The storage with 1,000 of the player's own blueprints opened: the rows in view made and the
+// frames until the list takes input. The items are stored once, before the timing.
+void BM_OpenStorageWithAThousandItems(benchmark::State& state) {
+  OfflineUi game("strevo_storage_bench");
+  Ptr<Profile> player = DependencyInjector::Resolve<Settings>()->Profile();
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  if (!player || !player->PlayerCars->CurrentCar()) {
+    state.SkipWithError("the offline player has no car");
+    return;
+  }
+  const int32_t carId = player->PlayerCars->CurrentCar()->CarId();
+  auto items = player->Thrift()->InventoryItems();
+  items->clear();
+  const wire::UpgradeCategory categories[] = {wire::UpgradeCategory::ENGINE,
+                                              wire::UpgradeCategory::INTAKE};
+  const wire::UpgradeUnit units[] = {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2};
+  for (int i = 0; i < 1000; ++i)
+    items->Add(offline->CreateBlueprint(carId, categories[i % 2], units[(i / 2) % 2], 1 + i % 3));
+  if (OfflineMarketManager* market = OfflineMarket()) market->RefreshProfileItems();
+  auto cycle = [&](benchmark::State* timed) {
+    VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Storage);
+    for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i)
+      game.Frame();
+    if (timed) timed->PauseTiming();
+    if (screen && screen->list && screen->list->Count() < 500)
+      state.SkipWithError("the storage listed fewer than 500 items");
+    if (screen) screen->CloseScreenImmediate();
+    game.runtime.Frame();
+    if (timed) timed->ResumeTiming();
+  };
+  cycle(nullptr);  // templates parsed and pictures drawn once
+  for (auto _ : state) cycle(&state);
+}
+BENCHMARK(BM_OpenStorageWithAThousandItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
