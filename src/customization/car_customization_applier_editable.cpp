@@ -170,6 +170,9 @@ void CarCustomizationApplierEditableDebug::ApplyPaintWithDecals(const CarCustomi
 
 void CarCustomizationApplierEditableDebug::ReapplyEditorMaterials() {
   if (!appliedCustomizationData) return;
-  ApplyRims(*appliedCustomizationData);
-  ApplyPaintWithDecals(*appliedCustomizationData);
+  // Applying the paint stores a fresh copy in the member, which would free the data it is
+  // still reading; the data is held here until both applies are done.
+  Ptr<CarCustomizationData> data = appliedCustomizationData;
+  ApplyRims(*data);
+  ApplyPaintWithDecals(*data);
 }

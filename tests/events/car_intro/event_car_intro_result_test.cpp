@@ -166,7 +166,8 @@ TEST_F(EventCarIntroResultTest, KeysReachTheStandingsAndContinue) {
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventCarIntroResultScreen>(); }));
 }
 
-TEST(CarIntroTopRewardPlaceTest, EachPlaceSaysWhichTopItReached) {
+// The texts come from the game's language files, which the fixture sets up.
+TEST_F(EventCarIntroResultTest, EachPlaceSaysWhichTopItReached) {
   for (auto [rank, top] :
        {std::pair{2, "5"}, {5, "5"}, {6, "25"}, {25, "25"}, {26, "100"}, {100, "100"}}) {
     SCOPED_TRACE(rank);
