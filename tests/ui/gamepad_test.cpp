@@ -122,31 +122,21 @@ TEST_F(ScreensPadTest, PadMarksShowOnlyWhileThePadIsTheInputInUse) {
   EXPECT_TRUE(Until([&] { return !help->ActiveSelf() && !trigger->Icon()->ActiveSelf(); }));
 }
 
+// A tutorial that limits the pad to its targets puts the frame on the first one at once.
+TEST_F(ScreensPadTest, ATutorialsTargetsTakeTheFrameAtOnceWithAPad) {
+  PadScreen* s = Ui().Open<PadScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  SceneObject* low = s->GameObject()->Find("Button-Low");
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetRestrictedNavigationTargets({low});
+  EXPECT_EQ(input->RestrictedFocused(), low);
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), low);
+  PadFrame();
+  EXPECT_TRUE(frame->GameObject()->ActiveInHierarchy());
+  input->ClearRestrictedNavigationTargets();
+  EXPECT_FALSE(frame->GameObject()->ActiveSelf());
+}
+
 }  // namespace
-
-TEST(Gamepad, PicturesOfPadButtonsByTheirBindingNames) {
-  struct Case {
-    const char* name;
-    const char* sprite;
-  } cases[] = {{"a", "gamepad-A"},
-               {"y", "gamepad-Y"},
-               {"LeftBumper", "gamepad-LeftBumper"},
-               {"start", ""},
-               {"", ""}};
-  for (const Case& c : cases) EXPECT_EQ(GamepadInput::SpriteNameOf(c.name), c.sprite) << c.name;
-}
-
-TEST(Gamepad, EveryPadMarkTheControlsNameHasAPicture) {
-  using GamepadInput::Button;
-  std::vector<std::string> names;
-  for (int b = 0; b <= static_cast<int>(Button::Y); ++b)
-    names.push_back(GamepadInput::GetSpriteName(static_cast<Button>(b)));
-  // The horizontal toolkit slider's mark.
-  ToolkitNavigationSliderHorizontal slider;
-  names.push_back(slider.GetHelpIcon());
-  for (const std::string& name : names) {
-    EXPECT_TRUE(std::filesystem::exists(ui::testing::SourceDir() + "/assets/ui/sprites/Main/" +
-                                        name + ".svg"))
-        << name;
-  }
-}

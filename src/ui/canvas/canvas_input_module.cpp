@@ -417,8 +417,9 @@ void CanvasInputModule::SetRestrictedNavigationTargets(const std::vector<SceneOb
   }
   restrictedFocused_ = nullptr;
   if (!restrictedTargets_.empty() && GamepadPresent()) {
+    // Focused as a push would: chosen and framed, so a pad player sees where A will land.
     restrictedFocused_ = restrictedTargets_.front();
-    if (events_) events_->SetSelected(restrictedFocused_.get());
+    SetSelected(restrictedFocused_.get());
   }
 }
 
