@@ -18,6 +18,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/shop/offline_race_pass.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_lobby_tile.h"
@@ -105,6 +106,23 @@ TEST_F(RacePassScreenTest, TheTrackShowsEachTierWithItsPrizesAndWhatCanBeClaimed
   EXPECT_EQ(pass->_xp->_nextTierLabel->Text(), "4");
   EXPECT_EQ(pass->_xp->_xpLabel->Text(), "40/200");
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass.png");
+}
+
+TEST_F(RacePassScreenTest, ProgressGivenWhileTheBarRunsIsStoredAndShownWhenItEnds) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  ASSERT_TRUE(pass->_xp->IsAnimating());
+  // A race's XP arrives while the bar still runs up: stored at once, so it does not run again.
+  Info().SetCurrentXp(90);
+  pass->_xp->Init(DependencyInjector::Resolve<RacePass::RacePassHelper>()->GetRacePassProgress());
+  EXPECT_EQ(Player().CrossSessionData->RacePassLastTierAnimation(), 3);
+  EXPECT_EQ(Player().CrossSessionData->RacePassLastXPAnimation(), 90);
+  ASSERT_TRUE(Until([&] { return !pass->_xp->IsAnimating(); }));
+  EXPECT_EQ(pass->_xp->_currentTierLabel->Text(), "3");
+  EXPECT_EQ(pass->_xp->_xpLabel->Text(), "90/200");
+  pass->_xp->Init(DependencyInjector::Resolve<RacePass::RacePassHelper>()->GetRacePassProgress());
+  EXPECT_FALSE(pass->_xp->IsAnimating());
+  EXPECT_EQ(pass->_xp->_xpLabel->Text(), "90/200");
 }
 
 TEST_F(RacePassScreenTest, AClaimByMousePaysThePrizeShowsItAndTicksItOff) {

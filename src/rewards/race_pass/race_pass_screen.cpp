@@ -55,9 +55,17 @@ int32_t RacePassXP::TierCount() const {
 
 void RacePassXP::Init(const RacePassProgress& progress) {
   DependencyInjector::InjectObject(*this);
-  // A running animation already heads for the progress; it finishes on its own.
-  if (isAnimating_) return;
   CrossSessionData* stored = Stored(settings.get());
+  if (isAnimating_) {
+    // The running animation keeps its course and labels; the new progress is stored all the
+    // same, so that it is not run up again next time, and shown once the animation ends.
+    if (stored && IsAnimationAvailable()) {
+      stored->SetRacePassLastTierAnimation(progress.CurrentTier);
+      stored->SetRacePassLastXPAnimation(progress.CurrentXP);
+    }
+    shownAfterAnimation_ = progress;
+    return;
+  }
   if (!stored || !IsAnimationAvailable()) {
     ShowPlain(progress);
     return;
@@ -134,6 +142,10 @@ Routine RacePassXP::Animate(RacePassAnimationProgress progress) {
     }
   }
   isAnimating_ = false;
+  if (shownAfterAnimation_) {
+    ShowPlain(*shownAfterAnimation_);
+    shownAfterAnimation_.reset();
+  }
 }
 
 // ---- the badge ----

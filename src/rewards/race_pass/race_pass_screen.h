@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/injector.h"
@@ -62,6 +63,8 @@ class RacePassXP : public Component {
   [[nodiscard]] Routine Animate(RacePassAnimationProgress progress);
   int32_t TierCount() const;
   bool isAnimating_ = false;
+  // Progress given while an animation ran, shown plainly when it ends.
+  std::optional<RacePassProgress> shownAfterAnimation_;
 };
 
 // The badge of the prizes that wait to be claimed: up to 9, then "9+".
