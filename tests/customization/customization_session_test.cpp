@@ -404,6 +404,32 @@ TEST_F(SessionTest, ResettingTheWholeCarAfterABoughtPaintReturnsToThatPaint) {
   EXPECT_EQ(session_->ActionsCount(), 0);  // no factory paint is priced
 }
 
+TEST_F(SessionTest, TakingBackAStockPaintLeavesTheStartPaintUntouchedByLaterEdits) {
+  auto hood = New<wire::CarPartInfo>();
+  hood->SetColor(0xff0000);
+  hood->SetFinishType(PaintFinishType::MATTE);
+  auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(CarPart::HOOD, hood);
+  auto start = New<wire::Customization>();
+  start->SetParts(parts);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  // The factory paint clears the hood's paint; taking it back from the cart brings it again.
+  session_->DoStockPaint(CustomizationVariant::A, false);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  session_->DeleteAction(session_->GetAction(0));
+  auto back = session_->DataCurrent->GetCustomPaintInfo(CarPart::HOOD);
+  ASSERT_TRUE(back && back->Color());
+  EXPECT_EQ(*back->Color(), BaseTypesExtensions::IntToColor(0xff0000));
+  // Painting the hood again changes the current data only: the start stays what was bought.
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  auto onStart = session_->DataOnStart()->GetCustomPaintInfo(CarPart::HOOD);
+  ASSERT_TRUE(onStart && onStart->Color());
+  EXPECT_EQ(*onStart->Color(), BaseTypesExtensions::IntToColor(0xff0000));
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Type, ActionType::CustomPaint);
+}
+
 TEST_F(SessionTest, ADraftItemTheCarDoesNotOfferIsDroppedAndTheRestComesBack) {
   using Draft = wire::CarCustomizationDraftData;
   using Layers = List<Ptr<wire::DecalLayer>>;

@@ -723,7 +723,8 @@ void CustomizationManager::DeleteAction(const Ptr<CustomizationAction>& action) 
     afterStockPaintData_ = nullptr;
     DataCurrent->StockPaintVariant = dataOnStart_->StockPaintVariant;
     if (DataCurrent->StockPaintVariant) ClearAllCustomPaints();
-    for (const auto& [part, entry] : *dataOnStart_->Parts) {
+    // Entries come from the clone: a record shared with the start would take later edits.
+    for (const auto& [part, entry] : *start->Parts) {
       if (Ptr<PartInfo> current = DataCurrent->Parts->Get(part)) {
         current->SetColor(entry->Color());
         current->SetFinishType(entry->FinishType());
