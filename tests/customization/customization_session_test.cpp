@@ -278,7 +278,7 @@ TEST_F(SessionTest, AFailedPurchaseKeepsADraftAndLeavesFundsAndCarAsTheyWere) {
   EXPECT_FALSE(car_->Thrift()->Customization() && car_->Thrift()->Customization()->Parts());
 }
 
-TEST_F(SessionTest, ADraftIsReplayedThroughTheEditsAndKeepsTheUnderglow) {
+TEST_F(SessionTest, ADraftIsReplayedThroughTheEditsAndKeepsOrRemovesTheUnderglow) {
   auto start = New<wire::Customization>();
   auto glow = New<wire::Underglow>();
   glow->SetColor(0xff00);
@@ -311,6 +311,15 @@ TEST_F(SessionTest, ADraftIsReplayedThroughTheEditsAndKeepsTheUnderglow) {
   session_->RemoveDecal(DecalView::RIGHT, (*session_->GetSideDecals(2, true))[0]);
   EXPECT_FALSE(session_->SaveDraft());
   EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+  // A removed underglow alone is kept too, and removes the car's own when replayed.
+  session_->DeleteUnderglow();
+  EXPECT_TRUE(session_->RestoreTotalAndStop(false));
+  StartSession();
+  ASSERT_TRUE(session_->GetCurrentUnderglow());
+  ASSERT_TRUE(session_->LoadDraft());
+  EXPECT_FALSE(session_->GetCurrentUnderglow());
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Type, ActionType::Underglow);
 }
 
 TEST_F(SessionTest, AnUnreadableDraftOrOneWithAssetsTheCarLacksIsDroppedWithoutTouchingTheCar) {

@@ -18,6 +18,7 @@
 #include "wire/Customizations.h"
 #include "wire/DecalLayer.h"
 #include "wire/Rims.h"
+#include "wire/Underglow.h"
 
 using wire::CarPart;
 using wire::DecalView;
@@ -293,9 +294,10 @@ bool CustomizationManager::InternalSaveDraft() {
   if (!Active()) return false;
   auto draft = New<wire::CarCustomizationDraftData>();
   bool any = false;
-  // A removed underglow or rims is absent, and an absent field is not written.
-  if (!SameRecord(DataCurrent->Underglow, dataOnStart_->Underglow) && DataCurrent->Underglow) {
-    draft->SetUnderglow(DataCurrent->Underglow);
+  // A removed underglow is absent, and an absent field is not written: it is kept as an
+  // underglow without a colour, which no installed underglow is.
+  if (!SameRecord(DataCurrent->Underglow, dataOnStart_->Underglow)) {
+    draft->SetUnderglow(DataCurrent->Underglow ? DataCurrent->Underglow : New<wire::Underglow>());
     any = true;
   }
   if (DataCurrent->Tint && !SameRecord(DataCurrent->Tint, dataOnStart_->Tint)) {
@@ -371,9 +373,14 @@ bool CustomizationManager::InternalLoadDraft() {
     return false;
   }
   InternalRestore();
-  // A draft without underglow leaves the car's underglow in place.
-  if (draft->HasUnderglow() && !SameRecord(draft->Underglow(), DataCurrent->Underglow)) {
-    DoUnderglow(draft->Underglow());
+  // A draft without underglow leaves the car's underglow in place; one without a colour
+  // removes it.
+  if (draft->HasUnderglow()) {
+    if (!draft->Underglow()->HasColor()) {
+      if (DataCurrent->Underglow) DeleteUnderglow();
+    } else if (!SameRecord(draft->Underglow(), DataCurrent->Underglow)) {
+      DoUnderglow(draft->Underglow());
+    }
   }
   if (draft->HasTint()) {
     Ptr<wire::CustomizationColor> tint = draft->Tint();
