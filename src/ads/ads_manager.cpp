@@ -9,6 +9,7 @@
 #include "core/device/low_memory_handler.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -402,13 +403,17 @@ void AdsManager::Pause() {
   if (!ShouldPause()) return;
   if (auto* runtime = Runtime::Current()) {
     previousTimeScale_ = static_cast<float>(runtime->TimeScale());
+    AudioListener::SetPause(true);
     runtime->SetTimeScale(0);
   }
 }
 
 void AdsManager::Unpause() {
   if (!ShouldPause()) return;
-  if (auto* runtime = Runtime::Current()) runtime->SetTimeScale(previousTimeScale_.value_or(1.0f));
+  if (auto* runtime = Runtime::Current()) {
+    AudioListener::SetPause(false);
+    runtime->SetTimeScale(previousTimeScale_.value_or(1.0f));
+  }
 }
 
 void AdsManager::HandleInterstitialLoaded(const AdInfo& info) {
