@@ -20,12 +20,16 @@
 #include "drift/track/drift_ghost_run.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "drift/tracking/tracking_tick.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_event_system.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftReplayPlayerData.h"
@@ -380,6 +384,55 @@ TEST_F(DriftTutorialAtFrameRate, TheRecordedRunsPlayTheSameAtEveryFrameRate) {
     EXPECT_EQ(stage2(fps).Text(), two.Text());
     EXPECT_EQ(stage3(fps).Text(), three.Text());
   }
+}
+
+// The last stage hands the car to the player on the back straight, already at speed and
+// heading along the road: a player who keeps the throttle down stays clear of the barriers
+// for the first second and a half.
+TEST_F(DriftTutorialAtFrameRate, TheCarTakenOverInTheLastStageHeadsAlongTheRoad) {
+  PlayStage(60, 3, S::Stage3_1_BigPopupWelcome, S::Stage3_5_RaceFree);
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage3_5_RaceFree);
+  CarDriftRace* car = Race()->RaceCar();
+  const glm::vec3 v = car->Body->Velocity();
+  const glm::vec2 heading =
+      DriftTracks::HeadingAt(PlanDriftTrack(DriftLayout::Dock), car->GameObject()->Position());
+  const glm::vec2 flat = glm::normalize(glm::vec2(v.x, v.z));
+  EXPECT_GT(glm::dot(flat, heading), std::cos(glm::radians(4.0f)))
+      << "velocity " << v.x << ", " << v.z << " against the track's " << heading.x << ", "
+      << heading.y;
+  EXPECT_NEAR(glm::length(glm::vec2(v.x, v.z)), 29.4f, 2.0f);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, true)});
+  int penalties = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    StepAt(60);
+    const TrackingTick& t = Race()->RaceTracker()->LastTick();
+    if (t.ContainsTrackingType(TrackingTick::Type::SCORE_PENALTY_COLLISION)) ++penalties;
+  }
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
+  EXPECT_EQ(penalties, 0);
+}
+
+// Return takes each of the last stage's prompts and nothing else: no button of the HUD behind
+// it is chosen for the keys when the key is let go.
+TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton) {
+  Ui().LoadDriftRaceTutorial(3);
+  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
+  UntilAt(60, [] { return false; }, 0.5);
+  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(UntilAt(60, [&] {
+    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
+  }));
+  UntilAt(60, [] { return false; }, 0.5);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  UntilAt(60, [] { return false; }, 0.5);
+  SceneObject* chosen = UiEventSystem::Current()->Selected();
+  EXPECT_EQ(chosen, nullptr) << chosen->Path();
+  // The keys still move through a screen once the key is up.
+  CanvasInputModule* module = Ui().InputModule();
+  ASSERT_TRUE(module);
+  EXPECT_TRUE(module->enableKeyboardAndGamepadNavigation);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "drift/track/drift_track_utils.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
@@ -85,6 +87,21 @@ std::string SceneName(wire::RaceTrack track) {
 Ptr<wire::BoxQ> ToBoxQ(const DriftBox& box) {
   return DriftTrackUtils::ToBoxQ(
       DriftTrackUtils::Box{box.center, DriftTrackUtils::EulerAngles(Yaw(box.yaw)), box.size});
+}
+
+glm::vec2 HeadingAt(const DriftTrackPlan& plan, const glm::vec3& at) {
+  const size_t n = plan.centre.size();
+  if (n < 2) return {0, 1};
+  auto flat = [&](const glm::vec3& p) { return glm::vec2(p.x - at.x, p.z - at.z); };
+  size_t nearest = 0;
+  for (size_t i = 1; i < n; ++i) {
+    const glm::vec2 d = flat(plan.centre[i]), b = flat(plan.centre[nearest]);
+    if (glm::dot(d, d) < glm::dot(b, b)) nearest = i;
+  }
+  const glm::vec3 along = plan.centre[(nearest + 1) % n] - plan.centre[nearest];
+  const glm::vec2 heading(along.x, along.z);
+  const float length = glm::length(heading);
+  return length > 0 ? heading / length : glm::vec2(0, 1);
 }
 
 Ptr<wire::DriftScene> CreateScene(DriftLayout layout) {

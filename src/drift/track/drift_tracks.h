@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "content/tracks/drift_track_plan.h"
 #include "engine/runtime/object.h"
 #include "wire/RaceTrack.h"
@@ -31,6 +33,9 @@ bool IsNight(wire::RaceTrack track);
 std::string SceneName(wire::RaceTrack track);
 // The record of a box of the plan, as the checksum reads it back from the scene.
 Ptr<wire::BoxQ> ToBoxQ(const DriftBox& box);
+// The direction of driving, a unit vector in the ground plane (x, z), along the centre line at
+// its point nearest `at`.
+glm::vec2 HeadingAt(const DriftTrackPlan& plan, const glm::vec3& at);
 // The scene record of a circuit; every call makes a new one.
 Ptr<wire::DriftScene> CreateScene(DriftLayout layout);
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "car_scene/car_drift_race.h"
 #include "core/log.h"
 #include "drift/drift_manager.h"
@@ -15,6 +17,7 @@
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_tick_models.h"
+#include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "engine/input/input.h"
@@ -32,6 +35,7 @@
 #include "player/settings.h"
 #include "services/analytics/firebase_analytics_manager.h"
 #include "shop/offers/career_offer_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -287,6 +291,7 @@ void DriftTutorialRace::FixedUpdate() {
 }
 
 void DriftTutorialRace::Update() {
+  if (keyNavigationHeld_ && !AcceptKeyDown()) ReleaseKeyNavigation();
   if (additionalInputCheck_ && additionalInputCheck_()) {
     additionalInputCheck_ = nullptr;
     AdvanceStep();
@@ -294,6 +299,7 @@ void DriftTutorialRace::Update() {
 }
 
 void DriftTutorialRace::OnDestroy() {
+  ReleaseKeyNavigation();
   if (HudTutorial* t = hudTutorial_.get()) t->ReplayInput().Stop();
   SetTimeScale(1);
   DriftRace::OnDestroy();
@@ -321,15 +327,48 @@ bool DriftTutorialRace::InputAnySteeringCheck() const {
   return in && SteeringPasses(in->Inputs().steering);
 }
 
+namespace {
+constexpr Key kPadA = static_cast<Key>(330);  // the pad's A
+}  // namespace
+
 bool DriftTutorialRace::InputAcceptCheck() const {
   Input* input = Input::Current();
   if (!input) return false;
   return input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::KeypadEnter) ||
-         input->GetKeyDown(static_cast<Key>(330));  // the pad's A
+         input->GetKeyDown(kPadA);
+}
+
+bool DriftTutorialRace::AcceptKeyDown() const {
+  Input* input = Input::Current();
+  if (!input) return false;
+  for (Key key : {Key::Return, Key::KeypadEnter, kPadA})
+    if (input->GetKey(key) || input->GetKeyDown(key) || input->GetKeyUp(key)) return true;
+  return false;
 }
 
 void DriftTutorialRace::WaitFor(std::function<bool()> check) {
   additionalInputCheck_ = std::move(check);
+}
+
+void DriftTutorialRace::WaitForAccept() {
+  WaitFor([this] {
+    if (!InputAcceptCheck()) return false;
+    // The key that took the prompt is the script's: on its release the UI would otherwise
+    // choose the first button it finds on the HUD and ring it.
+    CanvasInputModule* module = uiManager ? uiManager->InputModule() : nullptr;
+    if (module && module->enableKeyboardAndGamepadNavigation) {
+      module->SetEnableKeyboardAndGamepadNavigation(false);
+      keyNavigationHeld_ = true;
+    }
+    return true;
+  });
+}
+
+void DriftTutorialRace::ReleaseKeyNavigation() {
+  if (!keyNavigationHeld_) return;
+  keyNavigationHeld_ = false;
+  if (CanvasInputModule* module = uiManager ? uiManager->InputModule() : nullptr)
+    module->SetEnableKeyboardAndGamepadNavigation(true);
 }
 
 void DriftTutorialRace::Message(Callback<> skip, bool controls, std::optional<std::string> text) {
@@ -383,7 +422,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
         if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
       if (SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr)
         if (tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
-      WaitFor([this] { return InputAcceptCheck(); });
+      WaitForAccept();
       break;
     }
     case S::Stage1_5_Race:
@@ -412,7 +451,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       if (tutor) tutor->ReplayInput().Stop();
       Message(next, false);
       if (tutor && hud) tutor->HighlightRect({hud->ScoreRect(), hud->TotalScoreRect()});
-      WaitFor([this] { return InputAcceptCheck(); });
+      WaitForAccept();
       break;
     case S::Stage2_5_MessageRaceLeftTurnFinish:
       Message({}, false);
@@ -422,7 +461,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
       if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
-      WaitFor([this] { return InputAcceptCheck(); });
+      WaitForAccept();
       break;
     case S::Stage3_3_RaceTrampoline:
       if (tutor) tutor->DestroyHighlighters();
@@ -434,7 +473,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       if (tutor) tutor->ReplayInput().Stop();
       Message(next, false, Localize("Stage3_4_MessageFreeRace", targetScore));
       if (tutor && hud) tutor->HighlightRect({hud->TotalScoreRect()});
-      WaitFor([this] { return InputAcceptCheck(); });
+      WaitForAccept();
       break;
     case S::Stage3_5_RaceFree:
       if (tutor) tutor->DestroyHighlighters();
@@ -544,12 +583,24 @@ void DriftTutorialRace::ControlPlayerCar() {
   if (controller_)
     if (DriftInputCollector* in = InputCollector()) controller_->SetInput(*in);
   playerTicks_.reset();
-  if (CarDriftRace* car = RaceCar())
-    if (Rigidbody* body = car->Body.get()) {
-      // The player takes over a car already in motion.
-      body->SetVelocity({-29.2f, -6.2f, 3.1f});
-      body->SetAngularVelocity({0.1f, -0.1f, 0.2f});
+  CarDriftRace* car = RaceCar();
+  Rigidbody* body = car ? car->Body.get() : nullptr;
+  if (!body) return;
+  // The player takes over a car already in motion. The take-over velocity was made for a
+  // stretch that ran along -x; turned round the vertical so that it runs along the track where
+  // the car is, it does not send the car off the road when the track there heads elsewhere.
+  glm::vec3 velocity{-29.2f, -6.2f, 3.1f}, spin{0.1f, -0.1f, 0.2f};
+  if (const std::optional<wire::RaceTrack> track = GetRaceTrack())
+    if (const std::optional<DriftLayout> layout = DriftTracks::LayoutOf(*track)) {
+      const glm::vec2 heading =
+          DriftTracks::HeadingAt(PlanDriftTrack(*layout), car->GameObject()->Position());
+      const float turn = std::atan2(heading.x, heading.y) - std::atan2(velocity.x, velocity.z);
+      const glm::quat round = glm::angleAxis(turn, glm::vec3(0, 1, 0));
+      velocity = round * velocity;
+      spin = round * spin;
     }
+  body->SetVelocity(velocity);
+  body->SetAngularVelocity(spin);
 }
 
 void DriftTutorialRace::UpdateReplayIsOver() {

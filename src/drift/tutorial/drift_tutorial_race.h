@@ -145,6 +145,10 @@ class DriftTutorialRace : public DriftRace {
   void Message(Callback<> skip, bool controls, std::optional<std::string> text = std::nullopt);
   void HighlightControls(bool pedal, bool steering);
   void WaitFor(std::function<bool()> check);
+  // Waits for the accept check, and keeps the UI's key navigation off until the key is let go.
+  void WaitForAccept();
+  bool AcceptKeyDown() const;
+  void ReleaseKeyNavigation();
   void LoadStage(int stage);
   [[nodiscard]] Routine After(float seconds, std::function<void()> then);
   [[nodiscard]] Routine EndRaceAfterASecond();
@@ -157,6 +161,7 @@ class DriftTutorialRace : public DriftRace {
   std::function<bool()> additionalInputCheck_;
   bool ended_ = false;
   bool replayDriving_ = false;
+  bool keyNavigationHeld_ = false;
   std::unique_ptr<DriftTicksModel> playerTicks_;
   DriftTutorialCarController* controller_ = nullptr;  // owned by the race
 };
