@@ -8,6 +8,7 @@
 
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "ui/animation/tweens.h"
@@ -183,6 +184,30 @@ TEST_F(SnapListTest, ADragEndsOnATileBorder) {
   const float k = (390 - x) / 220;
   EXPECT_NEAR(k, std::round(k), 1e-3) << x;
   EXPECT_LT(x, 0);
+}
+
+// The mouse wheel moves the content without a drag: the tiles it brings into the view come on.
+TEST_F(SnapListTest, TilesTheMouseWheelBringsIntoViewComeOn) {
+  list_->Align(false);
+  ASSERT_EQ(Active(), (std::vector<int>{0, 1, 2}));
+  // The list's own backdrop takes the wheel between tiles.
+  SceneObject* view = screen_->GameObject()->Find("View");
+  view->AddComponent<UiPlate>();
+  const glm::vec2 at = CentreOf(view);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -1;
+  wheel.wheel.y = -1;
+  for (int i = 0; i < 20; ++i) Frame({Mouse(SDL_MOUSEMOTION, at), wheel});
+  Frames(2);
+  EXPECT_LT(ContentX(), -1000) << "the wheel goes on turning the list";
+  for (int i = 0; i < 10; ++i) {
+    const ui::Rect tile = Tile(i)->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect shown = view->GetComponent<UiRect>()->WorldRect();
+    if (tile.x1 > shown.x0 && tile.x0 < shown.x1) {
+      EXPECT_TRUE(Tile(i)->ActiveSelf()) << "tile " << i << " is in the view but off";
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "ui/text/ui_localize_extended.h"
 
 namespace {
 
@@ -106,6 +110,29 @@ TEST_F(LocalizationTest, TheSameLanguageDoesNotReload) {
   Localization::SetLanguage(Language::German);
   EXPECT_EQ(loads, 2);
   Localization::OnLocalize().RemoveOwner(owner.get());
+}
+
+// A label composed of pieces: a translated key changed in case, then a fixed text; a one-line
+// label loses a key's line break for good; a composition that comes out empty leaves the label.
+TEST_F(LocalizationTest, ALabelComposedOfPiecesWritesThemInOrder) {
+  Localization::SetLanguage(Language::English);
+  Runtime runtime;
+  auto o = SceneObject::Create("Caption");
+  auto* text = o->AddComponent<UiText>().get();
+  text->wrap = false;
+  text->SetText("before");
+  auto* localize = o->AddComponent<UILocalizeExtended>().get();
+  using Format = LocalizationEntry::StringFormat;
+  localize->entries = {{.key = "labelRace", .format = Format::ToUpper},
+                       {.localize = false, .key = " now"},
+                       {.key = "label\nCareer"}};
+  runtime.Frame();
+  EXPECT_EQ(text->Text(), "RACE nowCareer");
+  EXPECT_EQ(localize->entries[2].key, "labelCareer");
+  localize->entries = {{.localize = false, .key = ""}, {.key = ""}};
+  localize->SetEnabled(false);
+  localize->SetEnabled(true);  // enabled again: composed again
+  EXPECT_EQ(text->Text(), "RACE nowCareer") << "an empty composition writes nothing";
 }
 
 }  // namespace
