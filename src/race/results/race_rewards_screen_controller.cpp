@@ -206,40 +206,47 @@ void RaceRewardsScreenController::SetUpCommon() {
 
 void RaceRewardsScreenController::OnContinue() {
   if (leaving_) return;
+  leaving_ = true;
+  AfterInterstitial({{this, &RaceRewardsScreenController::Continue}});
+}
+
+void RaceRewardsScreenController::AfterInterstitial(Callback<> next) {
   Settings* settings = CurrentSettings();
-  if (!videoOfferWatched_ && settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
-    leaving_ = true;
-    bool winner = stats_ && stats_->Winner;
-    AdsInvoker::InvokeRaceResultInterstitial(
-        eventType_, winner,
-        {{this,
-          [this] {
-            videoOfferWatched_ = true;
-            Settings* s = CurrentSettings();
-            if (s && s->Profile() && s->Profile()->CrossSessionData)
-              s->Profile()->CrossSessionData->SetRacesForAdEnded(0);
-            Continue();
-          }}},
-        {{this, [this] { Continue(); }}});
+  if (videoOfferWatched_ || !settings || !AdsInvoker::IsInterstitialAvailable(*settings)) {
+    next.Fire();
     return;
   }
-  Continue();
+  bool winner = stats_ && stats_->Winner;
+  AdsInvoker::InvokeRaceResultInterstitial(
+      eventType_, winner,
+      {{this,
+        [this, next] {
+          videoOfferWatched_ = true;
+          Settings* s = CurrentSettings();
+          if (s && s->Profile() && s->Profile()->CrossSessionData)
+            s->Profile()->CrossSessionData->SetRacesForAdEnded(0);
+          next.Fire();
+        }}},
+      next);
+}
+
+bool RaceRewardsScreenController::ShowReminder(Callback<> declined) {
+  if (!shouldCheckForVideoAdDoubleReward_) return false;
+  auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+  RaceRewardsView* view = rewardsView.get();
+  int funds = view ? view->Funds() : 0;
+  if (!reminder || !reminder->CheckAndShowVideoAdDoubleRewardPopup(
+                       eventType_, funds, {{this, [this] { OnShowVideoAd(); }}}, declined))
+    return false;
+  // The screen stays: the player watches the video or declines, and may leave again.
+  shouldCheckForVideoAdDoubleReward_ = false;
+  leaving_ = false;
+  return true;
 }
 
 void RaceRewardsScreenController::Continue() {
   leaving_ = true;
-  if (shouldCheckForVideoAdDoubleReward_) {
-    auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
-    RaceRewardsView* view = rewardsView.get();
-    int funds = view ? view->Funds() : 0;
-    if (reminder && reminder->CheckAndShowVideoAdDoubleRewardPopup(
-                        eventType_, funds, {{this, [this] { OnShowVideoAd(); }}},
-                        {{this, [this] { Continue(); }}})) {
-      shouldCheckForVideoAdDoubleReward_ = false;
-      leaving_ = false;
-      return;
-    }
-  }
+  if (ShowReminder({{this, &RaceRewardsScreenController::Continue}})) return;
   Ref<Race> race = race_;
   CloseScreen({{this, [race] {
                   if (Race* r = race.get()) r->ProcessAfterRace();
@@ -254,13 +261,19 @@ void RaceRewardsScreenController::OnUpgradesBtn() {
   }
   if (leaving_) return;
   leaving_ = true;
-  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
-  if (!ui) return;
   Callback<> openGarage{{this, [] {
                            if (auto u = DependencyInjector::Resolve<UIManager>())
                              u->LoadScene(SceneName::Garage,
                                           TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
                          }}};
+  AfterInterstitial({{this, [this, openGarage] { OpenUpgrade(openGarage); }}});
+}
+
+void RaceRewardsScreenController::OpenUpgrade(Callback<> openGarage) {
+  // The garage comes after the double-reward reminder, when it is due.
+  Callback<> toGarage{{this, [this, openGarage] {
+                         if (!ShowReminder(openGarage)) openGarage.Fire();
+                       }}};
   // After a drift race the drift car offer comes first, once per profile.
   const bool driftRace =
       eventType_ == wire::EventType::DRIFT_REALTIME || eventType_ == wire::EventType::DRIFT_SEASON;
@@ -268,15 +281,16 @@ void RaceRewardsScreenController::OnUpgradesBtn() {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
   auto drift = DependencyInjector::Resolve<DriftManager>();
-  if (driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  if (ui && driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
       drift->HasValidDriftOffer()) {
     cross->SetDriftCarOfferInRaceShown(true);
     if (auto* offer = ui->Open<DriftOfferScreen>()) {
-      offer->Init(openGarage, "Race", true);
+      offer->Init(toGarage, "Race", true);
       return;
     }
   }
-  openGarage.Fire();
+  toGarage.Fire();
 }
 
 void RaceRewardsScreenController::OnBackPressed() {
@@ -314,24 +328,8 @@ void RaceRewardsScreenController::OnRestartRTM() {
                           }
                         restartNow.Fire();
                       }}};
-  if (shouldCheckForVideoAdDoubleReward_) {
-    auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
-    RaceRewardsView* view = rewardsView.get();
-    if (reminder &&
-        reminder->CheckAndShowVideoAdDoubleRewardPopup(
-            eventType_, view ? view->Funds() : 0, {{this, [this] { OnShowVideoAd(); }}}, restart)) {
-      shouldCheckForVideoAdDoubleReward_ = false;
-      leaving_ = false;
-      return;
-    }
-  }
-  Settings* settings = CurrentSettings();
-  if (!videoOfferWatched_ && settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
-    AdsInvoker::InvokeRaceResultInterstitial(eventType_, stats_ && stats_->Winner, restart,
-                                             restart);
-    return;
-  }
-  restart.Fire();
+  if (ShowReminder(restart)) return;
+  AfterInterstitial(restart);
 }
 
 void RaceRewardsScreenController::OnShowVideoAd() {

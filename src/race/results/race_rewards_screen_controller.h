@@ -45,6 +45,13 @@ class RaceRewardsScreenController : public ScreenController {
 
  private:
   void Continue();
+  // The race-result interstitial when one is due and no video was watched, then `next`
+  // (also when the ad is not shown).
+  void AfterInterstitial(Callback<> next);
+  // The double-reward reminder while it is still to be checked: true when it opened, with
+  // `declined` as what its refusal does.
+  bool ShowReminder(Callback<> declined);
+  void OpenUpgrade(Callback<> openGarage);
   void SetUpRealtime();
   void SetUpCommon();
   void UpdateRtmButtons();

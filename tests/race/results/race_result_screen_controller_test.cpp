@@ -9,6 +9,8 @@
 #include "race/rules/distance_utils.h"
 
 #include "../../ui/ui_test_fixture.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -23,14 +25,24 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
+#include "rewards/gifts/double_race_reward_ad_manager.h"
+#include "rewards/gifts/double_reward_popup_screen.h"
+#include "services/video_offers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/BonusAward.h"
+#include "wire/Career.h"
+#include "wire/Config.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/Platform.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace {
 
@@ -455,6 +467,58 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
                true, false, nullptr);
   EXPECT_TRUE(card->rankGO->ActiveSelf());
   EXPECT_TRUE(card->rankLabel->GameObject()->ActiveSelf());
+}
+
+class PhoneTools : public SystemTools {
+ public:
+  int32_t GetPlatform() override { return static_cast<int32_t>(wire::Platform::ANDROID); }
+};
+
+// A winner past the first career races, with the double-reward video on offer: the upgrades
+// button reminds of the video before the garage loads, and the garage loads once it is declined.
+TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleRewardVideoFirst) {
+  DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
+  std::filesystem::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
+                        std::filesystem::copy_options::recursive);
+  auto offer = New<wire::VideoOfferTypeConfig>();
+  offer->SetActive(true);
+  offer->SetEnableReminderPopup(true);
+  offer->SetSkipTimesToReminderPopup(1);
+  offer->SetRaceAwardInPercent(50);
+  offer->SetExcludedEventTypes(New<List<wire::EventType>>());
+  auto offers = New<wire::VideoOfferConfig>();
+  offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer);
+  settings->Config()->SetVideoOfferConfig(offers);
+  profile->Career = New<wire::Career>();
+  profile->Career->SetCurrentStageNr(4);
+  profile->Career->SetCurrentRaceNr(2);
+  auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+  reminder->SetDoubleRaceRewardSkippedCounter(1);  // this result is the one that reminds
+
+  Ptr<SceneObject> rewardsObject = Resources::LoadTemplate("race/View-RaceRewardsScreen")
+                                       ->Instantiate(Ui().Canvas()->GameObject());
+  auto* rewards = rewardsObject->GetComponent<RaceRewardsScreenController>();
+  ASSERT_NE(rewards, nullptr);
+  player->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  player->AwardResult = New<wire::RaceAwardResult>();
+  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  player->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  rewards->Init(nullptr, player.get(), wire::EventType::CAR_SERIES, true);
+  ASSERT_TRUE(rewards->rewardsView->videoAdGo->ActiveSelf()) << "the video is on offer";
+
+  rewards->OnUpgradesBtn();
+  auto popup = [&] { return Ui().GetScreen<DoubleRewardPopupScreen>(); };
+  ASSERT_TRUE(Until([&] { return popup() && popup()->Shown(); }));
+  EXPECT_FALSE(Ui().IsLoadingShown()) << "no garage before the reminder is answered";
+  Click(popup()->declineButton.get());
+  EXPECT_TRUE(Until([&] { return Ui().IsLoadingShown(); })) << "declined: the garage loads";
+  DestroyImmediate(rewardsObject.get());
 }
 
 }  // namespace
