@@ -1,12 +1,14 @@
 #include "tutorial/highlighters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "tutorial/tutorial_element.h"
 
@@ -17,26 +19,81 @@ REFLECT(Highlighters, Component, FIELD(highlighterPrefab), FIELD(highlighterPare
 
 namespace {
 
-void Place(UiRect* target, const ui::Rect& world, glm::vec2 grow, UiRect* parent) {
+constexpr float kPi = 3.14159265358979f;
+
+// Where a framed control lies in the frame's parent: its centre, its size there (its own
+// scale included, so a shrunken card gets a smaller frame) and its turn. Taken from the
+// control's own transform rather than its axis-aligned bounds, which grow when it turns.
+struct Placement {
+  glm::vec2 centre{0, 0};
+  glm::vec2 size{0, 0};
+  float rotation = 0;  // degrees, clockwise
+};
+
+Placement PlacementIn(const UiRect& element, const UiRect* parent) {
+  const ui::Affine toParent =
+      (parent ? parent->ToCanvas().Inverse() : ui::Affine{}) * element.ToCanvas();
+  const ui::Rect local = element.LocalRect();
+  Placement p;
+  p.centre = toParent.Apply(local.Center());
+  if (parent) p.centre -= glm::vec2(parent->LocalRect().x0, parent->LocalRect().y0);
+  const float sx = std::hypot(toParent.a, toParent.b), sy = std::hypot(toParent.c, toParent.d);
+  p.size = {local.Width() * sx, local.Height() * sy};
+  p.rotation = std::atan2(toParent.b, toParent.a) * 180.0f / kPi;
+  return p;
+}
+
+// The leaning plate that draws the control, if it has one: on its own object, or on a child
+// that fills it (a tile whose pressable part is drawn inside it). Such a card's top and bottom
+// reach past its rectangle, and the frame leans with it.
+const UiPlate* PlateOf(const UiRect& element) {
+  auto leaning = [](SceneObject* o) {
+    const UiPlate* plate = o ? o->GetComponent<UiPlate>() : nullptr;
+    return plate && plate->Enabled() && plate->lean != 0 ? plate : nullptr;
+  };
+  if (const UiPlate* own = leaning(element.GameObject())) return own;
+  for (const auto& child : element.GameObject()->Children()) {
+    const UiRect* r = child && child->ActiveSelf() ? child->GetComponent<UiRect>() : nullptr;
+    if (r && r->anchor == Anchor::stretch && r->margin == glm::vec4(0))
+      if (const UiPlate* plate = leaning(child.get())) return plate;
+  }
+  return nullptr;
+}
+
+void Place(UiRect* target, const Placement& at, glm::vec2 size) {
   if (!target) return;
-  ui::Rect origin = parent ? parent->WorldRect() : ui::Rect{};
-  glm::vec2 size = world.Size() + grow;
   target->SetAnchor(Anchor::top_left);
   target->pivot = {0.5f, 0.5f};
-  target->SetPos(world.Center() - glm::vec2(origin.x0, origin.y0));
+  target->SetPos(at.centre);
   target->SetSize(size);
+  target->SetRotation(at.rotation);
 }
 
 }  // namespace
 
 void Highlighter::SetUpHighlighter(TutorialElement& element) {
   UiRect* rect = element.Rect();
-  if (!rect) return;
+  if (!rect || !rect->GameObject()) return;
   UiRect* parent = mask ? mask->ParentRect() : nullptr;
-  Place(mask.get(), rect->WorldRect(), element.MaskOffset(), parent);
+  const Placement at = PlacementIn(*rect, parent);
+  const glm::vec2 framed = at.size + element.MaskOffset();
+  // A leaning card overhangs its rectangle by half its lean on either side: the hole takes the
+  // overhang in, and the frame inside it leans over the card's own edges.
+  const UiPlate* plate = PlateOf(*rect);
+  const float lean = plate ? plate->lean : 0;
+  const float overhang = std::abs(std::tan(lean * kPi / 180.0f)) * framed.y / 2;
+  Place(mask.get(), at, framed + glm::vec2(2 * overhang, 0));
   // A frame root kept inside the mask follows it; one moved beside it is placed the same way.
-  if (frameRoot && frameRoot->ParentRect() != mask.get())
-    Place(frameRoot.get(), rect->WorldRect(), element.MaskOffset(), parent);
+  if (frameRoot && frameRoot->ParentRect() != mask.get()) {
+    Place(frameRoot.get(), at, framed);
+  } else if (frameRoot) {
+    frameRoot->SetMargin({overhang, 0, overhang, 0});
+  }
+  if (UiPlate* border = frame ? frame->GameObject()->GetComponent<UiPlate>() : nullptr;
+      border && border->lean != lean) {
+    border->lean = lean;
+    border->Changed();
+  }
 }
 
 void Highlighter::SetFrameSize(glm::vec2 sizeOffset) {

@@ -1,9 +1,13 @@
 // Tutorials over a real screen through real input: stages frame the screen's elements, only the
 // framed controls take presses, a pause stage lets the player go and a second start continues,
 // and the completion report holds the tutorial until the server's answer.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "tutorial/highlighters.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
@@ -38,10 +42,14 @@ class TutorialsManagerTest : public tutorial_testing::TutorialTest {
       - tutorialType: INSTALL_BLUEPRINT
         elements:
           - {tutorialElements: [Button-C], tutorialStages: [0]}
+          - {tutorialElements: [Card], tutorialStages: [1]}
+          - {tutorialElements: [Turned], tutorialStages: [2]}
 children:
   - {name: Button-A, use: ui/kit/button, anchor: top, pos: [-300, 300], text: A, components: {TutorialButton: {}}}
   - {name: Button-B, use: ui/kit/button, anchor: top, pos: [300, 300], text: B, components: {TutorialButton: {}}}
   - {name: Button-C, use: ui/kit/button, anchor: bottom, pos: [0, -60], text: C, components: {TutorialButton: {}}}
+  - {name: Card, components: {UiRect: {anchor: top_left, pos: [110, 520], size: [180, 300]}, UiPlate: {fill: race, lean: 12}, UiButton: {}, TutorialButton: {}}}
+  - {name: Turned, components: {UiRect: {anchor: top_left, pos: [1180, 520], size: [300, 200], scale: [0.5, 0.5], rotation: 90}, UiButton: {}, TutorialButton: {}}, children: [{name: Face, components: {UiRect: {anchor: stretch}, UiPlate: {fill: race, lean: 6}}}]}
 )");
     WriteSettings("TUNING", R"(stages:
   - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, analyticsEvent: probe_a}
@@ -168,6 +176,45 @@ TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
   Click(c);
   EXPECT_EQ(cClicks, 1);
   EXPECT_EQ(Manager().CurrentStage(), 1);
+}
+
+// A frame is laid over the control as the control itself lies: a leaning card's frame leans
+// with it and the hole takes in its overhanging corners; a turned, shrunken card's frame turns
+// and shrinks with it, and leans with the face drawn inside it.
+TEST_F(TutorialsManagerTest, TheFrameFollowsTheLeanTurnAndScaleOfTheCardItFrames) {
+  WriteSettings("INSTALL_BLUEPRINT", R"(stages:
+  - {stage: 1}
+  - {stage: 2}
+)");
+  SceneObject* card = screen_->GameObject()->Find("Card");
+  SceneObject* turned = screen_->GameObject()->Find("Turned");
+  ASSERT_TRUE(Manager().ForceStartTutorial(TT::INSTALL_BLUEPRINT, 1));
+  ASSERT_TRUE(Until([&] { return Framed(card); }));
+  Frame();
+  const auto& frames = View().tutorialElementsSelector->highlighters->Items();
+  ASSERT_FALSE(frames.empty());
+  Highlighter& h = *frames[0];
+  const ui::Rect cardBox = card->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect frameBox = h.frameRoot->WorldRect();
+  EXPECT_NEAR(frameBox.Center().x, cardBox.Center().x, 0.5f);
+  EXPECT_NEAR(frameBox.Center().y, cardBox.Center().y, 0.5f);
+  EXPECT_NEAR(frameBox.Width(), cardBox.Width(), 0.5f);
+  EXPECT_NEAR(frameBox.Height(), cardBox.Height(), 0.5f);
+  EXPECT_FLOAT_EQ(h.frame->GameObject()->GetComponent<UiPlate>()->lean, 12);
+  const float overhang = std::tan(12 * 3.14159265f / 180) * cardBox.Height() / 2;
+  EXPECT_NEAR(h.mask->WorldRect().Width(), cardBox.Width() + 2 * overhang, 0.5f);
+
+  Click(card);
+  ASSERT_TRUE(Until([&] { return Framed(turned); }));
+  Frame();
+  UiRect* t = turned->GetComponent<UiRect>();
+  EXPECT_NEAR(h.mask->rotation, 90, 0.01f);
+  // Its own width, shrunk, and the overhang of the face that draws it.
+  EXPECT_NEAR(h.mask->Size().x, 150 + 2 * std::tan(6 * 3.14159265f / 180) * 50, 0.5f);
+  EXPECT_NEAR(h.mask->Size().y, 100, 0.5f);
+  EXPECT_NEAR(h.mask->WorldRect().Center().x, t->WorldRect().Center().x, 0.5f);
+  EXPECT_NEAR(h.mask->WorldRect().Center().y, t->WorldRect().Center().y, 0.5f);
+  EXPECT_FLOAT_EQ(h.frame->GameObject()->GetComponent<UiPlate>()->lean, 6);
 }
 
 TEST_F(TutorialsManagerTest, ForceStartAndUnloadingTheSceneLeaveNoLockBehind) {
