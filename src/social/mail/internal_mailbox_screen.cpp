@@ -120,7 +120,12 @@ void InternalMailboxScreen::CreateMails() {
 }
 
 void InternalMailboxScreen::SelectMail(MailView* view) {
-  if (!view || view == selectedMail_.get()) return;
+  if (!view) return;
+  if (view == selectedMail_.get()) {
+    // Return on the mail already read: the keys go on to its action.
+    MoveKeysToAction(view);
+    return;
+  }
   const Ptr<wire::InternalMail>& mail = view->Mail();
   if (mail && !mail->Seen()) {
     mail->SetSeen(true);
@@ -136,14 +141,19 @@ void InternalMailboxScreen::SelectMail(MailView* view) {
   selectedMail_ = view;
   if (SelectedMailView* pane = selectedMailView.get()) pane->Show(view);
   view->SetSelectedBackground();
-  // Picked by keys: the keys go on to the mail's action.
+  // The keys' first press starts from the mail being read, not from the top bar.
+  SelectedItem = view->GameObject();
+  MoveKeysToAction(view);
+}
+
+void InternalMailboxScreen::MoveKeysToAction(MailView* view) {
+  // Only a mail picked by keys hands them on; a click leaves the keys where they were.
   CanvasInputModule* input = uiManager->InputModule();
-  if (SelectedMailView* pane = selectedMailView.get();
-      input && input->Selected() == view->GameObject()) {
-    for (const Ref<UiButton>& button :
-         {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton})
-      if (button && button->GameObject()->ActiveSelf()) input->SetSelected(button->GameObject());
-  }
+  SelectedMailView* pane = selectedMailView.get();
+  if (!input || !pane || input->Selected() != view->GameObject()) return;
+  for (const Ref<UiButton>& button :
+       {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton})
+    if (button && button->GameObject()->ActiveSelf()) input->SetSelected(button->GameObject());
 }
 
 void InternalMailboxScreen::SelectLastMail() {
@@ -151,6 +161,7 @@ void InternalMailboxScreen::SelectLastMail() {
   std::erase_if(mailViews_, [](const Ref<MailView>& v) { return !v; });
   if (mailViews_.empty()) {
     selectedMail_ = nullptr;
+    SelectedItem = nullptr;
     if (pane) pane->Disable();
     return;
   }

@@ -56,6 +56,7 @@ class InternalMailboxScreen : public PlanimatedScreen {
  private:
   void CreateMails();
   void RemoveMailView(MailView* view);
+  void MoveKeysToAction(MailView* view);
   void OnRewardsClaimed(MailView* view);
   void OnMailDeleted(MailView* view);
   void OnDeepLinkSelected(Ptr<wire::InternalMail> mail);

@@ -274,6 +274,36 @@ TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<InternalMailboxScreen>(); }));
 }
 
+TEST_F(InternalMailboxTest, KeysAloneReachAndClaimTheMailBeingRead) {
+  auto mails = MakeMails({{1, Type::MESSAGE, 100}, {2, Type::REWARD, 200}});
+  (*mails)[1]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750)}));
+  GiveMails(mails);
+  const int32_t before = profile()->Funds();
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(MailButton()->GameObject());
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  InternalMailboxScreen* screen = Settled();
+  ASSERT_NE(screen, nullptr);
+  // The keys are on the mail being read, not on the top bar's button that opened the box.
+  EXPECT_EQ(input->Selected(), screen->MailViews()[0]->GameObject());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), screen->MailViews()[1]->GameObject()) << "the first arrow";
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), screen->MailViews()[0]->GameObject());
+  // Return on the mail already read goes on to its claim, and the next Return claims.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), Find(screen, "Selected/Content/Buttons/Button-Claim"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(profile()->Funds(), before + 750);
+  EXPECT_TRUE((*mails)[1]->Claimed());
+  EXPECT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+}
+
 TEST_F(InternalMailboxTest, WidgetMailsGetBannersAndPointersInTheirOwnOrderAndTurnByThemselves) {
   auto mails = MakeMails({{1, Type::MESSAGE, 100},
                           {2, Type::WIDGET, 0},
