@@ -98,6 +98,25 @@ class Recorder : public IAnalyticsLogger {
   }
 };
 
+TEST_F(InAppPurchaseTest, AStoreProductFailsWithoutAnnouncingAPurchase) {
+  // A good sold by its store id, and a catalogue product (a plan) that wraps no good.
+  auto plan = New<InAppProductInfo>();
+  plan->Product = New<wire::PurchaseProduct>();
+  plan->Product->SetId("plan-1");
+  plan->Sku = "store.plan-1";
+  for (const Ptr<InAppProductInfo>& product : {New<InAppProductInfo>(good_, true), plan}) {
+    int ok = 0, failed = 0;
+    auto config = Config(ok, failed);
+    config->Product = product;
+    purchases_->PurchaseV2(config);
+    for (int i = 0; i < 120 && failed == 0; ++i) runtime_.Frame();
+    EXPECT_EQ(failed, 1) << product->ServerId();
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(client_->sent.empty()) << product->ServerId();
+    EXPECT_FALSE(config->InputLock && config->InputLock->IsValid());
+  }
+}
+
 TEST_F(InAppPurchaseTest, EarnedPremiumIsReportedWithTheBalancesBefore) {
   auto recorder = New<Recorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);

@@ -243,7 +243,25 @@ void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig
   Log::InfoFormat("From {0}: {1}", std::string(wire::EnumName(config->Source)),
                   config->Product ? config->Product->ToString() : std::string());
   if (uiManager) config->InputLock = uiManager->LockInput();
-  memoryCleaner->CleanMemory({{Keep{this}, [this, config] { Notify(config); }}});
+  memoryCleaner->CleanMemory({{Keep{this}, [this, config] {
+                                 if (IsGoodPurchase(*config))
+                                   Notify(config);
+                                 else
+                                   // Announcing it would tell the server of a purchase that
+                                   // cannot happen here.
+                                   FailWithoutStore(*config);
+                               }}});
+}
+
+bool InAppPurchaseManager::IsGoodPurchase(const PurchasingGoodConfig& config) {
+  return config.Product && !config.Product->HasSku() && config.Product->HasGood();
+}
+
+void InAppPurchaseManager::FailWithoutStore(PurchasingGoodConfig& config) {
+  // No store on this platform: products sold for real money cannot be bought here.
+  Log::Warning("Purchase of a store product is not available here");
+  Release(config);
+  config.OnFailure.Fire();
 }
 
 void InAppPurchaseManager::Notify(const std::shared_ptr<PurchasingGoodConfig>& config) {
@@ -278,14 +296,10 @@ void InAppPurchaseManager::Notify(const std::shared_ptr<PurchasingGoodConfig>& c
 }
 
 void InAppPurchaseManager::StartPurchase(const std::shared_ptr<PurchasingGoodConfig>& config) {
-  if (config->Product && !config->Product->HasSku() && config->Product->HasGood()) {
+  if (IsGoodPurchase(*config))
     StartPurchaseGood(config);
-    return;
-  }
-  // No store on this platform: products sold for real money cannot be bought here.
-  Log::Warning("Purchase of a store product is not available here");
-  Release(*config);
-  config->OnFailure.Fire();
+  else
+    FailWithoutStore(*config);
 }
 
 void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config) {

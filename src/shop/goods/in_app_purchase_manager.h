@@ -117,7 +117,8 @@ class InAppPurchaseManager : public Object {
   InAppPurchaseManager();
   ~InAppPurchaseManager() override;
 
-  // The only entry point for goods. The config is kept as the last one.
+  // The only entry point for goods. The config is kept as the last one. A product sold by a
+  // store fails without a word to the server: this platform has no store.
   virtual void PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config);
   // This platform has no store of its own: its set-up is done at once.
   virtual bool StoreInitialized() const { return true; }
@@ -167,6 +168,9 @@ class InAppPurchaseManager : public Object {
   void OnCarSelectedSuccess(Callback<> onClosed);
   void CheckForCarPurchasedFromGood(Callback<> onClosed, bool hasGood, int32_t carId);
   static void Release(PurchasingGoodConfig& config);
+  // A good for game currency: no SKU, a good wrapped. Anything else needs a store.
+  static bool IsGoodPurchase(const PurchasingGoodConfig& config);
+  static void FailWithoutStore(PurchasingGoodConfig& config);
 
   std::shared_ptr<PurchasingGoodConfig> lastPurchasingGoodConfig_;
   Ptr<List<Ptr<InAppProductInfo>>> productCache_;
