@@ -10,6 +10,7 @@
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -63,8 +64,10 @@ REFLECT(PurchaseGoodPromoView, Component, FIELD(stickerRoot), FIELD(stickerText)
         FIELD(stickerBackground), FIELD(markerRoot), FIELD(markerText), FIELD(markerBackground),
         FIELD(installPriceRoot), FIELD(installPriceText), FIELD(showInstallPrice));
 REFLECT(PurchaseGoodRestrictionsView, Component, FIELD(timerRoot), FIELD(timer),
-        FIELD(timerMarkerRoot), FIELD(timerMarkerText), FIELD(noticeRoot), FIELD(noticeText),
-        FIELD(lockRoot), FIELD(lockText), FIELD(purchaseLimitedText));
+        OPTIONAL(timerText), OPTIONAL(timerBackground), FIELD(timerMarkerRoot),
+        FIELD(timerMarkerText), OPTIONAL(timerMarkerBackground),
+        FIELD(defaultMarkerBackgroundColor), FIELD(defaultMarkerTextColor), FIELD(noticeRoot),
+        FIELD(noticeText), FIELD(lockRoot), FIELD(lockText), FIELD(purchaseLimitedText));
 REFLECT(PurchaseGoodView, Component, FIELD(titleText), FIELD(descriptionRoot),
         FIELD(descriptionText), FIELD(showDescription), FIELD(purchaseGoodPrice),
         FIELD(purchaseGoodPrize), FIELD(promoView), FIELD(restrictionsView), FIELD(toneGraphic));
@@ -457,6 +460,7 @@ void PurchaseGoodRestrictionsView::Init(const Ptr<wire::PurchaseGood>& good) {
     SetActive(timerRoot, true);
     SetActive(timerMarkerRoot, true);
     SetText(timerMarkerText, Localize(marker));
+    PaintTimer(*good);
     if (Timer* t = timer.get())
       t->Init(static_cast<int32_t>(end), {{this, &PurchaseGoodRestrictionsView::OnTimerEnded}}, "",
               "");
@@ -475,6 +479,18 @@ void PurchaseGoodRestrictionsView::Init(const Ptr<wire::PurchaseGood>& good) {
     if (limit > 0)
       limited->SetText(Format("{0}/{1}", std::max(0, limit - good->PurchasedTimes()), limit));
   }
+}
+
+void PurchaseGoodRestrictionsView::PaintTimer(const wire::PurchaseGood& good) {
+  std::string background = defaultMarkerBackgroundColor;
+  UiColor text = defaultMarkerTextColor;
+  const wire::CustomBadge* badge = good.Promo() ? good.Promo()->Badge().get() : nullptr;
+  if (badge && badge->HasBkgrColor()) background = ColorText(badge->BkgrColor());
+  if (badge && badge->HasTextColor()) text = ToUiColor(badge->TextColor());
+  for (const Ref<UiText>* label : {&timerText, &timerMarkerText})
+    if (UiText* l = label->get()) l->SetColor(text);
+  for (const Ref<UiPlate>* plate : {&timerBackground, &timerMarkerBackground})
+    if (UiPlate* p = plate->get()) p->SetFill(background);
 }
 
 void PurchaseGoodRestrictionsView::Hide() {

@@ -17,6 +17,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 #include "wire/CurrencyType.h"
 #include "wire/wire_fwd.h"
 
@@ -156,8 +157,14 @@ class PurchaseGoodRestrictionsView : public Component {
  public:
   Ref<SceneObject> timerRoot;
   Ref<Timer> timer;
+  Ref<UiText> timerText;         // the countdown's label; may be unset
+  Ref<UiPlate> timerBackground;  // may be unset
   Ref<SceneObject> timerMarkerRoot;
   Ref<UiText> timerMarkerText;
+  Ref<UiPlate> timerMarkerBackground;  // may be unset
+  // The timer's colours unless the good's promotion badge names its own.
+  std::string defaultMarkerBackgroundColor = "ink@0.7";
+  UiColor defaultMarkerTextColor{0xFFFFFFFF};
   Ref<SceneObject> noticeRoot;
   Ref<UiText> noticeText;
   Ref<SceneObject> lockRoot;
@@ -177,6 +184,8 @@ class PurchaseGoodRestrictionsView : public Component {
 
  private:
   void OnTimerEnded();
+  // The timer's label and plate in the promotion badge's colours, else the defaults.
+  void PaintTimer(const wire::PurchaseGood& good);
 };
 
 class PurchaseGoodView : public Component {
