@@ -190,10 +190,10 @@ void SendChestTutorBuyFreePressed() {
 void SendTutorChestClosed() {
   SendEvent("chest_tutor_continue");
 }
-void SendNitroWindowOpened() {
+void SendUpgradeWindowOpened() {
   SendEvent("upgrade_nitro_window_opened");
 }
-void SendNitroWindowContinue() {
+void SendUpgradeWindowPressed() {
   SendEvent("upgrade_nitro_window_continue");
 }
 void SendNitroUpgradePressed() {

@@ -29,7 +29,8 @@ void ShopScrollElementLootboxes::SetCratesView(Crates::CratesView* view) {
 }
 
 ShopScrollElement* ShopScrollProductLootboxes::Build(SceneObject* parent) {
-  auto object = New<SceneObject>("ShopScrollElementLootboxes");
+  // Named as the prize box elements are: the crates stand where the prize boxes would.
+  auto object = New<SceneObject>("ShopScrollElementPrizeBox");
   object->SetParent(parent);
   auto element = object->AddComponent<ShopScrollElementLootboxes>();
   Element = element.get();

@@ -97,7 +97,8 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
             tile->InitViewOnly(storage);
             return;
           }
-  // TODO(ProductTileReward): the offer, currency and ticket tiles of the other goods.
+  // Any other good shows in the goods view. (Currency packs and car offers come only from a
+  // phone store, which this platform lacks, so they are never celebrated here.)
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
   Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;
   if (auto* goodView = object ? object->GetComponent<PurchaseGoodView>() : nullptr)

@@ -191,21 +191,21 @@ void ShopScrollMainScreen::OnStart() {
 
 void ShopScrollMainScreen::OnShow() {
   PlanimatedScreen::OnShow();
-  if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (tutorialsManager &&
       tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
       tutorialsManager->CurrentStage() == StartingStageForInstallingNitro) {
-    UpgradeFunnelAnalytics::SendNitroWindowOpened();
+    UpgradeFunnelAnalytics::SendUpgradeWindowOpened();
     if (auto* informing = uiManager ? uiManager->Open<InformingScreen>() : nullptr)
       informing->Init(Localize("TutorialBlueprintHeader_1"), Localize("TutorialBlueprintBody_1"),
                       {{this, [this] {
-                          UpgradeFunnelAnalytics::SendNitroWindowContinue();
+                          UpgradeFunnelAnalytics::SendUpgradeWindowPressed();
                           CloseScreen();
                         }}});
     return;
   }
   if (ShopScrollLayout* l = layout.get())
     l->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
+  if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (rebuildRequested_) Rebuild();
   if (ShopScrollLayout* l = layout.get()) l->Refresh();
   if (!openFinishAction_) ShowPopups();
