@@ -12,7 +12,7 @@
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/product_manager.h"
-#include "shop/offers/career_offer_screen.h"
+#include "shop/products/store_price.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
@@ -36,10 +36,6 @@ void SetShown(const Ref<SceneObject>& object, bool on) {
 
 void SetShown(const Ref<UiText>& text, bool on) {
   if (UiText* t = text.get()) t->GameObject()->SetActive(on);
-}
-
-std::string PriceText(const InAppProductInfo& product) {
-  return CareerOffers::DollarsText(product.Product ? product.Product->PriceInDollars() : 0);
 }
 
 }  // namespace
@@ -80,11 +76,11 @@ void ProductTileCurrency::UpdateTile() {
 void ProductTileCurrency::UpdateValues(const Ptr<wire::SpecialOffer>& offer, int32_t base,
                                        int32_t bonus) {
   if (!product_ || !product_->Product) return;
-  if (UiText* price = realPriceText.get()) price->SetText(PriceText(*product_));
+  StorePrice::Show(realPriceText.get(), storeOnlyRoot.get(), product_.get());
   Ptr<InAppProductInfo> twin = productManager ? productManager->GetSaleProduct(*product_) : nullptr;
   SetShown(saleBannerGo, twin != nullptr);
   SetShown(oldPriceText, twin != nullptr);
-  if (UiText* old = oldPriceText.get(); old && twin) old->SetText(PriceText(*twin));
+  if (UiText* old = oldPriceText.get(); old && twin) old->SetText(StorePrice::Text(twin.get()));
   bageOverridden_ = false;
   int32_t shownBase = base;
   if (offer) {
@@ -106,7 +102,6 @@ void ProductTileCurrency::UpdateValues(const Ptr<wire::SpecialOffer>& offer, int
     UIExtensions::ShowSingleCurrency(*amount, total, currency);
   // The phone's store sells the pack; here the button stays off.
   if (UiButton* b = button.get()) b->SetInteractable(false);
-  SetShown(storeOnlyRoot, true);
 }
 
 void ProductTileCurrency::UpdateView() {

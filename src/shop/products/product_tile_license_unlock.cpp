@@ -5,8 +5,8 @@
 #include "engine/ui/ui_text.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
-#include "shop/offers/career_offer_screen.h"
 #include "shop/premium/special_tile_popup_screen.h"
+#include "shop/products/store_price.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
@@ -15,14 +15,6 @@
 
 REFLECT(ProductTileLicenseUnlock, Component, FIELD(button), FIELD(saleMarker), FIELD(realPriceText),
         FIELD(oldPriceText), FIELD(footer), FIELD(storeOnlyRoot));
-
-namespace {
-
-std::string PriceText(const InAppProductInfo& product) {
-  return CareerOffers::DollarsText(product.Product ? product.Product->PriceInDollars() : 0);
-}
-
-}  // namespace
 
 void ProductTileLicenseUnlock::Awake() {
   DependencyInjector::InjectObject(*this);
@@ -37,12 +29,11 @@ void ProductTileLicenseUnlock::Init(const Ptr<InAppProductInfo>& product) {
   if (SceneObject* mark = saleMarker.get()) mark->SetActive(twin != nullptr);
   if (UiText* old = oldPriceText.get()) {
     old->GameObject()->SetActive(twin != nullptr);
-    if (twin) old->SetText(PriceText(*twin));
+    if (twin) old->SetText(StorePrice::Text(twin.get()));
   }
-  if (UiText* price = realPriceText.get()) price->SetText(PriceText(*product));
   // The phone's store sells it: the tile says so, and its button opens the popup that tells
   // what it unlocks.
-  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(true);
+  StorePrice::Show(realPriceText.get(), storeOnlyRoot.get(), product.get());
   if (UiButton* b = button.get(); b && !bound_) {
     b->clicked += {this, &ProductTileLicenseUnlock::OnClick};
     bound_ = true;

@@ -17,9 +17,9 @@
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
-#include "shop/offers/career_offer_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_loader.h"
+#include "shop/products/store_price.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -67,10 +67,6 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 void SetGold(const Ref<UiText>& label, int32_t amount) {
   if (UiText* t = label.get())
     UIExtensions::ShowSingleCurrency(*t, amount, wire::CurrencyType::GOLD);
-}
-
-std::string PriceText(const InAppProductInfo& product) {
-  return CareerOffers::DollarsText(product.Product ? product.Product->PriceInDollars() : 0);
 }
 
 std::string Localized(std::string_view key, const std::string& parameter) {
@@ -202,12 +198,12 @@ void ProductTileSubscription::InitSpecificType(const Ptr<InAppProductInfo>& prod
                                               record->SubscriptionTerm()));
   SetShown(footerOldPriceText, false);
   if (available) {
-    SetText(footerMainText, PriceText(*product));
+    SetText(footerMainText, StorePrice::Text(product.get()));
     Ptr<InAppProductInfo> twin =
         productManager ? productManager->GetSaleProduct(*product) : nullptr;
     SetShown(footerOldPriceText, twin != nullptr);
     SetShown(saleMarker, twin != nullptr);
-    if (twin) SetText(footerOldPriceText, PriceText(*twin));
+    if (twin) SetText(footerOldPriceText, StorePrice::Text(twin.get()));
   } else {
     SetText(footerMainText, Localize("labelPremiumStoreVipProductNotAvailable"));
   }
@@ -384,12 +380,12 @@ void ProductTileVipTime::InitInApp(const Ptr<InAppProductInfo>& product, Callbac
   SetShown(footerOldPriceText, false);
   const bool available = !productManager || productManager->IsVipOnly(*product, true);
   if (available) {
-    SetText(footerMainText, PriceText(*product));
+    SetText(footerMainText, StorePrice::Text(product.get()));
     if (UiText* t = footerMainText.get()) t->SetColor(UiColor(0xFFFFFFFFu));
     Ptr<InAppProductInfo> twin =
         productManager ? productManager->GetSaleProduct(*product) : nullptr;
     SetShown(footerOldPriceText, twin != nullptr);
-    if (twin) SetText(footerOldPriceText, PriceText(*twin));
+    if (twin) SetText(footerOldPriceText, StorePrice::Text(twin.get()));
   } else {
     SetText(footerMainText, Localize("labelPremiumStoreVipProductNotAvailable"));
   }

@@ -9,8 +9,8 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
-#include "shop/offers/career_offer_screen.h"
 #include "shop/products/product_tile_loader.h"
+#include "shop/products/store_price.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"
@@ -70,16 +70,13 @@ void ShopScrollElementGarageParts::Refresh() {
                        : nullptr;
   auto shop = DependencyInjector::Resolve<ShopScrollManager>();
   if (good_ && (!CurrencyPrice(*good_) || !shop || !shop->IsAvailable(good_))) good_ = nullptr;
-  UiText* price = priceText.get();
-  if (good_) {
-    if (price)
-      UIExtensions::ShowSingleCurrency(*price, CurrencyPrice(*good_).get(), std::nullopt, true);
-  } else if (price) {
-    price->SetText(CareerOffers::DollarsText(
-        product_ && product_->Product ? product_->Product->PriceInDollars() : 0));
-    price->SetColor(UiColor(0xFFFFFFFFu));
+  if (!good_) {
+    StorePrice::Show(priceText.get(), storeOnlyRoot.get(), product_.get());
+    return;
   }
-  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(!good_);
+  if (UiText* price = priceText.get())
+    UIExtensions::ShowSingleCurrency(*price, CurrencyPrice(*good_).get(), std::nullopt, true);
+  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(false);
 }
 
 void ShopScrollElementGarageParts::Buy() {
