@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_ui.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -38,69 +40,43 @@
 
 namespace {
 
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Styling {
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("strevo_bench_styling_" + std::to_string(::getpid()));
-  Runtime runtime;
-  std::unique_ptr<UiResources> resources;
+// Made before the UI root, which fills them while it is set up.
+struct StylingParts {
   std::unique_ptr<Input> input;
-  Ptr<UIManager> ui;
   bool gl = false;
+};
 
-  Styling() {
-    namespace fs = std::filesystem;
-    DependencyInjector::ClearCache();
-    fs::remove_all(root);
-    fs::create_directories(root / "data/cache");
-    platform::SetCurrentFolders({root / "data", root / "data/cache"});
-    Resources::SetRoot(Source() + "/assets");
-    Resources::ClearCache();
-    Resources::InstallSceneBuilder(runtime);
-    ApplicationUtils::Attach(runtime);
-    Localization::Reset();
-    Localization::SetLanguage(Language::English);
-    gl = Renderer::Capture(4, 4) != nullptr;
-    resources =
-        std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    resources->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
-    runtime.SetVirtualClock(true);
-    input = std::make_unique<Input>(InputBindings::Load(Source() + "/assets/input/bindings.yaml"));
-    input->SetScreenSize(1280, 720);
-    CanvasInputModule::SetDefaultInput(input.get());
-    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1280, 720});
+struct Styling : StylingParts, BenchUi {
+  // The offline world's UI at 1280x720 with the scenes built, the language, the renderer (when
+  // the machine has one), the pictures read from the assets and the keys and pointer.
+  Styling()
+      : BenchUi({.folder = "strevo_bench_styling",
+                 .beforeTheme =
+                     [this] {
+                       DependencyInjector::ClearCache();
+                       Resources::ClearCache();
+                       Resources::InstallSceneBuilder(runtime);
+                       ApplicationUtils::Attach(runtime);
+                       Localization::Reset();
+                       Localization::SetLanguage(Language::English);
+                       gl = Renderer::Capture(4, 4) != nullptr;
+                     },
+                 .beforeWorld =
+                     [this] {
+                       resources->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
+                       input = std::make_unique<Input>(
+                           InputBindings::Load(Source() + "/assets/input/bindings.yaml"));
+                       input->SetScreenSize(1280, 720);
+                       CanvasInputModule::SetDefaultInput(input.get());
+                       DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+                     },
+                 .atEnd =
+                     [] {
+                       CanvasInputModule::SetDefaultInput(nullptr);
+                       ::Options::ResetForTests();
+                       Renderer::Stop();
+                     }}) {
     runtime.Frame();
-  }
-  ~Styling() {
-    ui->ClearOnlyForTests();
-    ui = nullptr;
-    runtime.Frame();
-    DependencyInjector::ClearCache();
-    CanvasInputModule::SetDefaultInput(nullptr);
-    Options::ResetForTests();
-    Resources::ClearCache();
-    Renderer::Stop();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(root);
   }
 
   void Frame() {

@@ -4,6 +4,8 @@
 // for comparison.
 #include <benchmark/benchmark.h>
 
+#include "bench_ui.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -35,47 +37,15 @@
 
 namespace {
 
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-struct Setup {
-  Runtime runtime;
-  std::unique_ptr<UiResources> resources;
-  Ptr<UIManager> ui;
-  std::filesystem::path data = std::filesystem::temp_directory_path() /
-                               ("strevo_bench_dealer_" + std::to_string(::getpid()));
-
-  Setup() {
-    std::filesystem::create_directories(data / "cache");
-    platform::SetCurrentFolders({data, data / "cache"});
-    Resources::SetRoot(Source() + "/assets");
-    runtime.SetVirtualClock(true);
-    resources =
-        std::make_unique<UiResources>(*Resources::LoadText("ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-    offline->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    // Two hundred dealer cars beside the player's own.
-    const auto& carried = AssetsConfig::STOCK_CARS_WHITELIST;
-    std::vector<std::string> names(carried.begin(),
-                                   carried.begin() + std::min<size_t>(carried.size(), 200));
-    offline->AddDealerCars(names);
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1280, 720});
-  }
-  ~Setup() {
-    ui->ClearOnlyForTests();
-    runtime.Frame();
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(data);
-  }
+// The offline world's UI at 1280x720, with two hundred dealer cars beside the player's own.
+struct Setup : BenchUi {
+  Setup()
+      : BenchUi({.folder = "strevo_bench_dealer", .beforeUi = [] {
+                   const auto& carried = AssetsConfig::STOCK_CARS_WHITELIST;
+                   std::vector<std::string> names(
+                       carried.begin(), carried.begin() + std::min<size_t>(carried.size(), 200));
+                   DependencyInjector::Resolve<OfflineModeManager>()->AddDealerCars(names);
+                 }}) {}
   CarShopScreen* OpenDealer() {
     DependencyInjector::Resolve<CarsFilter>()->Reset();
     auto* dealer = ui->Open<CarShopScreen>();

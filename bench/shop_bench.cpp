@@ -3,6 +3,8 @@
 // and of one frame while the strip scrolls.
 #include <benchmark/benchmark.h>
 
+#include "bench_ui.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +36,6 @@
 #include "wire/Variant.h"
 
 namespace {
-
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
 
 Ptr<wire::PurchaseGoods> Catalogue(int count) {
   auto goods = New<wire::PurchaseGoods>();
@@ -91,38 +88,19 @@ Ptr<wire::PurchaseGoods> Catalogue(int count) {
   return goods;
 }
 
-struct Setup {
-  Runtime runtime;
-  std::unique_ptr<UiResources> resources;
-  Ptr<UIManager> ui;
-
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("strevo_bench_shop_" + std::to_string(::getpid()));
-
-  Setup() {
-    std::filesystem::create_directories(data / "cache");
-    platform::SetCurrentFolders({data, data / "cache"});
-    Resources::SetRoot(Source() + "/assets");
-    runtime.SetVirtualClock(true);
-    resources =
-        std::make_unique<UiResources>(*Resources::LoadText("ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    auto settings = New<Settings>();
-    DependencyInjector::ReplaceComponent<Settings>(settings);
-    settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
-    DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(Catalogue(300));
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1920, 1080});
-  }
-  ~Setup() {
-    ui->ClearOnlyForTests();
-    runtime.Frame();
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(data);
-  }
+// The shop's UI at 1920x1080 over a profile of its own, the catalogue given; no offline world.
+struct Setup : BenchUi {
+  Setup()
+      : BenchUi({.folder = "strevo_bench_shop",
+                 .screen = {1920, 1080},
+                 .offlineWorld = false,
+                 .scenesEntered = false,
+                 .beforeUi = [] {
+                   auto settings = New<Settings>();
+                   DependencyInjector::ReplaceComponent<Settings>(settings);
+                   settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+                   DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(Catalogue(300));
+                 }}) {}
   ShopScrollMainScreen* Open() {
     auto* shop = ui->Open<ShopScrollMainScreen>();
     for (int i = 0; i < 120 && !(shop->IsReady() && shop->Shown()); ++i) runtime.Frame();

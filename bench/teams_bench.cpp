@@ -4,6 +4,8 @@
 // and mesh. The counters give the row or line objects the list keeps.
 #include <benchmark/benchmark.h>
 
+#include "bench_ui.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -64,52 +66,9 @@ REFLECT(QuietChatTeamsManager, OfflineTeamsManager);
 
 namespace {
 
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-struct Setup {
-  Runtime runtime;
-  std::unique_ptr<UiResources> resources;
-  Ptr<UIManager> ui;
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("strevo_bench_teams_" + std::to_string(::getpid()));
-
-  Setup() {
-    std::filesystem::create_directories(data / "cache");
-    platform::SetCurrentFolders({data, data / "cache"});
-    Resources::SetRoot(Source() + "/assets");
-    runtime.SetVirtualClock(true);
-    resources =
-        std::make_unique<UiResources>(*Resources::LoadText("ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1280, 720});
-  }
-  ~Setup() {
-    ui->ClearOnlyForTests();
-    runtime.Frame();
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(data);
-  }
-  void Frame() {
-    runtime.Frame();
-    ui->Canvas()->Rebuild();
-  }
-  template <class T>
-  T* Open() {
-    T* screen = ui->Open<T>();
-    for (int i = 0; i < 240 && !(screen->Shown() && ui->IsInputEnabled()); ++i) runtime.Frame();
-    return screen;
-  }
+// The offline world's UI at 1280x720.
+struct Setup : BenchUi {
+  Setup() : BenchUi({.folder = "strevo_bench_teams"}) {}
 };
 
 Ptr<wire::LeaderboardResponse> Racers(int count) {

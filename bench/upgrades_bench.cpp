@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_ui.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,35 +80,18 @@ void BM_UpgradeResultCached(benchmark::State& state) {
 }
 BENCHMARK(BM_UpgradeResultCached)->Unit(benchmark::kMicrosecond);
 
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// The offline game's UI at 1920x1080 with the player's preferences in its folder.
+struct OfflineUi : BenchUi {
+  explicit OfflineUi(const char* name)
+      : BenchUi(
+            {.folder = name, .screen = {1920, 1080}, .scenesEntered = false, .preferences = true}) {
+  }
+};
 
 void BM_OpenUpgradeCategories(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "strevo_upgrades_bench";
-  fs::create_directories(folder / "cache");
-  platform::SetCurrentFolders({folder, folder / "cache"});
-  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  Runtime runtime;
-  runtime.SetVirtualClock(true);
-  Resources::SetRoot(Source() + "/assets");
-  auto resources =
-      std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
-                                    std::vector<std::string>{"/usr/share/fonts/truetype"});
-  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-      std::nullopt, wire::CustomizationVariant::S);
-  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
-  ui->Init();
-  ui->Canvas()->SetScreen({1920, 1080});
+  OfflineUi game("strevo_upgrades_bench");
+  Runtime& runtime = game.runtime;
+  UIManager* ui = game.ui.get();
   auto cycle = [&](benchmark::State* timed) {
     auto* screen = ui->Open<UpgradeCategoriesScreen>();
     runtime.Frame();
@@ -118,34 +103,15 @@ void BM_OpenUpgradeCategories(benchmark::State& state) {
   };
   cycle(nullptr);  // templates parsed and pictures drawn once
   for (auto _ : state) cycle(&state);
-  ui->ClearOnlyForTests();
-  runtime.Frame();
-  DependencyInjector::ClearCache();
-  Resources::ClearCache();
-  Settings::Loader().Drain(std::chrono::seconds(5));
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_OpenUpgradeCategories)->Unit(benchmark::kMillisecond);
 
 // One step of a final-drive slider drag on the gearbox tuning screen: the tuning written, both
 // graphs drawn again and the frame after it, which must fit in one frame of the screen.
 void BM_TuningSliderMoveRedrawsGraphs(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "strevo_tuning_bench";
-  fs::create_directories(folder / "cache");
-  platform::SetCurrentFolders({folder, folder / "cache"});
-  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  Runtime runtime;
-  runtime.SetVirtualClock(true);
-  Resources::SetRoot(Source() + "/assets");
-  auto resources =
-      std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
-                                    std::vector<std::string>{"/usr/share/fonts/truetype"});
-  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-      std::nullopt, wire::CustomizationVariant::S);
-  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
-  ui->Init();
-  ui->Canvas()->SetScreen({1920, 1080});
+  OfflineUi game("strevo_tuning_bench");
+  Runtime& runtime = game.runtime;
+  UIManager* ui = game.ui.get();
   TuningScreen* screen = TuningScreen::Open();
   if (screen) screen->OpenMain();
   for (int i = 0; i < 120 && !(screen && screen->SlidersPanel() && screen->Graphs()); ++i)
@@ -163,60 +129,12 @@ void BM_TuningSliderMoveRedrawsGraphs(benchmark::State& state) {
       ui->Canvas()->Rebuild();
     }
   }
-  ui->ClearOnlyForTests();
-  runtime.Frame();
-  DependencyInjector::ClearCache();
-  Resources::ClearCache();
-  Settings::Loader().Drain(std::chrono::seconds(5));
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_TuningSliderMoveRedrawsGraphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 namespace {
-
-// The offline game's UI root for a bench: the assets, the theme and a 1920x1080 canvas, and a
-// folder of its own for the player's files; all of it goes with the object.
-class OfflineUi {
- public:
-  explicit OfflineUi(const char* name) : folder_(std::filesystem::temp_directory_path() / name) {
-    std::filesystem::create_directories(folder_ / "cache");
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder_ / "preferences.json"));
-    runtime.SetVirtualClock(true);
-    Resources::SetRoot(Source() + "/assets");
-    resources_ =
-        std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1920, 1080});
-  }
-  ~OfflineUi() {
-    ui->ClearOnlyForTests();
-    runtime.Frame();
-    ui = nullptr;
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(folder_);
-  }
-  // A frame and the canvas's layout and mesh, as the screen draws it.
-  void Frame() {
-    runtime.Frame();
-    ui->Canvas()->Rebuild();
-  }
-
-  Runtime runtime;
-  Ptr<UIManager> ui;
-
- private:
-  std::filesystem::path folder_;
-  std::unique_ptr<UiResources> resources_;
-};
 
 OfflineMarketManager* OfflineMarket() {
   return dynamic_cast<OfflineMarketManager*>(DependencyInjector::Resolve<MarketManager>().get());
