@@ -11,12 +11,15 @@
 #include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier_editable.h"
+#include "customization/customization_manager.h"
+#include "customization/screens/custom_paint_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -24,6 +27,7 @@
 #include "ui/screens/game_events_popup.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/DecalLayer.h"
+#include "wire/Underglow.h"
 
 namespace {
 
@@ -276,6 +280,43 @@ TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEvery
   const CarCustomizationData* after = applier->appliedCustomizationData.get();
   Frames(3);
   EXPECT_EQ(applier->appliedCustomizationData.get(), after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizationScreensTest, TheUnderglowsRemoveButtonWorksOnlyWhileThereIsOneToRemove) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paint = Ui().GetScreen<VMCustomPaint>();
+    return paint && paint->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  auto* paint = Ui().GetScreen<VMCustomPaint>();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_FALSE(session->GetUnderglowOnStart());
+  auto* remove = paint->deleteUnderglowButton->GetComponent<UiButton>();
+  ASSERT_NE(remove, nullptr);
+  // The car has no underglow: the screen opens on it with nothing to remove.
+  EXPECT_TRUE(remove->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(remove->interactable);
+  auto* look = remove->GameObject()->GetComponent<UiStyled>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->State(), "disabled");
+  // With an underglow chosen it removes it, and then looks off again.
+  auto glow = New<wire::Underglow>();
+  glow->SetColor(0x00ff00);
+  session->DoUnderglow(glow);
+  paint->SelectUnderglow();
+  EXPECT_TRUE(remove->interactable);
+  EXPECT_NE(look->State(), "disabled");
+  Click(remove->GameObject());
+  Frames(10);
+  EXPECT_FALSE(session->GetCurrentUnderglow());
+  EXPECT_FALSE(remove->interactable);
+  EXPECT_EQ(look->State(), "disabled");
 }
 
 }  // namespace

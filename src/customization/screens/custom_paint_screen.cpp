@@ -78,7 +78,7 @@ void OnClick(SceneObject* object, Callback<>::Handler action) {
 
 void SetButtonEnabled(SceneObject* object, bool enabled) {
   if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->interactable = enabled;
+  if (auto* button = object->GetComponent<UiButton>()) button->SetInteractable(enabled);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void OnClick(SceneObject* object, Callback<>::Handler action) {
 
 void SetInteractable(SceneObject* object, bool enabled) {
   if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->interactable = enabled;
+  if (auto* button = object->GetComponent<UiButton>()) button->SetInteractable(enabled);
 }
 
 std::string PartButton(CarPart part) {

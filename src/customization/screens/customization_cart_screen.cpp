@@ -209,7 +209,7 @@ void VMCustomizationCart::UpdateCost() {
               wire::CurrencyType::GOLD);
   const int32_t left = customizationManager->CouponsLeft();
   if (SceneObject* o = useCouponButton.get())
-    if (auto* button = o->GetComponent<UiButton>()) button->interactable = total >= 1 && left > 0;
+    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(total >= 1 && left > 0);
   if (UiText* label = leftCouponsCountLabel.get())
     label->SetText(left < 2 ? std::string() : "x" + Format("{0:0}", left));
   const int32_t used = customizationManager->CouponsUsed;

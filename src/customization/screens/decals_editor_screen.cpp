@@ -228,7 +228,7 @@ void VMDecalsEditor::Refill() {
   // Removing all is offered only while the car wears a decal.
   const bool any = CustomizationManager->HasDecals();
   if (SceneObject* o = deleteAllButton.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->interactable = any;
+    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(any);
     o->SetActive(any);
   }
   OnSideChanged(context_->CurrentSelectedCarSide);
