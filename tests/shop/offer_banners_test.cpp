@@ -10,6 +10,9 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/special_offer_tile.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -18,7 +21,9 @@
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_banners.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "shop/views/purchase_good_view.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/GoodLobbyTile.h"
@@ -64,7 +69,9 @@ class OfferBannersTest : public career_testing::OfflineLobbyTest {
 
   SpecialOfferTile* MakeTile() {
     host_ = New<SceneObject>("Tile-Offers");
-    host_->SetParent(Ui().Root());
+    // Over the screens, the size of the store page's offer tile, so that clicks reach it.
+    host_->SetParent(Ui().Root()->Find("Canvas/Content/Screens"));
+    host_->AddComponent<UiRect>()->SetSize({500, 360});
     return host_->AddComponent<SpecialOfferTile>().get();
   }
 
@@ -188,6 +195,53 @@ TEST_F(OfferBannersTest, AGoodsBannerOpensItsBundleOfferOrTheShopThatListsIt) {
     offer = Ui().GetScreen<BundleOfferScreen>();
     return offer && offer->Shown() && offer->PurchaseGood()->Id() == "offline_gold_small";
   }));
+}
+
+// A lobby good's banner is the good's own view: its name, and its price button, from which the
+// good is bought in the lobby; its info button opens the good's offer.
+TEST_F(OfferBannersTest, AGoodsBannerShowsTheGoodAndSellsItFromItsPriceButton) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  ASSERT_TRUE(shop->HasPurchaseGoods());
+  auto goods = Clone(*shop->PurchaseGoods);
+  auto lobby = New<wire::GoodLobbyTilesConfig>();
+  lobby->SetTiles(New<List<Ptr<wire::GoodLobbyTile>>>());
+  auto entry = New<wire::GoodLobbyTile>();
+  entry->SetGoodId("offline_free_daily_cash");
+  entry->SetActive(true);
+  lobby->Tiles()->Add(entry);
+  goods->SetLobbyMain(lobby);
+  shop->UpdateGoods(goods);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  PurchaseGoodBanner* banner = nullptr;
+  for (const auto& controller : tile->Banners())
+    if (auto* good = dynamic_cast<PurchaseGoodBannerController*>(controller.get()))
+      banner = good->Banner();
+  ASSERT_NE(banner, nullptr);
+  Frames(2);
+  PurchaseGoodView& view = *banner->view;
+  EXPECT_FALSE(view.titleText->Text().empty());
+  const auto& buttons = view.purchaseGoodPrice->Buttons();
+  ASSERT_EQ(buttons.size(), 1u);  // a free good: the one button that takes it
+  ASSERT_NE(banner->infoButton.get(), nullptr);
+  Click(banner->infoButton->GameObject());
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(offer->PurchaseGood()->Id(), "offline_free_daily_cash");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && Ui().IsInputEnabled(); }));
+  // The purchase gives a new catalogue, which builds the banners again: the button is the
+  // last thing of this banner touched.
+  const int32_t funds = Player().Funds();
+  Click(buttons.front()->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return celebration && celebration->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_GT(Player().Funds(), funds);
 }
 
 }  // namespace

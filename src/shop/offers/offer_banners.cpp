@@ -7,7 +7,10 @@
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/extensions/game_domain_extensions.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
@@ -17,16 +20,15 @@
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
 #include "shop/goods/bundle_offer_screen.h"
-#include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_blueprint_screen.h"
 #include "shop/offers/offer_car_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
-#include "ui/text/localization_extensions.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/CarOffer.h"
 #include "wire/CarOfferEntry.h"
@@ -42,7 +44,8 @@ REFLECT(BPOfferBanner, SpecialOfferBanner, FIELD(backgroundColors), FIELD(backgr
         FIELD(discountRoot), FIELD(discountText));
 REFLECT(SuspensionUpgradeBanner, SpecialOfferBanner, FIELD(colorBackground), FIELD(colorGrid),
         FIELD(background), FIELD(grid), FIELD(brandLogo), FIELD(upgradeImage), FIELD(carModel));
-REFLECT(PurchaseGoodBanner, SpecialOfferBanner, FIELD(title), FIELD(slogan), FIELD(price));
+REFLECT(PurchaseGoodBanner, SpecialOfferBanner, FIELD(view), OPTIONAL(infoButton),
+        FIELD(displayPrice));
 
 namespace {
 
@@ -227,11 +230,13 @@ SpecialOfferBanner* SuspensionUpgradeBannerController::InstantiateBanner(SceneOb
 
 // ---- lobby goods ----
 
-void PurchaseGoodBanner::SetVisuals(const Ptr<wire::PurchaseGood>& good) {
-  if (!good) return;
-  SetText(title, LocalizationExtensions::ParseServerLocalization(good->LocalizedName()));
-  SetText(slogan, LocalizationExtensions::ParseServerLocalization(good->LocalizedSlogan()));
-  if (InAppPriceInfoView* view = price.get()) view->Init(good);
+void PurchaseGoodBanner::Init(const Ptr<wire::PurchaseGood>& good) {
+  if (PurchaseGoodView* v = view.get())
+    v->Init(good, displayPrice, true, "Lobby Main", false, true);
+  if (UiButton* info = infoButton.get(); info && !infoBound_) {
+    info->clicked += {this, &PurchaseGoodBanner::OnBannerClicked};
+    infoBound_ = true;
+  }
 }
 
 PurchaseGoodBannerController::PurchaseGoodBannerController(Ptr<wire::PurchaseGood> good,
@@ -241,7 +246,7 @@ PurchaseGoodBannerController::PurchaseGoodBannerController(Ptr<wire::PurchaseGoo
 void PurchaseGoodBannerController::InitInternal() {
   if (filled_) return;
   if (PurchaseGoodBanner* banner = Banner()) {
-    banner->SetVisuals(good_);
+    banner->Init(good_);
     filled_ = true;
   }
 }

@@ -12,8 +12,9 @@
 #include "lobby/special_offer_banner.h"
 #include "wire/wire_fwd.h"
 
-class InAppPriceInfoView;
+class PurchaseGoodView;
 class ProductManager;
+class UiButton;
 class UiPicture;
 class UiPlate;
 class UiText;
@@ -98,11 +99,16 @@ class PurchaseGoodBanner : public SpecialOfferBanner {
 
  public:
   // Set from the template.
-  Ref<UiText> title;
-  Ref<UiText> slogan;
-  Ref<InAppPriceInfoView> price;
+  Ref<PurchaseGoodView> view;
+  Ref<UiButton> infoButton;  // may be unset; a press is a tap on the banner
+  bool displayPrice = true;  // the good's price buttons, from which it is bought here
 
-  void SetVisuals(const Ptr<wire::PurchaseGood>& good);
+  // The good's view as the lobby shows it: restrictions shown, reported as seen from the
+  // lobby's main page, celebrated when bought.
+  void Init(const Ptr<wire::PurchaseGood>& good);
+
+ private:
+  bool infoBound_ = false;
 };
 
 // A good the shop places on the lobby; a tap opens the shop at it.
