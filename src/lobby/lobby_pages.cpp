@@ -82,6 +82,8 @@ REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineT
         FIELD(eventsTile), OPTIONAL(adQuestTimerRoot), OPTIONAL(nextAdQuestTimer),
         OPTIONAL(adQuestButtonImage), OPTIONAL(adQuestNotificationGO),
         FIELD(availableAdQuestSprite), FIELD(unavailableAdQuestSprite));
+REFLECT(LobbyPageRace, LobbyPageWithEvents, OPTIONAL(onlineTile), OPTIONAL(eventsTile),
+        OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
@@ -646,6 +648,31 @@ void LobbyPageSeasons::InitPageInternal() {
 void LobbyPageSeasons::UpdatePageInternal() {
   UpdateEventTiles();
   if (LobbySeasonLeaderboardTile* board = seasonLeaderboardTile.get()) board->UpdateTile();
+}
+
+// --- race ---
+
+void LobbyPageRace::InitPageInternal() {
+  LobbyPageWithEvents::InitPageInternal();
+  const std::pair<Ref<LobbyTile>, LobbyPageType> ways[] = {{onlineTile, LobbyPageType::Seasons},
+                                                           {eventsTile, LobbyPageType::Career}};
+  for (const auto& [way, page] : ways) {
+    LobbyTile* tile = way.get();
+    if (!tile) continue;
+    InitLobbyTile(tile, {}, nullptr);
+    const LobbyPageType to = page;
+    tile->OnEnabledTileClick = {{this, [this, to] {
+                                   if (auto* lobby =
+                                           GameObject()->GetComponentInParent<LobbyScreen>())
+                                     lobby->GoToPageByType(to);
+                                 }}};
+  }
+  UpdatePageInternal();
+}
+
+void LobbyPageRace::UpdatePageInternal() {
+  UpdateEventTiles();
+  if (LobbyCareerStageCounter* counter = careerStageCounter.get()) counter->UpdateCounter();
 }
 
 // --- hardcore ---

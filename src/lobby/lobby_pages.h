@@ -200,6 +200,20 @@ class LobbyPageHome : public LobbyPageWithEvents {
   Ref<LobbyTile> garageTile_;
 };
 
+// A hub laid out in its template: the template's event tiles, two tiles that lead to the
+// seasons and the career event pages, and the career stage counter (each may be left out).
+class LobbyPageRace : public LobbyPageWithEvents {
+  REFLECTED;
+
+ public:
+  Ref<LobbyTile> onlineTile, eventsTile;
+  Ref<LobbyCareerStageCounter> careerStageCounter;
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+};
+
 // Seasons, team tournament, rumble and real-time bets.
 class LobbyPageSeasons : public LobbyPageWithEvents {
   REFLECTED;

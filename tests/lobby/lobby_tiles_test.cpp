@@ -740,6 +740,35 @@ TEST_F(LobbyTilesTest, TheJoinTeamOfferCountsEveryNthRaceOnce) {
   }
 }
 
+// A hub laid out in its template: its event tiles come up with it, its stage line reads the
+// career, and its two ways lead to the seasons and the career event pages.
+TEST_F(LobbyTilesTest, ARaceHubLaidOutInItsTemplateLeadsToTheEventPages) {
+  LobbyScreen* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  Ptr<SceneObject> made =
+      Resources::LoadTemplate("lobby/page_race")->Instantiate(lobby->GameObject());
+  auto* page = made->GetComponent<LobbyPageRace>();
+  ASSERT_NE(page, nullptr);
+  page->InitPage();
+  Frames(2);
+  EXPECT_EQ(page->EventTiles().size(), 2u);
+  UiText* stage = page->careerStageCounter->stageCounterLabel.get();
+  EXPECT_EQ(stage->Text().rfind(Localize("labelTEstage") + " 1/", 0), 0u) << stage->Text();
+  struct Way {
+    Ref<LobbyTile> tile;
+    LobbyPageType page;
+  } ways[] = {{page->onlineTile, LobbyPageType::Seasons},
+              {page->eventsTile, LobbyPageType::Career}};
+  for (const Way& way : ways) {
+    lobby->GoToPageByType(LobbyPageType::Home);
+    ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == LobbyPageType::Home; }));
+    way.tile->OnClick();
+    EXPECT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == way.page; }))
+        << EnumName(way.page);
+  }
+  Destroy(made.get());
+}
+
 TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   auto manager = DependencyInjector::Resolve<LobbyManager>();
   UseNotifications(S(), {});
