@@ -11,6 +11,7 @@
 #include "events/game_event_manager.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
+#include "firstrun/privacy_screens.h"
 #include "firstrun/profile_edit_popup_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "net/client.h"
@@ -31,7 +32,8 @@ REFLECT(ProfileEditSwitchPage, ProfileTab, FIELD(nameText), FIELD(emailText), FI
         FIELD(profilesContent), FIELD(profileItemTemplate), FIELD(addProfileTemplate),
         METHOD(OnEditNamePressed), METHOD(OnEditEmailPressed), METHOD(OnEditPasswordPressed),
         METHOD(OnRestorePasswordPressed), METHOD(OnAddProfilePressed),
-        METHOD(OnLogInOutFacebookPressed), METHOD(OnLogInOutGooglePressed));
+        METHOD(OnLogInOutFacebookPressed), METHOD(OnLogInOutGooglePressed),
+        METHOD(OnDeletePersonalDataPressed));
 
 namespace {
 
@@ -145,6 +147,10 @@ void ProfileEditSwitchPage::OnEditPasswordPressed() {
 
 void ProfileEditSwitchPage::OnRestorePasswordPressed() {
   OpenPopup(static_cast<int>(ProfileEditPopupScreen::PopupMode::RestorePassword));
+}
+
+void ProfileEditSwitchPage::OnDeletePersonalDataPressed() {
+  uiManager->Open<DeleteDataConfirmScreen>();
 }
 
 void ProfileEditSwitchPage::OnAddProfilePressed() {

@@ -1,7 +1,8 @@
 // The profile screen's account page: the name, e-mail, password state and newsletter of the
 // active profile, with the edit popup for each; the social accounts bound to it; and the other
-// profiles stored on this device, to load or remove, ending with the entry that adds one. The
-// view is read again each time the page is shown and when the game resumes. Main thread only.
+// profiles stored on this device, to load or remove, ending with the entry that adds one; and
+// the way to have the account's data deleted. The view is read again each time the page is
+// shown and when the game resumes. Main thread only.
 #pragma once
 
 #include "social/profile/profile_tab.h"
@@ -50,6 +51,8 @@ class ProfileEditSwitchPage : public ProfileTab {
   void OnSubscribeNewsletterChanged(bool on);
   void OnSwitchProfilePressed(ProfileItemController* item);
   void OnRemovePressed(ProfileItemController* item);
+  // Asks for the deletion of the account's data, on its own confirmation screen.
+  void OnDeletePersonalDataPressed();
 
  protected:
   void OnAwaked() override;

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/privacy_screens.h"
 #include "firstrun/profile_edit_popup_screen.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
@@ -256,6 +257,22 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   }));
   EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
             ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+TEST_F(ProfileScreenTest, TheAccountPageLeadsToTheDeletionOfTheAccountsData) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  SceneObject* button = Find(screen, "ContentMask/Pages/Page-EditSwitch/Button-DeleteData");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->ActiveInHierarchy());
+  Press(button);
+  ASSERT_TRUE(Until([&] {
+    auto* confirm = Ui().GetScreen<DeleteDataConfirmScreen>();
+    return confirm && confirm->Shown();
+  }));
+  EXPECT_FALSE(Ui().GetScreen<DeleteDataConfirmScreen>()->RequestSent()) << "only once confirmed";
 }
 
 TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
