@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_input_module.h"
 
 #include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/gamepad_controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -369,7 +370,8 @@ void CanvasInputModule::Navigate(Input& in) {
     }
   }
   sel = Selected();
-  if (select && sel && IsRaycastable(sel)) {
+  // A slider the pad's second stick moves takes no press: A would otherwise click through it.
+  if (select && sel && IsRaycastable(sel) && !sel->GetComponent<GamepadSlider>()) {
     UiPointer p;
     UiEventSystem::Send(sel, UiEventKind::Submit, p);
   }

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/gamepad_controls.h"
 
 namespace {
 
@@ -126,6 +127,17 @@ TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
   Frame({finger(SDL_FINGERDOWN, a, 1), finger(SDL_FINGERDOWN, c, 2)});
   Frame({finger(SDL_FINGERUP, a, 1), finger(SDL_FINGERUP, c, 2)});
   EXPECT_EQ(clicks_, "ABCAC");
+}
+
+// Return presses the chosen control, but not one that the pad's second stick moves.
+TEST_F(CanvasInputModuleTest, ReturnPressesTheChoiceButNotAStickSlider) {
+  Module().SetSelected(buttons_[0]);
+  Return();
+  EXPECT_EQ(clicks_, "A");
+  buttons_[1]->AddComponent<GamepadSlider>();
+  Module().SetSelected(buttons_[1]);
+  Return();
+  EXPECT_EQ(clicks_, "A");
 }
 
 }  // namespace
