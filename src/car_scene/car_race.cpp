@@ -13,11 +13,13 @@
 #include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
 #include "render/batching/renderer_batcher.h"
+#include "render/batching/surface_looks.h"
 #include "render/vfx/car_vfx.h"
 #include "render/vfx/skidmarks.h"
 #include "render/vfx/wheel_smoke.h"
@@ -53,6 +55,14 @@ void CarRace::InitWheels(const Ptr<wire::CarDetails>& details) {
   if (r) InitWheelSmoke(*r, right, true);
   for (int slot : {1, 3, 0, 2}) {
     if (Wheel* w = Geometry->GetWheel(slot)) PreventBreaksFromRotation(*w);
+  }
+  // What turns with each wheel (tyre, rim, spokes, disc) draws at once; the brake parts that
+  // hold still keep their own draw. A run that draws nothing saves itself the merge.
+  static constexpr std::string_view kStill[] = {"skiprot", "support"};
+  for (int slot = 0; slot < 4 && Renderer::CurrentMode() != Renderer::Mode::None; ++slot) {
+    Wheel* w = Geometry->GetWheel(slot);
+    if (SceneObject* locator = w ? w->Locator() : nullptr)
+      SurfaceLooks::MergeTurningParts(*locator, kStill);
   }
   if (Options::QualityLevelIndex() > 0) {
     if (l && l->Locator()) InitSkidmark(l->Locator(), left);

@@ -1,5 +1,10 @@
 // The car's other surfaces: plastics, chrome, grilles, slats, lamps, tyres and rims, with the
 // same studio environment as the paint.
+//
+// With VERTEX_LOOK the colour, finish, pattern and stripes come from the table _Looks (three
+// vectors a look) at the index in each vertex's second texture coordinate, so parts of several
+// looks draw at once.
+#keywords VERTEX_LOOK
 #default _Color 1 1 1 1
 #default _Finish 0 0.3 1 0
 #default _Pattern 0
@@ -10,6 +15,9 @@ uniform vec4 _Finish;
 uniform float _Pattern;
 uniform float _Stripes;
 uniform vec4 _Bounds;
+#ifdef VERTEX_LOOK
+uniform vec4 _Looks[24];
+#endif
 #pass Main
 // Front faces only: the inside pass below draws what shows of the back faces.
 #cull back
@@ -18,7 +26,18 @@ centroid out vec3 N;
 out vec3 P;
 out vec3 local;
 out vec2 UV;
+#ifdef VERTEX_LOOK
+flat out vec4 lookColor;
+flat out vec4 lookFinish;
+flat out vec2 lookPattern;
+#endif
 void main() {
+#ifdef VERTEX_LOOK
+  int look = int(a_UV1.x + .5) * 3;
+  lookColor = _Looks[look];
+  lookFinish = _Looks[look + 1];
+  lookPattern = _Looks[look + 2].xy;
+#endif
   vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
   P = world.xyz;
   N = normalize(a_Normal * mat3(_WorldToObject));
@@ -33,6 +52,20 @@ in vec3 P;
 in vec3 local;
 in vec2 UV;
 out vec4 color;
+#ifdef VERTEX_LOOK
+flat in vec4 lookColor;
+flat in vec4 lookFinish;
+flat in vec2 lookPattern;
+#define LOOK_COLOR lookColor
+#define LOOK_FINISH lookFinish
+#define LOOK_PATTERN lookPattern.x
+#define LOOK_STRIPES lookPattern.y
+#else
+#define LOOK_COLOR _Color
+#define LOOK_FINISH _Finish
+#define LOOK_PATTERN _Pattern
+#define LOOK_STRIPES _Stripes
+#endif
 
 vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 float Bar(float x, float halfWidth, float soft) {
@@ -53,17 +86,17 @@ vec3 Environment(vec3 d, float blur) {
 }
 
 void main() {
-  int pattern = int(_Pattern + .5);
+  int pattern = int(LOOK_PATTERN + .5);
   vec3 n = normalize(N), v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
-  vec3 albedo = _Color.rgb, base = albedo;
+  vec3 albedo = LOOK_COLOR.rgb, base = albedo;
   float facing = clamp(dot(n, v), 0., 1.), pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
-  float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;
+  float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = LOOK_FINISH.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
     cell += dot(cell, cell.yzx + 33.33);
     base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
     base *= mix(1., .35 + .65 * facing, metal);
-    float stripe = _Stripes > 0. ? Bar(abs(local.x) - _Stripes * .5 - .025, _Stripes * .5, pixel * .4) : 0.;
+    float stripe = LOOK_STRIPES > 0. ? Bar(abs(local.x) - LOOK_STRIPES * .5 - .025, LOOK_STRIPES * .5, pixel * .4) : 0.;
     base = mix(base, vec3(.75), stripe);
     metal *= 1. - stripe;
   } else if (pattern == 2) {  // honeycomb grille
@@ -78,13 +111,13 @@ void main() {
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
-  vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
-  vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
-  float fresnel = _Finish.z * (.065 + .55 * pow(1. - facing, 5.));
+  vec3 sharp = Environment(r, blur + (LOOK_FINISH.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
+  vec3 c = base * mix(diffuse, mix(Environment(r, LOOK_FINISH.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
+  float fresnel = LOOK_FINISH.z * (.065 + .55 * pow(1. - facing, 5.));
   vec3 coat = sharp * fresnel;
   if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
   if (pattern == 1) coat *= mix(vec3(1), sqrt(base / max(max(base.r, max(base.g, base.b)), 1e-4)), .35);
-  c = (c * (1. - fresnel) + coat) * shade + albedo * _Finish.w;
+  c = (c * (1. - fresnel) + coat) * shade + albedo * LOOK_FINISH.w;
   float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
   color = vec4(ToneMap(c), alpha);
 }
@@ -93,14 +126,26 @@ void main() {
 // shaded, and flat black, as the outside pass used to draw its back faces.
 #cull front
 #vertex
+#ifdef VERTEX_LOOK
+flat out float lookPattern;
+#endif
 void main() {
+#ifdef VERTEX_LOOK
+  lookPattern = _Looks[int(a_UV1.x + .5) * 3 + 2].x;
+#endif
   gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
 }
 #fragment
 precision highp float;
 out vec4 color;
+#ifdef VERTEX_LOOK
+flat in float lookPattern;
+#define LOOK_PATTERN lookPattern
+#else
+#define LOOK_PATTERN _Pattern
+#endif
 vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 void main() {
-  int pattern = int(_Pattern + .5);
+  int pattern = int(LOOK_PATTERN + .5);
   color = vec4(ToneMap(vec3(.004)), pattern == 5 || pattern == 6 ? .3 : 1.);
 }

@@ -22,6 +22,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "render/batching/mesh_pieces.h"
 
 class Material;
 class Mesh;
@@ -39,11 +40,7 @@ class RendererBatcher : public Component {
   static constexpr std::string_view kWindowAlphaWriteShader = "Strevo/CarWindowAlphaWrite";
 
   // One sub-mesh of a renderer below the batcher.
-  struct Piece {
-    MeshRenderer* renderer = nullptr;
-    int subMesh = 0;
-    Material* material = nullptr;
-  };
+  using Piece = MeshPiece;
 
   // The renderers of `root`'s subtree, skipping inactive objects and the excluded names.
   static void FindMeshFilters(SceneObject* root, std::vector<MeshRenderer*>& out);
@@ -61,10 +58,6 @@ class RendererBatcher : public Component {
   void CombineMeshes(std::initializer_list<std::string_view> shaderPrefixes);
   void CombineChildMeshes(const std::vector<Piece>& pieces);
   void CreateMeshRenderer(SceneObject* object, int renderQueueOffset);
-  // One mesh in the batcher's space of the pieces' triangles, in one sub-mesh.
-  Ptr<Mesh> MergePieces(const std::vector<Piece>& pieces) const;
-  // Takes merged pieces out of their renderers.
-  void RemovePieces(const std::vector<Piece>& pieces);
 
   std::vector<Ptr<Mesh>> subMeshes_;
   std::vector<Ptr<Material>> materials_;
