@@ -12,10 +12,12 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "render/batching/surface_looks.h"
 #include "render/vfx/car_vfx.h"
 
 REFLECT(GeneratedDriver, Component);
@@ -28,10 +30,10 @@ const glm::vec4 kHelmet{0.86f, 0.86f, 0.84f, 1};
 const glm::vec4 kVisor{0.03f, 0.035f, 0.05f, 1};
 const glm::vec4 kGlove{0.04f, 0.04f, 0.045f, 1};
 
-// Each colour is a sub-mesh of its own, drawn like the car's cabin around it (the car's own
-// studio light, not the track's): a figure lit by the track alone is black at night and in the
-// garage's stage, and lost behind the tinted glass. Gloss, reflection blur and clear coat:
-// cloth is dull, the helmet and its visor shine.
+// Each colour is a look of its own (a part draws all of its looks at once), shaded like the
+// car's cabin around it (the car's own studio light, not the track's): a figure lit by the
+// track alone is black at night and in the garage's stage, and lost behind the tinted glass.
+// Gloss, reflection blur and clear coat: cloth is dull, the helmet and its visor shine.
 struct Finish {
   glm::vec4 colour;
   glm::vec4 finish;
@@ -124,6 +126,8 @@ SceneObject* Part(SceneObject* parent, const char* name, const glm::vec3& at,
     Ptr<MeshRenderer> r = o->AddComponent<MeshRenderer>();
     r->mesh = shape.Build(std::string("Driver/") + name);
     r->SetMaterials(materials);
+    // The part's colours in one draw (a run that draws nothing saves itself the merge).
+    if (Renderer::CurrentMode() != Renderer::Mode::None) SurfaceLooks::MergeRenderer(*r);
   }
   return o.get();
 }
