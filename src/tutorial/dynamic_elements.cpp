@@ -648,6 +648,9 @@ void DynamicCarSeriesElements::InitStageActions() {
     }
     CarSeriesStageList* list = screen->StageList.get();
     CarSeriesStageTile* tile = list ? list->GetTokyoStreetsSerie() : nullptr;
+    // Series without ids (the offline world's) have no first series by id: the first tile of
+    // the list is the series the lesson means, rather than a lesson that stops here.
+    if (!tile && list && !list->StageTiles().empty()) tile = list->StageTiles().front().get();
     if (!tile) {
       AnswerNothing();
       return;

@@ -1,8 +1,11 @@
 #include "automation/scenarios/ui_test_tutorials.h"
 
+#include <set>
+
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
+#include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -10,9 +13,12 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
 #include "lobby/lobby_screen.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "realtime/search_opponent_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
@@ -29,6 +35,8 @@ UI_TEST(UITestTutorials, FirstCareerRace)
 UI_TEST(UITestTutorials, ControlsOutsideTheFrameAreLocked)
 UI_TEST(UITestTutorials, FirstSwitchCar)
 UI_TEST(UITestTutorials, FirstRacePassPrize)
+UI_TEST(UITestTutorials, CarSeries)
+UI_TEST(UITestTutorials, RealtimeBet)
 
 namespace {
 
@@ -49,6 +57,15 @@ TutorialElement* FramedElement(const std::string& path) {
   if (auto* own = found->GetComponent<TutorialElement>()) elements.insert(elements.begin(), own);
   for (TutorialElement* e : elements)
     if (e->IsActive()) return e;
+  return nullptr;
+}
+
+// The element the running tutorial lets the player press, wherever it is; null while none.
+TutorialElement* AnyFramedElement() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui->Root()) return nullptr;
+  for (TutorialElement* e : ui->Root()->GetComponentsInChildren<TutorialElement>())
+    if (e->IsActive() && e->GameObject()->ActiveInHierarchy()) return e;
   return nullptr;
 }
 
@@ -82,6 +99,30 @@ Routine UITestTutorials::PressFramed(std::string path, std::string label) {
   Check(!ui->IsInputEnabled(), "the tutorial holds the UI's input while a stage is shown");
   TutorialElement* element = FramedElement(path);
   Check(element && element->GetComponent<UiSelectable>(), "a framed control at " + path);
+  Ref<SceneObject> target = element->GameObject();
+  Log::Info("=== Tutorial element " + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
+void UITestTutorials::Unlock(wire::UnlockableContent content) {
+  Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  open.insert(static_cast<int32_t>(content));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+}
+
+Routine UITestTutorials::PressFramedAtStage(int32_t stage, std::string label) {
+  co_await WaitFor(New<Predicate>("Framed at stage " + std::to_string(stage), [stage] {
+    auto t = Tutorials();
+    return t->IsTutorialActive() && t->CurrentStage() == stage && AnyFramedElement();
+  }));
+  co_await Seconds{0.3f};
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(label);
+  TutorialElement* element = AnyFramedElement();
+  Check(element && element->GetComponent<UiSelectable>(), "a framed control for " + label);
   Ref<SceneObject> target = element->GameObject();
   Log::Info("=== Tutorial element " + target->Name());
   SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
@@ -165,6 +206,50 @@ Routine UITestTutorials::FirstRacePassPrize() {
            t->CurrentStage() == 3 && t->View() && t->View()->blockPanel->ActiveSelf();
   }));
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("race-pass-prize");
+  tutorials->EndTutorial();
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+// Car series just opened: the lobby's car series tile, the first series (its list snaps to it)
+// and that series' next race, whose press ends the lesson's stages.
+Routine UITestTutorials::CarSeries() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  Unlock(wire::UnlockableContent::EVENT_GROUP_CAR_SERIES);
+  auto tutorials = Tutorials();
+  Check(tutorials->StartTutorial(TT::CAR_SERIES, 0), "the car series tutorial starts");
+  co_await PressFramedAtStage(0, "car-series-tile");
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  co_await PressFramedAtStage(1, "first-series");
+  co_await PressFramedAtStage(2, "series-race");
+  co_await WaitFor(New<Predicate>("the last stage is done", [] {
+    auto t = Tutorials();
+    return !t->IsTutorialActive() || t->CurrentStage() == 3;
+  }));
+  tutorials->EndTutorialIfNeed();
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+// Real-time bets just opened: the hub's events button, the seasons page's real-time tile and the
+// drag card's race button, up to the opponent search, where the player's turn goes on with it.
+Routine UITestTutorials::RealtimeBet() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  Unlock(wire::UnlockableContent::EVENT_GROUP_REALTIME);
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(1'000'000);
+  auto tutorials = Tutorials();
+  Check(tutorials->StartTutorial(TT::RTB_EVENT, 0), "the real-time bet tutorial starts");
+  co_await PressFramedAtStage(0, "events-button");
+  co_await PressFramedAtStage(1, "realtime-tile");
+  co_await WaitFor(New<ScreenAppeared<RTMSelectScreen>>());
+  co_await PressFramedAtStage(2, "drag-race");
+  co_await WaitFor(New<ScreenAppeared<SearchOpponentScreen>>());
+  co_await WaitFor(New<Predicate>("the opponent search's stage", [] {
+    auto t = Tutorials();
+    return t->IsTutorialActiveByType(TT::RTB_EVENT) && t->CurrentStage() == 3;
+  }));
   tutorials->EndTutorial();
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));

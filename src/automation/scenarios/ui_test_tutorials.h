@@ -1,12 +1,14 @@
 // Scenarios of the tutorials over the real lobby and career screens: the first career race's
 // tutorial from the lobby's career tile to the first race, pressing only what each stage frames,
-// and the car-series one from its lobby tile. The offline player is given the registration
-// version a server would give a new player, so that the version gate lets the tutorials run.
+// the car-series one from its lobby tile and the real-time bet's from the hub's events button.
+// The offline player is given the registration version a server would give a new player, so
+// that the version gate lets the tutorials run.
 #pragma once
 
 #include <string>
 
 #include "automation/scenarios/ui_test_career.h"
+#include "wire/UnlockableContent.h"
 
 class UITestTutorials : public UITestCareer {
   REFLECTED;
@@ -16,6 +18,8 @@ class UITestTutorials : public UITestCareer {
   Routine ControlsOutsideTheFrameAreLocked();
   Routine FirstSwitchCar();
   Routine FirstRacePassPrize();
+  Routine CarSeries();
+  Routine RealtimeBet();
 
  private:
   void RegisterAsNewPlayer();
@@ -23,4 +27,7 @@ class UITestTutorials : public UITestCareer {
   // pictures are asked for, and presses it.
   Routine PressFramed(std::string path, std::string label);
   Routine WaitFramed(std::string path);
+  // Presses whatever the running tutorial frames once it has reached `stage`.
+  Routine PressFramedAtStage(int32_t stage, std::string label);
+  void Unlock(wire::UnlockableContent content);
 };
