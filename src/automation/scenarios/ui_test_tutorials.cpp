@@ -37,6 +37,7 @@ UI_TEST(UITestTutorials, FirstSwitchCar)
 UI_TEST(UITestTutorials, FirstRacePassPrize)
 UI_TEST(UITestTutorials, CarSeries)
 UI_TEST(UITestTutorials, RealtimeBet)
+UI_TEST(UITestTutorials, Underground)
 
 namespace {
 
@@ -250,6 +251,30 @@ Routine UITestTutorials::RealtimeBet() {
     auto t = Tutorials();
     return t->IsTutorialActiveByType(TT::RTB_EVENT) && t->CurrentStage() == 3;
   }));
+  tutorials->EndTutorial();
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+// The underground tournament is never offered by the lobby; begun by force at the hub, it goes
+// through the career page's underground tile and the briefing's explanations to the rivals.
+Routine UITestTutorials::Underground() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  Unlock(wire::UnlockableContent::EVENT_GROUP_UNDERGROUND_REACTION);
+  auto tutorials = Tutorials();
+  Check(!tutorials->StartTutorial(TT::UNDERGROUND_TOURNAMENT, 1), "never started by the rules");
+  Check(tutorials->ForceStartTutorial(TT::UNDERGROUND_TOURNAMENT, 1), "a forced start");
+  co_await PressFramedAtStage(1, "event-page-button");
+  co_await PressFramedAtStage(2, "underground-tile");
+  for (int32_t stage = 3; stage <= 7; ++stage)
+    co_await PressFramedAtStage(stage, "underground-stage-" + std::to_string(stage));
+  co_await WaitFor(New<Predicate>("the rivals are framed", [] {
+    auto t = Tutorials();
+    return t->IsTutorialActiveByType(TT::UNDERGROUND_TOURNAMENT) && t->CurrentStage() >= 8 &&
+           AnyFramedElement();
+  }));
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("underground-next");
   tutorials->EndTutorial();
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));

@@ -1,6 +1,7 @@
 // Scenarios of the tutorials over the real lobby and career screens: the first career race's
 // tutorial from the lobby's career tile to the first race, pressing only what each stage frames,
-// the car-series one from its lobby tile and the real-time bet's from the hub's events button.
+// the car-series one from its lobby tile, the real-time bet's from the hub's events button and
+// the underground tournament's, which only a forced start begins, from the event page button.
 // The offline player is given the registration version a server would give a new player, so
 // that the version gate lets the tutorials run.
 #pragma once
@@ -20,6 +21,7 @@ class UITestTutorials : public UITestCareer {
   Routine FirstRacePassPrize();
   Routine CarSeries();
   Routine RealtimeBet();
+  Routine Underground();
 
  private:
   void RegisterAsNewPlayer();
