@@ -2,8 +2,10 @@
 // made-up boards.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
+#include "engine/runtime/runtime.h"
 #include "events/season_manager.h"
 #include "offline/races/offline_leaderboard_manager.h"
 #include "offline/races/offline_season_manager.h"
@@ -93,6 +95,48 @@ TEST_F(OfflineSeasonTest, BoardsAreMadeUpWithThePlayerInPlace) {
     EXPECT_EQ(league->TransferThreshold(), c.threshold);
     EXPECT_EQ(league->TotalEventEntries(), 3 * c.size);
     if (c.size) EXPECT_EQ(league->Entries()->Items().back()->Name(), "Bot_7");
+  }
+}
+
+// The events page's strip and the standings ask separately: both must see the same players with
+// the same scores, best first, for as long as the offline world lasts.
+TEST_F(OfflineSeasonTest, SeasonStandingsStayTheSameAndAreInScoreOrder) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'800'000'000'000);
+  auto boards = DependencyInjector::Resolve<LeaderboardManager>();
+  auto ask = [&](bool drift) {
+    Ptr<wire::SeasonLeaderboardResponse> got;
+    boards->GetSeasonStageLeaderboard(
+        std::nullopt, drift,
+        {{Keep{settings_}, [&got](Ptr<wire::SeasonLeaderboardResponse> r) { got = r; }}}, {});
+    return got;
+  };
+  for (bool drift : {false, true}) {
+    Ptr<wire::SeasonLeaderboardResponse> first = ask(drift);
+    // Later requests come at other times of the day.
+    runtime.SetVirtualClock(true, 1'800'003'600'000 + (drift ? 1 : 0));
+    Ptr<wire::SeasonLeaderboardResponse> second = ask(drift);
+    ASSERT_TRUE(first && second);
+    const auto& a = first->Leaderboard()->Leaderboard()->Items();
+    const auto& b = second->Leaderboard()->Leaderboard()->Items();
+    ASSERT_EQ(a.size(), 100u);
+    ASSERT_EQ(b.size(), 100u);
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i]->Name(), b[i]->Name()) << i;
+      EXPECT_EQ(a[i]->UserId(), b[i]->UserId()) << i;
+      EXPECT_EQ(a[i]->SeasonPoints(), b[i]->SeasonPoints()) << i;
+      EXPECT_EQ(a[i]->HasRankImproved(), b[i]->HasRankImproved()) << i;
+    }
+    int32_t last = std::numeric_limits<int32_t>::max();
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!a[i]->HasSeasonPoints()) continue;  // the player's own row
+      EXPECT_LE(a[i]->SeasonPoints(), last) << "rank " << a[i]->Rank();
+      last = a[i]->SeasonPoints();
+    }
+    EXPECT_NE(a.front()->SeasonPoints(), a.back()->SeasonPoints());
+    // A caller that changes its answer leaves the next one as it was.
+    a[0]->SetSeasonPoints(1);
+    EXPECT_NE(ask(drift)->Leaderboard()->Leaderboard()->Items()[0]->SeasonPoints(), 1);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "offline/races/offline_leaderboard_manager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/runtime/random.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
@@ -21,6 +24,7 @@
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/ShortTermLeaderboardResponse.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/codec.h"
 
 REFLECT(OfflineLeaderboardManager, LeaderboardManager);
 
@@ -147,6 +151,38 @@ void OfflineLeaderboardManager::GetShortTermLeaderboard(
   onSuccess.Fire(response);
 }
 
+const std::vector<Ptr<wire::LeaderboardEntry>>& OfflineLeaderboardManager::SeasonStandings(
+    bool isDrift) {
+  std::vector<Ptr<wire::LeaderboardEntry>>& standings = seasonStandings_[isDrift ? 1 : 0];
+  if (!standings.empty()) return standings;
+  const Ptr<::Profile>& profile = settings->Profile();
+  const int64_t ownId = profile ? profile->Id() : 0;
+  Random random(static_cast<uint64_t>(settings->CurrentServerTime()) + (isDrift ? 1 : 0));
+  // Drawn once, then handed out best first, so that the ranks read in score order.
+  std::vector<int32_t> points(100);
+  for (int32_t& p : points) p = random.Range(10, 1000);
+  std::sort(points.begin(), points.end(), std::greater<>());
+  for (int32_t i = 0; i < 100; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i + 1);
+    entry->SetName("Name_" + std::to_string(i));
+    int64_t id = offlineModeManager->NextId();
+    if (id == ownId) id = offlineModeManager->NextId();
+    entry->SetUserId(id);
+    entry->SetCountryId(i + 1);
+    entry->SetCarId(0);
+    entry->SetSeasonPoints(points[static_cast<size_t>(i)]);
+    if (isDrift)
+      entry->SetDriftPoints(23 * i);
+    else
+      entry->SetTimeInMillis(987 * i);
+    if (const int improved = random.Range(0, 3); improved < 2)
+      entry->SetRankImproved(improved == 1);
+    standings.push_back(entry);
+  }
+  return standings;
+}
+
 void OfflineLeaderboardManager::GetSeasonLeaderboard(
     std::optional<int32_t> seasonId, std::optional<wire::SeasonLeague>, bool isDrift,
     Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess, Callback<>, bool) {
@@ -161,26 +197,11 @@ void OfflineLeaderboardManager::GetSeasonLeaderboard(
   player->SetTimeInMillis(999);
   player->SetDriftPoints(777);
 
-  Random random(static_cast<uint64_t>(settings->CurrentServerTime()));
+  // The standings stay as they were first drawn, so that every screen shows the same players
+  // with the same scores; each answer gets its own copies, which callers may sort or extend.
   auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 100; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i + 1);
-    entry->SetName("Name_" + std::to_string(i));
-    int64_t id = offlineModeManager->NextId();
-    if (id == ownId) id = offlineModeManager->NextId();
-    entry->SetUserId(id);
-    entry->SetCountryId(i + 1);
-    entry->SetCarId(0);
-    entry->SetSeasonPoints(random.Range(10, 1000));
-    if (isDrift)
-      entry->SetDriftPoints(23 * i);
-    else
-      entry->SetTimeInMillis(987 * i);
-    if (const int improved = random.Range(0, 3); improved < 2)
-      entry->SetRankImproved(improved == 1);
-    entries->Add(entry);
-  }
+  for (const Ptr<wire::LeaderboardEntry>& entry : SeasonStandings(isDrift))
+    entries->Add(wire::Clone(entry));
   // The player takes rank 60 in the list itself.
   if (entries->Count() > 59) entries->Items()[59] = player;
   auto board = New<wire::SeasonLeaderboard>();

@@ -1,7 +1,10 @@
 #pragma once
 // Offline leaderboards: the distance, car introduction, short-term, league and season boards are
-// made up locally, each call anew. Generated players take fresh offline ids. The near-player short
-// term board stays the base service's and still asks the server.
+// made up locally, each call anew, except the season's standings, which are drawn once for the
+// life of the offline world and sorted by score. Generated players take fresh offline ids. The
+// near-player short term board stays the base service's and still asks the server.
+
+#include <vector>
 
 #include "teams/leaderboards/leaderboard_manager.h"
 
@@ -43,4 +46,9 @@ class OfflineLeaderboardManager : public LeaderboardManager {
                             std::optional<wire::SeasonLeague> seasonLeague, bool isDrift,
                             Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess,
                             Callback<> onFailure, bool withUILock) override;
+
+ private:
+  // The hundred generated players of the drag (0) or drift (1) standings, best first.
+  const std::vector<Ptr<wire::LeaderboardEntry>>& SeasonStandings(bool isDrift);
+  std::vector<Ptr<wire::LeaderboardEntry>> seasonStandings_[2];
 };
