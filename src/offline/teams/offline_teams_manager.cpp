@@ -25,6 +25,7 @@
 #include "wire/TeamBonus.h"
 #include "wire/TeamChatMessage.h"
 #include "wire/TeamChatResponse.h"
+#include "wire/TeamChatSession.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventLeaderboardEntry.h"
@@ -44,6 +45,7 @@
 #include "wire/TeamType.h"
 #include "wire/Ticker.h"
 #include "wire/Tier.h"
+#include "wire/serialization.h"
 
 REFLECT(OfflineTeamsManager, TeamsManager);
 
@@ -302,7 +304,16 @@ void OfflineTeamsManager::TeamChatSend(const std::string&, TeamChat*, ChatCallba
   auto response = New<wire::TeamChatResponse>();
   response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
   response->SetNotifications(New<List<Ptr<wire::Ticker>>>());
-  response->SetSession(wire::Bytes{0, 1, 2, 3});
+  // The session names the player's own team, as a server's does: a chat that holds another
+  // team's lines clears them, so an answer naming no team would empty it at every refresh.
+  const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
+  auto session = New<wire::TeamChatSession>();
+  if (profile) {
+    session->SetUsername(profile->Username());
+    session->SetTeamId(profile->HasTeam() ? profile->TeamId() : 0);
+  }
+  session->SetTimeCreated(LocalTimestampNow());
+  response->SetSession(Serialization::WriteCompactThrift(session.get()));
   response->SetSessionSignature(wire::Bytes{0, 1, 2, 3});
   onSuccess.Fire(response);
 }

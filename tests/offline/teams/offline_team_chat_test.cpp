@@ -1,0 +1,60 @@
+// The offline teams as the chat sees them.
+#include "offline/teams/offline_teams_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "offline/offline_world_fixture.h"
+#include "player/profile/team_chat.h"
+#include "wire/Price.h"
+#include "wire/Team.h"
+#include "wire/TeamChatMessage.h"
+#include "wire/TeamChatResponse.h"
+#include "wire/TeamChatSession.h"
+#include "wire/serialization.h"
+
+namespace {
+
+using OfflineTeamChatTest = offline_testing::OfflineWorldTest;
+
+// A refresh of the chat keeps its lines: the offline answer speaks for the player's own team.
+TEST_F(OfflineTeamChatTest, AChatRefreshKeepsTheTeamsLines) {
+  Runtime runtime;  // the chat times its refreshes on the game's clock
+  runtime.SetVirtualClock(true);
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineTeamsManager*>(teams.get()));
+  const Ptr<Profile>& profile = settings_->Profile();
+  bool joined = false;
+  teams->TeamJoin(profile.get(), 3, New<wire::Price>(),
+                  {{Keep{teams}, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+  ASSERT_TRUE(joined && profile->IsInTeam());
+  TeamChat& chat = *profile->TeamChat;
+  // What the chat held already: a line of the team's.
+  auto session = New<wire::TeamChatSession>();
+  session->SetTeamId(3);
+  auto line = New<wire::TeamChatMessage>();
+  line->SetTimestamp(static_cast<int32_t>(settings_->CurrentServerTimestamp()) - 60);
+  line->SetUserId(1003);
+  line->SetUsername("Test leader 1003");
+  line->SetMessage("Welcome aboard");
+  auto held = New<wire::TeamChatResponse>();
+  held->SetSession(Serialization::WriteCompactThrift(session.get()));
+  held->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>(std::vector{line}));
+  chat.Update(held);
+  ASSERT_EQ(chat.GetMessages(true).size(), 1u);
+
+  bool refreshed = false;
+  chat.TryRefreshChat(*teams, {{Keep{teams}, [&](bool) { refreshed = true; }}});
+  ASSERT_TRUE(refreshed);
+  EXPECT_EQ(chat.TeamId(), 3);
+  ASSERT_EQ(chat.GetMessages(true).size(), 1u);
+  EXPECT_EQ(chat.GetMessages(false).front()->Message->Message(), "Welcome aboard");
+
+  // Sending a line refreshes the same way.
+  bool sent = false;
+  chat.TrySendMessage("On my way", *teams, {{Keep{teams}, [&](bool) { sent = true; }}});
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(chat.GetMessages(true).size(), 1u);
+}
+
+}  // namespace
