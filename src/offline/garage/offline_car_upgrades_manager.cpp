@@ -218,7 +218,17 @@ void OfflineCarUpgradesManager::UpgradeSuspension(const Ptr<wire::InventoryItem>
     }
   }
   active.Set(offlineModeManager->NextId(), wire::Clone(upgrade));
+  // The tile shows the kit's price and the funds check has passed: the wallet pays it, as for
+  // any other upgrade.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (price) {
+    wire::Profile& wallet = *profile->Thrift();
+    wallet.SetFunds(wallet.Funds() - price->Amount());
+    wallet.SetPremiumFunds(wallet.PremiumFunds() - price->PremiumAmount());
+  }
   DependencyInjector::Resolve<SuspensionManager>()->UpdateInventory();
+  eventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
+  eventDispatcher->FireOnProfileUpdate(profile);
   onSuccess.Fire();
 }
 

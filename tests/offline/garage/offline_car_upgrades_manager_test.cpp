@@ -15,6 +15,10 @@
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
@@ -233,6 +237,37 @@ TEST_F(OfflineGarageEntryTest, StandardUpgradesRaiseTheRank) {
   EXPECT_GT(car->Thrift()->PotentialRank(), 0);
   EXPECT_LE(car->Thrift()->PotentialRank(), 1000);
   EXPECT_GT(PlayerCarUpgrades::Power(*car), stockPower);
+}
+
+// A suspension kit installs for the price its tile shows: the wallet pays it, as it does for the
+// other upgrades.
+TEST_F(OfflineGarageEntryTest, ASuspensionInstallChargesItsPrice) {
+  auto manager = DependencyInjector::Resolve<CarUpgradesManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto& record = *settings->Profile()->Thrift();
+  record.SetFunds(5000);
+  record.SetPremiumFunds(40);
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade->SetCarId(car->CarId());
+  auto item = New<wire::InventoryItem>();
+  item->SetSuspensionTuningUpgrade(upgrade);
+  auto price = New<wire::Price>();
+  price->SetAmount(1200);
+  price->SetPremiumAmount(3);
+  int updates = 0;
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  auto owner = New<Object>();
+  dispatcher->OnProfileUpdate += {owner.get(), [&](const Ptr<Profile>&) { ++updates; }};
+  bool ok = false;
+  manager->UpgradeSuspension(item, price, {{Keep{manager}, [&] { ok = true; }}}, {});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(car->Thrift()->SuspensionActiveUpgrades()->Count(), 1);
+  EXPECT_EQ(settings->Profile()->Funds(), 5000 - 1200);
+  EXPECT_EQ(settings->Profile()->PremiumFunds(), 40 - 3);
+  EXPECT_GE(updates, 1) << "the top bar's wallet hears of it";
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(SuspensionUpgradePopupTest, ChoosingATileAndItsButtonInstallsItAndOpensTh
   const int32_t funds = ThePlayer()->Funds();
   Click(ButtonOf(full));
   ASSERT_TRUE(Until([&] { return !s->UpgradePopup() && Ui().IsInputEnabled(); }));
-  EXPECT_EQ(ThePlayer()->Funds(), funds);  // offline installs are not charged
+  EXPECT_LT(ThePlayer()->Funds(), funds) << "the price on the tile is paid";
   EXPECT_EQ(Suspension().GetActiveLevel(SuspensionTuningType::LOCK_KIT),
             SuspensionTuningLevel::FULL);
   // Back on the panel: the full kit leaves nothing to upgrade, and the sliders open.
