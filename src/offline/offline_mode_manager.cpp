@@ -611,6 +611,9 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
       const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
       stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
       stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
+      // The car's own card (the upgrades screen's) reads the same times from the car.
+      record->SetTime14mileInMillis(stats->Time14mileInMillis());
+      record->SetTime60mphInMillis(stats->Time60mphInMillis());
       // The comparison chart's times over the four distances, stock and fully upgraded.
       auto stockTimes = New<Map<wire::Distance, int32_t>>();
       auto bestTimes = New<Map<wire::Distance, int32_t>>();

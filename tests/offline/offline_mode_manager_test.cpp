@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "car_scene/car_factory.h"
@@ -406,6 +407,30 @@ TEST_F(OfflineModeTest, AStrongerOfflineCarNeverSellsForLessThanAWeakerOne) {
       if (a.kw > b.kw * 1.05f)
         EXPECT_GE(a.funds, b.funds)
             << a.name << " (" << a.kw << " kW) against " << b.name << " (" << b.kw << " kW)";
+}
+
+// The dealer and the garage name a car by its maker (which follows its id) and then its model,
+// and the upgrades card shows its 0-60 mph time: an offline car's model names no maker of its
+// own ("Arvik Hoshi Z86"), and the car carries the times the dealer shows.
+TEST_F(OfflineModeTest, EveryOfflineCarIsNamedByItsModelAloneAndHasItsTimes) {
+  auto names = OfflineModeManager::StockCarsForTesting();
+  names.push_back("strevo_falke_rs");
+  manager_->EnableOfflineMode(names, wire::CustomizationVariant::S);
+  const std::map<std::string, std::string> models = {
+      {"alfa_gt_v6", "GT6"},      {"bmw_m4", "R4 Coupe"},           {"subaru_brz", "Z86"},
+      {"golf_gti", "Hatch 2.0T"}, {"subaru_sti_2011", "S11 Rally"}, {"strevo_falke_rs", "RS Nitro"},
+  };
+  for (const auto& [asset, model] : models) {
+    Ptr<Cars::Car> car;
+    for (const Ptr<Cars::Car>& each : Root()->Cars()->All())
+      if (each->AssetName() == asset) car = each;
+    ASSERT_TRUE(car) << asset;
+    EXPECT_EQ(car->ModelName(), model) << asset;
+    const auto& stats = car->Thrift()->ShopStats();
+    EXPECT_GT(car->Thrift()->Time60mphInMillis(), 1000) << asset;
+    EXPECT_EQ(car->Thrift()->Time60mphInMillis(), stats->Time60mphInMillis()) << asset;
+    EXPECT_EQ(car->Thrift()->Time14mileInMillis(), stats->Time14mileInMillis()) << asset;
+  }
 }
 
 TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
