@@ -76,7 +76,8 @@ Ptr<wire::OpponentGame> OfflineModeManager::CreateOpponentGame(const Ptr<wire::O
                                                                const Ptr<GameEvent>& event) {
   Ptr<wire::OpponentCar> opponentCar = car ? car : CreateOpponentCar(nullptr);
   if (Ptr<Cars::Car> stock = settings->Cars()->Item(opponentCar->CarId())) {
-    std::string path = "VehicleData/" + stock->AssetName() + ".cd";
+    // Named as the car's pictures are, a variant with its letter ("bmw_m4_a").
+    std::string path = "VehicleData/" + stock->AdditionalAssetName() + ".cd";
     if (auto details = ReadLocalRecord<wire::CarDetails>(path)) {
       Log::Info("Using CarDetails read from " + path);
       opponentCar->SetDetails(details);
