@@ -461,6 +461,10 @@ void DraggableUIButtonQorController::Start() {
   if (!button) button = GameObject()->GetComponent<UIButtonQor>();
   if (!dragScrollView) dragScrollView = GameObject()->GetComponent<TkDragScrollView>();
   TkDragScrollView* drag = dragScrollView.get();
+  // The drag component finds its scroll view above it on its first press; look it up the same
+  // way now, or a button whose scroll view is left to be found would never be taken over.
+  if (drag && !drag->scroll_view)
+    drag->scroll_view = GameObject()->GetComponentInParent<TkScrollView>();
   initialized_ = button && drag && drag->scroll_view;
   if (initialized_) button->Component::SetEnabled(false);
 }
@@ -471,11 +475,12 @@ void DraggableUIButtonQorController::OnPress(bool pressed) {
   if (pressed) {
     dragged_ = false;
     watching_ = true;
-    if (b) b->SetState(true);
+    // The button component is off while this controller holds it, so only its look is set.
+    if (b) b->Highlight(true);
     return;
   }
   watching_ = false;
-  if (b) b->SetState(false);
+  if (b) b->Highlight(false);
   if (!dragged_) {
     StopAllRoutines();
     StartRoutine(Simulate());
@@ -488,22 +493,27 @@ void DraggableUIButtonQorController::Update() {
   TkScrollView* view = drag ? drag->scroll_view.get() : nullptr;
   if (view && view->IsDragging()) {
     dragged_ = true;
-    if (UIButtonQor* b = button.get()) b->SetState(false);
+    if (UIButtonQor* b = button.get()) b->Highlight(false);
   }
 }
 
 Routine DraggableUIButtonQorController::Simulate() {
   if (!initialized_) co_return;
-  simulating_ = true;
   UIButtonQor* b = button.get();
   if (!b) co_return;
+  simulating_ = true;
   b->Component::SetEnabled(true);
   co_await NextFrame{};
-  GameObject()->SendMessage("SetStateAndDispatchAction", {true});
-  if ((b = button.get())) b->Component::SetEnabled(false);
+  // The messages go to the button's own object, which need not be this one.
+  if ((b = button.get())) {
+    b->GameObject()->SendMessage("SetStateAndDispatchAction", {true});
+    b->Component::SetEnabled(false);
+  }
   co_await Seconds{0.16};
-  if ((b = button.get())) b->Component::SetEnabled(true);
-  GameObject()->SendMessage("SetStateAndDispatchAction", {false});
+  if ((b = button.get())) {
+    b->Component::SetEnabled(true);
+    b->GameObject()->SendMessage("SetStateAndDispatchAction", {false});
+  }
   co_await NextFrame{};
   if ((b = button.get())) b->Component::SetEnabled(false);
   simulating_ = false;

@@ -154,6 +154,9 @@ class UIButtonQor : public ToolkitBindingExtended {
   bool game_unlocked_ = true;
   Ref<TkSprite> hotspot_;
   MemberRef<Property<bool>> property_enabled_;
+
+  // Shows the pressed and normal looks of a button it keeps disabled.
+  friend class DraggableUIButtonQorController;
 };
 
 class NoBindingButton : public Component {

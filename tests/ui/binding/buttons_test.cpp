@@ -202,3 +202,47 @@ TEST_F(ButtonsTest, InjectedClicksReachTheBoundCommand) {
 }
 
 }  // namespace
+
+#include "engine/ui/toolkit/tk_panel.h"
+#include "engine/ui/toolkit/tk_scroll_view.h"
+
+namespace {
+
+// A button inside a scroll view, held by its controller: the drag component's scroll view is
+// left to be found above, as the screens set it up. A press shows the pressed look, a drag of
+// the view takes it back and runs nothing, and a still press clicks once the simulated press
+// has run over the frames.
+TEST_F(ButtonsTest, ButtonInAScrollViewShowsItsPressAndClicksOnlyWhenNotDragged) {
+  auto scroll = SceneObject::Create("Scroll", screen_.get());
+  scroll->AddComponent<TkPanel>();
+  auto* view = scroll->AddComponent<TkScrollView>().get();
+  auto o = SceneObject::Create("Button-Item", scroll.get());
+  o->AddComponent<TkSprite>()->SetDimensions(200, 80);
+  auto* b = o->AddComponent<UIButtonQor>().get();
+  int clicks = 0;
+  b->onAfterAnimationClick += {b, [&clicks] { ++clicks; }};
+  o->AddComponent<TkDragScrollView>();
+  auto* c = o->AddComponent<DraggableUIButtonQorController>().get();
+  f_.runtime().Frame();
+  ASSERT_TRUE(c->Initialized());
+  EXPECT_FALSE(b->Enabled());
+
+  c->OnPress(true);
+  EXPECT_TRUE(b->IsHighlighted());
+  view->OnPress(true);
+  f_.runtime().Frame();
+  EXPECT_FALSE(b->IsHighlighted());
+  view->OnPress(false);
+  c->OnPress(false);
+  for (int i = 0; i < 20; ++i) f_.runtime().Frame();
+  EXPECT_EQ(clicks, 0);
+
+  c->OnPress(true);
+  c->OnPress(false);
+  EXPECT_FALSE(b->IsHighlighted());
+  for (int i = 0; i < 20; ++i) f_.runtime().Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(b->Enabled());
+}
+
+}  // namespace
