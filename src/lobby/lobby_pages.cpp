@@ -716,6 +716,7 @@ void LobbyPageHardcore::UpdatePageInternal() {
 
 void LobbyPageCareer::InitPageInternal() {
   LobbyPageWithEvents::InitPageInternal();
+  const size_t templateTiles = EventTiles().size();
   SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
   SceneObject* under = CreateHorizontalSublayout(root, 0);
   CreateAndInitEventTile(LobbyTileType::SmallVertical, UndergroundTileSize,
@@ -735,8 +736,10 @@ void LobbyPageCareer::InitPageInternal() {
                          third, "", 0, FontSizeForSmallTiles);
   CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize, wire::EventType::CLAN_TOURNAMENT,
                          third, "", 0, FontSizeForSmallTiles);
-  // The template's own tiles (the holiday race) close the row, after the built columns.
-  for (const Ref<EventTile>& event : EventTiles()) {
+  // The template's own tiles (the holiday race) close the row, after the built columns; the
+  // built ones keep the order they were made in.
+  for (size_t i = 0; i < templateTiles && i < EventTiles().size(); ++i) {
+    const Ref<EventTile>& event = EventTiles()[i];
     SceneObject* item = event ? event->GameObject() : nullptr;
     while (item && item->Parent() && item->Parent() != root) item = item->Parent();
     if (item && item->Parent() == root) item->SetSiblingIndex(root->ChildCount());

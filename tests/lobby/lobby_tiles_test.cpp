@@ -1202,3 +1202,21 @@ TEST_F(LobbyTilesTest, SeededRandomPressesLeaveNoErrorAndNoInputLock) {
 }
 
 }  // namespace
+// The page's own columns come first and the template's holiday race closes the row, clear of
+// the underground tile beside it.
+TEST_F(LobbyTilesTest, TheMoreEventsPageEndsItsRowWithTheHolidayRace) {
+  LobbyScreen* lobby = OpenLobby();
+  ASSERT_NE(lobby, nullptr);
+  lobby->GoToPageByType(LobbyPageType::Career);
+  SceneObject* grid = lobby->GameObject()->FindDeep("Page-Career")->Find("Grid");
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> order;
+  for (const auto& child : grid->Children()) order.push_back(child->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"HorizontalSublayout", "VerticalSublayout-2",
+                                             "VerticalSublayout-3", "VerticalSublayout-4",
+                                             "Column-Holiday"}));
+  UiRect* holiday = grid->Find("Column-Holiday/EventTile-HOLIDAY")->GetComponent<UiRect>();
+  UiRect* underground = grid->Find("HorizontalSublayout")->GetComponent<UiRect>();
+  ASSERT_TRUE(Until([&] { return holiday->WorldRect().Width() > 0; })) << "the page is laid out";
+  EXPECT_GT(holiday->WorldRect().x0, underground->WorldRect().x1);
+}
