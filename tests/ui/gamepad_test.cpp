@@ -140,3 +140,42 @@ TEST_F(ScreensPadTest, ATutorialsTargetsTakeTheFrameAtOnceWithAPad) {
 }
 
 }  // namespace
+
+#include "engine/ui/toolkit/tk_slider.h"
+#include "engine/ui/toolkit/tk_widget.h"
+
+namespace {
+
+// The second stick moves the highlighted slider of the horizontal kind by its x, whichever way
+// the slider fills; letting go stops it.
+TEST_F(ScreensPadTest, TheSecondStickMovesAHorizontalSliderThatFillsAnyWay) {
+  PadScreen* s = Ui().Open<PadScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  for (TkSliderDirection d : {TkSliderDirection::left_to_right, TkSliderDirection::right_to_left,
+                              TkSliderDirection::bottom_to_top}) {
+    auto o = SceneObject::Create("Slider-Volume", s->GameObject());
+    auto fill = SceneObject::Create("Fill", o.get());
+    auto* fg = fill->AddComponent<TkWidget>().get();
+    fg->SetDimensions(200, 20);
+    auto* slider = o->AddComponent<TkSlider>().get();
+    slider->direction = d;
+    slider->foreground = fg;
+    auto* item = o->AddComponent<ToolkitNavigationSliderHorizontal>().get();
+    item->sendOnPress = false;
+    PadFrame();
+    slider->SetValue(0.5f);
+    item->Highlight(true);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    PadFrame();
+    EXPECT_NE(slider->Value(), 0.5f) << static_cast<int>(d);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    const float held = slider->Value();
+    PadFrame();
+    PadFrame();
+    EXPECT_EQ(slider->Value(), held) << static_cast<int>(d);
+    item->Highlight(false);
+    Destroy(o.get());
+  }
+}
+
+}  // namespace

@@ -164,7 +164,9 @@ void ToolkitNavigationSlider::DragBy(glm::vec2 d) {
   const bool ltr = s->direction == TkSliderDirection::left_to_right;
   const float size = fg ? static_cast<float>(ltr ? fg->Width() : fg->Height()) : 0;
   if (size <= 0) return;
-  const float share = (ltr ? d.x : d.y) / size;
+  // The horizontal kind follows only the stick's x, whichever way its slider fills; the other
+  // kind takes y for a slider that does not fill from the left.
+  const float share = (ltr || Horizontal() ? d.x : d.y) / size;
   s->SetValue(std::clamp(s->Value() + share, 0.0f, 1.0f));
 }
 
