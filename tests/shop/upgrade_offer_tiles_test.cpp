@@ -220,6 +220,22 @@ TEST_F(UpgradeOfferTest, ABoughtOfferIsCelebratedByItsTileThenLeavesTheStrip) {
   EXPECT_TRUE(Elements<ShopScrollElementUpgradeOffer>(*shop).empty());
 }
 
+TEST_F(UpgradeOfferTest, AnOfferWhoseTimerRunsOutLeavesTheStripWhileTheShopIsOpen) {
+  auto offer = Blueprint("bp_short", Car()->Id(), 30, 40, 25);
+  offer->SetExpirationTime(static_cast<int32_t>(Game().CurrentServerTimestamp() + 3));
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ShopScrollElementUpgradeOffer*> offers =
+      Elements<ShopScrollElementUpgradeOffer>(*shop);
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_TRUE(offers[0]->Tile()->timer->TimerRoot->ActiveSelf());
+  // In view, its countdown ends after three seconds: the shop builds its strip again without it.
+  shop->RequestOpenElement("offer_blueprint", SnapList::SnapAlignment::Center, "");
+  ASSERT_TRUE(Until(
+      [&] { return shop->IsReady() && Elements<ShopScrollElementUpgradeOffer>(*shop).empty(); }));
+  EXPECT_TRUE(shop->Shown());
+}
+
 TEST_F(UpgradeOfferTest, AnOfferTheWalletCannotPayOpensTheNotEnoughPopupAndTakesNothing) {
   Player().SetPremiumFunds(10);
   DriftUpgrade("drift_mine", Car()->Id());
