@@ -247,9 +247,9 @@ TEST_F(ShopGoodsTest, ACatalogueSyncIsSentOnceUntilItsAnswer) {
 
 TEST(ShopPrizeUtilityTest, PrioritiesPutCarsFirstAndUnlistedKindsLast) {
   const auto& info = DefaultPriorityInfo();
-  EXPECT_EQ(info.Get(wire::PrizeCar()), 0);
-  EXPECT_EQ(info.Get(PrizeVipPoints()), 18);
-  EXPECT_EQ(info.Get(PrizeDecals()), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(info.GetPriority(wire::PrizeCar()), 0);
+  EXPECT_EQ(info.GetPriority(PrizeVipPoints()), 18);
+  EXPECT_EQ(info.GetPriority(PrizeDecals()), std::numeric_limits<int32_t>::max());
   const auto& less = DefaultPriorityComparer();
   Ptr<Object> car = New<wire::PrizeCar>(), funds = New<PrizeFunds>();
   EXPECT_LT(less.Compare(nullptr, car), 0);

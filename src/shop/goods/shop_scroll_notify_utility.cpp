@@ -181,6 +181,20 @@ bool IsCategoryWithAnyFreeAndAdRequiredToView(const std::string& categoryName,
          IsTabWithAnyFreeAndAdRequiredToView(*tab, settings, shop, videoOffers);
 }
 
+bool IsGoldRequiredToView(const Settings& settings, const ShopScrollManager& shop,
+                          VideoOffersManager& videoOffers, int64_t) {
+  return IsCategoryWithAnyFreeAndAdRequiredToView("Goldpack", settings, shop, videoOffers);
+}
+
+bool IsCashRequiredToView(const Settings& settings, const ShopScrollManager& shop,
+                          VideoOffersManager& videoOffers, int64_t) {
+  return IsCategoryWithAnyFreeAndAdRequiredToView("Cashpacks", settings, shop, videoOffers);
+}
+
+bool IsFreeRequiredToView(const Settings&, VideoOffersManager& videoOffers, int64_t) {
+  return ShopScrollUtility::CheckVideoOfferCategoryForView(videoOffers);
+}
+
 bool IsTabContentChanged(const Ptr<wire::GoodShopTabConfig>& tab, const Settings& settings,
                          ShopScrollManager& shop) {
   std::string stored;

@@ -54,6 +54,15 @@ bool IsCategoryWithAnyFreeAndAdRequiredToView(const std::string& categoryName,
                                               const Settings& settings,
                                               const ShopScrollManager& shop,
                                               VideoOffersManager& videoOffers);
+// The gold packs' tab ("Goldpack"), or the cash packs' tab ("Cashpacks"), holds a free good or
+// a due ad good. `interval` (seconds; the shop passes three days) plays no part in the test.
+bool IsGoldRequiredToView(const Settings& settings, const ShopScrollManager& shop,
+                          VideoOffersManager& videoOffers, int64_t interval);
+bool IsCashRequiredToView(const Settings& settings, const ShopScrollManager& shop,
+                          VideoOffersManager& videoOffers, int64_t interval);
+// The free tab's video tile calls for a look; the settings and `interval` play no part.
+bool IsFreeRequiredToView(const Settings& settings, VideoOffersManager& videoOffers,
+                          int64_t interval);
 // The tab's stored content hash differs from its present one (no stored hash: unchanged).
 bool IsTabContentChanged(const Ptr<wire::GoodShopTabConfig>& tab, const Settings& settings,
                          ShopScrollManager& shop);

@@ -136,7 +136,7 @@ DisplayItems ExtractPrizes(const Ptr<wire::Prize>& prize) {
   return items;
 }
 
-int32_t PrizePriorityInfo::Get(const Object& item) const {
+int32_t PrizePriorityInfo::GetPriority(const Object& item) const {
   auto it = priorities_.find(std::type_index(typeid(item)));
   return it == priorities_.end() ? DefaultPriority : it->second;
 }
@@ -145,7 +145,7 @@ int PrizePriorityComparer::Compare(const Ptr<Object>& a, const Ptr<Object>& b) c
   if (a == b) return 0;
   if (!a) return -1;
   if (!b) return 1;
-  int32_t pa = info_->Get(*a), pb = info_->Get(*b);
+  int32_t pa = info_->GetPriority(*a), pb = info_->GetPriority(*b);
   return pa < pb ? -1 : pa > pb ? 1 : 0;
 }
 
@@ -182,7 +182,7 @@ const PrizePriorityComparer& DefaultPriorityComparer() {
 }
 
 int32_t Priority(const Ptr<Object>& item) {
-  return item ? DefaultPriorityInfo().Get(*item) : DefaultPriorityInfo().DefaultPriority;
+  return item ? DefaultPriorityInfo().GetPriority(*item) : DefaultPriorityInfo().DefaultPriority;
 }
 
 int32_t GetAmount(const Ptr<Object>& item) {

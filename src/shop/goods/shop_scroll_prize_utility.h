@@ -42,7 +42,7 @@ class PrizePriorityInfo {
     priorities_.emplace(std::type_index(typeid(T)), static_cast<int32_t>(priorities_.size()));
     return *this;
   }
-  int32_t Get(const Object& item) const;
+  int32_t GetPriority(const Object& item) const;
 
   int32_t DefaultPriority;
 

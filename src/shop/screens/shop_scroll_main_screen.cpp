@@ -509,14 +509,12 @@ std::optional<std::string> ShopScrollMainScreen::CategoryRequiredToView() {
         return tab->Name();
   if (ShopScrollNotifyUtility::IsOffersRequiredToView(s)) return std::string(kOffers);
   if (videoOffersManager) {
-    if (ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView("Goldpack", s, shop,
-                                                                          *videoOffersManager))
+    VideoOffersManager& videos = *videoOffersManager;
+    if (ShopScrollNotifyUtility::IsGoldRequiredToView(s, shop, videos, PacksViewInterval))
       return std::string("Goldpack");
-    if (ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView("Cashpacks", s, shop,
-                                                                          *videoOffersManager))
+    if (ShopScrollNotifyUtility::IsCashRequiredToView(s, shop, videos, PacksViewInterval))
       return std::string("Cashpacks");
-    if (ShopScrollUtility::CheckVideoOfferCategoryForView(*videoOffersManager))
-      return std::string(kSpecial);
+    if (ShopScrollUtility::CheckVideoOfferCategoryForView(videos)) return std::string(kSpecial);
   }
   if (giftsManager && ShopScrollNotifyUtility::IsCratesRequiredToView(s, *giftsManager))
     return std::string(kPrizebox);
@@ -544,12 +542,15 @@ void ShopScrollMainScreen::RefreshNotifications(const std::string& requested) {
   }
   if (wanted(kOffers)) SetMark(kOffers, ShopScrollNotifyUtility::IsOffersRequiredToView(s));
   if (videoOffersManager) {
-    for (const char* packs : {"Goldpack", "Cashpacks"})
-      if (wanted(packs))
-        SetMark(packs, ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView(
-                           packs, s, shop, *videoOffersManager));
+    VideoOffersManager& videos = *videoOffersManager;
+    if (wanted("Goldpack"))
+      SetMark("Goldpack",
+              ShopScrollNotifyUtility::IsGoldRequiredToView(s, shop, videos, PacksViewInterval));
+    if (wanted("Cashpacks"))
+      SetMark("Cashpacks",
+              ShopScrollNotifyUtility::IsCashRequiredToView(s, shop, videos, PacksViewInterval));
     if (wanted(kSpecial))
-      SetMark(kSpecial, ShopScrollUtility::CheckVideoOfferCategoryForView(*videoOffersManager));
+      SetMark(kSpecial, ShopScrollUtility::CheckVideoOfferCategoryForView(videos));
   }
   if (wanted(kPrizebox) && giftsManager)
     SetMark(kPrizebox, ShopScrollNotifyUtility::IsCratesRequiredToView(s, *giftsManager));
