@@ -39,8 +39,26 @@ void CarRace::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) 
 void CarRace::InitCustomization(const Ptr<wire::Customization>& customization) {
   if (batched_) throw std::logic_error("Unable to customize batched car");
   CarBase::InitCustomization(customization);
+  BatchBody();
+}
+
+void CarRace::InitCustomizationAsync(const Ptr<wire::Customization>& customization,
+                                     Callback<> onComplete) {
+  if (batched_) throw std::logic_error("Unable to customize batched car");
+  CarBase::InitCustomizationAsync(customization, {{this, [this, onComplete]() {
+                                                     BatchBody();
+                                                     onComplete.Fire();
+                                                   }}});
+}
+
+void CarRace::BatchBody() {
   if (SceneObject* body = Geometry ? Geometry->BodyLocator() : nullptr) {
     body->AddComponent<RendererBatcher>();
+    // The body's surfaces of every material in one draw, apart from what the batching leaves
+    // alone: the driver and the front lights, which come and go. A run that draws nothing saves
+    // itself the merge.
+    static constexpr std::string_view kApart[] = {"driver", "locator_wheel", "frontlights"};
+    if (Renderer::CurrentMode() != Renderer::Mode::None) SurfaceLooks::MergeParts(*body, kApart);
   }
   batched_ = true;
 }
@@ -62,7 +80,7 @@ void CarRace::InitWheels(const Ptr<wire::CarDetails>& details) {
   for (int slot = 0; slot < 4 && Renderer::CurrentMode() != Renderer::Mode::None; ++slot) {
     Wheel* w = Geometry->GetWheel(slot);
     if (SceneObject* locator = w ? w->Locator() : nullptr)
-      SurfaceLooks::MergeTurningParts(*locator, kStill);
+      SurfaceLooks::MergeParts(*locator, kStill);
   }
   if (Options::QualityLevelIndex() > 0) {
     if (l && l->Locator()) InitSkidmark(l->Locator(), left);

@@ -54,6 +54,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
  protected:
   void InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) override;
   void InitCustomization(const Ptr<wire::Customization>& customization) override;
+  void InitCustomizationAsync(const Ptr<wire::Customization>& customization,
+                              Callback<> onComplete) override;
   void InitWheels(const Ptr<wire::CarDetails>& details) override;
   void InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) override;
   virtual void InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right);
@@ -68,6 +70,9 @@ class CarRace : public CarBase, public IPostProcessorCar {
   void InitDriver();
   // The bonnet smoke a crash shows, kept off until then.
   void InitCrashSmoke();
+  // Once the customization is applied: the body's renderers merged into few draws, and no
+  // customization after that.
+  void BatchBody();
 
   bool batched_ = false;
 };

@@ -16,7 +16,7 @@ uniform float _Pattern;
 uniform float _Stripes;
 uniform vec4 _Bounds;
 #ifdef VERTEX_LOOK
-uniform vec4 _Looks[24];
+uniform vec4 _Looks[48];
 #endif
 #pass Main
 // Front faces only: the inside pass below draws what shows of the back faces.

@@ -167,7 +167,7 @@ void MergeRenderer(MeshRenderer& renderer) {
   renderer.SetMaterials(std::move(materials));
 }
 
-MeshRenderer* MergeTurningParts(SceneObject& root, std::span<const std::string_view> skip) {
+MeshRenderer* MergeParts(SceneObject& root, std::span<const std::string_view> skip) {
   std::vector<MeshPiece> pieces;
   Collect(root, skip, pieces);
   if (pieces.size() < 2) return nullptr;

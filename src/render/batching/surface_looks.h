@@ -9,8 +9,9 @@
 // turns sub-meshes of such materials into one sub-mesh drawn with one material of that kind,
 // and the picture stays what it was.
 //
-// The race car uses it for what its body batching leaves alone: each wheel's parts that
-// turn together (`MergeTurningParts`), and each part of the driver (`MergeRenderer`).
+// The race car uses it once its body is batched: the body's surfaces that the batching left
+// one draw per material, each wheel's parts that turn together (both `MergeParts`), and each
+// part of the driver (`MergeRenderer`).
 
 #include <optional>
 #include <span>
@@ -29,7 +30,7 @@ namespace SurfaceLooks {
 inline constexpr std::string_view kShader = "Strevo/CarSurface";
 inline constexpr std::string_view kKeyword = "VERTEX_LOOK";
 // The size of the shader's table, in looks.
-inline constexpr int kMaxLooks = 8;
+inline constexpr int kMaxLooks = 16;
 
 // Whether `m` can share a draw with other looks: the car surface shader, without the table.
 bool Mergeable(const Material& m);
@@ -50,8 +51,8 @@ void MergeRenderer(MeshRenderer& renderer);
 
 // Merges the renderers of `root`'s subtree into one draw on a new child "LookBatch" at its
 // origin, skipping inactive objects and those (with what is below them) whose names contain
-// one of `skip`: parts that do not turn with `root`. Returns the new renderer, or null when
-// fewer than two pieces could share.
-MeshRenderer* MergeTurningParts(SceneObject& root, std::span<const std::string_view> skip);
+// one of `skip`: parts that move apart from `root` or are switched on and off. Returns the new
+// renderer, or null when fewer than two pieces could share.
+MeshRenderer* MergeParts(SceneObject& root, std::span<const std::string_view> skip);
 
 }  // namespace SurfaceLooks

@@ -268,4 +268,30 @@ TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
   Resources::ClearCache();
 }
 
+// Races build their cars asynchronously: the body is batched once that customization is applied
+// too, and the car refuses a further one.
+TEST_F(BatcherTest, ARaceCarBuiltAsynchronouslyIsBatchedToo) {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::ClearCache();
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
+  platform::SetCurrentFolders({data, data / "cache"});
+  CarContent::Install();
+  Ref<CarDragRace> built;
+  bool called = false;
+  DependencyInjector::Resolve<CarFactory>()->Car()->CreateAsync<CarDragRace>(
+      {{Keep{New<Object>()}, [&built, &called](CarDragRace* c) {
+          built = c;
+          called = true;
+        }}});
+  for (int i = 0; i < 600 && !called; ++i) runtime.Frame();
+  ASSERT_TRUE(called);
+  ASSERT_TRUE(built);
+  SceneObject* bodyLocator = built->Geometry->BodyLocator();
+  ASSERT_TRUE(bodyLocator);
+  EXPECT_TRUE(bodyLocator->GetComponent<RendererBatcher>());
+  EXPECT_TRUE(bodyLocator->Find("CarPaintBatch"));
+  Resources::ClearCache();
+}
+
 }  // namespace

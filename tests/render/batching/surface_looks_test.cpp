@@ -113,7 +113,7 @@ TEST_F(SurfaceLooksTest, AWheelsTurningPartsDrawAtOnceAndLookTheSame) {
   Ptr<Texture2D> apart = Renderer::Capture(240, 180);
   if (!apart) GTEST_SKIP() << "no GL context";
 
-  MeshRenderer* merged = SurfaceLooks::MergeTurningParts(*wheel, kStill);
+  MeshRenderer* merged = SurfaceLooks::MergeParts(*wheel, kStill);
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->GameObject()->Name(), "LookBatch");
   EXPECT_EQ(merged->GameObject()->Parent(), wheel);
