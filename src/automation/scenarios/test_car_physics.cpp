@@ -183,7 +183,17 @@ Routine TestCarPhysics::CheckData(Ptr<wire::ValidatePhysicsTestData> data) {
   auto stock = New<Cars::Car>(wire::Clone(*stockRecord));
   stock->SetId(stockRecord->Id());
   settings->Cars()->AddCar(stock);
-  co_await LoadRaceFor(stock, game->RaceDetails()->Distance());
+  // The player drives a plain test car of its own, so the recorded car races only as the
+  // opponent whose run is replayed.
+  OfflineModeManager::StockCarOptions options;
+  options.assetName = "alfa_gt_v6";
+  options.modelName = "Test Car";
+  options.carClass = wire::CarClass::STREET_RACER;
+  options.tier = wire::Tier::STREET;
+  Ptr<Cars::Car> testCar =
+      DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(options);
+  settings->Cars()->AddCar(testCar);
+  co_await LoadRaceFor(testCar, game->RaceDetails()->Distance());
   auto raceAppeared = New<ComponentAppeared<ValidatePhysicsRace>>();
   co_await WaitFor(raceAppeared);
   ValidatePhysicsRace* race = raceAppeared->Found();
