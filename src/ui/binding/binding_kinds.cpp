@@ -641,7 +641,10 @@ void TimeLeftTimestampBinding::Update() {
 // Pictures and colours
 
 void SpriteNameBinding::Awake() {
-  if (TkSprite* s = Sprite()) s->SetEnabled(true);
+  if (TkSprite* s = Sprite()) {
+    s->SetEnabled(true);
+    design_height_ = static_cast<float>(s->Height());
+  }
 }
 
 void SpriteNameBinding::ApplyNewValue(const std::string& name) {
@@ -658,8 +661,10 @@ void SpriteNameBinding::ApplyNewValue(const std::string& name) {
   UiResources* res = UiResources::Current();
   const float aspect = res ? res->Pictures().Aspect(s->PictureName()) : 0;
   if (aspect <= 0) return;
-  // The picture's own height in units: the widget's height stands for it.
-  const float h = static_cast<float>(s->Height()) * spriteSizeCoefficient;
+  // Pictures are drawn at any size, so the height the sprite was designed with stands for the
+  // picture's own; taking the current height would grow the sprite on every new name.
+  const float h = (design_height_ > 0 ? design_height_ : static_cast<float>(s->Height())) *
+                  spriteSizeCoefficient;
   const float w = h * aspect;
   switch (s->keep_aspect) {
     case TkAspect::based_on_height:

@@ -441,6 +441,9 @@ class SpriteNameBinding
  protected:
   bool AppliesDefaultWhenMissing() const override { return true; }
   void ApplyNewValue(const std::string& name) override;
+
+ private:
+  float design_height_ = 0;  // the sprite's height at creation
 };
 
 class WidgetColorsListBinding : public ValueKind<int> {

@@ -9,6 +9,7 @@
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/toolkit/tk_slider.h"
+#include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
@@ -347,6 +348,41 @@ TEST_F(BindingKindsTest, ButtonEnableFollowsItsValueAndLocksWithoutOne) {
     Bound(k);
     EXPECT_EQ(button->IsEnabled(), c.enabled);
     Destroy(o);
+  }
+}
+
+// A sprite sized from its picture keeps the size its designed height gives, whatever names
+// follow: a 3:2 picture at twice a 20-unit design is 60 by 40 in each keep-aspect mode.
+TEST_F(BindingKindsTest, SpriteSizedFromItsPictureKeepsThatSizeAcrossNames) {
+  for (const char* key : {"wide", "wide-too"}) {
+    f_.resources().Pictures().SetRuntimePicture(key, 30, 20,
+                                                std::vector<uint32_t>(30 * 20, 0xFFFFFFFF));
+  }
+  const struct {
+    TkAspect keep;
+    int width;
+  } cases[] = {
+      {TkAspect::free, 30}, {TkAspect::based_on_width, 100}, {TkAspect::based_on_height, 10}};
+  for (const auto& c : cases) {
+    auto o = SceneObject::Create("Sprite-Badge", screen_.get());
+    auto* sprite = o->AddComponent<TkSprite>().get();
+    sprite->keep_aspect = c.keep;
+    sprite->aspect_ratio = static_cast<float>(c.width) / 20;
+    sprite->SetDimensions(c.width, 20);
+    auto* k = Kind<SpriteNameBinding>(o.get(), "Name");
+    k->AutoAspect = true;
+    k->ForceSetSpriteSize = true;
+    k->spriteSizeCoefficient = 2;
+    vm_->Name.Set(UiPictureAtlas::RuntimeName("wide"));
+    Bound(k);
+    for (const char* key : {"wide-too", "wide"}) {
+      EXPECT_EQ(sprite->Width(), 60) << static_cast<int>(c.keep);
+      EXPECT_EQ(sprite->Height(), 40) << static_cast<int>(c.keep);
+      vm_->Name.Set(UiPictureAtlas::RuntimeName(key));
+    }
+    EXPECT_EQ(sprite->Width(), 60) << static_cast<int>(c.keep);
+    EXPECT_EQ(sprite->Height(), 40) << static_cast<int>(c.keep);
+    Destroy(o.get());
   }
 }
 
