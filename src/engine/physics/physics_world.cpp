@@ -108,6 +108,10 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
   const Entry* ea = EntryOf(oa);
   const Entry* eb = EntryOf(ob);
   if (!ea || !eb) return true;
+  // Two colliders without a body never touch: standing ones do not push each other and a
+  // trigger sees only colliders that have a body. The track's boxes overlap where they meet,
+  // and testing those pairs every step cost more than all the rest of the collision.
+  if (!ea->body && !eb->body) return false;
   if (ea->body && ea->body == eb->body) return false;  // a body's own trigger
   for (const Entry* e : {ea, eb})
     if (e->body && !e->body->DetectCollisions() && !e->trigger) return false;
