@@ -40,6 +40,11 @@ uint64_t& Changes() {
   return changes;
 }
 
+uint64_t& BodyChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 Collider* Entry::ColliderOf(int childIndex) const {
   if (collider) return collider;
   if (!body || !body->state_) return nullptr;

@@ -71,6 +71,9 @@ std::vector<Collider*>& AllColliders();
 std::vector<Rigidbody*>& AllBodies();
 // Bumped whenever a collider or body is added, removed or changed.
 uint64_t& Changes();
+// Bumped whenever a body is added, removed or changed, which may change which colliders it
+// takes in.
+uint64_t& BodyChanges();
 
 }  // namespace physics
 
@@ -84,6 +87,9 @@ struct Collider::State {
   physics::Entry entry;
   bool inWorld = false;
   uint64_t placedVersion = 0;
+  // The object's transform version and layer at the last pass that looked at this collider.
+  uint64_t syncedVersion = 0;
+  int syncedLayer = 0;
   // A child of a body's compound shape.
   Rigidbody* parentBody = nullptr;
 };
@@ -144,6 +150,9 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &configuration};
   Filter filter;
+  // Every collider has been through a pass of Sync since the world was made.
+  bool syncedAll = false;
+  uint64_t syncedBodyChanges = 0;  // BodyChanges() at the end of the last pass
 
   struct Touch {
     Ref<Collider> a, b;

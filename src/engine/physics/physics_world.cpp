@@ -196,11 +196,8 @@ void PhysicsWorld::SyncIfChanged() {
 void PhysicsWorld::Sync() {
   auto& world = impl_->world;
   std::vector<std::unique_ptr<btCollisionShape>> retired;
-  // Where each collider lives: in a body's compound shape, or on its own.
-  for (Collider* c : physics::AllColliders()) {
-    if (!c->state_) continue;
-    auto& s = *c->state_;
-    SceneObject* object = c->GameObject();
+  // Where a collider lives: in a body's compound shape, or on its own.
+  auto sync = [&](Collider* c, auto& s, SceneObject* object) {
     bool live = s.enabled && object && Live(c);
     Rigidbody* body = live ? c->AttachedRigidbody() : nullptr;
     bool child = body && !c->isTrigger;
@@ -213,7 +210,7 @@ void PhysicsWorld::Sync() {
     if (!live) {
       if (s.inWorld) world.removeCollisionObject(s.object.get());
       s.inWorld = false;
-      continue;
+      return;
     }
     glm::vec3 scale = physics::ObjectScale(*object);
     if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
@@ -240,7 +237,7 @@ void PhysicsWorld::Sync() {
     if (child) {
       if (s.inWorld) world.removeCollisionObject(s.object.get());
       s.inWorld = false;
-      continue;
+      return;
     }
     // On its own: a standing collider, or a trigger (which may ride on a body).
     if (!s.object) s.object = std::make_unique<btCollisionObject>();
@@ -261,7 +258,24 @@ void PhysicsWorld::Sync() {
       world.addCollisionObject(s.object.get());
       s.inWorld = true;
     }
+  };
+  // A collider comes out of a pass otherwise only when it was changed (added, switched, given
+  // another shape), when it or a parent has moved or it is on another layer, or when a body
+  // has changed, which can take colliders in or let them go: otherwise it is passed over, and
+  // the standing track's colliders are not looked at again, nor their bodies looked up.
+  const bool onlyMoved = impl_->syncedAll && impl_->syncedBodyChanges == physics::BodyChanges();
+  for (Collider* c : physics::AllColliders()) {
+    if (!c->state_) continue;
+    auto& s = *c->state_;
+    SceneObject* object = c->GameObject();
+    const uint64_t version = object ? object->TransformVersion() : 0;
+    const int layer = object ? object->Layer() : 0;
+    if (onlyMoved && !s.dirty && s.syncedVersion == version && s.syncedLayer == layer) continue;
+    sync(c, s, object);
+    s.syncedVersion = version;
+    s.syncedLayer = layer;
   }
+  impl_->syncedAll = true;
 
   // Bodies: shapes, teleports and kinematic moves.
   for (Rigidbody* rb : physics::AllBodies()) {
@@ -299,6 +313,7 @@ void PhysicsWorld::Sync() {
     }
   }
   syncedChanges_ = physics::Changes();  // what this pass changed itself is done
+  impl_->syncedBodyChanges = physics::BodyChanges();
 }
 
 void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,

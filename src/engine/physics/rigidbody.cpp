@@ -62,6 +62,7 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::Changed() {
   state_->dirty = true;
+  ++physics::BodyChanges();
 }
 
 void Rigidbody::Update() {

@@ -107,6 +107,27 @@ TEST_F(PhysicsTest, BoxFallsRestsAndReportsTheTouch) {
   EXPECT_NEAR(crate->Position().y, 5, 1e-4);
 }
 
+// A collider that stands still is passed over while nothing changes, but a body given to its
+// object takes it in, and one taken away leaves it standing where it is; a standing box switched
+// off lets what rests on it fall.
+TEST_F(PhysicsTest, AStandingColliderJoinsABodyAddedToItAndStandsAgainWithoutIt) {
+  auto ground = Ground();
+  auto crate = Box("Crate", {0, 3, 0}, {1, 1, 1});
+  Seconds(0.5);
+  EXPECT_EQ(crate->Position().y, 3);
+  auto* body = crate->AddComponent<Rigidbody>().get();
+  Seconds(2);
+  EXPECT_NEAR(crate->Position().y, 0.5f, 0.02f);
+  auto ball = Box("Ball", {0, 6, 0}, {0.5f, 0.5f, 0.5f}, true);
+  Seconds(0.1);
+  body->SetEnabled(false);
+  Seconds(2);
+  EXPECT_NEAR(ball->Position().y, 1.25f, 0.02f);  // on the crate, which stands again
+  crate->GetComponent<BoxCollider>()->SetEnabled(false);
+  Seconds(1);
+  EXPECT_LT(ball->Position().y, 1);
+}
+
 TEST_F(PhysicsTest, MaterialsCombineBounceAndGrip) {
   struct Case {
     PhysicsMaterialCombine mode;
