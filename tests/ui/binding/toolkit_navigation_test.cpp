@@ -5,6 +5,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/binding/ui_button_qor.h"
 
@@ -43,6 +44,63 @@ TEST(ToolkitNavigationTest, ItemsAndTriggersPressTheirButtons) {
   EXPECT_EQ(clicks, 3);
   auto* item = o->GetComponent<ToolkitNavigationNoBindingButton>();
   EXPECT_EQ(item->GetHelpIcon(), GamepadInput::GetSpriteName(GamepadInput::Button::A));
+}
+
+// Navigation over a fixed set of items, pushed by the test.
+class FixedNavigation : public ToolkitNavigation {
+  REFLECTED;
+
+ public:
+  std::vector<ToolkitNavigationItem*> items;
+  ToolkitNavigationItem* Next(glm::vec2 nav) { return FindNextItem(nav); }
+  void SetCurrent(ToolkitNavigationItem* item) { current_ = item; }
+
+ protected:
+  glm::vec2 GetNavigation() override { return {0, 0}; }
+  std::vector<ToolkitNavigationItem*> GetItems() override { return items; }
+};
+REFLECT(FixedNavigation, ToolkitNavigation);
+
+// The next item: the nearest in the pushed direction, never one in the same column for a
+// side push, the earlier of two equals, the current one when nothing lies that way, an
+// explicit neighbour before all of them, and the start item when nothing is current.
+TEST(ToolkitNavigationTest, PushesPickTheNearestItemThatWay) {
+  ui::testing::UiFixture f;
+  auto item = [&](const char* name, glm::vec2 pos) {
+    auto o = SceneObject::Create(name, f.root());
+    o->AddComponent<UiRect>()->SetPos(pos);
+    return o->AddComponent<ToolkitNavigationClickable>().get();
+  };
+  ToolkitNavigationItem* left = item("Left", {-300, 0});
+  ToolkitNavigationItem* middle = item("Middle", {0, 0});
+  ToolkitNavigationItem* right = item("Right", {300, 0});
+  ToolkitNavigationItem* twin = item("Twin", {300, 0});
+  ToolkitNavigationItem* above = item("Above", {0, 200});
+  ToolkitNavigationItem* hidden = item("Hidden", {-900, 0});
+  hidden->GameObject()->SetActive(false);
+  f.canvas().Rebuild();
+  auto nav = f.root()->AddComponent<FixedNavigation>();
+  nav->items = {left, middle, right, twin, above};
+
+  nav->SetCurrent(middle);
+  EXPECT_EQ(nav->Next({1, 0}), right);
+  EXPECT_EQ(nav->Next({-1, 0}), left);
+  nav->SetCurrent(right);
+  EXPECT_EQ(nav->Next({1, 0}), right);
+  nav->SetCurrent(above);
+  EXPECT_EQ(nav->Next({1, 0}), right);
+
+  middle->right = hidden;
+  nav->SetCurrent(middle);
+  EXPECT_EQ(nav->Next({1, 0}), hidden);
+  EXPECT_EQ(nav->Next({-1, 0}), left);
+
+  nav->SetCurrent(nullptr);
+  EXPECT_EQ(nav->Next({1, 0}), left);
+  twin->startSelected = true;
+  EXPECT_EQ(nav->Next({1, 0}), twin);
+  nav->SetCurrent(hidden);  // not among the items
+  EXPECT_EQ(nav->Next({-1, 0}), twin);
 }
 
 }  // namespace
