@@ -40,11 +40,42 @@ TutorialButton* TutorialMessagePopup::TutorialContinueButton() const {
 }
 
 void TutorialMessagePopup::ShowContinueButton() {
-  if (tutorialContinueButton) tutorialContinueButton->GameObject()->SetActive(true);
+  if (!tutorialContinueButton) return;
+  tutorialContinueButton->GameObject()->SetActive(true);
+  FitMessage(true);
 }
 
 void TutorialMessagePopup::HideContinueButton() {
-  if (tutorialContinueButton) tutorialContinueButton->GameObject()->SetActive(false);
+  if (!tutorialContinueButton) return;
+  tutorialContinueButton->GameObject()->SetActive(false);
+  FitMessage(false);
+}
+
+void TutorialMessagePopup::FitMessage(bool besideButton) {
+  UiRect* text = label ? label->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!text) return;
+  if (!messageMargin_) messageMargin_ = text->margin;
+  StopAllRoutines();
+  text->SetMargin(*messageMargin_);
+  if (besideButton) StartRoutine(FitBesideButton());
+}
+
+Routine TutorialMessagePopup::FitBesideButton() {
+  // The button takes its size from its text as it is laid out, so the fit follows it while the
+  // button is shown.
+  for (;;) {
+    co_await NextFrame{};
+    UiRect* text = label ? label->GameObject()->GetComponent<UiRect>() : nullptr;
+    UiRect* box = GetComponent<UiRect>();
+    SceneObject* shown = tutorialContinueButton ? tutorialContinueButton->GameObject() : nullptr;
+    if (!text || !box || !shown || !shown->ActiveInHierarchy() || !messageMargin_) co_return;
+    UiRect* button = shown->GetComponent<UiRect>();
+    if (!button) co_return;
+    // The button stands in the bottom right corner: the lines end short of its left edge.
+    glm::vec4 margin = *messageMargin_;
+    margin.z = std::max(margin.z, box->LocalRect().x1 - button->LocalRect().x0 + ButtonGap);
+    if (margin != text->margin) text->SetMargin(margin);
+  }
 }
 
 // --- TutorialElementsSelector ---

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
@@ -42,8 +44,16 @@ class TutorialMessagePopup : public MessagePopup {
   TutorialButton* TutorialContinueButton() const;
   // The header, the stage's message with its alignment, the stage's width and place.
   void Init(const std::string& headerText, const TutorialStage& stage);
+  static constexpr float ButtonGap = 24;  // layout units between the message and the button
+
+  // The message makes room for the continue button while it is shown.
   void ShowContinueButton();
   void HideContinueButton();
+
+ private:
+  void FitMessage(bool besideButton);
+  [[nodiscard]] Routine FitBesideButton();
+  std::optional<glm::vec4> messageMargin_;  // the template's, taken at the first fit
 };
 
 class TutorialElementsSelector : public Component {

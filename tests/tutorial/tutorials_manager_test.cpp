@@ -8,6 +8,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "tutorial/highlighters.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
@@ -116,6 +117,10 @@ TEST_F(TutorialsManagerTest, StagesAdvanceOnTheFramedControlPauseAndContinueToTh
   // With a continue button, only that button reacts; the framed control is locked.
   SceneObject* cont = View().messagePopup->TutorialContinueButton()->GameObject();
   ASSERT_TRUE(cont->ActiveInHierarchy());
+  // The message's lines end short of the button instead of running under it.
+  Frames(2);
+  UiRect* message = View().messagePopup->label->GameObject()->GetComponent<UiRect>();
+  EXPECT_TRUE(message->WorldRect().Intersect(cont->GetComponent<UiRect>()->WorldRect()).Empty());
   Click(a_);
   EXPECT_EQ(aClicks_, 1);
   EXPECT_EQ(m.CurrentStage(), 2);
