@@ -58,6 +58,13 @@ size_t CodeLength(const std::string& s, size_t at) {
   return close - at + 1;
 }
 
+// The start of the next whole character at or after `at`: the bytes that continue a UTF-8
+// sequence are never split from the byte that begins it.
+size_t CharacterBoundary(const std::string& s, size_t at) {
+  while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -282,7 +289,7 @@ void TypewriterEffect::Update() {
       break;
     }
   }
-  offset_ = std::min(full_.size(), offset_ + step);
+  offset_ = CharacterBoundary(full_, std::min(full_.size(), offset_ + step));
   offset_ += CodeLength(full_, offset_);
   offset_ = std::min(offset_, full_.size());
   l->SetText(full_.substr(0, offset_) + kInvisible + full_.substr(offset_));

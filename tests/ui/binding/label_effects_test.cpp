@@ -1,6 +1,7 @@
 // Label effects: case and spacing, the typewriter's pace and its jump on input, and text
 // change reports.
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include <map>
 
@@ -74,6 +75,22 @@ TEST(LabelEffectsTest, TypewriterPausesAtStopsAndJumpsOnInput) {
   InputWrapper::SetAnyInput(true);
   for (int i = 0; i < 6; ++i) f.runtime().Frame();
   InputWrapper::SetAnyInput(false);
+  EXPECT_TRUE(t->Finished());
+}
+
+// Letters of more than one byte appear whole: every step of the text is valid UTF-8.
+TEST(LabelEffectsTest, TypewriterRevealsWholeLetters) {
+  UiFixture f;
+  auto o = SceneObject::Create("Story", f.root());
+  auto* label = o->AddComponent<TkLabel>().get();
+  label->SetText("Señor Müller — 5 €");
+  auto* t = o->AddComponent<TypewriterEffect>().get();
+  t->charsPerSecond = 60;
+  for (int frame = 0; frame < 40 && !t->Finished(); ++frame) {
+    f.runtime().Frame();
+    const std::string& text = label->Text();
+    EXPECT_TRUE(utf8::is_valid(text.begin(), text.end())) << frame << ": " << text;
+  }
   EXPECT_TRUE(t->Finished());
 }
 
