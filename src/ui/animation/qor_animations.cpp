@@ -288,7 +288,8 @@ void QorAnimationUCBooster::DoPlay(bool forward) {
 
 Routine QorAnimationUCBooster::Empty() {
   TkSprite* s = ProgressSprite.get();
-  auto* tween = s ? s->GameObject()->GetComponent<TweenSpriteFillAmount>() : nullptr;
+  Ref<TweenSpriteFillAmount> tween =
+      s ? s->GameObject()->GetComponent<TweenSpriteFillAmount>() : nullptr;
   co_await WaitUntil{[tween] { return !tween || !tween->Enabled(); }};
   InvokeOnFinished();
   Stop();
@@ -317,26 +318,26 @@ void QorAnimationUCPrizeBox::DoPlay(bool) {
 }
 
 namespace {
-TkTween* MoveBy(SceneObject* o, glm::vec3 by, int frames) {
+// The tweens are held by reference: a part destroyed while the box opens reads as done.
+Ref<TkTween> MoveBy(SceneObject* o, glm::vec3 by, int frames) {
   if (!o) return nullptr;
   return TkTweenPosition::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame,
                                 o->LocalPosition() + by);
 }
-TkTween* MoveTo(SceneObject* o, glm::vec3 to, int frames) {
-  return o ? TkTweenPosition::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, to)
-           : nullptr;
+Ref<TkTween> MoveTo(SceneObject* o, glm::vec3 to, int frames) {
+  if (!o) return nullptr;
+  return TkTweenPosition::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, to);
 }
-TkTween* ScaleTo(SceneObject* o, glm::vec3 to, int frames) {
-  return o ? TkTweenScale::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, to)
-           : nullptr;
+Ref<TkTween> ScaleTo(SceneObject* o, glm::vec3 to, int frames) {
+  if (!o) return nullptr;
+  return TkTweenScale::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, to);
 }
-TkTween* FillTo(SceneObject* o, float fill, int frames) {
-  return o ? TweenSpriteFillAmount::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame,
-                                          fill)
-           : nullptr;
+Ref<TkTween> FillTo(SceneObject* o, float fill, int frames) {
+  if (!o) return nullptr;
+  return TweenSpriteFillAmount::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, fill);
 }
-bool AllDone(std::initializer_list<TkTween*> tweens) {
-  for (TkTween* t : tweens) {
+bool AllDone(std::initializer_list<Ref<TkTween>> tweens) {
+  for (const Ref<TkTween>& t : tweens) {
     if (t && t->Enabled()) return false;
   }
   return true;
@@ -348,8 +349,8 @@ void Off(SceneObject* o) {
 
 Routine QorAnimationUCPrizeBox::Open() {
   co_await NextFrame{};
-  TkTween* a = MoveBy(shadowGO.get(), {-10, 5, 0}, 3);
-  TkTween* b = MoveBy(mainGO.get(), {0, -5, 0}, 3);
+  Ref<TkTween> a = MoveBy(shadowGO.get(), {-10, 5, 0}, 3);
+  Ref<TkTween> b = MoveBy(mainGO.get(), {0, -5, 0}, 3);
   co_await WaitUntil{[a, b] { return AllDone({a, b}); }};
   Off(labelGO.get());
   a = FillTo(fillHexGO.get(), 1, 18);
@@ -360,7 +361,7 @@ Routine QorAnimationUCPrizeBox::Open() {
   MoveBy(mainGO.get(), {0, 5, 0}, 12);
   a = MoveTo(whitePartLeftGO.get(), {-65, -55, 0}, 3);
   b = MoveTo(whitePartRightGO.get(), {65, -55, 0}, 3);
-  TkTween* c = MoveTo(whitePartTopGO.get(), {0, 70, 0}, 3);
+  Ref<TkTween> c = MoveTo(whitePartTopGO.get(), {0, 70, 0}, 3);
   co_await WaitUntil{[a, b, c] { return AllDone({a, b, c}); }};
   a = ScaleTo(fillHexGO.get(), {0.3f, 0.3f, 1}, 5);
   co_await WaitUntil{[a] { return AllDone({a}); }};
@@ -368,7 +369,7 @@ Routine QorAnimationUCPrizeBox::Open() {
   a = ScaleTo(whitePartLeftGO.get(), {0.3f, 0.3f, 1}, 10);
   b = ScaleTo(whitePartRightGO.get(), {0.3f, 0.3f, 1}, 10);
   c = ScaleTo(whitePartTopGO.get(), {0.3f, 0.3f, 1}, 10);
-  TkTween* d = ScaleTo(fillHexGO.get(), {1, 1, 1}, 10);
+  Ref<TkTween> d = ScaleTo(fillHexGO.get(), {1, 1, 1}, 10);
   co_await WaitUntil{[a, b, c, d] { return AllDone({a, b, c, d}); }};
   for (SceneObject* o :
        {grayBoxGO.get(), whitePartLeftGO.get(), whitePartRightGO.get(), whitePartTopGO.get()}) {

@@ -152,4 +152,32 @@ TEST_F(QorAnimationsTest, AnimatedButtonsBlockSiblingsOnlyWhilePlaying) {
   EXPECT_EQ(other, 4);
 }
 
+// A prize box whose moving parts are destroyed while it opens still finishes its opening.
+TEST_F(QorAnimationsTest, PrizeBoxOpensToTheEndWhenItsPartsGoAway) {
+  SceneObject* box = Widget("PrizeBox");
+  auto* open = box->AddComponent<QorAnimationUCPrizeBox>().get();
+  open->shadowGO = Widget("Shadow", box);
+  open->mainGO = Widget("Main", box);
+  open->labelGO = Widget("Label", box);
+  open->boxCenterGO = Widget("Center", box);
+  open->grayBoxGO = Widget("Gray", box);
+  open->whitePartLeftGO = Widget("WhiteLeft", box);
+  open->whitePartRightGO = Widget("WhiteRight", box);
+  open->whitePartTopGO = Widget("WhiteTop", box);
+  SceneObject* hex = Widget("FillHex", box);
+  hex->AddComponent<TkSprite>();
+  open->fillHexGO = hex;
+  open->Awake();
+  int finished = 0;
+  open->Play(true, Event<>::Handler{open, [&finished] { ++finished; }});
+  Frames(2);  // the shadow and the box are moving
+  Destroy(open->shadowGO.get());
+  Destroy(open->mainGO.get());
+  Frames(4);
+  Destroy(hex);  // while it fills
+  Frames(180);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(open->Playing());
+}
+
 }  // namespace
