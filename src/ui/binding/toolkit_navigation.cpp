@@ -42,7 +42,7 @@ REFLECT(ToolkitNavigationList, Component);
 REFLECT(ToolkitNavigationCarsList, ToolkitNavigationList, FIELD(list));
 REFLECT(ToolkitNavigationHighlightSetter, Component);
 REFLECT(ToolkitButtonTrigger, Component, FIELD(gamepadButton), FIELD(atlas), FIELD(sizeOffset),
-        FIELD(widget), METHOD(Select));
+        FIELD(widget), METHOD(Select), METHOD(UpdatePos_Editor));
 
 namespace {
 
@@ -483,6 +483,14 @@ void ToolkitButtonTrigger::Send(bool pressed) {
   } else {
     o->SendMessage("OnPress", {pressed});
   }
+}
+
+void ToolkitButtonTrigger::UpdatePos_Editor() {
+  if (!sprite) {
+    Log::Error("sprite is null, connect gamepad");
+    return;
+  }
+  Place();
 }
 
 void ToolkitButtonTrigger::Select() {

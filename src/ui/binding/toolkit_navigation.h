@@ -212,6 +212,8 @@ class ToolkitButtonTrigger : public Component {
 
   void Select();
   void SetHelpIcon(const std::string& icon_name);
+  // For designers placing the mark: places it again, or says that there is none yet.
+  void UpdatePos_Editor();
   void Start() override;
   void Update() override;
 

@@ -2,6 +2,7 @@
 // items and triggers that press their buttons.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_fixture.h"
@@ -44,6 +45,15 @@ TEST(ToolkitNavigationTest, ItemsAndTriggersPressTheirButtons) {
   EXPECT_EQ(clicks, 3);
   auto* item = o->GetComponent<ToolkitNavigationNoBindingButton>();
   EXPECT_EQ(item->GetHelpIcon(), GamepadInput::GetSpriteName(GamepadInput::Button::A));
+  // Without a pad the trigger made no mark, and placing it again says so.
+  std::vector<std::string> errors;
+  const auto observer = LogSink::AddObserver([&errors](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  o->GetComponent<ToolkitButtonTrigger>()->UpdatePos_Editor();
+  LogSink::RemoveObserver(observer);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("sprite is null, connect gamepad"), std::string::npos);
 }
 
 // Navigation over a fixed set of items, pushed by the test.
