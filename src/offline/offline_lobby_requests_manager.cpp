@@ -67,10 +67,11 @@ Ptr<::PlayerCar> CurrentCar(Settings* settings) {
 }
 
 // The profile record as an end answer carries it: the same object, its inventory emptied.
+// The player's own record, storage and all: no server keeps the items offline, so an answer
+// without them would empty the storage for good.
 Ptr<wire::Profile> ProfileForAnswer(Settings* settings) {
   Ptr<::Profile> profile = ActiveProfile(settings);
   if (!profile || !profile->Thrift()) return nullptr;
-  profile->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
   return profile->Thrift();
 }
 

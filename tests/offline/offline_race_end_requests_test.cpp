@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "cars/garage/car_select_info.h"
 #include "core/device/system_tools.h"
+#include "events/game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/Distance.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/Event.h"
+#include "wire/EventType.h"
+#include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
@@ -24,6 +31,7 @@
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
 #include "wire/RaceResult.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
@@ -51,6 +59,45 @@ class OfflineRaceEndRequestsTest : public OfflineWorldTest {
   }
   Ptr<OfflineLobbyRequestsManager> requests_;
 };
+
+// A race's end leaves the player's storage as it was, and an event race adds what it collected:
+// no server holds the items offline, so an answer that dropped them would lose them for good.
+TEST_F(OfflineRaceEndRequestsTest, RaceEndsKeepTheStorageAndAddWhatTheRaceCollected) {
+  auto ids = [&] {
+    std::set<int32_t> held;
+    if (const auto& items = Record()->InventoryItems())
+      for (const auto& item : *items) held.insert(item->Id());
+    return held;
+  };
+  const std::set<int32_t> before = ids();
+  ASSERT_EQ(before.size(), 24u);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  const std::pair<const char*, std::function<void()>> ends[] = {
+      {"career", [&] { requests_->EndRaceCareer("t", Details(12000), false, false, -1, {}, {}); }},
+      {"ladder", [&] { requests_->EndRaceRatingLadder("t", Details(12000), false, {}, {}); }},
+      {"car series", [&] { requests_->EndRaceCarSeries("t", Details(12000), false, {}, {}); }},
+      {"league",
+       [&] { requests_->EndRaceLeagueTournament("t", Details(12000), nullptr, false, {}, {}); }},
+  };
+  for (const auto& [name, end] : ends) {
+    end();
+    EXPECT_EQ(ids(), before) << name;
+  }
+  // An event race's blueprints join the storage under ids of their own.
+  auto record = New<wire::Event>();
+  record->SetId(-80);
+  record->SetType(wire::EventType::TRAINING);
+  auto event = New<GameEvent>(record);
+  events->EndRace(event, Details(12000), {}, {}, false, false);
+  ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Awards());
+  const size_t collected =
+      event->RaceEndResponse()->Awards()->CollectedInventoryItems()->Items().size();
+  ASSERT_GT(collected, 0u);
+  const std::set<int32_t> after = ids();
+  EXPECT_EQ(after.size(), before.size() + collected);
+  EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
+  EXPECT_EQ(Record()->InventoryItems()->Items().size(), after.size()) << "ids are unique";
+}
 
 // The funds that the result screen shows as earned reach the wallet.
 TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {

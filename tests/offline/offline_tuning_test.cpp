@@ -31,8 +31,10 @@
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningParameter.h"
 #include "wire/SuspensionTuningParameterConfig.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/TuningTestRaceData.h"
 #include "wire/TuningTestdriveKey.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -68,6 +70,23 @@ TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
   EXPECT_EQ(config->Parameters()->At(wire::SuspensionTuningParameter::FRONT_LOCK)->Max(), 15);
   EXPECT_EQ(config->Levels()->At(wire::SuspensionTuningLevel::FULL), 30);
 
+  // Opening the tuning adds the car's twelve kits once and keeps what the storage held.
+  auto won = New<wire::InventoryItem>();
+  won->SetId(-900);
+  won->SetUpgradeBlueprint(
+      DependencyInjector::Resolve<OfflineModeManager>()->CreateBlueprint(*car_, 0));
+  settings_->Profile()->Thrift()->SetInventoryItems(
+      New<List<Ptr<wire::InventoryItem>>>(std::vector{won}));
+  for (int open = 0; open < 2; ++open) {
+    suspension->InitTuning();
+    const auto& items = settings_->Profile()->Thrift()->InventoryItems()->Items();
+    ASSERT_EQ(items.size(), 13u) << "open " << open;
+    EXPECT_EQ(items.front()->Id(), -900);
+    for (size_t i = 1; i < items.size(); ++i) {
+      ASSERT_TRUE(items[i]->SuspensionTuningUpgrade()) << i;
+      EXPECT_EQ(items[i]->SuspensionTuningUpgrade()->CarId(), car_->CarId());
+    }
+  }
   auto kept = New<List<Ptr<wire::InventoryItem>>>();
   settings_->Profile()->Thrift()->SetInventoryItems(kept);
   offline->CreateSuspensionInventory = false;

@@ -16,6 +16,7 @@
 #include "wire/SuspensionTuningConfig.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningParameterConfig.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/codec.h"
 
 REFLECT(OfflineSuspensionManager, SuspensionManager);
@@ -59,7 +60,23 @@ void OfflineSuspensionManager::InitTuning() {
     // A session taken over by another device has cleared the profile: nothing to set up.
     const auto& profile = settings->Profile();
     if (auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr) {
-      profile->Thrift()->SetInventoryItems(offlineModeManager->CreateInventoryItems(*car));
+      // The car's kits join the storage when it holds none for the car; what the player has
+      // won or bought stays, as nothing else keeps it offline.
+      auto items = New<List<Ptr<wire::InventoryItem>>>();
+      bool hasKits = false;
+      if (const auto& held = profile->Thrift()->InventoryItems())
+        for (const auto& item : *held) {
+          items->Add(item);
+          const auto& kit = item ? item->SuspensionTuningUpgrade() : nullptr;
+          hasKits = hasKits || (kit && kit->CarId() == car->CarId());
+        }
+      if (!hasKits) {
+        Ptr<List<Ptr<wire::InventoryItem>>> starting =
+            offlineModeManager->CreateInventoryItems(*car);
+        for (const auto& item : *starting)
+          if (item->SuspensionTuningUpgrade()) items->Add(item);
+      }
+      profile->Thrift()->SetInventoryItems(items);
       UpdateInventory();
     }
   }

@@ -61,6 +61,7 @@
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
+#include "wire/codec.h"
 
 REFLECT(OfflineGameEventManager, GameEventManager);
 
@@ -243,9 +244,18 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   auto awards = offlineModeManager->CreateRaceAwards(Current(), type);
   end->SetAwards(awards);
   if (record) {
+    // What the race collected joins the storage, as a server's answer holds it: each under an
+    // id of its own, since the awards number their items from 0.
     auto items = New<List<Ptr<wire::InventoryItem>>>();
+    if (const auto& held = record->InventoryItems())
+      for (const auto& item : *held) items->Add(item);
     if (awards && awards->CollectedInventoryItems()) {
-      for (const auto& item : *awards->CollectedInventoryItems()) items->Add(item);
+      for (const auto& item : *awards->CollectedInventoryItems()) {
+        if (!item) continue;
+        Ptr<wire::InventoryItem> stored = wire::Clone(item);
+        stored->SetId(offlineModeManager->NextId());
+        items->Add(stored);
+      }
     }
     record->SetInventoryItems(items);
     end->SetProfile(record);
