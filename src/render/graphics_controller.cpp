@@ -227,8 +227,12 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
   if (quad) quad->GameObject()->SetActive(false);
   if (IsWet(surface)) {
     std::string path = "scenes/" + ScenePart() + "/Rain_Scene";
-    if (Resources::Exists(path + ".yaml")) {
-      Ptr<SceneObject> rain = Resources::LoadTemplate(path)->Instantiate(GameObject());
+    Ptr<Template> t = Resources::Exists(path + ".yaml") ? Resources::LoadTemplate(path) : nullptr;
+    // Placed where the track's template puts it, then kept there under the controller.
+    Ptr<SceneObject> rain = t ? t->Instantiate(nullptr) : nullptr;
+    if (rain) {
+      rain->SetParent(GameObject(), true);
+      if (quad) quad->GameObject()->SetActive(true);
       rain_ = rain->GetComponent<RainController>();
       if (RainController* r = rain_.get()) r->Init(carContainer, postProcessor.get(), quad);
     }

@@ -2,16 +2,21 @@
 // the race's per-layer cull distances, and the under-glow tint of the light probes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/graphics_controller.h"
 #include "render/render_layers.h"
+#include "render/weather/rain_controller.h"
 
 namespace {
 
@@ -88,6 +93,33 @@ TEST_F(GraphicsControllerTest, HighLevelsTurnOnFogAndScaleCullDistances) {
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kScenery], 1600);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kRaceReflection], 300);
   Shader::DisableKeyword(GraphicsController::kHighQuality);
+}
+
+using RaceGraphicsRainTest = PrefsTest;
+
+TEST_F(RaceGraphicsRainTest, AWetTrackGetsItsRainWhereItsTemplatePutsItAtEveryLevel) {
+  Runtime runtime;
+  const char* source = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+  RenderLayers::DefineAll();
+  runtime.NewScene("RaceAmsterdamDay");  // the scene whose rain is loaded
+  auto root = SceneObject::Create("Scene");
+  auto quad = SceneObject::Create("RainQuad", root.get());
+  quad->SetActive(false);
+  auto g = SceneObject::Create("Graphics", root.get());
+  g->SetPosition({0, 0, 50});
+  RaceGraphicsController* controller = g->AddComponent<RaceGraphicsController>().get();
+  controller->rainQuad = quad->AddComponent<MeshRenderer>().get();
+  Options::SetQualityLevelIndex(0);
+  controller->Init(nullptr, wire::Surface::WET_ASPHALT, nullptr);
+  RainController* rain = controller->Rain();
+  ASSERT_TRUE(rain);
+  EXPECT_EQ(rain->GameObject()->Parent(), g.get());
+  EXPECT_EQ(rain->GameObject()->Position(), glm::vec3(0));
+  EXPECT_TRUE(quad->ActiveSelf());
+  controller->Clear();
+  Destroy(root.get());
+  Resources::ClearCache();
 }
 
 TEST(RaceCullDistancesTest, ScaleByLevelAndSkipUnknownLayers) {
