@@ -1,6 +1,6 @@
 // The screens a team tournament race ends on: the race result with the day's ten races, the
-// days and the team points the race earned, left by mouse or keys; and the day result with the
-// day's counts and whether the team went through.
+// days and the team points the race earned, left by mouse or keys or raced again; and the day
+// result with the day's counts and whether the team went through.
 #include "teams/events/team_race_result_screens.h"
 
 #include <SDL.h>
@@ -12,14 +12,19 @@
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "race/results/race_statistics.h"
+#include "race/screens/repair_choice_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "wire/Config.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
+#include "wire/PlayerCar.h"
 #include "wire/RaceAwards.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/ShortOpponentGame.h"
@@ -193,5 +198,55 @@ TEST_F(TeamRaceResultTest, TheDayResultSaysWhetherTheTeamWentThroughAndReturnCon
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     EXPECT_TRUE(Until([&] { return closed_ == before + 1; }));
     EXPECT_TRUE(Until([&] { return !Ui().GetScreen<VMTeamDayRaceResult>(); }));
+  }
+}
+
+// Next races the day's next rival: by mouse and by keys it prepares the car's own tournament
+// again and loads its race; with a blown engine it asks for the repair first and races after it.
+TEST_F(TeamRaceResultTest, NextRacesTheNextRivalByMouseAndByKeysAfterARepairWhenTheEngineBlew) {
+  const Ptr<::Profile>& profile = settings_->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  Ptr<::PlayerCar> car = profile->PlayerCars->CurrentCar();
+  for (const char* how : {"mouse", "keys", "blown engine"}) {
+    SCOPED_TRACE(how);
+    const bool blown = std::string(how) == "blown engine";
+    if (Ui().CurrentSceneName() != "Lobby") {
+      Ui().LoadScene(SceneName::Lobby);
+      ASSERT_TRUE(Until([&] {
+        auto* lobby = Ui().GetScreen<LobbyScreen>();
+        return lobby && lobby->Shown() && Ui().IsInputEnabled();
+      }));
+    }
+    Ptr<GameEvent> event = car->FindEventByType(wire::EventType::TEAM_TOURNAMENT);
+    ASSERT_TRUE(event);
+    car->Thrift()->SetEngineBlown(blown);
+    VMTeamRaceResult* result = Open<VMTeamRaceResult>(event, true, 2);
+    ASSERT_NE(result, nullptr);
+    Frames(20);
+    SceneObject* next = result->GameObject()->Find("Footer/Button-Next");
+    ASSERT_TRUE(next);
+    if (std::string(how) == "keys") {
+      if (Ui().InputModule()->Selected() != next) Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+      ASSERT_EQ(Ui().InputModule()->Selected(), next);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(next);
+    }
+    if (blown) {
+      RepairChoiceScreen* repair = nullptr;
+      ASSERT_TRUE(Until([&] {
+        repair = Ui().GetScreen<RepairChoiceScreen>();
+        return repair && repair->Shown() && Ui().IsInputEnabled();
+      }));
+      EXPECT_EQ(Ui().CurrentSceneName(), "Lobby") << "no race before the repair";
+      repair->RepairFreePressed();
+    }
+    ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName().rfind("Race", 0) == 0; }))
+        << Ui().CurrentSceneName();
+    EXPECT_FALSE(car->Thrift()->EngineBlown());
+    EXPECT_EQ(closed_, 0) << "racing again does not leave for the lobby";
+    EXPECT_EQ(profile->CrossSessionData->LastPlayedEventType(),
+              static_cast<int32_t>(wire::EventType::TEAM_TOURNAMENT));
+    EXPECT_TRUE(event->IsRacePrepareResponseValid());
   }
 }

@@ -1,6 +1,6 @@
 // A long team chat: the screen makes objects only for the lines in view and near it, opens on
-// the newest line, and mouse drags bring the oldest line into view, each line object showing its
-// own line in order.
+// the newest line, and mouse drags and the mouse wheel bring the oldest line into view, each
+// line object showing its own line in order.
 #include "teams/screens/team_chat_screen.h"
 
 #include <SDL.h>
@@ -99,6 +99,18 @@ class TeamChatScreenTest : public career_testing::OfflineLobbyTest {
     Ui().Canvas()->Rebuild();
   }
 
+  TeamChatScreen* Opened() {
+    if (!Ui().Open<TeamChatScreen>()) return nullptr;
+    TeamChatScreen* chat = nullptr;
+    if (!Until([&] {
+          chat = Ui().GetScreen<TeamChatScreen>();
+          return chat && chat->Shown() && !chat->HoldsInputLock() && chat->LineCount() == kLines;
+        }))
+      return nullptr;
+    Drawn(30);
+    return chat;
+  }
+
   Ptr<Object> owner_ = New<Object>();
 };
 
@@ -139,4 +151,44 @@ TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestTo
     ASSERT_LT(chat->LineObjects(), 40u);
   }
   EXPECT_EQ(Number(Shown(chat).front()), 1);
+}
+
+// The wheel turned towards the player over the chat (over a line's text, a gap or the pane)
+// brings older lines into view, and turned back returns to the newest.
+TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
+  TeamChatScreen* chat = Opened();
+  ASSERT_TRUE(chat);
+  SceneObject* viewport = chat->chatContentTransform->Parent();
+  const ui::Rect view = viewport->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  auto wheel = [](int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.preciseY = static_cast<float>(y);
+    return e;
+  };
+  for (const glm::vec2 at : {CentreOf(viewport) + glm::vec2(300, 0),
+                             glm::vec2(view.x0 + 8, view.y0 + view.Height() / 2) * scale,
+                             glm::vec2(view.x1 - 8, view.y1 - 8) * scale}) {
+    SCOPED_TRACE(testing::Message() << "wheel at " << at.x << "," << at.y);
+    ASSERT_EQ(Number(Shown(chat).back()), kLines);
+    for (int turn = 0; turn < 400 && Number(Shown(chat).front()) > 1; ++turn) {
+      Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(1)});
+      Drawn(1);
+    }
+    Drawn(10);
+    std::vector<std::string> texts = Shown(chat);
+    EXPECT_EQ(Number(texts.front()), 1) << "the wheel brings the oldest line into view";
+    for (size_t i = 1; i < texts.size(); ++i) ASSERT_EQ(Number(texts[i]), Number(texts[i - 1]) + 1);
+    for (int turn = 0; turn < 400 && Number(Shown(chat).back()) < kLines; ++turn) {
+      Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(-1)});
+      Drawn(1);
+    }
+    Drawn(10);
+    EXPECT_EQ(Number(Shown(chat).back()), kLines) << "the wheel turned back reaches the newest";
+    // Park the view at the very end for the next position.
+    for (int turn = 0; turn < 20; ++turn) Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(-1)});
+    Drawn(10);
+  }
 }
