@@ -16,7 +16,6 @@
 #include "ui/text/localization.h"
 #include "wire/ClanMemberStats.h"
 #include "wire/ClanRaceStats.h"
-#include "wire/ClanStats.h"
 
 REFLECT(ClanStatistics, Component, FIELD(column), FIELD(labelPercent),
         FIELD(labelClanPointsCoefficient), FIELD(selectionFX));
@@ -88,37 +87,16 @@ void ClanRaceStandingsController::OnStart() {
 }
 
 void ClanRaceStandingsController::FillPanels(const Ptr<wire::ClanRaceStats> stats) {
-  const auto* clans = stats && stats->ClanStats() ? stats->ClanStats().get() : nullptr;
-  int64_t pointsMax = 0, pointsTotal = 0;
-  if (clans) {
-    for (const Ptr<wire::ClanStats>& clan : *clans) {
-      if (!clan) continue;
-      pointsMax = std::max(pointsMax, clan->ClanPoints());
-      pointsTotal += clan->ClanPoints();
-    }
-  }
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  const int32_t ownClan = profile ? profile->Clan() : -1;
+  const std::vector<EventClubInfoPopupScreen::ClubStanding> standings =
+      EventClubInfoPopupScreen::Standings(stats.get(), panels_.size(),
+                                          profile ? profile->Clan() : -1);
   for (size_t i = 0; i < panels_.size(); ++i) {
     ClanStatistics* panel = panels_[i].get();
     if (!panel) continue;
-    // A club missing from the statistics shows an empty column.
-    int64_t points = 0;
-    int32_t coefficient = 0;
-    if (clans) {
-      for (const Ptr<wire::ClanStats>& clan : *clans) {
-        if (!clan || clan->ClanId() != static_cast<int32_t>(i)) continue;
-        points = clan->ClanPoints();
-        coefficient = clan->Coefficient();
-        break;
-      }
-    }
     panel->GameObject()->SetActive(true);
-    const float share = pointsMax < 1 ? 0.0f : static_cast<float>(points) / pointsMax;
-    const float percent =
-        pointsTotal < 1 ? 0.0f
-                        : std::clamp(static_cast<float>(points) / pointsTotal, 0.0f, 1.0f) * 100.0f;
-    panel->Show(share, percent, coefficient / 100.0f + 1.0f, static_cast<int32_t>(i) == ownClan);
+    const EventClubInfoPopupScreen::ClubStanding& standing = standings[i];
+    panel->Show(standing.share, standing.percent, standing.multiplier, standing.playersClub);
   }
   const Ptr<PlayerCar> car = CurrentCar(settings.get());
   SetText(currentClanPoints, Format("{0:0}", car ? car->EarnedClanPoints : 0));

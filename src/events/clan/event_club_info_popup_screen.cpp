@@ -97,7 +97,8 @@ void EventClubInfoPopupScreen::InitOverState(const Ptr<wire::ClanRaceStats>& rac
   FillStats(finalRaceStats_.get());
 }
 
-void EventClubInfoPopupScreen::FillStats(const wire::ClanRaceStats* stats) {
+std::vector<EventClubInfoPopupScreen::ClubStanding> EventClubInfoPopupScreen::Standings(
+    const wire::ClanRaceStats* stats, size_t count, int32_t playersClub) {
   const auto* clans = stats && stats->ClanStats() ? stats->ClanStats().get() : nullptr;
   int64_t pointsMax = 0;
   int64_t pointsTotal = 0;
@@ -108,12 +109,8 @@ void EventClubInfoPopupScreen::FillStats(const wire::ClanRaceStats* stats) {
       pointsTotal += clan->ClanPoints();
     }
   }
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  const int32_t ownClan = profile ? profile->Clan() : -1;
-  for (size_t i = 0; i < bars_.size(); ++i) {
-    ClubTournamentStat* bar = bars_[i].get();
-    if (!bar) continue;
-    // A club missing from the statistics shows an empty bar.
+  std::vector<ClubStanding> standings(count);
+  for (size_t i = 0; i < count; ++i) {
     int64_t points = 0;
     int32_t coefficient = 0;
     if (clans) {
@@ -124,13 +121,28 @@ void EventClubInfoPopupScreen::FillStats(const wire::ClanRaceStats* stats) {
         break;
       }
     }
-    const float share =
+    ClubStanding& standing = standings[i];
+    standing.share =
         pointsMax < 1 ? 0.0f : std::clamp(static_cast<float>(points) / pointsMax, 0.0f, 1.0f);
-    const float percent =
+    standing.percent =
         pointsTotal < 1 ? 0.0f
                         : std::clamp(static_cast<float>(points) / pointsTotal, 0.0f, 1.0f) * 100.0f;
-    bar->UpdateProgress(share, percent, coefficient / 100.0f + 1.0f);
-    if (static_cast<int32_t>(i) == ownClan)
+    standing.multiplier = coefficient / 100.0f + 1.0f;
+    standing.playersClub = static_cast<int32_t>(i) == playersClub;
+  }
+  return standings;
+}
+
+void EventClubInfoPopupScreen::FillStats(const wire::ClanRaceStats* stats) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const std::vector<ClubStanding> standings =
+      Standings(stats, bars_.size(), profile ? profile->Clan() : -1);
+  for (size_t i = 0; i < bars_.size(); ++i) {
+    ClubTournamentStat* bar = bars_[i].get();
+    if (!bar) continue;
+    const ClubStanding& standing = standings[i];
+    bar->UpdateProgress(standing.share, standing.percent, standing.multiplier);
+    if (standing.playersClub)
       bar->ApplyPlayerColor();
     else
       bar->ApplyDefaultColor();

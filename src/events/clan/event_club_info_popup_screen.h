@@ -69,6 +69,16 @@ class EventClubInfoPopupScreen : public PlanimatedScreen {
   // The bars, in club order.
   const std::vector<Ref<ClubTournamentStat>>& Bars() const { return bars_; }
 
+  // What club i's bar or column shows, for clubs 0..count-1; a club missing from the
+  // statistics has no points and no bonus.
+  struct ClubStanding {
+    float share = 0;       // of the leading club's points, 0..1
+    float percent = 0;     // of all points, 0..100
+    float multiplier = 1;  // the club's points multiplier, 1.25 for a 25% bonus
+    bool playersClub = false;
+  };
+  static std::vector<ClubStanding> Standings(const wire::ClanRaceStats* stats, size_t count,
+                                             int32_t playersClub);
   // "60%" and "x1.25": a club's share of all points and its multiplier as the bars read them.
   static std::string PercentText(float percent);
   static std::string MultiplierText(float multiplier);
