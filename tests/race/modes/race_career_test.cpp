@@ -440,8 +440,8 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   }));
 }
 
-// The showroom's panel names the car's class and rank, shows its power, weight, grip, drive and
-// engine, and leaves out the 0-60 time that the offline catalogue does not carry.
+// The showroom's panel names the car's class and rank and shows its power, weight, grip, drive,
+// engine and the 0-60 time the offline catalogue carries, each with a known value.
 TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   Ui().LoadScene(SceneName::CarShowroom);
   CarShowRoomScreen* showroom = nullptr;
@@ -453,12 +453,12 @@ TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   auto value = [&](const char* cell) {
     return specs->Find(std::string(cell) + "/Value")->GetComponent<UiText>()->Text();
   };
-  for (const char* cell : {"Power", "Weight", "Grip", "Drive", "Engine"}) {
+  for (const char* cell : {"Power", "Weight", "Grip", "Drive", "Engine", "Acceleration"}) {
     EXPECT_TRUE(specs->Find(cell)->ActiveInHierarchy()) << cell;
     EXPECT_NE(value(cell), CarInfoView::UnknownValue) << cell;
   }
   EXPECT_NE(value("Power").find_first_of("0123456789"), std::string::npos);
-  EXPECT_FALSE(specs->Find("Acceleration")->ActiveInHierarchy());
+  EXPECT_NE(value("Acceleration").find_first_of("0123456789"), std::string::npos);
   EXPECT_TRUE(showroom->rankLabel->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(showroom->classBadge->Find("Label")->GetComponent<UiText>()->Text().empty());
 }
