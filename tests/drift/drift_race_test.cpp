@@ -30,6 +30,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -172,6 +173,17 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
 
 INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(20.0, 60.0, 144.0),
                          [](const auto& info) { return std::to_string(int(info.param)); });
+
+// The HUD writes the current drift and the banked total as drift points, with their mark.
+TEST_F(DriftRaceTest, TheHudWritesTheScoresWithTheDriftMark) {
+  RecordedDriftTestRace* race = nullptr;
+  std::vector<std::string> drifts;
+  Ptr<wire::DriftRaceDetails> details = RunAt(60, 20, &race);
+  ASSERT_TRUE(details && race && race->Hud());
+  DriftHud* hud = race->Hud();
+  EXPECT_EQ(hud->totalScoreCount->Text(), "\u00AC" + std::to_string(details->TotalScore()));
+  EXPECT_EQ(hud->currentScoreCount->Text().rfind("\u00AC", 0), 0u);
+}
 
 // A score point on the start straight is taken once as the car passes: its marker shows "250"
 // in gold, the point's id and bonus go into the tracking points, and the marker goes.

@@ -9,6 +9,7 @@
 
 #include "car_scene/car_drift_race.h"
 #include "content/tracks/drift_track_plan.h"
+#include "drift/controls/hud_controls_builder.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
@@ -29,6 +30,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -433,6 +435,35 @@ TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton
   CanvasInputModule* module = Ui().InputModule();
   ASSERT_TRUE(module);
   EXPECT_TRUE(module->enableKeyboardAndGamepadNavigation);
+}
+
+// The tutorial shows of the HUD only what its step is about: never the camera button or the
+// race time, the total against the stage's target while it points at it, and the controls while
+// the recorded run asks for them.
+TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAbout) {
+  Ui().LoadDriftRaceTutorial(3);
+  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
+  UntilAt(60, [] { return false; }, 0.5);
+  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(UntilAt(60, [&] {
+    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
+  }));
+  DriftHud* hud = Race()->Hud();
+  ASSERT_TRUE(hud);
+  auto shown = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+  EXPECT_FALSE(shown(hud->cameraBtn));
+  EXPECT_FALSE(shown(hud->timePanelRoot));
+  EXPECT_FALSE(shown(hud->tahometerRoot));
+  EXPECT_FALSE(shown(hud->totalScoreRoot));
+  EXPECT_TRUE(shown(hud->pauseBtn));  // a development build
+  EXPECT_FALSE(hud->controlsBuilder && hud->controlsBuilder->GameObject()->ActiveInHierarchy());
+  // The total's text is read against the target, without the drift mark.
+  EXPECT_EQ(hud->totalScoreCount->Text().rfind("0/", 0), 0u) << hud->totalScoreCount->Text();
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
+  EXPECT_TRUE(hud->controlsHint && hud->controlsHint->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(shown(hud->cameraBtn));
 }
 
 }  // namespace

@@ -47,7 +47,16 @@ REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
 namespace {
 constexpr float kDim = 47.0f / 255.0f;
 constexpr float kTrickSeconds = 1.4f;
+
+// A score with the drift points' mark before it.
+std::string Points(int value) {
+  return "\u00AC" + std::to_string(value);
+}
 }  // namespace
+
+void DriftHud::SetAccumulationProgress(float progress) {
+  if (UiRect* r = accumulationFill.get()) r->SetScale({progress, 1});
+}
 
 bool HudSinglePlayerData::IsValid() const {
   return Car.get() && RaceTimer.get() && RaceTracker;
@@ -72,7 +81,7 @@ void DriftHud::Awake() {
   gear_ = "0";
   SetText(gearText, gear_);
   SetText(speedUnits, Options::IsMetric() ? "km/h" : "mp/h");
-  SetText(totalScoreCount, "0");
+  SetText(totalScoreCount, Points(0));
   if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(0);
   SetDevice("Keyboard");
 }
@@ -170,10 +179,11 @@ HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSec
       Resources::LoadTemplate("HUD/Element-DriftTutorialHud")->Instantiate(parent);
   overlay->SetName("DriftTutorialHud");
   tutorial_ = overlay->GetComponent<HudTutorial>();
-  // The desktop's controls are keys: their hint stays, for a message to point at, whether or
-  // not the step lets the player drive.
+  // A message shows the controls only while the step lets the player drive.
   if (HudTutorial* t = tutorial_.get())
-    t->OnMessageShown = {{this, [this](bool) { SetActive(controlsRoot(), true); }}};
+    t->OnMessageShown = {
+        {this, [this](bool controls) { ActivatePartsForTutor(false, false, false, controls); }}};
+  SetActive(controlsRoot(), true);
   return tutorial_.get();
 }
 
@@ -181,12 +191,43 @@ HudTutorial* DriftHud::Tutorial() const {
   return tutorial_.get();
 }
 
-void DriftHud::ShowElements(bool shown) {
-  SetActive(tahometerRoot, shown);
-  SetActive(totalScoreRoot, shown);
-  if (!shown) SetActive(scoreRoot, false);
-  if (shown && scoreTracking_) SetActive(scoreRoot, true);
-  SetActive(controlsRoot(), shown);
+void DriftHud::ActivatePartsForTutor(bool tachometer, bool score, bool total, bool controls) {
+  SetActive(cameraBtn, false);
+  SetActive(timePanelRoot, false);
+#if STREVO_DEVELOPMENT
+  SetActive(pauseBtn, true);
+#else
+  SetActive(pauseBtn, false);
+#endif
+  SetActive(tahometerRoot, tachometer);
+  SetActive(totalScoreRoot, total);
+  scoreAllowed_ = score;
+  SetActive(scoreRoot, score && scoreTracking_);
+  SetActive(controlsRoot(), controls);
+  if (HudControlsBuilder* b = controlsBuilder.get()) b->GameObject()->SetActive(controls);
+}
+
+void DriftHud::HighlightTutorControls(Callback<> onPointerDown) {
+  HudTutorial* t = tutorial_.get();
+  if (!t) return;
+  ActivatePartsForTutor(false, true, false, true);
+  std::vector<Ref<UiRect>> rects;
+  if (UiRect* r = ControlsRect()) rects.push_back(r);
+  t->HighlightRect(rects, std::move(onPointerDown));
+}
+
+void DriftHud::HighlightTutorPlayerScore() {
+  HudTutorial* t = tutorial_.get();
+  if (!t) return;
+  ActivatePartsForTutor(false, true, false, false);
+  t->HighlightRect({ScoreRect()});
+}
+
+void DriftHud::HighlightTutorTotalScore() {
+  HudTutorial* t = tutorial_.get();
+  if (!t) return;
+  ActivatePartsForTutor(false, false, true, false);
+  t->HighlightRect({TotalScoreRect()});
 }
 
 void DriftHud::SetTotalScoreFormat(std::string format) {
@@ -272,9 +313,9 @@ void DriftHud::OnScoring(DriftScoringType type, float value) {
       break;
     case DriftScoringType::AnyStarting:
       scoreTracking_ = true;
-      SetActive(scoreRoot, true);
+      SetActive(scoreRoot, scoreAllowed_);
       lastScore_ = 0;
-      SetText(currentScoreCount, "0");
+      SetText(currentScoreCount, Points(0));
       break;
     case DriftScoringType::BonusScoreCollected:
     case DriftScoringType::BonusScoreMultiplierCollected:
@@ -282,12 +323,14 @@ void DriftHud::OnScoring(DriftScoringType type, float value) {
     case DriftScoringType::AllLost:
       scoreTracking_ = false;
       SetActive(scoreRoot, false);
+      SetAccumulationProgress(0);
       lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
       messages_.clear();
       break;
     case DriftScoringType::TotalScoreAccumulated:
       scoreTracking_ = false;
       SetActive(scoreRoot, false);
+      SetAccumulationProgress(0);
       lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
       lastTotal_ = data_.RaceTracker ? data_.RaceTracker->TotalScore() : 0;
       SetText(totalScoreCount, Format(totalFormat_, lastTotal_));
@@ -332,7 +375,7 @@ void DriftHud::UpdateScore(float dt) {
   if (scoreTracking_) {
     if (tracker->Score() != lastScore_) {
       lastScore_ = tracker->Score();
-      SetText(currentScoreCount, Format("{0}", lastScore_));
+      SetText(currentScoreCount, Points(lastScore_));
     }
     const float m = tracker->ScoreMultiplier();
     multiplier_ =
@@ -341,8 +384,7 @@ void DriftHud::UpdateScore(float dt) {
             : Format("x{0:0.0}", m);
     SetText(comboMultiplierText, multiplier_);
     if (UiRect* r = comboFill.get()) r->SetScale({tracker->DriftScoreMultiplierProgress(), 1});
-    if (UiRect* r = accumulationFill.get())
-      r->SetScale({tracker->TotalScoreAccumulationProgress(), 1});
+    SetAccumulationProgress(tracker->TotalScoreAccumulationProgress());
   }
   // One trick message at a time, the highest first.
   trickTime_ -= dt;

@@ -79,9 +79,17 @@ class DriftHud : public Component {
                         const IDriftTickModel* opponent, const std::string& name, int raceSeconds);
   HudReplay* Replay() const;
   HudTutorial* Tutorial() const;
-  // The tachometer, the current and total score and the controls, as the tutorial shows them.
-  void ShowElements(bool shown);
-  // "{0}/1500": the total read against a target.
+  // What the tutorial shows of the HUD: the tachometer, the current drift's panel, the total
+  // and the controls by the four flags. The camera button and the race time stay hidden, and
+  // the pause button shows only in development builds.
+  void ActivatePartsForTutor(bool tachometer, bool score, bool total, bool controls);
+  // The tutorial overlay points at the controls (a press on them calls `onPointerDown`), the
+  // current drift's score or the total, with the HUD showing just those; without an overlay
+  // they do nothing.
+  void HighlightTutorControls(Callback<> onPointerDown = {});
+  void HighlightTutorPlayerScore();
+  void HighlightTutorTotalScore();
+  // "{0}/1500": the total read against a target, shown at once and after every banking.
   void SetTotalScoreFormat(std::string format);
   // What the tutorial points at.
   UiRect* ScoreRect() const;
@@ -118,6 +126,7 @@ class DriftHud : public Component {
   void OnScoring(DriftScoringType type, float value);
   void UpdateCar();
   void UpdateScore(float dt);
+  void SetAccumulationProgress(float progress);
   void SetText(const Ref<UiText>& label, const std::string& text);
   void SetActive(const Ref<SceneObject>& o, bool active);
   Ref<SceneObject> controlsRoot() const;
@@ -126,7 +135,9 @@ class DriftHud : public Component {
   Ref<HudTutorial> tutorial_;
   Ref<HudReplay> replay_;
   bool replayMode_ = false;
-  std::string totalFormat_ = "{0}";
+  // Without an override the total carries the drift mark.
+  std::string totalFormat_ = "\u00AC{0}";
+  bool scoreAllowed_ = true;  // the tutorial may keep the current drift's panel hidden
   Ref<DriftInputCollector> input_;
   Callback<> onPause_;
   bool shown_ = false;

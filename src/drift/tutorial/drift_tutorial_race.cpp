@@ -378,13 +378,9 @@ void DriftTutorialRace::Message(Callback<> skip, bool controls, std::optional<st
 }
 
 void DriftTutorialRace::HighlightControls(bool pedal, bool steering) {
-  HudTutorial* t = hudTutorial_.get();
   DriftHud* h = Hud();
-  if (!t || !h) return;
   // On the desktop the controls are keys: their hint on the HUD stands for pedal and wheel.
-  std::vector<Ref<UiRect>> rects;
-  if ((pedal || steering) && h->ControlsRect()) rects.push_back(h->ControlsRect());
-  t->HighlightRect(rects, {{this, [this] { AdvanceStep(); }}});
+  if (h && (pedal || steering)) h->HighlightTutorControls({{this, [this] { AdvanceStep(); }}});
 }
 
 void DriftTutorialRace::ExecuteCurrentStep() {
@@ -450,7 +446,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       FreezeTime();
       if (tutor) tutor->ReplayInput().Stop();
       Message(next, false);
-      if (tutor && hud) tutor->HighlightRect({hud->ScoreRect(), hud->TotalScoreRect()});
+      if (hud) hud->HighlightTutorPlayerScore();
       WaitForAccept();
       break;
     case S::Stage2_5_MessageRaceLeftTurnFinish:
@@ -472,7 +468,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       FreezeTime();
       if (tutor) tutor->ReplayInput().Stop();
       Message(next, false, Localize("Stage3_4_MessageFreeRace", targetScore));
-      if (tutor && hud) tutor->HighlightRect({hud->TotalScoreRect()});
+      if (hud) hud->HighlightTutorTotalScore();
       WaitForAccept();
       break;
     case S::Stage3_5_RaceFree:
@@ -517,7 +513,7 @@ void DriftTutorialRace::FreeRace() {
   if (HudTutorial* t = hudTutorial_.get()) t->HideMessage();
   if (DriftHud* h = Hud()) {
     h->Show();
-    h->ShowElements(true);
+    h->ActivatePartsForTutor(true, true, true, true);
   }
   if (DriftInputCollector* in = InputCollector()) in->enable = true;
   if (DriftRaceEnvironment* e = Env())
@@ -532,8 +528,7 @@ void DriftTutorialRace::InitReplayInput() {
   HudTutorial* tutor = hudTutorial_.get();
   if (IsReplay() && tutor) {
     // The recorded run drives the car; the player is asked to press what it presses.
-    if (DriftHud* h = Hud())
-      if (h->ControlsRect()) tutor->HighlightRect({h->ControlsRect()});
+    if (DriftHud* h = Hud()) h->HighlightTutorControls();
     replayDriving_ = true;
     tutor->ReplayInput().Init(
         [this] { return playerTicks_ ? playerTicks_->LatestTickData() : nullptr; },
