@@ -13,6 +13,7 @@
 #include "customization/car_customization_applier_editable.h"
 #include "customization/customization_manager.h"
 #include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
@@ -26,6 +27,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
 #include "wire/CustomizationAsset.h"
+#include "wire/CustomizationColor.h"
 #include "wire/DecalLayer.h"
 #include "wire/Underglow.h"
 
@@ -317,6 +319,35 @@ TEST_F(CustomizationScreensTest, TheUnderglowsRemoveButtonWorksOnlyWhileThereIsO
   EXPECT_FALSE(session->GetCurrentUnderglow());
   EXPECT_FALSE(remove->interactable);
   EXPECT_EQ(look->State(), "disabled");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverItsList) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session->DoTint(tint);
+  Frames(5);
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  ASSERT_TRUE(Until([&] {
+    auto* cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_FALSE(overlay->cartRoot->ActiveInHierarchy());
+  // Back on the hub the overlay's cart button is there again.
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -451,7 +451,6 @@ void CustomizationMainScreen::OnStackChanged(ScreenController*) {
 bool CustomizationMainScreen::IsStylingScreen(const ScreenController* screen) {
   return dynamic_cast<const VMCustomizationBase*>(screen) ||
          dynamic_cast<const VMCustomizationMain*>(screen) ||
-         dynamic_cast<const VMCustomizationCart*>(screen) ||
          dynamic_cast<const CustomizationCarViewScreen*>(screen) ||
          dynamic_cast<const CustomizationStockPaintsScreen*>(screen) ||
          dynamic_cast<const NewDecalSelectionController*>(screen) ||
@@ -467,6 +466,7 @@ void CustomizationMainScreen::DisplayTotalPrice() {
   const bool any = customizationManager->ActionsCount() > 0;
   auto ui = DependencyInjector::Resolve<UIManager>();
   ScreenController* top = ui ? ui->ActiveScreen() : nullptr;
+  // The cart shows its own total and buy button: the overlay would lie over its list.
   if (SceneObject* root = cartRoot.get()) root->SetActive(any && (!top || IsStylingScreen(top)));
   UiText* label = totalPriceLabel.get();
   if (!label) return;

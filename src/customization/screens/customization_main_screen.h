@@ -159,7 +159,8 @@ class CustomizationMainScreen : public PlanimatedScreen {
   void OpenCart();
   void DisplayTotalPrice();
   int32_t GetTotalPrice() const;
-  // Whether a screen is one of the styling screens, over which the cart shows.
+  // Whether a screen is one of the styling screens over which the cart button shows; the cart
+  // itself has its own total and buy button.
   static bool IsStylingScreen(const ScreenController* screen);
 
  protected:
