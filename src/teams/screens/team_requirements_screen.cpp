@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "teams/screens/team_views.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/small_widgets.h"
 #include "wire/CarClassLevel.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Team.h"
@@ -21,7 +23,7 @@
 
 REFLECT(TeamRestrictionsSubcontroller, Component, FIELD(teamTypeChoices), FIELD(teamStyleChoices),
         FIELD(userRankChoices), FIELD(carClassLevelChoices), FIELD(carPointsSlider),
-        FIELD(carPointsLabel));
+        FIELD(carPointsLabel), FIELD(carPointsInputOnClick));
 REFLECT(TeamRequirementsController, ToolkitScreenController, FIELD(restrictions),
         METHOD(OnSaveTeamRestrictionsPressed));
 
@@ -82,6 +84,28 @@ void TeamRestrictionsSubcontroller::Awake() {
     for (const Ptr<SceneObject>& choice : levels->Children())
       TeamViews::ShowClassLevel(choice->Find("Classes"), static_cast<wire::CarClassLevel>(value++));
   }
+  if (IntValueInputOnClick* input = carPointsInputOnClick.get()) {
+    if (auto* button = input->GameObject()->GetComponent<UiButton>()) {
+      Ref<IntValueInputOnClick> target{input};
+      button->clicked += {this, [target] {
+                            if (IntValueInputOnClick* in = target.get()) in->OnClick();
+                          }};
+    }
+  }
+}
+
+void TeamRestrictionsSubcontroller::Update() {
+  // While the number is typed the label shows the digits so far.
+  IntValueInputOnClick* input = carPointsInputOnClick.get();
+  ScreenKeyboard* keyboard = input && input->InputStarted() ? input->Keyboard() : nullptr;
+  if (keyboard && keyboard->Visible()) {
+    typingCarPoints_ = true;
+    TeamViews::SetText(carPointsLabel.get(), keyboard->text.empty() ? "0" : keyboard->text);
+  } else if (typingCarPoints_) {
+    // An entry that changed nothing leaves the stored number on show.
+    typingCarPoints_ = false;
+    RefreshCarPoints();
+  }
 }
 
 void TeamRestrictionsSubcontroller::WireChoices(SceneObject* choices, Handler handler) {
@@ -115,6 +139,10 @@ void TeamRestrictionsSubcontroller::Init(const Ptr<wire::Team>& team, bool allow
     slider->changed_by_user.Clear();
     slider->changed_by_user += {this, &TeamRestrictionsSubcontroller::OnCarPointsSliderChanged};
   }
+  if (IntValueInputOnClick* input = carPointsInputOnClick.get())
+    input->Init(r.MinCarPotentialRank(), wire::TeamMemberRestriction::MIN_CAR_POINTS,
+                wire::TeamMemberRestriction::MAX_CAR_POINTS,
+                {{this, &TeamRestrictionsSubcontroller::OnCarPointsEntered}});
   RefreshCarPoints();
 }
 
@@ -187,6 +215,12 @@ void TeamRestrictionsSubcontroller::OnCarPointsSliderChanged(float value) {
   RefreshCarPoints();
 }
 
+void TeamRestrictionsSubcontroller::OnCarPointsEntered(int value) {
+  if (!team_) return;
+  team_->MemberRestriction()->SetMinCarPotentialRank(value);
+  RefreshCarPoints();
+}
+
 void TeamRestrictionsSubcontroller::RefreshCarPoints() {
   const int32_t points =
       team_ && team_->MemberRestriction() ? team_->MemberRestriction()->MinCarPotentialRank() : 0;
@@ -194,6 +228,8 @@ void TeamRestrictionsSubcontroller::RefreshCarPoints() {
     slider->SetValue(std::clamp(
         static_cast<float>(points) / wire::TeamMemberRestriction::MAX_CAR_POINTS, 0.0f, 1.0f));
   TeamViews::SetText(carPointsLabel.get(), std::to_string(points));
+  if (IntValueInputOnClick* input = carPointsInputOnClick.get(); input && input->intValue)
+    input->intValue = points;
 }
 
 // --- TeamRequirementsController ---

@@ -17,6 +17,7 @@
 #include "ui/screens/view_model_abstract.h"
 #include "wire/wire_fwd.h"
 
+class IntValueInputOnClick;
 class UiPicture;
 class UiSlider;
 class UiText;
@@ -32,6 +33,8 @@ class TeamRestrictionsSubcontroller : public Component {
   Ref<SceneObject> teamTypeChoices, teamStyleChoices, userRankChoices, carClassLevelChoices;
   Ref<UiSlider> carPointsSlider;
   Ref<UiText> carPointsLabel;
+  // A press on the car points opens a number entry (0..1000); it shows the digits while typed.
+  Ref<IntValueInputOnClick> carPointsInputOnClick;
 
   void Init(const Ptr<wire::Team>& team, bool allowUnselect);
 
@@ -47,6 +50,8 @@ class TeamRestrictionsSubcontroller : public Component {
   static int32_t RefreshViewSelection(const std::vector<SceneObject*>& marks,
                                       SceneObject* selected);
 
+  void Update() override;
+
  protected:
   void Awake() override;
 
@@ -55,10 +60,12 @@ class TeamRestrictionsSubcontroller : public Component {
   void WireChoices(SceneObject* choices, Handler handler);
   bool Toggle(SceneObject* mark);
   void OnCarPointsSliderChanged(float value);
+  void OnCarPointsEntered(int value);
   void RefreshCarPoints();
 
   Ptr<wire::Team> team_;
   bool allowUnselect_ = false;
+  bool typingCarPoints_ = false;
 };
 
 class TeamRequirementsController : public ToolkitScreenController {

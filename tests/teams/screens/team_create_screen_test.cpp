@@ -210,6 +210,53 @@ TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(), 10);
   EXPECT_EQ(panel->Find("CarPoints/Value")->GetComponent<UiText>()->Text(), "10");
+  // A click on the number types it in: the label shows the digits while typed, and a number
+  // beyond the most is held at 1000, the slider at its end.
+  auto* slider = panel->Find("CarPoints/Slider")->GetComponent<UiSlider>();
+  UiText* points = panel->Find("CarPoints/Value")->GetComponent<UiText>();
+  struct Entry {
+    const char* typed;
+    int32_t stored;
+    float slider;
+  };
+  for (const Entry& e :
+       {Entry{"250", 250, 0.25f}, Entry{"4000", 1000, 1.0f}, Entry{"1000", 1000, 1.0f}}) {
+    SCOPED_TRACE(e.typed);
+    Press(panel->Find("CarPoints/Value"));
+    // The entry starts on the number shown; backspace clears it.
+    for (size_t n = points->Text().size(); n > 0; --n) Tap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    for (const char* c = e.typed; *c; ++c) {
+      SDL_Event text{};
+      text.type = SDL_TEXTINPUT;
+      text.text.text[0] = *c;
+      Frame({text});
+    }
+    Frames(2);
+    EXPECT_EQ(points->Text(), e.typed);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(3);
+    EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(),
+              e.stored);
+    EXPECT_EQ(points->Text(), std::to_string(e.stored));
+    EXPECT_FLOAT_EQ(slider->Value(), e.slider);
+    EXPECT_TRUE(Ui().GetScreen<TeamRequirementsController>()) << "the entry's return stays";
+  }
+  // The slider moved back, the typed number counts again.
+  Ui().InputModule()->SetSelected(panel->Find("CarPoints/Slider"));
+  Frames(2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(), 990);
+  Press(panel->Find("CarPoints/Value"));
+  for (int n = 0; n < 3; ++n) Tap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  for (const char* c = "10"; *c; ++c) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = *c;
+    Frame({text});
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(), 10);
   Press(requirements->GameObject()->Find("Button-Save"));
   ASSERT_NE(Shown<TeamCreateController>(), nullptr);
   EXPECT_EQ(create->Team()->Type(), wire::TeamType::CLOSED);
