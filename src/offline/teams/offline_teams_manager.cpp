@@ -8,6 +8,7 @@
 #include "net/requests/response_handler.h"
 #include "offline/offline_settings.h"
 #include "player/profile.h"
+#include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "teams/team_rank_data.h"
 #include "wire/CarClass.h"
@@ -299,14 +300,28 @@ void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t teamId,
   onSuccess.Fire();
 }
 
-void OfflineTeamsManager::TeamChatSend(const std::string&, TeamChat*, ChatCallback onSuccess,
-                                       Callback<Failure>) {
+void OfflineTeamsManager::TeamChatSend(const std::string& message, TeamChat* chat,
+                                       ChatCallback onSuccess, Callback<Failure>) {
   auto response = New<wire::TeamChatResponse>();
   response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
   response->SetNotifications(New<List<Ptr<wire::Ticker>>>());
+  const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
+  // What the player says comes back as the team's newest line, as a server posts it; nobody
+  // else writes offline.
+  if (!message.empty() && profile && profile->HasTeam()) {
+    auto line = New<wire::TeamChatMessage>();
+    line->SetTimestamp(static_cast<int32_t>(LocalTimestampNow()));
+    line->SetUserId(profile->Id());
+    line->SetUsername(profile->Username());
+    line->SetMessage(message);
+    line->SetHiddenProfile(profile->IsHidden());
+    response->Messages()->Add(line);
+    response->SetLatestMessageId((chat ? chat->LatestMessageId : 0) + 1);
+  } else if (chat) {
+    response->SetLatestMessageId(chat->LatestMessageId);
+  }
   // The session names the player's own team, as a server's does: a chat that holds another
   // team's lines clears them, so an answer naming no team would empty it at every refresh.
-  const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
   auto session = New<wire::TeamChatSession>();
   if (profile) {
     session->SetUsername(profile->Username());

@@ -31,7 +31,8 @@ class OfflineTeamsManager : public TeamsManager {
   void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                 TeamCallback onSuccess, FailureHandler onFailure) override;
   void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess) override;
-  // An empty answer with a stand-in session; the message is dropped.
+  // The player's own line back as the newest one (none on a refresh), under a session that
+  // names the player's team.
   void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
                     Callback<Failure> onFailure) override;
 

@@ -50,11 +50,16 @@ TEST_F(OfflineTeamChatTest, AChatRefreshKeepsTheTeamsLines) {
   ASSERT_EQ(chat.GetMessages(true).size(), 1u);
   EXPECT_EQ(chat.GetMessages(false).front()->Message->Message(), "Welcome aboard");
 
-  // Sending a line refreshes the same way.
+  // What the player says becomes the newest line, and stays through the next refresh.
   bool sent = false;
   chat.TrySendMessage("On my way", *teams, {{Keep{teams}, [&](bool) { sent = true; }}});
   ASSERT_TRUE(sent);
-  EXPECT_EQ(chat.GetMessages(true).size(), 1u);
+  chat.TryRefreshChat(*teams, {{Keep{teams}, [&](bool) {}}});
+  const auto& lines = chat.GetMessages(true);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.back()->Message->Message(), "On my way");
+  EXPECT_EQ(lines.back()->Message->UserId(), profile->Id());
+  EXPECT_EQ(lines.back()->Message->Username(), profile->Username());
 }
 
 }  // namespace
