@@ -4,6 +4,7 @@
 // the highest class of an event, upper-cased with their spaces doubled.
 #include "teams/screens/team_events_screen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
@@ -22,6 +23,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -150,6 +152,28 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
   EXPECT_EQ(rows[1]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
   Escape();
   EXPECT_TRUE(Closed());
+}
+
+// By keys alone: the arrows reach the first row's join button
+// and return registers the team for that event.
+TEST_F(TeamEventsScreenTest, TheKeysReachTheRowsJoinButtonAndRegister) {
+  JoinTeam();
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  std::vector<TeamEventsItemSubcontroller*> rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  SceneObject* join = rows[0]->joinButton->GameObject();
+  for (int press = 0; press < 6 && Ui().InputModule()->Selected() != join; ++press) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), join);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Closed());
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->HasRegisteredTeamEvent());
+  EXPECT_TRUE(screen->Rows()[0]->TeamEvent()->Registered());
 }
 
 TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
