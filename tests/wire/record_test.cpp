@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/data_node.h"
+#include "engine/runtime/reflection.h"
 #include "wire/codec.h"
 #include "wire/schema.h"
 #include "wire/test/Awkward.h"
@@ -208,6 +210,32 @@ TEST(WireRecord, EnumerationsConstantsAndHandWrittenMembers) {
   p.SetY(4);
   EXPECT_EQ(p.LengthSquared(), 25);
   EXPECT_EQ(p.ToVector(), glm::vec2(3, 4));
+}
+
+// A component's field of a wire enumeration is written in templates by name or by number.
+TEST(WireRecord, TemplatesWriteEnumerationFieldsByName) {
+  struct Errors : ParseContext {
+    void Error(const DataNode&, std::string message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+  } errors;
+  struct Case {
+    const char* text;
+    bool parses;
+    Color expected;
+  };
+  for (const Case& c : {Case{"BLUE", true, Color::BLUE}, Case{"2", true, Color::GREEN},
+                        Case{"3", true, static_cast<Color>(3)}, Case{"PINK", false, Color{}},
+                        Case{"blue", false, Color{}}}) {
+    Color out{};
+    EXPECT_EQ(FieldTraits<Color>::Parse(DataNode::MakeScalar(c.text), out, errors), c.parses)
+        << c.text;
+    if (c.parses) EXPECT_EQ(out, c.expected) << c.text;
+  }
+  EXPECT_EQ(errors.messages,
+            (std::vector<std::string>{"unknown value 'PINK'", "unknown value 'blue'"}));
+  Color fromValue{};
+  EXPECT_TRUE(FieldTraits<Color>::FromValue(Value(std::string("RED")), fromValue));
+  EXPECT_EQ(fromValue, Color::RED);
 }
 
 }  // namespace

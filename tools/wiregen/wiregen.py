@@ -450,14 +450,17 @@ def keeps_unknown(s):
 
 
 def enum_header(e):
-    lines = [MARK, "#pragma once", "", "#include <cstdint>", "",
+    lines = [MARK, "#pragma once", "", "#include <cstddef>", "#include <cstdint>", "",
              "namespace wire {", "struct EnumInfo;", "}  // namespace wire", "",
              "namespace %s {" % e.module.cpp_ns, "",
              "// Values it does not name are kept and written back as they are.",
              "enum class %s : int32_t {" % e.name]
     for name, value in e.members:
         lines.append("  %s = %d," % (enumerator(name), value))
-    lines += ["};", "", "const ::wire::EnumInfo& Describe(%s);" % e.name, "",
+    lines += ["};", "", "const ::wire::EnumInfo& Describe(%s);" % e.name,
+              "// The value of a name, found by templates that write a field by name; false when",
+              "// the enumeration does not name it.",
+              "bool ValueOfName(const char* name, std::size_t size, %s& out);" % e.name, "",
               "}  // namespace %s" % e.module.cpp_ns, ""]
     return "\n".join(lines)
 
@@ -566,6 +569,13 @@ def module_source(m, model, fwd):
         body.append("namespace %s {" % e.module.cpp_ns)
         body.append("const ::wire::EnumInfo& Describe(%s) { return ::wire::gen::%s_info; }" % (
             e.name, mangle(e)))
+        body.append("bool ValueOfName(const char* name, std::size_t size, %s& out) {" % e.name)
+        body.append("  int32_t value = 0;")
+        body.append("  if (!::wire::gen::%s_info.ValueOf(std::string_view(name, size), value)) "
+                    "return false;" % mangle(e))
+        body.append("  out = static_cast<%s>(value);" % e.name)
+        body.append("  return true;")
+        body.append("}")
         body.append("}  // namespace %s" % e.module.cpp_ns)
         body.append("namespace {")
         body.append("")
@@ -688,7 +698,7 @@ def module_source(m, model, fwd):
 
 def fwd_header(model):
     lines = [MARK, "// Every record and enumeration, declared.", "#pragma once", "",
-             "#include <cstdint>", ""]
+             "#include <cstddef>", "#include <cstdint>", ""]
     by_ns = {}
     for e in model.enums.values():
         by_ns.setdefault(e.module.cpp_ns, [[], []])[0].append(e.name)
@@ -699,6 +709,8 @@ def fwd_header(model):
         lines.append("namespace %s {" % ns)
         for name in sorted(enums):
             lines.append("enum class %s : int32_t;" % name)
+        for name in sorted(enums):
+            lines.append("bool ValueOfName(const char* name, std::size_t size, %s& out);" % name)
         for name in sorted(structs):
             lines.append("class %s;" % name)
         lines.append("}  // namespace %s" % ns)

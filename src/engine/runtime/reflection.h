@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cctype>
+#include <concepts>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -53,6 +54,13 @@ struct EnumTraits;  // static constexpr std::array<std::pair<E, std::string_view
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::names; };
+
+// Enumerations whose names live with their own declaration (the wire records' enumerations)
+// offer `bool ValueOfName(const char*, size_t, E&)` beside it, found by argument lookup.
+template <class E>
+concept NamedByLookup = std::is_enum_v<E> && requires(const char* text, size_t size, E& out) {
+  { ValueOfName(text, size, out) } -> std::same_as<bool>;
+};
 
 template <class E>
 std::string_view EnumName(E value) {
@@ -155,6 +163,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Parse(const DataNode& n, E& out, ParseContext& ctx) {
     if constexpr (NamedEnum<E>) {
       if (n.IsScalar() && EnumFromName(n.scalar, out)) return true;
+    } else if constexpr (NamedByLookup<E>) {
+      if (n.IsScalar() && ValueOfName(n.scalar.data(), n.scalar.size(), out)) return true;
     }
     int64_t v = 0;
     if (n.IsScalar() && !n.scalar.empty() &&
@@ -170,6 +180,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool FromValue(const Value& v, E& out) {
     if constexpr (NamedEnum<E>) {
       if (v.IsString()) return EnumFromName(v.AsString(), out);
+    } else if constexpr (NamedByLookup<E>) {
+      if (v.IsString()) return ValueOfName(v.AsString().data(), v.AsString().size(), out);
     }
     out = static_cast<E>(v.AsInt());
     return true;
