@@ -741,8 +741,16 @@ void EventTileHoliday::InitTimer() {
     SetupTimer(1, cooldown, "", {{this, [this] { InitTimer(); }}});
     return;
   }
-  int64_t next = GameEvent->NextActivationTime().value_or(ServerNow());
-  SetupTimer(1, next, "", {{this, [this] { ReloadEvents(); }}});
+  // Nothing to count down to: a chip with an empty countdown would show its icon alone.
+  int64_t next = GameEvent->NextActivationTime().value_or(0);
+  if (next <= ServerNow()) {
+    Tile()->SetEnabledTimerInInfoLine(1, false);
+    Tile()->SetInfoLine(1, nullptr);
+    return;
+  }
+  // While the events reload after the countdown, the chip says the next race is coming, as
+  // the other event tiles' countdowns do.
+  SetupTimer(1, next, Localize("labelWEsoon"), {{this, [this] { ReloadEvents(); }}});
 }
 
 void EventTileHoliday::OnEnabledTileClick() {

@@ -33,6 +33,7 @@
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -440,6 +441,45 @@ TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
   }
   // Every tile's screen is in the game: no press is answered by the ticker that says one is not.
   EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+}
+
+// The holiday tile's countdown chip: never its timer icon alone once a countdown has run out.
+// Without a next race to count to it is hidden.
+TEST_F(LobbyTilesTest, TheHolidayChipCountsOnlyToSomethingAndHidesAtItsEnd) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  Frames(3);
+  EventTile* holiday =
+      lobby->GetLobbyPage(LobbyPageType::Career)->GetEventTile(wire::EventType::HOLIDAY);
+  ASSERT_NE(holiday, nullptr) << "the page's template names the tile's kind";
+  ASSERT_NE(holiday->GameEvent, nullptr) << "the offline world holds a holiday event";
+  ::GameEvent& event = *holiday->GameEvent;
+  TileInfoLine* chip = holiday->Tile()->GetInfoLine(1);
+  ASSERT_NE(chip, nullptr);
+  auto iconAlone = [&] {
+    std::string text = chip->firstLabel ? chip->firstLabel->Text() : std::string();
+    return chip->IsShown() && text.find_first_not_of(' ') == std::string::npos;
+  };
+  const int64_t now = S().CurrentServerTimestamp();
+  event.SetRaceCooldownExpire(0);
+  event.SetNextActivationTime(std::nullopt);
+  holiday->UpdateTile();
+  Frames(2);
+  EXPECT_FALSE(chip->IsShown());
+
+  event.SetNextActivationTime(now + 3);
+  holiday->UpdateTile();
+  Frames(2);
+  EXPECT_TRUE(chip->IsShown());
+  EXPECT_FALSE(iconAlone());
+  // Once the countdown has run out (the offline events reload at once), the chip shows no
+  // empty countdown: with nothing further to count to, it is hidden.
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    Frames(1);
+    if (S().CurrentServerTimestamp() <= now + 3) continue;
+    ASSERT_FALSE(iconAlone()) << "frame " << frame;
+  }
+  EXPECT_FALSE(chip->IsShown());
 }
 
 TEST_F(LobbyTilesTest, ASecondReloadWhileOneRunsIsDropped) {
