@@ -1,6 +1,7 @@
 #include "automation/scenarios/ui_test_coupons.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "automation/test_registry.h"
@@ -11,14 +12,26 @@
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "events/car_intro/event_car_intro_season_screen.h"
 #include "lobby/lobby_screen.h"
+#include "net/requests/response_handler.h"
+#include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "wire/Car.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/ChallengeEventSyncRequest.h"
+#include "wire/ChallengeEventSyncResponse.h"
 #include "wire/Coupon.h"
 #include "wire/Customizations.h"
+#include "wire/Distance.h"
+#include "wire/Event.h"
+#include "wire/EventType.h"
 #include "wire/Price.h"
 #include "wire/network_common_constants.h"
 
@@ -29,6 +42,7 @@ UI_TEST(UITestCoupons, CheckCustomizationCartWithoutCoupons)
 UI_TEST(UITestCoupons, CheckCustomizationCartWithCoupons)
 UI_TEST(UITestCoupons, BuyCustomizationsWithoutCoupons)
 UI_TEST(UITestCoupons, BuyCustomizationsWithCoupons)
+UI_TEST(UITestCoupons, CouponShownAsStageRewardInCarIntroRoadmap)
 
 namespace {
 
@@ -39,6 +53,9 @@ constexpr const char* kBuy = "Buttons/Button-Buy";
 constexpr const char* kDiscard = "Buttons/Button-Discard";
 constexpr const char* kDiscountInfo = "UI/DiscountInfo";
 constexpr const char* kDiscount = "UI/DiscountInfo/Amount/DiscountAmount/02-Label-TotalDiscount";
+// The car introduction's stage reward: the panel and the one item it shows.
+constexpr const char* kStageReward = "Content/Available/Stage";
+constexpr const char* kStageRewardItem = "Content/Available/Stage/Item";
 
 struct PartButton {
   const char* name;
@@ -58,6 +75,7 @@ UiSlider* SliderAt(const char* path) {
 }  // namespace
 
 Routine UITestCoupons::Init() {
+  DependencyInjector::ReplaceComponent<GameEventManager>(New<MockGameEventManager>());
   settings = Cast<OfflineSettings>(DependencyInjector::Resolve<Settings>());
   Check(settings != nullptr, "the offline settings");
   auto coupon = New<wire::Price>();
@@ -187,4 +205,76 @@ Routine UITestCoupons::BuyCustomizationsWithoutCoupons() {
 
 Routine UITestCoupons::BuyCustomizationsWithCoupons() {
   co_await Cart(10, true, true);
+}
+
+void UITestCoupons::MockGameEventManager::LoadEvents(Callback<> callback) {
+  Ptr<::PlayerCar> car = settings && settings->Profile() && settings->Profile()->PlayerCars
+                             ? settings->Profile()->PlayerCars->CurrentCar()
+                             : nullptr;
+  if (!car) throw std::runtime_error("the events load without a current car");
+  auto details = New<wire::ChallengeEventSyncDetails>();
+  details->SetVersion(car->ChallengeEventSyncVersion() + 1);
+  details->SetAllEvents(offlineModeManager->CreateThriftEvents());
+  Ptr<wire::Event> event;
+  for (const Ptr<wire::Event>& e : *details->AllEvents()) {
+    if (e && e->Type() == wire::EventType::CAR_INTRODUCTION) {
+      event = e;
+      break;
+    }
+  }
+  if (!event) throw std::runtime_error("the offline events hold no car introduction");
+  event->SetRace(0);
+  event->SetRaceCount(50);
+  event->SetParticipationCost(nullptr);
+  auto info = New<wire::CarIntroEventInfo>();
+  info->SetCurrentEventStage(0);
+  info->SetParticipiantsCount(42);
+  info->SetPlayersFinishedStageCount(3);
+  info->SetRank(33);
+  event->SetCarIntroInfo(info);
+  auto coupons = New<Map<int32_t, Ptr<Map<int32_t, int32_t>>>>();
+  auto stages = New<List<int32_t>>();
+  for (int32_t race : {14, 29, 48, 49}) {
+    auto kinds = New<Map<int32_t, int32_t>>();
+    kinds->Set(static_cast<int32_t>(wire::Coupon::CUSTOMIZATION), 3);
+    coupons->Set(race, kinds);
+    stages->Add(race);
+  }
+  event->SetCouponAwards(coupons);
+  event->SetResyncEventTimestamp(static_cast<int32_t>(LocalTimestampNow() + 3600));
+  event->SetEventStagesNumbers(stages);
+  // Applied as the server's answer would be.
+  auto request = New<wire::ChallengeEventSyncRequest>();
+  request->SetPlayerCarId(car->Id());
+  auto response = New<wire::ChallengeEventSyncResponse>();
+  response->SetSyncDetails(details);
+  responseHandler->Handle(request, response, {});
+  callback.Fire();
+}
+
+Routine UITestCoupons::CouponShownAsStageRewardInCarIntroRoadmap() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  Check(profile && profile->PlayerCars && profile->CrossSessionData, "the offline player");
+  profile->SetFunds(10000);
+  profile->SetPremiumFunds(1000);
+  profile->SetCustomizationCouponsCount(0);
+  profile->CrossSessionData->SetCarIntroFirstWildCardHelpShown(true);
+  profile->CrossSessionData->SetLastPlayedEventType(
+      static_cast<int32_t>(wire::EventType::CAR_INTRODUCTION));
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  Check(car != nullptr, "the offline player has a current car");
+  if (Ptr<GameEvent> event = car->FindEventByType(wire::EventType::CAR_INTRODUCTION))
+    event->ManualDistance = wire::Distance::DISTANCE_1_8;
+  DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  // The car introduction lives on More events.
+  co_await Press("NavigationButtons/Button-5");
+  co_await Press("EventTile-" + std::string(wire::EnumName(wire::EventType::CAR_INTRODUCTION)));
+  // The home page's tile opens the event's season screen, whose stage panel shows the reward of
+  // the stage being raced: with stage 0 running, the coupons of race 14.
+  co_await WaitScreenAppeared<EventCarIntroSeasonScreen>();
+  co_await WaitFor(New<ObjectAppeared>(kStageReward));
+  co_await WaitFor(New<ObjectAppeared>(kStageRewardItem));
+  co_await AssertLabel(std::string(kStageRewardItem) + "/Count", "3");
 }

@@ -2,13 +2,15 @@
 // worth 25 gold, each custom paint costs 10 gold and 1 cash) the part groups of the custom paint
 // that the car offers (of the eight: the whole car, doors, hood, bumpers, spoiler, trunk and
 // mirrors) make a cart of 10 gold each, which one coupon lowers by 25. They read the cart's total,
-// the coupons left and the discount, discard the cart or buy it with and without a coupon.
+// the coupons left and the discount, discard the cart or buy it with and without a coupon; and
+// they find a car-introduction stage's coupons shown as its reward.
 #pragma once
 
 #include <string>
 
 #include "automation/ui_test_with_races.h"
 #include "engine/runtime/object.h"
+#include "offline/races/offline_game_event_manager.h"
 
 class OfflineSettings;
 
@@ -21,9 +23,17 @@ class UITestCoupons : public UITestWithRaces {
   Routine CheckCustomizationCartWithCoupons();
   Routine BuyCustomizationsWithoutCoupons();
   Routine BuyCustomizationsWithCoupons();
-  // TODO(MockGameEventManager): CouponShownAsStageRewardInCarIntroRoadmap, the coupons of a
-  // car-introduction stage as its reward: the mock writes the event's stages and coupon awards
-  // into the synced events, the tile leads to the event, and the stage's coupon reads "x3".
+  // The coupons of a car-introduction stage as its reward: the mock writes the event's stages
+  // and coupon awards into the synced events, the home page's tile leads to the event, and the
+  // first stage's reward is its three coupons.
+  Routine CouponShownAsStageRewardInCarIntroRoadmap();
+
+  // The offline event sync, with the car introduction given four stages (closing at races 14,
+  // 29, 48 and 49), three coupons for each stage's last race, 50 races and no entry fee.
+  class MockGameEventManager : public OfflineGameEventManager {
+   protected:
+    void LoadEvents(Callback<> callback) override;
+  };
 
  private:
   // The cart, filled by the custom paint, shown from the top bar; the coupon use is checked when
