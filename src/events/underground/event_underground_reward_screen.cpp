@@ -1,6 +1,8 @@
 #include "events/underground/event_underground_reward_screen.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "cars/purchase_slots_screen.h"
 #include "core/log.h"
@@ -45,79 +47,50 @@ REFLECT(EventUndergroundRewardScreen, PlanimatedScreen, FIELD(_wonCashLabel), FI
 
 // --- stage reward ---
 
-void EventUndergroundReward::Show(const std::string& picture) {
-  if (UiPicture* p = icon.get(); p && !picture.empty()) p->SetPicture(picture);
+namespace {
+
+// The picture that the table gives a value, or null for a value it leaves out.
+template <class E>
+const std::string* PictureOf(E value,
+                             std::initializer_list<std::pair<E, const std::string*>> table) {
+  for (const auto& [v, picture] : table)
+    if (v == value) return picture;
+  return nullptr;
+}
+
+}  // namespace
+
+void EventUndergroundReward::Show(const std::string* picture) {
+  if (UiPicture* p = icon.get(); p && picture && !picture->empty()) p->SetPicture(*picture);
 }
 
 void EventUndergroundReward::Init(wire::UpgradeBlueprintType colour) {
   using T = wire::UpgradeBlueprintType;
-  switch (colour) {
-    case T::WHITE:
-      Show(blueprintWhite);
-      break;
-    case T::BLUE:
-      Show(blueprintBlue);
-      break;
-    case T::YELLOW:
-      Show(blueprintYellow);
-      break;
-    case T::BLACK:
-      Show(blueprintBlack);
-      break;
-    default:
-      break;
-  }
+  Show(PictureOf(colour, {{T::WHITE, &blueprintWhite},
+                          {T::BLUE, &blueprintBlue},
+                          {T::YELLOW, &blueprintYellow},
+                          {T::BLACK, &blueprintBlack}}));
 }
 
 void EventUndergroundReward::Init(wire::UpgradeBlueprintImproverType type) {
   using T = wire::UpgradeBlueprintImproverType;
   if (UiText* t = label.get())
     t->SetText(Localize("labelUCImprover" + std::string(wire::EnumName(type))));
-  switch (type) {
-    case T::MODIFY_1:
-      Show(improverBlue);
-      break;
-    case T::MODIFY_2:
-      Show(improverYellow);
-      break;
-    case T::MODIFY_3:
-      Show(improverBlack);
-      break;
-    default:
-      break;
-  }
+  Show(PictureOf(type, {{T::MODIFY_1, &improverBlue},
+                        {T::MODIFY_2, &improverYellow},
+                        {T::MODIFY_3, &improverBlack}}));
 }
 
 void EventUndergroundReward::Init(wire::Consumable kit) {
   using C = wire::Consumable;
-  switch (kit) {
-    case C::ENGINE_UPGRADE_KIT:
-      Show(engineUpgradeKit);
-      break;
-    case C::FORCED_INDUCTION_KIT:
-      Show(forcedInductionKit);
-      break;
-    case C::CHIP_TUNING:
-      Show(chipTuningKit);
-      break;
-    case C::TRANSMISSION_UPGRADE_KIT:
-      Show(transmissionKit);
-      break;
-    case C::TIRE_PREP:
-      Show(tyreKit);
-      break;
-    case C::CHASSIS_UPGRADE_KIT:
-      Show(chassisKit);
-      break;
-    case C::NITROUS_KIT:
-      Show(nitrousKit);
-      break;
-    case C::WEIGHT_REDUCTION_KIT:
-      Show(weightKit);
-      break;
-    default:
-      break;
-  }
+  Show(PictureOf(kit, {{C::ENGINE_UPGRADE_KIT, &engineUpgradeKit},
+                       {C::FORCED_INDUCTION_KIT, &forcedInductionKit},
+                       {C::CHIP_TUNING, &chipTuningKit},
+                       {C::TRANSMISSION_UPGRADE_KIT, &transmissionKit},
+                       {C::TIRE_PREP, &tyreKit},
+                       {C::CHASSIS_UPGRADE_KIT, &chassisKit},
+                       {C::NITROUS_KIT, &nitrousKit},
+                       {C::WEIGHT_REDUCTION_KIT, &weightKit}}));
 }
 
 void EventUndergroundReward::InitBlueprint(int32_t plusPoints) {
@@ -295,25 +268,24 @@ void EventUndergroundRewardScreen::BuildRewards() {
   std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
   for (const Ptr<SceneObject>& c : old) Destroy(c.get());
   Ptr<Template> rewardTemplate = Resources::LoadTemplate(kRewardTemplate);
+  // One reward view for each blueprint and each improver of every stage.
+  auto addEach = [&](const auto& items, auto init) {
+    if (!items) return;
+    for (const auto& item : *items) {
+      if (!item) continue;
+      Ptr<SceneObject> o = rewardTemplate->Instantiate(root);
+      if (auto* view = o ? o->GetComponent<EventUndergroundReward>() : nullptr) init(*view, *item);
+    }
+  };
   if (stagePrizes_ && rewardTemplate) {
     for (const Ptr<wire::Prize>& stage : *stagePrizes_) {
       if (!stage) continue;
-      if (stage->Blueprints()) {
-        for (const auto& blueprint : *stage->Blueprints()) {
-          if (!blueprint) continue;
-          Ptr<SceneObject> o = rewardTemplate->Instantiate(root);
-          if (auto* w = o ? o->GetComponent<EventUndergroundReward>() : nullptr)
-            w->InitBlueprint(blueprint->PlusPoints());
-        }
-      }
-      if (stage->BlueprintImprovers()) {
-        for (const auto& improver : *stage->BlueprintImprovers()) {
-          if (!improver) continue;
-          Ptr<SceneObject> o = rewardTemplate->Instantiate(root);
-          if (auto* w = o ? o->GetComponent<EventUndergroundReward>() : nullptr)
-            w->InitImprover(improver->Type());
-        }
-      }
+      addEach(stage->Blueprints(), [](EventUndergroundReward& view, const auto& blueprint) {
+        view.InitBlueprint(blueprint.PlusPoints());
+      });
+      addEach(stage->BlueprintImprovers(), [](EventUndergroundReward& view, const auto& improver) {
+        view.InitImprover(improver.Type());
+      });
     }
   }
   Ptr<Template> cardTemplate = Resources::LoadTemplate(kCardTemplate);

@@ -53,7 +53,7 @@ class EventUndergroundReward : public Component {
   void InitImprover(wire::UpgradeBlueprintImproverType type) { Init(type); }
 
  private:
-  void Show(const std::string& picture);
+  void Show(const std::string* picture);
 };
 
 // One prize card: face down until opened, then the reward it turned into.
