@@ -1254,7 +1254,7 @@ TEST_F(LobbyTilesTest, TheMoreEventsPageEndsItsRowWithTheHolidayRace) {
   for (const auto& child : grid->Children()) order.push_back(child->Name());
   EXPECT_EQ(order, (std::vector<std::string>{"HorizontalSublayout", "VerticalSublayout-2",
                                              "VerticalSublayout-3", "VerticalSublayout-4",
-                                             "Column-Holiday"}));
+                                             "Column-League", "Column-Holiday"}));
   UiRect* holiday = grid->Find("Column-Holiday/EventTile-HOLIDAY")->GetComponent<UiRect>();
   UiRect* underground = grid->Find("HorizontalSublayout")->GetComponent<UiRect>();
   ASSERT_TRUE(Until([&] { return holiday->WorldRect().Width() > 0; })) << "the page is laid out";

@@ -567,7 +567,8 @@ void EventBriefingLeagueLeaderboardController::OnShow() {
 
 REFLECT(EventBriefingLeaderboardBase, EventBriefingBase, FIELD(buttonCarsDealer),
         FIELD(buttonLeaderboard), FIELD(distanceSprite), FIELD(timeLeftGO), FIELD(timeLeftLabel),
-        FIELD(titleFinishedGO), FIELD(blockNormal), FIELD(blockRestricted), FIELD(blockFinished));
+        FIELD(titleFinishedGO), FIELD(blockNormal), FIELD(blockRestricted), FIELD(blockFinished),
+        METHOD(OnLeaderboardPressed));
 REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBase,
         FIELD(rainSprite), METHOD(GoToShortTermLeaderboardFilteredShop),
         METHOD(OpenShortTermLeaderboard));
