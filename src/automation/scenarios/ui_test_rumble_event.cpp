@@ -5,19 +5,26 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "cars/purchase_slots_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/rumble/random_rumble_briefing_screen.h"
 #include "events/rumble/random_rumble_result_screen.h"
 #include "events/rumble/random_rumble_screen.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
+#include "player/profile/rumble_info.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/reward_views.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/screens/purchase_celebration_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -25,10 +32,12 @@
 #include "ui/widgets/ticker.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
+#include "wire/PurchaseGood.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleLeaderboard.h"
 #include "wire/RumbleLeaveResponse.h"
+#include "wire/RumbleQuest.h"
 #include "wire/RumbleSet.h"
 #include "wire/RumbleSets.h"
 #include "wire/RumbleState.h"
@@ -38,18 +47,26 @@ REFLECT(LeaveRequestRumbleEventManager, OfflineRumbleEventManager);
 REFLECT(UITestRumbleEvent, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRumbleEvent)
 UI_TEST(UITestRumbleEvent, RumbleScreenAndRumblesCountDisplayedCorrectly)
+UI_TEST(UITestRumbleEvent, EnterRumbleNotEnoughFunds)
+UI_TEST(UITestRumbleEvent, EnterRumbleNotEnoughPremiumFunds)
 UI_TEST(UITestRumbleEvent, RumbleTileInfoDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleBriefingDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumblePlacePrizesDisplayedCorrectly)
 UI_TEST(UITestRumbleEvent, RumbleRaceLeaderboardDisplayedCorrectly)
+UI_TEST(UITestRumbleEvent, RumbleQuestProgressAndClaimReward)
 UI_TEST(UITestRumbleEvent, RumbleQuestDisabled)
+UI_TEST(UITestRumbleEvent, RestartGoldRumbleFromRaceLeaderboard)
+UI_TEST(UITestRumbleEvent, RestartCashRumbleFromRaceLeaderboard)
 UI_TEST(UITestRumbleEvent, CantLeaveRumbleWhenStatusStarted)
 UI_TEST(UITestRumbleEvent, CheckRumbleErrors)
+UI_TEST(UITestRumbleEvent, Check100PlayersRumble)
 UI_SET_UP(UITestRumbleEvent, Init)
 
 namespace {
 
 constexpr const char* kTiles = "Screen-RandomRumble/Scroll/subbortObject/RRTiles";
+// A premium fee that the offline shop's gold exchange covers.
+constexpr int32_t kExchangedGold = 10;
 
 // A currency mark and an amount with group separators, as the rumble screens show a price.
 std::string Amount(bool premium, int64_t amount) {
@@ -350,4 +367,237 @@ Routine UITestRumbleEvent::CheckRumbleErrors() {
   co_await WaitFor(New<SceneLoaded>("Lobby"));
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   co_await CheckLabel("Ticker/BG-Ticker/Text", Localize("labelRumbleNotValid"));
+}
+
+// --- without the money ---
+
+// The gold the offline shop sells in the game is its exchange of cash for 10 gold; the packs
+// for money go through a phone's store.
+UITestRumbleEvent::Currency UITestRumbleEvent::Premium() {
+  return {true, 0, "Toggle-Tab(Clone)-Goldpack", "Element-ShopGoodTile-offline_gold_for_cash"};
+}
+
+// The offline shop sells its cash packs under its own cash tab.
+UITestRumbleEvent::Currency UITestRumbleEvent::Cash() {
+  return {false, 1, "Toggle-Tab(Clone)-EXCLUSIVE", "Element-ShopGoodTile-offline_cash_medium"};
+}
+
+void UITestRumbleEvent::SeedShortOf(const Currency& currency, int32_t fee) {
+  auto cost = New<wire::Price>();
+  if (currency.premium) {
+    cost->SetPremiumAmount(fee);
+    settings->Profile()->SetPremiumFunds(0);
+  } else {
+    cost->SetAmount(fee);
+    settings->Profile()->SetFunds(0);
+  }
+  (*currentSet->Rumbles())[static_cast<size_t>(currency.tile)]->SetParticipationCost(cost);
+}
+
+Routine UITestRumbleEvent::BuyProduct(std::string productPath) {
+  // The tile is bought through its price button.
+  const std::string pricePath = productPath + "/View/Price";
+  co_await WaitFor(New<ObjectAppeared>(pricePath));
+  SceneObject* price = FindActiveObject(pricePath);
+  UiButton* button = price ? price->GetComponentInChildren<UiButton>() : nullptr;
+  Check(button != nullptr, productPath + " has a price button");
+  StartRoutine(Press(button->GameObject()));
+  co_await WaitScreenAppeared<PurchaseCelebrationScreen>();
+  co_await Press(TopPanelButtonBack);
+  co_await WaitScreenDisappeared<PurchaseCelebrationScreen>();
+}
+
+Routine UITestRumbleEvent::TopUpInTheShop(Currency currency) {
+  if (currency.premium)
+    co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  else
+    co_await WaitScreenAppeared<NotEnoughFundsScreen>();
+  co_await Press("Panel/Shop");
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  co_await Seconds{1};
+  co_await Press(currency.shopTab);
+  co_await BuyProduct(currency.pack);
+  co_await PressBack();
+}
+
+Routine UITestRumbleEvent::EnterWithoutTheMoney(Currency currency, int32_t fee) {
+  SeedShortOf(currency, fee);
+  co_await OpenRumbleSet();
+  co_await WaitFor(New<ObjectAppeared>(kTiles));
+  SceneObject* tiles = FindActiveObject(kTiles);
+  Check(tiles && tiles->ChildCount() > 1, "the two rumble tiles");
+  // The list keeps its tiles under the screens over it: the same objects are pressed again.
+  Ref<SceneObject> shortTile = tiles->Child(currency.tile);
+  Ref<SceneObject> otherTile = tiles->Child(1 - currency.tile);
+  co_await Press(shortTile.get());
+  if (currency.premium) {
+    co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+    co_await PressBack();
+    co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+  } else {
+    co_await WaitScreenAppeared<NotEnoughFundsScreen>();
+    co_await PressBack();
+    co_await WaitScreenDisappeared<NotEnoughFundsScreen>();
+  }
+  co_await Press(otherTile.get());
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
+  co_await Press(shortTile.get());
+  co_await TopUpInTheShop(currency);
+  // Back from the shop on the list, the rumble now paid for is entered.
+  co_await WaitScreenAppeared<RandomRumbleScreen>();
+  co_await Press(shortTile.get());
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+}
+
+Routine UITestRumbleEvent::EnterRumbleNotEnoughFunds() {
+  co_await EnterWithoutTheMoney(Cash(), 100);
+}
+
+Routine UITestRumbleEvent::EnterRumbleNotEnoughPremiumFunds() {
+  co_await EnterWithoutTheMoney(Premium(), kExchangedGold);
+}
+
+Routine UITestRumbleEvent::RestartWithoutTheMoney(Currency currency, int32_t fee) {
+  auto cost = New<wire::Price>();
+  if (currency.premium)
+    cost->SetPremiumAmount(fee);
+  else
+    cost->SetAmount(fee);
+  (*currentSet->Rumbles())[static_cast<size_t>(currency.tile)]->SetParticipationCost(cost);
+  co_await OpenRumbleSet();
+  co_await PressTile(currency.tile);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  offlineRumbleEventManager->SetRumbleStatusResponse(wire::RumbleState::STARTED, 0);
+  co_await RunRaceOnPerfects();
+  offlineRumbleEventManager->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0);
+  co_await WaitScreenAppeared<RandomRumbleResultScreen>();
+  co_await CheckLabel("Button_Restart/PriceInside/Sv-Price", Amount(currency.premium, fee));
+  offlineRumbleEventManager->SetRumbleStatusResponse(wire::RumbleState::PREPARATION, 30);
+  if (currency.premium)
+    settings->Profile()->SetPremiumFunds(0);
+  else
+    settings->Profile()->SetFunds(0);
+  co_await Press("Button_Restart");
+  co_await TopUpInTheShop(currency);
+  // Back from the shop on the standings, the restart now paid for goes on.
+  co_await WaitScreenAppeared<RandomRumbleResultScreen>();
+  co_await Press("Button_Restart");
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await CheckBriefingCurrencyFill(currency.tile);
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+}
+
+Routine UITestRumbleEvent::RestartGoldRumbleFromRaceLeaderboard() {
+  co_await RestartWithoutTheMoney(Premium(), kExchangedGold);
+}
+
+Routine UITestRumbleEvent::RestartCashRumbleFromRaceLeaderboard() {
+  co_await RestartWithoutTheMoney(Cash(), 77);
+}
+
+// --- the quest ---
+
+Routine UITestRumbleEvent::RumbleQuestProgressAndClaimReward() {
+  offlineRumbleEventManager->SetEnterRumblerResponse(true, 32, 33);
+  co_await OpenRumbleSet();
+  co_await PressTile(0);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await WaitFor(New<ObjectAppeared>("RightBlock/ProgresQuest"));
+  co_await CheckLabel("RightBlock/ProgresQuest/TipsProgress", Localize("labelRumbleQuestTip"));
+  offlineRumbleEventManager->SetRumbleStatusResponse(wire::RumbleState::STARTED, 0);
+  co_await RunRaceOnPerfects();
+  co_await WaitScreenAppeared<RandomRumbleResultScreen>();
+  offlineRumbleEventManager->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0, nullptr,
+                                                     true);
+  co_await WaitFor(New<ObjectDisappeared>("Leaderboard/ProgressQuest/TimerCanvas/ContentTimer"));
+  constexpr const char* kBar = "Leaderboard/ProgressQuest/ProgressAnimtion";
+  co_await WaitFor(New<ObjectAppeared>(kBar));
+  co_await CheckLabel(std::string(kBar) + "/TipsProgress", Localize("labelRumbleQuestTip"));
+  // The counter follows the session's quest, read at each look: 33/33 after the race.
+  Ptr<Settings> s = settings;
+  co_await WaitFor(New<Predicate>("the quest counter shows the session's progress", [s] {
+    const auto& info = s->Profile()->Session->RumbleInfo;
+    const wire::RumbleQuest* quest = info ? info->Quest.get() : nullptr;
+    SceneObject* o = FindActiveObject(std::string(kBar) + "/Text-SliderCounter");
+    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+    return quest && label && quest->CurrentProgress() == 33 &&
+           label->Text() == Format("{0}/{1}", quest->CurrentProgress(), 33);
+  }));
+  co_await WaitFor(New<ObjectAppeared>(std::string(kBar) + "/ButtonClaim"));
+  co_await Press(std::string(kBar) + "/ButtonClaim");
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  co_await CheckLabel("Screen-MultiRewardPopup/Panel/Header", Localize("labelRumbleRewardHeader"));
+  co_await CheckLabel("Screen-MultiRewardPopup/Panel/Body", Localize("labelRumbleRewardBody"));
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
+  // The reward's new wild cards wait for room: the slot offer is turned down.
+  co_await WaitScreenAppeared<PurchaseSlotsScreen>();
+  co_await Press("Screen-PurchaseSlots/Panel/Cancel");
+  co_await WaitScreenDisappeared<PurchaseSlotsScreen>();
+  co_await WaitFor(New<ObjectDisappeared>(kBar));
+  co_await WaitFor(New<ObjectAppeared>("Leaderboard/ProgressQuest/LetsRaceAgain!"));
+  co_await CheckLabel("Leaderboard/ProgressQuest/LetsRaceAgain!/Text",
+                      Localize("labelRumbleRaceEndHint"));
+}
+
+// --- a hundred racers ---
+
+Routine UITestRumbleEvent::PressBriefingNextPage(int32_t numberOfTimes) {
+  for (int32_t i = 0; i < numberOfTimes; ++i) {
+    StartRoutine(Press("Btn-Next"));
+    co_await Seconds{0.5f};
+  }
+}
+
+Routine UITestRumbleEvent::Check100PlayersRumble() {
+  auto cost = New<wire::Price>();
+  cost->SetAmount(77);
+  (*currentSet->Rumbles())[1]->SetParticipationCost(cost);
+  auto price = New<wire::Price>();
+  price->SetAmount(100);
+  Ptr<wire::Rumble> hundred = OfflineRumbleEventManager::CreateRumble(price, 1, 100);
+  // Its group runs already, as the set-up has the others run, so its card is open.
+  hundred->SetStartTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 60));
+  currentSet->Rumbles()->Add(hundred);
+  co_await OpenRumbleSet();
+  co_await WaitFor(New<Predicate>("the third rumble tile", [] {
+    SceneObject* tiles = FindActiveObject(kTiles);
+    return tiles && tiles->ChildCount() > 2;
+  }));
+  Ref<SceneObject> tile = FindActiveObject(kTiles)->Child(2);
+  const int32_t opponents = Random::Shared().Range(74, 99);
+  offlineRumbleEventManager->SetRumbleStatusResponse(
+      wire::RumbleState::PREPARATION, 30,
+      offlineRumbleEventManager->CreateRumblerLeaderboard(opponents));
+  co_await Press(tile.get());
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  SceneObject* page = FindActiveObject("Screen-RandomRumbleBriefing/Scroll/FlipPage/Page-01");
+  Check(page && page->ChildCount() > 0, "the briefing's first page of racers");
+  const int32_t pages =
+      static_cast<int32_t>(std::ceil(100.0f / static_cast<float>(page->ChildCount())));
+  co_await Seconds{1};
+  const std::string counter = "Footer/Text-PageCounter";
+  co_await CheckLabel(counter, Format("1/{0}", pages));
+  co_await PressBriefingNextPage(2);
+  co_await CheckLabel(counter, Format("3/{0}", pages));
+  // Paging on past the last page starts again at the first.
+  co_await PressBriefingNextPage(pages - 2);
+  co_await CheckLabel(counter, Format("1/{0}", pages));
+  offlineRumbleEventManager->SetRumbleStatusResponse(
+      wire::RumbleState::STARTED, 0,
+      offlineRumbleEventManager->CreateRumblerLeaderboard(opponents));
+  co_await RunRaceOnPerfects();
+  offlineRumbleEventManager->SetRumbleStatusResponse(
+      wire::RumbleState::COMPLETED, 0,
+      offlineRumbleEventManager->CreateRumblerLeaderboard(opponents));
+  co_await WaitScreenAppeared<RandomRumbleResultScreen>();
+  auto* screen = FindActiveComponent<RandomRumbleResultScreen>();
+  Check(screen && static_cast<int32_t>(screen->Rows().size()) == opponents + 1,
+        "one row per racer of the hundred-racer rumble");
+  Check(FindActiveObject("Screen-RandomRumbleResult/Leaderboard/ScrollRectCanvas/SupportViewport/"
+                         "List") != nullptr,
+        "the result list");
 }
