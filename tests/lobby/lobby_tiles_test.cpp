@@ -482,6 +482,35 @@ TEST_F(LobbyTilesTest, TheHolidayChipCountsOnlyToSomethingAndHidesAtItsEnd) {
   EXPECT_FALSE(chip->IsShown());
 }
 
+// Up from the seasons page's strip reaches the event tiles above it, and down comes back.
+TEST_F(LobbyTilesTest, UpFromTheSeasonStripReachesTheTilesAbove) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  ASSERT_TRUE(Until([&] { return seasons->seasonLeaderboardTile->Shown() != nullptr; }));
+  Frames(20);
+  SceneObject* strip = seasons->seasonLeaderboardTile->GameObject();
+  auto within = [](SceneObject* o, SceneObject* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  Ui().InputModule()->SetSelected(strip);
+  Frames(2);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(20);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  bool onATile = false;
+  for (const Ref<EventTile>& e : seasons->EventTiles())
+    if (e && within(chosen, e->GameObject())) onATile = true;
+  EXPECT_TRUE(onATile) << chosen->Name();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(20);
+  EXPECT_TRUE(within(Ui().InputModule()->Selected(), strip));
+}
+
 TEST_F(LobbyTilesTest, ASecondReloadWhileOneRunsIsDropped) {
   LobbyScreen* lobby = OpenLobby();
   EventTile* series =
