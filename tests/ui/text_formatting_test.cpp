@@ -154,9 +154,7 @@ TEST_F(TextFormattingTest, DurationsInEachForm) {
       {93784, TimeFormat::HMS, false, "26h 3m"},
       {93784, TimeFormat::HM, true, "26:3"},
       {3725, TimeFormat::DHM, false, "1h 2m"},
-      {0, TimeFormat::TwoNumbersOnly, false, ""},
       {59, TimeFormat::TwoNumbersOnly, false, "59s"},
-      {180, TimeFormat::TwoNumbersOnly, false, "3m "},
       {185, TimeFormat::TwoNumbersNoSecondsIfMinuts, false, "3m"},
       {90061, TimeFormat::TwoNumbersOnly, false, "1d 1h"},
       {3725, TimeFormat::TwoNumbersOnly, false, "1h 2m"},
@@ -164,6 +162,35 @@ TEST_F(TextFormattingTest, DurationsInEachForm) {
   for (const Case& c : cases) {
     EXPECT_EQ(DateUtils::FormatTime(c.seconds, c.format, c.colons), c.want) << c.seconds;
   }
+}
+
+// The two-number form at its edges: a countdown's last second, the end itself and a time
+// already past read "0s", never an empty label, and whole minutes have no dangling blank.
+TEST_F(TextFormattingTest, TwoNumberCountdownsNeverGoBlank) {
+  using std::chrono::milliseconds;
+  struct Case {
+    DateUtils::Duration left;
+    TimeFormat format;
+    const char* want;
+  } cases[] = {
+      {milliseconds(999), TimeFormat::TwoNumbersOnly, "0s"},
+      {milliseconds(999), TimeFormat::TwoNumbersNoSecondsIfMinuts, "0s"},
+      {milliseconds(0), TimeFormat::TwoNumbersOnly, "0s"},
+      {milliseconds(-3000), TimeFormat::TwoNumbersNoSecondsIfMinuts, "0s"},
+      {milliseconds(1000), TimeFormat::TwoNumbersOnly, "1s"},
+      {milliseconds(60'000), TimeFormat::TwoNumbersOnly, "1m"},
+      {milliseconds(61'000), TimeFormat::TwoNumbersOnly, "1m 1s"},
+      {milliseconds(61'000), TimeFormat::TwoNumbersNoSecondsIfMinuts, "1m"},
+      {milliseconds(3'600'000), TimeFormat::TwoNumbersNoSecondsIfMinuts, "1h 0m"},
+      {milliseconds(86'400'000), TimeFormat::TwoNumbersOnly, "1d 0h"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateUtils::FormatTime(c.left, c.format, false), c.want) << c.left.count();
+  }
+  const auto now = DateUtils::FromUnixTimestamp(1'000'000);
+  EXPECT_EQ(DateUtils::LocalizedTimeLeft(now + milliseconds(400), now,
+                                         TimeFormat::TwoNumbersNoSecondsIfMinuts),
+            "0s");
   EXPECT_EQ(DateUtils::GetSecondsLeft(100, 250), 0);
   EXPECT_EQ(DateUtils::GetTimeLeft(100, 250, TimeFormat::HMS), "0h 0m 0s");
 }

@@ -31,14 +31,12 @@ std::string TwoNumbers(Duration d, bool dontShowSecondsIfHaveMinuts) {
   if (p.hours >= 1) {
     return Label("labelTimerHours", p.hours) + " " + Label("labelTimerMin", p.minutes);
   }
-  std::string out;
-  if (p.minutes > 0) {
-    out += Label("labelTimerMin", p.minutes);
-    if (dontShowSecondsIfHaveMinuts) return out;
-    out += ' ';
-  }
-  if (p.seconds >= 1) out += Label("labelTimerSec", p.seconds);
-  return out;
+  // A countdown in its last second (or past its end) still reads as time: "0s", never an
+  // empty label; whole minutes carry no trailing blank.
+  if (p.minutes <= 0) return Label("labelTimerSec", p.seconds > 0 ? p.seconds : 0);
+  std::string out = Label("labelTimerMin", p.minutes);
+  if (dontShowSecondsIfHaveMinuts || p.seconds < 1) return out;
+  return out + " " + Label("labelTimerSec", p.seconds);
 }
 
 // The calendar day of a time, in local time or UTC.
