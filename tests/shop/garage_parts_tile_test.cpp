@@ -110,6 +110,8 @@ TEST_F(GaragePartsTileTest, SoldForGoldItIsBoughtAfterTheFundsCheckAndCelebrated
   auto* copy = celebration->GameObject()->GetComponentInChildren<ShopScrollElementGarageParts>();
   ASSERT_NE(copy, nullptr) << "the extended storage is celebrated by its own tile";
   EXPECT_FALSE(copy->buyButton->GameObject()->ActiveSelf());
+  // Storage slots are not currency: the line about the garage and the storage stays.
+  EXPECT_TRUE(celebration->GameObject()->Find("Subtitle")->ActiveSelf());
   // By keys: the first key lands on OK, the second presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);

@@ -245,6 +245,8 @@ TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
   EXPECT_EQ(Player().Funds(), 6000);
   EXPECT_EQ(Player().PremiumFunds(), 40);
   EXPECT_EQ(celebration->PrePurchase().Wallet->PremiumAmount(), 50);
+  // Cash lands in the wallet: no line sends the player to the garage and the storage.
+  EXPECT_FALSE(celebration->GameObject()->Find("Subtitle")->ActiveSelf());
   // OK by keyboard: the first key lands on the screen's OK button, the second presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -260,6 +262,8 @@ TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurc
   ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
   EXPECT_EQ(Player().Funds(), 29000);
   EXPECT_EQ(Player().PremiumFunds(), 10);
+  EXPECT_FALSE(
+      Ui().GetScreen<PurchaseCelebrationScreen>()->GameObject()->Find("Subtitle")->ActiveSelf());
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
   ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));

@@ -20,10 +20,13 @@
 #include "shop/views/purchase_good_view.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "wire/GoodPrize.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/PurchaseGood.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/schema.h"
 
 REFLECT(PurchaseCelebrationScreen, PlanimatedScreen, FIELD(productTileRoot), FIELD(okBtn),
         FIELD(okBtnText), FIELD(purchaseGoodView), METHOD(CloseScreenByOkButton));
@@ -34,10 +37,35 @@ void PurchaseCelebrationScreen::OnAwake() {
     button->clicked += {this, &PurchaseCelebrationScreen::CloseScreenByOkButton};
 }
 
+namespace {
+
+// True when the good gives cash or gold and nothing else: that lands in the wallet, not in the
+// garage or the storage.
+bool GivesOnlyCurrency(const wire::PurchaseGood& good) {
+  if (!good.Prizes() || good.Prizes()->Count() == 0) return false;
+  for (const Ptr<wire::GoodPrize>& entry : *good.Prizes()) {
+    const wire::Prize* prize = entry ? entry->Prize().get() : nullptr;
+    if (!prize) continue;
+    const wire::RecordInfo& info = prize->Info();
+    for (uint16_t i = 0; i < info.field_count; ++i) {
+      const wire::FieldDesc& field = info.fields[i];
+      if (field.name != "funds" && field.name != "premiumFunds" && prize->IsSet(field))
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& prePurchaseState) {
   prePurchaseState_ = prePurchaseState;
   LoadProduct();
   LocalizeOkButton();
+  // The line about the garage and the storage is left out for cash and gold.
+  const Ptr<InAppProductInfo>& product = prePurchaseState_.Product;
+  if (SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr)
+    subtitle->SetActive(!(product && product->Good && GivesOnlyCurrency(*product->Good)));
 }
 
 void PurchaseCelebrationScreen::LoadProduct() {
