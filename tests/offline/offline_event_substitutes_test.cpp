@@ -22,10 +22,13 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "teams/leaderboards/leaderboard_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Event.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeagueLeaderboardResponse.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -389,3 +392,57 @@ TEST_F(OfflineEventsTest, TicketsAreSetNotRaisedWhenThePremiumFundsCoverThePrice
 }
 
 }  // namespace
+
+// The leaderboard events' next rival is a bot of the offline standings with a real time: the
+// last one before any run, then the one just ahead of the best run, then the player's own best
+// once it tops them all; and the standings give their bots those times.
+TEST_F(OfflineEventsTest, TheNextRivalOfALeaderboardEventHasAStandingsTime) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile);
+  struct Case {
+    wire::EventType type;
+    int32_t lastRank;
+  } kinds[] = {{wire::EventType::LEAGUE_LEADERBOARD, 500},
+               {wire::EventType::SHORT_TERM_LEADERBOARD, 100}};
+  for (const Case& kind : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind.type));
+    auto record = New<wire::Event>();
+    record->SetId(-80 - static_cast<int>(kind.type));
+    record->SetType(kind.type);
+    auto event = New<GameEvent>(record);
+    event->SetRaceCount(1);
+    events->PrepareRace(event, {}, {});
+    auto rival = [&] { return event->RacePrepareResponse()->OpponentLeaderboardEntry(); };
+    ASSERT_TRUE(rival());
+    EXPECT_EQ(rival()->Rank(), kind.lastRank);
+    EXPECT_EQ(rival()->TimeInMillis(), 30000 + 100 * (kind.lastRank - 1));
+
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(35050);
+    events->EndRace(event, details, {}, {}, false, false);
+    ASSERT_TRUE(rival());
+    EXPECT_EQ(rival()->Name(), "Bot_51");
+    EXPECT_EQ(rival()->TimeInMillis(), 35000);
+
+    details->SetRaceTime(29000);
+    events->EndRace(event, details, {}, {}, false, false);
+    ASSERT_TRUE(rival());
+    EXPECT_EQ(rival()->TimeInMillis(), 29000);
+    EXPECT_EQ(rival()->UserId(), profile->Id()) << "the player's own best is the one to beat";
+
+    auto model = New<GameShortTermEventModel>();  // the briefing's standing of either kind
+    model->UpdateSpecificData(event);
+    EXPECT_FLOAT_EQ(model->NextOpponentRival, 29.0f);
+    EXPECT_TRUE(model->OpponentIsPlayer);
+  }
+
+  Ptr<wire::LeagueLeaderboardResponse> league;
+  DependencyInjector::Resolve<LeaderboardManager>()->GetLeagueLeaderboard(
+      2, 3, New<wire::LeaderboardEventGroup>(),
+      {{Keep{profile}, [&league](Ptr<wire::LeagueLeaderboardResponse> r) { league = r; }}},
+      Callback<Failure>{});
+  ASSERT_TRUE(league && league->Entries()->Count() == 3);
+  for (const auto& entry : league->Entries()->Items())
+    EXPECT_EQ(entry->TimeInMillis(), 30000 + 100 * (entry->Rank() - 1)) << entry->Name();
+}

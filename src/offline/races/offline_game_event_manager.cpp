@@ -87,6 +87,24 @@ void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
   onSuccess.Fire();
 }
 
+namespace {
+
+void SetRivalAhead(const GameEvent& event, wire::RacePrepareResponse& prepare,
+                   const Ptr<Profile>& profile) {
+  // The leaderboard events race the standings the offline leaderboards give: the next rival is
+  // the bot just ahead of the player's best, or the player's own best once it tops them all.
+  int32_t size = 0;
+  if (event.Type() == wire::EventType::LEAGUE_LEADERBOARD) size = 500;
+  if (event.Type() == wire::EventType::SHORT_TERM_LEADERBOARD) size = 100;
+  if (size == 0) return;
+  const Ptr<wire::LeaderboardEntry>& best = prepare.PlayerLeaderboardEntry();
+  Ptr<wire::LeaderboardEntry> rival = OfflineRaceResult::RivalAhead(best, size);
+  if (rival == best && profile) rival->SetUserId(profile->Id());
+  prepare.SetOpponentLeaderboardEntry(rival);
+}
+
+}  // namespace
+
 void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   if (!event || event->RacePrepareResponse()) return;
   auto prepare = New<wire::RacePrepareResponse>();
@@ -107,6 +125,7 @@ void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   if (auto best = bestRuns_.find(event->Id());
       best != bestRuns_.end() && best->second->HasTimeInMillis())
     prepare->SetPlayerLeaderboardEntry(best->second);
+  SetRivalAhead(*event, *prepare, settings->Profile());
   event->ClearRaceResponces();
   event->SetRacePrepareResponse(prepare);
 }
@@ -273,8 +292,10 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
     Ptr<wire::LeaderboardEntry>& best = bestRuns_[event->Id()];
     if (!best) best = New<wire::LeaderboardEntry>();
     OfflineRaceResult::KeepBestTime(*best, details, 1);
-    if (best->HasTimeInMillis() && event->RacePrepareResponse())
+    if (best->HasTimeInMillis() && event->RacePrepareResponse()) {
       event->RacePrepareResponse()->SetPlayerLeaderboardEntry(best);
+      SetRivalAhead(*event, *event->RacePrepareResponse(), settings->Profile());
+    }
   }
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::STARTED)

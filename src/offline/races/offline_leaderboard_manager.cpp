@@ -5,6 +5,7 @@
 
 #include "engine/runtime/random.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -84,7 +85,7 @@ void OfflineLeaderboardManager::GetCarIntroLeaderboard(
     entry->SetRank(rank);
     entry->SetCarId(carId);
     entry->SetCountryId(1 + rank % 20);
-    entry->SetTimeInMillis(30000 + 100 * (rank - 1));
+    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
     if (rank == playerRank && profile) {
       entry->SetName(profile->Username());
       entry->SetUserId(profile->Id());
@@ -114,6 +115,8 @@ Ptr<wire::LeagueLeaderboardResponse> OfflineLeaderboardManager::GenerateLeagueLe
     entry->SetRank(rank);
     entry->SetName("Bot_" + std::to_string(rank));
     entry->SetUserId(offlineModeManager->NextId());
+    // The times the leaderboard events' rivals race against.
+    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
     entries->Add(entry);
   }
   response->SetEntries(entries);
@@ -143,7 +146,7 @@ void OfflineLeaderboardManager::GetShortTermLeaderboard(
     entry->SetRank(rank);
     entry->SetName("Bot_" + std::to_string(rank));
     entry->SetUserId(offlineModeManager->NextId());
-    entry->SetTimeInMillis(30000 + 100 * (rank - 1));
+    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
     entries->Add(entry);
   }
   response->SetEntries(entries);

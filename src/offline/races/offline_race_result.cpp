@@ -1,6 +1,8 @@
 #include "offline/races/offline_race_result.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "player/player_cars.h"
 #include "wire/LeaderboardEntry.h"
@@ -47,6 +49,26 @@ Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::
   modifications->SetRecords(record);
   car->Update(modifications, run->Distance());
   return modifications;
+}
+
+int32_t BotTimeMillis(int32_t rank) {
+  return 30000 + 100 * (std::max(rank, 1) - 1);
+}
+
+Ptr<wire::LeaderboardEntry> RivalAhead(const Ptr<wire::LeaderboardEntry>& best, int32_t size) {
+  size = std::max(size, 1);
+  const bool hasBest = best && best->HasTimeInMillis() && best->TimeInMillis() > 0;
+  if (hasBest && best->TimeInMillis() <= BotTimeMillis(1)) return best;
+  int32_t rank = size;
+  if (hasBest) {
+    // The last bot still faster than the player's best.
+    while (rank > 1 && BotTimeMillis(rank) >= best->TimeInMillis()) --rank;
+  }
+  auto rival = New<wire::LeaderboardEntry>();
+  rival->SetRank(rank);
+  rival->SetName("Bot_" + std::to_string(rank));
+  rival->SetTimeInMillis(BotTimeMillis(rank));
+  return rival;
 }
 
 }  // namespace OfflineRaceResult

@@ -33,4 +33,13 @@ bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& r
 // no clean run or no better time).
 Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::RaceDetails>& run);
 
+// The time the offline standings give the bot at a rank (from 1): 30 s at the top, a tenth of
+// a second more per place below it.
+int32_t BotTimeMillis(int32_t rank);
+
+// The next rival on the offline standings of `size` places: without a best run of the player
+// (null or no time) the bot at the bottom; else the bot just ahead of that time, or the
+// player's own entry when it beats every bot.
+Ptr<wire::LeaderboardEntry> RivalAhead(const Ptr<wire::LeaderboardEntry>& best, int32_t size);
+
 }  // namespace OfflineRaceResult
