@@ -50,7 +50,8 @@ std::optional<HostAndPort> TryParseHost(const std::string& text) {
 }
 
 std::string GetHost(const std::string& tag) {
-  if (tag == "CUSTOM") return Options::CustomHost();
+  // A typed address is checked with its surrounding blanks trimmed, so it is used that way too.
+  if (tag == "CUSTOM") return Trim(Options::CustomHost());
   auto port = TagPorts().find(tag);
   const auto& deployment = platform::CurrentDeployment();
   if (port == TagPorts().end() || !deployment) return {};

@@ -154,6 +154,11 @@ TEST_F(ServerHostTest, ChoosesByBuildAndStoredTag) {
   ServerUtils::InitServerHost(true);
   EXPECT_EQ(Options::HostTag(), "CUSTOM");
   EXPECT_EQ(Options::Host(), "10.0.0.5:9000");
+  // The check accepts blanks around a typed address; the client gets it without them.
+  Options::SetCustomHost("  10.0.0.5:9000 ");
+  ServerUtils::InitServerHost(true);
+  EXPECT_EQ(Options::HostTag(), "CUSTOM");
+  EXPECT_EQ(Options::Host(), "10.0.0.5:9000");
 
   platform::SetCurrentDeployment(std::nullopt);
   Options::SetHostTag("QA");
