@@ -33,6 +33,9 @@ void MemoryCleaner::Dispose() {
   if (Runtime* runtime = Runtime::Current()) {
     runtime->scene_loaded -= {this, &MemoryCleaner::OnSceneLoaded};
   }
+  // A cleaner let go while the dispatcher lives (a replaced service) must not clean on its
+  // warnings any more.
+  if (appEventDispatcher) appEventDispatcher->OnMemoryWarningReceived.RemoveOwner(this);
 }
 
 void MemoryCleaner::OnSceneLoaded(Scene*) {

@@ -232,6 +232,20 @@ TEST_F(SystemToolsTest, OneMemoryCleanAtATimeCallsEveryWaiterOnce) {
   EXPECT_EQ(done, 2);
 }
 
+TEST_F(SystemToolsTest, AReplacedMemoryCleanerNoLongerAnswersMemoryWarnings) {
+  Runtime runtime;
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  auto old = DependencyInjector::Resolve<MemoryCleaner>();
+  DependencyInjector::ReplaceComponent<MemoryCleaner>(New<MemoryCleaner>());
+  auto current = DependencyInjector::Resolve<MemoryCleaner>();
+  ASSERT_NE(old.get(), current.get());
+  dispatcher->OnMemoryWarningReceived.Fire();
+  EXPECT_FALSE(old->IsCleaning());
+  EXPECT_TRUE(current->IsCleaning());
+  for (int i = 0; i < 3; ++i) runtime.Frame(0.01);
+  EXPECT_FALSE(current->IsCleaning());
+}
+
 TEST_F(SystemToolsTest, AMemoryCleanWithNoRoutineToRunItCallsItsWaitersAtOnce) {
   // No runtime: the dispatcher cannot run the clean over frames.
   auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
