@@ -33,7 +33,7 @@
 #include "wire/Profile.h"
 
 REFLECT(LobbyFeatureTile, Component, OPTIONAL(lockedLook), METHOD(OnPointerClick));
-REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), OPTIONAL(loadingGO),
+REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), OPTIONAL(timerLine), OPTIONAL(loadingGO),
         OPTIONAL(openShopButton));
 REFLECT(ItemsTile, LobbyFeatureTile, METHOD(OnClick));
 REFLECT(LuckyWheelTile, LobbyFeatureTile);
@@ -94,12 +94,29 @@ void CratesTile::Init() {
   freeCrateTimer_->TimerEnded += {this, &CratesTile::OnFreeCrateReady};
 }
 
+namespace {
+
+// The shop lists crates only where the configuration sells them instead of prize boxes.
+bool CratesOffered(const Settings* settings) {
+  return settings && settings->Config() && settings->Config()->UseCrateInsteadPrizeBox();
+}
+
+}  // namespace
+
+void CratesTile::ShowFreeCrateLine() {
+  // Without crates the tile leads to the prize boxes, and no free crate waits there.
+  UiText* text = timerText.get();
+  SceneObject* line = timerLine ? timerLine.get() : text ? text->GameObject() : nullptr;
+  if (line) line->SetActive(CratesOffered(settings.get()));
+}
+
 void CratesTile::OnFreeCrateReady() {
   // The countdown's line says that the crate is ready instead.
   if (UiText* text = timerText.get()) {
     text->SetText(Localize("labelFreeCrateReady"));
     text->GameObject()->SetActive(true);
   }
+  ShowFreeCrateLine();
 }
 
 void CratesTile::OnEnable() {
@@ -116,6 +133,7 @@ void CratesTile::OnEnable() {
 void CratesTile::UpdateTile() {
   if (freeCrateTimer_ && settings)
     freeCrateTimer_->InitTimer(TimeToFreeCrate(), settings->CurrentServerTimestamp());
+  ShowFreeCrateLine();
   if (SceneObject* b = openShopButton.get()) b->SetActive(true);
   if (SceneObject* l = loadingGO.get()) l->SetActive(false);
 }

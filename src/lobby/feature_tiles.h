@@ -48,6 +48,8 @@ class CratesTile : public LobbyFeatureTile {
   static constexpr const char* PlacementForAnalytics = "lobby";
   Inject<::Settings> settings{this};
   Ref<UiText> timerText;
+  // The line that holds the countdown; hidden where the shop sells no crates.
+  Ref<SceneObject> timerLine;
   Ref<SceneObject> loadingGO, openShopButton;
 
   void Init() override;
@@ -60,6 +62,7 @@ class CratesTile : public LobbyFeatureTile {
 
  private:
   void OnFreeCrateReady();
+  void ShowFreeCrateLine();
   bool isFreeCrateAvailable_ = false;
   // Counts down on the timer line; made by Init.
   Ptr<Crates::FreeCrateTimer> freeCrateTimer_;

@@ -497,6 +497,9 @@ TEST_F(CrateViewsTest, TheFreeCrateTimerEndsAtOnceWhenDueAndOtherwiseWhenItRunsO
 namespace {
 
 TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsReady) {
+  auto record = New<wire::Config>();
+  record->SetUseCrateInsteadPrizeBox(true);
+  settings->Config()->Update(record);
   Ui();
   auto tileObject = SceneObject::Create("Tile-Crates", Ui().Canvas()->GameObject());
   tileObject->AddComponent<UiRect>();
@@ -508,6 +511,7 @@ TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsRe
   tile->Init();
   tile->UpdateTile();
   EXPECT_EQ(label->Text(), "Free crate ready");  // never opened one
+  EXPECT_TRUE(line->ActiveSelf());
 
   Opened(0, 2);
   tile->UpdateTile();
@@ -515,6 +519,31 @@ TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsRe
   EXPECT_NE(label->Text().find("2s"), std::string::npos) << label->Text();
   EXPECT_TRUE(Until([&] { return label->Text() == "Free crate ready"; }));
   EXPECT_TRUE(line->ActiveSelf());
+}
+
+// Where the shop sells prize boxes instead of crates (offline), the tile leads to the boxes and
+// promises no free crate: its countdown line stays hidden, due or counting.
+TEST_F(CrateViewsTest, WithoutCratesInTheShopTheLobbysCratesTilePromisesNoFreeCrate) {
+  ASSERT_FALSE(settings->Config()->UseCrateInsteadPrizeBox());
+  Ui();
+  auto tileObject = SceneObject::Create("Tile-Crates", Ui().Canvas()->GameObject());
+  tileObject->AddComponent<UiRect>();
+  auto line = SceneObject::Create("InfoLine0", tileObject.get());
+  line->AddComponent<UiRect>();
+  auto labelObject = SceneObject::Create("Label", line.get());
+  labelObject->AddComponent<UiRect>();
+  auto* label = labelObject->AddComponent<UiText>().get();
+  auto* tile = tileObject->AddComponent<CratesTile>().get();
+  tile->timerText = label;
+  tile->timerLine = line.get();
+  tile->Init();
+  tile->UpdateTile();
+  EXPECT_FALSE(line->ActiveInHierarchy());  // never opened one: due at once
+  Opened(0, 2);
+  tile->UpdateTile();
+  EXPECT_FALSE(line->ActiveInHierarchy());
+  ASSERT_TRUE(Until([&] { return label->Text() == "Free crate ready"; }));
+  EXPECT_FALSE(line->ActiveInHierarchy());
 }
 
 }  // namespace
