@@ -19,7 +19,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/profile/profile_item_controller.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Profile.h"
@@ -150,6 +152,16 @@ void ProfileEditSwitchPage::OnRestorePasswordPressed() {
 }
 
 void ProfileEditSwitchPage::OnDeletePersonalDataPressed() {
+  // Back from the confirmation, the keys return to the button that opened it: shown again, the
+  // profile screen would otherwise give them to its first tab.
+  CanvasInputModule* input = uiManager->InputModule();
+  SceneObject* pressed = input ? input->Selected() : nullptr;
+  auto* screen = GameObject()->GetComponentInParent<ScreenController>();
+  for (SceneObject* o = pressed; o && screen; o = o->Parent())
+    if (o == GameObject()) {
+      screen->SelectedItem = pressed;
+      break;
+    }
   uiManager->Open<DeleteDataConfirmScreen>();
 }
 

@@ -275,6 +275,28 @@ TEST_F(ProfileScreenTest, TheAccountPageLeadsToTheDeletionOfTheAccountsData) {
   EXPECT_FALSE(Ui().GetScreen<DeleteDataConfirmScreen>()->RequestSent()) << "only once confirmed";
 }
 
+TEST_F(ProfileScreenTest, EscapeFromTheDeletionConfirmationGivesTheKeysBackToItsButton) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  SceneObject* button = Find(screen, "ContentMask/Pages/Page-EditSwitch/Button-DeleteData");
+  ASSERT_NE(button, nullptr);
+  Ui().InputModule()->SetSelected(button);
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    auto* confirm = Ui().GetScreen<DeleteDataConfirmScreen>();
+    return confirm && confirm->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DeleteDataConfirmScreen>(); }));
+  ASSERT_TRUE(Settled());
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), button)
+      << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Name() : "nothing");
+}
+
 TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
   ASSERT_NE(screen, nullptr);
