@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/client_server_exception.h"
 #include "net/transport/transport_exception.h"
+#include "platform/http_client.h"
 #include "platform/preference_store.h"
 #include "platform/socket.h"
 #include "player/profile.h"
@@ -190,6 +191,9 @@ bool ErrorHandler::IsNetworkError(const Failure& failure) {
   } catch (const TransportException&) {
     return true;
   } catch (const platform::SocketError&) {
+    return true;
+  } catch (const platform::HttpError&) {
+    // A web transfer that found no connection, timed out or broke off.
     return true;
   } catch (const std::system_error& e) {
     std::string t = Lower(e.what());

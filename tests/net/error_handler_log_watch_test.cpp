@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ios>
 #include <string>
 #include <thread>
 
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_text.h"
+#include "net/client_server_exception.h"
 #include "net/error_handler.h"
+#include "net/sign_in_helpers.h"
 #include "net/transport/transport_exception.h"
 #include "platform/data_folders.h"
+#include "platform/http_client.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -85,6 +89,65 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
   }
   // A client error's text is its own line below the localized message, not part of the key.
   EXPECT_EQ(Shown().detail, "the garage could not be made");
+}
+
+// Failures handed to the handler: a server error by its code, a network failure with its retry,
+// and the other kinds by their type or text.
+TEST_F(ErrorHandlerLogWatchTest, EachFailureHandedOverGetsItsAnswer) {
+  using E = wire::ResponseError;
+  auto server = [](int code) {
+    return std::make_exception_ptr(ClientServerException(static_cast<E>(code)));
+  };
+  auto io = [](const char* text) { return std::make_exception_ptr(std::ios_base::failure(text)); };
+  struct Case {
+    const char* name;
+    Failure failure;
+    Kind kind;  // None: nothing is shown
+    std::string key;
+    std::string button = "buttonLabelOk";
+  };
+  const Case cases[] = {
+      {"a linked account in use", server(5), Kind::None, ""},
+      {"an old client", server(16), Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate"},
+      {"synchronization lost", server(17), Kind::SynchronizationLost, "SYNCHRONIZATION_LOST"},
+      {"a blown engine", server(24), Kind::SynchronizationLost, "CAR_ENGINE_BLOWN"},
+      {"an item sold", server(25), Kind::Ticker, "labelItemBeenSold", ""},
+      {"a full team", server(31), Kind::Ticker, "labelTeamMemberLimit", ""},
+      {"no such team", server(32), Kind::None, ""},
+      {"maintenance", server(34), Kind::Alert, "labelTechnicalServerMaintenance"},
+      {"a server failure", server(35), Kind::Alert, "labelTechnicalServerFailure"},
+      {"the privacy policy outside a login", server(45), Kind::Alert, "PRIVACY_POLICY_NOT_AGREED"},
+      {"a code without a name", server(987), Kind::Alert, "987"},
+      {"a web transfer that failed",
+       std::make_exception_ptr(platform::HttpError("GET https://x.example/: timed out")),
+       Kind::Retry, "networkError", "tryAgainBtn"},
+      {"a reset connection", io("Connection RESET by peer"), Kind::Retry, "networkError",
+       "tryAgainBtn"},
+      {"a full disk", io("write: No space left on device"), Kind::Alert, "errorDiskFull"},
+      {"a Facebook sign-in", std::make_exception_ptr(FacebookException("cancelled")), Kind::Alert,
+       "facebookLoginFailed"},
+      {"a Google sign-in", std::make_exception_ptr(GoogleLoginException()), Kind::Alert,
+       "Google Play Games login failed."},
+      {"too many screens", std::make_exception_ptr(ErrorHandler::TooManyScreensException()),
+       Kind::None, ""},
+      {"a message for the player",
+       std::make_exception_ptr(ErrorHandler::UserMessageException("labelNoFunds")), Kind::Alert,
+       "labelNoFunds"},
+      {"anything else", std::make_exception_ptr(std::runtime_error("the garage broke")),
+       Kind::ClientError, "technicalErrorClient"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mark();
+    handler_->Handle(c.failure, nullptr);
+    if (c.kind == Kind::None) {
+      EXPECT_EQ(Shown().key, "marker");
+    } else {
+      EXPECT_EQ(Shown().kind, c.kind);
+      EXPECT_EQ(Shown().key, c.key);
+      EXPECT_EQ(Shown().button, c.button);
+    }
+  }
 }
 
 // A full disk fails every save of the preferences: the player is told again only after a
