@@ -306,14 +306,14 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
           playerCreated_ = true;
           if (newPlayer) {
             lobbyRequests->LobbyPreSync();
-            if (!beforeRaceTutorial) LoadCurrentScene(true, onDone);
+            if (!beforeRaceTutorial) FinishLoginChain(true, onDone);
             return;
           }
           // A failed lobby sync still leads on to the scene, which syncs again itself.
           lobbyRequests->LobbySync(
               {{Keep{this},
-                [this, onDone](Ptr<wire::LobbySyncResponse>) { LoadCurrentScene(false, onDone); }}},
-              {{Keep{this}, [this, onDone] { LoadCurrentScene(false, onDone); }}});
+                [this, onDone](Ptr<wire::LobbySyncResponse>) { FinishLoginChain(false, onDone); }}},
+              {{Keep{this}, [this, onDone] { FinishLoginChain(false, onDone); }}});
         }}},
       {{Keep{this}, [this](Failure f) { OnFail(f); }}});
 }
@@ -534,39 +534,45 @@ void LoginManager::LoginGameCenter(Ptr<wire::GameCenterIdentityVerification> par
                 PrivacyPolicyHandler());
 }
 
+void LoginManager::FinishLoginChain(bool isNewUser, Callback<> onDone) {
+  // The progress is reported and the listeners are told before the scene starts to load.
+  LoadCurrentScene(isNewUser,
+                   {{Keep{this}, [this, onDone] {
+                       if (const Ptr<::Profile>& profile = settings->Profile()) {
+                         DependencyInjector::Resolve<AnalyticsManager>()->LogGameProgress(
+                             profile->CurrentStage());
+                       }
+                       onDone.Fire();
+                       OnPlayerLoggedIn.Fire();
+                     }}});
+}
+
 void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
-  if (const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr) {
-    DependencyInjector::Resolve<AnalyticsManager>()->LogGameProgress(profile->CurrentStage());
-  }
   onDone.Fire();
   if (isNewUser) {
     LoadCarShowroom();
-  } else {
-    // A stored deep link opens its place instead of the lobby.
-    if (DependencyInjector::Resolve<DeepLinkManager>()->ExecuteAndClearPooledLinks()) {
-      OnPlayerLoggedIn.Fire();
-      return;
-    }
-    // With the configuration's SkipCareerLobby, until the second career race is completed, a
-    // lobby sync leads straight into the current career race.
-    const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-    const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
-    if (!profile || !config || !config->SkipCareerLobby() ||
-        RacesHelper::IsSecondCareerRaceCompleted(*profile) || !lobbyRequests) {
-      LoadLobby();
-    } else {
-      lobbyRequests->LobbySync({{this,
-                                 [this](const Ptr<wire::LobbySyncResponse>&) {
-                                   const Ptr<::Profile>& p = settings->Profile();
-                                   if (p && p->Career && p->Career->CurrentStage())
-                                     RacesHelper::LoadCareerRace(*p);
-                                   else
-                                     LoadLobby();
-                                 }}},
-                               {});
-    }
+    return;
   }
-  OnPlayerLoggedIn.Fire();
+  // A stored deep link opens its place instead of the lobby.
+  if (DependencyInjector::Resolve<DeepLinkManager>()->ExecuteAndClearPooledLinks()) return;
+  // With the configuration's SkipCareerLobby, until the second career race is completed, a
+  // lobby sync leads straight into the current career race.
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+  if (!profile || !config || !config->SkipCareerLobby() ||
+      RacesHelper::IsSecondCareerRaceCompleted(*profile) || !lobbyRequests) {
+    LoadLobby();
+    return;
+  }
+  lobbyRequests->LobbySync({{this,
+                             [this](const Ptr<wire::LobbySyncResponse>&) {
+                               const Ptr<::Profile>& p = settings->Profile();
+                               if (p && p->Career && p->Career->CurrentStage())
+                                 RacesHelper::LoadCareerRace(*p);
+                               else
+                                 LoadLobby();
+                             }}},
+                           {});
 }
 
 void LoginManager::LoadCarShowroom() {

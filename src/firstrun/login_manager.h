@@ -52,6 +52,8 @@ class LoginManager : public Object {
   virtual void LoginActiveProfile();
   virtual void LoginExistingProfile(const std::string& username, const std::string& password,
                                     Callback<> onSuccess, Callback<Failure> onFailure);
+  // Calls `onDone`, then loads the scene that follows a login: the car showroom for a new
+  // user, else a stored deep link, the current career race or the lobby.
   void LoadCurrentScene(bool isNewUser, Callback<> onDone);
 
   // Platform and social sign-ins: the provider's sign-in, the game login, a sync and a lobby
@@ -103,6 +105,9 @@ class LoginManager : public Object {
   // tell.
   bool TellAboutUnreadableSaves();
   void OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone);
+  // The login chain's scene step: the game progress is reported, `onDone` called and
+  // `OnPlayerLoggedIn` raised, then the scene loads.
+  void FinishLoginChain(bool isNewUser, Callback<> onDone);
   void InitProfile(const Ptr<Profile>& profile, const std::string& hash);
   // The stored profile of the id, or a new one with an empty hash; the hash is stored and the
   // profile made active.

@@ -238,6 +238,8 @@ TEST(ClientTest, GoogleSignInSwitchesProfilesAndAFailedOneKeepsThePrevious) {
   EXPECT_FALSE(succeeded);
   EXPECT_EQ(failures, 1);  // a server failure goes to the failure step, not the caller
 
+  int loggedIn = 0;
+  login->OnPlayerLoggedIn += {Keep{owner}, [&] { ++loggedIn; }};
   picker->token = "token-of-g77";
   login->LoginGoogle(onSuccess, onFailure);
   // The new account is active with the picked id once the login is answered (the sync's
@@ -248,6 +250,10 @@ TEST(ClientTest, GoogleSignInSwitchesProfilesAndAFailedOneKeepsThePrevious) {
   EXPECT_FALSE(succeeded);  // only after the sync and the lobby sync
   ASSERT_TRUE(device.Pump([&] { return succeeded.has_value(); }));
   EXPECT_TRUE(*succeeded);
+  EXPECT_EQ(loggedIn, 1);
+  // The sign-in screen then loads the scene; the listeners were told once already.
+  login->LoadCurrentScene(*succeeded, nullptr);
+  EXPECT_EQ(loggedIn, 1);
   auto after = device.settings()->Profile();
   ASSERT_TRUE(after);
   EXPECT_NE(after->Id(), before->Id());
