@@ -262,10 +262,24 @@ void OfflineMarketManager::MarketRecall(int32_t inventoryItemId,
                                         Callback<Failure>) {
   if (const auto& profile = settings->Profile()) {
     Charge(recallPrice.get(), -1);
-    if (const auto& onSale = profile->Thrift()->MarketItems())
+    // The lot's item goes back to the storage: nothing else holds it offline.
+    const auto& record = profile->Thrift();
+    Ptr<wire::InventoryItem> item;
+    if (const auto& onSale = record->MarketItems()) {
+      for (const auto& lot : *onSale)
+        if (lot && lot->InventoryItem() && lot->InventoryItem()->Id() == inventoryItemId) {
+          item = lot->InventoryItem();
+          break;
+        }
       RemoveFirst(*onSale, [inventoryItemId](const wire::MarketItem& m) {
         return m.InventoryItem() && m.InventoryItem()->Id() == inventoryItemId;
       });
+    }
+    if (item) {
+      if (!record->InventoryItems())
+        record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+      record->InventoryItems()->Add(item);
+    }
     ProfileChanged(true);
   }
   success.Fire();

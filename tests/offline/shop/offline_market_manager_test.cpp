@@ -79,6 +79,32 @@ TEST_F(OfflineMarketTest, ABoughtListingLeavesTheListAndIsChargedOnce) {
   EXPECT_EQ(Record()->PremiumFunds(), 7);
 }
 
+// A lot put on sale leaves the storage, and recalling it brings the item back for the recall
+// price: nothing holds it offline once it has left the player's lots.
+TEST_F(OfflineMarketTest, ARecalledLotComesBackToTheStorage) {
+  Record()->SetFunds(1000);
+  Record()->SetPremiumFunds(10);
+  const auto& items = *Record()->InventoryItems();
+  ASSERT_FALSE(items.empty());
+  const int32_t id = items.Items().back()->Id();
+  const size_t before = items.size();
+  bool sold = false, recalled = false;
+  auto asking = New<wire::Price>();
+  asking->SetAmount(300);
+  market_->MarketSale(id, asking, nullptr, {{Keep{market_}, [&] { sold = true; }}}, {});
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(Record()->InventoryItems()->size(), before - 1);
+  ASSERT_EQ(Record()->MarketItems()->size(), 1u);
+  market_->RecallMarketItem(Record()->MarketItems()->Items().front(),
+                            {{Keep{market_}, [&](bool done) { recalled = done; }}});
+  ASSERT_TRUE(recalled);
+  EXPECT_TRUE(Record()->MarketItems()->empty());
+  ASSERT_EQ(Record()->InventoryItems()->size(), before);
+  EXPECT_EQ(Record()->InventoryItems()->Items().back()->Id(), id);
+  EXPECT_EQ(Record()->PremiumFunds(), 9);
+  EXPECT_EQ(Record()->Funds(), 1000);
+}
+
 // A player short of the lot's price buys nothing: the lot stays listed, the storage and the
 // balance stay as they were, and the purchase ends unbought.
 TEST_F(OfflineMarketTest, ALotThePlayerCannotPayForStaysListedAndNothingIsCharged) {
