@@ -5,6 +5,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
@@ -34,7 +35,9 @@
 
 REFLECT(LobbyFeatureTile, Component, OPTIONAL(lockedLook), METHOD(OnPointerClick));
 REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), OPTIONAL(timerLine), OPTIONAL(loadingGO),
-        OPTIONAL(openShopButton));
+        OPTIONAL(openShopButton), OPTIONAL(claimButtonImage), OPTIONAL(freeCrateAvailableLook),
+        OPTIONAL(freeCrateUnavailableLook), FIELD(claimButtonAvailableColor),
+        FIELD(claimButtonUnavailableColor));
 REFLECT(ItemsTile, LobbyFeatureTile, METHOD(OnClick));
 REFLECT(LuckyWheelTile, LobbyFeatureTile);
 REFLECT(MechanicTile, LobbyFeatureTile);
@@ -82,6 +85,12 @@ bool CratesTile::IsFreeCrateAvailable() const {
 
 void CratesTile::Init() {
   isFreeCrateAvailable_ = IsFreeCrateAvailable();
+  // Unavailable until the first update says otherwise.
+  if (UiPicture* image = claimButtonImage.get()) image->color = claimButtonUnavailableColor;
+  if (SceneObject* shop = openShopButton.get()) {
+    if (auto* button = shop->GetComponent<UiButton>(); button && !freeCrateTimer_)
+      button->clicked += {this, &CratesTile::OpenTile};
+  }
   UiText* text = timerText.get();
   if (!text || freeCrateTimer_) return;
   Timer* timer = text->GameObject()->GetComponent<Timer>();
@@ -91,6 +100,7 @@ void CratesTile::Init() {
   }
   freeCrateTimer_ = New<Crates::FreeCrateTimer>();
   freeCrateTimer_->timer = timer;
+  freeCrateTimer_->TimerStarted += {this, &CratesTile::OnFreeCrateCountdownStarted};
   freeCrateTimer_->TimerEnded += {this, &CratesTile::OnFreeCrateReady};
 }
 
@@ -110,7 +120,21 @@ void CratesTile::ShowFreeCrateLine() {
   if (line) line->SetActive(CratesOffered(settings.get()));
 }
 
+void CratesTile::ShowFreeCrateLook(bool available) {
+  // Where the shop sells no crates no free one waits, so the tile never looks ready.
+  available = available && CratesOffered(settings.get());
+  if (UiPicture* image = claimButtonImage.get())
+    image->color = available ? claimButtonAvailableColor : claimButtonUnavailableColor;
+  if (SceneObject* look = freeCrateAvailableLook.get()) look->SetActive(available);
+  if (SceneObject* look = freeCrateUnavailableLook.get()) look->SetActive(!available);
+}
+
+void CratesTile::OnFreeCrateCountdownStarted() {
+  ShowFreeCrateLook(false);
+}
+
 void CratesTile::OnFreeCrateReady() {
+  ShowFreeCrateLook(true);
   // The countdown's line says that the crate is ready instead.
   if (UiText* text = timerText.get()) {
     text->SetText(Localize("labelFreeCrateReady"));

@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 
 namespace Crates {
 class FreeCrateTimer;
@@ -19,6 +20,7 @@ class FortuneWheelManager;
 class Settings;
 class TickersManager;
 class UIManager;
+class UiPicture;
 class UiText;
 
 class LobbyFeatureTile : public Component {
@@ -40,7 +42,10 @@ class LobbyFeatureTile : public Component {
   Ref<SceneObject> lockedLook;
 };
 
-// The free crate's countdown and the way to the shop's prize boxes.
+// The free crate's countdown and the way to the shop's prize boxes. While the countdown runs
+// the claim picture takes the unavailable colour and `freeCrateUnavailableLook` is shown; when
+// it ends (or there is none) the available colour and `freeCrateAvailableLook`. Both looks are
+// optional objects of the template.
 class CratesTile : public LobbyFeatureTile {
   REFLECTED;
 
@@ -51,6 +56,10 @@ class CratesTile : public LobbyFeatureTile {
   // The line that holds the countdown; hidden where the shop sells no crates.
   Ref<SceneObject> timerLine;
   Ref<SceneObject> loadingGO, openShopButton;
+  Ref<UiPicture> claimButtonImage;
+  Ref<SceneObject> freeCrateAvailableLook, freeCrateUnavailableLook;
+  UiColor claimButtonAvailableColor{0xFABF01FF};
+  UiColor claimButtonUnavailableColor{0xFFFFFFFF};
 
   void Init() override;
   void OnEnable() override;
@@ -63,6 +72,8 @@ class CratesTile : public LobbyFeatureTile {
  private:
   void OnFreeCrateReady();
   void ShowFreeCrateLine();
+  void OnFreeCrateCountdownStarted();
+  void ShowFreeCrateLook(bool available);
   bool isFreeCrateAvailable_ = false;
   // Counts down on the timer line; made by Init.
   Ptr<Crates::FreeCrateTimer> freeCrateTimer_;

@@ -496,9 +496,10 @@ TEST_F(CrateViewsTest, TheFreeCrateTimerEndsAtOnceWhenDueAndOtherwiseWhenItRunsO
 
 namespace {
 
-TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsReady) {
+TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsReadyInGold) {
   auto record = New<wire::Config>();
   record->SetUseCrateInsteadPrizeBox(true);
+  record->SetCrateConfig(config);
   settings->Config()->Update(record);
   Ui();
   auto tileObject = SceneObject::Create("Tile-Crates", Ui().Canvas()->GameObject());
@@ -506,19 +507,43 @@ TEST_F(CrateViewsTest, TheLobbysCratesTileCountsDownToTheFreeCrateThenSaysItIsRe
   auto line = SceneObject::Create("Label", tileObject.get());
   line->AddComponent<UiRect>();
   auto* label = line->AddComponent<UiText>().get();
+  auto icon = SceneObject::Create("Icon", tileObject.get());
+  icon->AddComponent<UiRect>();
+  auto* picture = icon->AddComponent<UiPicture>().get();
+  auto ready = SceneObject::Create("Ready", tileObject.get());
+  ready->AddComponent<UiRect>();
   auto* tile = tileObject->AddComponent<CratesTile>().get();
   tile->timerText = label;
+  tile->claimButtonImage = picture;
+  tile->freeCrateAvailableLook = ready.get();
+  const UiColor gold(0xFABF01FF), white(0xFFFFFFFF);
+  tile->claimButtonAvailableColor = gold;
+  tile->claimButtonUnavailableColor = white;
+  picture->color = UiColor(0x123456FF);
   tile->Init();
+  EXPECT_EQ(picture->color, white);  // until the first update says otherwise
   tile->UpdateTile();
   EXPECT_EQ(label->Text(), "Free crate ready");  // never opened one
   EXPECT_TRUE(line->ActiveSelf());
+  EXPECT_EQ(picture->color, gold);
+  EXPECT_TRUE(ready->ActiveSelf());
 
   Opened(0, 2);
   tile->UpdateTile();
+  EXPECT_EQ(picture->color, white);
+  EXPECT_FALSE(ready->ActiveSelf());
   Frames(2);
   EXPECT_NE(label->Text().find("2s"), std::string::npos) << label->Text();
   EXPECT_TRUE(Until([&] { return label->Text() == "Free crate ready"; }));
   EXPECT_TRUE(line->ActiveSelf());
+  EXPECT_EQ(picture->color, gold);
+  EXPECT_TRUE(ready->ActiveSelf());
+
+  // Opened 100 s ago with an hour's cooldown: 3500 s to go.
+  Opened(0, config->FreeCrateCoolDown() - 100);
+  tile->UpdateTile();
+  EXPECT_EQ(tile->TimeToFreeCrate(), config->FreeCrateCoolDown() - 100);
+  EXPECT_EQ(picture->color, white);
 }
 
 // Where the shop sells prize boxes instead of crates (offline), the tile leads to the boxes and
@@ -536,9 +561,14 @@ TEST_F(CrateViewsTest, WithoutCratesInTheShopTheLobbysCratesTilePromisesNoFreeCr
   auto* tile = tileObject->AddComponent<CratesTile>().get();
   tile->timerText = label;
   tile->timerLine = line.get();
+  auto icon = SceneObject::Create("Icon", tileObject.get());
+  icon->AddComponent<UiRect>();
+  auto* picture = icon->AddComponent<UiPicture>().get();
+  tile->claimButtonImage = picture;
   tile->Init();
   tile->UpdateTile();
-  EXPECT_FALSE(line->ActiveInHierarchy());  // never opened one: due at once
+  EXPECT_FALSE(line->ActiveInHierarchy());                       // never opened one: due at once
+  EXPECT_EQ(picture->color, tile->claimButtonUnavailableColor);  // and the crate not ready
   Opened(0, 2);
   tile->UpdateTile();
   EXPECT_FALSE(line->ActiveInHierarchy());
