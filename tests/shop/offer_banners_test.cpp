@@ -21,6 +21,7 @@
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_banners.h"
+#include "shop/offers/offer_blueprint_screen.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
@@ -121,6 +122,67 @@ TEST_F(OfferBannersTest, WithNothingToShowEveryBannerIsHiddenAndTheTurnEnds) {
   EXPECT_EQ(Shown(*tile), "");
   tile->NextBanner();
   EXPECT_EQ(Shown(*tile), "");
+}
+
+// The cycling kind's index has already moved past the offer on screen; a click must still open
+// that one.
+TEST_F(OfferBannersTest, AClickOnABlueprintBannerOpensTheOfferOnScreen) {
+  AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  AddOffer("A", wire::OfferType::BLUEPRINT, 200);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  tile->NextBanner();
+  ASSERT_EQ(Shown(*tile), "A");
+  auto* bp = dynamic_cast<BPOfferBannerController*>(tile->Banners().front().get());
+  ASSERT_NE(bp, nullptr);
+  Click(bp->GetOfferBanner<SpecialOfferBanner>()->GameObject());
+  OfferBlueprintScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<OfferBlueprintScreen>();
+    return screen && screen->Shown();
+  }));
+  ASSERT_TRUE(screen->Offer());
+  EXPECT_EQ(screen->Offer()->Id(), "A");
+}
+
+// A new goods catalogue replaces the goods' banners and leaves the offers' banners in turn.
+TEST_F(OfferBannersTest, ANewGoodsCatalogueReplacesOnlyTheGoodsBanners) {
+  AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  ASSERT_TRUE(shop->HasPurchaseGoods());
+  auto withGoods = [&](std::vector<const char*> ids) {
+    auto goods = Clone(*shop->PurchaseGoods);
+    auto lobby = New<wire::GoodLobbyTilesConfig>();
+    lobby->SetTiles(New<List<Ptr<wire::GoodLobbyTile>>>());
+    for (const char* id : ids) {
+      auto entry = New<wire::GoodLobbyTile>();
+      entry->SetGoodId(id);
+      entry->SetActive(true);
+      lobby->Tiles()->Add(entry);
+    }
+    goods->SetLobbyMain(lobby);
+    return goods;
+  };
+  auto kinds = [](const SpecialOfferTile& tile) {
+    std::vector<std::string> out;
+    for (const auto& controller : tile.Banners()) {
+      if (auto* good = dynamic_cast<PurchaseGoodBannerController*>(controller.get()))
+        out.push_back(good->Good()->Id());
+      else if (dynamic_cast<BPOfferBannerController*>(controller.get()))
+        out.push_back("blueprint");
+    }
+    return out;
+  };
+  shop->UpdateGoods(withGoods({"offline_cash_small", "offline_gold_small"}));
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  EXPECT_EQ(kinds(*tile),
+            (std::vector<std::string>{"blueprint", "offline_cash_small", "offline_gold_small"}));
+  const size_t views = host_->Children().size();
+  shop->UpdateGoods(withGoods({"offline_gold_small"}));
+  Frames(1);
+  EXPECT_EQ(kinds(*tile), (std::vector<std::string>{"blueprint", "offline_gold_small"}));
+  EXPECT_EQ(host_->Children().size(), views - 1);  // the old goods' views are gone
 }
 
 TEST_F(OfferBannersTest, OnlyActiveLobbyGoodsTheCatalogueKnowsGetABanner) {
