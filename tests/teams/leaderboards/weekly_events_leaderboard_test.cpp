@@ -59,6 +59,20 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   }
   auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
   ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  // By keys, up from the race button goes to the standings button beside the place.
+  SceneObject* race = briefing->GameObject()->FindDeep("Button-Race");
+  SceneObject* standings = briefing->GameObject()->FindDeep("Button-Standings");
+  ASSERT_TRUE(race && standings);
+  if (standings->ActiveInHierarchy()) {
+    Ui().InputModule()->SetSelected(race);
+    Frames(2);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(5);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    EXPECT_EQ(chosen, standings) << (chosen ? chosen->Name() : "nothing");
+  } else {
+    ADD_FAILURE() << "the standings button is hidden while the event is raced";
+  }
   // The standings button shows once the event is over or no car may race it; what it does is
   // the same at any time.
   briefing->OnLeaderboardPressed();
@@ -71,6 +85,9 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   ASSERT_EQ(rows.size(), size_t(WeeklyEventsLeaderboardController::LEAGUE_LEADERBOARD_SIZE));
   EXPECT_EQ(rows.front()->rankLabel->Text(), "1");
   EXPECT_EQ(rows.front()->nameLabel->Text(), "BOT_1");
+  // The offline bots have race times, never zero.
+  EXPECT_NE(rows.front()->timeLabel->Text().find("30"), std::string::npos)
+      << rows.front()->timeLabel->Text();
   auto* model = dynamic_cast<GameLeagueLeaderboardEventModel*>(board->Model().get());
   ASSERT_NE(model, nullptr);
   // The offline group moves its upper half on: the rest is marked, except in bronze.
