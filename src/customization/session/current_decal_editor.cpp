@@ -168,18 +168,18 @@ void DecalEditInputWrapper::CheckGamepadInput(glm::vec2 drag, glm::vec2 drag2, f
 
 namespace {
 
-// How long a tap of a move key counts as held, in seconds.
+// How long a tap of a move key counts as held, in seconds: a fixed time, so that every tap
+// moves the decal as far on the screen whichever way it goes and however long the frame was.
 constexpr float kTapSeconds = 0.05f;
 
-// +1 or -1 while a key of the axis went down and up again within this frame, else 0.
-float TappedDirection(const Input& input, std::string_view axisName) {
+// +1 or -1 when a key of the axis went down in this frame (and maybe up again), else 0.
+float PressedDirection(const Input& input, std::string_view axisName) {
   const AxisBinding* axis = input.Bindings().Find(axisName);
   if (!axis) return 0;
-  auto tapped = [&input](const std::vector<Key>& keys) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [&input](Key k) { return input.GetKeyDown(k) && !input.GetKey(k); });
+  auto pressed = [&input](const std::vector<Key>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&input](Key k) { return input.GetKeyDown(k); });
   };
-  return (tapped(axis->positive) ? 1.f : 0.f) - (tapped(axis->negative) ? 1.f : 0.f);
+  return (pressed(axis->positive) ? 1.f : 0.f) - (pressed(axis->negative) ? 1.f : 0.f);
 }
 
 }  // namespace
@@ -213,15 +213,14 @@ void DecalEditInputWrapper::Update() {
   if (useGamepad && !input->GetMouseButton(0) && touches.empty()) {
     glm::vec2 drag2 = GamepadInput::GetDrag2();
     float deltaTime = static_cast<float>(Time::deltaTime());
-    // A key pressed and let go within one frame is never seen held: it still nudges the decal,
-    // as far as a short press would.
-    if (drag2 == glm::vec2(0)) {
-      const glm::vec2 tap{TappedDirection(*input, "DragHorizontal2"),
-                          TappedDirection(*input, "DragVertical2")};
-      if (tap != glm::vec2(0)) {
-        drag2 = tap;
-        deltaTime = std::max(deltaTime, kTapSeconds);
-      }
+    // The frame a move key goes down moves the decal one fixed step, whether it is let go
+    // within that frame or held on: a tap goes as far each way, on a slow frame too. Held on,
+    // it then moves with the frame time.
+    const glm::vec2 pressed{PressedDirection(*input, "DragHorizontal2"),
+                            PressedDirection(*input, "DragVertical2")};
+    if (pressed != glm::vec2(0)) {
+      drag2 = pressed;
+      deltaTime = kTapSeconds;
     }
     CheckGamepadInput(GamepadInput::GetDrag(), drag2, deltaTime);
   }
