@@ -3,6 +3,7 @@
 // and the numbering of its messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -464,6 +465,18 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   ASSERT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
   EXPECT_TRUE(hud->controlsHint && hud->controlsHint->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(shown(hud->cameraBtn));
+  // With the camera button hidden, the key hint leaves the camera key out and the key does
+  // nothing.
+  std::string hint = hud->controlsHint->Text();
+  std::transform(hint.begin(), hint.end(), hint.begin(), ::tolower);
+  EXPECT_EQ(hint.find("camera"), std::string::npos) << hint;
+  EXPECT_NE(hint.find("pause"), std::string::npos) << hint;
+  DriftCameraController* camera = DriftRaceEnvironment::Find()->CameraController();
+  ASSERT_TRUE(camera);
+  const int before = camera->CameraIndex();
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_C, SDLK_c, true)});
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_C, SDLK_c, false)});
+  EXPECT_EQ(camera->CameraIndex(), before);
 }
 
 }  // namespace

@@ -89,7 +89,16 @@ void DriftHud::Awake() {
 void DriftHud::SetDevice(const std::string& device) {
   if (device == device_) return;
   device_ = device;
-  SetText(controlsHint, Localize(device == "Gamepad" ? "hudDriftPad" : "hudDriftKeys"));
+  RefreshControlsHint();
+}
+
+void DriftHud::RefreshControlsHint() {
+  const bool camera = cameraBtn && cameraBtn->ActiveSelf();
+  std::string key = device_ == "Gamepad" ? "hudDriftPad" : "hudDriftKeys";
+  if (!camera) key += "NoCamera";
+  if (key == hintKey_) return;
+  hintKey_ = key;
+  SetText(controlsHint, Localize(key));
 }
 
 void DriftHud::SetInputCollector(DriftInputCollector* input) {
@@ -205,6 +214,7 @@ void DriftHud::ActivatePartsForTutor(bool tachometer, bool score, bool total, bo
   SetActive(scoreRoot, score && scoreTracking_);
   SetActive(controlsRoot(), controls);
   if (HudControlsBuilder* b = controlsBuilder.get()) b->GameObject()->SetActive(controls);
+  RefreshControlsHint();
 }
 
 void DriftHud::HighlightTutorControls(Callback<> onPointerDown) {
@@ -296,6 +306,9 @@ void DriftHud::PressPause() {
 }
 
 void DriftHud::PressCamera() {
+  // The key does what the button does, and nothing while the button is hidden.
+  SceneObject* b = cameraBtn.get();
+  if (!b || !b->ActiveInHierarchy()) return;
   if (DriftRaceEnvironment* env = DriftRaceEnvironment::Find())
     if (DriftCameraController* camera = env->CameraController()) camera->NextCamera();
 }

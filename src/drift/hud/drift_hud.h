@@ -130,6 +130,8 @@ class DriftHud : public Component {
   void SetText(const Ref<UiText>& label, const std::string& text);
   void SetActive(const Ref<SceneObject>& o, bool active);
   Ref<SceneObject> controlsRoot() const;
+  // The hint names the camera key only while the camera button is there to press.
+  void RefreshControlsHint();
 
   HudSinglePlayerData data_;
   Ref<HudTutorial> tutorial_;
@@ -142,7 +144,7 @@ class DriftHud : public Component {
   Callback<> onPause_;
   bool shown_ = false;
   float alpha_ = 0, targetAlpha_ = 0;
-  std::string speed_, gear_, time_ = "1:00.0", multiplier_ = "1.0", trick_, device_;
+  std::string speed_, gear_, time_ = "1:00.0", multiplier_ = "1.0", trick_, device_, hintKey_;
   int lastScore_ = 0, lastTotal_ = 0;
   bool scoreTracking_ = false, indicatorLit_ = false;
   std::vector<DriftScoringType> messages_;
