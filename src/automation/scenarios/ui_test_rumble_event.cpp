@@ -445,9 +445,7 @@ Routine UITestRumbleEvent::EnterWithoutTheMoney(Currency currency, int32_t fee) 
   co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
   co_await Press(shortTile.get());
   co_await TopUpInTheShop(currency);
-  // Back from the shop on the list, the rumble now paid for is entered.
-  co_await WaitScreenAppeared<RandomRumbleScreen>();
-  co_await Press(shortTile.get());
+  // Back from the shop, the rumble now paid for is entered without pressing it again.
   co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
 }
 
@@ -481,9 +479,7 @@ Routine UITestRumbleEvent::RestartWithoutTheMoney(Currency currency, int32_t fee
     settings->Profile()->SetFunds(0);
   co_await Press("Button_Restart");
   co_await TopUpInTheShop(currency);
-  // Back from the shop on the standings, the restart now paid for goes on.
-  co_await WaitScreenAppeared<RandomRumbleResultScreen>();
-  co_await Press("Button_Restart");
+  // Back from the shop, the restart now paid for goes on by itself.
   co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
   co_await CheckBriefingCurrencyFill(currency.tile);
   co_await PressBack();

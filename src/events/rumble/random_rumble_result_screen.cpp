@@ -553,6 +553,7 @@ void RandomRumbleResultScreen::ContinueToRumble() {
   Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
   if (!rumbles || !prices || !info || !info->Rumble || leaving_) return;
   Ptr<wire::Rumble> rumble = info->Rumble;
+  // A player who tops up in the shop from the shortage popup carries on into the rumble.
   prices->CheckFunds(rumble->ParticipationCost(),
                      {{this,
                        [this, rumble] {
@@ -564,7 +565,7 @@ void RandomRumbleResultScreen::ContinueToRumble() {
                            r->SendEnterRumbleRequest(
                                rumble, {{this, &RandomRumbleResultScreen::OnEntered}}, {});
                        }}},
-                     {}, false, false);
+                     {}, false, /*repeatCheckFunds=*/true);
 }
 
 void RandomRumbleResultScreen::OnEntered(const Ptr<wire::RumbleEnterResponse>& response) {

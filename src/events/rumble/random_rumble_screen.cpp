@@ -202,6 +202,7 @@ void RandomRumbleScreen::OnGroupEventEnded() {
 void RandomRumbleScreen::EnterRumble(Ptr<wire::Rumble> rumble) {
   PriceManager* prices = priceManager.get();
   if (!rumble || !prices || entering_) return;
+  // A player who tops up in the shop from the shortage popup carries on into the rumble.
   prices->CheckFunds(rumble->ParticipationCost(),
                      {{this,
                        [this, rumble] {
@@ -212,7 +213,7 @@ void RandomRumbleScreen::EnterRumble(Ptr<wire::Rumble> rumble) {
                                                          {{this, &RandomRumbleScreen::OnEntered}},
                                                          {{this, [this] { entering_ = false; }}});
                        }}},
-                     {}, false, false);
+                     {}, false, /*repeatCheckFunds=*/true);
 }
 
 void RandomRumbleScreen::OnEntered(const Ptr<wire::RumbleEnterResponse>& response) {

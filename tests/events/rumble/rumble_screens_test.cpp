@@ -18,10 +18,13 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/rumble_race.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Price.h"
+#include "wire/Profile.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleLeaderboard.h"
@@ -169,6 +172,31 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_TRUE(UntilShown<RandomRumbleScreen>());
+}
+
+// A player short of the fee who tops up in the shop from the shortage popup is taken on into
+// the waiting room once the shop closes, without pressing the group again.
+TEST_F(RumbleScreensTest, ToppingUpInTheShopFromTheShortagePopupCarriesOnIntoTheRumble) {
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  for (const auto& rumble : *rumbles_->CurrentRumbleSet()->Rumbles()) {
+    auto fee = New<wire::Price>();
+    fee->SetAmount(500);
+    rumble->SetParticipationCost(fee);
+  }
+  profile->Thrift()->SetFunds(100);
+  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
+  auto* list = UntilShown<RandomRumbleScreen>();
+  ASSERT_TRUE(list && list->Groups().size() == 2u);
+  Click(list->Groups()[1]->GameObject());
+  auto* shortage = UntilShown<NotEnoughFundsScreen>();
+  ASSERT_TRUE(shortage);
+  shortage->OnShopPressed();
+  auto* shop = UntilShown<ShopScrollMainScreen>();
+  ASSERT_TRUE(shop);
+  EXPECT_FALSE(Ui().DoesScreenExist<RandomRumbleBriefingScreen>());
+  profile->Thrift()->SetFunds(1000);  // bought in the shop
+  Escape();
+  EXPECT_TRUE(UntilShown<RandomRumbleBriefingScreen>());
 }
 
 // Once the server says the rumble started, the waiting room loads the rumble race.
