@@ -8,6 +8,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
@@ -48,6 +49,11 @@ TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
   Click(board->tab18.get());
   EXPECT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(VMLeaderboard::FilterData().Distance, wire::Distance::DISTANCE_1_8);
+  // The clicked tab shows the chosen fill under its focus ring; the one it replaced is plain.
+  auto* clicked = board->tab18->GetComponent<UiPlate>();
+  EXPECT_EQ(clicked->fill, "selected");
+  EXPECT_TRUE(clicked->ring);
+  EXPECT_NE(board->tab14->GetComponent<UiPlate>()->fill, "selected");
 }
 
 TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {

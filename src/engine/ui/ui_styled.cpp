@@ -44,7 +44,9 @@ void UiStyled::SetState(std::string s) {
 void UiStyled::SetRestState(std::string s) {
   if (s == rest_state) return;
   rest_state = std::move(s);
-  if (state.empty()) Apply();
+  // The resting look lies beneath whatever state the control is in, so a tab chosen while it
+  // has the focus shows its chosen fill under the ring at once.
+  Apply();
 }
 
 void UiStyled::OnEnable() {

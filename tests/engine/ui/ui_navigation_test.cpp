@@ -88,6 +88,14 @@ TEST_F(UiNavigationTest, AFocusedSelectedTabKeepsItsPlateAndGainsTheRing) {
   styled->SetState("focus");
   EXPECT_EQ(plate->fill, plain);
   EXPECT_TRUE(plate->ring) << "a plain tab rings too";
+  // Chosen while in focus (clicked, then marked by its screen): the chosen fill shows at once,
+  // and unchoosing it while in focus takes the fill away again.
+  styled->SetRestState("selected");
+  EXPECT_EQ(plate->fill, selected);
+  EXPECT_TRUE(plate->ring);
+  styled->SetRestState("");
+  EXPECT_EQ(plate->fill, plain);
+  EXPECT_TRUE(plate->ring);
 }
 
 // A component above a button that the button's click names.
