@@ -232,6 +232,20 @@ void TeamBoostersController::SelectKind(TeamBoostersItemSubcontroller* item) {
   RefreshSelectedPanel();
 }
 
+namespace {
+
+// The cost on the activate button is dark ink on the bright button; on the dark disabled
+// button it takes the disabled text colour, as the button's own label does.
+void SetActivateEnabled(UiButton* button, UiText* price, bool enabled) {
+  if (button) button->SetInteractable(enabled);
+  if (price) {
+    UiColor c;
+    if (UiColor::Parse(enabled ? "ink" : "dim", c)) price->SetColor(c);
+  }
+}
+
+}  // namespace
+
 void TeamBoostersController::RefreshSelectedPanel() {
   TeamBoostersItemSubcontroller* item = selectedKind_.get();
   const Ptr<wire::TeamBonus> b = item ? item->Booster() : nullptr;
@@ -240,7 +254,8 @@ void TeamBoostersController::RefreshSelectedPanel() {
   const bool idle = !b->Active() && !b->Locked();
   const bool leader = IsLeader();
   UiButton* button = activateTeamBoosterButton.get();
-  if (button) button->SetInteractable(idle && leader);
+  UiText* price = activateTeamBoosterButtonPriceLabel.get();
+  SetActivateEnabled(button, price, idle && leader);
   lockMessage_ = idle && !leader ? NOT_LEADER : "";
   TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(),
                      std::to_string(b->BonusPointsPrice()));
@@ -286,7 +301,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
     }
   }
   if (!first) {
-    if (button) button->SetInteractable(false);
+    SetActivateEnabled(button, price, false);
     return;
   }
   SelectVariant(first);

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
@@ -28,6 +32,19 @@
 #include "wire/thrift_extensions.h"
 
 namespace {
+
+// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
+double Contrast(uint32_t a, uint32_t b) {
+  auto lum = [](uint32_t c) {
+    auto ch = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 class TeamBoostersScreenTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -87,6 +104,16 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   EXPECT_FALSE(screen->selectedTeamBoosterVariantsRoot->ActiveSelf());
   EXPECT_FALSE(screen->teamBoosterPointsRoot->ActiveSelf());
   EXPECT_TRUE(screen->LockMessage().empty());
+  // The cost on the disabled button reads against its dark fill as well as its label does.
+  EXPECT_FALSE(screen->activateTeamBoosterButton->Interactable());
+  Frames(2);
+  SceneObject* activate = screen->activateTeamBoosterButton->GameObject();
+  UiColor fill;
+  ASSERT_TRUE(UiColor::Parse(activate->GetComponent<UiPlate>()->fill, fill));
+  const UiColor cost = screen->activateTeamBoosterButtonPriceLabel->Color();
+  const UiColor label = activate->Find("Label")->GetComponent<UiText>()->Color();
+  EXPECT_EQ(cost, label);
+  EXPECT_GE(Contrast(cost, fill), 4.5) << activate->GetComponent<UiPlate>()->fill;
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
 }
