@@ -24,7 +24,7 @@
 
 REFLECT(TeamMembersItemSubcontroller, Component, FIELD(leaderIcon), FIELD(memberIcon),
         FIELD(hiddenMark), FIELD(retiredMark), FIELD(classLevel), FIELD(nameLabel),
-        FIELD(winLossLabel), FIELD(pointsLabel), FIELD(rankSprite));
+        FIELD(winLossLabel), FIELD(pointsLabel), FIELD(rankSprite), FIELD(vipFrame));
 REFLECT(TeamMembersGroupApplier, Component, FIELD(eventHeader), FIELD(commonHeader), FIELD(members),
         FIELD(memberTemplate), FIELD(eventIcon), FIELD(groupNumberLabel));
 
@@ -130,6 +130,10 @@ void TeamMembersItemSubcontroller::RefreshView(bool userIsTeamLeader, int32_t wi
   TeamViews::SetActive(memberIcon.get(), !info.IsTeamLeader());
   const bool hidden = member && member->HiddenProfile() && !userIsTeamLeader;
   TeamViews::SetActive(hiddenMark.get(), hidden);
+  // The VIP frame shows only on a member whose profile is not hidden from the viewer.
+  Ptr<VipManager> vip = DependencyInjector::Resolve<VipManager>();
+  TeamViews::SetActive(vipFrame.get(), !hidden && vip && vip->IsVipConfigActive() && member &&
+                                           member->VipAvatarFrameActive());
   TeamViews::SetPlainText(nameLabel.get(),
                           UpperWithDoubledBlanks(member ? member->Username() : std::string()), 60);
   const bool retired = info.IsRetired();

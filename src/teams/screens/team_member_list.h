@@ -25,7 +25,7 @@ class TeamMembersItemSubcontroller : public Component {
   REFLECTED;
 
  public:
-  Ref<SceneObject> leaderIcon, memberIcon, hiddenMark, retiredMark, classLevel;
+  Ref<SceneObject> leaderIcon, memberIcon, hiddenMark, retiredMark, classLevel, vipFrame;
   Ref<UiText> nameLabel, winLossLabel, pointsLabel;
   Ref<UiPicture> rankSprite;
 

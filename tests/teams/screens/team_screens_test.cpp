@@ -3,10 +3,15 @@
 // chat button opens the chat; a team name or line with markup is shown as typed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "career/offline_lobby_fixture.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -27,6 +32,7 @@
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamType.h"
+#include "wire/VipConfig.h"
 
 namespace {
 
@@ -128,6 +134,21 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   ShortTeamsItemSubcontroller* first = search->Rows().front();
   Ui().InputModule()->SetSelected(first->GameObject());
   Frames(2);
+  // The focused row grows and gains the ring, leaning with the row, and all of it stays inside
+  // the list that clips it.
+  Ui().Canvas()->Rebuild();
+  auto* plate = first->GameObject()->GetComponent<UiPlate>();
+  ASSERT_TRUE(plate->ring);
+  const ui::Rect row = first->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GT(row.Width(), first->GameObject()->GetComponent<UiRect>()->size.x) << "no growth";
+  const float ring = plate->ring_outset / 2 + plate->ring_width;
+  const float shear = (row.Height() / 2 + ring) * std::tan(plate->lean * 3.14159265f / 180);
+  const ui::Rect drawn = row.Inset(-ring - shear, -ring, -ring - shear, -ring);
+  const ui::Rect clip = search->teamsRoot->GetComponent<UiRect>()->ClipWorldRect();
+  EXPECT_GE(drawn.x0, clip.x0);
+  EXPECT_LE(drawn.x1, clip.x1);
+  EXPECT_GE(drawn.y0, clip.y0);
+  EXPECT_LE(drawn.y1, clip.y1);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   auto* info = Shown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
@@ -197,6 +218,42 @@ TEST(TeamMemberListTest, AMembersResultsReadAsTheEventGroupHasThem) {
   info.SetPoints(120);
   EXPECT_EQ(TeamMemberList::GetWinLossText(info), "3 | 0");
   EXPECT_EQ(TeamMemberList::GetTeamPointsText(info), "120 / 7");
+}
+
+TEST_F(TeamScreensTest, TheVipFrameShowsOnAMemberLineUnlessTheProfileIsHiddenFromTheViewer) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<wire::VipConfig> before = settings->VipConfig;
+  settings->VipConfig = New<wire::VipConfig>();
+  settings->VipConfig->SetActive(true);
+  Ptr<Template> line = Resources::LoadTemplate("teams/Element-TeamMemberLine");
+  ASSERT_NE(line, nullptr);
+  Ptr<SceneObject> object = line->Instantiate(Ui().Canvas()->GameObject());
+  auto* item = object->GetComponent<TeamMembersItemSubcontroller>();
+  ASSERT_TRUE(item && item->vipFrame);
+  struct Case {
+    bool vip, hidden, viewerLeads, configActive, framed;
+  };
+  const Case cases[] = {
+      {true, false, false, true, true},   {false, false, false, true, false},
+      {true, true, false, true, false},   {true, true, true, true, true},
+      {true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto member = New<wire::TeamMember>();
+    member->SetUsername("Some Racer");
+    member->SetVipAvatarFrameActive(c.vip);
+    member->SetHiddenProfile(c.hidden);
+    item->memberInfo = New<wire::TeamEventMemberFullInfo>();
+    item->memberInfo->SetMember(member);
+    settings->VipConfig->SetActive(c.configActive);
+    item->RefreshView(c.viewerLeads, 4);
+    EXPECT_EQ(item->vipFrame->ActiveSelf(), c.framed)
+        << c.vip << c.hidden << c.viewerLeads << c.configActive;
+    EXPECT_EQ(item->hiddenMark->ActiveSelf(), c.hidden && !c.viewerLeads);
+  }
+  EXPECT_EQ(item->nameLabel->Text(), "SOME  RACER");
+  Destroy(object.get());
+  settings->VipConfig = before;
 }
 
 }  // namespace
