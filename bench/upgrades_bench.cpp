@@ -140,24 +140,31 @@ OfflineMarketManager* OfflineMarket() {
   return dynamic_cast<OfflineMarketManager*>(DependencyInjector::Resolve<MarketManager>().get());
 }
 
+// Times opening a tab of the inventory until it takes input; closing it is left out of the
+// timing. The first opening, which parses the templates and draws the pictures, is not timed.
+void TimeOpeningAndClosing(OfflineUi& game, VMInventory::MarketTab tab, const std::string& what,
+                           benchmark::State& state) {
+  auto cycle = [&](benchmark::State* timed) {
+    VMInventory* screen = VMInventory::Open(tab);
+    for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i)
+      game.Frame();
+    if (timed) timed->PauseTiming();
+    if (screen && screen->list && screen->list->Count() < 500)
+      state.SkipWithError(("the " + what + " listed fewer than 500 rows").c_str());
+    if (screen) screen->CloseScreenImmediate();
+    game.runtime.Frame();
+    if (timed) timed->ResumeTiming();
+  };
+  cycle(nullptr);
+  for (auto _ : state) cycle(&state);
+}
+
 // The market's list with 1,000 lots opened: the request answered offline, the rows in view
 // made and the frames until the list takes input. The lots are made once, before the timing.
 void BM_OpenMarketWithAThousandLots(benchmark::State& state) {
   OfflineUi game("strevo_market_bench");
   if (OfflineMarketManager* market = OfflineMarket()) market->RecreateMarketItems(false, 1000);
-  auto cycle = [&](benchmark::State* timed) {
-    VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Market);
-    for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i)
-      game.Frame();
-    if (timed) timed->PauseTiming();
-    if (screen && screen->list && screen->list->Count() < 500)
-      state.SkipWithError("the market listed fewer than 500 lots");
-    if (screen) screen->CloseScreenImmediate();
-    game.runtime.Frame();
-    if (timed) timed->ResumeTiming();
-  };
-  cycle(nullptr);  // templates parsed and pictures drawn once
-  for (auto _ : state) cycle(&state);
+  TimeOpeningAndClosing(game, VMInventory::MarketTab::Market, "market", state);
 }
 BENCHMARK(BM_OpenMarketWithAThousandLots)->Unit(benchmark::kMillisecond);
 
@@ -203,19 +210,7 @@ void BM_OpenStorageWithAThousandItems(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i)
     items->Add(offline->CreateBlueprint(carId, categories[i % 2], units[(i / 2) % 2], 1 + i % 3));
   if (OfflineMarketManager* market = OfflineMarket()) market->RefreshProfileItems();
-  auto cycle = [&](benchmark::State* timed) {
-    VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Storage);
-    for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i)
-      game.Frame();
-    if (timed) timed->PauseTiming();
-    if (screen && screen->list && screen->list->Count() < 500)
-      state.SkipWithError("the storage listed fewer than 500 items");
-    if (screen) screen->CloseScreenImmediate();
-    game.runtime.Frame();
-    if (timed) timed->ResumeTiming();
-  };
-  cycle(nullptr);  // templates parsed and pictures drawn once
-  for (auto _ : state) cycle(&state);
+  TimeOpeningAndClosing(game, VMInventory::MarketTab::Storage, "storage", state);
 }
 BENCHMARK(BM_OpenStorageWithAThousandItems)->Unit(benchmark::kMillisecond);
 

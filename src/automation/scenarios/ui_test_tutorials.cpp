@@ -80,6 +80,21 @@ constexpr const char* CareerTile =
 
 }  // namespace
 
+Routine UITestTutorials::InputGivenBack() {
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+Routine UITestTutorials::PressElement(TutorialElement* element, std::string what) {
+  Check(element && element->GetComponent<UiSelectable>(), what);
+  Ref<SceneObject> target = element->GameObject();
+  Log::Info("=== Tutorial element " + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
 void UITestTutorials::RegisterAsNewPlayer() {
   Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
   Check(profile != nullptr, "an offline profile");
@@ -98,14 +113,7 @@ Routine UITestTutorials::PressFramed(std::string path, std::string label) {
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(label);
   auto ui = DependencyInjector::Resolve<UIManager>();
   Check(!ui->IsInputEnabled(), "the tutorial holds the UI's input while a stage is shown");
-  TutorialElement* element = FramedElement(path);
-  Check(element && element->GetComponent<UiSelectable>(), "a framed control at " + path);
-  Ref<SceneObject> target = element->GameObject();
-  Log::Info("=== Tutorial element " + target->Name());
-  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
-  co_await NextFrame{};
+  co_await PressElement(FramedElement(path), "a framed control at " + path);
 }
 
 void UITestTutorials::Unlock(wire::UnlockableContent content) {
@@ -122,14 +130,7 @@ Routine UITestTutorials::PressFramedAtStage(int32_t stage, std::string label) {
   }));
   co_await Seconds{0.3f};
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(label);
-  TutorialElement* element = AnyFramedElement();
-  Check(element && element->GetComponent<UiSelectable>(), "a framed control for " + label);
-  Ref<SceneObject> target = element->GameObject();
-  Log::Info("=== Tutorial element " + target->Name());
-  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
-  co_await NextFrame{};
+  co_await PressElement(AnyFramedElement(), "a framed control for " + label);
 }
 
 Routine UITestTutorials::FirstCareerRace() {
@@ -167,8 +168,7 @@ Routine UITestTutorials::ControlsOutsideTheFrameAreLocked() {
   co_await WaitFor(New<Predicate>("OverlayLockReleased", [held] {
     return held && !held->HoldsInputLock() && !held->blockPanel->ActiveSelf();
   }));
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }
 
 // At the first race of the second stage the change-of-car tutorial leads from the lobby's
@@ -187,8 +187,7 @@ Routine UITestTutorials::FirstSwitchCar() {
         "the second stage's first race is framed");
   // The rest is the car select's; the tutorial ends here and gives the UI back.
   tutorials->EndTutorial();
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }
 
 // A player with a race pass prize to claim is led from the store button to the race pass tile;
@@ -208,8 +207,7 @@ Routine UITestTutorials::FirstRacePassPrize() {
   }));
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("race-pass-prize");
   tutorials->EndTutorial();
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }
 
 // Car series just opened: the lobby's car series tile, the first series (its list snaps to it)
@@ -229,8 +227,7 @@ Routine UITestTutorials::CarSeries() {
     return !t->IsTutorialActive() || t->CurrentStage() == 3;
   }));
   tutorials->EndTutorialIfNeed();
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }
 
 // Real-time bets just opened: the hub's events button, the seasons page's real-time tile and the
@@ -252,8 +249,7 @@ Routine UITestTutorials::RealtimeBet() {
     return t->IsTutorialActiveByType(TT::RTB_EVENT) && t->CurrentStage() == 3;
   }));
   tutorials->EndTutorial();
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }
 
 // The underground tournament is never offered by the lobby; begun by force at the hub, it goes
@@ -276,6 +272,5 @@ Routine UITestTutorials::Underground() {
   }));
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("underground-next");
   tutorials->EndTutorial();
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await InputGivenBack();
 }

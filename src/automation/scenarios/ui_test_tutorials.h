@@ -11,6 +11,8 @@
 #include "automation/scenarios/ui_test_career.h"
 #include "wire/UnlockableContent.h"
 
+class TutorialElement;
+
 class UITestTutorials : public UITestCareer {
   REFLECTED;
 
@@ -31,5 +33,9 @@ class UITestTutorials : public UITestCareer {
   Routine WaitFramed(std::string path);
   // Presses whatever the running tutorial frames once it has reached `stage`.
   Routine PressFramedAtStage(int32_t stage, std::string label);
+  // Presses and releases a framed control as a tap does; `what` names it when it is missing.
+  Routine PressElement(TutorialElement* element, std::string what);
+  // Waits until the tutorial hands the UI's input back.
+  Routine InputGivenBack();
   void Unlock(wire::UnlockableContent content);
 };

@@ -98,6 +98,21 @@ class RaceResultScreenControllerTest : public ui::testing::UiScreensTest {
     screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::TEAM_WARS, nullptr,
                  carBoosters, true, checkRecord, nullptr);
   }
+  // The player's race award: a prize of that much cash.
+  void AwardFunds(int32_t funds) {
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetCollectedPrize(prize);
+    player->AwardResult = New<wire::RaceAwardResult>();
+    player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  }
+  // The rewards screen from its template, on the canvas beside the result screen.
+  RaceRewardsScreenController* SpawnRewardsScreen() {
+    Ptr<SceneObject> object = Resources::LoadTemplate("race/View-RaceRewardsScreen")
+                                  ->Instantiate(Ui().Canvas()->GameObject());
+    return object->GetComponent<RaceRewardsScreenController>();
+  }
   static std::string Text(const Ref<UiText>& t) { return t ? t->Text() : "<none>"; }
   static bool Active(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
   static bool Active(const Ref<UiText>& t) { return t && t->GameObject()->ActiveSelf(); }
@@ -318,17 +333,10 @@ TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoade
 }
 
 TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgradesOutsideCarSeries) {
-  Ptr<SceneObject> rewardsObject = Resources::LoadTemplate("race/View-RaceRewardsScreen")
-                                       ->Instantiate(Ui().Canvas()->GameObject());
-  auto* rewards = rewardsObject->GetComponent<RaceRewardsScreenController>();
+  auto* rewards = SpawnRewardsScreen();
   ASSERT_NE(rewards, nullptr);
   player->Winner = true;
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(1200);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetCollectedPrize(prize);
-  player->AwardResult = New<wire::RaceAwardResult>();
-  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  AwardFunds(1200);
   rewards->Init(nullptr, player.get(), wire::EventType::TEAM_WARS, true);
   EXPECT_EQ(rewards->TotalFunds(), 1200);
   EXPECT_EQ(rewards->rewardsView->currencyRacePrizeCount->Text(),
@@ -344,7 +352,7 @@ TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgrade
   player->EngineBlown = false;
   EXPECT_FALSE(RaceRewardsScreenController::UpgradesAvailable(wire::EventType::TEAM_WARS, *player,
                                                               true, true));
-  DestroyImmediate(rewardsObject.get());
+  DestroyImmediate(rewards->GameObject());
 }
 
 TEST_F(RaceResultScreenControllerTest, ContinueLeadsToTheRewardsOnlyAfterAFinishedRace) {
@@ -396,12 +404,7 @@ TEST_F(RaceResultScreenControllerTest, OpenedScreensAreDrawn) {
                true, true, nullptr);
   Frames(40);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_result_first.png");
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(4800);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetCollectedPrize(prize);
-  player->AwardResult = New<wire::RaceAwardResult>();
-  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  AwardFunds(4800);
   auto* rewards = Ui().Open<RaceRewardsScreenController>();
   ASSERT_NE(rewards, nullptr);
   rewards->Init(nullptr, player.get(), wire::EventType::TEAM_WARS, true);
@@ -497,17 +500,10 @@ TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleReward
   auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
   reminder->SetDoubleRaceRewardSkippedCounter(1);  // this result is the one that reminds
 
-  Ptr<SceneObject> rewardsObject = Resources::LoadTemplate("race/View-RaceRewardsScreen")
-                                       ->Instantiate(Ui().Canvas()->GameObject());
-  auto* rewards = rewardsObject->GetComponent<RaceRewardsScreenController>();
+  auto* rewards = SpawnRewardsScreen();
   ASSERT_NE(rewards, nullptr);
   player->Winner = true;
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(1000);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetCollectedPrize(prize);
-  player->AwardResult = New<wire::RaceAwardResult>();
-  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  AwardFunds(1000);
   player->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
   rewards->Init(nullptr, player.get(), wire::EventType::CAR_SERIES, true);
   ASSERT_TRUE(rewards->rewardsView->videoAdGo->ActiveSelf()) << "the video is on offer";
@@ -518,7 +514,7 @@ TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleReward
   EXPECT_FALSE(Ui().IsLoadingShown()) << "no garage before the reminder is answered";
   Click(popup()->declineButton.get());
   EXPECT_TRUE(Until([&] { return Ui().IsLoadingShown(); })) << "declined: the garage loads";
-  DestroyImmediate(rewardsObject.get());
+  DestroyImmediate(rewards->GameObject());
 }
 
 }  // namespace
