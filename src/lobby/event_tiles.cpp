@@ -478,6 +478,10 @@ void EventTileCareer::InitLocked() {
   if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/CareerFinished");
   tile->SetBackground(sprite);
   tile->SetTileMark(false, "", false);
+  // Its stages stay there to look at: a career finished before the lobby opened has no press
+  // of its active look to keep, and one that said nothing would lead nowhere.
+  if (!tile->OnEnabledTileClick)
+    tile->OnEnabledTileClick = {{this, [this] { OpenScreen("CareerScreen"); }}};
 }
 
 void EventTileCareer::OnEnabledTileClick() {
@@ -1093,7 +1097,9 @@ void EventTileLeagueTournament::SetInfoLines() {
 
 void EventTileLeagueTournament::RequestSeasonStatus() {
   InitLoading();
-  seasonManager->SendSeasonStatus({{this, [this] { UpdateTile(); }}}, {});
+  // A failed request leaves the tile as its season stands, not loading for good.
+  Callback<> update{{this, [this] { UpdateTile(); }}};
+  seasonManager->SendSeasonStatus(update, update);
 }
 
 void EventTileLeagueTournament::Update() {

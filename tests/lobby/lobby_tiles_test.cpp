@@ -27,6 +27,7 @@
 #include "lobby/side_panels.h"
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_season_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
@@ -92,6 +93,7 @@
 #include "wire/Season.h"
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
@@ -397,7 +399,10 @@ TEST_F(LobbyTilesTest, TheCarSeriesCounterShowsTheSetsProgress) {
   EXPECT_EQ(counter(), Format("{0}/{0}", count)) << "all done stays at the last";
 }
 
-TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
+// A career finished before the lobby opened shows its finished look; a press on it opens the
+// career, as it does for a career finished while the lobby is open, and says nothing about a part
+// of the game that is not open.
+TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookAndOpensTheCareer) {
   Ptr<wire::Career> c = S().Profile()->Career;
   c->SetCurrentStageNr(c->StagesCount());
   LobbyScreen* lobby = OpenLobby();
@@ -407,6 +412,13 @@ TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
   EXPECT_FALSE(career->Tile()->IsLocked());
   EXPECT_FALSE(career->Tile()->IsNew());
   EXPECT_EQ(career->Tile()->TileName(), Localize("labelCareerTileFinished"));
+  Click(career->GameObject());
+  Frames(5);
+  EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
+  Escape();
+  EXPECT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
 }
 
 TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
@@ -1289,3 +1301,40 @@ TEST_F(LobbyTilesTest, TheMoreEventsPageEndsItsRowWithTheHolidayRace) {
   ASSERT_TRUE(Until([&] { return holiday->WorldRect().Width() > 0; })) << "the page is laid out";
   EXPECT_GT(holiday->WorldRect().x0, underground->WorldRect().x1);
 }
+
+namespace {
+
+// A season status request that fails, as a lost connection does.
+class SeasonStatusFails : public OfflineSeasonManager {
+ public:
+  int asked = 0;
+  void SendSeasonStatus(Callback<>, Callback<> onFailure) override {
+    ++asked;
+    onFailure.Fire();
+  }
+};
+
+// When the season's stage ends the league tile loads the season's status; when that request
+// fails the tile comes back as it was, not loading for good, and asks no more by itself.
+TEST_F(LobbyTilesTest, ALeagueTileWhoseStageEndsComesBackWhenTheSeasonStatusFails) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  Frames(3);
+  EventTile* league =
+      lobby->GetLobbyPage(LobbyPageType::Seasons)->GetEventTile(wire::EventType::SEASON);
+  ASSERT_NE(league, nullptr);
+  auto failing = New<SeasonStatusFails>();
+  DependencyInjector::ReplaceComponent<SeasonManager>(failing);
+  Ptr<wire::SeasonStageInfo> stage = failing->GetActiveStage(false);
+  ASSERT_TRUE(stage && stage->ActiveInterval()) << "the offline season has a drag stage";
+  const int64_t end = S().CurrentServerTimestamp() + 2;
+  stage->ActiveInterval()->SetEnds(end);
+  league->UpdateTile();
+  ASSERT_FALSE(league->Tile()->IsLoading());
+  ASSERT_TRUE(Until([&] { return failing->asked > 0; })) << "the stage's end asks for the status";
+  Frames(3 * 60);
+  EXPECT_FALSE(league->Tile()->IsLoading());
+  EXPECT_EQ(failing->asked, 1);
+}
+
+}  // namespace
