@@ -124,20 +124,29 @@ std::vector<std::string> SplitLargeText(const std::string* content) {
   std::vector<std::string> pieces;
   if (!content) return pieces;
   const std::string& text = *content;
-  const size_t length = text.size();
+  // The lengths count letters, not bytes: `at[i]` is where letter i begins, `at[length]` the
+  // end, so that no piece ends inside a letter of several bytes.
+  std::vector<size_t> at;
+  at.reserve(text.size() + 1);
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) at.push_back(i);
+  const size_t length = at.size();
+  at.push_back(text.size());
   if (length < kMaxPiece) {
     pieces.push_back(text);
     return pieces;
   }
+  auto isBreak = [&](size_t letter) { return letter < length && text[at[letter]] == '\n'; };
   size_t start = 0;
   size_t searchFrom = std::min(kBreakFrom, length);
   while (start < length) {
-    size_t cut = text.find('\n', searchFrom);
-    if (cut == std::string::npos || cut > start + kMaxPiece) cut = start + kMaxPiece;
+    size_t cut = searchFrom;
+    while (cut < length && !isBreak(cut)) ++cut;
+    if (cut >= length || cut > start + kMaxPiece) cut = start + kMaxPiece;
     cut = std::min(cut, length);
-    pieces.push_back(text.substr(start, cut - start));
+    pieces.push_back(text.substr(at[start], at[cut] - at[start]));
     if (cut == length) break;
-    start = text[cut] == '\n' ? cut + 1 : cut;
+    start = isBreak(cut) ? cut + 1 : cut;
     searchFrom = std::min(start + kBreakFrom, length);
   }
   return pieces;

@@ -45,7 +45,7 @@ void UpdateDepthes(TkWidget& root, int32_t rootDepth);
 void TurnOffAllToggles(UiToggleGroup& group);
 // Sets the toggle without its listeners; the object's toggled objects follow.
 void SwitchSilently(UiToggle& toggle, bool isOn);
-// Pieces of at most 2800 characters, cut at the first line break from 2000 characters on
+// Pieces of at most 2800 letters (not bytes), cut at the first line break from letter 2000 on
 // (the break dropped); none for no text.
 std::vector<std::string> SplitLargeText(const std::string* content);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
@@ -122,22 +124,59 @@ TEST_F(UIExtensionsTest, AlwaysListenClickHearsAButtonThatTakesNoPresses) {
   EXPECT_EQ(o->GetComponents<UiEventTrigger>().size(), 1u);
 }
 
-TEST(UIExtensionsText, SplitLargeText) {
+// The text of `letters` copies of `letter`, with a line break in place of the letters at
+// `breaks`.
+std::string Letters(const std::string& letter, size_t letters, std::vector<size_t> breaks = {}) {
+  std::string text;
+  for (size_t i = 0; i < letters; ++i)
+    text += std::find(breaks.begin(), breaks.end(), i) != breaks.end() ? "\n" : letter;
+  return text;
+}
+
+size_t LetterCount(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+TEST(UIExtensionsText, SplitLargeTextCountsLettersWhateverTheirBytes) {
   EXPECT_TRUE(UIExtensions::SplitLargeText(nullptr).empty());
-  std::string short_text(2799, 'a');
-  EXPECT_EQ(UIExtensions::SplitLargeText(&short_text).size(), 1u);
-  std::string flat(6000, 'a');
-  auto pieces = UIExtensions::SplitLargeText(&flat);
-  ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_EQ(pieces[0].size(), 2800u);
-  EXPECT_EQ(pieces[1].size(), 2800u);
-  EXPECT_EQ(pieces[2].size(), 400u);
-  std::string broken(6000, 'b');
-  broken[2100] = '\n';
-  pieces = UIExtensions::SplitLargeText(&broken);
-  ASSERT_GE(pieces.size(), 2u);
-  EXPECT_EQ(pieces[0].size(), 2100u);  // cut at the break, which is dropped
-  EXPECT_EQ(pieces[1][0], 'b');
+  struct Case {
+    const char* letter;  // one letter of one, two, three or four bytes
+    size_t letters;
+    std::vector<size_t> breaks;
+    std::vector<size_t> pieces;  // the letters of each piece
+    size_t dropped = 0;          // the breaks cut at, which no piece keeps
+  };
+  const Case cases[] = {
+      {"a", 2799, {}, {2799}},
+      {"\xC3\xA9", 2799, {}, {2799}},  // é: 5598 bytes, still one piece
+      {"\xE2\x82\xAC", 2799, {}, {2799}},
+      {"a", 6000, {}, {2800, 2800, 400}},
+      {"\xC3\xA9", 6000, {}, {2800, 2800, 400}},
+      {"\xF0\x9F\x9A\x97", 6000, {}, {2800, 2800, 400}},  // a car: four bytes
+      // Cut at the first break from letter 2000 on, which is dropped.
+      {"b", 6000, {2100}, {2100, 2800, 1099}, 1},
+      {"\xD0\x96", 6000, {2100}, {2100, 2800, 1099}, 1},
+      // A break before letter 2000 is kept inside the piece.
+      {"\xD0\x96", 3000, {1500}, {2800, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.letter) + " x " + std::to_string(c.letters));
+    const std::string text = Letters(c.letter, c.letters, c.breaks);
+    std::vector<std::string> pieces = UIExtensions::SplitLargeText(&text);
+    std::vector<size_t> sizes;
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      sizes.push_back(LetterCount(piece));
+      joined += piece;
+      // Every piece starts and ends on whole letters.
+      EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80);
+    }
+    EXPECT_EQ(sizes, c.pieces);
+    // Nothing is lost but the breaks cut at.
+    EXPECT_EQ(joined.size() + c.dropped, text.size());
+  }
 }
 
 }  // namespace
