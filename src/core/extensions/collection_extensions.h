@@ -11,12 +11,14 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "wire/record.h"
 
 namespace ArrayExtensions {
 
@@ -97,7 +99,16 @@ void AppendDefault(std::ostringstream& out, const T& item) {
     if (item == T()) {
       out << "default (null)";
     } else {
-      out << static_cast<std::underlying_type_t<T>>(item);
+      // A wire enumeration reads as its value's name, as a log reader expects; any other
+      // enumeration, or a value without a name, as its number.
+      std::string_view name;
+      if constexpr (requires { Describe(item); })
+        name = wire::EnumName(Describe(item), static_cast<int32_t>(item));
+      if (name.empty()) {
+        out << static_cast<std::underlying_type_t<T>>(item);
+      } else {
+        out << name;
+      }
     }
   } else if constexpr (requires { item.get(); }) {
     if (!item.get()) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "wire/CarPart.h"
+
 TEST(CollectionExtensions, HexAndBits) {
   std::vector<uint8_t> bytes{0x0A, 0xFF};
   EXPECT_EQ(ArrayExtensions::ToHexString(&bytes), "0AFF");
@@ -57,6 +59,30 @@ TEST(CollectionExtensions, LookupsAndText) {
   });
   EXPECT_EQ(found.get(), map.get());
   EXPECT_EQ(checks, 2);
+}
+
+namespace {
+enum class LocalKind { NONE, SOME };
+}  // namespace
+
+TEST(CollectionExtensions, EnumerationsInListTextReadAsTheirNames) {
+  using wire::CarPart;
+  struct Case {
+    std::vector<CarPart> parts;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{CarPart::DOORS, CarPart::HOOD}, "[default (null), HOOD]"},
+      {{CarPart::REAR_WHEELS, CarPart::FRONT_BUMPER}, "[REAR_WHEELS, FRONT_BUMPER]"},
+      // A value the enumeration does not name keeps its number.
+      {{static_cast<CarPart>(99)}, "[99]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CollectionsExtensions::ToStringForEach(&c.parts), c.text);
+  std::vector<std::pair<int32_t, wire::CarPart>> pairs{{3, CarPart::TRUNK}};
+  EXPECT_EQ(CollectionsExtensions::ToStringForEach(&pairs), "[[3, TRUNK]]");
+  // An enumeration of no record has no names to give.
+  std::vector<LocalKind> local{LocalKind::NONE, LocalKind::SOME};
+  EXPECT_EQ(CollectionsExtensions::ToStringForEach(&local), "[default (null), 1]");
 }
 
 TEST(CollectionExtensions, ShuffleIsAPermutation) {
