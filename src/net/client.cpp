@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
@@ -330,19 +335,52 @@ class LoginExchange : public Object {
 
 // -- Client -----------------------------------------------------------------------------------
 
+namespace {
+
+// "host:port" with a host and a decimal port of 1 to 65535 and nothing else; a numeric IPv6
+// host stands in brackets ("[::1]:9443") and is given without them, as the resolver wants it.
+std::optional<std::pair<std::string, int32_t>> ParseEndpoint(std::string_view address) {
+  const size_t colon = address.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view host = address.substr(0, colon);
+  const std::string_view port = address.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find_first_of(":[]") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+  if (host.empty() || port.empty() || error != std::errc() || end != port.data() + port.size() ||
+      value < 1 || value > 65535)
+    return std::nullopt;
+  return std::pair{std::string(host), value};
+}
+
+}  // namespace
+
 Client::Client() = default;
 Client::~Client() = default;
 
 void Client::PostConstruct() {
+  context_ = std::make_shared<ClientContext>(settings.ptr());
+  // The endpoint of the deployment's game server, as the options chose it: "host:port", or
+  // empty for an empty host (nothing is connected) and port 9090. Anything else is refused
+  // here, before the client takes part in any frame: a port read leniently would become 0
+  // (no connection and no word why) or another server's port ("70000", "-5", "80x").
+  const std::string address = Options::Host();
+  if (address.empty()) {
+    Host.clear();
+    Port = 9090;
+  } else if (auto endpoint = ParseEndpoint(address)) {
+    Host = endpoint->first;
+    Port = endpoint->second;
+  } else {
+    throw std::invalid_argument("the stored server address \"" + address +
+                                "\" is not host:port with a port of 1 to 65535");
+  }
   eventDispatcher->OnUpdate += {this, &Client::OnUpdate};
   eventDispatcher->OnQuit += {this, &Client::OnQuit};
-  context_ = std::make_shared<ClientContext>(settings.ptr());
-  // The endpoint of the deployment's game server, as the options chose it.
-  // "host:port"; an empty address gives an empty host (nothing is connected) and port 9090.
-  std::string address = Options::Host();
-  auto colon = address.rfind(':');
-  Host = address.substr(0, colon);
-  Port = colon == std::string::npos ? 9090 : std::atoi(address.c_str() + colon + 1);
 }
 
 void Client::Dispose() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "core/injector.h"
@@ -263,6 +264,51 @@ TEST(ClientTest, GoogleSignInSwitchesProfilesAndAFailedOneKeepsThePrevious) {
   for (auto& r : stats["requests"]) ops.push_back(r["op"]);
   ASSERT_GE(ops.size(), 3u);
   EXPECT_EQ(std::vector<int>(ops.end() - 3, ops.end()), (std::vector<int>{0, 0, 1}));
+}
+
+TEST(ClientTest, TheStoredAddressGivesTheEndpointOrFailsAtCreation) {
+  TempDir dir;
+  Runtime runtime;
+  DependencyInjector::ClearCache();
+  platform::SetCurrentFolders({dir.path, dir.path / "cache"});
+  struct Case {
+    const char* address;
+    const char* host;  // null: the client refuses the address
+    int32_t port;
+  };
+  const Case cases[] = {
+      {"", "", 9090},  // no server chosen: nothing is connected
+      {"game.example:9443", "game.example", 9443},
+      {"10.0.0.5:1", "10.0.0.5", 1},
+      {"game.example:65535", "game.example", 65535},
+      {"[::1]:9443", "::1", 9443},
+      {"game.example", nullptr, 0},
+      {"game.example:", nullptr, 0},
+      {":9443", nullptr, 0},
+      {"game.example:abc", nullptr, 0},
+      {"game.example:0", nullptr, 0},
+      {"game.example:-5", nullptr, 0},
+      {"game.example:+5", nullptr, 0},
+      {"game.example:70000", nullptr, 0},  // would wrap to another server's port 4464
+      {"game.example:80x", nullptr, 0},
+      {"game.example:9443 ", nullptr, 0},
+      {"a:b:9443", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    DependencyInjector::ClearCache();
+    platform::SetCurrentFolders({dir.path, dir.path / "cache"});
+    Options::SetHost(c.address);
+    if (!c.host) {
+      EXPECT_THROW(DependencyInjector::Resolve<Client>(), std::invalid_argument);
+      continue;
+    }
+    Ptr<Client> client = DependencyInjector::Resolve<Client>();
+    EXPECT_EQ(client->Host, c.host);
+    EXPECT_EQ(client->Port, c.port);
+  }
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  DependencyInjector::ClearCache();
 }
 
 TEST(ClientTest, PasswordValues) {
