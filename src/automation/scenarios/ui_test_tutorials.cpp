@@ -11,7 +11,10 @@
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "events/underground/event_underground_car_screen.h"
 #include "lobby/lobby_screen.h"
 #include "player/locks.h"
 #include "player/profile.h"
@@ -67,6 +70,15 @@ TutorialElement* AnyFramedElement() {
   if (!ui->Root()) return nullptr;
   for (TutorialElement* e : ui->Root()->GetComponentsInChildren<TutorialElement>())
     if (e->IsActive() && e->GameObject()->ActiveInHierarchy()) return e;
+  return nullptr;
+}
+
+// The tutorial's message while one shows; null otherwise.
+TutorialMessagePopup* ShownMessage() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui->Root()) return nullptr;
+  for (TutorialMessagePopup* m : ui->Root()->GetComponentsInChildren<TutorialMessagePopup>())
+    if (m->GameObject()->ActiveInHierarchy()) return m;
   return nullptr;
 }
 
@@ -271,6 +283,22 @@ Routine UITestTutorials::Underground() {
            AnyFramedElement();
   }));
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("underground-next");
+  // The car's message leaves the footer free: after its continue the player pays and enters.
+  co_await WaitFor(New<Predicate>("the car's message", [] {
+    auto t = Tutorials();
+    return t->CurrentStage() != 8 || ShownMessage();
+  }));
+  if (TutorialMessagePopup* message = ShownMessage()) {
+    auto* car = DependencyInjector::Resolve<UIManager>()->GetScreen<EventUndergroundCarScreen>();
+    Check(car, "the car screen under the car's message");
+    DependencyInjector::Resolve<UIManager>()->Canvas()->Rebuild();
+    const ui::Rect box = message->GetComponent<UiRect>()->WorldRect();
+    for (const auto& button : car->GameObject()->Find("Footer")->Children()) {
+      if (!button->ActiveInHierarchy()) continue;
+      Check(box.Intersect(button->GetComponent<UiRect>()->WorldRect()).Empty(),
+            "the car's message leaves " + button->Name() + " free");
+    }
+  }
   tutorials->EndTutorial();
   co_await InputGivenBack();
 }

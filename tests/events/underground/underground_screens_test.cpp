@@ -8,7 +8,9 @@
 #include "career/career_race_loader.h"
 #include "career/rating_ladder_screen.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -67,6 +69,11 @@ class UndergroundScreensTest : public career_testing::OfflineLobbyTest {
   static std::string Text(SceneObject* root, const char* path) {
     return root->Find(path)->GetComponent<UiText>()->text;
   }
+  ui::Rect RectOf(SceneObject* o) {
+    EXPECT_TRUE(o);
+    Ui().Canvas()->Rebuild();
+    return o ? o->GetComponent<UiRect>()->WorldRect() : ui::Rect{};
+  }
   static bool Active(SceneObject* root, const char* path) {
     SceneObject* o = root->Find(path);
     EXPECT_TRUE(o) << path;
@@ -119,9 +126,18 @@ TEST_F(UndergroundScreensTest, BeforeEnteringThePlayerSeesTheFeeTheRulesAndTheDi
   EXPECT_TRUE(Active(o, "Prize/Rewards/Black"));
   EXPECT_FALSE(Active(o, "Prize/Rewards/White"));
 
-  // The half mile rebuilds the screen for it; the choice stays with the event.
+  // The condition reads below the distances, clear of the ring that marks the focused one.
   auto* ranges = o->Find("State/NotStarted/Distances")->GetComponent<DistanceRanges>();
   ASSERT_EQ(ranges->Toggles().size(), 2u);
+  {
+    const float ring = 9;  // the theme's focus ring reaches this far beyond a control
+    const ui::Rect toggle = RectOf(ranges->Toggles()[0]->GameObject());
+    const ui::Rect condition = RectOf(o->Find("State/NotStarted/Condition"));
+    EXPECT_GE(condition.y0, toggle.y1 + ring + 8) << "the condition touches the distances";
+    EXPECT_LE(condition.y1, RectOf(o->Find("State")).y1);
+  }
+  // The half mile rebuilds the screen for it; the choice stays with the event.
+
   EXPECT_EQ(ranges->Selected()->Distance(), wire::Distance::DISTANCE_1_4);
   Click(ranges->Toggles()[1]->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
@@ -186,6 +202,18 @@ TEST_F(UndergroundScreensTest, EachColourCountsOnceForEveryBlueprintAndCardOfThe
   EXPECT_TRUE(Active(o, "Prize/Rewards/Blue"));
   EXPECT_TRUE(Active(o, "Prize/Rewards/Blue/Count"));
   EXPECT_EQ(Text(o, "Prize/Rewards/Blue/Count"), "x3");
+  // The count stands beside its picture, and the row's pictures stay apart.
+  EXPECT_TRUE(RectOf(o->Find("Prize/Rewards/Blue/Count"))
+                  .Intersect(RectOf(o->Find("Prize/Rewards/Blue/Picture")))
+                  .Empty());
+  {
+    std::vector<SceneObject*> shown;
+    for (const auto& child : o->Find("Prize/Rewards")->Children())
+      if (child->ActiveSelf()) shown.push_back(child.get());
+    for (size_t i = 1; i < shown.size(); ++i)
+      EXPECT_LE(RectOf(shown[i - 1]).x1, RectOf(shown[i]).x0) << shown[i]->Name();
+    EXPECT_LE(RectOf(shown.back()).x1, RectOf(o->Find("Prize")).x1);
+  }
   EXPECT_TRUE(Active(o, "Prize/Rewards/White"));
   EXPECT_FALSE(Active(o, "Prize/Rewards/White/Count"));
   EXPECT_FALSE(Active(o, "Prize/Rewards/Yellow"));

@@ -12,6 +12,8 @@
 
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -96,6 +98,24 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   EXPECT_EQ(rows[250]->backgroundDisqualifyGO->ActiveSelf(), marks);
   EXPECT_TRUE(board->eventNameLeagueLabel->GameObject()->ActiveSelf());
   EXPECT_FALSE(board->eventNameLabel->GameObject()->ActiveSelf());
+  // The header's texts stand apart and clear of the prizes button: the time left is right-aligned
+  // in its box, so its ink runs from the box's right edge back by the text's width.
+  {
+    Ui().Canvas()->Rebuild();
+    auto rect = [](UiText* t) { return t->GameObject()->GetComponent<UiRect>()->WorldRect(); };
+    ui::Rect time = rect(board->timeLeftLabel.get());
+    const float timeInk = time.x1 - board->timeLeftLabel->Measure(time.Width()).x;
+    ui::Rect prizes =
+        board->GameObject()->FindDeep("Button-Prizes")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_FALSE(board->timeLeftLabel->Text().empty());
+    EXPECT_FALSE(board->timeLeftLabel->Mesh().truncated) << board->timeLeftLabel->Text();
+    EXPECT_LE(time.x1, prizes.x0) << board->timeLeftLabel->Text()
+                                  << " runs under the prizes button";
+    for (UiText* left : {board->playersCountLabel.get(), board->leagueAndGroupLabel.get()}) {
+      ui::Rect r = rect(left);
+      EXPECT_LE(r.x0 + left->Measure(r.Width()).x, timeInk) << left->Text();
+    }
+  }
   // No row is the player's: nothing is pinned.
   Frames(3);
   EXPECT_FALSE(board->PlayerPinned());
