@@ -10,7 +10,7 @@
 
 REFLECT(CarGroundShadow, GroundShadow);
 REFLECT(BarrelGroundShadow, GroundShadow);
-REFLECT(CarLightOnGround, GroundShadow);
+REFLECT(CarLightOnGround, GroundShadow, FIELD(poolExtents));
 
 // ---- a car
 
@@ -103,10 +103,13 @@ void CarLightOnGround::Init(CarGeometry& car, SceneObject* anchor) {
 }
 
 void CarLightOnGround::CreateShadowPatches() {
-  glm::vec3 extents{0.5f};
-  if (auto* renderer = GameObject()->GetComponent<MeshRenderer>())
-    if (renderer->mesh) extents = renderer->mesh->GetBounds().extents;
-  bodyShadow = MakePatch(0, extents.x, extents.z, {0, 1}, {1, 1});
+  if (!poolSizeTaken_) {
+    poolSizeTaken_ = true;
+    if (auto* renderer = GameObject()->GetComponent<MeshRenderer>();
+        renderer && renderer->mesh && renderer->mesh != ShadowMesh())
+      poolExtents = renderer->mesh->GetBounds().extents;
+  }
+  bodyShadow = MakePatch(0, poolExtents.x, poolExtents.z, {0, 1}, {1, 1});
   bodyShadow->casterTransform = anchor_.get() ? anchor_.get() : GameObject();
   bodyShadow->maxDistance = 1;
   bodyShadow->alpha = 1;

@@ -56,10 +56,17 @@ class CarLightOnGround : public GroundShadow {
   void Init(CarGeometry& car, SceneObject* anchor);
   int PatchesCount() const override { return 1; }
 
+  // What sizes the pool: the extents of the mesh the template gives its renderer (the pool is
+  // as wide as the x extent and as long as the z extent), taken at the first build and kept,
+  // since the renderer draws the pool from then on: a light switched off and on again keeps its
+  // pool. A template without a mesh of its own sets them here.
+  glm::vec3 poolExtents{0.5f};
+
  protected:
   void CreateShadowPatches() override;
   void UpdateShadowPatches() override;
 
  private:
   Ref<SceneObject> anchor_;
+  bool poolSizeTaken_ = false;
 };

@@ -94,8 +94,9 @@ void CarLights::SetLights(const CarLightsSetter& setter) {
   if (!geometry) return;
   if (!setter.frontLight.empty()) {
     auto side = [&](SceneObject* flare, SceneObject* light) {
+      // A car without a light point of its own lights from its lamp.
       if (flare && flare->ActiveInHierarchy()) {
-        CreateLights(light, setter.frontLight, *geometry, setter.brightness);
+        CreateLights(light ? light : flare, setter.frontLight, *geometry, setter.brightness);
       }
     };
     side(geometry->FrontFlareRightLocator(), geometry->FrontLightRightLocator());

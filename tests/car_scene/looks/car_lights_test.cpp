@@ -1,13 +1,18 @@
-// Car lights: flare templates by the flare point's name, and brake lights in races.
+// Car lights: flare templates by the flare point's name, brake lights in races and the
+// headlights' pools on the road.
 #include "car_scene/looks/car_lights.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "car_scene/car_scene_fixture.h"
+#include "car_scene/looks/car_ground_shadow.h"
 #include "car_scene/physics/physics_car.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
@@ -64,6 +69,25 @@ TEST_F(CarLightsSceneTest, RaceTailLightsAreLitOnlyWhileBraking) {
   setter->dontCreateFlares = true;
   Ptr<CarDragRace> plain = factory->Car()->Create<CarDragRace>();
   EXPECT_TRUE(plain->GameObject()->GetComponentsInChildren<LensFlare>(true).empty());
+}
+
+TEST_F(CarLightsSceneTest, AfterDarkEachHeadlightLaysItsPoolOnTheRoad) {
+  Ptr<SceneObject> stage = SceneObject::Create("Stage");
+  auto setter = stage->AddComponent<CarLightsSetter>();
+  setter->frontLight = "CarVfx/HeadlightPool";
+  auto factory = DependencyInjector::Resolve<CarFactory>();
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  // A car without light points of its own lights from its lamps.
+  auto pools = car->GameObject()->GetComponentsInChildren<CarLightOnGround>(true);
+  ASSERT_EQ(pools.size(), 2u);
+  std::vector<std::string> lamps;
+  for (CarLightOnGround* pool : pools) {
+    lamps.push_back(pool->GameObject()->Parent()->Name());
+    ASSERT_TRUE(pool->ShadowMesh());
+    EXPECT_EQ(pool->Vertices().size(), static_cast<size_t>(PatchMesh::vertexCount));
+  }
+  std::sort(lamps.begin(), lamps.end());
+  EXPECT_EQ(lamps, (std::vector<std::string>{"front_flare_left", "front_flare_right"}));
 }
 
 }  // namespace

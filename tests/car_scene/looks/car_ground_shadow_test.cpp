@@ -1,0 +1,99 @@
+// Contact shadows and light pools: a patch's strength by its caster's height over the ground and
+// by the ground's slope, and a light's pool that keeps its size when the light goes off and on.
+#include "car_scene/looks/car_ground_shadow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/ray_tracer.h"
+
+namespace {
+
+// The plane y = 0, with a chosen normal.
+struct Ground : vehicle::RayTracer {
+  glm::dvec3 normal{0, 1, 0};
+  bool RayTrace(const glm::dvec3& from, const glm::dvec3& to,
+                vehicle::TraceResult& hit) override {
+    if (from.y < 0 || to.y > 0 || from.y == to.y) return false;
+    hit.point = from + (to - from) * (from.y / (from.y - to.y));
+    hit.normal = normal;
+    return true;
+  }
+};
+
+// How far the patch's corners reach across (x) and along (z).
+glm::vec2 Span(const std::vector<glm::vec3>& corners) {
+  auto [minX, maxX] = std::minmax_element(corners.begin(), corners.end(),
+                                          [](auto& a, auto& b) { return a.x < b.x; });
+  auto [minZ, maxZ] = std::minmax_element(corners.begin(), corners.end(),
+                                          [](auto& a, auto& b) { return a.z < b.z; });
+  return {maxX->x - minX->x, maxZ->z - minZ->z};
+}
+
+struct GroundShadowTest : ::testing::Test {
+  Runtime runtime;
+  Ground ground;
+  Ptr<SceneObject> lamp = SceneObject::Create("Lamp");
+
+  // A light's pool on the lamp, sized by its renderer's mesh as a template gives it.
+  CarLightOnGround* Pool(const glm::vec3& meshExtents) {
+    auto renderer = lamp->AddComponent<MeshRenderer>();
+    auto mesh = New<Mesh>();
+    Bounds bounds;
+    bounds.extents = meshExtents;
+    mesh->SetBounds(bounds);
+    renderer->mesh = mesh;
+    auto pool = lamp->AddComponent<CarLightOnGround>();
+    pool->rayTracer = &ground;
+    return pool.get();
+  }
+};
+
+TEST_F(GroundShadowTest, StrengthFallsWithTheHeightOverTheGroundAndWithItsSlope) {
+  struct Case {
+    float height;
+    glm::dvec3 normal;
+    int strength;
+  };
+  const Case cases[] = {
+      {0.0f, {0, 1, 0}, 255},   {0.25f, {0, 1, 0}, 191}, {0.5f, {0, 1, 0}, 128},  // half to even
+      {1.0f, {0, 1, 0}, 0},     {3.0f, {0, 1, 0}, 0},  // beyond the trace: faded out
+      {0.0f, {0, 0.8, 0.6}, 204},  // a slope scales it by the normal's height
+  };
+  CarLightOnGround* pool = Pool(glm::vec3(1));
+  for (const Case& c : cases) {
+    lamp->SetPosition({0, c.height, 0});
+    ground.normal = c.normal;
+    pool->RefreshShadow();
+    for (int corner = 0; corner < PatchMesh::vertexCount; ++corner)
+      EXPECT_EQ(pool->Colors()[static_cast<size_t>(corner)].a, c.strength)
+          << c.height << " m, corner " << corner;
+  }
+}
+
+TEST_F(GroundShadowTest, APoolKeepsItsSizeWhenItsLightGoesOffAndOnAgain) {
+  CarLightOnGround* pool = Pool({1.8f, 0.1f, 7.0f});
+  pool->RefreshShadow();
+  Ptr<Mesh> first = pool->ShadowMesh();
+  glm::vec2 span = Span(pool->Vertices());
+  EXPECT_NEAR(span.x, 1.8f, 1e-4f);
+  EXPECT_NEAR(span.y, 7.0f, 1e-4f);
+
+  pool->SetEnabled(false);
+  EXPECT_FALSE(pool->ShadowMesh());
+  pool->SetEnabled(true);
+  pool->RefreshShadow();
+  EXPECT_TRUE(pool->ShadowMesh());
+  EXPECT_NE(pool->ShadowMesh(), first);  // built again
+  span = Span(pool->Vertices());
+  EXPECT_NEAR(span.x, 1.8f, 1e-4f);
+  EXPECT_NEAR(span.y, 7.0f, 1e-4f);
+}
+
+}  // namespace
