@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/vehicle/vehicle_desc.h"
 #include "player/catalogue/upgrades.h"
 #include "wire/CarDetails.h"
 #include "wire/SuspensionTuning.h"
@@ -59,6 +60,46 @@ int32_t Stored(const wire::CarDetails& d, P param) {
 }
 
 }  // namespace
+
+int32_t GetValue(const wire::CarDetails& details, P param) {
+  return Stored(details, param);
+}
+
+void ApplyTuningParam(vehicle::VehicleDesc& desc, P param, int32_t value) {
+  const float v = FormatFloat(param, value);
+  auto& front = desc.frontSuspension;
+  auto& rear = desc.rearSuspension;
+  switch (param) {
+    case P::FRONT_LOCK:
+      front.steeringLock = v;
+      return;
+    case P::FRONT_CAMBER:
+      front.camber = v;
+      return;
+    case P::REAR_CAMBER:
+      rear.camber = v;
+      return;
+    case P::FRONT_SPRING_LENGTH:
+      front.springLength = v;
+      return;
+    case P::FRONT_STIFFNESS:
+      front.stiffness = v;
+      return;
+    case P::REAR_SPRING_LENGTH:
+      rear.springLength = v;
+      return;
+    case P::REAR_STIFFNESS:
+      rear.stiffness = v;
+      return;
+    case P::FRONT_STABILIZER:
+      front.antiRollBar = v;
+      return;
+    case P::REAR_STABILIZER:
+      rear.antiRollBar = v;
+      return;
+  }
+  OutOfRange("param", static_cast<int32_t>(param));
+}
 
 void ApplyTuningParam(wire::CarDetails& d, P param, int32_t value) {
   switch (param) {

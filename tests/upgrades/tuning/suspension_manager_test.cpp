@@ -4,6 +4,7 @@
 
 #include "../garage_fixture.h"
 #include "core/application_event_dispatcher.h"
+#include "engine/vehicle/vehicle_desc.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "wire/CarDetails.h"
 #include "wire/InventoryItem.h"
@@ -191,6 +192,48 @@ TEST(SuspensionExtensions, StoredForms) {
   tuning->Tuning()->Set(P::FRONT_LOCK, 44);
   SuspensionExtensions::ApplyTuning(details, tuning.get());
   EXPECT_EQ(details.SuspFrontLock(), 44);
+}
+
+TEST(SuspensionExtensions, EachParameterReachesItsDetailsFieldAndTheSimulation) {
+  using P = SuspensionTuningParameter;
+  using S = vehicle::SuspensionDesc;
+  struct Case {
+    P param;
+    int32_t stored;
+    float S::* field;
+    bool front;
+    float simulated;
+  };
+  const Case cases[] = {
+      {P::FRONT_LOCK, 38, &S::steeringLock, true, 38},
+      {P::FRONT_CAMBER, -1500, &S::camber, true, -1.5f},
+      {P::REAR_CAMBER, -750, &S::camber, false, -0.75f},
+      {P::FRONT_SPRING_LENGTH, 350, &S::springLength, true, 0.35f},
+      {P::FRONT_STIFFNESS, 52000, &S::stiffness, true, 52000},
+      {P::REAR_SPRING_LENGTH, 280, &S::springLength, false, 0.28f},
+      {P::REAR_STIFFNESS, 61000, &S::stiffness, false, 61000},
+      {P::FRONT_STABILIZER, 9000, &S::antiRollBar, true, 9000},
+      {P::REAR_STABILIZER, 7000, &S::antiRollBar, false, 7000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int32_t>(c.param));
+    wire::CarDetails details;
+    SuspensionExtensions::ApplyTuningParam(details, c.param, c.stored);
+    EXPECT_EQ(SuspensionExtensions::GetValue(details, c.param), c.stored);
+    vehicle::VehicleDesc desc;
+    const vehicle::VehicleDesc before = desc;
+    SuspensionExtensions::ApplyTuningParam(desc, c.param, c.stored);
+    const S& changed = c.front ? desc.frontSuspension : desc.rearSuspension;
+    const S& other = c.front ? desc.rearSuspension : desc.frontSuspension;
+    const S& otherBefore = c.front ? before.rearSuspension : before.frontSuspension;
+    EXPECT_FLOAT_EQ(changed.*c.field, c.simulated);
+    EXPECT_FLOAT_EQ(other.*c.field, otherBefore.*c.field);
+  }
+  wire::CarDetails details;
+  vehicle::VehicleDesc desc;
+  EXPECT_THROW(SuspensionExtensions::GetValue(details, static_cast<P>(0)), std::out_of_range);
+  EXPECT_THROW(SuspensionExtensions::ApplyTuningParam(desc, static_cast<P>(10), 1),
+               std::out_of_range);
 }
 
 }  // namespace

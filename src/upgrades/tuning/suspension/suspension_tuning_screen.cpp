@@ -4,7 +4,6 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/physics/physics_car.h"
-#include "cars/car_details_extension.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -129,18 +128,20 @@ void SuspensionTuningScreen::OnParameterChanged(wire::SuspensionTuningParameter 
   CarGarage* car = GarageCar();
   if (!car || !car->PhysicsCarComponent) return;
   vehicle::VehicleDesc desc = car->PhysicsCarComponent->Car().Desc();
-  auto details = CarDetailsExtension::ToCarDetails(desc);
-  SuspensionExtensions::ApplyTuningParam(*details, parameter, value);
-  car->PhysicsCarComponent->Car().ApplySuspension(CarDetailsExtension::ToCarDesc(*details));
+  SuspensionExtensions::ApplyTuningParam(desc, parameter, value);
+  car->PhysicsCarComponent->Car().ApplySuspension(desc);
   if (parameter == wire::SuspensionTuningParameter::FRONT_LOCK) FullLock();
 }
 
 void SuspensionTuningScreen::ApplyTuning() {
   CarGarage* car = GarageCar();
   if (!car || !car->PhysicsCarComponent || !suspensionManager) return;
-  auto details = CarDetailsExtension::ToCarDetails(car->PhysicsCarComponent->Car().Desc());
-  SuspensionExtensions::ApplyTuning(*details, suspensionManager->TuningCurrent.get());
-  car->PhysicsCarComponent->Car().ApplySuspension(CarDetailsExtension::ToCarDesc(*details));
+  vehicle::VehicleDesc desc = car->PhysicsCarComponent->Car().Desc();
+  const wire::SuspensionTuning* tuning = suspensionManager->TuningCurrent.get();
+  if (tuning && tuning->Tuning())
+    for (const auto& [parameter, value] : *tuning->Tuning())
+      SuspensionExtensions::ApplyTuningParam(desc, parameter, value);
+  car->PhysicsCarComponent->Car().ApplySuspension(desc);
   FullLock();
 }
 
