@@ -659,7 +659,7 @@ void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   NumTriesLeft = Format("x{0}", event->LossCount() - event->Loss());
   NumRacesLeft = Format("{0}/{1}", event->Race() + 1, event->RaceCount());
   if (auto car = CurrentCarOf(settings.get())) {
-    CarName = car->ModelName();
+    CarName = car->VisualName();
     CarImage = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car);
     // A car without a brand name has no logo to look for.
     auto stock = car->StockCar();

@@ -15,6 +15,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "events/game_event_model.h"
+#include "net/transport/transport_exception.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -46,7 +47,10 @@
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/PrizeCard.h"
 #include "wire/Profile.h"
+#include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
+#include "wire/RaceEndRequest.h"
+#include "wire/RaceEndResponse.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
 #include "wire/ResponseError.h"
@@ -614,7 +618,101 @@ TEST_F(GameEventManagerTest, AnUndergroundChallengeWithPrizeCardsToOpenCountsAsC
   auto model = manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE);
   ASSERT_TRUE(model);
   EXPECT_FALSE(model->IsCompleted);  // started, no cards
+  // The card names the car as the player named it, else by its model.
+  EXPECT_EQ(model->CarName, "Vela GT");
+  Car(11)->SetName("Night Runner");
   profile_->UCPrizeCards()->Add(New<wire::PrizeCard>());
   model->UpdateData(Car(11)->GetGameEvent(3));
   EXPECT_TRUE(model->IsCompleted);
+  EXPECT_EQ(model->CarName, "Night Runner");
+}
+
+// What each answer to a race end does: a good one is kept and drops the prepare answers of the
+// types it names on the car that raced, even after a switch of cars; a lost synchronisation
+// stores nothing, clears a car that a full sync marked and fails; another error fails; a broken
+// connection leaves the failure to the error handler's retry.
+TEST_F(GameEventManagerTest, EachAnswerToARaceEndKeepsFailsOrWaitsForTheRetry) {
+  auto client = shop_testing::RecordingClient::Install();
+  enum class Answer { Good, SynchronizationLost, OtherError, NetworkError };
+  struct Case {
+    Answer answer;
+    int succeeded, failed;
+    bool stored, undergroundPrepareKept;
+  };
+  for (Case c : {Case{Answer::Good, 1, 0, true, false},
+                 Case{Answer::SynchronizationLost, 0, 1, false, false},
+                 Case{Answer::OtherError, 0, 1, false, true},
+                 Case{Answer::NetworkError, 0, 0, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "answer " << static_cast<int>(c.answer));
+    profile_->PlayerCars->SetCurrentCar(Car(11));
+    // A full sync marks the car; the lost synchronisation's check then clears it.
+    Sync(Car(11),
+         AllEvents({Record(1, EventType::TRAINING), Record(2, EventType::UNDERGROUND_CHALLENGE)}));
+    if (c.answer != Answer::SynchronizationLost) manager_->CheckAndResetPrepares();
+    auto raced = Car(11)->GetGameEvent(1);
+    auto underground = Car(11)->GetGameEvent(2);
+    auto start = New<wire::RaceStartResponse>();
+    start->SetRaceCacheSigned(New<wire::RaceCacheSigned>());
+    raced->SetRaceStartResponse(start);
+    underground->SetRacePrepareResponse(Prepared());
+    int succeeded = 0, failed = 0;
+    manager_->EndRace(raced, New<wire::RaceDetails>(), {{manager_, [&] { ++succeeded; }}},
+                      {{manager_, [&] { ++failed; }}}, false, true);
+    ASSERT_EQ(client->Pending(), 1u);
+    auto request = client->Last<wire::RaceEndRequest>(wire::Operation::RACE_END);
+    EXPECT_TRUE(client->sent.back().withUiLock);
+    EXPECT_EQ(request->EventId(), 1);
+    EXPECT_EQ(request->RaceCacheSigned(), start->RaceCacheSigned());
+    EXPECT_TRUE(request->HasDisqualified() && request->Disqualified());
+    EXPECT_FALSE(request->HasCheatWin());
+    if (c.answer == Answer::Good) {
+      profile_->PlayerCars->SetCurrentCar(Car(12));  // the player moved on meanwhile
+      auto answer = New<wire::RaceEndResponse>();
+      answer->SetResetRacePrepareCacheForEventTypes(
+          New<List<EventType>>(std::initializer_list<EventType>{EventType::UNDERGROUND_CHALLENGE}));
+      client->Answer(answer);
+    } else if (c.answer == Answer::SynchronizationLost) {
+      auto answer = New<wire::RaceEndResponse>();
+      answer->SetError(wire::ResponseError::SYNCHRONIZATION_LOST);
+      client->Answer(answer);
+    } else if (c.answer == Answer::OtherError) {
+      client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
+    } else {
+      auto& sent = client->sent.back();
+      sent.answered = true;
+      sent.failureHandler.Fire(std::make_exception_ptr(
+          TransportException(TransportException::Kind::TimedOut, "timed out")));
+    }
+    EXPECT_EQ(succeeded, c.succeeded);
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(static_cast<bool>(raced->RaceEndResponse()), c.stored);
+    EXPECT_EQ(static_cast<bool>(underground->RacePrepareResponse()), c.undergroundPrepareKept);
+    EXPECT_FALSE(manager_->IsMarkedForReset(11));
+    client->sent.clear();
+  }
+}
+
+// A prepare that fails keeps whatever the event held and tells the caller, not the model.
+TEST_F(GameEventManagerTest, AFailedPrepareKeepsTheEventsAnswersAndTellsTheCaller) {
+  auto client = shop_testing::RecordingClient::Install();
+  Sync(Car(11), AllEvents({Record(1, EventType::SHORT_TERM_LEADERBOARD)}));
+  manager_->CheckAndResetPrepares();
+  auto event = Car(11)->GetGameEvent(1);
+  auto start = New<wire::RaceStartResponse>();
+  event->SetRaceStartResponse(start);
+  auto model = manager_->EventsList()->GetGameEventData(EventType::SHORT_TERM_LEADERBOARD);
+  ASSERT_TRUE(model);
+  int called = 0, failed = 0;
+  manager_->PrepareGameEvent(model, {{manager_, [&] { ++called; }}});
+  manager_->PrepareRace(event, {{manager_, [&] { ++called; }}},
+                        {{manager_, [&](std::exception_ptr) { ++failed; }}});
+  ASSERT_EQ(client->Count(wire::Operation::RACE_PREPARE), 2u);
+  EXPECT_FALSE(client->sent.front().withUiLock);
+  client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
+  client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
+  EXPECT_EQ(called, 0);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(event->RaceStartResponse(), start);
+  EXPECT_FALSE(event->RacePrepareResponse());
+  client->sent.clear();
 }
