@@ -264,3 +264,38 @@ TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event whose answers were dropped while its briefing was open (a full sync, the five
+// minutes of the prepare answer running out) never starts a race: with no rival to race the
+// press goes back to the lobby, and past the question about a missing car the race says that
+// the synchronisation was lost.
+TEST_F(EventBriefingTest, AnEventWhoseAnswersWentStaleWhileOpenNeverStartsARace) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  ASSERT_TRUE(briefing->GameEvent);
+  // The rival's car is one this client lacks: the briefing asks before it races.
+  auto opponent = briefing->GameEvent->GetOpponentCar();
+  ASSERT_TRUE(opponent);
+  DependencyInjector::Resolve<Settings>()->Cars()->Item(opponent->CarId())->SetAssetName("none");
+  briefing->buttonRace->Press();
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  briefing->GameEvent->ClearRaceResponces();
+  alert->Negative();
+  ASSERT_TRUE(Until([&] {
+    return alert->Shown() && alert->message->Text() == Localize("SYNCHRONIZATION_LOST");
+  }));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
+  alert->Positive();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  // With no rival at all, the press leaves for the lobby.
+  briefing->buttonRace->Press();
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && !Ui().GetScreen<EventBriefingTrainingController>();
+  }));
+  EXPECT_FALSE(RaceInScene());
+}
+
+}  // namespace
