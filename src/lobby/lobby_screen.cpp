@@ -30,8 +30,10 @@
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/session.h"
+#include "race/modes/race_career.h"
 #include "rewards/race_pass/race_pass_helper.h"
 #include "services/analytics/data_science_analytics.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/mail/internal_mail_notif_button.h"
@@ -46,6 +48,7 @@
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/crew/crew_manager.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/Career.h"
@@ -56,8 +59,9 @@
 
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
-        FIELD(eventPageButton), FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
-        FIELD(raceNotificationLabel), OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
+        FIELD(eventPageButton), FIELD(navigationBar), OPTIONAL(recommendationTag_garage),
+        FIELD(crewPanel), FIELD(raceNotificationGO), FIELD(raceNotificationLabel),
+        OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
         OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
         METHOD(OpenPremiumShop), METHOD(Chat));
 
@@ -160,6 +164,7 @@ void LobbyScreen::Snap(int position) {
   }
   RefreshLobbyChrome(position, true);
   if (initCompleted_) TryStartTutorial();
+  RefreshGarageRecommendation();
   RefreshRaceNotification();
   OnPageChanged.Fire();
 }
@@ -241,6 +246,7 @@ void LobbyScreen::OnStart() {
   CheckValidProfileCars();
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched +=
       {this, &LobbyScreen::OnCarSwitched};
+  RefreshGarageRecommendation();
 }
 
 void LobbyScreen::OnCarSwitched(const Ptr<PlayerCar>&) {
@@ -452,6 +458,15 @@ void LobbyScreen::TryStartTutorial() {
   }
 }
 
+void LobbyScreen::RefreshGarageRecommendation() {
+  SceneObject* tag = recommendationTag_garage.get();
+  if (!tag) return;
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  int32_t blueprints =
+      profile ? UpgradesHelper::CountPositiveBlueprintsForCurrentCar(profile.get()) : 0;
+  tag->SetActive(RaceCareer::CareerRaceLostInARow >= 2 && blueprints >= 1);
+}
+
 void LobbyScreen::RefreshRaceNotification() {
   SceneObject* badge = raceNotificationGO.get();
   if (!badge) return;
@@ -477,6 +492,7 @@ void LobbyScreen::OpenPremiumShop() {
 void LobbyScreen::OnShow() {
   // A marked visit of the offer wall has its reward claimed.
   DependencyInjector::Resolve<AdGemManager>()->TryGetAdGemReward();
+  DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTestEvent();
   if (wasAlreadyShown_) {
     TryStartTutorial();
     lobbyRequestsManager->LobbySync(
@@ -495,9 +511,16 @@ void LobbyScreen::OnShow() {
         {});
   }
   wasAlreadyShown_ = true;
+  // The crew's ready marks follow their rest and work while the lobby is shown.
+  DependencyInjector::Resolve<CrewManager>()->UpdateMarks = true;
+}
+
+void LobbyScreen::OnHide() {
+  DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
 }
 
 void LobbyScreen::OnClose() {
+  DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched.RemoveOwner(this);
   if (Loading* loading = uiManager->GetLoading()) loading->OnEachHide.RemoveOwner(this);
   waitingForLoading_ = false;

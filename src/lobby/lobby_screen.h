@@ -57,6 +57,9 @@ class LobbyScreen : public ScreenController {
   Ref<UiButton> storePageButton, racePageButton, garagePageButton;
   Ref<UiButton> eventPageButton;  // optional; for other features to point at
   Ref<SceneObject> navigationBar;
+  // The garage button's mark: the current car has blueprints that would help a player who keeps
+  // losing career races.
+  Ref<SceneObject> recommendationTag_garage;
   Ref<LobbyCrewPanel> crewPanel;  // the crew icons of the navigation bar
   Ref<SceneObject> raceNotificationGO;
   Ref<UiText> raceNotificationLabel;
@@ -100,6 +103,7 @@ class LobbyScreen : public ScreenController {
   void OnAwake() override;
   void OnStart() override;
   void OnShow() override;
+  void OnHide() override;
   void OnClose() override;
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
@@ -127,6 +131,7 @@ class LobbyScreen : public ScreenController {
   void SelectOnPage(LobbyPage* page);
   void RefreshLobbyChrome(int position, bool refreshTopPanel);
   void RefreshRaceNotification();
+  void RefreshGarageRecommendation();
   void ShowPopups();
   bool TutorialRunning() const;
   bool goingHomeForTutorial_ = false;

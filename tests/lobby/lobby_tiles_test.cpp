@@ -38,6 +38,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/modes/race_career.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
@@ -60,6 +61,8 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/CarIntroStats.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -1335,6 +1338,38 @@ TEST_F(LobbyTilesTest, ALeagueTileWhoseStageEndsComesBackWhenTheSeasonStatusFail
   Frames(3 * 60);
   EXPECT_FALSE(league->Tile()->IsLoading());
   EXPECT_EQ(failing->asked, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// After two career races lost in a row the garage's button carries a mark while the current
+// car has blueprints that would raise it; the crew's marks follow their members while the lobby
+// is shown and rest while another screen covers it.
+TEST_F(LobbyTilesTest, TheGarageButtonIsRecommendedAfterLossesAndTheCrewMarksRunWhileShown) {
+  Profile* profile = S().Profile().get();
+  ASSERT_GT(UpgradesHelper::CountPositiveBlueprintsForCurrentCar(profile), 0)
+      << "the offline storage holds blueprints for the current car";
+  RaceCareer::CareerRaceLostInARow = 2;
+  LobbyScreen* lobby = OpenLobby();
+  SceneObject* tag = lobby->recommendationTag_garage.get();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_TRUE(tag->ActiveSelf());
+  auto crew = DependencyInjector::Resolve<CrewManager>();
+  EXPECT_TRUE(crew->UpdateMarks);
+  RaceCareer::CareerRaceLostInARow = 1;
+  Click(lobby->garagePageButton->GameObject());
+  ASSERT_TRUE(Until([&] { return lobby->ActivePage() == LobbyScreen::GaragePageIndex; }));
+  EXPECT_FALSE(tag->ActiveSelf()) << "one loss is not enough";
+  RaceCareer::CareerRaceLostInARow = 0;
+
+  Ui().Open<FreeGiftScreen>();
+  EXPECT_TRUE(Until([&] { return !lobby->GameObject()->ActiveSelf(); }));
+  EXPECT_FALSE(crew->UpdateMarks);
+  Ui().ActiveScreen()->OnBackPressed();
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
+  EXPECT_TRUE(crew->UpdateMarks);
 }
 
 }  // namespace
