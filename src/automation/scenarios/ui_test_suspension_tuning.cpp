@@ -220,7 +220,7 @@ Routine UITestSuspensionTuning::TuneSuspension() {
   for (int i = 1; i <= 4; ++i) {
     co_await Press("Slot-" + std::to_string(i));
     const size_t count =
-        SuspensionExtensions::Parameters(static_cast<SuspensionTuningType>(i)).size();
+        SuspensionExtensions::GetParameters(static_cast<SuspensionTuningType>(i)).size();
     for (size_t k = 1; k <= count; ++k) {
       auto found = New<ObjectAppeared>(Slider(static_cast<int>(k)));
       co_await WaitFor(found);

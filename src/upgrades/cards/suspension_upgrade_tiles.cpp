@@ -100,7 +100,7 @@ void SuspensionUpgradeTile::SetUpgradeValues(const wire::SuspensionTuningUpgrade
 
 void SuspensionUpgradeTile::SetParameters(const wire::SuspensionTuningUpgrade& upgrade) {
   size_t used = 0;
-  if (!SuspensionExtensions::Parameters(upgrade.Type()).empty() && !parameters_.empty()) {
+  if (!SuspensionExtensions::GetParameters(upgrade.Type()).empty() && !parameters_.empty()) {
     const int32_t share = LevelPercent(upgrade);
     const int32_t installed = InstalledPercent(upgrade);
     BlueprintParameterView& row = parameters_[0].SetTexts(

@@ -155,7 +155,7 @@ Ptr<wire::SuspensionTuning> ToSuspensionTuning(const wire::CarDetails& details) 
   return tuning;
 }
 
-const std::vector<P>& Parameters(wire::SuspensionTuningType type) {
+const std::vector<P>& GetParameters(wire::SuspensionTuningType type) {
   static const std::vector<P> lock{P::FRONT_LOCK, P::FRONT_CAMBER, P::REAR_CAMBER};
   static const std::vector<P> front{P::FRONT_SPRING_LENGTH, P::FRONT_STIFFNESS};
   static const std::vector<P> rear{P::REAR_SPRING_LENGTH, P::REAR_STIFFNESS};

@@ -34,6 +34,6 @@ int32_t FormatInt(wire::SuspensionTuningParameter param, float value);
 // A new record with all nine parameters, in value order, from the details.
 Ptr<wire::SuspensionTuning> ToSuspensionTuning(const wire::CarDetails& details);
 // The parameters a suspension upgrade type changes; throws naming "type" for others.
-const std::vector<wire::SuspensionTuningParameter>& Parameters(wire::SuspensionTuningType type);
+const std::vector<wire::SuspensionTuningParameter>& GetParameters(wire::SuspensionTuningType type);
 
 }  // namespace SuspensionExtensions

@@ -140,7 +140,7 @@ void SuspensionTuningPanel::UpdatePanel() {
   SuspensionManager* manager = suspensionManager.get();
   if (!manager || !manager->SuspensionUnlocked()) return;
   auto level = manager->GetActiveLevel(selectedType_);
-  const auto& parameters = SuspensionExtensions::Parameters(selectedType_);
+  const auto& parameters = SuspensionExtensions::GetParameters(selectedType_);
   if (upgradeButton)
     upgradeButton->GameObject()->SetActive(!level || *level != SuspensionTuningLevel::FULL);
   if (header) header->Init(selectedType_, level);
