@@ -18,8 +18,7 @@ namespace {
 // The plane y = 0, with a chosen normal.
 struct Ground : vehicle::RayTracer {
   glm::dvec3 normal{0, 1, 0};
-  bool RayTrace(const glm::dvec3& from, const glm::dvec3& to,
-                vehicle::TraceResult& hit) override {
+  bool RayTrace(const glm::dvec3& from, const glm::dvec3& to, vehicle::TraceResult& hit) override {
     if (from.y < 0 || to.y > 0 || from.y == to.y) return false;
     hit.point = from + (to - from) * (from.y / (from.y - to.y));
     hit.normal = normal;
@@ -62,8 +61,10 @@ TEST_F(GroundShadowTest, StrengthFallsWithTheHeightOverTheGroundAndWithItsSlope)
     int strength;
   };
   const Case cases[] = {
-      {0.0f, {0, 1, 0}, 255},   {0.25f, {0, 1, 0}, 191}, {0.5f, {0, 1, 0}, 128},  // half to even
-      {1.0f, {0, 1, 0}, 0},     {3.0f, {0, 1, 0}, 0},  // beyond the trace: faded out
+      {0.0f, {0, 1, 0}, 255},     {0.25f, {0, 1, 0}, 191},
+      {0.5f, {0, 1, 0}, 128},      // 127.5, half to even
+      {1.0f, {0, 1, 0}, 0},        // as far as the patch reaches
+      {3.0f, {0, 1, 0}, 0},        // beyond the trace: faded out
       {0.0f, {0, 0.8, 0.6}, 204},  // a slope scales it by the normal's height
   };
   CarLightOnGround* pool = Pool(glm::vec3(1));
