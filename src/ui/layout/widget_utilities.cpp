@@ -1,11 +1,13 @@
 #include "ui/layout/widget_utilities.h"
 #include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
 
 #include <algorithm>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/text/utf8_text.h"
 #include "engine/ui/toolkit/tk_input.h"
 #include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_widget.h"
@@ -113,6 +115,20 @@ void TeamNameValidator::Awake() {
     in->validator =
         Func<uint32_t(std::string, int, uint32_t)>::Handler{this, &TeamNameValidator::Validate};
   }
+  // A canvas field takes what is typed and says so: what it took that a name may not hold
+  // leaves again at once. Text a screen sets itself is the screen's to judge.
+  if (auto* field = GameObject()->GetComponent<UiInputField>())
+    field->changed += {this, &TeamNameValidator::Filter};
+}
+
+void TeamNameValidator::Filter(std::string typed) {
+  auto* field = GameObject()->GetComponent<UiInputField>();
+  if (!field || !field->Editing()) return;
+  const std::u32string all = text::DecodeUtf8(typed);
+  std::u32string kept;
+  for (char32_t c : all)
+    if (Accepts(static_cast<uint32_t>(c))) kept.push_back(c);
+  if (kept.size() != all.size()) field->SetText(text::EncodeUtf8(kept));
 }
 
 uint32_t TeamNameValidator::Validate(std::string, int, uint32_t c) {

@@ -4,7 +4,7 @@
 // the character filter of team-name fields.
 //
 //   components:
-//     TkInput: {}
+//     TkInput: {}                # or a canvas UiInputField
 //     TeamNameValidator: {}      # letters, digits, blanks, "-" and "_" only
 //
 // Main thread only.
@@ -96,8 +96,11 @@ class TeamNameValidator : public Component {
  public:
   // Whether a typed character may enter a team name.
   static bool Accepts(uint32_t c);
+  // Filters the toolkit input or the canvas input field on its object: a character it refuses
+  // never stays in what the player types.
   void Awake() override;
 
  private:
   uint32_t Validate(std::string text, int position, uint32_t c);
+  void Filter(std::string text);
 };

@@ -135,6 +135,16 @@ TEST_F(TeamCreateScreenTest, AFormThatBreaksARuleSaysWhyAndSendsNothing) {
   }
 }
 
+TEST_F(TeamCreateScreenTest, TheNameFieldKeepsOnlyWhatATeamNameMayHold) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  TypeInto(create->teamNameInput.get(), "Caf\xC3\xA9.Racers-1_ !");
+  EXPECT_EQ(create->teamNameInput->Text(), "CafRacers-1_ ");
+  // The description takes any text.
+  TypeInto(create->teamDescriptionInput.get(), "Caf\xC3\xA9.");
+  EXPECT_EQ(create->teamDescriptionInput->Text(), "Caf\xC3\xA9.");
+}
+
 TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
   TeamCreateController* create = OpenCreate();
   ASSERT_NE(create, nullptr);
