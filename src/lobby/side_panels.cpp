@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/extensions/game_domain_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -53,9 +54,9 @@
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/UnixTimeInterval.h"
 
-REFLECT(LobbyCrew, Component, FIELD(IconImage), OPTIONAL(ProgressImage), OPTIONAL(ProgressGO),
-        FIELD(LockMarkGO), FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality),
-        FIELD(lockedColor));
+REFLECT(LobbyCrew, Component, FIELD(IconImage), OPTIONAL(ProgressImage), OPTIONAL(IconOverlayImage),
+        OPTIONAL(ProgressGO), FIELD(LockMarkGO), FIELD(ReadyMarkGO), FIELD(SleepIconGO),
+        FIELD(Speciality), FIELD(lockedColor));
 REFLECT(LobbyCrewRacer, LobbyCrew);
 REFLECT(LobbyCrewManager, LobbyCrew);
 REFLECT(LobbyCrewPromoter, LobbyCrew);
@@ -151,12 +152,19 @@ void LobbyCrew::RefreshMember() {
 
 bool LobbyCrew::RefreshIconWithSleep() {
   // A member rests for its cooldown after each use.
-  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
-  bool sleeping = !locked_ && member_ && member_->LastUseTime() != 0 &&
-                  member_->CooldownInSeconds() - (now - member_->LastUseTime()) > 0;
+  const double now = settings ? static_cast<double>(settings->CurrentServerTimestamp()) : 0;
+  const int32_t left = member_ ? CrewMemberExtension::SleepTimeInSeconds(*member_, now) : 0;
+  bool sleeping = !locked_ && left > 0;
   if (UiPicture* icon = IconImage.get())
     icon->color = locked_ || sleeping ? lockedColor : UiColor();
   Show(SleepIconGO, sleeping);
+  if (UiPicture* overlay = IconOverlayImage.get()) {
+    overlay->GameObject()->SetActive(sleeping);
+    const int32_t rest = member_ ? member_->CooldownInSeconds() : 0;
+    if (sleeping && rest > 0)
+      overlay->SetAmount(
+          std::clamp(1.0f - static_cast<float>(left) / static_cast<float>(rest), 0.0f, 1.0f));
+  }
   return sleeping;
 }
 
@@ -183,9 +191,16 @@ bool LobbyCrewRacer::RefreshIcon() {
   Ptr<CrossSessionData> cross =
       settings && settings->Profile() ? settings->Profile()->CrossSessionData : nullptr;
   Show(ReadyMarkGO, reward || (cross && cross->CrewMemberRacerReadyMark()));
-  bool work = crewManager && crewManager->GetCrewRacerActiveWork() != nullptr;
+  Ptr<wire::CrewRacerWork> work = crewManager ? crewManager->GetCrewRacerActiveWork() : nullptr;
   Show(ProgressGO, work && !reward);
-  return work;
+  // The share of the work done since the racer set off.
+  UiPicture* bar = ProgressImage.get();
+  if (work && !reward && bar && member_ && work->WorkTimeInSeconds() > 0) {
+    const double now = settings ? static_cast<double>(settings->CurrentServerTimestamp()) : 0;
+    const double since = CrewMemberExtension::GetTimeSinceLastUsage(*member_, now);
+    bar->SetAmount(std::clamp(static_cast<float>(since / work->WorkTimeInSeconds()), 0.0f, 1.0f));
+  }
+  return work != nullptr;
 }
 
 void LobbyCrewManager::RefreshMember() {

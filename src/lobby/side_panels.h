@@ -46,6 +46,8 @@ class LobbyCrew : public Component {
   Inject<::CrewManager> crewManager{this};
   Ref<UiPicture> IconImage;
   Ref<UiPicture> ProgressImage;
+  // Over the icon while the member rests, filling up as the rest runs out.
+  Ref<UiPicture> IconOverlayImage;
   Ref<SceneObject> ProgressGO, LockMarkGO, ReadyMarkGO, SleepIconGO;
   wire::CrewSpeciality Speciality = wire::CrewSpeciality::RACER;
   UiColor lockedColor{0xFFFFFF4D};

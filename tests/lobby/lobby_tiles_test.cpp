@@ -70,6 +70,11 @@
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
+#include "wire/CrewSpeciality.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
 #include "wire/EventsAwards.h"
@@ -1370,6 +1375,57 @@ TEST_F(LobbyTilesTest, TheGarageButtonIsRecommendedAfterLossesAndTheCrewMarksRun
   Ui().ActiveScreen()->OnBackPressed();
   ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
   EXPECT_TRUE(crew->UpdateMarks);
+}
+
+}  // namespace
+
+namespace {
+
+// The navigation bar's crew: a resting manager is greyed under a wash that rises as the rest
+// runs out, and a racer away on a work shows how much of it is done.
+TEST_F(LobbyTilesTest, TheCrewShowsHowFarARestAndARacersWorkHaveGone) {
+  const int64_t now = S().CurrentServerTimestamp();
+  S().Profile()->Thrift()->SetUnlockedContent(
+      Locks::ToBits({static_cast<int32_t>(wire::UnlockableContent::CREW_MANAGER),
+                     static_cast<int32_t>(wire::UnlockableContent::CREW_RACER)}));
+  auto crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
+  auto manager = New<wire::CrewMember>();
+  manager->SetSpeciality(wire::CrewSpeciality::MANAGER);
+  manager->SetCooldownInSeconds(400);
+  manager->SetLastUseTime(static_cast<int32_t>(now - 100));
+  crew->Set(wire::CrewSpeciality::MANAGER, manager);
+  auto work = New<wire::CrewRacerWork>();
+  work->SetWorkTimeInSeconds(1000);
+  auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
+  works->Set(wire::CrewRacerWorkType{}, work);
+  auto details = New<wire::CrewRacer>();
+  details->SetCurrentWorkType(wire::CrewRacerWorkType{});
+  details->SetWorks(works);
+  auto racer = New<wire::CrewMember>();
+  racer->SetSpeciality(wire::CrewSpeciality::RACER);
+  racer->SetLastUseTime(static_cast<int32_t>(now - 250));
+  racer->SetRacerDetails(details);
+  crew->Set(wire::CrewSpeciality::RACER, racer);
+  S().Profile()->Thrift()->SetCrew(crew);
+
+  LobbyScreen* lobby = OpenLobby();
+  LobbyCrewPanel* panel = lobby->crewPanel.get();
+  ASSERT_NE(panel, nullptr);
+  UiPicture* rest = panel->crewMemberManager->IconOverlayImage.get();
+  ASSERT_NE(rest, nullptr);
+  EXPECT_TRUE(panel->crewMemberManager->SleepIconGO->ActiveSelf());
+  EXPECT_TRUE(rest->GameObject()->ActiveSelf());
+  EXPECT_NEAR(rest->Amount(), 0.25f, 0.01f);
+  UiPicture* done = panel->crewMemberRacer->ProgressImage.get();
+  ASSERT_NE(done, nullptr);
+  EXPECT_TRUE(panel->crewMemberRacer->ProgressGO->ActiveSelf());
+  EXPECT_NEAR(done->Amount(), 0.25f, 0.01f);
+
+  // Rested: the wash goes with the sleep mark.
+  manager->SetLastUseTime(static_cast<int32_t>(S().CurrentServerTimestamp() - 400));
+  panel->UpdateCrew();
+  EXPECT_FALSE(rest->GameObject()->ActiveSelf());
+  EXPECT_FALSE(panel->crewMemberManager->SleepIconGO->ActiveSelf());
 }
 
 }  // namespace
