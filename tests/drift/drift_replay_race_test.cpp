@@ -13,8 +13,10 @@
 #include "drift/drift_realtime_managers.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_replay.h"
+#include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
 #include "drift/race/drift_replay_race.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "engine/physics/physics_world.h"
@@ -130,6 +132,55 @@ TEST_F(DriftReplayRaceTest, TheReplayDrivesBothRecordedRunsAndEndsOnTheRaceResul
   ASSERT_TRUE(again->replayBtn->ActiveSelf());
   Press(again->replayBtn.get());
   EXPECT_NE(UntilReplayDriving(), nullptr);
+}
+
+// The tracker scores the watched player's car again, so the car stands where each recorded
+// tick leaves it, as the driven car does in the race, and is not carried on by the frame; at
+// 144 frames a second most frames fall between two ticks.
+TEST_F(DriftReplayRaceTest, TheWatchedPlayersCarStandsWhereEachTickLeavesIt) {
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(4);
+  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  // The player drives off in the race, so that the recorded car moves.
+  DriftRealtimeRace* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<DriftRealtimeRace>();
+    return race && race->IsRaceDriving() && race->InputCollector();
+  }));
+  race->InputCollector()->manual = true;
+  DriftInputs gas;
+  gas.acceleration = 1;
+  race->InputCollector()->SetInputs(gas);
+  ASSERT_NE(UntilResult(), nullptr);
+  runtime_.SetVirtualClock(false);
+  auto step = [&] {
+    input_->BeginFrame();
+    input_->Update(1 / 144.0f);
+    runtime_.Frame(1 / 144.0);
+  };
+  Manager().StartReplayRace();
+  DriftReplayRace* replay = nullptr;
+  for (int i = 0; i < 144 * 30 && !(replay && replay->IsRaceDriving()); ++i) {
+    step();
+    replay = FindActiveComponent<DriftReplayRace>();
+  }
+  ASSERT_TRUE(replay && replay->IsRaceDriving());
+  Ref<DriftReplayRace> held(replay);
+  int frames = 0, apart = 0;
+  float moved = 0;
+  glm::vec3 last = replay->RaceCar()->PhysicsPosition();
+  for (int i = 0; i < 144 * 3 && held && held->IsRaceDriving(); ++i) {
+    step();
+    CarDriftRace* car = held->RaceCar();
+    const glm::vec3 drawn = car->GameObject()->Position();
+    apart += glm::length(drawn - car->PhysicsPosition()) > 1e-3f;
+    moved += glm::length(car->PhysicsPosition() - last);
+    last = car->PhysicsPosition();
+    ++frames;
+  }
+  EXPECT_GT(frames, 144);
+  EXPECT_GT(moved, 5.0f);
+  EXPECT_EQ(apart, 0) << "of " << frames << " frames";
 }
 
 TEST_F(DriftReplayRaceTest, BackDuringTheCountdownDoesNothingAndNoReplayLeavesTheScene) {

@@ -16,6 +16,7 @@
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_tick_models.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"
 #include "race/results/race_statistics.h"
 #include "render/graphics_controller.h"
@@ -150,6 +151,10 @@ std::unique_ptr<DriftCarController> DriftReplayRace::CreateRaceCarController() {
   if (!car) return nullptr;
   auto controller = std::make_unique<DriftCarTickController>(*car, PlayerTicks());
   controller->ForceStabilizePhysicsOnCarRollover = true;
+  // The tracker scores this car again, as it scored the player's car in the race: it stands
+  // where each tick leaves it, like the driven car, not extrapolated by the frame, or the
+  // replay's score and points would follow the frame rate.
+  if (Rigidbody* body = car->Body.get()) body->SetInterpolation(RigidbodyInterpolation::None);
   return controller;
 }
 
