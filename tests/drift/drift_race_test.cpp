@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,11 +12,14 @@
 #include "car_scene/looks/car_geometry.h"
 #include "car_scene/physics/physics_car.h"
 #include "car_scene/physics/wheel.h"
+#include "core/injector.h"
+#include "core/input/haptics_manager.h"
 #include "drift/controls/controls_editor_screen.h"
 #include "drift/controls/drift_control_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
+#include "drift/hud/hud_player_score.h"
 #include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
@@ -28,12 +32,18 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/animation/tweens.h"
+#include "ui/widgets/planimator.h"
 #include "wire/BoxQ.h"
 #include "wire/CarDetails.h"
 #include "wire/DriftControlsConfig.h"
@@ -119,8 +129,20 @@ class BonusPointDriftTestRace : public RecordedDriftTestRace {
   void OnRaceBonusPointCollected() override { ++collected; }
 };
 
+// Counts the haptic ticks the HUD asks for.
+class CountingHaptics : public HapticsManager {
+  REFLECTED;
+
+ public:
+  void HapticFeedbackSuccess() override { ++success; }
+  void HapticFeedbackFailure() override { ++failure; }
+  void HapticFeedbackImpactLight() override { ++light; }
+  int success = 0, failure = 0, light = 0;
+};
+
 }  // namespace
 
+REFLECT(CountingHaptics, HapticsManager);
 REFLECT(RecordedDriftTestRace, DriftTestRace);
 REFLECT(BonusPointDriftTestRace, RecordedDriftTestRace);
 
@@ -130,7 +152,8 @@ class DriftRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
   // Runs the race at a frame rate of the game's own clock until it has ended.
   template <class R = RecordedDriftTestRace>
-  Ptr<wire::DriftRaceDetails> RunAt(double fps, int seconds, R** out = nullptr) {
+  Ptr<wire::DriftRaceDetails> RunAt(double fps, int seconds, R** out = nullptr,
+                                    const std::function<void(R&)>& eachFrame = {}) {
     runtime_.SetVirtualClock(false);
     R* race = nullptr;
     Ui().LoadRace("RaceDockDay", R::StaticType(),
@@ -142,6 +165,7 @@ class DriftRaceTest : public drift::testing::DriftRaceSceneTest {
     const int frames = static_cast<int>(fps * (seconds + 30));
     for (int i = 0; i < frames && !race->details; ++i) {
       Step(fps);
+      if (eachFrame) eachFrame(*race);
     }
     return race->details;
   }
@@ -180,9 +204,149 @@ TEST_F(DriftRaceTest, TheHudWritesTheScoresWithTheDriftMark) {
   std::vector<std::string> drifts;
   Ptr<wire::DriftRaceDetails> details = RunAt(60, 20, &race);
   ASSERT_TRUE(details && race && race->Hud());
-  DriftHud* hud = race->Hud();
-  EXPECT_EQ(hud->totalScoreCount->Text(), "\u00AC" + std::to_string(details->TotalScore()));
-  EXPECT_EQ(hud->currentScoreCount->Text().rfind("\u00AC", 0), 0u);
+  HudPlayerScore* score = race->Hud()->playerScore.get();
+  ASSERT_TRUE(score && score->totalScoreCount && score->currentScoreCount);
+  for (int i = 0; i < 120; ++i) Step(60);  // the last banking counts up
+  EXPECT_EQ(score->totalScoreCount->Shown(), "\u00AC" + std::to_string(details->TotalScore()));
+  EXPECT_EQ(score->currentScoreCount->Shown().rfind("\u00AC", 0), 0u);
+}
+
+// Through the recorded run the score panel shows what the tracker holds: both combo fills,
+// the multiplier with one decimal or "MAX", the air badge exactly while the car flies; the
+// drift counts up to each new score, and each drift's start, loss and banking gives its tick.
+TEST_F(DriftRaceTest, TheScorePanelFollowsTheTrackerAndCountsUpToWhatItBanks) {
+  Ptr<CountingHaptics> haptics = New<CountingHaptics>();
+  DependencyInjector::ReplaceComponent<HapticsManager>(haptics);
+  int starts = 0, bonuses = 0, lost = 0, banked = 0, scoringFrames = 0, countingFrames = 0;
+  bool subscribed = false;
+  RecordedDriftTestRace* race = nullptr;
+  auto details = RunAt<RecordedDriftTestRace>(60, 20, &race, [&](RecordedDriftTestRace& r) {
+    DriftRaceTracker* tracker = r.RaceTracker();
+    HudPlayerScore* score = r.Hud() ? r.Hud()->playerScore.get() : nullptr;
+    if (!tracker || !score) return;
+    if (!subscribed) {
+      subscribed = true;
+      tracker->Scoring() +=
+          {Keep{haptics.get()}, [&](DriftScoringType type, float) {
+             using T = DriftScoringType;
+             starts += type == T::AnyStarting;
+             bonuses += type == T::BonusScoreCollected || type == T::BonusScoreMultiplierCollected;
+             lost += type == T::AllLost;
+             banked += type == T::TotalScoreAccumulated;
+           }};
+    }
+    EXPECT_EQ(score->trickRoot->ActiveSelf(), tracker->IsCarFlight());
+    if (!score->ScoreTracking()) return;
+    ++scoringFrames;
+    EXPECT_FLOAT_EQ(score->comboFillSmall->scale.x,
+                    tracker->DriftScoreMultiplierCooldownProgress());
+    EXPECT_FLOAT_EQ(score->comboFillBig->scale.x, tracker->DriftScoreMultiplierProgress());
+    const float m = tracker->ScoreMultiplier();
+    const std::string multiplier =
+        m == tracker->DriftMaxScoreMultiplier() ? "MAX" : Format("{0:0.0}", m);
+    EXPECT_EQ(score->comboMultiplierText->Text(), multiplier);
+    if (score->currentScoreCount->Shown() != "\u00AC" + std::to_string(score->ScoreShown()))
+      ++countingFrames;
+  });
+  ASSERT_TRUE(details && race);
+  HudPlayerScore* score = race->Hud()->playerScore.get();
+  EXPECT_GT(scoringFrames, 60);
+  EXPECT_GT(countingFrames, 0) << "the drift's score is counted up, not set";
+  EXPECT_GT(starts, 0);
+  EXPECT_GT(banked, 0);
+  EXPECT_EQ(haptics->light, starts + bonuses);
+  EXPECT_EQ(haptics->failure, lost);
+  EXPECT_EQ(haptics->success, banked);
+  for (int i = 0; i < 120; ++i) Step(60);
+  EXPECT_EQ(score->TotalShown(), details->TotalScore());
+  EXPECT_EQ(score->totalScoreCount->Shown(), "\u00AC" + std::to_string(details->TotalScore()));
+}
+
+// The panel's answer to each scoring event, told by hand on a standing car: trick messages one
+// at a time with the highest first, a perfect drift in place of those waiting, the multiplier
+// bonus's amount, a lost drift that drops what waits, a banked one, each with its tick.
+TEST_F(DriftRaceTest, TheScorePanelAnswersEachScoringEvent) {
+  Ptr<CountingHaptics> haptics = New<CountingHaptics>();
+  DependencyInjector::ReplaceComponent<HapticsManager>(haptics);
+  DriftTestRace* race = nullptr;
+  Ui().LoadRace("RaceDockDay", DriftTestRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<DriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving(); }));
+  HudPlayerScore* score = race->Hud()->playerScore.get();
+  ASSERT_TRUE(score && score->scorePlanimator && score->trickMessagePlanimator);
+  ASSERT_EQ(score->trickTexts.size(), 1u);
+  const auto& scoring = race->RaceTracker()->Scoring();
+  using T = DriftScoringType;
+  SceneObject* panel = score->scoreRect->GameObject();
+  Planimator* state = score->scorePlanimator.get();
+  auto trick = [&] { return score->trickTexts[0]->Text(); };
+  auto trickPlaying = [&] { return score->trickMessagePlanimator->Playing(); };
+
+  EXPECT_FALSE(panel->ActiveSelf());
+  scoring.Fire(T::AnyStarting, 0);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(state->IsCurrentState("Show"));
+  EXPECT_EQ(haptics->light, 1);
+
+  // Two in one frame: the slip angle's message first, then the speed's.
+  scoring.Fire(T::DriftHighSpeed, 0);
+  scoring.Fire(T::DriftSlipAngle, 0);
+  Frame();
+  EXPECT_EQ(trick(), "Full angle!");
+  EXPECT_TRUE(trickPlaying());
+  EXPECT_TRUE(Until([&] { return trick() == "High speed!"; }));
+
+  // A perfect drift takes the place of every message waiting.
+  scoring.Fire(T::DriftHighSpeed, 0);
+  scoring.Fire(T::DriftClippingPoint, 0);
+  scoring.Fire(T::PerfectDrift, 0);
+  EXPECT_TRUE(Until([&] { return trick() == "Perfect drift!"; }));
+  EXPECT_TRUE(Until([&] { return !trickPlaying(); }));
+  Frames(5);
+  EXPECT_FALSE(trickPlaying());
+
+  scoring.Fire(T::BonusScoreMultiplierCollected, 0.5f);
+  EXPECT_EQ(score->multiplierBonusLabel->Text(), "+0.5");
+  EXPECT_TRUE(state->IsCurrentState("Multiplier Bonus"));
+  scoring.Fire(T::BonusScoreCollected, 100);
+  EXPECT_EQ(haptics->light, 3);
+
+  // A lost drift: what waited is dropped, the panel goes once "Lost" has played.
+  scoring.Fire(T::DriftSlipAngle, 0);
+  scoring.Fire(T::AllLost, 0);
+  EXPECT_TRUE(state->IsCurrentState("Lost"));
+  EXPECT_EQ(haptics->failure, 1);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(Until([&] { return !panel->ActiveSelf(); }));
+  EXPECT_FALSE(trickPlaying());
+  EXPECT_EQ(trick(), "Perfect drift!");
+
+  scoring.Fire(T::AnyStarting, 0);
+  scoring.Fire(T::TotalScoreAccumulated, 0);
+  EXPECT_TRUE(state->IsCurrentState("Completed"));
+  EXPECT_EQ(haptics->success, 1);
+  EXPECT_TRUE(Until([&] { return !panel->ActiveSelf(); }));
+  EXPECT_EQ(score->totalScoreCount->Shown(), "\u00AC0");
+}
+
+// The key hint names the pause key only while the pause button is there to press (a release
+// build's tutorial hides it), and the camera key only with the camera button.
+TEST_F(DriftRaceTest, TheKeyHintNamesOnlyTheButtonsShown) {
+  Ptr<SceneObject> object =
+      Resources::LoadTemplate("HUD/DriftHud")->Instantiate(Ui().Canvas()->GameObject());
+  DriftHud* hud = object->GetComponent<DriftHud>();
+  ASSERT_TRUE(hud && hud->controlsHint);
+  Frame();
+  auto hint = [&] { return hud->controlsHint->Text(); };
+  EXPECT_EQ(hint().find("pause"), std::string::npos) << hint();
+  EXPECT_NE(hint().find("C camera"), std::string::npos) << hint();
+  hud->EnablePause({});
+  EXPECT_NE(hint().find("Esc pause"), std::string::npos) << hint();
+  hud->cameraBtn->SetActive(false);
+  hud->pauseBtn->SetActive(false);
+  hud->SetDevice("Gamepad");
+  EXPECT_EQ(hint(), "RT gas \u00B7 LT brake \u00B7 Stick steer \u00B7 A handbrake");
+  DestroyImmediate(object.get());
 }
 
 // A score point on the start straight is taken once as the car passes: its marker shows "250"

@@ -14,6 +14,7 @@
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
+#include "drift/hud/hud_player_score.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race_environment.h"
@@ -32,6 +33,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_text.h"
+#include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -455,11 +457,12 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   EXPECT_FALSE(shown(hud->cameraBtn));
   EXPECT_FALSE(shown(hud->timePanelRoot));
   EXPECT_FALSE(shown(hud->tahometerRoot));
-  EXPECT_FALSE(shown(hud->totalScoreRoot));
+  EXPECT_FALSE(shown(hud->playerTotalScoreRoot));
   EXPECT_TRUE(shown(hud->pauseBtn));  // a development build
   EXPECT_FALSE(hud->controlsBuilder && hud->controlsBuilder->GameObject()->ActiveInHierarchy());
   // The total's text is read against the target, without the drift mark.
-  EXPECT_EQ(hud->totalScoreCount->Text().rfind("0/", 0), 0u) << hud->totalScoreCount->Text();
+  const std::string total = hud->playerScore->totalScoreCount->Shown();
+  EXPECT_EQ(total.rfind("0/", 0), 0u) << total;
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
   ASSERT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);

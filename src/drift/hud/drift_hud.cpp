@@ -15,6 +15,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "drift/controls/hud_controls_builder.h"
+#include "drift/hud/hud_player_score.h"
 #include "drift/hud/hud_replay.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_input_collector.h"
@@ -35,28 +36,16 @@
 
 REFLECT(DriftHud, Component, OPTIONAL(opponentRealtimeRoot), OPTIONAL(waitingForOpponent),
         OPTIONAL(opponentDisconnected), OPTIONAL(opponentName), OPTIONAL(opponentScore),
-        OPTIONAL(controlsBuilder), FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot),
-        FIELD(scoreRoot), FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
-        FIELD(cameraBtn), FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText),
-        FIELD(timeMinutes), FIELD(timeSeconds), FIELD(currentScoreCount),
-        FIELD(comboMultiplierText), FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText),
-        FIELD(controlsHint), FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill),
+        OPTIONAL(controlsBuilder), OPTIONAL(playerScore), FIELD(hudRoot), FIELD(tahometerRoot),
+        FIELD(timePanelRoot), FIELD(playerTotalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
+        FIELD(cameraBtn), FIELD(speedText), FIELD(speedUnits), FIELD(gearText), FIELD(timeMinutes),
+        FIELD(timeSeconds), FIELD(countdownText), FIELD(controlsHint), FIELD(gearFill),
         FIELD(driftIndicator));
 REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
 
 namespace {
 constexpr float kDim = 47.0f / 255.0f;
-constexpr float kTrickSeconds = 1.4f;
-
-// A score with the drift points' mark before it.
-std::string Points(int value) {
-  return "\u00AC" + std::to_string(value);
-}
 }  // namespace
-
-void DriftHud::SetAccumulationProgress(float progress) {
-  if (UiRect* r = accumulationFill.get()) r->SetScale({progress, 1});
-}
 
 bool HudSinglePlayerData::IsValid() const {
   return Car.get() && RaceTimer.get() && RaceTracker;
@@ -76,12 +65,10 @@ void DriftHud::Awake() {
   SetActive(opponentDisconnected, false);
   SetActive(pauseBtn, false);
   SetActive(countdown, false);
-  SetActive(trickRoot, false);
-  SetActive(scoreRoot, false);
+  if (!playerScore.get()) playerScore = GameObject()->AddComponent<HudPlayerScore>().get();
   gear_ = "0";
   SetText(gearText, gear_);
   SetText(speedUnits, Options::IsMetric() ? "km/h" : "mp/h");
-  SetText(totalScoreCount, Points(0));
   if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(0);
   SetDevice("Keyboard");
 }
@@ -94,8 +81,10 @@ void DriftHud::SetDevice(const std::string& device) {
 
 void DriftHud::RefreshControlsHint() {
   const bool camera = cameraBtn && cameraBtn->ActiveSelf();
+  const bool pause = pauseBtn && pauseBtn->ActiveSelf();
   std::string key = device_ == "Gamepad" ? "hudDriftPad" : "hudDriftKeys";
   if (!camera) key += "NoCamera";
+  if (!pause) key += "NoPause";
   if (key == hintKey_) return;
   hintKey_ = key;
   SetText(controlsHint, Localize(key));
@@ -111,10 +100,8 @@ void DriftHud::SetInputCollector(DriftInputCollector* input) {
 
 void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds) {
   Log::Assert(data.IsValid());
-  if (data_.RaceTracker) data_.RaceTracker->Scoring().RemoveOwner(this);
   data_ = data;
-  if (data_.RaceTracker) data_.RaceTracker->Scoring() += {this, &DriftHud::OnScoring};
-  lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
+  if (HudPlayerScore* score = playerScore.get()) score->Init(data);
   time_ = Format("{0}:{1:00}.0", raceSeconds / 60, raceSeconds % 60);
   SetText(timeMinutes, Format("{0}", raceSeconds / 60));
   SetText(timeSeconds, Format("{0:00}.0", raceSeconds % 60));
@@ -130,6 +117,7 @@ void DriftHud::InitRealtime(const HudSinglePlayerData& data, const IDriftTickMod
   SetActive(opponentRealtimeRoot, true);
   SetText(opponentName, name);
   SetText(opponentScore, "0");
+  if (HudPlayerScore* score = playerScore.get()) score->InjectRealtimeOpponent(player, opponent);
 }
 
 HudReplay* DriftHud::InitReplay(DriftRaceTimer* timer, const IDriftTickModel* player,
@@ -137,9 +125,10 @@ HudReplay* DriftHud::InitReplay(DriftRaceTimer* timer, const IDriftTickModel* pl
                                 int raceSeconds) {
   replayMode_ = true;
   for (const Ref<SceneObject>* o :
-       {&tahometerRoot, &timePanelRoot, &scoreRoot, &totalScoreRoot, &pauseBtn, &cameraBtn,
-        &trickRoot, &opponentRealtimeRoot, &waitingForOpponent, &opponentDisconnected})
+       {&tahometerRoot, &timePanelRoot, &playerTotalScoreRoot, &pauseBtn, &cameraBtn,
+        &opponentRealtimeRoot, &waitingForOpponent, &opponentDisconnected})
     SetActive(*o, false);
+  if (HudPlayerScore* score = playerScore.get()) score->ActivateScore(false);
   SetActive(controlsRoot(), false);
   if (HudControlsBuilder* b = controlsBuilder.get()) b->GameObject()->SetActive(false);
   if (!GameObject()->GetComponent<UiRect>() || !Resources::Exists("HUD/Element-ReplayHud.yaml"))
@@ -209,9 +198,8 @@ void DriftHud::ActivatePartsForTutor(bool tachometer, bool score, bool total, bo
   SetActive(pauseBtn, false);
 #endif
   SetActive(tahometerRoot, tachometer);
-  SetActive(totalScoreRoot, total);
-  scoreAllowed_ = score;
-  SetActive(scoreRoot, score && scoreTracking_);
+  SetActive(playerTotalScoreRoot, total);
+  if (HudPlayerScore* panel = playerScore.get()) panel->ActivateScore(score);
   SetActive(controlsRoot(), controls);
   if (HudControlsBuilder* b = controlsBuilder.get()) b->GameObject()->SetActive(controls);
   RefreshControlsHint();
@@ -240,19 +228,19 @@ void DriftHud::HighlightTutorTotalScore() {
   t->HighlightRect({TotalScoreRect()});
 }
 
-void DriftHud::SetTotalScoreFormat(std::string format) {
-  totalFormat_ = std::move(format);
-  SetText(totalScoreCount, Format(totalFormat_, lastTotal_));
+void DriftHud::InjectPlayerScoreFormat(std::string format) {
+  if (HudPlayerScore* score = playerScore.get())
+    score->InjectOverrideTotalScoreFormat(std::move(format));
 }
 
 UiRect* DriftHud::ScoreRect() const {
-  SceneObject* o = scoreRoot.get();
-  return o ? o->GetComponent<UiRect>() : nullptr;
+  HudPlayerScore* score = playerScore.get();
+  return score ? score->ScoreRect() : nullptr;
 }
 
 UiRect* DriftHud::TotalScoreRect() const {
-  SceneObject* o = totalScoreRoot.get();
-  return o ? o->GetComponent<UiRect>() : nullptr;
+  HudPlayerScore* score = playerScore.get();
+  return score ? score->TotalScoreRect() : nullptr;
 }
 
 UiRect* DriftHud::ControlsRect() const {
@@ -284,6 +272,7 @@ void DriftHud::Hide(bool immediately) {
 void DriftHud::EnablePause(Callback<> onPause) {
   onPause_ = std::move(onPause);
   SetActive(pauseBtn, true);
+  RefreshControlsHint();
 }
 
 Routine DriftHud::Countdown(float seconds) {
@@ -311,44 +300,6 @@ void DriftHud::PressCamera() {
   if (!b || !b->ActiveInHierarchy()) return;
   if (DriftRaceEnvironment* env = DriftRaceEnvironment::Find())
     if (DriftCameraController* camera = env->CameraController()) camera->NextCamera();
-}
-
-void DriftHud::OnScoring(DriftScoringType type, float value) {
-  Log::InfoFormat("Drift scoring {0}: {1}", static_cast<int>(type), value);
-  switch (type) {
-    case DriftScoringType::DriftHighSpeed:
-    case DriftScoringType::DriftSlipAngle:
-    case DriftScoringType::DriftClippingPoint:
-      messages_.push_back(type);
-      break;
-    case DriftScoringType::PerfectDrift:
-      messages_ = {type};
-      break;
-    case DriftScoringType::AnyStarting:
-      scoreTracking_ = true;
-      SetActive(scoreRoot, scoreAllowed_);
-      lastScore_ = 0;
-      SetText(currentScoreCount, Points(0));
-      break;
-    case DriftScoringType::BonusScoreCollected:
-    case DriftScoringType::BonusScoreMultiplierCollected:
-      break;
-    case DriftScoringType::AllLost:
-      scoreTracking_ = false;
-      SetActive(scoreRoot, false);
-      SetAccumulationProgress(0);
-      lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
-      messages_.clear();
-      break;
-    case DriftScoringType::TotalScoreAccumulated:
-      scoreTracking_ = false;
-      SetActive(scoreRoot, false);
-      SetAccumulationProgress(0);
-      lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
-      lastTotal_ = data_.RaceTracker ? data_.RaceTracker->TotalScore() : 0;
-      SetText(totalScoreCount, Format(totalFormat_, lastTotal_));
-      break;
-  }
 }
 
 void DriftHud::UpdateCar() {
@@ -380,41 +331,6 @@ void DriftHud::UpdateCar() {
     time_ = Format("{0}:{1:00}.{2}", minutes, tenths / 10, tenths % 10);
     SetText(timeMinutes, Format("{0}", minutes));
     SetText(timeSeconds, Format("{0:00}.{1}", tenths / 10, tenths % 10));
-  }
-}
-
-void DriftHud::UpdateScore(float dt) {
-  DriftRaceTracker* tracker = data_.RaceTracker.get();
-  if (scoreTracking_) {
-    if (tracker->Score() != lastScore_) {
-      lastScore_ = tracker->Score();
-      SetText(currentScoreCount, Points(lastScore_));
-    }
-    const float m = tracker->ScoreMultiplier();
-    multiplier_ =
-        std::abs(m - tracker->DriftMaxScoreMultiplier()) <= std::numeric_limits<float>::epsilon()
-            ? "MAX"
-            : Format("x{0:0.0}", m);
-    SetText(comboMultiplierText, multiplier_);
-    if (UiRect* r = comboFill.get()) r->SetScale({tracker->DriftScoreMultiplierProgress(), 1});
-    SetAccumulationProgress(tracker->TotalScoreAccumulationProgress());
-  }
-  // One trick message at a time, the highest first.
-  trickTime_ -= dt;
-  if (trickTime_ <= 0 && !trick_.empty()) {
-    trick_.clear();
-    SetActive(trickRoot, false);
-  }
-  if (trickTime_ <= 0 && !messages_.empty()) {
-    std::sort(messages_.begin(), messages_.end(),
-              [](DriftScoringType a, DriftScoringType b) { return int(a) > int(b); });
-    static const char* names[] = {"DriftHighSpeed", "DriftSlipAngle", "DriftClippingPoint",
-                                  "PerfectDrift"};
-    trick_ = Localize(names[static_cast<int>(messages_.front())]);
-    messages_.erase(messages_.begin());
-    SetText(trickText, trick_);
-    SetActive(trickRoot, true);
-    trickTime_ = kTrickSeconds;
   }
 }
 
@@ -452,7 +368,6 @@ void DriftHud::LateUpdate() {
   // A replay shows its own panels; the main ones stay hidden.
   if (!data_.IsValid() || replayMode_) return;
   UpdateCar();
-  UpdateScore(dt);
 }
 
 void DriftHudButton::Click() {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "drift/tracking/drift_score_tracker.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 
@@ -24,6 +23,7 @@ class DriftInputCollector;
 class IDriftTickModel;
 class DriftRaceTimer;
 class HudControlsBuilder;
+class HudPlayerScore;
 class HudReplay;
 class HudTutorial;
 class DriftRaceTracker;
@@ -44,12 +44,14 @@ class DriftHud : public Component {
   REFLECTED;
 
  public:
-  Ref<SceneObject> hudRoot, tahometerRoot, timePanelRoot, scoreRoot, totalScoreRoot, countdown,
-      pauseBtn, cameraBtn, trickRoot;
-  Ref<UiText> speedText, speedUnits, gearText, timeMinutes, timeSeconds, currentScoreCount,
-      comboMultiplierText, totalScoreCount, trickText, countdownText, controlsHint;
-  Ref<UiRect> gearFill, comboFill, accumulationFill;
+  Ref<SceneObject> hudRoot, tahometerRoot, timePanelRoot, playerTotalScoreRoot, countdown, pauseBtn,
+      cameraBtn;
+  Ref<UiText> speedText, speedUnits, gearText, timeMinutes, timeSeconds, countdownText,
+      controlsHint;
+  Ref<UiRect> gearFill;
   Ref<UiPlate> driftIndicator;
+  // The player's score panel; a bare one is made when the template has none (headless).
+  Ref<HudPlayerScore> playerScore;
   // The real-time race's opponent panel and its messages.
   Ref<SceneObject> opponentRealtimeRoot, waitingForOpponent, opponentDisconnected;
   Ref<UiText> opponentName, opponentScore;
@@ -90,7 +92,7 @@ class DriftHud : public Component {
   void HighlightTutorPlayerScore();
   void HighlightTutorTotalScore();
   // "{0}/1500": the total read against a target, shown at once and after every banking.
-  void SetTotalScoreFormat(std::string format);
+  void InjectPlayerScoreFormat(std::string format);
   // What the tutorial points at.
   UiRect* ScoreRect() const;
   UiRect* TotalScoreRect() const;
@@ -108,12 +110,7 @@ class DriftHud : public Component {
   const std::string& SpeedShown() const { return speed_; }
   const std::string& GearShown() const { return gear_; }
   const std::string& TimeShown() const { return time_; }
-  const std::string& MultiplierShown() const { return multiplier_; }
-  const std::string& TrickShown() const { return trick_; }
-  int ScoreShown() const { return lastScore_; }
-  int TotalShown() const { return lastTotal_; }
   bool DriftIndicatorLit() const { return indicatorLit_; }
-  bool ScorePanelShown() const { return scoreTracking_; }
   bool Shown() const { return shown_; }
 
   // The controls whose device the hint follows.
@@ -123,36 +120,27 @@ class DriftHud : public Component {
   const std::string& Device() const { return device_; }
 
  private:
-  void OnScoring(DriftScoringType type, float value);
   void UpdateCar();
-  void UpdateScore(float dt);
-  void SetAccumulationProgress(float progress);
   void SetText(const Ref<UiText>& label, const std::string& text);
   void SetActive(const Ref<SceneObject>& o, bool active);
   Ref<SceneObject> controlsRoot() const;
-  // The hint names the camera key only while the camera button is there to press.
+  // The hint names the camera and pause keys only while their buttons are there to press.
   void RefreshControlsHint();
 
   HudSinglePlayerData data_;
   Ref<HudTutorial> tutorial_;
   Ref<HudReplay> replay_;
   bool replayMode_ = false;
-  // Without an override the total carries the drift mark.
-  std::string totalFormat_ = "\u00AC{0}";
-  bool scoreAllowed_ = true;  // the tutorial may keep the current drift's panel hidden
   Ref<DriftInputCollector> input_;
   Callback<> onPause_;
   bool shown_ = false;
   float alpha_ = 0, targetAlpha_ = 0;
-  std::string speed_, gear_, time_ = "1:00.0", multiplier_ = "1.0", trick_, device_, hintKey_;
-  int lastScore_ = 0, lastTotal_ = 0;
-  bool scoreTracking_ = false, indicatorLit_ = false;
-  std::vector<DriftScoringType> messages_;
+  std::string speed_, gear_, time_ = "1:00.0", device_, hintKey_;
+  bool indicatorLit_ = false;
   const IDriftTickModel* playerTicks_ = nullptr;
   const IDriftTickModel* opponentTicks_ = nullptr;
   int opponentShown_ = -1;
   bool disconnectPending_ = false;
-  float trickTime_ = 0;
 };
 
 // A HUD button: clicks and touches reach the HUD. action: pause, camera.

@@ -277,7 +277,7 @@ Routine DriftTutorialRace::FirstStep() {
   }};
   FreezeTime();
   if (currentStep_ == S::Stage3_1_BigPopupWelcome)
-    if (DriftHud* h = Hud()) h->SetTotalScoreFormat("{0}/" + std::to_string(targetScore));
+    if (DriftHud* h = Hud()) h->InjectPlayerScoreFormat("{0}/" + std::to_string(targetScore));
   ExecuteCurrentStep();
 }
 
