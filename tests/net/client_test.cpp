@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -29,8 +30,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/Config.h"
 #include "wire/DeviceInfo.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/NetworkConfig.h"
 #include "wire/Profile.h"
 #include "wire/SyncRequest.h"
 #include "wire/SyncResponse.h"
@@ -307,6 +310,58 @@ TEST(ClientTest, TheStoredAddressGivesTheEndpointOrFailsAtCreation) {
     EXPECT_EQ(client->Host, c.host);
     EXPECT_EQ(client->Port, c.port);
   }
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  DependencyInjector::ClearCache();
+}
+
+TEST(ClientTest, SessionLifetimesAndLinkTimeOutsFollowTheConfiguration) {
+  TempDir dir;
+  Runtime runtime;
+  DependencyInjector::ClearCache();
+  platform::SetCurrentFolders({dir.path, dir.path / "cache"});
+  Options::SetHost("");
+  Ptr<Client> client = DependencyInjector::Resolve<Client>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  // A session lives a minute less than the server keeps it, and half an hour when the
+  // configuration gives no lifetime above a minute.
+  struct Life {
+    std::optional<int32_t> configured;
+    int effective;
+  };
+  for (const Life& c :
+       {Life{std::nullopt, 1800}, Life{0, 1800}, Life{60, 1800}, Life{61, 1}, Life{3600, 3540}}) {
+    SCOPED_TRACE(c.configured.value_or(-1));
+    auto record = New<wire::Config>();
+    if (c.configured) {
+      record->SetSessionMaxLifeTimeInSeconds(*c.configured);
+      record->SetSessionExpirationTimeInSeconds(*c.configured);
+    }
+    settings->Config()->Update(record);
+    EXPECT_EQ(client->Context().SessionMaxLifeTimeInSeconds(), c.effective);
+    EXPECT_EQ(client->Context().SessionExpirationTimeInSeconds(), c.effective);
+  }
+  // Without network settings the link waits a minute and closes an idle connection after 50 s;
+  // with them, each time-out is the configured seconds, and an explicit keep-alive of 0 closes
+  // an idle connection at once.
+  AsyncClient& link = *client;
+  settings->Config()->Update(New<wire::Config>());
+  EXPECT_EQ(link.ConnectionTimeoutInMillis(), 60000);
+  EXPECT_EQ(link.ReadTimeoutInMillis(), 60000);
+  EXPECT_EQ(link.WriteTimeoutInMillis(), 60000);
+  EXPECT_EQ(link.KeepAliveInSeconds(), 50);
+  EXPECT_FALSE(settings->Config()->GetThriftData()->HasNetwork());  // the defaults are not kept
+  auto network = New<wire::NetworkConfig>();
+  network->SetConnectionTimeoutInSeconds(5);
+  network->SetReadTimeoutInSeconds(20);
+  network->SetWriteTimeoutInSeconds(45);
+  network->SetKeepAliveInSeconds(0);
+  auto record = New<wire::Config>();
+  record->SetNetwork(network);
+  settings->Config()->Update(record);
+  EXPECT_EQ(link.ConnectionTimeoutInMillis(), 5000);
+  EXPECT_EQ(link.ReadTimeoutInMillis(), 20000);
+  EXPECT_EQ(link.WriteTimeoutInMillis(), 45000);
+  EXPECT_EQ(link.KeepAliveInSeconds(), 0);
   Settings::Loader().Drain(std::chrono::seconds(5));
   DependencyInjector::ClearCache();
 }
