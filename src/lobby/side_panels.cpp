@@ -75,7 +75,7 @@ REFLECT(LobbyFreeGift, Component, OPTIONAL(autoPosition), OPTIONAL(autoColor), F
         METHOD(OnGiftClick));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
         OPTIONAL(offersNotAvailableBannerRoot), OPTIONAL(offersAvailableBannerRoot),
-        OPTIONAL(timerRoot), METHOD(OpenShop));
+        OPTIONAL(timerRoot), OPTIONAL(shineFx), METHOD(OpenShop));
 
 namespace {
 
@@ -449,6 +449,48 @@ void LobbyFreeGift::OnGiftClick() {
 
 void LobbyFreeRewardTile::Start() {
   Init();
+  Shine();
+}
+
+void LobbyFreeRewardTile::OnEnable() {
+  if (auto* tile = GameObject()->GetComponent<LobbyTile>())
+    tile->OnEnabledTileClick = {{this, &LobbyFreeRewardTile::OpenShop}};
+  StartRoutine(ShineLoop(++shineGeneration_));
+}
+
+void LobbyFreeRewardTile::OnDisable() {
+  if (auto* tile = GameObject()->GetComponent<LobbyTile>()) tile->OnEnabledTileClick = {};
+  ++shineGeneration_;
+}
+
+Routine LobbyFreeRewardTile::ShineLoop(int generation) {
+  // A loop of an earlier showing ends when the tile is hidden or shown again.
+  while (generation == shineGeneration_) {
+    co_await Seconds{ShinePause};
+    if (generation != shineGeneration_) co_return;
+    Shine();
+  }
+}
+
+void LobbyFreeRewardTile::Shine() {
+  if (shineFx) StartRoutine(Sweep(shineGeneration_));
+}
+
+Routine LobbyFreeRewardTile::Sweep(int generation) {
+  UiRect* shine = shineFx.get();
+  UiRect* window = shine && shine->GameObject()->Parent()
+                       ? shine->GameObject()->Parent()->GetComponent<UiRect>()
+                       : nullptr;
+  if (!window) co_return;
+  // From beyond the window's left edge to beyond its right one.
+  const float reach = (window->Size().x + shine->Size().x) / 2;
+  const float y = shine->Pos().y;
+  for (float t = 0; t < ShineTime && generation == shineGeneration_; t += Time::deltaTime()) {
+    if (!shineFx) co_return;
+    shine->SetPos({-reach + 2 * reach * (t / ShineTime), y});
+    co_await NextFrame{};
+  }
+  if (shineFx) shine->SetPos({reach, y});
 }
 
 void LobbyFreeRewardTile::Init() {

@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "engine/ui/ui_color.h"
 #include "lobby/lobby_tile.h"
 #include "wire/CrewSpeciality.h"
@@ -29,6 +30,7 @@ class Settings;
 class ShopScrollManager;
 class TickersManager;
 class TkTween;
+class UiRect;
 class UIManager;
 class VideoOffersManager;
 class UiPicture;
@@ -223,14 +225,26 @@ class LobbyFreeRewardTile : public Component {
   Ref<UiText> offersAvailableText;
   Ref<SceneObject> offersAvailableRoot, offersNotAvailableBannerRoot, offersAvailableBannerRoot,
       timerRoot;
+  // A gleam that sweeps across its clipping parent every ShinePause seconds while the tile is
+  // shown, taking ShineTime seconds.
+  Ref<UiRect> shineFx;
+  static constexpr float ShinePause = 10;
+  static constexpr float ShineTime = 0.7f;
 
   void Start() override;
+  // While enabled the tile's press opens the shop at its free goods.
+  void OnEnable() override;
+  void OnDisable() override;
   void Init();
   int AvailableCount() const { return available_; }
   void OpenShop();
 
  private:
+  [[nodiscard]] Routine ShineLoop(int generation);
+  [[nodiscard]] Routine Sweep(int generation);
+  void Shine();
   int available_ = 0;
+  int shineGeneration_ = 0;
 };
 
 // The running season's tile: its month, number and year, the time left and its top five.

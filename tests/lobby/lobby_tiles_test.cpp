@@ -1429,3 +1429,30 @@ TEST_F(LobbyTilesTest, TheCrewShowsHowFarARestAndARacersWorkHaveGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hub's free gifts tile opens the shop at its free goods, and a gleam passes over it now
+// and then while it is shown.
+TEST_F(LobbyTilesTest, TheHubsFreeGiftsTileOpensTheShopAndGleamsNowAndThen) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  LobbyFreeRewardTile* free = home->freeRewardTile.get();
+  ASSERT_NE(free, nullptr);
+  UiRect* band = free->shineFx.get();
+  ASSERT_NE(band, nullptr);
+  std::set<int> places;
+  for (int frame = 0; frame < (LobbyFreeRewardTile::ShinePause + 2) * 60; ++frame) {
+    Frames(1);
+    places.insert(static_cast<int>(band->Pos().x));
+  }
+  EXPECT_GT(places.size(), 10u) << "the gleam swept across";
+
+  Click(free->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("ShopScrollMainScreen"));
+  EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+}
+
+}  // namespace
