@@ -1,5 +1,7 @@
 #include "teams/screens/team_boosters_screen.h"
 
+#include <limits>
+
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -68,6 +70,12 @@ std::vector<Item*> ItemsOf(SceneObject* content) {
     if (!child->IsDestroyed())
       if (auto* item = child->GetComponent<Item>()) items.push_back(item);
   return items;
+}
+
+// A kind that no variant offers keeps the placeholder's price, the highest integer: it has no
+// price to show.
+std::string PriceText(int32_t price) {
+  return price == std::numeric_limits<int32_t>::max() ? std::string() : std::to_string(price);
 }
 
 void ClearChildren(SceneObject* content) {
@@ -257,8 +265,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
   UiText* price = activateTeamBoosterButtonPriceLabel.get();
   SetActivateEnabled(button, price, idle && leader);
   lockMessage_ = idle && !leader ? NOT_LEADER : "";
-  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(),
-                     std::to_string(b->BonusPointsPrice()));
+  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(), PriceText(b->BonusPointsPrice()));
   TeamViews::SetActive(teamBoosterPointsRoot.get(), !b->Locked());
   TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team_->BonusPoints()));
   if (UiPicture* icon = selectedTeamBoosterIconSprite.get())

@@ -104,6 +104,8 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   EXPECT_FALSE(screen->selectedTeamBoosterVariantsRoot->ActiveSelf());
   EXPECT_FALSE(screen->teamBoosterPointsRoot->ActiveSelf());
   EXPECT_TRUE(screen->LockMessage().empty());
+  // No variant offers this kind, so the button names no price.
+  EXPECT_EQ(screen->activateTeamBoosterButtonPriceLabel->Text(), "");
   // The cost on the disabled button reads against its dark fill as well as its label does.
   EXPECT_FALSE(screen->activateTeamBoosterButton->Interactable());
   Frames(2);
