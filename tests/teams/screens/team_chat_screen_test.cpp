@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -191,4 +194,31 @@ TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
     for (int turn = 0; turn < 20; ++turn) Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(-1)});
     Drawn(10);
   }
+}
+
+// A line's portrait, its leaning plate included, ends before the sender's name and the leader's
+// crown begin, so the name is read whole beside it.
+TEST_F(TeamChatScreenTest, TheSendersNameAndCrownStandClearOfThePortrait) {
+  TeamChatScreen* chat = Opened();
+  ASSERT_TRUE(chat);
+  ASSERT_FALSE(chat->Lines().empty());
+  TeamChatMessage* line = chat->Lines().back();
+  ASSERT_TRUE(line->profileButtonGO->ActiveInHierarchy());
+  // The offline team's leader wrote every line: the crown shows.
+  ASSERT_TRUE(line->leaderIconGO->ActiveInHierarchy());
+  Ui().Canvas()->Rebuild();
+  SceneObject* avatar = line->profileButtonGO.get();
+  const ui::Rect portrait = avatar->GetComponent<UiRect>()->WorldRect();
+  const auto* plate = avatar->GetComponent<UiPlate>();
+  const float shear =
+      plate ? portrait.Height() / 2 * std::tan(plate->lean * 3.14159265f / 180) : 0.0f;
+  const float right = portrait.x1 + std::abs(shear);
+  const ui::Rect name = line->senderNameText->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect crown = line->leaderIconGO->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(name.x0, right);
+  EXPECT_GE(crown.x0, right);
+  // Both stay inside the sender's column.
+  const ui::Rect who = avatar->Parent()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(name.x1, who.x1);
+  EXPECT_LE(crown.x1, who.x1);
 }
