@@ -266,7 +266,11 @@ void ScreenController::GamepadNavigationShown() {
   if (!input) return;
   if (!systemTools || !systemTools->IsGamepadPresent()) {
     // Keys without a pad: a screen that names its default choice takes it, so that the next
-    // Return presses it instead of only showing where the keys are.
+    // Return presses it instead of only showing where the keys are. A screen shown again keeps
+    // the control the keys left it by, which the stack gives back as it is uncovered.
+    SceneObject* now = input->Selected();
+    for (SceneObject* o = now && now->ActiveInHierarchy() ? now : nullptr; o; o = o->Parent())
+      if (o == GameObject()) return;
     SceneObject* choice = SelectedItem.get();
     if (input->KeysInUse() && choice && choice->ActiveInHierarchy() && input->IsRaycastable(choice))
       input->SetSelected(choice);

@@ -159,6 +159,36 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   EXPECT_NE(Shown<SearchTeamController>(), nullptr);
 }
 
+TEST_F(TeamScreensTest, BackFromTheTeamScreensTheKeysAreOnTheTeamTileTheyLeftBy) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  lobby->GoToPageByType(LobbyPageType::Garage);
+  ASSERT_TRUE(Until([&] {
+    return lobby->ActiveLobbyPage() && lobby->ActiveLobbyPage()->pageType == LobbyPageType::Garage;
+  }));
+  Frames(30);
+  SceneObject* page = lobby->ActiveLobbyPage()->GameObject();
+  SceneObject* tile = page->FindDeep("Tile-Team");
+  ASSERT_NE(tile, nullptr);
+  // From the page's first tile, My cars, the keys go down the first column to Team.
+  Ui().InputModule()->SetSelected(page->FindDeep("Tile-MyCars"));
+  Frames(2);
+  for (int i = 0; i < 4 && Ui().InputModule()->Selected() != tile; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<SearchTeamController>() && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  SceneObject* back = Ui().InputModule()->Selected();
+  EXPECT_EQ(back, tile) << (back ? back->Name() : "nothing");
+}
+
 TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
