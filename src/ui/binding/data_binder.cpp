@@ -8,7 +8,7 @@
 #include "ui/layout/toolkit_layout.h"
 #include "ui/screens/view_model_abstract.h"
 
-REFLECT(DataBinder, Component, FIELD(BindOn), FIELD(LayoutsUpdate));
+REFLECT(DataBinder, QuickGettersBehaviour, FIELD(BindOn), FIELD(LayoutsUpdate));
 
 void DataBinder::UpdateBinding() {
   Unbind();
@@ -19,13 +19,6 @@ bool DataBinder::CanBind() {
   if (binded_) return false;
   DeprecatedViewModelAbstract* model = ViewModel();
   return !model || model->Initialized();
-}
-
-DeprecatedViewModelAbstract* DataBinder::ViewModel() {
-  if (!viewModel_ && GameObject())
-    viewModel_ = ObjectExtensions::SlowlyGetFirstParentByType<DeprecatedViewModelAbstract>(
-        GameObject(), false);
-  return viewModel_.get();
 }
 
 void DataBinder::UpdateSubBindings(const std::vector<SceneObject*>* objects) {
@@ -83,18 +76,13 @@ void DataBinder::OnDestroy() {
 }
 
 void DataBinder::DoUpdateLayouts() {
-  SceneObject* object = GameObject();
-  if (!object || !IsActiveAndEnabled()) return;
+  if (CheckIsNullGameObject() || !IsActiveAndEnabled()) return;
   auto run = [](ToolkitLayout* layout) {
     if (layout) layout->ForceExecute();
   };
-  if (LayoutsUpdate & LayoutUpdateVariants::Self) run(object->GetComponent<ToolkitLayout>());
-  if (LayoutsUpdate & LayoutUpdateVariants::Parent)
-    run(ObjectExtensions::SlowlyGetFirstParentByType<ToolkitLayout>(object, true));
-  if (LayoutsUpdate & LayoutUpdateVariants::FirstChildren)
-    run(ObjectExtensions::SlowlyGetFirstChildByType<ToolkitLayout>(object, false));
+  if (LayoutsUpdate & LayoutUpdateVariants::Self) run(SelfLayout());
+  if (LayoutsUpdate & LayoutUpdateVariants::Parent) run(ParentLayout());
+  if (LayoutsUpdate & LayoutUpdateVariants::FirstChildren) run(FirstChildrenLayouts());
   if (LayoutsUpdate & LayoutUpdateVariants::AllChildren)
-    for (Component* c : ObjectExtensions::SlowlyGetRecoursivelyAllObjectsByType(
-             object, ToolkitLayout::StaticType(), true, false))
-      run(static_cast<ToolkitLayout*>(c));
+    for (ToolkitLayout* layout : AllChildrenLayouts()) run(layout);
 }

@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "ui/quick_getters_behaviour.h"
 
-class DeprecatedViewModelAbstract;
-class ToolkitLayout;
-
-class DataBinder : public Component {
+class DataBinder : public QuickGettersBehaviour {
   REFLECTED;
 
  public:
@@ -55,8 +52,6 @@ class DataBinder : public Component {
   bool CanBind();
   // Re-binds the first binder on or below each object (below its own object when none given).
   void UpdateSubBindings(const std::vector<SceneObject*>* objects);
-  // The view-model screen on its object or above.
-  DeprecatedViewModelAbstract* ViewModel();
 
   // The engine hooks; subclasses act in the On... steps.
  public:
@@ -74,5 +69,4 @@ class DataBinder : public Component {
 
   bool binded_ = false;
   bool updateLayouts_ = false;
-  Ref<DeprecatedViewModelAbstract> viewModel_;
 };

@@ -16,6 +16,8 @@ REFLECT(Marker, Component);
 
 class ObjectExtensionsTest : public testing::Test {
  protected:
+  // The cache is shared by the whole run: other tests' lookups must not count here.
+  void SetUp() override { GetComponentWrapper::CleanCache(); }
   void TearDown() override { GetComponentWrapper::CleanCache(); }
   Runtime runtime;
 };
