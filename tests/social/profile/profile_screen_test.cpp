@@ -22,6 +22,8 @@
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "render/quality_settings.h"
+#include "render/render_textures_manager.h"
 #include "social/mail/contact_support.h"
 #include "social/profile/language_page.h"
 #include "social/profile/profile_achievements_controller.h"
@@ -187,6 +189,39 @@ TEST_F(ProfileScreenTest, SwitchesAndListsStoreTheirOptionsAtOnce) {
   EXPECT_EQ(Find(screen, page + "Lists/Units/DropdownUnits")->GetComponent<UiDropdown>()->Value(),
             1);
   Options::SetIsSoundEnabled(true);
+}
+
+// Each level the player picks is the one the game draws at from then on, and the next start's
+// detection keeps it (a desktop would otherwise get Medium).
+TEST_F(ProfileScreenTest, TheGraphicsQualityThePlayerPicksIsTheOneDrawnAndKept) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  const std::string list = "ContentMask/Pages/Page-Setting/Lists/Quality/DropdownQuality";
+  struct Case {
+    const char* item;
+    QualityLevel level;
+    int cameraSamples;
+  };
+  const Case cases[] = {{"Item 3: Ultra", QualityLevel::Ultra, 4},
+                        {"Item 0: Low", QualityLevel::Low, 1},
+                        {"Item 2: High", QualityLevel::High, 2},
+                        {"Item 1: Medium", QualityLevel::Medium, 1}};
+  GraphicsDevice desktop;
+  desktop.renderer = "llvmpipe";
+  desktop.systemMemoryMb = 8192;
+  desktop.screenWidth = 1280;
+  for (const Case& c : cases) {
+    Press(Find(screen, list));
+    SceneObject* item = Find(screen, list + "/Dropdown List/Viewport/Content/" + c.item);
+    ASSERT_NE(item, nullptr) << c.item;
+    Press(item);
+    EXPECT_TRUE(Options::IsQualityLevelSettedByPlayer());
+    EXPECT_EQ(CurrentQualityLevel(), c.level) << c.item;
+    EXPECT_EQ(RenderTexturesManager::CameraMsaaLevel(), c.cameraSamples) << c.item;
+    GPUQualitySettings().DetectQualitySettings(desktop);
+    EXPECT_EQ(CurrentQualityLevel(), c.level) << c.item;
+    EXPECT_EQ(Find(screen, list)->GetComponent<UiDropdown>()->Value(), static_cast<int>(c.level));
+  }
 }
 
 TEST_F(ProfileScreenTest, KeysAloneReachTheLanguagePageAndApplyOnlyANewLanguage) {
