@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
+#include <string>
 
 #include <unistd.h>
 #include "core/injector.h"
@@ -22,6 +24,7 @@
 #include "wire/PrizeBoxType.h"
 #include "wire/SeasonLeague.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeBrand.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
@@ -198,6 +201,26 @@ TEST_F(SpriteManagerTest, EveryNamedPictureIsThereAndDraws) {
 }  // namespace
 
 namespace {
+
+// A reward, a crate or the wheel that shows an improver shows which of the ten kinds it is.
+TEST_F(SpriteManagerTest, EachImproverKindHasAPictureOfItsOwn) {
+  ui::testing::UiFixture f;
+  f.resources().Pictures().SetFileReader([](std::string_view name) {
+    return Resources::LoadBytes("ui/" + std::string(name) + ".svg");
+  });
+  std::set<std::string> pictures;
+  for (int i = 0; i <= 9; ++i) {
+    Ptr<UiSprite> s =
+        sprites_->GetImpoverSprite(static_cast<wire::UpgradeBlueprintImproverType>(i));
+    ASSERT_NE(s, nullptr) << i;
+    const auto bytes = Resources::LoadBytes("ui/" + s->PictureName() + ".svg");
+    ASSERT_TRUE(bytes && !bytes->empty()) << s->PictureName();
+    EXPECT_TRUE(pictures.insert(std::string(bytes->begin(), bytes->end())).second)
+        << s->PictureName() << " looks like another kind's";
+    EXPECT_EQ(f.resources().Pictures().Get(s->PictureName(), 64).kind, UiPictureEntry::Kind::Image)
+        << s->PictureName();
+  }
+}
 
 TEST_F(SpriteManagerTest, BadgeColoursComeFromTheirAsset) {
   auto badges = assets_->GetBadgeConfig();
