@@ -23,6 +23,8 @@
 #include "wire/Consumable.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/SeasonLeague.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeBrand.h"
@@ -202,23 +204,34 @@ TEST_F(SpriteManagerTest, EveryNamedPictureIsThereAndDraws) {
 
 namespace {
 
-// A reward, a crate or the wheel that shows an improver shows which of the ten kinds it is.
-TEST_F(SpriteManagerTest, EachImproverKindHasAPictureOfItsOwn) {
+// An item shown by its picture shows which kind it is: each of the ten improvers (in rewards,
+// crates and on the wheel) and each of the four suspension kits (on the tuning screen).
+TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
   ui::testing::UiFixture f;
   f.resources().Pictures().SetFileReader([](std::string_view name) {
     return Resources::LoadBytes("ui/" + std::string(name) + ".svg");
   });
-  std::set<std::string> pictures;
-  for (int i = 0; i <= 9; ++i) {
-    Ptr<UiSprite> s =
-        sprites_->GetImpoverSprite(static_cast<wire::UpgradeBlueprintImproverType>(i));
-    ASSERT_NE(s, nullptr) << i;
-    const auto bytes = Resources::LoadBytes("ui/" + s->PictureName() + ".svg");
-    ASSERT_TRUE(bytes && !bytes->empty()) << s->PictureName();
-    EXPECT_TRUE(pictures.insert(std::string(bytes->begin(), bytes->end())).second)
-        << s->PictureName() << " looks like another kind's";
-    EXPECT_EQ(f.resources().Pictures().Get(s->PictureName(), 64).kind, UiPictureEntry::Kind::Image)
-        << s->PictureName();
+  std::vector<Ptr<UiSprite>> improvers, kits;
+  for (int i = 0; i <= 9; ++i)
+    improvers.push_back(
+        sprites_->GetImpoverSprite(static_cast<wire::UpgradeBlueprintImproverType>(i)));
+  for (int i = 1; i <= 4; ++i) {
+    wire::SuspensionTuningUpgrade kit;
+    kit.SetType(static_cast<wire::SuspensionTuningType>(i));
+    kits.push_back(sprites_->GetSuspensionUgradeImage(kit));
+  }
+  for (const auto* group : {&improvers, &kits}) {
+    std::set<std::string> pictures;
+    for (const Ptr<UiSprite>& s : *group) {
+      ASSERT_NE(s, nullptr);
+      const auto bytes = Resources::LoadBytes("ui/" + s->PictureName() + ".svg");
+      ASSERT_TRUE(bytes && !bytes->empty()) << s->PictureName();
+      EXPECT_TRUE(pictures.insert(std::string(bytes->begin(), bytes->end())).second)
+          << s->PictureName() << " looks like another kind's";
+      EXPECT_EQ(f.resources().Pictures().Get(s->PictureName(), 64).kind,
+                UiPictureEntry::Kind::Image)
+          << s->PictureName();
+    }
   }
 }
 
