@@ -123,6 +123,8 @@ TEST_F(TeamLogoTest, TheApplierFitsTheFirstPictureAndReusesItsLayerObjects) {
   applier->Apply(New<wire::TeamLogo>());
   EXPECT_FALSE(first->ActiveSelf());
   EXPECT_EQ(own->Picture(), TeamLogoApplier::DEFAULT_SPRITE);
+  // A picture the game has: a team with an empty logo shows the default shield, not a gap.
+  EXPECT_TRUE(FindTeamLogoImage(TeamLogoApplier::DEFAULT_SPRITE));
 }
 
 TEST_F(TeamLogoTest, TheControllerHidesAMissingLogoAndDoesNotDriftFromOneLogoToTheNext) {
