@@ -215,13 +215,29 @@ void OfflineTeamsManager::SearchTeamsFiltered(std::optional<wire::TeamType> type
   }));
 }
 
-void OfflineTeamsManager::CreateTeam(const ::Profile*, const std::string& name, const std::string&,
-                                     wire::TeamType, wire::TeamStyle,
+void OfflineTeamsManager::CreateTeam(const ::Profile* profile, const std::string& name,
+                                     const std::string& description, wire::TeamType type,
+                                     wire::TeamStyle style,
                                      const Ptr<wire::TeamMemberRestriction>& restriction,
-                                     const Ptr<wire::TeamLogo>&, TeamCallback onSuccess) {
+                                     const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) {
   auto team =
       CreateTeamThriftObject(static_cast<int64_t>(teamsList_->size()) + 1, name, restriction);
+  team->SetDescription(description);
+  team->SetType(type);
+  team->SetStyle(style);
+  if (logo && logo->Layers() && !logo->Layers()->empty()) team->SetLogo(logo);
   teamsList_->Add(team);
+  if (profile) {
+    // As a server founds a team: the founder leads it and is its only member.
+    team->SetEventMembers(New<List<Ptr<wire::TeamEventFullInfo>>>());
+    auto update = New<wire::Profile>();
+    update->SetVersion(profile->Version() + 1);
+    update->SetTeamId(team->Id());
+    update->SetTeamPosition(wire::TeamPosition::LEADER);
+    update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+    ApplyProfile(update);
+    AddMember(*team, profile, wire::TeamPosition::LEADER);
+  }
   onSuccess.Fire(team);
 }
 
@@ -243,7 +259,7 @@ void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
                update->SetTeamPosition(wire::TeamPosition::MEMBER);
                update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
                ApplyProfile(update);
-               AddMember(*team, profile);
+               AddMember(*team, profile, wire::TeamPosition::MEMBER);
                // As after a server's answer: the car's events are reloaded, so that the team's
                // tournament tile and events open for the new member.
                OnTeamJoinSuccess(onSuccess, team);
@@ -263,7 +279,8 @@ void OfflineTeamsManager::RemoveMember(wire::Team& team, int64_t userId) {
 
 // The joining player is listed in the team's first group, as a server lists a new member, so
 // that the card counts and shows him. Joining twice lists him once.
-void OfflineTeamsManager::AddMember(wire::Team& team, const ::Profile* profile) {
+void OfflineTeamsManager::AddMember(wire::Team& team, const ::Profile* profile,
+                                    wire::TeamPosition position) {
   if (!profile) return;
   RemoveMember(team, profile->Id());
   if (!team.EventMembers()) team.SetEventMembers(New<List<Ptr<wire::TeamEventFullInfo>>>());
@@ -273,7 +290,7 @@ void OfflineTeamsManager::AddMember(wire::Team& team, const ::Profile* profile) 
   auto member = New<wire::TeamMember>();
   member->SetUserId(profile->Id());
   member->SetTeamId(team.Id());
-  member->SetTeamPosition(wire::TeamPosition::MEMBER);
+  member->SetTeamPosition(position);
   member->SetUsername(profile->Username());
   member->SetLevel(profile->BestLevel());
   member->SetBonusPoints(0);

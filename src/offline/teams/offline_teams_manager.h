@@ -72,7 +72,7 @@ class OfflineTeamsManager : public TeamsManager {
   template <class Keep>
   Ptr<List<Ptr<wire::ShortTeam>>> Refill(Keep keep);
   void ApplyProfile(const Ptr<wire::Profile>& update);
-  void AddMember(wire::Team& team, const ::Profile* profile);
+  void AddMember(wire::Team& team, const ::Profile* profile, wire::TeamPosition position);
   static void RemoveMember(wire::Team& team, int64_t userId);
 
   Ptr<List<Ptr<wire::Team>>> teamsList_;

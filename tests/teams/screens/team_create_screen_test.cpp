@@ -27,8 +27,12 @@
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Team.h"
+#include "wire/TeamEventFullInfo.h"
+#include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamJoinPetition.h"
+#include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
 #include "wire/TeamType.h"
 
 namespace {
@@ -162,8 +166,18 @@ TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
   Press(create->GameObject()->Find("Button-Create"));
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamCreateController>(); }));
   ASSERT_EQ(Teams().Teams()->size(), before + 1);
-  EXPECT_EQ(Teams().Teams()->operator[](Teams().Teams()->size() - 1)->Name(), "Owls");
+  const Ptr<wire::Team>& founded = Teams().Teams()->operator[](Teams().Teams()->size() - 1);
+  EXPECT_EQ(founded->Name(), "Owls");
+  EXPECT_EQ(founded->Description(), std::string(200, 'n'));
   EXPECT_NE(Shown<LobbyScreen>(), nullptr);
+  // The founder leads the new team, its only member.
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  EXPECT_EQ(profile->TeamId(), founded->Id());
+  EXPECT_TRUE(profile->IsTeamLeader());
+  ASSERT_EQ(founded->GetMembersCount(), 1);
+  const auto& member = (*(*founded->EventMembers())[0]->Members())[0]->Member();
+  EXPECT_EQ(member->UserId(), profile->Id());
+  EXPECT_EQ(member->TeamPosition(), wire::TeamPosition::LEADER);
 }
 
 TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
