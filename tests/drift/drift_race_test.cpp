@@ -243,7 +243,7 @@ TEST_F(DriftRaceTest, TheScorePanelFollowsTheTrackerAndCountsUpToWhatItBanks) {
     EXPECT_FLOAT_EQ(score->comboFillBig->scale.x, tracker->DriftScoreMultiplierProgress());
     const float m = tracker->ScoreMultiplier();
     const std::string multiplier =
-        m == tracker->DriftMaxScoreMultiplier() ? "MAX" : Format("{0:0.0}", m);
+        m == tracker->DriftMaxScoreMultiplier() ? "MAX" : Format("x{0:0.0}", m);
     EXPECT_EQ(score->comboMultiplierText->Text(), multiplier);
     if (score->currentScoreCount->Shown() != "\u00AC" + std::to_string(score->ScoreShown()))
       ++countingFrames;

@@ -221,7 +221,7 @@ void HudPlayerScore::UpdateScoring() {
         !(p->Playing() && p->IsCurrentState("Multiplier Bonus")))
       PlayScoreState("MAX Multiplier");
   } else {
-    multiplier_ = Format("{0:0.0}", m);
+    multiplier_ = Format("x{0:0.0}", m);
   }
   if (UiText* label = comboMultiplierText.get()) label->SetText(multiplier_);
   SetAccumulationProgress(tracker->TotalScoreAccumulationProgress());

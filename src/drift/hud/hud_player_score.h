@@ -101,7 +101,7 @@ class HudPlayerScore : public Component {
   int lastScore_ = 0, lastTotalScore_ = 0;
   bool scoreTracking_ = false, scoreAllowed_ = true, flight_ = false;
   std::string overrideTotalScoreFormat_;
-  std::string multiplier_ = "1.0", multiplierBonus_, trick_;
+  std::string multiplier_ = "x1.0", multiplierBonus_, trick_;
   std::vector<DriftScoringType> messagesQueue_;
   float trickTime_ = 0;
 };
