@@ -25,6 +25,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
+#include "firstrun/privacy_policy_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
 #include "lobby/lobby_screen.h"
@@ -32,6 +33,7 @@
 #include "lobby/side_panels.h"
 #include "lobby/special_offer_tile.h"
 #include "lobby/top_panel.h"
+#include "platform/deployment.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -784,6 +786,15 @@ void LobbyPageGarage::InitPageInternal() {
     if (auto* tile = found->GetComponent<LobbyTile>())
       tile->OnEnabledTileClick = {
           {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Settings); }}};
+  }
+  // Help is the game's help centre, as on the profile screen; without one the ticker says so.
+  if (SceneObject* found = GameObject()->FindDeep("Tile-Helpshift")) {
+    if (auto* tile = found->GetComponent<LobbyTile>())
+      tile->OnEnabledTileClick = {{this, [] {
+                                     const auto& deployment = platform::CurrentDeployment();
+                                     OpenPublisherPage(deployment ? deployment->helpUrl
+                                                                  : std::string());
+                                   }}};
   }
   if (SceneObject* found = GameObject()->FindDeep("Tile-Profile")) {
     if (auto* tile = found->GetComponent<LobbyTile>())

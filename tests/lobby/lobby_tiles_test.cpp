@@ -1456,3 +1456,65 @@ TEST_F(LobbyTilesTest, TheHubsFreeGiftsTileOpensTheShopAndGleamsNowAndThen) {
 }
 
 }  // namespace
+
+namespace {
+
+// No tile of any page, pressed as the player presses it, answers that its part of the game is
+// not open: each opens something, turns the page, or says why it is closed.
+TEST_F(LobbyTilesTest, NoTileLeadsNowhere) {
+  LobbyScreen* lobby = OpenLobby();
+  std::vector<std::string> nowhere;
+  int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+    if (line.find("to open yet") != std::string_view::npos) nowhere.emplace_back(line);
+  });
+  // Some screens go back to a lobby of their own, a new one, which is then shown at the page.
+  auto showPage = [&](int i) {
+    EXPECT_TRUE(Until([&] {
+      lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && lobby->InitCompleted() && Ui().ActiveScreen() == lobby;
+    })) << (Ui().ActiveScreen() ? Ui().ActiveScreen()->Type().Name() : "none")
+        << " " << (lobby ? static_cast<int>(lobby->Shown()) : -1);
+    if (lobby->ActivePage() != i) lobby->GoToPage(i);
+    EXPECT_TRUE(Until([&] { return lobby->ActivePage() == i; }));
+    Frames(3);
+  };
+  const int pages = lobby->PageCount();
+  for (int i = 0; i < pages; ++i) {
+    std::set<std::string> pressed;
+    for (;;) {
+      showPage(i);
+      if (HasFailure()) return;
+      LobbyTile* next = nullptr;
+      for (LobbyTile* tile :
+           lobby->ActiveLobbyPage()->GameObject()->GetComponentsInChildren<LobbyTile>()) {
+        const std::string name = tile->GameObject()->Name();
+        // Tiles that load a scene of their own: the garage, the upgrades, the drift school.
+        if (!tile->race.empty() || !tile->scene.empty() || tile->screen == "VipInfoScreen" ||
+            name == "Tile-MyCars" || name == "Tile-Upgrades" ||
+            name.rfind("Tile-DriftTutorial", 0) == 0 || pressed.count(name))
+          continue;
+        next = tile;
+        break;
+      }
+      if (!next) break;
+      const std::string name = next->GameObject()->Name();
+      pressed.insert(name);
+      const size_t before = nowhere.size();
+      next->OnClick();
+      Frames(10);
+      if (nowhere.size() > before) nowhere.back() += " <- " + name;
+      // Back out of what opened (a briefing may open its presentation over it).
+      for (int back = 0; back < 4 && Ui().ActiveScreen() != Ui().GetScreen<LobbyScreen>(); ++back) {
+        ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() && Ui().ActiveScreen()->Shown(); }))
+            << name;
+        ScreenController* top = Ui().ActiveScreen();
+        top->OnBackPressed();
+        ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != top; })) << name;
+      }
+    }
+  }
+  LogSink::RemoveObserver(observer);
+  for (const std::string& line : nowhere) ADD_FAILURE() << line;
+}
+
+}  // namespace
