@@ -236,6 +236,9 @@ TEST_F(DriftRaceTest, TheScorePanelFollowsTheTrackerAndCountsUpToWhatItBanks) {
            }};
     }
     EXPECT_EQ(score->trickRoot->ActiveSelf(), tracker->IsCarFlight());
+    // The speed reads dim while the car is too slow to score.
+    EXPECT_FLOAT_EQ(r.Hud()->speedText->GameObject()->GetComponent<UiRect>()->Alpha(),
+                    r.Hud()->DriftIndicatorLit() ? 1.0f : 47.0f / 255.0f);
     if (!score->ScoreTracking()) return;
     ++scoringFrames;
     EXPECT_FLOAT_EQ(score->comboFillSmall->scale.x,

@@ -98,6 +98,10 @@ void DriftHud::SetInputCollector(DriftInputCollector* input) {
   }
 }
 
+DriftInputCollector* DriftHud::InputCollector() const {
+  return input_.get();
+}
+
 void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds) {
   Log::Assert(data.IsValid());
   data_ = data;
@@ -260,6 +264,12 @@ void DriftHud::Show() {
   if (HudControlsBuilder* b = controlsBuilder.get(); b && !replayMode_) b->Show();
 }
 
+void DriftHud::ShowImmediate() {
+  Show();
+  alpha_ = targetAlpha_;
+  if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(alpha_);
+}
+
 void DriftHud::Hide(bool immediately) {
   shown_ = false;
   targetAlpha_ = 0;
@@ -311,10 +321,14 @@ void DriftHud::UpdateCar() {
   speed_ = Format("{0}", static_cast<int>(metric ? kmh : kmh * 0.6213712f));
   SetText(speedText, speed_);
   indicatorLit_ = kmh >= tracker->DriftMinSpeedMetersPerSecond() * 3.6f;
+  // The lamp and the speed read dim while the car is too slow to score.
   if (UiPlate* lamp = driftIndicator.get()) {
     if (UiRect* r = lamp->GameObject()->GetComponent<UiRect>())
       r->SetAlpha(indicatorLit_ ? 1 : kDim);
   }
+  if (UiText* text = speedText.get())
+    if (UiRect* r = text->GameObject()->GetComponent<UiRect>())
+      r->SetAlpha(indicatorLit_ ? 1 : kDim);
   const int gear = car->Gear();
   gear_ = gear < 0 ? "R" : Format("{0}", gear);
   SetText(gearText, gear_);

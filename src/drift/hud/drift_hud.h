@@ -98,6 +98,8 @@ class DriftHud : public Component {
   UiRect* TotalScoreRect() const;
   UiRect* ControlsRect() const;
   void Show();
+  // Shown at once, without fading in.
+  void ShowImmediate();
   void Hide(bool immediately);
   void EnablePause(Callback<> onPause);
   [[nodiscard]] Routine Countdown(float seconds);
@@ -115,6 +117,7 @@ class DriftHud : public Component {
 
   // The controls whose device the hint follows.
   void SetInputCollector(DriftInputCollector* input);
+  DriftInputCollector* InputCollector() const;
   // "Keyboard" or "Gamepad": which device's controls the hint names.
   void SetDevice(const std::string& device);
   const std::string& Device() const { return device_; }
