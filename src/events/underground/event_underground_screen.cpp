@@ -309,7 +309,24 @@ void EventUndergroundScreen::HandleNotStartedState() {
     view->GameObject()->SetActive(true);
     view->Show(raceable);
     view->UpdateView();
+    LinkDistancesToFooter(view->distanceRanges.get());
   }
+}
+
+// The distances sit far to the left of the footer, beyond the reach of the arrows' search: Up
+// from the footer goes to the chosen distance, Down from a distance to the footer's action.
+void EventUndergroundScreen::LinkDistancesToFooter(DistanceRanges* ranges) {
+  if (!ranges) return;
+  RangeToggle* chosen = ranges->Selected();
+  if (!chosen && !ranges->Toggles().empty()) chosen = ranges->Toggles().front().get();
+  if (!chosen) return;
+  UiButton* action =
+      buttonRace && buttonRace->Interactable() ? buttonRace.get() : _closeButton.get();
+  for (UiButton* button : {buttonRace.get(), _closeButton.get()})
+    if (button) button->nav_up = Ref<SceneObject>(chosen->GameObject());
+  if (!action) return;
+  for (const Ref<RangeToggle>& toggle : ranges->Toggles())
+    if (toggle && toggle->button) toggle->button->nav_down = Ref<SceneObject>(action->GameObject());
 }
 
 void EventUndergroundScreen::HandleStartedState() {
@@ -367,15 +384,20 @@ void EventUndergroundScreen::ContinueEvent() {
     return;
   }
   if (!event->IsRaceable()) return;
-  // A failure goes through the central error handling, whose alert lets every lock go.
+  // A server's refusal has its own alert from the central error handling; either way the
+  // input comes back, and a challenge that the answer took off the car leaves nothing here.
   Ptr<InputLock> lock = uiManager->LockInput();
-  gameEventManager->PrepareRace(event,
-                                {{this,
-                                  [this, lock] {
-                                    lock->Unlock();
-                                    HandOver(&OpenOpponents);
-                                  }}},
-                                {});
+  gameEventManager->PrepareRace(
+      event,
+      {{this,
+        [this, lock] {
+          lock->Unlock();
+          HandOver(&OpenOpponents);
+        }}},
+      {{this, [this, lock](std::exception_ptr) {
+          if (lock->IsValid()) lock->Unlock();
+          if (!gameEventManager->EventsList()->GetGameEventData(eventType, true)) OnBackPressed();
+        }}});
 }
 
 void EventUndergroundScreen::ClaimEventPrize() {

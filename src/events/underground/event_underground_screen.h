@@ -131,6 +131,7 @@ class EventUndergroundScreen : public EventBriefingBaseV2 {
 
  private:
   void HandleNotStartedState();
+  void LinkDistancesToFooter(DistanceRanges* ranges);
   void HandleStartedState();
   void HandleCompletedState();
   void UpdatePrizes();

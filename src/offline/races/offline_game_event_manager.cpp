@@ -157,6 +157,10 @@ void OfflineGameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<
       event->State() == wire::EventState::ASSIGNED && event->RecalculatedParticipationCost)
     PayUndergroundEntry(*event);
   InitPrepareResponse(event);
+  // As the server's answer does, the answer refreshes the event's model before the caller goes
+  // on: a challenge just entered reads as started.
+  if (event)
+    if (auto model = EventsList()->GetGameEventData(event->Type(), true)) model->UpdateData(event);
   onSuccess.Fire();
 }
 

@@ -18,6 +18,9 @@
 #include "events/underground/event_underground_opponents_screen.h"
 #include "events/underground/event_underground_reward_screen.h"
 #include "events/underground/underground_boosters.h"
+#include "net/requests/response_handler.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -25,6 +28,7 @@
 #include "race/modes/game_event_race.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -155,6 +159,37 @@ TEST_F(UndergroundScreensTest, BeforeEnteringThePlayerSeesTheFeeTheRulesAndTheDi
                 ->Selected()
                 ->Distance(),
             wire::Distance::DISTANCE_1_2);
+}
+
+// By keys: Up from the footer reaches the chosen distance, Right the other one, Return picks it,
+// and Down from a distance comes back to the footer.
+TEST_F(UndergroundScreensTest, TheDistancesAreReachedByKeysFromTheFooter) {
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  auto* ranges =
+      screen->GameObject()->Find("State/NotStarted/Distances")->GetComponent<DistanceRanges>();
+  ASSERT_EQ(ranges->Toggles().size(), 2u);
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  for (UiButton* from : {screen->buttonRace.get(), screen->_closeButton.get()}) {
+    Ui().InputModule()->SetSelected(from->GameObject());
+    Frames(2);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    EXPECT_EQ(selected(), ranges->Toggles()[0]->GameObject()) << from->GameObject()->Name();
+  }
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ASSERT_EQ(selected(), ranges->Toggles()[1]->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() && Event()->ManualDistance == wire::Distance::DISTANCE_1_2;
+  }));
+  // The screen is rebuilt for the half mile; Down from it goes to the footer.
+  Ui().InputModule()->SetSelected(ranges->Toggles()[1]->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  EXPECT_EQ(selected(), screen->buttonRace->GameObject());
 }
 
 TEST_F(UndergroundScreensTest, TheEntryConditionReadsTheRecordTimeOfTheChosenDistance) {
@@ -298,4 +333,67 @@ TEST_F(UndergroundScreensTest, RaceWithNoRivalPickedAsksForOneAndRacesOnceOneIsP
   Click(rivals->_raceButton->GameObject());
   ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
   EXPECT_EQ(Event()->OpponentIndex, picked);
+}
+
+namespace {
+
+// The offline service, whose race preparation can be told to fail as a server's may.
+class RefusingGameEventManager : public OfflineGameEventManager {
+ public:
+  bool refuse = false;
+  void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                   Callback<std::exception_ptr> onFailure) override {
+    if (!refuse) return OfflineGameEventManager::PrepareRace(event, onSuccess, onFailure);
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("the preparation was refused")));
+  }
+};
+
+}  // namespace
+
+// Back from the rivals, the challenge just entered shows as under way and continues to them.
+TEST_F(UndergroundScreensTest, BackFromTheRivalsTheEnteredChallengeContinues) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Escape();
+  auto* screen = UntilShown<EventUndergroundScreen>();
+  ASSERT_TRUE(screen);
+  SceneObject* o = screen->GameObject();
+  EXPECT_TRUE(Active(o, "State/Resume"));
+  EXPECT_FALSE(Active(o, "State/NotStarted"));
+  EXPECT_FALSE(Active(o, "Footer/Button-Race"));
+  ASSERT_TRUE(Active(o, "Footer/Button-Continue"));
+  EXPECT_TRUE(Event()->IsRacePrepareResponseValid());
+  Frames(20);
+  Click(screen->ContinueButton()->GameObject());
+  EXPECT_TRUE(UntilShown<EventUndergroundOpponentsScreen>());
+}
+
+// Continuing a started challenge whose preparation fails gives the input back and keeps the
+// screen; when the challenge is gone from the car's events meanwhile, the screen closes.
+TEST_F(UndergroundScreensTest, AFailedPreparationOnContinueLetsTheInputGo) {
+  // Screens keep the service they were made with: the refusing one comes first.
+  auto refusing = New<RefusingGameEventManager>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  bool loaded = false;
+  refusing->LoadEventsForCurrentCar({{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Escape();
+  auto* screen = UntilShown<EventUndergroundScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->ContinueButton()->GameObject()->ActiveInHierarchy());
+  refusing->refuse = true;
+  for (bool eventGone : {false, true}) {
+    SCOPED_TRACE(eventGone ? "the event is gone" : "the event is there");
+    if (eventGone) refusing->EventsList()->Clear();
+    Event()->ClearRaceResponces();  // the five minutes of the answer ran out
+    Frames(20);
+    Click(screen->ContinueButton()->GameObject());
+    EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+    EXPECT_FALSE(Ui().GetAlert()->Shown()) << "a refusal the service answered is no fault";
+    EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundOpponentsScreen>());
+    if (!eventGone) EXPECT_EQ(Ui().GetScreen<EventUndergroundScreen>(), screen);
+  }
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundScreen>(); }));
 }
