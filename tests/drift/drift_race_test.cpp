@@ -330,6 +330,14 @@ TEST_F(DriftRaceTest, TheScorePanelAnswersEachScoringEvent) {
   EXPECT_EQ(haptics->success, 1);
   EXPECT_TRUE(Until([&] { return !panel->ActiveSelf(); }));
   EXPECT_EQ(score->totalScoreCount->Shown(), "\u00AC0");
+  // A drift begun while the banking still plays banks the total at once.
+  Frames(60);
+  ASSERT_FALSE(score->totalScoreJump->Playing());
+  scoring.Fire(T::AnyStarting, 0);
+  scoring.Fire(T::TotalScoreAccumulated, 0);
+  scoring.Fire(T::AnyStarting, 0);
+  EXPECT_TRUE(state->IsCurrentState("Show"));
+  EXPECT_TRUE(score->totalScoreJump->Playing());
 }
 
 // The key hint names the pause key only while the pause button is there to press (a release

@@ -144,6 +144,12 @@ void HudPlayerScore::UpdateTotalScore() {
   lastTotalScore_ = total;
 }
 
+void HudPlayerScore::FinishBanking() {
+  bankingPending_ = false;
+  SetAccumulationProgress(0);
+  UpdateTotalScore();
+}
+
 void HudPlayerScore::OnScoring(DriftScoringType type, float value) {
   Log::InfoFormat("Drift scoring {0}: {1}", static_cast<int>(type), value);
   DriftRaceTracker* tracker = data_.RaceTracker.get();
@@ -158,6 +164,9 @@ void HudPlayerScore::OnScoring(DriftScoringType type, float value) {
       messagesQueue_ = {type};
       break;
     case DriftScoringType::AnyStarting:
+      // A drift begun before the last one's banking has played out banks it now: the new
+      // panel's "Show" cuts "Completed" short, and its end would never come.
+      if (bankingPending_) FinishBanking();
       scoreTracking_ = true;
       if (SceneObject* o = scoreRect ? scoreRect->GameObject() : nullptr)
         o->SetActive(scoreAllowed_);
@@ -191,10 +200,10 @@ void HudPlayerScore::OnScoring(DriftScoringType type, float value) {
       break;
     case DriftScoringType::TotalScoreAccumulated:
       scoreTracking_ = false;
+      bankingPending_ = true;
       PlayScoreState("Completed", {{this, [this] {
                                       DeactivateScore();
-                                      SetAccumulationProgress(0);
-                                      UpdateTotalScore();
+                                      FinishBanking();
                                     }}});
       lastScore_ = tracker ? tracker->Score() : 0;
       if (haptics) haptics->HapticFeedbackSuccess();

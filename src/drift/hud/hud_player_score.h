@@ -93,13 +93,14 @@ class HudPlayerScore : public Component {
   void UpdateTrickMessages(float dt);
   void SetAccumulationProgress(float progress);
   void UpdateTotalScore();
+  void FinishBanking();
   void DeactivateScore();
   void PlayScoreState(const char* state, Callback<> onEnd = {});
   std::string TotalText(int total) const;
 
   HudSinglePlayerData data_;
   int lastScore_ = 0, lastTotalScore_ = 0;
-  bool scoreTracking_ = false, scoreAllowed_ = true, flight_ = false;
+  bool scoreTracking_ = false, scoreAllowed_ = true, flight_ = false, bankingPending_ = false;
   std::string overrideTotalScoreFormat_;
   std::string multiplier_ = "x1.0", multiplierBonus_, trick_;
   std::vector<DriftScoringType> messagesQueue_;
