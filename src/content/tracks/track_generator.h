@@ -142,7 +142,10 @@ const std::vector<float>& DistanceMarks();
 //   `src/car_scene/looks/car_ground_shadow.h`): every scene car gets "CarVfx/CarShadow" under its
 //   body, five patches (the body and the four tyres) laid on the ground by one trace each per frame
 //   and faded with the height, drawn by "Strevo/GroundShadow" multiplying the ground; barrels and
-//   car lights use the same base.
+//   car lights use the same base. The night scenes' `CarLightsSetter` names "CarVfx/HeadlightPool"
+//   as the front light: each headlight (its lamp point when the car has no light point of its
+//   own) lays a `CarLightOnGround` pool reaching ahead of the car, added over the road by
+//   "Strevo/LightPool".
 //
 // - Drift smoke (`src/render/vfx/drift_smoke.h`, "CarVfx/DriftSmoke"): particle systems whose
 //   emission and alpha follow a physics wheel's skid, with `WheelSmoke` shaping their particles
