@@ -397,3 +397,26 @@ TEST_F(UndergroundScreensTest, AFailedPreparationOnContinueLetsTheInputGo) {
   }
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundScreen>(); }));
 }
+
+// An entry the server refuses costs nothing: the player is back on the challenge with the input
+// free, the fee unpaid and the challenge not started.
+TEST_F(UndergroundScreensTest, ARefusedEntryKeepsTheFundsAndGoesBackToTheChallenge) {
+  auto refusing = New<RefusingGameEventManager>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  bool loaded = false;
+  refusing->LoadEventsForCurrentCar({{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  refusing->refuse = true;
+  Player()->Thrift()->SetFunds(20000);
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  Click(screen->buttonRace->GameObject());
+  auto* car = UntilShown<EventUndergroundCarScreen>();
+  ASSERT_TRUE(car);
+  Click(car->_confirmButton->GameObject());
+  EXPECT_TRUE(UntilShown<EventUndergroundScreen>());
+  EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundCarScreen>());
+  EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundOpponentsScreen>());
+  EXPECT_EQ(Player()->Funds(), 20000);
+  EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
+}
