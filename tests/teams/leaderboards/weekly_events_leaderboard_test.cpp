@@ -112,6 +112,7 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
     EXPECT_LE(time.x1, prizes.x0) << board->timeLeftLabel->Text()
                                   << " runs under the prizes button";
     for (UiText* left : {board->playersCountLabel.get(), board->leagueAndGroupLabel.get()}) {
+      EXPECT_FALSE(left->Mesh().truncated) << left->Text();
       ui::Rect r = rect(left);
       EXPECT_LE(r.x0 + left->Measure(r.Width()).x, timeInk) << left->Text();
     }
