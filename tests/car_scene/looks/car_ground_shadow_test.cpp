@@ -1,12 +1,20 @@
 // Contact shadows and light pools: a patch's strength by its caster's height over the ground and
-// by the ground's slope, and a light's pool that keeps its size when the light goes off and on.
+// by the ground's slope, a light's pool that keeps its size when the light goes off and on, and a
+// car's body shadow that makes room for an underglow.
 #include "car_scene/looks/car_ground_shadow.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <vector>
 
+#include "car_scene/car_factory.h"
+#include "car_scene/car_race.h"
+#include "car_scene/car_scene_fixture.h"
+#include "car_scene/looks/car_geometry.h"
+#include "core/injector.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
@@ -95,6 +103,31 @@ TEST_F(GroundShadowTest, APoolKeepsItsSizeWhenItsLightGoesOffAndOnAgain) {
   span = Span(pool->Vertices());
   EXPECT_NEAR(span.x, 1.8f, 1e-4f);
   EXPECT_NEAR(span.y, 7.0f, 1e-4f);
+}
+
+using CarShadowSceneTest = CarSceneFixture;
+
+TEST_F(CarShadowSceneTest, AnUnderglowShrinksTheBodysShadowToMakeRoomForItsLight) {
+  auto factory = DependencyInjector::Resolve<CarFactory>();
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  auto shadows = car->GameObject()->GetComponentsInChildren<CarGroundShadow>();
+  ASSERT_EQ(shadows.size(), 1u);
+  CarGroundShadow* shadow = shadows[0];
+  // The body's patch: the first four corners.
+  auto body = [shadow] {
+    const auto& v = shadow->Vertices();
+    return glm::vec2(glm::distance(v[0], v[2]), glm::distance(v[0], v[1]));
+  };
+  const glm::vec2 plain = body();
+  ASSERT_GT(plain.x, 0.5f);
+  ASSERT_TRUE(car->Geometry->AddUnderglow());
+  // The shadow is laid out again when it comes back on.
+  shadow->SetEnabled(false);
+  shadow->SetEnabled(true);
+  shadow->RefreshShadow();
+  const glm::vec2 lit = body();
+  EXPECT_NEAR(lit.x, plain.x * 0.7f, 1e-3f);
+  EXPECT_NEAR(lit.y, plain.y * 0.7f, 1e-3f);
 }
 
 }  // namespace
