@@ -701,12 +701,25 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                                       sessionMaxLifeTimeInSeconds=3600,
                                       sessionExpirationTimeInSeconds=1800,
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
+                                      team=self.team_config(r),
                                       realtimeConnectionConfig=realtime_server.connection_config(r))
         if (req.carVersion or 0) < v["cars"]:
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
                 if version > (req.carVersion or 0)])
         return r.make("SyncResponse", time=int(time.time()), **fields)
+
+    @staticmethod
+    def team_config(r):
+        """The team leagues' table: a team's rating gives its rank and how many members it
+        takes (league and level as their enum numbers, BRONZE 1, ONE 1)."""
+        if not r.has("TeamConfig"):
+            return None
+        level = lambda rating, size, bonus: r.make(
+            "TeamLeagueLevelConfig", rating=rating, teamSizeLimit=size, passiveBonusInPercent=bonus)
+        return r.make("TeamConfig", entries={
+            1: {1: level(0, 20, 0), 2: level(1000, 25, 2), 3: level(2000, 30, 4)},
+            2: {1: level(3500, 35, 6)}})
 
     def catalogue(self):
         """(car id, version) of every car of the current catalogue version."""

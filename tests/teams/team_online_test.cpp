@@ -15,6 +15,7 @@
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "teams/screens/team_logo_library.h"
+#include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "wire/Price.h"
 #include "wire/ShortTeam.h"
@@ -96,6 +97,15 @@ TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
     ASSERT_TRUE(joiner.PumpFrames([&] { return found != nullptr; }));
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->operator[](0)->Id(), teamId);
+    // The server's league table gives the new team room for more members, so that its card
+    // offers JOIN.
+    Ptr<wire::Team> before;
+    teams->GetTeam(teamId, {{owner, [&](Ptr<wire::Team> t) { before = t; }}});
+    ASSERT_TRUE(joiner.PumpFrames([&] { return before != nullptr; }));
+    EXPECT_LT(
+        before->GetMembersCount(),
+        TeamRankData::GetTeamRank(before->Rating(), DependencyInjector::Resolve<Settings>().get())
+            .MaxMembers);
     teams->TeamJoin(PlayerProfile().get(), teamId, Ptr<wire::Price>(), {}, {});
     // The answer's profile makes the joiner a member.
     ASSERT_TRUE(joiner.PumpFrames([&] { return PlayerProfile()->IsInTeam(); }));
