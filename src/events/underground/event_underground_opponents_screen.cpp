@@ -358,6 +358,8 @@ void EventUndergroundOpponentsScreen::SetOpponent(size_t index) {
 void EventUndergroundOpponentsScreen::SelectOpponent(UndergroundOpponent* opponent) {
   if (!opponent) return;
   _lastSelectedOpponent = opponent;
+  // The panel of the picked rival stands where the hint to pick one was.
+  if (SceneObject* hint = GameObject()->Find("Hint")) hint->SetActive(false);
   if (_selectedOpponentView && settings) _selectedOpponentView->UpdateView(*settings, *opponent);
 }
 

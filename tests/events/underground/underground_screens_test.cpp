@@ -281,9 +281,15 @@ TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePicked
   for (const auto& stage : rivals->Stages()) shownStages += stage->GameObject()->ActiveSelf();
   EXPECT_EQ(shownStages, 5);
   Frames(20);
+  EXPECT_TRUE(Active(rivals->GameObject(), "Hint"));
   Click(rivals->OpponentViews()[2]->GameObject());
   ASSERT_TRUE(rivals->_selectedOpponentView->GameObject()->ActiveInHierarchy());
   EXPECT_EQ(rivals->LastSelectedOpponent(), rivals->OpponentViews()[2].get());
+  // The picked rival's panel takes the hint's place, and every booster reads its whole name.
+  EXPECT_FALSE(Active(rivals->GameObject(), "Hint"));
+  Ui().Canvas()->Rebuild();
+  for (const auto& booster : rivals->_selectedOpponentView->boosters->PlayerBoosters())
+    EXPECT_FALSE(booster->_boosterName->Mesh().truncated) << booster->_boosterName->Text();
 
   // An owned booster is picked freely; one to buy only when the premium funds cover it.
   Player()->Thrift()->SetPremiumFunds(0);
