@@ -171,6 +171,12 @@ void DriftHud::OpponentDisconnected() {
   disconnectPending_ = true;
 }
 
+void DriftHud::ShowDisconnectedMessage() {
+  if (opponentRealtimeRoot && opponentRealtimeRoot->ActiveInHierarchy())
+    SetActive(waitingForOpponent, false);
+  SetActive(opponentDisconnected, true);
+}
+
 HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSeconds) {
   InitSinglePlayer(data, raceSeconds);
   if (tutorial_) return tutorial_.get();
@@ -367,9 +373,7 @@ void DriftHud::LateUpdate() {
   if (DriftInputCollector* in = input_.get()) SetDevice(in->Device());
   if (disconnectPending_ && shown_ && alpha_ >= 1) {
     disconnectPending_ = false;
-    if (opponentRealtimeRoot && opponentRealtimeRoot->ActiveInHierarchy())
-      SetActive(waitingForOpponent, false);
-    SetActive(opponentDisconnected, true);
+    ShowDisconnectedMessage();
   }
   if (opponentTicks_) {
     Ptr<wire::DriftTickData> latest = opponentTicks_->LatestTickData();

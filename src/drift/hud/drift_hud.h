@@ -124,6 +124,7 @@ class DriftHud : public Component {
 
  private:
   void UpdateCar();
+  void ShowDisconnectedMessage();
   void SetText(const Ref<UiText>& label, const std::string& text);
   void SetActive(const Ref<SceneObject>& o, bool active);
   Ref<SceneObject> controlsRoot() const;
