@@ -138,6 +138,8 @@ TEST_F(UndergroundScreensTest, BeforeEnteringThePlayerSeesTheFeeTheRulesAndTheDi
     const ui::Rect toggle = RectOf(ranges->Toggles()[0]->GameObject());
     const ui::Rect condition = RectOf(o->Find("State/NotStarted/Condition"));
     EXPECT_GE(condition.y0, toggle.y1 + ring + 8) << "the condition touches the distances";
+    const ui::Rect caption = RectOf(o->Find("State/NotStarted/DistancesCaption"));
+    EXPECT_GE(toggle.y0 - ring, caption.y1) << "the ring runs over the caption";
     EXPECT_LE(condition.y1, RectOf(o->Find("State")).y1);
   }
   // The half mile rebuilds the screen for it; the choice stays with the event.
