@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "career/race_awards_model.h"
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "drift/drift_realtime_managers.h"
@@ -375,6 +376,25 @@ void EventTile::ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& co
     tile->ShowConsumable(SpriteManager->GetConsumableIcon(c->Consumable()));
     return;
   }
+}
+
+void EventTile::ShowConsumableOf(const Ptr<RaceAwardsModel>& awards, bool firstPositive) {
+  const Ptr<Map<wire::Consumable, int32_t>> kinds = awards ? awards->RewardConsumables : nullptr;
+  if (!kinds || kinds->Count() == 0 || !SpriteManager) return;
+  LobbyTile* tile = Tile();
+  if (kinds->Count() == 8) {
+    tile->ShowConsumable(SpriteManager->GetConsumableGroupBig());
+    return;
+  }
+  for (const auto& [kind, amount] : *kinds) {
+    if (firstPositive && amount <= 0) continue;
+    tile->ShowConsumable(SpriteManager->GetConsumableIcon(kind));
+    return;
+  }
+}
+
+void EventTile::ShowSelectedOpponentsConsumable(const ::GameEventModel* model) {
+  if (model && model->SelectedOpponent) ShowConsumableOf(model->SelectedOpponent->Awards, false);
 }
 
 void EventTile::OpenScreen(const char* className) {
@@ -766,6 +786,7 @@ void EventTileHoliday::OnEnabledTileClick() {
 void EventTileSpecialRaceSet::SetInfoLines() {
   SetFirstInfoLine(Format("{0}/{1}", GameEventModel->CurrentRace + 1, GameEventModel->TotalStages));
   Tile()->SetInfoLine(1, nullptr);
+  ShowSelectedOpponentsConsumable(GameEventModel.get());
 }
 
 void EventTileSpecialRaceSet::OnEnabledTileClick() {
@@ -778,6 +799,7 @@ void EventTileDriversBattle::SetInfoLines() {
     tile->StopTimers();
     SetFirstInfoLine(
         Format("{0}/{1}", GameEventModel->CurrentRace + 1, GameEventModel->TotalStages));
+    ShowSelectedOpponentsConsumable(GameEventModel.get());
     return;
   }
   tile->SetInfoLine(1, nullptr);
@@ -798,6 +820,7 @@ void EventTileClanTournament::SetInfoLines() {
   if (GameEvent && GameEvent->IsRaceable()) {
     tile->StopTimers();
     SetFirstInfoLine(Format("{0}/{1}", GameEvent->Race() + 1, GameEvent->RaceCount()));
+    ShowSelectedOpponentsConsumable(GameEventModel.get());
     return;
   }
   tile->SetInfoLine(0, nullptr);
@@ -834,6 +857,8 @@ void EventTileUndergroundChallenge::SetInfoLines() {
     tile->SetInfoLine(0, nullptr);
     tile->SetInfoLine(1, nullptr);
   }
+  if (auto* model = dynamic_cast<GameUCEventModel*>(GameEventModel.get()))
+    ShowConsumableOf(model->AwardsData, false);
 }
 
 void EventTileUndergroundChallenge::OnEnabledTileClick() {
@@ -862,6 +887,7 @@ void EventTileRealtimeBet::SetInfoLines() {
                              .SetBackPreserveAspect(false)
                              .SetPreferredWidthActive(false));
   Tile()->SetInfoLine(1, nullptr);
+  if (model) ShowConsumableOf(model->AwardsData, true);
 }
 
 void EventTileRealtimeBet::Update() {

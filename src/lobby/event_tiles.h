@@ -23,6 +23,7 @@ class GameEvent;
 class GameEventManager;
 class GameEventModel;
 class LobbyTile;
+class RaceAwardsModel;
 class RumbleEventManager;
 class SeasonManager;
 class Settings;
@@ -91,6 +92,10 @@ class EventTile : public Component {
   void SetupTicketsTimer(int line, int64_t end, bool drift, Callback<> onFinished);
   void ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& consumables,
                         bool firstPositive);
+  // The same from a race's awards (kinds to amounts); null awards show nothing.
+  void ShowConsumableOf(const Ptr<RaceAwardsModel>& awards, bool firstPositive);
+  // From the awards of the opponent the event has chosen.
+  void ShowSelectedOpponentsConsumable(const ::GameEventModel* model);
   // Opens the screen when the game has it; says on the ticker that it comes later otherwise.
   void OpenScreen(const char* className);
 

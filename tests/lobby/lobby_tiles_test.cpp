@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
+#include "career/race_awards_model.h"
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_model.h"
 #include "lobby/event_tiles.h"
 #include "lobby/info_popup_page_button.h"
 #include "lobby/lobby_manager.h"
@@ -77,6 +79,7 @@
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
+#include "wire/EventState.h"
 #include "wire/EventsAwards.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
@@ -1515,6 +1518,64 @@ TEST_F(LobbyTilesTest, NoTileLeadsNowhere) {
   }
   LogSink::RemoveObserver(observer);
   for (const std::string& line : nowhere) ADD_FAILURE() << line;
+}
+
+}  // namespace
+
+namespace {
+
+// The event tiles that race an opponent show what the next race pays: the chosen opponent's kit,
+// or the challenge's own; a race paying all eight kinds of kit shows the kit group.
+TEST_F(LobbyTilesTest, RaceEventTilesShowTheKitTheNextRacePays) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == LobbyPageType::Career; }));
+  Frames(3);
+  LobbyPage* page = lobby->GetLobbyPage(LobbyPageType::Career);
+  auto awardsOf = [](std::vector<wire::Consumable> kinds) {
+    auto awards = New<RaceAwardsModel>();
+    awards->RewardConsumables = New<Map<wire::Consumable, int32_t>>();
+    for (wire::Consumable kind : kinds) awards->RewardConsumables->Set(kind, 2);
+    return awards;
+  };
+  const std::vector<wire::Consumable> all = {
+      wire::Consumable::ENGINE_UPGRADE_KIT,  wire::Consumable::FORCED_INDUCTION_KIT,
+      wire::Consumable::CHIP_TUNING,         wire::Consumable::TRANSMISSION_UPGRADE_KIT,
+      wire::Consumable::CHASSIS_UPGRADE_KIT, wire::Consumable::TIRE_PREP,
+      wire::Consumable::NITROUS_KIT,         wire::Consumable::WEIGHT_REDUCTION_KIT};
+  struct Case {
+    wire::EventType type;
+    std::vector<wire::Consumable> kinds;
+    const char* picture;
+  } cases[] = {
+      {wire::EventType::SPECIAL_RACE_SET,
+       {wire::Consumable::NITROUS_KIT},
+       "Consumable-NITROUS_KIT"},
+      {wire::EventType::DRIVERS_BATTLE, {wire::Consumable::TIRE_PREP}, "Consumable-TIRE_PREP"},
+      {wire::EventType::CLAN_TOURNAMENT, all, "Consumable-All"},
+      {wire::EventType::UNDERGROUND_CHALLENGE,
+       {wire::Consumable::CHIP_TUNING},
+       "Consumable-CHIP_TUNING"},
+  };
+  for (const Case& c : cases) {
+    const std::string name(wire::EnumName(c.type));
+    auto* tile = dynamic_cast<EventModelTile*>(page->GetEventTile(c.type));
+    ASSERT_NE(tile, nullptr) << name;
+    ASSERT_NE(tile->GameEventModel, nullptr) << name;
+    UiPicture* icon = tile->Tile()->consumableIcon.get();
+    ASSERT_NE(icon, nullptr) << name;
+    if (auto* uc = dynamic_cast<GameUCEventModel*>(tile->GameEventModel.get())) {
+      uc->AwardsData = awardsOf(c.kinds);
+    } else {
+      ASSERT_NE(tile->GameEventModel->SelectedOpponent, nullptr) << name;
+      tile->GameEventModel->SelectedOpponent->Awards = awardsOf(c.kinds);
+    }
+    // Raceable, so that the race's line and its kit are shown.
+    if (tile->GameEvent) tile->GameEvent->SetState(wire::EventState::STARTED);
+    tile->UpdateTileWithModel();
+    EXPECT_TRUE(icon->GameObject()->ActiveSelf()) << name;
+    EXPECT_NE(icon->picture.find(c.picture), std::string::npos) << name << ": " << icon->picture;
+  }
 }
 
 }  // namespace
