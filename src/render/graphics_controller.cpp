@@ -130,7 +130,7 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
                               IPostProcessorCar* car) {
   if (initialized_) return;
   initialized_ = true;
-  // TODO(QualityPreset): apply the engine's quality preset Options::QualityLevelIndex().
+  ApplyQualityPreset(Options::QualityLevelIndex());
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();

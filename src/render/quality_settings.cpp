@@ -128,6 +128,22 @@ RenderScale RenderScaleOf(QualityLevel level) {
   return {};
 }
 
+const QualityPreset& QualityPresetAt(int index) {
+  static const QualityPreset presets[kQualityPresetCount] = {
+      {"Low", 1}, {"Medium", 2}, {"High", 4}, {"Ultra", 8}, {"SWPE", 4}, {"SWOPE", 4},
+  };
+  return presets[std::clamp(index, 0, kQualityPresetCount - 1)];
+}
+
+void ApplyQualityPreset(int index) {
+  if (index < 0 || index >= kQualityPresetCount) {
+    Log::Warning("Quality preset " + std::to_string(index) + " does not exist; keeping " +
+                 EngineQuality::Current().name);
+    return;
+  }
+  EngineQuality::Apply(QualityPresetAt(index), true);
+}
+
 QualityLevel CurrentQualityLevel() {
   return static_cast<QualityLevel>(Options::QualityLevelIndex());
 }
@@ -187,8 +203,7 @@ void GPUQualitySettings::DetectQualitySettings(const GraphicsDevice& device) {
                    std::to_string(device.screenHeight));
   Log::ReleaseInfo("GraphicsDeviceName: " + graphicsDeviceName_ +
                    "; GraphicsDeviceVendor: " + Lower(device.vendor));
-  // TODO(QualityPreset): apply the engine's quality preset of this index once the engine has
-  // presets; the scene set-up reads the level from the options meanwhile.
+  ApplyQualityPreset(static_cast<int32_t>(level));
 }
 
 const GpuInfo& GpuInfo::instance() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/quality_preset.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 
@@ -23,6 +24,15 @@ struct RenderScale {
   int maxLines = 0;       // drawn lines at most, whatever the screen; 0 for no limit
 };
 RenderScale RenderScaleOf(QualityLevel level);
+
+// The engine's quality presets, one per level in the order of `QualityLevel`: the levels with
+// more to spend filter slanted surfaces more sharply. Anti-aliasing is the render targets'
+// (see RenderTexturesManager), since the screen's own buffer is fixed when the window opens.
+inline constexpr int kQualityPresetCount = 6;
+const QualityPreset& QualityPresetAt(int index);
+// Applies the preset at a stored level index, the pictures already loaded too. An index outside
+// the table keeps the current preset and says so in the log.
+void ApplyQualityPreset(int index);
 
 // What the detection looks at.
 struct GraphicsDevice {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/quality_preset.h"
 #include "engine/render/render_texture.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
@@ -113,6 +114,12 @@ void Texture::SetWrap(WrapMode wrap) {
   ApplySampling();
 }
 
+namespace {
+// The anisotropic filtering extension's names.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+}  // namespace
+
 void Texture::ApplySampling() {
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live() || glName_ == 0) return;
@@ -136,6 +143,14 @@ void Texture::ApplySampling() {
   glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
   if (target_ == TextureTarget::CubeMap)
     glTexParameteri(target, GL_TEXTURE_WRAP_R, static_cast<GLint>(wrap));
+  // Pictures on surfaces take the preset's anisotropy; render targets are drawn facing the
+  // screen and keep plain filtering.
+  if (EngineQuality::MaxAnisotropy() > 1 && !dynamic_cast<const RenderTexture*>(this)) {
+    int anisotropy =
+        filter_ == FilterMode::Point ? 1 : EngineQuality::Current().anisotropicFiltering;
+    anisotropy = std::clamp(anisotropy, 1, EngineQuality::MaxAnisotropy());
+    glTexParameterf(target, kTextureMaxAnisotropy, static_cast<GLfloat>(anisotropy));
+  }
 }
 
 // Texture2D
@@ -405,6 +420,60 @@ void Texture2D::ForgetSharedOnGpu() {
 
 void Texture2D::RegisterShared(const Ptr<Texture2D>& texture) {
   RegisteredPictures().push_back(texture);
+}
+
+// Engine quality
+
+namespace {
+QualityPreset& CurrentPreset() {
+  static QualityPreset preset;
+  return preset;
+}
+
+// Reaches a texture's own sampling set-up from the preset.
+struct SamplingAccess : Texture {
+  static void Reapply(Texture& texture) { (texture.*&SamplingAccess::ApplySampling)(); }
+};
+}  // namespace
+
+const QualityPreset& EngineQuality::Current() {
+  return CurrentPreset();
+}
+
+void EngineQuality::Apply(const QualityPreset& preset, bool applyExpensiveChanges) {
+  bool changed = !(CurrentPreset() == preset);
+  CurrentPreset() = preset;
+  if (!changed || !applyExpensiveChanges) return;
+  for (const Ptr<Texture2D>* t :
+       {&Texture2D::White(), &Texture2D::Black(), &Texture2D::Grey(), &Texture2D::FlatNormal()})
+    SamplingAccess::Reapply(**t);
+  for (auto& [path, t] : LoadedPictures()) SamplingAccess::Reapply(*t);
+  for (auto& t : RegisteredPictures()) SamplingAccess::Reapply(*t);
+}
+
+int EngineQuality::MaxAnisotropy() {
+  Gpu& gpu = Gpu::Device();
+  if (!gpu.Live()) return 1;
+  // Asked once per context: the answer belongs to the driver.
+  static std::uint32_t askedIn = 0;
+  static int most = 1;
+  if (askedIn != gpu.Generation()) {
+    askedIn = gpu.Generation();
+    most = 1;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      const char* e =
+          reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+      if (e && std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0) {
+        GLfloat value = 1.0f;
+        glGetFloatv(kMaxTextureMaxAnisotropy, &value);
+        most = std::max(1, static_cast<int>(value));
+        break;
+      }
+    }
+  }
+  return most;
 }
 
 // Cubemap
