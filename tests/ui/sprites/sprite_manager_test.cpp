@@ -211,7 +211,7 @@ TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
   f.resources().Pictures().SetFileReader([](std::string_view name) {
     return Resources::LoadBytes("ui/" + std::string(name) + ".svg");
   });
-  std::vector<Ptr<UiSprite>> improvers, kits;
+  std::vector<Ptr<UiSprite>> improvers, kits, passes;
   for (int i = 0; i <= 9; ++i)
     improvers.push_back(
         sprites_->GetImpoverSprite(static_cast<wire::UpgradeBlueprintImproverType>(i)));
@@ -220,7 +220,10 @@ TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
     kit.SetType(static_cast<wire::SuspensionTuningType>(i));
     kits.push_back(sprites_->GetSuspensionUgradeImage(kit));
   }
-  for (const auto* group : {&improvers, &kits}) {
+  for (int i = 0; i <= 3; ++i)
+    passes.push_back(
+        sprites_->GetSubscriptionBackground(static_cast<wire::SubscriptionSubType>(i)));
+  for (const auto* group : {&improvers, &kits, &passes}) {
     std::set<std::string> pictures;
     for (const Ptr<UiSprite>& s : *group) {
       ASSERT_NE(s, nullptr);
