@@ -382,6 +382,7 @@ void LobbyScreen::ShowPopups() {
     }
     return;
   }
+  ScenesFunnelAnalytics::SendLobbyOpened();
   TryStartTutorial();
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   if (TutorialRunning() || goingHomeForTutorial_) {

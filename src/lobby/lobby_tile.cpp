@@ -585,6 +585,8 @@ void LobbyTile::OnClick() {
     target.Fire();
     return;
   }
+  // A tile that is still loading what it stands for answers once it has: its overlay says so.
+  if (IsLoading() && screen.empty() && page.empty() && scene.empty() && race.empty()) return;
   // Nobody handles a press in this state: the tile answers itself with its locked text or
   // its own action, so a press never goes unanswered.
   if (disabled) {

@@ -264,6 +264,14 @@ TEST_F(LobbyTilesTest, APressWithoutAHandlerForTheTilesStateStillAnswers) {
   tile->OnClick();
   EXPECT_EQ(enabled, 0);
   EXPECT_NE(ticker->GetState(), Ticker::State::Closed) << "the locked text is shown";
+  ticker->CloseImmidiate();
+  // A tile still loading what it stands for (an event being prepared) has nothing to say yet;
+  // it does not claim that its part of the game is not open.
+  LobbyTile* loading = NewTile();
+  loading->SetIsLoading(true);
+  loading->OnClick();
+  EXPECT_EQ(ticker->GetState(), Ticker::State::Closed);
+  EXPECT_TRUE(loading->LastOpened().empty());
 }
 
 TEST_F(LobbyTilesTest, ALockedTileKeepsItsLockAndLookThroughHoverAndFocus) {
