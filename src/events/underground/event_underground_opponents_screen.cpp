@@ -14,6 +14,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -274,6 +275,7 @@ void EventUndergroundOpponentsScreen::InitBriefing() {
   SetText(_triesLeftLabel, EventModel->NumTriesLeft);
   InitStages();
   InitOpponents();
+  LinkKeys();
   GameEventCache::EventScreens().Remember(*GameEvent);
   if (tutorialsManager)
     tutorialsManager->StartTutorial(wire::TutorialType::UNDERGROUND_TOURNAMENT, 9);
@@ -361,6 +363,27 @@ void EventUndergroundOpponentsScreen::SelectOpponent(UndergroundOpponent* oppone
   // The panel of the picked rival stands where the hint to pick one was.
   if (SceneObject* hint = GameObject()->Find("Hint")) hint->SetActive(false);
   if (_selectedOpponentView && settings) _selectedOpponentView->UpdateView(*settings, *opponent);
+  LinkKeys();
+}
+
+// The rivals, the boosters and the race button lie too far apart for the arrows' search: Down
+// from a rival goes to the player's boosters once the panel shows, else to the race button, and
+// Down from a booster to the race button.
+void EventUndergroundOpponentsScreen::LinkKeys() {
+  if (!_raceButton) return;
+  const Ref<SceneObject> race(_raceButton->GameObject());
+  Ref<SceneObject> below = race;
+  UndergroundSelectedOpponentView* panel = _selectedOpponentView.get();
+  if (panel && panel->GameObject()->ActiveInHierarchy() && panel->boosters) {
+    const auto& boosters = panel->boosters->PlayerBoosters();
+    if (!boosters.empty() && boosters.front())
+      below = Ref<SceneObject>(boosters.front()->GameObject());
+    for (const Ref<UndergroundBooster>& booster : boosters)
+      if (auto* key = booster ? booster->GetComponent<UiSelectable>() : nullptr)
+        key->nav_down = race;
+  }
+  for (const Ref<UndergroundOpponent>& card : OpponentViews())
+    if (auto* key = card ? card->GetComponent<UiSelectable>() : nullptr) key->nav_down = below;
 }
 
 void EventUndergroundOpponentsScreen::UpdatePlayerStatsAfterRace(FullPlayerStatistics* stats) {

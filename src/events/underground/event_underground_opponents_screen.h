@@ -164,6 +164,7 @@ class EventUndergroundOpponentsScreen : public EventBriefingBaseV2 {
  private:
   void InitStages();
   void InitOpponents();
+  void LinkKeys();
   void SetOpponent(size_t index);
   void LeaveToLobby();
 

@@ -428,3 +428,34 @@ TEST_F(UndergroundScreensTest, ARefusedEntryKeepsTheFundsAndGoesBackToTheChallen
   EXPECT_EQ(Player()->Funds(), 20000);
   EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
 }
+
+// By keys in the race room: Down from a rival reaches the race button, Return picks the rival,
+// and then Down goes through the boosters to the race button.
+TEST_F(UndergroundScreensTest, TheRaceRoomIsPlayedByKeys) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  auto tap = [&](SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(15);  // presses closer than 0.2 s to the last release are ignored
+  };
+  SceneObject* first = rivals->OpponentViews()[0]->GameObject();
+  SceneObject* race = rivals->_raceButton->GameObject();
+  Ui().InputModule()->SetSelected(first);
+  Frames(2);
+  tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(selected(), race);
+  Ui().InputModule()->SetSelected(first);
+  Frames(2);
+  tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(rivals->_selectedOpponentView->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(rivals->LastSelectedOpponent(), rivals->OpponentViews()[0].get());
+  tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  const auto& boosters = rivals->_selectedOpponentView->boosters->PlayerBoosters();
+  ASSERT_FALSE(boosters.empty());
+  EXPECT_EQ(selected(), boosters.front()->GameObject());
+  tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(selected(), boosters[1]->GameObject());
+  tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(selected(), race);
+}
