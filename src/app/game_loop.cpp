@@ -103,8 +103,9 @@ int RunGame(const CommandLine& cl) {
       std::make_unique<platform::DesktopActivity>(std::move(extras)));
   LogManager::StartForRelease();
   // The menus' music takes a few tenths of a second to make: it is made while the window
-  // opens and the first scene loads, instead of holding up the first frame.
-  GameSounds::PrepareMusic("Lobby");
+  // opens and the first scene loads, instead of holding up the first frame. A headless run
+  // plays no sound and never makes it.
+  if (!cl.headless) GameSounds::PrepareMusic("Lobby");
   if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
     return Fail("there is no scene called '" + *cl.scene + "'");
   }

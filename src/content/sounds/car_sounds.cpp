@@ -47,11 +47,19 @@ Ptr<AudioClip> Cached(const std::string& key, F make) {
   return clip;
 }
 
-std::vector<float> EngineSamples(int cylinders, float rpm) {
-  // Whole crank cycles (two turns) in about half a second.
+// An engine loop's length: whole crank cycles (two turns) in about half a second.
+struct LoopLength {
+  int cycles;
+  int frames;
+};
+LoopLength EngineLoopLength(float rpm) {
   double cycleHz = rpm / 120.0;
   int cycles = std::max(1, static_cast<int>(std::round(cycleHz * 0.5)));
-  int n = static_cast<int>(std::round(cycles * kRate / cycleHz));
+  return {cycles, static_cast<int>(std::round(cycles * kRate / cycleHz))};
+}
+
+std::vector<float> EngineSamples(int cylinders, float rpm) {
+  const auto [cycles, n] = EngineLoopLength(rpm);
   double fundamental = static_cast<double>(kRate) * cycles / n;  // cycle frequency of the loop
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   Noise noise(static_cast<uint32_t>(cylinders * 1000 + static_cast<int>(rpm)));
@@ -196,6 +204,55 @@ void InstallProvider() {
 
 [[maybe_unused]] const bool kInstalled = (InstallProvider(), true);
 
+constexpr float kStarterSeconds = 1.1f;
+
+// The starter motor's whirr, slow cranking pulses, then the engine catching.
+std::vector<float> StarterSamples(int cylinders) {
+  float seconds = kStarterSeconds;
+  int n = static_cast<int>(seconds * kRate);
+  std::vector<float> out(static_cast<size_t>(n));
+  std::vector<float> catchLoop = EngineSamples(std::max(cylinders, 2), 1300);
+  Noise noise(7);
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float crank = 0.5f + 0.5f * std::sin(static_cast<float>(kTau) * 9.0f * t);
+    float motor = 0.25f * std::sin(static_cast<float>(kTau) * 210.0f * t) * crank +
+                  0.08f * noise.Next() * crank;
+    float caught = std::clamp((t - 0.7f) / 0.15f, 0.0f, 1.0f);
+    out[i] = motor * (1 - caught) * std::min(1.0f, t / 0.02f) +
+             catchLoop[static_cast<size_t>(i) % catchLoop.size()] * caught *
+                 std::min(1.0f, (seconds - t) / 0.05f);
+  }
+  return out;
+}
+
+constexpr float kBarrelSeconds = 1.6f;
+
+// The barrel turns about twice a second: each turn a rumble swell and a rim clank.
+std::vector<float> BarrelRollingSamples() {
+  const float seconds = kBarrelSeconds;
+  int n = static_cast<int>(seconds * kRate);
+  std::vector<float> out(static_cast<size_t>(n), 0.0f);
+  Noise noise(97);
+  float low = 0, k = 1 - std::exp(-static_cast<float>(kTau) * 240.0f / kRate);
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kRate;
+    low += k * (noise.Next() - low);
+    float turn = 0.6f + 0.4f * std::sin(static_cast<float>(kTau) * 2.2f * t);
+    out[i] = 2.5f * low * turn;
+  }
+  Strike clank = StrikeOf(ImpactSurface::Metal, 2);
+  for (int hit = 0; hit < 3; ++hit) {
+    std::vector<float> c = StrikeSamples(clank, static_cast<uint32_t>(120 + hit), 0.04f);
+    size_t at = static_cast<size_t>((0.1f + 0.45f * hit) * kRate);
+    for (size_t i = 0; i < c.size() && at + i < out.size(); ++i) out[at + i] += 0.35f * c[i];
+  }
+  std::vector<float> env = Envelope(n, 0.05f, 0.4f);
+  for (int i = 0; i < n; ++i) out[i] *= env[i];
+  Normalize(out, 0.6f);
+  return out;
+}
+
 }  // namespace
 
 const float* LoopRpms(int cylinders, int* count) {
@@ -209,31 +266,22 @@ const float* LoopRpms(int cylinders, int* count) {
   return kPiston;
 }
 
+// The engine's sounds are the costly ones to make, and a run without sound never hears them:
+// they are made when first played.
 Ptr<AudioClip> EngineLoop(int cylinders, float rpm) {
   std::string key =
       "engine_" + std::to_string(cylinders) + "_" + std::to_string(static_cast<int>(rpm));
-  return Cached(key, [&] { return Make(key, EngineSamples(cylinders, rpm)); });
+  return Cached(key, [&] {
+    return AudioClip::CreateMadeOnUse(key, EngineLoopLength(rpm).frames, 1, kRate,
+                                      [cylinders, rpm] { return EngineSamples(cylinders, rpm); });
+  });
 }
 
 Ptr<AudioClip> Starter(int cylinders) {
+  const int frames = static_cast<int>(kStarterSeconds * kRate);
   return Cached("starter_" + std::to_string(cylinders), [&] {
-    // The starter motor's whirr, slow cranking pulses, then the engine catching.
-    float seconds = 1.1f;
-    int n = static_cast<int>(seconds * kRate);
-    std::vector<float> out(static_cast<size_t>(n));
-    std::vector<float> catchLoop = EngineSamples(std::max(cylinders, 2), 1300);
-    Noise noise(7);
-    for (int i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / kRate;
-      float crank = 0.5f + 0.5f * std::sin(static_cast<float>(kTau) * 9.0f * t);
-      float motor = 0.25f * std::sin(static_cast<float>(kTau) * 210.0f * t) * crank +
-                    0.08f * noise.Next() * crank;
-      float caught = std::clamp((t - 0.7f) / 0.15f, 0.0f, 1.0f);
-      out[i] = motor * (1 - caught) * std::min(1.0f, t / 0.02f) +
-               catchLoop[static_cast<size_t>(i) % catchLoop.size()] * caught *
-                   std::min(1.0f, (seconds - t) / 0.05f);
-    }
-    return Make("starter", out);
+    return AudioClip::CreateMadeOnUse("starter", frames, 1, kRate,
+                                      [cylinders] { return StarterSamples(cylinders); });
   });
 }
 
@@ -356,37 +404,22 @@ Ptr<AudioClip> Impact(ImpactSurface surface, int level, int variant) {
   std::string key =
       std::string("Impact") + kSurfaceNames[s] + kLevelNames[level] + "_" + std::to_string(variant);
   return Cached(key, [&] {
-    std::vector<float> out = StrikeSamples(
-        StrikeOf(surface, level), static_cast<uint32_t>(900 + s * 31 + level * 7 + variant), 0.06f);
-    Normalize(out, 0.9f - 0.2f * static_cast<float>(level));
-    return Make(key, out);
+    const Strike strike = StrikeOf(surface, level);
+    return AudioClip::CreateMadeOnUse(
+        key, static_cast<int>(strike.seconds * kRate), 1, kRate, [strike, s, level, variant] {
+          std::vector<float> out = StrikeSamples(
+              strike, static_cast<uint32_t>(900 + s * 31 + level * 7 + variant), 0.06f);
+          Normalize(out, 0.9f - 0.2f * static_cast<float>(level));
+          return out;
+        });
   });
 }
 
 Ptr<AudioClip> BarrelRolling() {
   return Cached("MetalBarrelRolling", [] {
-    // The barrel turns about twice a second: each turn a rumble swell and a rim clank.
-    const float seconds = 1.6f;
-    int n = static_cast<int>(seconds * kRate);
-    std::vector<float> out(static_cast<size_t>(n), 0.0f);
-    Noise noise(97);
-    float low = 0, k = 1 - std::exp(-static_cast<float>(kTau) * 240.0f / kRate);
-    for (int i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / kRate;
-      low += k * (noise.Next() - low);
-      float turn = 0.6f + 0.4f * std::sin(static_cast<float>(kTau) * 2.2f * t);
-      out[i] = 2.5f * low * turn;
-    }
-    Strike clank = StrikeOf(ImpactSurface::Metal, 2);
-    for (int hit = 0; hit < 3; ++hit) {
-      std::vector<float> c = StrikeSamples(clank, static_cast<uint32_t>(120 + hit), 0.04f);
-      size_t at = static_cast<size_t>((0.1f + 0.45f * hit) * kRate);
-      for (size_t i = 0; i < c.size() && at + i < out.size(); ++i) out[at + i] += 0.35f * c[i];
-    }
-    std::vector<float> env = Envelope(n, 0.05f, 0.4f);
-    for (int i = 0; i < n; ++i) out[i] *= env[i];
-    Normalize(out, 0.6f);
-    return Make("MetalBarrelRolling", out);
+    return AudioClip::CreateMadeOnUse("MetalBarrelRolling",
+                                      static_cast<int>(kBarrelSeconds * kRate), 1, kRate,
+                                      [] { return BarrelRollingSamples(); });
   });
 }
 

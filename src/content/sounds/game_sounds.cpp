@@ -97,10 +97,16 @@ Style StyleOf(std::string_view name) {
           0.27f, 0.28f, 0.14f, 0.36f,         false};  // Lobby
 }
 
+// A track's length in sample frames: its bars at its tempo.
+int64_t FramesOf(const Style& style) {
+  const double bar = 60.0 / style.bpm * 4;
+  return static_cast<int64_t>(std::llround(bar * style.bars * kRate));
+}
+
 std::vector<float> Render(const Style& style, uint32_t seed) {
   const double beat = 60.0 / style.bpm;
   const double bar = beat * 4;
-  const int64_t frames = static_cast<int64_t>(std::llround(bar * style.bars * kRate));
+  const int64_t frames = FramesOf(style);
   std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
   Noise noise(seed);
   float lowpass = 0, hatState = 0;
@@ -329,27 +335,27 @@ void PrepareMusic(std::string_view name) {
   g_pending.emplace(key, std::async(std::launch::async, [key] { return RenderMusic(key); }));
 }
 
+// A track is a few seconds of work to make: one that was prepared is made on a thread of its
+// own meanwhile, and one that nothing plays (a run without sound) is never made.
 Ptr<AudioClip> Music(std::string_view name) {
   if (!IsMusicName(name)) return nullptr;
-  std::unique_lock lock(g_mutex);
+  std::lock_guard lock(g_mutex);
   const std::string key = "Music/" + std::string(name);
   auto it = g_clips.find(key);
   if (it != g_clips.end()) return it->second;
-  std::vector<float> samples;
-  if (auto pending = g_pending.find(name); pending != g_pending.end()) {
-    std::future<std::vector<float>> made = std::move(pending->second);
-    g_pending.erase(pending);
-    lock.unlock();
-    samples = made.get();
-    lock.lock();
-    // Another caller may have made it meanwhile.
-    if (auto again = g_clips.find(key); again != g_clips.end()) return again->second;
-  } else {
-    samples = RenderMusic(name);
-  }
-  Ptr<AudioClip> clip =
-      AudioClip::Create(std::string(name), static_cast<int64_t>(samples.size() / 2), 2, kRate);
-  if (clip) clip->SetData(samples);
+  Ptr<AudioClip> clip = AudioClip::CreateMadeOnUse(
+      std::string(name), FramesOf(StyleOf(name)), 2, kRate, [track = std::string(name)] {
+        std::unique_lock lock(g_mutex);
+        auto pending = g_pending.find(track);
+        if (pending == g_pending.end()) {
+          lock.unlock();
+          return RenderMusic(track);
+        }
+        std::future<std::vector<float>> made = std::move(pending->second);
+        g_pending.erase(pending);
+        lock.unlock();
+        return made.get();
+      });
   g_clips.emplace(key, clip);
   return clip;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,7 +13,9 @@
 
 // A sound held as PCM samples in memory: one or two channels of floats in -1..1, interleaved,
 // at a sample rate. Sounds are made by code (the generators fill them) and may be rewritten
-// while they play; the next frame hears the new samples.
+// while they play; the next frame hears the new samples. A clip may also be made on use: its
+// length is known at once and its samples are worked out when they are first read or written,
+// so a sound that nothing plays (a run without a sound device) costs nothing to make.
 class AudioClip : public Object {
   REFLECTED;
 
@@ -21,6 +26,12 @@ class AudioClip : public Object {
   // A silent clip of `frames` sample frames. Settings that cannot be played (no frames, more
   // than two channels, a rate outside 1..192000 Hz) log the name and give the stand-in.
   static Ptr<AudioClip> Create(std::string name, int64_t frames, int channels, int frequency);
+  // A clip of `frames` sample frames whose samples `make` gives, interleaved, the first time
+  // they are read or written (on whichever thread asks first; the others wait for it). What
+  // `make` gives is clamped as SetData clamps; fewer samples leave the rest silent, more are
+  // dropped. Settings that cannot be played give the stand-in, as Create does.
+  static Ptr<AudioClip> CreateMadeOnUse(std::string name, int64_t frames, int channels,
+                                        int frequency, std::function<std::vector<float>()> make);
   // The harmless stand-in for a missing or broken clip: a tenth of a second of silence.
   static Ptr<AudioClip> StandIn(std::string name);
 
@@ -36,7 +47,12 @@ class AudioClip : public Object {
   bool SetData(std::span<const float> samples, int64_t offsetFrames = 0);
   // Reads interleaved samples from frame `offsetFrames` on into `out`; false past the end.
   bool GetData(std::span<float> out, int64_t offsetFrames = 0) const;
-  std::span<const float> Data() const { return samples_; }
+  std::span<const float> Data() const {
+    Made();
+    return samples_;
+  }
+  // False while a clip made on use has not been read or written yet.
+  bool HasSamples() const { return !pending_.load(std::memory_order_acquire); }
 
   // Bumped by every SetData; the audio system re-uploads a clip whose version changed.
   uint32_t Version() const { return version_; }
@@ -50,5 +66,11 @@ class AudioClip : public Object {
   int64_t frames_ = 0;
   bool standIn_ = false;
   uint32_t version_ = 0;
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  // A clip made on use: how, and whether that is still to be done.
+  mutable std::function<std::vector<float>()> make_;
+  mutable std::atomic<bool> pending_{false};
+  mutable std::once_flag made_;
+  // Makes the samples of a clip made on use, once.
+  void Made() const;
 };

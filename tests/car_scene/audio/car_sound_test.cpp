@@ -77,6 +77,27 @@ TEST(CarSounds, EngineLoopsRepeatWithoutAClick) {
   }
 }
 
+TEST(CarSounds, AnEngineLoopIsMadeWhenFirstPlayedAndHoldsWholeCyclesAsLongAsItsClip) {
+  // A loop no other test asks for, so that nothing has read it before.
+  for (float rpm : {3333.f, 6789.f}) {
+    Ptr<AudioClip> clip = CarSounds::EngineLoop(5, rpm);
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->HasSamples());
+    // About half a second of whole crank cycles.
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.02f);
+    std::span<const float> d = clip->Data();
+    ASSERT_EQ(d.size(), size_t(clip->Samples()));
+    // The clip's length is the loop's own: its last samples are sound, not the silence that
+    // a clip longer than what was made would end in.
+    float tail = 0;
+    for (size_t k = d.size() - 32; k < d.size(); ++k) tail = std::max(tail, std::abs(d[k]));
+    EXPECT_GT(tail, 0.01f) << rpm;
+  }
+  Ptr<AudioClip> starter = CarSounds::Starter(5);
+  EXPECT_FALSE(starter->HasSamples());
+  EXPECT_NEAR(starter->Length(), 1.1f, 1e-3f);
+}
+
 TEST_F(CarSoundTest, DragRunSoundsLikeAnEngineThatFollowsTheRpm) {
   Options::SetIsSoundEnabled(true);
   auto factory = DependencyInjector::Resolve<CarFactory>();

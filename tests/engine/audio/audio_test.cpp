@@ -2,8 +2,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -55,6 +58,62 @@ TEST(AudioClipTest, DataIsClampedAndBounded) {
   EXPECT_FALSE(clip->SetData(std::vector<float>(6, 0.5f), 2));
   EXPECT_FALSE(clip->SetData(std::vector<float>(2, 0.5f), 4));
   EXPECT_FALSE(clip->GetData(out, -1));
+}
+
+TEST(AudioClipTest, AClipMadeOnUseIsMadeOnceWhenFirstReadAndClampedAsWritten) {
+  int made = 0;
+  auto clip = AudioClip::CreateMadeOnUse("loop", 3, 2, 8000, [&made] {
+    ++made;
+    return std::vector<float>{0.5f, 2.f, NAN, -3.f};  // short of the six samples the clip holds
+  });
+  // Its length is known at once, and nothing is made for it.
+  EXPECT_FALSE(clip->IsStandIn());
+  EXPECT_EQ(clip->Samples(), 3);
+  EXPECT_FLOAT_EQ(clip->Length(), 3.f / 8000);
+  EXPECT_FALSE(clip->HasSamples());
+  const uint32_t version = clip->Version();
+  EXPECT_EQ(made, 0);
+
+  std::vector<float> out(6);
+  EXPECT_TRUE(clip->GetData(out));
+  EXPECT_EQ(out, (std::vector<float>{0.5f, 1, 0, -1, 0, 0}));
+  EXPECT_TRUE(clip->HasSamples());
+  EXPECT_EQ(clip->Version(), version);  // made is not rewritten: a device keeps its upload
+  EXPECT_EQ(clip->Data().size(), 6u);
+  EXPECT_EQ(made, 1);
+
+  // Writing first makes it too, and what was written stands over what was made.
+  auto written = AudioClip::CreateMadeOnUse("shot", 2, 1, 8000, [] {
+    return std::vector<float>{0.25f, 0.75f, 0.5f};  // one too many: dropped
+  });
+  EXPECT_TRUE(written->SetData(std::vector<float>{-0.5f}, 1));
+  EXPECT_EQ(std::vector<float>(written->Data().begin(), written->Data().end()),
+            (std::vector<float>{0.25f, -0.5f}));
+  EXPECT_NE(written->Version(), version);
+
+  // Settings that cannot be played give the stand-in without making anything.
+  auto broken = AudioClip::CreateMadeOnUse("broken", 0, 1, 8000, [&made] {
+    ++made;
+    return std::vector<float>(1);
+  });
+  EXPECT_TRUE(broken->IsStandIn());
+  EXPECT_EQ(broken->Data().size(), 2205u);
+  EXPECT_EQ(made, 1);
+}
+
+TEST(AudioClipTest, AClipReadFirstOnTwoThreadsIsMadeOnce) {
+  std::atomic<int> made = 0;
+  auto clip = AudioClip::CreateMadeOnUse("music", 20000, 2, 44100, [&made] {
+    ++made;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::vector<float>(40000, 0.5f);
+  });
+  float seen = 0;
+  std::thread other([&] { seen = clip->Data()[39999]; });
+  EXPECT_EQ(clip->Data()[0], 0.5f);
+  other.join();
+  EXPECT_EQ(seen, 0.5f);
+  EXPECT_EQ(made, 1);
 }
 
 class AudioSourceTest : public testing::Test {
