@@ -134,10 +134,12 @@ struct PhysicsWorld::Impl {
     using Place = std::tuple<float, float, float, int>;
     std::vector<std::pair<std::pair<Place, Place>, btPersistentManifold*>> sorted_;
   };
-  // A world whose touches reach the solver in the dispatcher's sorted order.
+  // A world whose touches reach the solver in the dispatcher's sorted order, and whose
+  // standing colliders keep the bounds they were given when they were placed.
   struct World : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void performDiscreteCollisionDetection() override;
+    void updateAabbs() override;
   };
   struct Filter : btOverlapFilterCallback {
     PhysicsWorld* world = nullptr;

@@ -1,6 +1,7 @@
 // The world's ray, overlap and penetration queries.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/runtime/scene_object.h"
@@ -22,7 +23,13 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   uint32_t mask;
   bool triggers;
-  std::vector<std::pair<float, RaycastHit>> hits;
+  struct Hit {
+    float fraction;
+    int object;  // the broadphase's id of what was hit
+    int child;
+    RaycastHit hit;
+  };
+  std::vector<Hit> hits;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject &&
@@ -43,7 +50,8 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
     hit.distance = fraction * float((to - from).length());
     hit.collider = collider;
     hit.rigidbody = collider->AttachedRigidbody();
-    hits.emplace_back(fraction, hit);
+    const btBroadphaseProxy* proxy = result.m_collisionObject->getBroadphaseHandle();
+    hits.push_back({fraction, proxy ? proxy->m_uniqueId : 0, child, hit});
     return m_closestHitFraction;
   }
 };
@@ -73,9 +81,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   callback.mask = layerMask;
   callback.triggers = TriggersSeen(triggers, queriesHitTriggers_);
   impl_->world.rayTest(callback.from, callback.to, callback);
-  std::sort(callback.hits.begin(), callback.hits.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [fraction, hit] : callback.hits) out.push_back(hit);
+  // Hits at the same distance (where two boxes of a road meet) come in the order of the
+  // broadphase's trees, which depends on what moved before: their ids put them in one order.
+  std::sort(callback.hits.begin(), callback.hits.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.fraction, a.object, a.child) < std::tie(b.fraction, b.object, b.child);
+  });
+  for (auto& found : callback.hits) out.push_back(found.hit);
   return out;
 }
 

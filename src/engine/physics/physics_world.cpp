@@ -101,6 +101,26 @@ void PhysicsWorld::Impl::World::performDiscreteCollisionDetection() {
   static_cast<Dispatcher*>(getDispatcher())->SortManifolds();
 }
 
+namespace {
+
+// A collider on its own that is not a trigger: it stands where Sync put it.
+bool Standing(const btCollisionObject* object) {
+  return object->isStaticObject() && !object->isKinematicObject() && !btRigidBody::upcast(object);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+  // A track has a thousand standing boxes, and working out their bounds again every step cost
+  // more than all the bodies' moves. Sync sets a standing collider's bounds whenever it places
+  // one, so only what can move is looked at here.
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (Standing(object)) continue;
+    if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+  }
+}
+
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                          btBroadphaseProxy* b) const {
   auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
@@ -256,6 +276,8 @@ void PhysicsWorld::Sync() {
     }
     if (!s.inWorld) {
       world.addCollisionObject(s.object.get());
+      // Its bounds with the margin that contacts are found within, as a step would set them.
+      world.updateSingleAabb(s.object.get());
       s.inWorld = true;
     }
   };

@@ -200,6 +200,37 @@ TEST_F(PhysicsTest, TriggersHearBodiesOnly) {
   EXPECT_NEAR(car->Position().x, 10, 0.2f);
 }
 
+// Standing boxes keep the bounds they were placed with: one moved is found where it went and no
+// longer where it stood, however long it had stood; and where two boxes of a road meet at one
+// height, a ray finds the same one of them while they stand, as the broadphase files them away.
+TEST_F(PhysicsTest, AStandingBoxIsFoundWhereItWasPutAndARoadSeamAnswersAlike) {
+  auto left = Box("Left", {-1.5f, -0.5f, 0}, {4, 1, 4});
+  auto right = Box("Right", {1.5f, -0.5f, 0}, {4, 1, 4});  // they overlap from x -0.5 to 0.5
+  auto crate = Box("Crate", {10, 3, 0}, {1, 1, 1}, true);  // falls, so the broadphase works
+  RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  const Collider* seam = hit.collider;
+  for (int i = 0; i < 5; ++i) {
+    Seconds(0.2);
+    ASSERT_TRUE(world->Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, seam) << i;
+  }
+  EXPECT_EQ(world->RaycastAll({0, 5, 0}, {0, -1, 0}).size(), 2u);
+
+  auto sign = Box("Sign", {0, 20, 0}, {1, 1, 1});
+  Seconds(1);
+  sign->SetPosition({40, 20, 0});
+  Seconds(0.5);
+  ASSERT_TRUE(world->Raycast({40, 30, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider->GameObject(), sign.get());
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+  EXPECT_FALSE(world->Raycast({0, 30, 0}, {0, -1, 0}, hit, 15));
+  // It stands in the way of a body where it went.
+  auto ball = Box("Ball", {40, 25, 0}, {0.5f, 0.5f, 0.5f}, true);
+  Seconds(2);
+  EXPECT_NEAR(ball->Position().y, 20.75f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
   auto road = Box("Road", {0, -0.5f, 0}, {100, 1, 100});
   road->SetLayer(Layers::NameToLayer("Road"));
