@@ -211,7 +211,7 @@ TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
   f.resources().Pictures().SetFileReader([](std::string_view name) {
     return Resources::LoadBytes("ui/" + std::string(name) + ".svg");
   });
-  std::vector<Ptr<UiSprite>> improvers, kits, passes;
+  std::vector<Ptr<UiSprite>> improvers, kits, passes, driftControls;
   for (int i = 0; i <= 9; ++i)
     improvers.push_back(
         sprites_->GetImpoverSprite(static_cast<wire::UpgradeBlueprintImproverType>(i)));
@@ -223,7 +223,9 @@ TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
   for (int i = 0; i <= 3; ++i)
     passes.push_back(
         sprites_->GetSubscriptionBackground(static_cast<wire::SubscriptionSubType>(i)));
-  for (const auto* group : {&improvers, &kits, &passes}) {
+  for (int i = 0; i <= 10; ++i)
+    driftControls.push_back(sprites_->GetDriftControlIcon(static_cast<wire::DriftHudControl>(i)));
+  for (const auto* group : {&improvers, &kits, &passes, &driftControls}) {
     std::set<std::string> pictures;
     for (const Ptr<UiSprite>& s : *group) {
       ASSERT_NE(s, nullptr);
