@@ -81,6 +81,8 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
   void TearDown() override {
     Quit();
     server_.reset();
+    // The deployment names the server just stopped: later tests must not find it set.
+    platform::SetCurrentDeployment(std::nullopt);
     UiScreensTest::TearDown();
   }
 

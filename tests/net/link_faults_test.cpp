@@ -51,6 +51,8 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
     LogSink::RemoveObserver(observer_);
     Quit();
     server_.reset();
+    // The deployment names the server just stopped: later tests must not find it set.
+    platform::SetCurrentDeployment(std::nullopt);
     UiScreensTest::TearDown();
   }
 

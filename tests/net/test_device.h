@@ -38,6 +38,9 @@ class Device {
   ~Device() {
     Settings::Loader().Drain(std::chrono::seconds(5));
     DependencyInjector::ClearCache();
+    // The deployment is the process's: left set, it would point later tests at a server
+    // (and a real-time master) that is gone.
+    platform::SetCurrentDeployment(std::nullopt);
   }
   Ptr<Client> client() { return DependencyInjector::Resolve<Client>(); }
   Ptr<Settings> settings() { return DependencyInjector::Resolve<Settings>(); }
