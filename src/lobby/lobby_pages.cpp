@@ -687,10 +687,11 @@ void LobbyPageHardcore::InitPageInternal() {
                              CreateVerticalSublayout(root, VerticalLayoutSpacing)};
   Ptr<UiSprite> background =
       DependencyInjector::Resolve<UIAssetManager>()->LoadSprite("EventTiles/DriftSeason");
+  // Every tile takes its size type's own size.
   for (int stage = 1; stage <= 3; ++stage) {
     const std::string title = "Drift Tutorial " + std::to_string(stage);
     CreateLobbyDesktopTile(LobbyTileType::SmallHorizontal, columns[stage - 1], false, false,
-                           background, title, DriftTutorialTileSize, 38,
+                           background, title, {}, 38,
                            {{this, [this, stage] { uiManager->LoadDriftRaceTutorial(stage); }}}, {},
                            "Tile-DriftTutorial" + std::to_string(stage));
   }
@@ -700,10 +701,9 @@ void LobbyPageHardcore::InitPageInternal() {
   } shortcuts[] = {{0, "ShopScrollMainScreen"}, {0, "ShopScrollScreen"}, {1, "PremiumScreen"}};
   for (const Shortcut& s : shortcuts) {
     const std::string screen = s.screen;
-    CreateLobbyDesktopTile(LobbyTileType::ExtraSmallHorizontal, columns[s.column], false, false,
-                           background, screen, ScreenTileSize, 38,
-                           {{this, [screen] { LobbyTile::OpenScreenByName(screen); }}}, {},
-                           "Tile-" + screen);
+    CreateLobbyDesktopTile(
+        LobbyTileType::ExtraSmallHorizontal, columns[s.column], false, false, background, screen,
+        {}, 38, {{this, [screen] { LobbyTile::OpenScreenByName(screen); }}}, {}, "Tile-" + screen);
   }
   if (LobbyTile* first = Tiles().empty() ? nullptr : Tiles().front().get())
     if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())

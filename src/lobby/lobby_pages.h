@@ -236,8 +236,6 @@ class LobbyPageHardcore : public LobbyPageWithEvents {
   REFLECTED;
 
  public:
-  static constexpr glm::vec2 DriftTutorialTileSize{540, 260};
-  static constexpr glm::vec2 ScreenTileSize{540, 120};
   static constexpr float VerticalLayoutSpacing = 10;
 
  protected:

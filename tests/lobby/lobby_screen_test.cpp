@@ -309,6 +309,19 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   Press(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-6"));
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Hardcore);
   EXPECT_TRUE(lobby->IsHomeReturnPage());
+  // Its tiles keep the sizes of their kinds: a stage as a small horizontal tile, a screen
+  // shortcut as an extra small one.
+  const auto sizeOf = [&](const std::string& name) {
+    for (LobbyTile* tile : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
+      if (tile->GameObject()->Name() == name)
+        return tile->GameObject()->GetComponent<UiRect>()->Size();
+    return glm::vec2(-1);
+  };
+  for (const char* stage : {"Tile-DriftTutorial1", "Tile-DriftTutorial2", "Tile-DriftTutorial3"})
+    EXPECT_EQ(sizeOf(stage), LobbyTile::TILE_SMALL_HORIZONTAL_SIZE) << stage;
+  for (const char* screen :
+       {"Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen", "Tile-PremiumScreen"})
+    EXPECT_EQ(sizeOf(screen), LobbyTile::TILE_EXTRA_SMALL_HORIZONTAL_SIZE) << screen;
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_EQ(Ui().ActiveScreen(), lobby);
