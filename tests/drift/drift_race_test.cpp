@@ -40,8 +40,11 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/animation/tweens.h"
 #include "ui/widgets/planimator.h"
 #include "wire/BoxQ.h"
@@ -59,6 +62,20 @@
 #include "wire/thrift_extensions.h"
 
 namespace {
+
+// The game's analytics as they run online (offline mode's send nothing).
+class ReportingAnalytics : public DataScienceAnalytics {
+ public:
+  bool IsAnalyticsAvaliable() override { return true; }
+};
+
+class EventRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+};
 
 // A recorded run, read by the race tick and never by the frame: full throttle down the start
 // straight, a handbrake flick into a slide, caught with opposite lock, then off the throttle so
@@ -387,6 +404,33 @@ TEST_F(DriftRaceTest, ABonusPointOnTheLineIsCollectedOnceAndReported) {
   for (const Ptr<wire::DriftRaceTrackingPoint>& p : *race->details->TrackingPoints())
     if (p->BonusPointIds() != 0) ++withBonus;
   EXPECT_EQ(withBonus, 1);
+}
+
+// The race's start is reported with the rank of the car being raced.
+TEST_F(DriftRaceTest, TheStartIsReportedWithTheRankOfTheRacedCar) {
+  auto recorder = New<EventRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  profile->PlayerCars->CurrentCar()->SetCarRank(321);
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) {
+          race = dynamic_cast<RecordedDriftTestRace*>(c);
+          DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<ReportingAnalytics>());
+        }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving(); }));
+  ASSERT_TRUE(race->Car());
+  ASSERT_EQ(race->Car()->CarRank(), 321);
+  int starts = 0;
+  for (const auto& [name, attributes] : recorder->events) {
+    if (name != "race_start") continue;
+    ++starts;
+    EXPECT_EQ(attributes.value("car_rank", -1), race->Car()->CarRank());
+    EXPECT_EQ(attributes.value("opponent_id", 0), -1);
+  }
+  EXPECT_EQ(starts, 1);
 }
 
 // The HUD's pause button answers a mouse click as the Escape key does, and the pause screen's

@@ -49,9 +49,11 @@
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
+#include "wire/PlayerCarModifications.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/RaceResult.h"
 #include "wire/RealtimeBet.h"
 #include "wire/Tuple4Q.h"
 #include "wire/Vector3I.h"
@@ -158,6 +160,35 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   EXPECT_FALSE(rewards->repairBtn->ActiveSelf());
   Press(rewards->continueBtn.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// A verified answer taken by a two-car race clears the opponent's score, and its result screen
+// keeps the opponent beside the player.
+TEST_F(DriftRealtimeRaceTest, AVerifiedAnswerClearsTheOpponentsScoreAndKeepsItOnTheResult) {
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(2);
+  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  OfflineDriftRealtimeRace* race = nullptr;
+  DriftRaceResultScreenController* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<OfflineDriftRealtimeRace>();
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return race && result && result->Shown();
+  }));
+  ASSERT_TRUE(race->IsRaceEnding() && race->OpponentStatistics());
+  race->OpponentStatistics()->Time = 33;
+  auto verified = New<wire::RaceResult>();
+  verified->SetVerifiedDriftPoints(9);
+  race->OnRaceEndSuccess(wire::EventType::DRIFT_REALTIME, nullptr, verified);
+  EXPECT_EQ(race->OpponentStatistics()->Time, 0);
+  EXPECT_EQ(race->PlayerStatistics()->Time, 9);
+  ASSERT_TRUE(Until([&] {
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return result && result->Shown();
+  }));
+  SceneObject* opponent = result->GameObject()->Find("Opponent");
+  ASSERT_NE(opponent, nullptr);
+  EXPECT_TRUE(opponent->ActiveSelf());
 }
 
 // Driven by keys (the throttle only, no arrow that the menus would take), the result starts on

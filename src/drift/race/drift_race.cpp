@@ -6,6 +6,7 @@
 
 #include "car_scene/car_drift_race.h"
 #include "car_scene/car_factory.h"
+#include "car_scene/looks/car_shaker.h"
 #include "core/log.h"
 #include "drift/drift_manager.h"
 #include "drift/hud/drift_hud.h"
@@ -192,6 +193,8 @@ void DriftRace::InitRace() {
   if (FullPlayerStatistics* old = statistics_.get()) Destroy(old);
   statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
   statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
+  // The raced car: its rank goes with the start and finish events, its picture on the result.
+  statistics_->PlayerCar = car_;
   // The result screen opens at the end: at once in the test race; a reporting mode, with the
   // server's result. Its rewards screen waits hidden from now.
   InitRewardsScreen();
@@ -306,7 +309,8 @@ Routine DriftRace::IntroThenCountdown() {
 void DriftRace::OnIntroPlayed() {
   if (DriftHud* h = driftHud_.get()) h->Show();
   StartRoutine(CountdownAndStartRace());
-  SendRaceStartEvent(0, -1);
+  const FullPlayerStatistics* stats = statistics_.get();
+  SendRaceStartEvent(stats && stats->PlayerCar ? stats->PlayerCar->CarRank() : 0, -1);
 }
 
 Routine DriftRace::CountdownAndStartRace() {
@@ -457,6 +461,8 @@ void DriftRace::RespawnRaceCar() {
   car->MoveTo(*best);
   if (DriftRaceEnvironment* e = Env())
     if (DriftCameraController* c = e->CameraController()) c->TeleportCameraToCarLocation();
+  // The lights follow the body with a lag; after a jump they would trail across the track.
+  if (CarShaker* shaker = car->GetComponent<CarShaker>()) shaker->SetCarLightsPositionImmediately();
 }
 
 void DriftRace::OnPause() {

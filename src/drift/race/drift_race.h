@@ -128,7 +128,7 @@ class DriftRace : public Race {
                                 const Ptr<wire::PlayerCarModifications>& modifications,
                                 const Ptr<wire::RaceResult>& result);
   // The result screen with the player's statistics alone and the rewards screen.
-  void OpenResultScreen(wire::EventType eventType);
+  virtual void OpenResultScreen(wire::EventType eventType);
   // Loads the racers' portraits for the result screen, each set on it when it arrives: the
   // player's here, the opponent's too in a two-car race.
   virtual void InitResultScreenAvatars(DriftRaceResultScreenController* screen);

@@ -113,6 +113,13 @@ void DriftTwoCarRace::EndRace() {
   StopOpponentRaceCar();
 }
 
+void DriftTwoCarRace::OnRaceEndSuccess(wire::EventType eventType,
+                                       const Ptr<wire::PlayerCarModifications>& modifications,
+                                       const Ptr<wire::RaceResult>& result) {
+  if (FullStatistics* opponent = opponentStatistics_.get()) opponent->Time = 0;
+  DriftRace::OnRaceEndSuccess(eventType, modifications, result);
+}
+
 void DriftTwoCarRace::ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& result) {
   FullPlayerStatistics* player = PlayerStatistics();
   FullStatistics* opponent = OpponentStatistics();

@@ -34,6 +34,10 @@ class DriftTwoCarRace : public DriftRace {
   void InitRace() override;
   void InterruptRace() override;
   void EndRace() override;
+  // The opponent's score is cleared before the base takes the server's answer.
+  void OnRaceEndSuccess(wire::EventType eventType,
+                        const Ptr<wire::PlayerCarModifications>& modifications,
+                        const Ptr<wire::RaceResult>& result) override;
   void ClearRaceScene(Callback<> continuation) override;
 
  protected:
@@ -42,7 +46,7 @@ class DriftTwoCarRace : public DriftRace {
   void ClearOpponentStatistics();
   void StopOpponentRaceCar();
   // The result screen with the opponent's statistics beside the player's.
-  void OpenResultScreen(wire::EventType eventType);
+  void OpenResultScreen(wire::EventType eventType) override;
   void InitResultScreenAvatars(DriftRaceResultScreenController* screen) override;
   // The server's result of a real-time race onto both racers' statistics: draw, winner,
   // awards, the next bet's fee, both total scores (an opponent without a run did not finish)
