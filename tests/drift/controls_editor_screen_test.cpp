@@ -8,6 +8,9 @@
 
 #include "drift/controls/controls_editor_screen.h"
 #include "drift/controls/drift_control_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -144,6 +147,41 @@ TEST_F(ControlsEditorTest, ChoicesSwapControlsAndAnOverlapAsksBeforeLeaving) {
   Drag(screen->EditorOf(K::HANDBRAKE)->GameObject(), {-300, 300});
   Press(screen->resetButton.get());
   EXPECT_EQ(Stored(K::HANDBRAKE), (std::vector<int>{1250, 80, 290, 290}));
+}
+
+// While the editor is open one finger moves one control; every step of a drag sounds, and so
+// does letting go, and an invalid layout sounds its warning as the editor asks.
+TEST_F(ControlsEditorTest, ItTakesOneFingerAndSoundsEveryDragStepAndTheDrop) {
+  Ptr<SceneObject> ears = SceneObject::Create("Ears");
+  ears->AddComponent<AudioListener>();
+  const auto played = [&] {
+    auto* source = ears->GetComponent<AudioSource>();
+    const bool playing = source && source->IsPlaying();
+    if (source) source->Stop();
+    return playing;
+  };
+  ControlsEditorScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(Input::Current()->MultiTouchEnabled());
+  SceneObject* right = screen->EditorOf(K::RIGHT_ARROW)->GameObject();
+  const glm::vec2 at = CentreOf(right);
+  Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  played();
+  for (int i = 1; i <= 3; ++i) {
+    Frame({Mouse(SDL_MOUSEMOTION, at - glm::vec2(40.0f * i * Scale(), 0))});
+    EXPECT_TRUE(played()) << "drag step " << i;
+  }
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at - glm::vec2(120 * Scale(), 0))});
+  EXPECT_TRUE(played());
+  Settle();
+  played();
+  ASSERT_FALSE(Manager().IsPlacementConfigValid());
+  screen->OnBackPressed();
+  EXPECT_TRUE(played());
+  ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
+  Ui().GetAlert()->Negative();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<ControlsEditorScreen>() == nullptr; }));
+  EXPECT_TRUE(Input::Current()->MultiTouchEnabled());
 }
 
 }  // namespace

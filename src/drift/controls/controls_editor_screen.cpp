@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/audio/audio_tools.h"
 #include "drift/controls/drift_control_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/input/input.h"
 #include "engine/runtime/optional_reference.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -21,12 +25,14 @@
 #include "ui/text/localization.h"
 
 REFLECT(ControlEditor, UiEventHandler, FIELD(background), FIELD(frame), OPTIONAL(image),
-        FIELD(nameTxt), FIELD(minSize));
+        FIELD(nameTxt), FIELD(minSize), FIELD(dragSound), FIELD(dropSound), FIELD(pitch),
+        FIELD(volume));
 REFLECT(ControlEditorHandle, UiEventHandler, FIELD(growDirection), FIELD(moveDirection));
 REFLECT(ControlsEditorScreen, ScreenController, FIELD(editorTemplate), FIELD(resetButton),
         FIELD(draggableArea), FIELD(arrowsToggle), FIELD(wheelToggle), FIELD(steeringSliderToggle),
         FIELD(gyroscopeToggle), FIELD(pedalToggle), FIELD(accelerationSliderToggle),
-        FIELD(autoAccelerationToggle), METHOD(ResetToDefault), METHOD(Back));
+        FIELD(autoAccelerationToggle), FIELD(onBadPlacementExit), METHOD(ResetToDefault),
+        METHOD(Back));
 
 using K = wire::DriftHudControl;
 
@@ -143,11 +149,13 @@ void ControlEditor::OnEvent(UiEventKind kind, UiPointer& pointer) {
     case UiEventKind::Drag:
       Move(pointer);
       OnRectUpdated.Fire();
+      Play(dragSound);
       break;
     case UiEventKind::EndDrag:
       Move(pointer);
       WriteControlRect();
       OnRectUpdated.Fire();
+      Play(dropSound);
       break;
     default:
       break;
@@ -196,6 +204,7 @@ void ControlEditor::OnHandle(UiEventKind kind, const UiPointer& pointer, glm::ve
     case UiEventKind::Drag:
       Resize(pointer, grow, move);
       OnRectUpdated.Fire();
+      Play(dragSound);
       break;
     case UiEventKind::PointerUp:
       selected_ = false;
@@ -203,10 +212,16 @@ void ControlEditor::OnHandle(UiEventKind kind, const UiPointer& pointer, glm::ve
       WriteControlRect();
       Colour();
       OnRectUpdated.Fire();
+      Play(dropSound);
       break;
     default:
       break;
   }
+}
+
+void ControlEditor::Play(const std::string& sound) const {
+  if (!sound.empty())
+    AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + sound), volume, pitch);
 }
 
 void ControlEditor::WriteControlRect() {
@@ -277,6 +292,11 @@ std::vector<ControlsEditorScreen::Choice> ControlsEditorScreen::Choices() const 
 
 void ControlsEditorScreen::OnStart() {
   if (DriftControlManager* m = controlManager.get()) m->ValidateConfigSetup();
+  if (Input* input = Input::Current(); input && !multiTouchTaken_) {
+    multiTouchBefore_ = input->MultiTouchEnabled();
+    multiTouchTaken_ = true;
+    input->SetMultiTouchEnabled(false);
+  }
   if (SceneObject* t = editorTemplate.get()) t->SetActive(false);
   for (const Choice& c : Choices()) {
     UiToggle* toggle = c.toggle.get();
@@ -360,6 +380,13 @@ void ControlsEditorScreen::ResetToDefault() {
   UpdateMenuToggles();
 }
 
+void ControlsEditorScreen::OnClose() {
+  // The race's touch controls take several fingers again.
+  if (Input* input = Input::Current(); input && multiTouchTaken_)
+    input->SetMultiTouchEnabled(multiTouchBefore_);
+  multiTouchTaken_ = false;
+}
+
 void ControlsEditorScreen::Back() {
   OnBackPressed();
 }
@@ -375,6 +402,8 @@ void ControlsEditorScreen::OnBackPressed() {
     CloseScreen();
     return;
   }
+  if (!onBadPlacementExit.empty())
+    AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + onBadPlacementExit));
   // Yes stays to mend the layout; No leaves it for the next validation to replace.
   alert->Confirm("labelDrConfigNotValid", "buttonLabelYes", {}, "buttonLabelNo",
                  {{this, [this] { CloseScreen(); }}});

@@ -12,6 +12,7 @@
 // smaller than `minSize`, never larger than the area, never dragged out of it, and is stored
 // at least one unit inside the canvas. One pointer at a time. Main thread.
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,10 @@ class ControlEditor : public UiEventHandler {
   Ref<UiPicture> image;
   Ref<UiText> nameTxt;
   glm::vec2 minSize{100, 100};
+  // Interface sounds by name: each drag event plays `dragSound`, the end of a move or resize
+  // `dropSound`, both at `volume` and `pitch`; empty plays nothing.
+  std::string dragSound, dropSound;
+  float pitch = 1, volume = 1;
   Callback<> OnRectUpdated;
 
   void Init(const Ptr<wire::DriftControlSetup>& setup, UiRect* draggableArea);
@@ -71,6 +76,7 @@ class ControlEditor : public UiEventHandler {
   void Apply();
   void WriteControlRect();
   void Colour();
+  void Play(const std::string& sound) const;
 
   Ptr<wire::DriftControlSetup> setup_;
   Ref<UiRect> area_;
@@ -99,8 +105,12 @@ class ControlsEditorScreen : public ScreenController {
   // The steering choices, then the acceleration choices.
   Ref<UiToggle> arrowsToggle, wheelToggle, steeringSliderToggle, gyroscopeToggle;
   Ref<UiToggle> pedalToggle, accelerationSliderToggle, autoAccelerationToggle;
+  // Played when the back action finds the layout invalid and asks.
+  std::string onBadPlacementExit;
 
+  // One finger at a time while the editor is open: multi-touch is off until it closes.
   void OnStart() override;
+  void OnClose() override;
   void OnBackPressed() override;
 
   void RespawnControls();
@@ -120,4 +130,6 @@ class ControlsEditorScreen : public ScreenController {
   };
   std::vector<Choice> Choices() const;
   std::vector<Ref<ControlEditor>> spawnedEditors_;
+  bool multiTouchBefore_ = true;
+  bool multiTouchTaken_ = false;
 };
