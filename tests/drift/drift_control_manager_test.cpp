@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drift/controls/drift_control_manager.h"
+#include "net/test_device.h"
 #include "player/profile.h"
 #include "shop/service_fixture.h"
 #include "wire/DriftControlSetup.h"
@@ -164,6 +165,32 @@ TEST_F(DriftControlManagerTest, SwapsReplaceTheirGroupAndResetsPutControlsBack) 
   Manager().Remove(C::NONE);
   EXPECT_EQ(Kinds(), before);
   EXPECT_THROW(Manager().Create(C::NONE), std::out_of_range);
+}
+
+// A layout the player moved is part of the profile's saved data: the next start of the game
+// builds the controls where they were left.
+TEST(DriftControlsKept, AMovedControlIsWhereItWasLeftAfterARestart) {
+  TestServer server({.records = true});
+  net_testing::TempDir dir;
+  {
+    net_testing::Device device(server, dir.path);
+    net_testing::Register(device);
+    auto manager = DependencyInjector::Resolve<DriftControlManager>();
+    manager->ValidateConfigSetup();
+    Ptr<wire::DriftControlSetup> handbrake = manager->FindFirstControl(C::HANDBRAKE);
+    ASSERT_NE(handbrake, nullptr);
+    handbrake->Rect()->Position()->SetX(700);
+    handbrake->Rect()->Position()->SetY(420);
+    device.settings()->Persist();
+  }
+  net_testing::Device device(server, dir.path);
+  ASSERT_TRUE(device.settings()->Profile());
+  auto manager = DependencyInjector::Resolve<DriftControlManager>();
+  manager->ValidateConfigSetup();
+  Ptr<wire::DriftControlSetup> handbrake = manager->FindFirstControl(C::HANDBRAKE);
+  ASSERT_NE(handbrake, nullptr);
+  EXPECT_EQ(handbrake->Rect()->Position()->X(), 700);
+  EXPECT_EQ(handbrake->Rect()->Position()->Y(), 420);
 }
 
 }  // namespace
