@@ -453,6 +453,36 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
 }
 
+// By keys: Escape pauses, the control editor opened from the pause is left by Escape, and a
+// further Escape goes back to the race.
+TEST_F(DriftRaceTest, EscapeLeavesTheControlEditorThenThePause) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* pause = Ui().GetScreen<DriftPauseScreen>();
+    return race->IsPaused() && pause && pause->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  Ui().GetScreen<DriftPauseScreen>()->OnConstructor();
+  ASSERT_TRUE(Until([&] {
+    auto* editor = Ui().GetScreen<ControlsEditorScreen>();
+    return editor && editor->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<ControlsEditorScreen>() == nullptr; }));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(60);
+  EXPECT_TRUE(race->IsPaused());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
+}
+
 // A stored control configuration that lacks some settings gets only those when the pause opens,
 // with the pause's own values for the steering rates; what was stored stays.
 TEST_F(DriftRaceTest, ThePauseFillsOnlyTheMissingControlSettings) {

@@ -469,7 +469,10 @@ void DriftRace::OnPause() {
   // The pause key again asks the pause screen to resume, as its own button does.
   if (paused_) {
     UIManager* ui = uiManager.get();
-    if (DriftPauseScreen* s = ui ? ui->GetScreen<DriftPauseScreen>() : nullptr)
+    DriftPauseScreen* s = ui ? ui->GetScreen<DriftPauseScreen>() : nullptr;
+    // A screen opened over the pause (the control editor) takes the key as its own back.
+    if (s && ui->ActiveScreen() != s) return;
+    if (s)
       s->Resume();
     else
       OnPauseClosed();
