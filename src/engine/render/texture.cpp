@@ -118,6 +118,13 @@ namespace {
 // The anisotropic filtering extension's names.
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+
+// Whether a preset has asked for anisotropy: until one does, GL's plain filtering stands and
+// textures set up no anisotropy of their own.
+bool& AnisotropyAsked() {
+  static bool asked = false;
+  return asked;
+}
 }  // namespace
 
 void Texture::ApplySampling() {
@@ -145,7 +152,8 @@ void Texture::ApplySampling() {
     glTexParameteri(target, GL_TEXTURE_WRAP_R, static_cast<GLint>(wrap));
   // Pictures on surfaces take the preset's anisotropy; render targets are drawn facing the
   // screen and keep plain filtering.
-  if (EngineQuality::MaxAnisotropy() > 1 && !dynamic_cast<const RenderTexture*>(this)) {
+  if (AnisotropyAsked() && EngineQuality::MaxAnisotropy() > 1 &&
+      !dynamic_cast<const RenderTexture*>(this)) {
     int anisotropy =
         filter_ == FilterMode::Point ? 1 : EngineQuality::Current().anisotropicFiltering;
     anisotropy = std::clamp(anisotropy, 1, EngineQuality::MaxAnisotropy());
@@ -443,6 +451,7 @@ const QualityPreset& EngineQuality::Current() {
 void EngineQuality::Apply(const QualityPreset& preset, bool applyExpensiveChanges) {
   bool changed = !(CurrentPreset() == preset);
   CurrentPreset() = preset;
+  if (preset.anisotropicFiltering > 1) AnisotropyAsked() = true;
   if (!changed || !applyExpensiveChanges) return;
   for (const Ptr<Texture2D>* t :
        {&Texture2D::White(), &Texture2D::Black(), &Texture2D::Grey(), &Texture2D::FlatNormal()})
