@@ -16,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/holiday_manager.h"
 #include "events/rumble_event_manager.h"
 #include "events/season_manager.h"
 #include "events/tickets/event_tickets_manager.h"
@@ -63,6 +64,7 @@
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/SpecialAppearance.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
 
@@ -1056,6 +1058,17 @@ void EventTileLeaderboard::SetInfoLines() {
                  ReloadEvents();
                  DependencyInjector::Resolve<PopupsManager>()->ShowLeagueLeaderboardFinalStats({});
                }}});
+}
+
+Ptr<UiSprite> EventTileShortTermLeaderboard::GetBackgroundSprite(wire::EventType type) {
+  auto holidays = DependencyInjector::Resolve<HolidayManager>();
+  if (std::optional<wire::SpecialAppearance> holiday = holidays->CurrentHoliday()) {
+    std::string path = "EventTiles/" + std::string(wire::EnumName(*holiday));
+    LobbyTile* tile = Tile();
+    if (tile && LobbyTile::IsBig(tile->TileType())) path += "_Big";
+    if (Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(path, true)) return sprite;
+  }
+  return EventTileLeaderboard::GetBackgroundSprite(type);
 }
 
 wire::ServerNotificationType EventTileShortTermLeaderboard::NotificationType() const {

@@ -332,6 +332,8 @@ class EventTileShortTermLeaderboard : public EventTileLeaderboard {
   REFLECTED;
 
  protected:
+  // While a holiday runs, its own picture where the game has one.
+  Ptr<UiSprite> GetBackgroundSprite(wire::EventType type) override;
   void OnEnabledTileClick() override;
   wire::ServerNotificationType NotificationType() const override;
   wire::UnlockableContent CareerTickerUnlockableContent() const override {

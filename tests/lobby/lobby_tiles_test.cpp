@@ -20,6 +20,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "events/holiday_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/info_popup_page_button.h"
 #include "lobby/lobby_manager.h"
@@ -108,6 +109,8 @@
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialAppearanceConfig.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamPosition.h"
 #include "wire/TutorialType.h"
@@ -1584,6 +1587,31 @@ TEST_F(LobbyTilesTest, RaceEventTilesShowTheKitTheNextRacePays) {
     EXPECT_TRUE(icon->GameObject()->ActiveSelf()) << name;
     EXPECT_NE(icon->picture.find(c.picture), std::string::npos) << name << ": " << icon->picture;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// While a holiday runs, the weekly tournament's tile wears the holiday's picture where the game
+// has one (the game has Christmas's).
+TEST_F(LobbyTilesTest, TheWeeklyTournamentWearsTheRunningHolidaysPicture) {
+  const int64_t now = S().CurrentServerTimestamp();
+  auto holiday = New<wire::SpecialAppearanceConfig>();
+  holiday->SetSpecialAppearance(wire::SpecialAppearance::XMAS);
+  holiday->SetStartDate(static_cast<int32_t>(now - 60));
+  holiday->SetEndDate(static_cast<int32_t>(now + 86400));
+  S().Config()->GetThriftData()->SetSpecialAppearanceConfig(holiday);
+  ASSERT_TRUE(DependencyInjector::Resolve<HolidayManager>()->CurrentHoliday().has_value());
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == LobbyPageType::Career; }));
+  EventTile* weekly = lobby->GetLobbyPage(LobbyPageType::Career)
+                          ->GetEventTile(wire::EventType::SHORT_TERM_LEADERBOARD);
+  ASSERT_NE(weekly, nullptr);
+  UiPicture* emblem = weekly->Tile()->backgroundImageSmall.get();
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_NE(emblem->picture.find("EventTiles/XMAS"), std::string::npos) << emblem->picture;
 }
 
 }  // namespace
