@@ -182,111 +182,31 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> instances, bool mergeS
   dirty_ = true;
 }
 
+namespace {
+
+// Where a mesh's arrays are interleaved on their way to the GPU. One buffer serves every mesh:
+// kept by each, it would hold a second copy of every readable mesh for nothing. It keeps the
+// size of the largest upload, so a mesh rebuilt every frame still allocates nothing.
+std::vector<std::uint8_t>& Staging() {
+  static std::vector<std::uint8_t> staging;
+  return staging;
+}
+
+}  // namespace
+
 void Mesh::Upload(bool makeNoLongerReadable) {
   Gpu& gpu = Gpu::Device();
   ForgetStaleBuffers();
   if (dirty_ && readable_) {
-    // Layout: position, then each array the mesh has, interleaved.
-    const bool hasNormals = normals_.size() == positions_.size() && !normals_.empty();
-    const bool hasTangents = tangents_.size() == positions_.size() && !tangents_.empty();
-    const bool hasColors = colors_.size() == positions_.size() && !colors_.empty();
-    const bool hasUV0 = uv0_.size() == positions_.size() && !uv0_.empty();
-    const bool hasUV1 = uv1_.size() == positions_.size() && !uv1_.empty();
-    int stride = 12 + (hasNormals ? 12 : 0) + (hasTangents ? 16 : 0) + (hasColors ? 4 : 0) +
-                 (hasUV0 ? 8 : 0) + (hasUV1 ? 8 : 0);
-    const size_t vertexBytes = positions_.size() * static_cast<size_t>(stride);
-    staging_.resize(vertexBytes);
-    std::uint8_t* out = staging_.data();
-    for (size_t i = 0; i < positions_.size(); ++i) {
-      std::memcpy(out, &positions_[i], 12), out += 12;
-      if (hasNormals) std::memcpy(out, &normals_[i], 12), out += 12;
-      if (hasTangents) std::memcpy(out, &tangents_[i], 16), out += 16;
-      if (hasColors) {
-        for (int c = 0; c < 4; ++c)
-          *out++ = static_cast<std::uint8_t>(std::clamp(colors_[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
-      }
-      if (hasUV0) std::memcpy(out, &uv0_[i], 8), out += 8;
-      if (hasUV1) std::memcpy(out, &uv1_[i], 8), out += 8;
-    }
-
     wideIndices_ = positions_.size() > 65536;
-    size_t totalIndices = 0;
-    for (auto& list : indices_) totalIndices += list.size();
-    const size_t indexSize = wideIndices_ ? 4 : 2;
-    const size_t vertexEnd = vertexBytes;
-    staging_.resize(vertexEnd + totalIndices * indexSize);
     std::uint32_t first = 0;
-    std::uint8_t* indexOut = staging_.data() + vertexEnd;
     for (size_t s = 0; s < indices_.size(); ++s) {
       subMeshes_[s] = {first, static_cast<std::uint32_t>(indices_[s].size())};
-      for (std::uint32_t index : indices_[s]) {
-        if (wideIndices_) {
-          std::memcpy(indexOut, &index, 4);
-        } else {
-          auto narrow = static_cast<std::uint16_t>(index);
-          std::memcpy(indexOut, &narrow, 2);
-        }
-        indexOut += indexSize;
-      }
       first += static_cast<std::uint32_t>(indices_[s].size());
     }
     uploadedVertices_ = static_cast<int>(positions_.size());
-
-    if (gpu.Live()) {
-      if (vao_ == 0) {
-        gpuGeneration_ = gpu.Generation();
-        vao_ = gpu.CreateVertexArray();
-        vertexBuffer_ = gpu.CreateBuffer();
-        indexBuffer_ = gpu.CreateBuffer();
-      }
-      gpu.BindVertexArray(vao_);
-      gpu.BindArrayBuffer(vertexBuffer_);
-      if (vertexBytes > vertexCapacity_) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), staging_.data(),
-                     GL_DYNAMIC_DRAW);
-        vertexCapacity_ = vertexBytes;
-      } else if (vertexBytes > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), staging_.data());
-      }
-      const size_t indexBytes = totalIndices * indexSize;
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // part of the vertex array's state
-      if (indexBytes > indexCapacity_) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes),
-                     staging_.data() + vertexEnd, GL_DYNAMIC_DRAW);
-        indexCapacity_ = indexBytes;
-      } else if (indexBytes > 0) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
-                        staging_.data() + vertexEnd);
-      }
-      // Attribute pointers; missing arrays read the constant values set at start.
-      struct Attribute {
-        VertexSlot slot;
-        bool present;
-        int size;
-        GLenum type;
-        bool normalized;
-        int bytes;
-      };
-      const Attribute attributes[] = {
-          {kSlotPosition, true, 3, GL_FLOAT, false, 12},
-          {kSlotNormal, hasNormals, 3, GL_FLOAT, false, 12},
-          {kSlotTangent, hasTangents, 4, GL_FLOAT, false, 16},
-          {kSlotColor, hasColors, 4, GL_UNSIGNED_BYTE, true, 4},
-          {kSlotUV0, hasUV0, 2, GL_FLOAT, false, 8},
-          {kSlotUV1, hasUV1, 2, GL_FLOAT, false, 8},
-      };
-      std::uintptr_t offset = 0;
-      for (const auto& a : attributes) {
-        if (!a.present) {
-          glDisableVertexAttribArray(a.slot);
-          continue;
-        }
-        glEnableVertexAttribArray(a.slot);
-        glVertexAttribPointer(a.slot, a.size, a.type, a.normalized, stride,
-                              reinterpret_cast<const void*>(offset));
-        offset += static_cast<std::uintptr_t>(a.bytes);
-      }
-    }
+    // Without GL the arrays are all there is: nothing is staged.
+    if (gpu.Live()) SendToGpu(gpu);
     dirty_ = false;
   }
   // Without GL the arrays are all there is: keep them for a context that may come later.
@@ -298,7 +218,101 @@ void Mesh::Upload(bool makeNoLongerReadable) {
     std::vector<glm::vec2>().swap(uv0_);
     std::vector<glm::vec2>().swap(uv1_);
     for (auto& list : indices_) std::vector<std::uint32_t>().swap(list);
-    std::vector<std::uint8_t>().swap(staging_);
+  }
+}
+
+void Mesh::SendToGpu(Gpu& gpu) {
+  // Layout: position, then each array the mesh has, interleaved.
+  const bool hasNormals = normals_.size() == positions_.size() && !normals_.empty();
+  const bool hasTangents = tangents_.size() == positions_.size() && !tangents_.empty();
+  const bool hasColors = colors_.size() == positions_.size() && !colors_.empty();
+  const bool hasUV0 = uv0_.size() == positions_.size() && !uv0_.empty();
+  const bool hasUV1 = uv1_.size() == positions_.size() && !uv1_.empty();
+  int stride = 12 + (hasNormals ? 12 : 0) + (hasTangents ? 16 : 0) + (hasColors ? 4 : 0) +
+               (hasUV0 ? 8 : 0) + (hasUV1 ? 8 : 0);
+  const size_t vertexBytes = positions_.size() * static_cast<size_t>(stride);
+  size_t totalIndices = 0;
+  for (auto& list : indices_) totalIndices += list.size();
+  const size_t indexSize = wideIndices_ ? 4 : 2;
+  const size_t indexBytes = totalIndices * indexSize;
+  std::vector<std::uint8_t>& staging = Staging();
+  if (staging.size() < vertexBytes + indexBytes) staging.resize(vertexBytes + indexBytes);
+  std::uint8_t* out = staging.data();
+  for (size_t i = 0; i < positions_.size(); ++i) {
+    std::memcpy(out, &positions_[i], 12), out += 12;
+    if (hasNormals) std::memcpy(out, &normals_[i], 12), out += 12;
+    if (hasTangents) std::memcpy(out, &tangents_[i], 16), out += 16;
+    if (hasColors) {
+      for (int c = 0; c < 4; ++c)
+        *out++ = static_cast<std::uint8_t>(std::clamp(colors_[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+    if (hasUV0) std::memcpy(out, &uv0_[i], 8), out += 8;
+    if (hasUV1) std::memcpy(out, &uv1_[i], 8), out += 8;
+  }
+  const std::uint8_t* vertices = staging.data();
+  std::uint8_t* indexOut = staging.data() + vertexBytes;
+  for (const auto& list : indices_) {
+    for (std::uint32_t index : list) {
+      if (wideIndices_) {
+        std::memcpy(indexOut, &index, 4);
+      } else {
+        auto narrow = static_cast<std::uint16_t>(index);
+        std::memcpy(indexOut, &narrow, 2);
+      }
+      indexOut += indexSize;
+    }
+  }
+  const std::uint8_t* indices = vertices + vertexBytes;
+
+  if (vao_ == 0) {
+    gpuGeneration_ = gpu.Generation();
+    vao_ = gpu.CreateVertexArray();
+    vertexBuffer_ = gpu.CreateBuffer();
+    indexBuffer_ = gpu.CreateBuffer();
+  }
+  gpu.BindVertexArray(vao_);
+  gpu.BindArrayBuffer(vertexBuffer_);
+  if (vertexBytes > vertexCapacity_) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_DYNAMIC_DRAW);
+    vertexCapacity_ = vertexBytes;
+  } else if (vertexBytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // part of the vertex array's state
+  if (indexBytes > indexCapacity_) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices,
+                 GL_DYNAMIC_DRAW);
+    indexCapacity_ = indexBytes;
+  } else if (indexBytes > 0) {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
+  }
+  // Attribute pointers; missing arrays read the constant values set at start.
+  struct Attribute {
+    VertexSlot slot;
+    bool present;
+    int size;
+    GLenum type;
+    bool normalized;
+    int bytes;
+  };
+  const Attribute attributes[] = {
+      {kSlotPosition, true, 3, GL_FLOAT, false, 12},
+      {kSlotNormal, hasNormals, 3, GL_FLOAT, false, 12},
+      {kSlotTangent, hasTangents, 4, GL_FLOAT, false, 16},
+      {kSlotColor, hasColors, 4, GL_UNSIGNED_BYTE, true, 4},
+      {kSlotUV0, hasUV0, 2, GL_FLOAT, false, 8},
+      {kSlotUV1, hasUV1, 2, GL_FLOAT, false, 8},
+  };
+  std::uintptr_t offset = 0;
+  for (const auto& a : attributes) {
+    if (!a.present) {
+      glDisableVertexAttribArray(a.slot);
+      continue;
+    }
+    glEnableVertexAttribArray(a.slot);
+    glVertexAttribPointer(a.slot, a.size, a.type, a.normalized, stride,
+                          reinterpret_cast<const void*>(offset));
+    offset += static_cast<std::uintptr_t>(a.bytes);
   }
 }
 

@@ -34,6 +34,7 @@ struct Bounds {
   Bounds Transformed(const glm::mat4& matrix) const;
 };
 
+class Gpu;
 class Mesh;
 struct CombineInstance {
   Ptr<Mesh> mesh;
@@ -123,5 +124,6 @@ class Mesh : public Object {
   std::size_t indexCapacity_ = 0;
   bool wideIndices_ = false;
   int uploadedVertices_ = 0;
-  std::vector<std::uint8_t> staging_;
+  // Interleaves the arrays and sends them to the GPU buffers.
+  void SendToGpu(Gpu& gpu);
 };
