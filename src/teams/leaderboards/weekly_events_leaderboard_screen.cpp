@@ -34,6 +34,7 @@
 #include "wire/LeagueLeaderboardResponse.h"
 #include "wire/PlacePrize.h"
 #include "wire/ShortTermLeaderboardResponse.h"
+#include "wire/TeamLogo.h"
 
 REFLECT(WeeklyEventsLeaderboardEntrySubcontroller, Component, OPTIONAL(backgroundGO),
         OPTIONAL(backgroundPlayerGO), OPTIONAL(backgroundDisqualifyGO), FIELD(rankLabel),
@@ -116,8 +117,10 @@ void WeeklyEventsLeaderboardEntrySubcontroller::Init(const Ptr<wire::Leaderboard
     rank->SetText(std::to_string(e.Rank()));
     rank->SetColor(rankColor);
   }
-  // A logo naming pictures the game lacks draws the default one.
-  if (TeamLogoApplier* logo = teamLogoSprite.get()) logo->Apply(e.TeamLogo());
+  // A logo naming pictures the game lacks draws the default one; a player without a logo shows
+  // the default picture, never the logo of the team this row showed before.
+  if (TeamLogoApplier* logo = teamLogoSprite.get())
+    logo->Apply(e.TeamLogo() ? e.TeamLogo() : New<wire::TeamLogo>());
   if (UiPicture* country = countrySprite.get())
     country->SetPicture("sprites/Flags/country_" + std::to_string(e.CountryId()));
   if (UiText* name = nameLabel.get()) {

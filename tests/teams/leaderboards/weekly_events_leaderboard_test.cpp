@@ -13,6 +13,7 @@
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -21,10 +22,13 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "teams/screens/team_logo_views.h"
 #include "ui/screens/scene_initializer.h"
+#include "wire/DecalLayer.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/PlacePrize.h"
+#include "wire/TeamLogo.h"
 
 namespace {
 
@@ -116,6 +120,30 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
       ui::Rect r = rect(left);
       EXPECT_LE(r.x0 + left->Measure(r.Width()).x, timeInk) << left->Text();
     }
+  }
+  // A row that showed a team's logo and then a player without one shows the default picture,
+  // not the last team's layers.
+  {
+    WeeklyEventsLeaderboardEntrySubcontroller* row = rows[1];
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(2);
+    entry->SetUserId(rows[1]->Entry()->UserId());
+    entry->SetName("Racer");
+    auto logo = New<wire::TeamLogo>();
+    auto layers = New<List<Ptr<wire::DecalLayer>>>();
+    layers->Add(New<wire::DecalLayer>());
+    logo->SetLayers(layers);
+    entry->SetTeamLogo(logo);
+    row->Init(entry, 0, 0xFFFFFFFFu, false, 1);
+    TeamLogoApplier* applier = row->teamLogoSprite.get();
+    ASSERT_FALSE(applier->layers.empty());
+    EXPECT_TRUE(applier->layers[0]->ActiveSelf());
+    entry->SetTeamLogo(nullptr);
+    row->Init(entry, 0, 0xFFFFFFFFu, false, 1);
+    EXPECT_FALSE(applier->layers[0]->ActiveSelf()) << "the last team's logo stayed";
+    UiPicture* own = applier->GameObject()->GetComponent<UiPicture>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->Picture(), TeamLogoApplier::DEFAULT_SPRITE);
   }
   // No row is the player's: nothing is pinned.
   Frames(3);
