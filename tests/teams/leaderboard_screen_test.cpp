@@ -11,11 +11,54 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "net/client_server_exception.h"
+#include "offline/races/offline_leaderboard_manager.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
+
+// Answers a distance board as the test says: the offline one, a failure, an empty board or a
+// board of others that names no player.
+class ScriptedLeaderboardManager : public OfflineLeaderboardManager {
+  REFLECTED;
+
+ public:
+  enum class Answer { Offline, Fail, Empty, Others };
+  Answer answer = Answer::Offline;
+
+  void GetLeaderboard(wire::Distance distance,
+                      const Ptr<List<Ptr<wire::CarClassTier>>>& classAndTiers,
+                      std::optional<int32_t> carId,
+                      Callback<Ptr<wire::LeaderboardResponse>> onSuccess,
+                      Callback<Failure> onFailure) override {
+    if (answer == Answer::Offline) {
+      OfflineLeaderboardManager::GetLeaderboard(distance, classAndTiers, carId, onSuccess,
+                                                onFailure);
+      return;
+    }
+    if (answer == Answer::Fail) {
+      onFailure.Fire(
+          std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+      return;
+    }
+    auto response = New<wire::LeaderboardResponse>();
+    auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+    if (answer == Answer::Others)
+      for (int32_t i = 0; i < 3; ++i) {
+        auto entry = New<wire::LeaderboardEntry>();
+        entry->SetRank(i);
+        entry->SetUserId(900000 + i);
+        entry->SetName("Other " + std::to_string(i + 1));
+        entry->SetTimeInMillis(9000 + i);
+        list->Add(entry);
+      }
+    response->SetLeaderboard(list);
+    onSuccess.Fire(response);
+  }
+};
+REFLECT(ScriptedLeaderboardManager, OfflineLeaderboardManager);
 
 namespace {
 
@@ -54,6 +97,46 @@ TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
   EXPECT_EQ(clicked->fill, "selected");
   EXPECT_TRUE(clicked->ring);
   EXPECT_NE(board->tab14->GetComponent<UiPlate>()->fill, "selected");
+}
+
+// A tab clicked onto a board that fails, one that is empty and one without the player: a failed
+// board is not called empty, an empty one says so, and the last board's own row never stays.
+TEST_F(LeaderboardScreenTest, AFailedAnEmptyAndAPlayerlessBoardEachShowWhatTheyAre) {
+  auto boards = New<ScriptedLeaderboardManager>();
+  DependencyInjector::ReplaceComponent<LeaderboardManager>(boards);
+  VMLeaderboard::FilterData().Distance = wire::Distance::DISTANCE_1;
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->playerEntryGO->ActiveSelf());
+  EXPECT_FALSE(board->emptyLabel->ActiveSelf());
+  using A = ScriptedLeaderboardManager::Answer;
+  struct Case {
+    A answer;
+    SceneObject* tab;
+    int entries;
+    bool emptySentence;
+  } cases[] = {{A::Fail, board->tab18.get(), 0, false},
+               {A::Empty, board->tab14.get(), 0, true},
+               {A::Others, board->tab12.get(), 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    boards->answer = c.answer;
+    Frames(15);
+    Click(c.tab);
+    ASSERT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
+    Frames(2);
+    EXPECT_EQ(board->EntryCount(), c.entries);
+    EXPECT_EQ(board->emptyLabel->ActiveSelf(), c.emptySentence);
+    EXPECT_FALSE(board->playerEntryGO->ActiveSelf()) << "the last board's own row stayed";
+    // Back to a board with the player before the next case; a press this soon after the last
+    // release would be taken for a bounce.
+    boards->answer = A::Offline;
+    Frames(15);
+    Click(board->tab1.get());
+    ASSERT_TRUE(Until([&] {
+      return !board->Loading() && Ui().IsInputEnabled() && board->playerEntryGO->ActiveSelf();
+    }));
+  }
 }
 
 TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {

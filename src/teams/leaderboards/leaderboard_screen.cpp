@@ -176,6 +176,7 @@ void VMLeaderboard::ComputeLevelFilter() {
 
 void VMLeaderboard::Refresh() {
   entries_.clear();
+  loaded_ = false;
   first_ = -1;
   ShowRows(true);
   ReleaseLock();
@@ -185,11 +186,19 @@ void VMLeaderboard::Refresh() {
     filter.SetFilterClasses(New<List<Ptr<wire::CarClassTier>>>());
   leaderboardManager->GetLeaderboard(filter.Distance, filter.FilterClasses(), filter.FilterCarId(),
                                      {{this, &VMLeaderboard::OnLoaded}},
-                                     {{this, [this](Failure) { ReleaseLock(); }}});
+                                     {{this, [this](Failure) { OnLoadFailed(); }}});
+}
+
+void VMLeaderboard::OnLoadFailed() {
+  // The error handling tells the player; the last distance's own row goes with its board.
+  TeamViews::SetActive(playerEntryGO.get(), false);
+  ReleaseLock();
+  ShowRows(true);
 }
 
 void VMLeaderboard::OnLoaded(Ptr<wire::LeaderboardResponse> response) {
   entries_.clear();
+  loaded_ = true;
   if (response && response->Leaderboard()) {
     for (const Ptr<wire::LeaderboardEntry>& entry : *response->Leaderboard())
       if (entry) entries_.push_back(entry);
@@ -232,7 +241,7 @@ void VMLeaderboard::ShowRows(bool force) {
   const float height = ROW_HEIGHT * static_cast<float>(entries_.size());
   if (force || contentRect->Size().y != height)
     contentRect->SetSize({contentRect->Size().x, height});
-  TeamViews::SetActive(emptyLabel.get(), entries_.empty() && !inputLock_);
+  TeamViews::SetActive(emptyLabel.get(), loaded_ && entries_.empty());
   // Enough objects for a screenful and one row on each side; they follow the scroll.
   const float viewHeight = std::max(viewRect->LocalRect().Height(), ROW_HEIGHT);
   const size_t needed = static_cast<size_t>(std::ceil(viewHeight / ROW_HEIGHT)) + 2;
