@@ -99,6 +99,7 @@ TEAM_POSITION_LEADER = 2
 # Teams of the test server: open ones only, joined at once, with a chat that keeps its last lines.
 TEAM_SIZE_LIMIT = 20
 TEAM_CHAT_KEPT = 200
+TICKER_TEAM_PLAYER_JOIN = 2
 # The error of an update that names a social id another player has bound, by its field.
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
@@ -294,9 +295,11 @@ class State:
         self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
         self.faults = []     # [name, arg, count]
         self.teams = {}      # team id -> {"name", "description", "type", "style", "restriction",
-        #                      "logo", "members": [user id], "leader", "created", "chat": [line]}
+        #                      "logo", "members": [user id], "leader", "created", "chat": [line],
+        #                      "news": [(number, time, ticker type, user id, username)]}
         self.next_team = 1
         self.next_chat = 1
+        self.next_news = 1
         self.privacy = 0
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
@@ -1001,7 +1004,7 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                                  "type": req.type or 0, "style": req.style or 0,
                                  "restriction": req.memberRestriction, "logo": req.logo,
                                  "members": [user_id], "leader": user_id,
-                                 "created": int(time.time()), "chat": []}
+                                 "created": int(time.time()), "chat": [], "news": []}
             self.set_team(user_id, team_id, TEAM_POSITION_LEADER)
             return r.make("TeamCreateResponse", profile=self.profile_of(user_id),
                           team=self.team_record(team_id))
@@ -1042,6 +1045,11 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                 return r.make("TeamJoinResponse", error=TEAM_IS_FULL)
             team["members"].append(user_id)
             self.set_team(user_id, req.teamId, TEAM_POSITION_MEMBER)
+            name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
+            team["news"].append((st.next_news, int(time.time()), TICKER_TEAM_PLAYER_JOIN,
+                                 user_id, name))
+            st.next_news += 1
+            del team["news"][:-TEAM_CHAT_KEPT]
             return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
                           team=self.team_record(req.teamId))
 
@@ -1071,9 +1079,18 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                             message=text, hiddenProfile=False)
                      for number, at, who, name, text in chat if number > latest]
             newest = chat[-1][0] if chat else latest
+            # Team news goes out as notifications: the player's id, the team's and the name.
+            seen = req.latestNotificationId or 0
+            news = st.teams[team_id]["news"]
+            notices = [r.make("Ticker", id=b"news%d" % number, timeCreated=at, type=kind,
+                              parameters=[r.make("Variant", value_i64=who),
+                                          r.make("Variant", value_i64=team_id),
+                                          r.make("Variant", value_string=name)])
+                       for number, at, kind, who, name in news if number > seen]
+            newest_news = news[-1][0] if news else seen
         return r.make("TeamChatResponse", messages=lines, latestMessageId=newest,
-                      session=b"team%d" % team_id, sessionSignature=b"signed", notifications=[],
-                      latestNotificationId=req.latestNotificationId or 0)
+                      session=b"team%d" % team_id, sessionSignature=b"signed",
+                      notifications=notices, latestNotificationId=newest_news)
 
 
 class GameServer:

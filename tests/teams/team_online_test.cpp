@@ -41,6 +41,14 @@ std::vector<std::string> Lines(TeamChat& chat) {
   return lines;
 }
 
+// The team's news lines, as the chat shows them.
+std::vector<std::string> News(TeamChat& chat) {
+  std::vector<std::string> lines;
+  for (const Ptr<TeamChatEntry>& entry : chat.GetMessages(true))
+    if (entry->IsSystemMessage()) lines.push_back(entry->MessageText());
+  return lines;
+}
+
 bool Says(Device& device, const std::string& text) {
   auto teams = DependencyInjector::Resolve<TeamsManager>();
   Ptr<Profile> profile = PlayerProfile();
@@ -135,6 +143,10 @@ TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
     const std::vector<std::string> lines = Lines(*PlayerProfile()->TeamChat);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), joinerName + ": count me in");
+    // The server's news of the join is a line of the chat.
+    const std::vector<std::string> news = News(*PlayerProfile()->TeamChat);
+    ASSERT_FALSE(news.empty());
+    EXPECT_EQ(news.front(), joinerName + " joined the team.");
   }
 }
 
