@@ -22,6 +22,7 @@
 #include "core/injector.h"
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
+#include "wire/network_team_constants.h"
 #include "wire/wire_fwd.h"
 
 class InputLock;
@@ -73,8 +74,9 @@ class TeamChatScreen : public ScreenController {
   REFLECTED;
 
  public:
-  // The longest line the field takes, in characters.
-  static constexpr int32_t TEAM_CHAT_MESSAGE_MAX_LENGTH = 250;
+  // The longest line the field takes, in characters: the limit the server shares with us.
+  static constexpr int32_t TEAM_CHAT_MESSAGE_MAX_LENGTH =
+      wire::network_teamConstants::TEAM_CHAT_MESSAGE_MAX_LENGTH;
 
   Inject<::TeamsManager> teamsManager{this};
 
