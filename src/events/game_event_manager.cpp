@@ -155,13 +155,18 @@ void GameEventManager::LoadEventsForCurrentCar(Callback<> callback) {
   LoadEvents(std::move(callback));
 }
 
-void GameEventManager::LoadEvents(Callback<> onSuccess) {
-  if (!CurrentCar()) return;
+void GameEventManager::LoadEvents(Callback<> onDone) {
+  // Whoever waits for the events (a tile that shows itself loading, a popup that holds the
+  // input) hears back on every path: with nothing to load, when the sync fails and once it is
+  // applied. A failure still goes on to the error handler's alert.
+  if (!CurrentCar()) return onDone.Fire();
   client->SendWithoutLock<wire::ChallengeEventSyncResponse>(
       wire::Operation::SYNC_CHALLENGE_EVENT, New<wire::ChallengeEventSyncRequest>(),
-      {{Keep{this},
-        [onSuccess](const Ptr<wire::ChallengeEventSyncResponse>&) { onSuccess.Fire(); }}},
-      nullptr);
+      {{Keep{this}, [onDone](const Ptr<wire::ChallengeEventSyncResponse>&) { onDone.Fire(); }}},
+      {{Keep{this}, [onDone](Failure) {
+          onDone.Fire();
+          return false;
+        }}});
 }
 
 void GameEventManager::ForceReloadEventsForCurrentCar(Callback<> callback) {

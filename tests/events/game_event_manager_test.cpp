@@ -591,9 +591,10 @@ TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
   client->sent.clear();
 }
 
-// A failed sync has no failure callback: the forced reload's lock goes with the request the
-// client drops, quietly, and the caller is not called.
-TEST_F(GameEventManagerTest, AForcedReloadWhoseRequestIsDroppedLetsTheInputGo) {
+// Whoever waits for a reload hears back on every path: a failed sync calls back (after which the
+// error handler shows its alert) and lets the forced reload's input go, and a profile without a
+// current car, which has nothing to load, calls back at once.
+TEST_F(GameEventManagerTest, AReloadCallsBackWhenItsSyncFailsAndWhenThereIsNoCar) {
   auto client = shop_testing::RecordingClient::Install();
   auto ui = DependencyInjector::Resolve<UIManager>();
   const size_t before = ui->InputLockCount();
@@ -605,12 +606,22 @@ TEST_F(GameEventManagerTest, AForcedReloadWhoseRequestIsDroppedLetsTheInputGo) {
   int called = 0;
   manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
   EXPECT_EQ(ui->InputLockCount(), before + 1);
+  EXPECT_EQ(called, 0);
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(ui->InputLockCount(), before);
+  manager_->LoadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  client->Answer(New<wire::ChallengeEventSyncResponse>());
+  EXPECT_EQ(called, 2) << "a later reload runs after the failed one";
   client->sent.clear();
   LogSink::RemoveObserver(observer);
-  EXPECT_EQ(ui->InputLockCount(), before);
-  EXPECT_EQ(called, 0);
   EXPECT_TRUE(errors.empty()) << errors.front();
+
+  settings_->SetProfile(New<Profile>(settings_.get(), 2, "hash"));
+  manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  EXPECT_EQ(called, 3);
+  EXPECT_EQ(client->Count(wire::Operation::SYNC_CHALLENGE_EVENT), 0u);
+  EXPECT_EQ(ui->InputLockCount(), before);
 }
 
 TEST_F(GameEventManagerTest, AnUndergroundChallengeWithPrizeCardsToOpenCountsAsCompleted) {
