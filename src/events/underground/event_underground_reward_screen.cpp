@@ -144,6 +144,7 @@ void UndergroundPrizeCard::Open() {
   GameEventManager* events = _gameEventManager.get();
   if (!events) return;
   clicked_ = true;
+  refused_ = false;
   if (UIManager* ui = _uiManager.get()) lock_ = ui->LockInput();
   consumablesBeforeOpen_.clear();
   carBoostersBeforeOpen_.clear();
@@ -158,14 +159,26 @@ void UndergroundPrizeCard::Open() {
         carBoostersBeforeOpen_[static_cast<int32_t>(item->CarBooster())] += item->Amount();
     }
   }
-  events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
-                               {{this, [this] { Unlock(); }}});
+  // The card turns before the request: an answer may come back at once.
   if (SceneObject* down = faceDown.get()) down->SetActive(false);
+  events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
+                               {{this, &UndergroundPrizeCard::OnRefused}});
 }
 
 void UndergroundPrizeCard::Unlock() {
   if (lock_) lock_->Unlock();
   lock_ = nullptr;
+}
+
+// Network failures never come here (the request layer retries them); the error handler has
+// told the player why. The card is still the player's, so it lies face down to be tried again,
+// and it no longer keeps the screen shut: the lobby offers the held cards again later.
+void UndergroundPrizeCard::OnRefused() {
+  Unlock();
+  clicked_ = false;
+  refused_ = true;
+  if (SceneObject* down = faceDown.get()) down->SetActive(true);
+  onFinished_.Fire();
 }
 
 void UndergroundPrizeCard::OnDestroy() {
@@ -307,7 +320,8 @@ void EventUndergroundRewardScreen::OnShow() {
 bool EventUndergroundRewardScreen::TryGetAccessClosing() {
   bool open = false;
   for (const Ref<UndergroundPrizeCard>& card : prizeCardsView_) {
-    if (UndergroundPrizeCard* c = card.get(); c && !c->Locked() && !c->Finished()) open = true;
+    if (UndergroundPrizeCard* c = card.get(); c && !c->Locked() && !c->Finished() && !c->Refused())
+      open = true;
   }
   canCloseEvent_ = !open;
   if (canCloseEvent_) {

@@ -1,7 +1,8 @@
 // What a finished underground challenge won: the cash, the stages' blueprint and improver
 // rewards, and a face-down card per underground prize card the player holds. Each card opens
 // with a tap (the server turns it into an item); the screen can be left only once every card
-// has been opened and its reward shown, and then the won cash is cleared so it shows once.
+// has been opened and its reward shown, or refused by the server (it then lies face down to be
+// tried again), and then the won cash is cleared so it shows once.
 //
 // Lifetime: opened by the race scene after the race that ended the challenge, which calls
 // `Init` and loads the lobby when it closes. A card's input lock is its own and goes with it.
@@ -80,6 +81,8 @@ class UndergroundPrizeCard : public Component {
   bool Locked() const;
   bool Finished() const { return finished_; }
   bool Clicked() const { return clicked_; }
+  // The server refused the last opening: the card lies face down again and holds nobody.
+  bool Refused() const { return refused_; }
   static const char* ColourOf(wire::PrizeCardType type);
 
  protected:
@@ -87,6 +90,7 @@ class UndergroundPrizeCard : public Component {
 
  private:
   void Unlock();
+  void OnRefused();
 
   Ptr<wire::PrizeCard> prizeCard_;
   Callback<> onFinished_;
@@ -95,6 +99,7 @@ class UndergroundPrizeCard : public Component {
   Ptr<InputLock> lock_;
   bool clicked_ = false;
   bool finished_ = false;
+  bool refused_ = false;
 };
 
 class EventUndergroundRewardScreen : public PlanimatedScreen {

@@ -6,6 +6,8 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_manager.h"
+#include "net/requests/response_handler.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -16,6 +18,7 @@
 #include "wire/EventType.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCard.h"
+#include "wire/PrizeCardOpenResponse.h"
 #include "wire/PrizeCardType.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
@@ -23,6 +26,17 @@
 #include "wire/UpgradeBlueprintImproverType.h"
 
 namespace {
+
+// The offline service, whose prize-card opening can be refused as a server may refuse it.
+class RefusingCards : public OfflineGameEventManager {
+ public:
+  bool refuse = true;
+  void OpenPrizeCard(int32_t cardId, Callback<Ptr<wire::PrizeCardOpenResponse>> onSuccess,
+                     Callback<> onFailure) override {
+    if (!refuse) return OfflineGameEventManager::OpenPrizeCard(cardId, onSuccess, onFailure);
+    onFailure.Fire();
+  }
+};
 
 class UndergroundRewardScreenTest : public race::testing::RaceSceneTest {
  protected:
@@ -115,6 +129,42 @@ TEST_F(UndergroundRewardScreenTest, TheLobbyOffersTheCardsOfAFinishedChallenge) 
     auto* screen = Ui().GetScreen<EventUndergroundRewardScreen>();
     return screen && screen->Shown() && screen->Cards().size() == 1;
   }));
+}
+
+// A card whose opening the server refuses does not shut the player in: it lies face down to be
+// tried again, the input comes back, and the screen can be left with the card still held.
+TEST_F(UndergroundRewardScreenTest, ARefusedCardCanBeTriedAgainAndDoesNotShutTheScreen) {
+  auto refusing = New<RefusingCards>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto cards = New<List<Ptr<wire::PrizeCard>>>();
+  auto card = New<wire::PrizeCard>();
+  card->SetId(21);
+  cards->Add(card);
+  profile->Thrift()->SetPrizeCards(cards);
+
+  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(nullptr, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(screen->Cards().size(), 1u);
+  EXPECT_FALSE(screen->CanClose());
+  Click(screen->Cards()[0]->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(screen->Cards()[0]->Clicked()) << "the card may be opened again";
+  EXPECT_TRUE(screen->Cards()[0]->faceDown->ActiveSelf());
+  EXPECT_TRUE(screen->CanClose());
+  EXPECT_TRUE(screen->_proceedButton->GetComponent<UiSelectable>()->Interactable());
+  EXPECT_EQ(profile->UCPrizeCards()->Count(), 1) << "the card is still the player's";
+
+  refusing->refuse = false;  // a second try that the server answers
+  Frames(20);
+  Click(screen->Cards()[0]->GameObject());
+  ASSERT_TRUE(Until([&] { return screen->Cards()[0]->Finished() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(screen->CanClose());
+  Frames(20);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundRewardScreen>(); }));
 }
 
 }  // namespace
