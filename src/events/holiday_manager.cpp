@@ -7,7 +7,6 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "net/client.h"
-#include "net/error_handler.h"
 #include "platform/atomic_file.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -255,13 +254,13 @@ void HolidayManager::OnNodeClicked(const std::string& name, Callback<int32_t, in
             reward.Fire(awards && config ? awards->Get(config->SpecialAppearance(), nullptr)
                                          : nullptr);
           }}},
-        {{Keep{this}, [this, name, failure](Failure f) {
+        {{Keep{this}, [this, name, failure](Failure) {
             // The award was not paid: the present goes back into hiding, so that finding it
             // again asks once more instead of leaving the quest done and unrewarded.
             ReopenFoundNode(name);
-            // Only network failures reach the caller, once their alert has closed; the
-            // request layer itself reports every other failure.
-            if (ErrorHandler::IsNetworkError(f)) failure.Fire();
+            // The request layer reports the failure to the player; the caller takes the
+            // present off the screen, or it would stay there, tapped and dead.
+            failure.Fire();
           }}});
     return;
   }

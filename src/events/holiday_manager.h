@@ -61,6 +61,7 @@ class HolidayManager : public Object {
   bool CanShowNode(const std::string& name) const;
   void NodeWasShown(const std::string& name);
   // Adds a found node; the last one asks for the award, which the reward callback receives.
+  // A failed award request puts that node back into hiding and calls the failure callback.
   void OnNodeClicked(const std::string& name, Callback<int32_t, int32_t> progress,
                      Callback<Ptr<wire::Price>> reward, Callback<> failure);
 

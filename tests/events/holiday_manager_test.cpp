@@ -133,8 +133,9 @@ TEST_F(HolidayManagerTest, AQuestOfDistinctNodesIsFoundAndTheLastOneAsksForTheAw
   EXPECT_FALSE(holidays_->CanShowNode("b"));
 }
 
-// A refused award must not leave the quest done and unpaid: the last present hides again, and
-// finding it asks once more. A quest left so by an earlier run is reopened when it loads.
+// A refused award must not leave the quest done and unpaid: the last present leaves the screen
+// and hides again, and finding it asks once more. A quest left so by an earlier run is reopened
+// when it loads.
 TEST_F(HolidayManagerTest, AFailedAwardHidesTheLastPresentAgainSoThatTheAwardIsAskedOnceMore) {
   Configure(Now() - 10, Now() + 1000, 5);
   holidays_->Init();
@@ -143,12 +144,15 @@ TEST_F(HolidayManagerTest, AFailedAwardHidesTheLastPresentAgainSoThatTheAwardIsA
   holidays_->OnProfileLoaded(settings_->Profile());
   int rewarded = 0;
   Callback<Ptr<wire::Price>> reward{{Keep{client_}, [&](Ptr<wire::Price>) { ++rewarded; }}};
-  holidays_->OnNodeClicked("a", {}, reward, {});
+  int failed = 0;
+  Callback<> failure{{Keep{client_}, [&] { ++failed; }}};
+  holidays_->OnNodeClicked("a", {}, reward, failure);
   holidays_->NodeWasShown("b");
-  holidays_->OnNodeClicked("b", {}, reward, {});
+  holidays_->OnNodeClicked("b", {}, reward, failure);
   ASSERT_EQ(client_->Count(wire::Operation::SPECIAL_EVENT_WANT_AWARD), 1u);
   client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(rewarded, 0);
+  EXPECT_EQ(failed, 1) << "the tapped present must leave the screen";
   EXPECT_FALSE(holidays_->IsQuestDone());
   EXPECT_EQ(holidays_->FinishedNodes(), 1);
   EXPECT_FALSE(holidays_->CanShowNode("a"));
