@@ -198,6 +198,13 @@ void EventTile::InitActive() {
   tile->SetIsLoading(false);
   SetInfoLines();
   if (eventTicketsManager && eventTicketsManager->IsTicketsEnabledForEvent(EventType)) {
+    // Free tickets that are already due (a restore time past, or no ticket record yet, whose
+    // next time is only the bare period) are granted now rather than counted down to.
+    if (!eventTicketsManager->CheckIfEnoughTickets(EventType) &&
+        eventTicketsManager->GetTimestampOfNextFreeTickets(EventType) <= ServerNow()) {
+      eventTicketsManager->AddFreeTickets(EventType);
+    }
+    const int64_t nextFree = eventTicketsManager->GetTimestampOfNextFreeTickets(EventType);
     if (eventTicketsManager->CheckIfEnoughTickets(EventType)) {
       SetupTickets(0);
     } else {
@@ -214,11 +221,9 @@ void EventTile::InitActive() {
                              }
                              UpdateTile();
                            }}};
-      if (Timer* timer = tile->AttachTimerToInfoLine(0)) {
-        timer->Init(
-            static_cast<int32_t>(eventTicketsManager->GetTimestampOfNextFreeTickets(EventType)),
-            restored, "", "", kTwoNumbers);
-      }
+      // Nothing to count down to when even a granted restore leaves the player without a ticket.
+      Timer* timer = nextFree > ServerNow() ? tile->AttachTimerToInfoLine(0) : nullptr;
+      if (timer) timer->Init(static_cast<int32_t>(nextFree), restored, "", "", kTwoNumbers);
     }
   } else {
     InitTimer();

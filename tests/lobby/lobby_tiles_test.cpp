@@ -31,6 +31,7 @@
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_season_manager.h"
+#include "offline/shop/offline_holiday_and_tickets.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
@@ -81,6 +82,7 @@
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
 #include "wire/EventState.h"
+#include "wire/EventTicket.h"
 #include "wire/EventsAwards.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
@@ -559,6 +561,33 @@ TEST_F(LobbyTilesTest, ASecondReloadWhileOneRunsIsDropped) {
   EXPECT_EQ(EventTile::ClassFor(wire::EventType::DRIFT_REALTIME),
             EventTile::ClassFor(wire::EventType::REALTIME_BET));
   EXPECT_EQ(EventTile::ClassFor(wire::EventType::TRAINING), nullptr);
+}
+
+// A tile that needs tickets the player lacks grants the free ones that are already due, whether
+// their restore time has passed or the profile has no ticket record yet (whose next time is only
+// the bare restore period), and shows the count instead of a countdown that ended long ago.
+TEST_F(LobbyTilesTest, FreeTicketsThatAreAlreadyDueAreGrantedByTheTile) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* series =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  ASSERT_NE(series, nullptr);
+  auto tickets = Ptr<OfflineEventTicketsManager>(dynamic_cast<OfflineEventTicketsManager*>(
+      DependencyInjector::Resolve<EventTicketsManager>().get()));
+  ASSERT_TRUE(tickets);
+  for (bool withRecord : {true, false}) {
+    SCOPED_TRACE(withRecord ? "restore time past" : "no ticket record");
+    tickets->SetupTicketsForEvent(wire::EventType::CAR_SERIES, false, 600);
+    auto map = S().Profile()->Thrift()->EventTickets();
+    if (withRecord)
+      map->Get(wire::EventType::CAR_SERIES)
+          ->SetNextRestoreTime(static_cast<int32_t>(S().CurrentServerTimestamp() - 30));
+    else
+      map->Erase(wire::EventType::CAR_SERIES);
+    series->UpdateTile();
+    Frames(2);
+    EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::CAR_SERIES), 5);
+    EXPECT_EQ(series->Tile()->GetInfoLine(0)->firstLabel->Text(), "<b>5</b>/5");
+  }
 }
 
 TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
