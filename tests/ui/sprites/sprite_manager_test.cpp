@@ -23,6 +23,7 @@
 #include "wire/Consumable.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/SeasonLeague.h"
+#include "wire/SpecialAppearance.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
@@ -187,6 +188,11 @@ TEST_F(SpriteManagerTest, EveryNamedPictureIsThereAndDraws) {
   all.push_back(sprites_->GetTicketIcon(true));
   all.push_back(sprites_->GetTicketIcon(false));
   all.push_back(sprites_->GetUpgradeUnitImageUnknown());
+  // Every holiday a server may run has its quest's character and collectible.
+  for (int h = 13; h <= 31; ++h) {
+    all.push_back(sprites_->GetHolidayCharacter(static_cast<wire::SpecialAppearance>(h)));
+    all.push_back(sprites_->GetHolidayCollectible(static_cast<wire::SpecialAppearance>(h)));
+  }
   all.push_back(sprites_->GetCareerOfferCarSprite("unknown_car"));  // falls back, after a warning
   EXPECT_EQ(w.Size(), 1u);
   ui::testing::UiFixture f;
@@ -225,7 +231,15 @@ TEST_F(SpriteManagerTest, ItemsOfDifferentKindsHavePicturesOfTheirOwn) {
         sprites_->GetSubscriptionBackground(static_cast<wire::SubscriptionSubType>(i)));
   for (int i = 0; i <= 10; ++i)
     driftControls.push_back(sprites_->GetDriftControlIcon(static_cast<wire::DriftHudControl>(i)));
-  for (const auto* group : {&improvers, &kits, &passes, &driftControls}) {
+  // One holiday of each kind: the later ones of a kind wear the same pictures.
+  std::vector<Ptr<UiSprite>> characters, collectibles;
+  for (int h : {1, 13, 14, 15, 16, 18, 21, 23, 24, 25, 26, 31}) {
+    characters.push_back(sprites_->GetHolidayCharacter(static_cast<wire::SpecialAppearance>(h)));
+    collectibles.push_back(
+        sprites_->GetHolidayCollectible(static_cast<wire::SpecialAppearance>(h)));
+  }
+  for (const auto* group :
+       {&improvers, &kits, &passes, &driftControls, &characters, &collectibles}) {
     std::set<std::string> pictures;
     for (const Ptr<UiSprite>& s : *group) {
       ASSERT_NE(s, nullptr);
