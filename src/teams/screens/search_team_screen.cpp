@@ -31,7 +31,7 @@ REFLECT(ShortTeamsItemSubcontroller, Component, FIELD(ratingLabel), FIELD(logoAp
 REFLECT(SearchTeamController, ToolkitScreenController, FIELD(loadingRoot), FIELD(createTeamRoot),
         FIELD(createTeamButton), FIELD(leaveTeamRoot), FIELD(leaveTeamButton),
         FIELD(searchTeamsButton), FIELD(searchTeamsNameInput), FIELD(teamsRoot), FIELD(teamsList),
-        METHOD(OnSearchTeamsPressed), METHOD(OnSearchTeamsFilterPressed),
+        FIELD(emptyRoot), METHOD(OnSearchTeamsPressed), METHOD(OnSearchTeamsFilterPressed),
         METHOD(OnCreateTeamPressed), METHOD(OnLeaveTeamPressed));
 
 namespace {
@@ -144,6 +144,7 @@ void SearchTeamController::ShowLoading(bool loading) {
 
 void SearchTeamController::SearchTeams() {
   ShowLoading(true);
+  TeamViews::SetActive(emptyRoot.get(), false);
   searching_ = true;
   const std::string name = Trim(searchTeamsNameInput ? searchTeamsNameInput->Text() : "");
   TeamsManager::TeamsCallback success{{this, &SearchTeamController::OnSearchTeamsSuccess}};
@@ -187,13 +188,18 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
         button->clicked += {this, [this, team] { OnTeamsListItemPressed(team); }};
     }
   }
-  if (!teams || teams->empty()) tickersManager->ShowMessage("labelTeamSearchName");
+  // The ticker goes by; the sentence stays in the empty list until the next search.
+  const bool none = !teams || teams->empty();
+  foundNone_ = none;
+  TeamViews::SetActive(emptyRoot.get(), none);
+  if (none) tickersManager->ShowMessage("labelTeamSearchName");
 }
 
 void SearchTeamController::OnSearchTeamsFailure(Failure) {
   // The error handling shows the alert; the list of the last search comes back meanwhile.
   searching_ = false;
   ShowLoading(false);
+  TeamViews::SetActive(emptyRoot.get(), foundNone_);
 }
 
 std::vector<ShortTeamsItemSubcontroller*> SearchTeamController::Rows() const {

@@ -67,6 +67,8 @@ class SearchTeamController : public ToolkitScreenController {
 
   Ref<SceneObject> loadingRoot, createTeamRoot, createTeamButton, leaveTeamRoot, leaveTeamButton,
       searchTeamsButton, teamsRoot, teamsList;
+  // The sentence that stands in the list when a search found no team.
+  Ref<SceneObject> emptyRoot;
   Ref<UiInputField> searchTeamsNameInput;
 
   bool TopPanelCustomButtonHightlighted() const override;
@@ -99,4 +101,5 @@ class SearchTeamController : public ToolkitScreenController {
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;
   bool searching_ = false;
+  bool foundNone_ = false;
 };

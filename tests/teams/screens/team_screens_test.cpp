@@ -128,6 +128,36 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamChatScreen>() && info->Shown(); }));
 }
 
+// A name that no team has, typed and searched by mouse, leaves an empty list that says so; the
+// next search that finds teams takes the sentence away.
+TEST_F(TeamScreensTest, ASearchThatFindsNoTeamSaysSoInTheList) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_FALSE(search->emptyRoot->ActiveSelf());
+  UiInputField* field = search->searchTeamsNameInput.get();
+  Click(field->GameObject());
+  for (const char* c = "qqzz"; *c; ++c) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = *c;
+    Frame({text});
+  }
+  ASSERT_EQ(field->Text(), "qqzz");
+  Frames(15);
+  Click(search->searchTeamsButton.get());
+  ASSERT_TRUE(Until([&] { return !search->Searching() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(search->Rows().empty());
+  EXPECT_TRUE(search->emptyRoot->ActiveInHierarchy());
+  auto* sentence = search->emptyRoot->Find("Label")->GetComponent<UiText>();
+  EXPECT_EQ(sentence->Text(), "No team found. Try another name.");
+  // Emptied, the field searches for every team again.
+  field->SetText("");
+  Frames(15);
+  Click(search->searchTeamsButton.get());
+  ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  EXPECT_FALSE(search->emptyRoot->ActiveSelf());
+}
+
 TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
