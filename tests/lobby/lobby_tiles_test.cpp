@@ -1120,6 +1120,35 @@ TEST_F(LobbyTilesTest, TheStoresFreeGiftTileCountsTheFreeGoodsBack) {
   EXPECT_FALSE(gift->IsNew());
 }
 
+// The store's Free gifts tile shows its gift clear of the button below it (free gold, the ready
+// gift or the way to the shop) and of its title, on the screens the game runs on.
+TEST_F(LobbyTilesTest, TheStoresFreeGiftsButtonLeavesTheGiftClear) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Store);
+  Frames(30);
+  auto* store = dynamic_cast<LobbyPageStore*>(lobby->GetLobbyPage(LobbyPageType::Store));
+  ASSERT_NE(store, nullptr);
+  SceneObject* tile = store->freeGiftTile->GameObject();
+  ASSERT_TRUE(tile->ActiveInHierarchy());
+  for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+    Ui().Canvas()->SetScreen(screen);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    if (screen.x == 1280) Save("store_free_gifts");
+    ui::Rect gift = tile->Find("Icon")->GetComponent<UiRect>()->WorldRect();
+    int shown = 0;
+    for (const char* name : {"ButtonGift", "ButtonMore", "ButtonFreeGold"}) {
+      SceneObject* button = tile->Find(std::string("Element-ProductTile-FreeStuff/") + name);
+      ASSERT_NE(button, nullptr) << name;
+      if (!button->ActiveInHierarchy()) continue;
+      ++shown;
+      EXPECT_TRUE(button->GetComponent<UiRect>()->WorldRect().Intersect(gift).Empty())
+          << name << " covers the gift at " << screen.x << "x" << screen.y;
+    }
+    EXPECT_EQ(shown, 1);
+  }
+}
+
 TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {
   auto o = New<SceneObject>("Manager");
   auto bar = New<SceneObject>("Bar");
