@@ -17,6 +17,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -444,6 +445,10 @@ void SeasonManager::OpenLeagueTournamentScreen(bool isDrift) {
               return;
             }
           }
+          // The press (or the race end) that asked still hears why nothing opens: there is no
+          // season to show for now. A failed request is told by the client's error handler.
+          if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+            tickers->ShowMessage("labelSeasonOver");
           toLobby.Fire();
         }}},
       toLobby);

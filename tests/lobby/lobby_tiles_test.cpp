@@ -21,6 +21,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "events/holiday_manager.h"
+#include "events/league/league_tournament_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/info_popup_page_button.h"
 #include "lobby/lobby_manager.h"
@@ -53,6 +54,7 @@
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -1415,6 +1417,45 @@ TEST_F(LobbyTilesTest, ALeagueTileWhoseStageEndsComesBackWhenTheSeasonStatusFail
   Frames(3 * 60);
   EXPECT_FALSE(league->Tile()->IsLoading());
   EXPECT_EQ(failing->asked, 1);
+}
+
+// A season status whose answer leaves no season to show.
+class SeasonStatusEndsTheSeason : public OfflineSeasonManager {
+ public:
+  int asked = 0;
+  void SendSeasonStatus(Callback<> onSuccess, Callback<>) override {
+    ++asked;
+    SetSeason(nullptr);
+    onSuccess.Fire();
+  }
+};
+
+// A press on the league tile whose status answer leaves no season tells the player so.
+TEST_F(LobbyTilesTest, PressingTheLeagueTileWithNoSeasonToShowTellsThePlayer) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  Frames(30);
+  EventTile* league =
+      lobby->GetLobbyPage(LobbyPageType::Seasons)->GetEventTile(wire::EventType::SEASON);
+  ASSERT_NE(league, nullptr);
+  ASSERT_FALSE(league->Tile()->IsLocked());
+  auto ending = New<SeasonStatusEndsTheSeason>();
+  DependencyInjector::ReplaceComponent<SeasonManager>(ending);
+  league->UpdateTile();
+  Frames(2);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto ticked = [&] {
+    const std::string text = Localize("labelSeasonOver");
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == text) return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == text) return true;
+    return false;
+  };
+  Click(league->Tile()->GameObject());
+  Frames(5);
+  EXPECT_EQ(ending->asked, 1);
+  EXPECT_TRUE(ticked());
+  EXPECT_EQ(Ui().GetScreen<LeagueTournamentScreen>(), nullptr);
 }
 
 }  // namespace
