@@ -384,6 +384,12 @@ void LeagueTournamentScreen::InitTickets() {
     return;
   }
   widget->GameObject()->SetActive(true);
+  // Free tickets already due (a restore time past, or no record yet) are granted, not counted
+  // down to.
+  if (!tickets->CheckIfEnoughTickets(type) &&
+      tickets->GetTimestampOfNextFreeTickets(type) <=
+          DependencyInjector::Resolve<::Settings>()->CurrentServerTimestamp())
+    tickets->AddFreeTickets(type);
   if (tickets->CheckIfEnoughTickets(type)) {
     widget->InitWithTickets(tickets->GetAvaliableTickets(type), isDriftMode_,
                             tickets->GetFreeTicketsLimit(type));

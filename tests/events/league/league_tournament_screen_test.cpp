@@ -11,12 +11,18 @@
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
+#include "events/tickets/event_tickets_controller.h"
+#include "offline/shop/offline_holiday_and_tickets.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/DriftSeasonStageInfo.h"
+#include "wire/EventTicket.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/Profile.h"
 #include "wire/Season.h"
 #include "wire/SeasonGroup.h"
 #include "wire/SeasonLeague.h"
@@ -134,4 +140,32 @@ TEST_F(LeagueTournamentScreenTest, TheHeaderShowsTheQualificationOrThePlayersLea
   EXPECT_EQ(header->playerRankText->text, "12");
   EXPECT_TRUE(header->playerGroupRoot->ActiveSelf());
   EXPECT_EQ(header->playerGroupText->text, Localize("labelSeasonGroup", 3));
+}
+
+// The season screen grants the free tickets that are already due, a restore time past or no
+// ticket record yet, and shows them held instead of a countdown that ended long ago.
+TEST_F(LeagueTournamentScreenTest, FreeTicketsThatAreAlreadyDueAreGrantedByTheScreen) {
+  auto* tickets = dynamic_cast<OfflineEventTicketsManager*>(
+      DependencyInjector::Resolve<EventTicketsManager>().get());
+  ASSERT_TRUE(tickets);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  for (bool withRecord : {true, false}) {
+    SCOPED_TRACE(withRecord ? "restore time past" : "no ticket record");
+    tickets->SetupTicketsForEvent(wire::EventType::SEASON, false, 600);
+    auto map = settings->Profile()->Thrift()->EventTickets();
+    if (withRecord)
+      map->Get(wire::EventType::SEASON)
+          ->SetNextRestoreTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 30));
+    else
+      map->Erase(wire::EventType::SEASON);
+    auto* screen = Open(false);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::SEASON), 5);
+    EventTicketsController* widget = screen->eventsTicketsController.get();
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->countWidget->ActiveSelf());
+    EXPECT_FALSE(widget->timerWidget->ActiveSelf());
+    screen->CloseSeasonScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+  }
 }
