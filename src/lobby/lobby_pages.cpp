@@ -45,6 +45,7 @@
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/race_pass/race_pass_lobby_tile.h"
+#include "services/analytics/funnel_analytics.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -895,8 +896,13 @@ void LobbyPageGarage::UpdatePageInternal() {
 }
 
 void LobbyPageGarage::OnUpgradesPressed() {
-  // TODO(OnboardingAnalytics): the nitro tile and upgrade screen steps.
-  UpgradeCategoriesScreen::LoadInGarage();
+  UpgradeFunnelAnalytics::SendNitroUpgradePressed();
+  UpgradeFunnelAnalytics::SendNitroLoading();
+  if (!uiManager) return;
+  uiManager->LoadScene<UpgradeCategoriesScreen>(
+      SceneName::Garage, Callback<UpgradeCategoriesScreen*>{[](UpgradeCategoriesScreen*) {
+        UpgradeFunnelAnalytics::SendNitroLoaded();
+      }});
 }
 
 void LobbyPageGarage::OnUpgradesLockedPressed() {

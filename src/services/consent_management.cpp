@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "services/analytics/analytics_consent.h"
 #include "services/remote_config_manager.h"
 
 namespace {
@@ -50,6 +51,7 @@ void UpdateConsent(bool tagForUnderAgeOfConsent, DismissHandler onDismissed,
       if (canRequestAds) canRequestAds();
     }
     void Dismiss(std::optional<ConsentFormError> error) {
+      AnalyticsConsent::Release();  // the answer may now allow what analytics held back
       if (dismissed) dismissed(error);
       TryAds();
     }
@@ -76,6 +78,7 @@ void UpdateConsent(bool tagForUnderAgeOfConsent, DismissHandler onDismissed,
 
 void ShowPrivacyOptionsForm(DismissHandler onDismissed) {
   Sdk().ShowPrivacyOptionsForm([onDismissed](std::optional<platform::ConsentSdkError> e) {
+    AnalyticsConsent::Release();
     if (onDismissed) onDismissed(ConsentFormError::From(e));
   });
 }

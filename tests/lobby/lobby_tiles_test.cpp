@@ -49,6 +49,8 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/profile_values.h"
@@ -69,6 +71,7 @@
 #include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/model/upgrades_helper.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarIntroStats.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -610,6 +613,37 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->StoreTile()->TileName(), "Offers");
   Save("store");
+}
+
+// Keeps the onboarding steps that reach the analytics.
+class FunnelSteps : public IAnalyticsLogger {
+ public:
+  std::vector<std::string> steps;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "OnboradingFunnel") steps.push_back(attributes.value("step_id", ""));
+  }
+};
+
+TEST_F(LobbyTilesTest, TheUpgradesTileReportsItsPressTheLoadingAndTheLoadedUpgradeScreen) {
+  // Offline mode sends no analytics; the online service is put back to hear the steps.
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
+  auto funnel = New<FunnelSteps>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(funnel);
+  LobbyScreen* lobby = OpenLobby(2);
+  auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(garage->UpgradesTile(), nullptr);
+  garage->UpdatePage();   // the offline world has upgrades open
+  funnel->steps.clear();  // the lobby's own step
+  garage->UpgradesTile()->OnClick();
+  EXPECT_EQ(funnel->steps,
+            (std::vector<std::string>{"upgrade_nitro_upgrade_pressed", "upgrade_nitro_loading"}));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<UpgradeCategoriesScreen>() != nullptr; }));
+  Frames(3);
+  EXPECT_EQ(funnel->steps,
+            (std::vector<std::string>{"upgrade_nitro_upgrade_pressed", "upgrade_nitro_loading",
+                                      "upgrade_nitro_loaded"}));
+  DependencyInjector::Resolve<AnalyticsManager>()->RemoveLogger(funnel);
 }
 
 TEST_F(LobbyTilesTest, PageHelpersWriteDistancesAndTheDailyGiftTime) {

@@ -281,7 +281,7 @@ void DataScienceAnalytics::TrackAdIds() {
 
 void DataScienceAnalytics::TrackAdId() {
   const auto id = DependencyInjector::Resolve<SystemTools>()->GetAdvertisingId().value_or("");
-  Log::Info("send_ids: ad_id = " + id);
+  Log::Info(std::string("send_ids: ad_id = ") + (id.empty() ? "" : "***"));
   if (!IsEventTrackingAvailable("send_ad_id")) return;
   EventAttributes a = CreateAttributesWithCommonData();
   if (id.empty()) return;  // the common attributes were built all the same

@@ -12,10 +12,28 @@
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "platform/thread_pool.h"
+#include "services/analytics/analytics_consent.h"
 #include "services/analytics/analytics_loggers.h"
 #include "services/analytics/analytics_session.h"
 #include "services/analytics/user_ids.h"
 #include "services/remote_config_manager.h"
+
+namespace {
+// True when the report was held back because the player has not answered the consent question
+// yet; `replay` makes it again once the answer allows it.
+template <class F>
+bool HeldForConsent(AnalyticsManager* self, F replay) {
+  if (AnalyticsConsent::Allowed()) {
+    AnalyticsConsent::Release();  // what was held goes out first, in its order
+    return false;
+  }
+  Ref<AnalyticsManager> ref(self);
+  AnalyticsConsent::RunOrHold([ref, replay] {
+    if (AnalyticsManager* manager = ref.get()) replay(*manager);
+  });
+  return true;
+}
+}  // namespace
 
 AnalyticsManager::AnalyticsManager() = default;
 AnalyticsManager::~AnalyticsManager() = default;
@@ -29,6 +47,9 @@ void AnalyticsManager::RemoveLogger(const Ptr<IAnalyticsLogger>& logger) {
 }
 
 void AnalyticsManager::LogEvent(const std::string& name, const nlohmann::json& attributes) {
+  if (HeldForConsent(this,
+                     [name, attributes](AnalyticsManager& m) { m.LogEvent(name, attributes); }))
+    return;
   auto loggers = loggers_;  // a logger may add or remove loggers
   for (auto& logger : loggers) {
     try {
@@ -71,6 +92,8 @@ nlohmann::json Filled(const Event<nlohmann::json&>& hook, const nlohmann::json& 
 }  // namespace
 
 void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
+  if (HeldForConsent(this, [impression](AnalyticsManager& m) { m.LogAdImpression(impression); }))
+    return;
   if (FillAdImpressionEventParameters.HandlerCount() > 0) {
     LogAdImpression(impression, nlohmann::json::object());
     return;
@@ -81,6 +104,10 @@ void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
 
 void AnalyticsManager::LogAdImpression(const AdImpressionData& impression,
                                        const nlohmann::json& parameters) {
+  if (HeldForConsent(this, [impression, parameters](AnalyticsManager& m) {
+        m.LogAdImpression(impression, parameters);
+      }))
+    return;
   const nlohmann::json filled = FillAdImpressionEventParameters.HandlerCount() > 0
                                     ? Filled(FillAdImpressionEventParameters, parameters)
                                     : parameters;
@@ -101,6 +128,10 @@ void AnalyticsManager::LogGameProgress(const nlohmann::ordered_json& progress,
   nlohmann::ordered_json own = nlohmann::ordered_json::object();
   nlohmann::ordered_json& map = parameters ? *parameters : own;
   map[GameProgressPropertyName] = progress;
+  if (HeldForConsent(this, [map](AnalyticsManager& m) {
+        if (m.gameStats_) m.gameStats_->LogGameStatsEvent(GameProgressEventName, map);
+      }))
+    return;
   try {
     gameStats_->LogGameStatsEvent(GameProgressEventName, map);
   } catch (const std::exception& e) {
@@ -110,6 +141,9 @@ void AnalyticsManager::LogGameProgress(const nlohmann::ordered_json& progress,
 
 void AnalyticsManager::LogGameStatsEvent(const std::string& name,
                                          const nlohmann::ordered_json& properties) {
+  if (HeldForConsent(
+          this, [name, properties](AnalyticsManager& m) { m.LogGameStatsEvent(name, properties); }))
+    return;
   ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogGameStatsEvent(name, properties); });
   if (gameStats_) {
     try {
@@ -134,6 +168,10 @@ void AnalyticsManager::ForEachLogger(F&& call) {
 
 void AnalyticsManager::LogInAppPurchase(const StoreProduct& product,
                                         const nlohmann::json& parameters, bool restore) {
+  if (HeldForConsent(this, [product, parameters, restore](AnalyticsManager& m) {
+        m.LogInAppPurchase(product, parameters, restore);
+      }))
+    return;
   const nlohmann::json filled = FillInAppPurchaseEventParameters.HandlerCount() > 0
                                     ? Filled(FillInAppPurchaseEventParameters, parameters)
                                     : parameters;
@@ -147,6 +185,10 @@ void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, doub
                                                const std::string& itemName,
                                                const nlohmann::json& balance,
                                                const nlohmann::json& parameters) {
+  if (HeldForConsent(this, [=](AnalyticsManager& m) {
+        m.LogSpendVirtualCurrency(currency, amount, itemGroup, itemName, balance, parameters);
+      }))
+    return;
   ForEachLogger([&](IAnalyticsLogger& logger) {
     logger.LogSpendVirtualCurrency(currency, amount, itemGroup, itemName, balance, parameters);
   });
@@ -154,6 +196,7 @@ void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, doub
 }
 
 void AnalyticsManager::SetUserId(const std::string& id) {
+  if (HeldForConsent(this, [id](AnalyticsManager& m) { m.SetUserId(id); })) return;
   userId_ = id;
   UserIds::SetUserId(id);
   ForEachLogger([&](IAnalyticsLogger& logger) { logger.SetUserId(id); });
@@ -313,6 +356,8 @@ void AnalyticsManager::Dispose() {
 }
 
 void AnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
+  if (HeldForConsent(this, [name, value](AnalyticsManager& m) { m.SetUserProperty(name, value); }))
+    return;
   auto loggers = loggers_;
   for (auto& logger : loggers) {
     try {

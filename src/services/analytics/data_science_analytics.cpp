@@ -32,6 +32,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics/analytics_consent.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/event_tracker.h"
 #include "services/mode_remote_config.h"
@@ -215,13 +216,22 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
 
 // --- Sending ---
 
+// The session id lets anyone who reads the log act as this session; the advertising and
+// install ids follow the person across apps. The log shows them masked; the events carry them.
+namespace {
+bool IsPrivateAttribute(const std::string& name) {
+  return name == "session_id" || name == "ad_id" || name == "install_appsflyer_id" ||
+         name == "UDID";
+}
+}  // namespace
+
 std::string DataScienceAnalytics::TrackableEventLine(const std::string& name,
                                                      const EventAttributes& attributes) {
   std::string line = "STV Track event id: " + name + " | Attributes: ";
   for (const auto& [key, value] : attributes.Json().items()) {
     std::string text;
-    if (key == "session_id")
-      text = "***";  // the id lets anyone who reads the log act as this session
+    if (IsPrivateAttribute(key))
+      text = "***";
     else if (value.is_string())
       text = value.get<std::string>();
     else if (!value.is_object())
@@ -322,6 +332,14 @@ void DataScienceAnalytics::FlushEvents() {
 
 void DataScienceAnalytics::Flush() {
   if (!uploadInstalled_) return;
+  // Until the player has answered the consent question nothing is uploaded.
+  if (!AnalyticsConsent::Allowed()) {
+    Ref<DataScienceAnalytics> self(this);
+    AnalyticsConsent::RunOrHold([self] {
+      if (DataScienceAnalytics* s = self.get()) s->Flush();
+    });
+    return;
+  }
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
       AwaitFlush(EventTracker::Flush()));
 }
@@ -422,6 +440,18 @@ void DataScienceAnalytics::PostRequest(const nlohmann::ordered_json& record) {
       {"Authorization",
        platform::BasicAuthorization(deployment->analytics->user, deployment->analytics->password)}};
   request.body = "{\"records\":[{\"value\":" + record.dump() + "}]}";
+  // An error report waits for the player's consent like every other report.
+  if (!AnalyticsConsent::Allowed()) {
+    AnalyticsConsent::RunOrHold([request] {
+      platform::ThreadPool::Shared().Submit([request] {
+        try {
+          platform::SendHttp(request);
+        } catch (const std::exception&) {
+        }
+      });
+    });
+    return;
+  }
   // Fire and forget: the outcome of an error report is not looked at.
   platform::ThreadPool::Shared().Submit([request] {
     try {

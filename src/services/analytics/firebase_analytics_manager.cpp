@@ -118,7 +118,8 @@ void FirebaseAnalyticsManager::OnSnapshot(const platform::CloudDocuments::Snapsh
   }
   if (data.is_object())
     for (auto it = data.begin(); it != data.end(); ++it)
-      Log::Info(Format("User data: {0}: {1}", it.key(), it->dump()));
+      // The document is the player's own: the log names its members, never their values.
+      Log::Info(Format("User data: {0}: {1}", it.key(), "***"));
 }
 
 void FirebaseAnalyticsManager::TrackTestEvent() {

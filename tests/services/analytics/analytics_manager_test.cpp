@@ -7,7 +7,10 @@
 
 #include "ads/ads_test_support.h"
 #include "engine/runtime/runtime.h"
+#include "platform/services/consent_sdk.h"
 #include "platform/thread_pool.h"
+#include "services/analytics/analytics_consent.h"
+#include "services/consent_management.h"
 
 namespace {
 
@@ -183,3 +186,74 @@ TEST_F(AnalyticsManagerTest, WithoutInitializeOnLoadTheRemoteSetUpWaitsForACalle
 }
 
 }  // namespace
+
+// A consent SDK whose answer comes when the test gives it.
+class AnsweredLater : public platform::ConsentSdk {
+ public:
+  platform::ConsentStatus status = platform::ConsentStatus::Unknown;
+  Done pending;
+  void RequestInfoUpdate(bool, Done done) override { pending = std::move(done); }
+  void LoadAndShowFormIfRequired(Done done) override { done(std::nullopt); }
+  void ShowPrivacyOptionsForm(Done done) override { done(std::nullopt); }
+  bool CanRequestAds() override { return false; }
+  bool IsFormAvailable() override { return true; }
+  platform::ConsentStatus Status() override { return status; }
+  platform::PrivacyOptionsRequirementStatus PrivacyOptionsRequirement() override {
+    return platform::PrivacyOptionsRequirementStatus::Required;
+  }
+  void Reset() override {}
+};
+
+class AnalyticsConsentTest : public AnalyticsManagerTest {
+ protected:
+  void SetUp() override {
+    AnalyticsManagerTest::SetUp();
+    auto sdk = std::make_unique<AnsweredLater>();
+    sdk_ = sdk.get();
+    previous_ = platform::Installed<platform::ConsentSdk>::Install(std::move(sdk));
+    AnalyticsConsent::Clear();
+  }
+  void TearDown() override {
+    AnalyticsConsent::Clear();
+    platform::Installed<platform::ConsentSdk>::Install(std::move(previous_));
+    AnalyticsManagerTest::TearDown();
+  }
+  // The start-up's consent flow, answered with `status`.
+  void Answer(platform::ConsentStatus status) {
+    ConsentManagement::UpdateConsent(false, {}, {});
+    sdk_->status = status;
+    std::exchange(sdk_->pending, {})(std::nullopt);
+  }
+  AnsweredLater* sdk_ = nullptr;
+  std::unique_ptr<platform::ConsentSdk> previous_;
+};
+
+TEST_F(AnalyticsConsentTest, ReportsWaitForThePlayersAnswerAndThenGoOutInTheirOrder) {
+  auto analytics = Make(true, false);
+  analytics->LogEvent("race_start", nlohmann::json::object());
+  analytics->LogEvent("race_finish", nlohmann::json::object());
+  EXPECT_TRUE(logger_->Names().empty()) << "no logger hears anything before the answer";
+  EXPECT_EQ(analytics->GetEventCount("race_start"), 2) << "nor is anything counted";
+  EXPECT_EQ(AnalyticsConsent::HeldCount(), 2u);
+
+  Answer(platform::ConsentStatus::Required);  // the form failed: still no answer
+  EXPECT_TRUE(logger_->Names().empty());
+
+  Answer(platform::ConsentStatus::Obtained);
+  EXPECT_EQ(logger_->Names(), (std::vector<std::string>{"race_start", "race_finish"}));
+  EXPECT_EQ(analytics->GetEventCount("race_start"), 3);
+  EXPECT_EQ(AnalyticsConsent::HeldCount(), 0u);
+  analytics->LogEvent("race_start", nlohmann::json::object());
+  EXPECT_EQ(logger_->Names().size(), 3u) << "after the answer reports go out at once";
+}
+
+TEST_F(AnalyticsConsentTest, WhileNoAnswerComesOnlyTheNewestReportsAreKept) {
+  auto analytics = Make(true, false);
+  for (size_t i = 0; i < AnalyticsConsent::kMaxHeld + 2; ++i)
+    analytics->LogEvent("event_" + std::to_string(i), nlohmann::json::object());
+  EXPECT_EQ(AnalyticsConsent::HeldCount(), AnalyticsConsent::kMaxHeld);
+  EXPECT_EQ(AnalyticsConsent::DroppedCount(), 2u);
+  Answer(platform::ConsentStatus::NotRequired);
+  ASSERT_EQ(logger_->Names().size(), AnalyticsConsent::kMaxHeld);
+  EXPECT_EQ(logger_->Names().front(), "event_2");
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <algorithm>
 #include <ctime>
 
 #include <filesystem>
@@ -10,8 +11,11 @@
 #include <thread>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "engine/runtime/data_node.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -171,11 +175,37 @@ TEST_F(AnalyticsTest, SessionIdTextAndLogLine) {
   EventAttributes a;
   a.Add("session_id", "01ab00ff").Add("count", 3).Add("zero", 0).Add("off", false);
   a.Add("none", static_cast<const char*>(nullptr));
+  a.Add("ad_id", "38400000-8cf0-11bd-b23e-10b96e40000d").Add("install_appsflyer_id", "1700-42");
+  a.Add("user_id", "42");
   EXPECT_EQ(DataScienceAnalytics::TrackableEventLine("e", a),
-            "STV Track event id: e | Attributes: session_id, ***; count, 3; ");
+            "STV Track event id: e | Attributes: session_id, ***; count, 3; ad_id, ***; "
+            "install_appsflyer_id, ***; user_id, 42; ");
   analytics->Track("e", a);
   ASSERT_EQ(recorder->events.size(), 1u);
   EXPECT_EQ(recorder->events[0].second["session_id"], "01ab00ff");  // uploaded as it is
+}
+
+class AdIdTools : public SystemTools {
+ public:
+  std::optional<std::string> GetAdvertisingId() override {
+    return "38400000-8cf0-11bd-b23e-10b96e40000d";
+  }
+};
+
+TEST_F(AnalyticsTest, TheAdvertisingIdGoesOutWithItsEventButNeverIntoTheLog) {
+  DependencyInjector::ReplaceComponent<SystemTools>(New<AdIdTools>());
+  std::vector<std::string> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  analytics->TrackAdId();
+  LogSink::RemoveObserver(observer);
+  ASSERT_EQ(recorder->events.size(), 1u);
+  EXPECT_EQ(recorder->events[0].second["ad_id"], "38400000-8cf0-11bd-b23e-10b96e40000d");
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines) EXPECT_EQ(line.find("38400000"), std::string::npos) << line;
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("send_ids: ad_id = ***") != std::string::npos;
+  }));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/ads_test_support.h"
+#include "engine/runtime/log_sink.h"
 #include "firstrun/login_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -131,7 +134,16 @@ TEST_F(FirebaseAnalyticsTest, AnUnprocessedDocumentReportsAPayingPlayerOnce) {
   EXPECT_EQ(documents_->updates[0],
             (nlohmann::json{{"events", {{"processed", true}, {"offer", "x"}}}}));
   documents_->deliver(Document({{"events", {{"processed", true}}}}));
+  std::vector<std::string> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
   documents_->deliver(Document({{"name", "someone"}}));
+  LogSink::RemoveObserver(observer);
+  // The document is the player's: the log names its members and shows none of their values.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("User data: name: ***") != std::string::npos;
+  }));
+  for (const auto& line : lines) EXPECT_EQ(line.find("someone"), std::string::npos) << line;
   documents_->deliver({false, "3", nlohmann::json::object()});
   EXPECT_EQ(sdk_->events.size(), 1u);
 
