@@ -267,7 +267,8 @@ void EventRatingLadderScreen::TryStartRace() {
                              {{this, &EventRatingLadderScreen::OnBackPressed}});
     return;
   }
-  // An opponent's car this client does not carry: update the game, or race with the stand-in.
+  // An opponent's car this client does not carry, or does not know at all: update the game, or
+  // race with the stand-in.
   const auto& profile = settings ? settings->Profile() : nullptr;
   const auto& ladder = profile ? profile->RatingLadder : nullptr;
   const wire::Distance distance = LastDistance();
@@ -278,7 +279,7 @@ void EventRatingLadderScreen::TryStartRace() {
   const auto stock = game && game->OpponentCar() && settings && settings->Cars()
                          ? settings->Cars()->Item(game->OpponentCar()->CarId())
                          : nullptr;
-  if (stock && !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, stock->AssetName())) {
+  if (!stock || !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, stock->AssetName())) {
     if (Alert* alert = uiManager->GetAlert()) {
       alert->Confirm("labelUpdateClientOrRidePlaceholder", "labelButtonUpdateNow",
                      {{this, [] { DependencyInjector::Resolve<SystemTools>()->OpenAppInStore(); }}},

@@ -504,7 +504,9 @@ void GameEventManager::PrepareByModel(const Ptr<GameEventModel>& model, Callback
                   if (auto fresh = car->GetGameEvent(id)) model->UpdateData(fresh);
                   callback.Fire();
                 }}},
-              nullptr);
+              // A refused or lost request calls back as well, with the event left unprepared:
+              // the caller stops waiting and reads the event as it is.
+              {{Keep{this}, [callback](std::exception_ptr) { callback.Fire(); }}});
 }
 
 void GameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,

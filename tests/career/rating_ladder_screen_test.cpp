@@ -48,6 +48,17 @@ TEST_F(RatingLadderScreenTest, AnOpponentCarThisClientLacksAsksBeforeRacing) {
   ASSERT_NE(alert, nullptr);
   EXPECT_TRUE(alert->Shown());
   EXPECT_EQ(Ui().GetScreen<EventRatingLadderScreen>(), screen);  // no race was loaded
+
+  // A car the catalogue does not know at all asks the same question.
+  alert->CloseImmediate();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  for (const auto& [distance, entry] : *ladder->Opponents())
+    entry->OpponentGame()->OpponentCar()->SetCarId(987654);
+  ASSERT_FALSE(settings->Cars()->Item(987654));
+  screen->TryStartRace();
+  Frames(5);
+  EXPECT_TRUE(alert->Shown());
+  EXPECT_EQ(Ui().GetScreen<EventRatingLadderScreen>(), screen);
 }
 
 TEST_F(RatingLadderScreenTest, TheProfileKeepsTheOpenedBriefingTheDistanceAndTheEventPlayed) {

@@ -703,7 +703,8 @@ TEST_F(GameEventManagerTest, EachAnswerToARaceEndKeepsFailsOrWaitsForTheRetry) {
   }
 }
 
-// A prepare that fails keeps whatever the event held and tells the caller, not the model.
+// A prepare that fails keeps whatever the event held; the race's caller hears of the failure,
+// the model's caller is called back with the event still unprepared.
 TEST_F(GameEventManagerTest, AFailedPrepareKeepsTheEventsAnswersAndTellsTheCaller) {
   auto client = shop_testing::RecordingClient::Install();
   Sync(Car(11), AllEvents({Record(1, EventType::SHORT_TERM_LEADERBOARD)}));
@@ -713,15 +714,17 @@ TEST_F(GameEventManagerTest, AFailedPrepareKeepsTheEventsAnswersAndTellsTheCalle
   event->SetRaceStartResponse(start);
   auto model = manager_->EventsList()->GetGameEventData(EventType::SHORT_TERM_LEADERBOARD);
   ASSERT_TRUE(model);
-  int called = 0, failed = 0;
-  manager_->PrepareGameEvent(model, {{manager_, [&] { ++called; }}});
-  manager_->PrepareRace(event, {{manager_, [&] { ++called; }}},
+  int answered = 0, raced = 0, failed = 0;
+  manager_->PrepareGameEvent(model, {{manager_, [&] { ++answered; }}});
+  manager_->PrepareRace(event, {{manager_, [&] { ++raced; }}},
                         {{manager_, [&](std::exception_ptr) { ++failed; }}});
   ASSERT_EQ(client->Count(wire::Operation::RACE_PREPARE), 2u);
   EXPECT_FALSE(client->sent.front().withUiLock);
   client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
+  // The model's caller stops waiting: a briefing drops its loading mark, a screen its lock.
+  EXPECT_EQ(answered, 1);
   client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
-  EXPECT_EQ(called, 0);
+  EXPECT_EQ(raced, 0);
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(event->RaceStartResponse(), start);
   EXPECT_FALSE(event->RacePrepareResponse());

@@ -103,8 +103,26 @@ void EventBriefingBase::OpenEvent() {
     OnEventPrepared();
     return;
   }
+  RequestPrepare();
+}
+
+void EventBriefingBase::RequestPrepare() {
+  prepareAsked_ = true;
   ActivateLoadingState();
   gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
+}
+
+void EventBriefingBase::RetryPrepare() {
+  prepareAsked_ = true;
+  prepareFailed_ = false;
+  ActivateLoadingState();
+  gameEventManager->PrepareGameEvent(EventModel,
+                                     {{this, [this] {
+                                         if (IsDestroyed() || !GameObject()->ActiveInHierarchy())
+                                           return;
+                                         OnEventPrepared();
+                                         if (!prepareFailed_ && RaceButtonEnabled()) ProcessRace();
+                                       }}});
 }
 
 void EventBriefingBase::ActivateLoadingState() {
@@ -123,6 +141,15 @@ void EventBriefingBase::OnEventPrepared() {
   DeactivateLoadingState();
   Ptr<GameEventModel> model = gameEventManager->EventsList()->GetGameEventData(EventType(), true);
   if (model) EventModel = model;
+  if (prepareAsked_) {
+    // The service calls back after a failed request as well; the answer, when there is one,
+    // sits on the car's event, which a sync may have replaced meanwhile.
+    prepareAsked_ = false;
+    Ptr<PlayerCar> car = CurrentCar(settings.get());
+    if (auto fresh = car ? car->FindEventByType(EventType()) : nullptr) GameEvent = fresh;
+    prepareFailed_ = model && model->IsRaceable && !model->IsFake &&
+                     !(GameEvent && GameEvent->IsRacePrepareResponseValid());
+  }
   SetRaceButtonEnabled(model && !model->IsLocked && !model->IsCompleted);
   InitBriefing();
 }
@@ -226,6 +253,10 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
 void EventBriefingBase::ProcessRace() {
   Alert* alert = uiManager->GetAlert();
   if (!GameEvent || !GameEvent->IsRacePrepareResponseValid()) {
+    if (prepareFailed_) {
+      RetryPrepare();
+      return;
+    }
     if (alert) alert->Message("SYNCHRONIZATION_LOST", "buttonLabelOk");
     return;
   }
@@ -289,8 +320,7 @@ void EventBriefingBaseV2::TryPrepareEvent() {
 }
 
 void EventBriefingBaseV2::PrepareEvent() {
-  ActivateLoadingState();
-  gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
+  RequestPrepare();
 }
 
 // This flavour has no content block: only the loading mark comes and goes.

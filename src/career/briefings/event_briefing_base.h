@@ -2,7 +2,8 @@
 // and pays, and holding the race button. The base finds the current car's event and model of
 // the briefing's type, prepares the event when it opens (a cached answer younger than five
 // minutes skips the request), enables the race button by the model, makes the race-entry
-// checks in their order and loads the race scene. Subclasses give the type and fill their
+// checks in their order and loads the race scene. When the preparation fails the briefing
+// shows its content, and the race button asks again. Subclasses give the type and fill their
 // content in InitBriefing.
 //
 // Three flavours share that flow. `EventBriefingBase` hides its content while the event is
@@ -76,6 +77,16 @@ class EventBriefingBase : public PlanimatedScreen {
 
   // Whether the content stays shown while the event is prepared.
   bool contentShownWhileLoading_ = false;
+  // Asks the service to prepare the event, with the loading mark up until it calls back.
+  void RequestPrepare();
+  // A press of the race button after a failed preparation asks again, and races once it has
+  // the answer.
+  void RetryPrepare();
+
+ private:
+  // A preparation was asked for and came back without an answer to race with.
+  bool prepareAsked_ = false;
+  bool prepareFailed_ = false;
 };
 
 // The briefing base of the animated canvas screens: the content, when there is one, stays

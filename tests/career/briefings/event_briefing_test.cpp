@@ -16,6 +16,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -296,6 +297,59 @@ TEST_F(EventBriefingTest, AnEventWhoseAnswersWentStaleWhileOpenNeverStartsARace)
     return lobby && lobby->Shown() && !Ui().GetScreen<EventBriefingTrainingController>();
   }));
   EXPECT_FALSE(RaceInScene());
+}
+
+// A service that answers a preparation the way the server's refusal does: the request goes out
+// and fails.
+class RefusingEvents : public OfflineGameEventManager {
+ public:
+  bool refuse = true;
+  int asked = 0;
+  void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) override {
+    ++asked;
+    if (!refuse) return OfflineGameEventManager::PrepareGameEvent(model, std::move(callback));
+    GameEventManager::PrepareGameEvent(model, std::move(callback));
+  }
+  void PrepareRace(const Ptr<GameEvent>&, Callback<>,
+                   Callback<std::exception_ptr> onFailure) override {
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("the preparation was refused")));
+  }
+};
+
+// A briefing whose preparation fails does not wait for ever: the content comes, and the race
+// button asks again and races once the event is prepared.
+TEST_F(EventBriefingTest, AFailedPreparationLetsThePlayerTryAgainFromTheRaceButton) {
+  auto refusing = New<RefusingEvents>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  bool loaded = false;
+  refusing->LoadEventsForCurrentCar({{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto event = car->FindEventByType(wire::EventType::TRAINING);
+  ASSERT_TRUE(event);
+  event->ClearRaceResponces();
+
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  SceneObject* o = briefing->GameObject();
+  EXPECT_EQ(refusing->asked, 1);
+  EXPECT_FALSE(o->Find("Loading")->ActiveSelf());
+  EXPECT_TRUE(o->Find("Content")->ActiveSelf());
+  ASSERT_TRUE(briefing->RaceButtonEnabled());
+
+  // Refused again: the press asks once more and the briefing stays, ready for the next try.
+  briefing->buttonRace->Press();
+  EXPECT_EQ(refusing->asked, 2);
+  EXPECT_FALSE(o->Find("Loading")->ActiveSelf());
+  EXPECT_TRUE(briefing->RaceButtonEnabled());
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
+
+  refusing->refuse = false;
+  briefing->buttonRace->Press();
+  EXPECT_EQ(refusing->asked, 3);
+  EXPECT_TRUE(briefing->GameEvent && briefing->GameEvent->IsRacePrepareResponseValid());
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), static_cast<int32_t>(wire::EventType::TRAINING));
+  ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
 }
 
 }  // namespace
