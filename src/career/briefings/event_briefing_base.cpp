@@ -116,13 +116,16 @@ void EventBriefingBase::RetryPrepare() {
   prepareAsked_ = true;
   prepareFailed_ = false;
   ActivateLoadingState();
-  gameEventManager->PrepareGameEvent(EventModel,
-                                     {{this, [this] {
-                                         if (IsDestroyed() || !GameObject()->ActiveInHierarchy())
-                                           return;
-                                         OnEventPrepared();
-                                         if (!prepareFailed_ && RaceButtonEnabled()) ProcessRace();
-                                       }}});
+  gameEventManager->PrepareGameEvent(
+      EventModel,
+      {{this, [this] {
+          if (IsDestroyed() || !GameObject()->ActiveInHierarchy()) return;
+          OnEventPrepared();
+          // The older briefings go on with the press; the newer ones race from their own
+          // button, pressed again.
+          if (!prepareFailed_ && RaceButtonEnabled() && !dynamic_cast<EventBriefingBaseV2*>(this))
+            OnRacePressed();
+        }}});
 }
 
 void EventBriefingBase::ActivateLoadingState() {
@@ -199,6 +202,10 @@ void EventBriefingBase::OnRacePressed() {
 
 bool EventBriefingBase::PassesRaceEntryChecks() {
   if (!RaceButtonEnabled() || !EventModel) return false;
+  if (prepareFailed_ && !(GameEvent && GameEvent->IsRacePrepareResponseValid())) {
+    RetryPrepare();
+    return false;
+  }
   Ptr<PlayerCar> car = CurrentCar(settings.get());
   if (car && car->Thrift()->EngineBlown()) {
     RepairChoiceScreen::Open(*uiManager, {{this, &EventBriefingBase::OnRepair}},
@@ -253,10 +260,6 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
 void EventBriefingBase::ProcessRace() {
   Alert* alert = uiManager->GetAlert();
   if (!GameEvent || !GameEvent->IsRacePrepareResponseValid()) {
-    if (prepareFailed_) {
-      RetryPrepare();
-      return;
-    }
     if (alert) alert->Message("SYNCHRONIZATION_LOST", "buttonLabelOk");
     return;
   }

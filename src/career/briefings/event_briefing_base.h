@@ -79,8 +79,8 @@ class EventBriefingBase : public PlanimatedScreen {
   bool contentShownWhileLoading_ = false;
   // Asks the service to prepare the event, with the loading mark up until it calls back.
   void RequestPrepare();
-  // A press of the race button after a failed preparation asks again, and races once it has
-  // the answer.
+  // A press of the race button after a failed preparation asks again; the press goes on once
+  // the event is prepared.
   void RetryPrepare();
 
  private:

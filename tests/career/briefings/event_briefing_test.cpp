@@ -16,6 +16,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "net/requests/response_handler.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
