@@ -586,6 +586,9 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   if (data && data->carClass && o.carClass == DEFAULT_CAR_CLASS) {
     record->SetCls(*data->carClass);
   }
+  // A car that describes its own engine is named by it, not by the archetype it looks like.
+  if (!record->HasEngineName() && data && !data->EngineName().empty())
+    record->SetEngineName(data->EngineName());
   if (!record->HasEngineName()) {
     if (const CarContent::CarEntry* entry = CarContent::FindCar(o.assetName))
       record->SetEngineName(CarContent::EngineNameOf(*entry));

@@ -9,11 +9,13 @@
 
 #include "car_scene/car_factory.h"
 #include "career/career_tiles.h"
+#include "content/cars/car_table.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "core/time/device_clock.h"
 #include "core/time/time_manager.h"
+#include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -431,6 +433,30 @@ TEST_F(OfflineModeTest, EveryOfflineCarIsNamedByItsModelAloneAndHasItsTimes) {
     EXPECT_EQ(car->Thrift()->Time60mphInMillis(), stats->Time60mphInMillis()) << asset;
     EXPECT_EQ(car->Thrift()->Time14mileInMillis(), stats->Time14mileInMillis()) << asset;
   }
+}
+
+// A test car with an engine of its own reads as its file describes it, whatever archetype it
+// borrows its looks from; a catalogue car keeps the car table's name.
+TEST_F(OfflineModeTest, ACarIsNamedByTheEngineItsFileDescribes) {
+  auto names = OfflineModeManager::StockCarsForTesting();
+  names.push_back("strevo_falke_rs");
+  manager_->EnableOfflineMode(names, wire::CustomizationVariant::S);
+  auto engineOf = [&](const std::string& asset) {
+    for (const Ptr<Cars::Car>& each : Root()->Cars()->All())
+      if (each->AssetName() == asset) return each->Thrift()->EngineName();
+    return std::string("no such car");
+  };
+  EXPECT_EQ(engineOf("strevo_falke_rs"), "V8 Turbo");
+  const CarContent::CarEntry* bmw = CarContent::FindCar("bmw_m4");
+  ASSERT_NE(bmw, nullptr);
+  EXPECT_EQ(engineOf("bmw_m4"), CarContent::EngineNameOf(*bmw));
+
+  EXPECT_EQ(OfflineCarData::Parse("model: X\ncylinders: 4\n", "t").EngineName(), "I4");
+  EXPECT_EQ(OfflineCarData::Parse("model: X\n", "t").EngineName(), "");
+  for (const char* wrong : {"0", "2.5", "40", "eight"})
+    EXPECT_THROW(OfflineCarData::Parse(std::string("model: X\ncylinders: ") + wrong, "t"),
+                 DataError)
+        << wrong;
 }
 
 TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {

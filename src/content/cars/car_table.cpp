@@ -581,9 +581,12 @@ std::string EngineNameOf(const CarEntry& entry) {
   const PhysicsSpec* p = entry.physics;
   if (!p) return {};
   if (p->electric) return "Electric";
-  const int n = p->cylinders;
-  std::string name = n <= 5 ? "I" + std::to_string(n) : "V" + std::to_string(n);
-  if (p->boost > 0) name += " Turbo";
+  return EngineName(p->cylinders, p->boost > 0);
+}
+
+std::string EngineName(int cylinders, bool boosted) {
+  std::string name = (cylinders <= 5 ? "I" : "V") + std::to_string(cylinders);
+  if (boosted) name += " Turbo";
   return name;
 }
 

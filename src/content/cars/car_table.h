@@ -51,6 +51,8 @@ const CarEntry* FindCar(std::string_view name);
 std::string ModelNameOf(std::string_view name);
 // The engine as the dealer names it, from the car's physics: "Electric", "V8 Turbo", "I4".
 std::string EngineNameOf(const CarEntry& entry);
+// The same name from an engine's own description: its cylinders and whether it is boosted.
+std::string EngineName(int cylinders, bool boosted);
 
 // The entry's proportions, kits, rim and paint applied to an archetype.
 void ApplyEntry(const CarEntry& entry, carshape::CarDesign& design, glm::vec3 colours[4],

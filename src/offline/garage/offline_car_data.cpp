@@ -120,6 +120,13 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
            curve.push_back({Number(item.items[0], key), Number(item.items[1], key)});
          }
        }},
+      {"cylinders",
+       [](OfflineCarData& d, const DataNode& n, const std::string& key) {
+         const float count = Number(n, key);
+         if (count < 1 || count > 16 || count != static_cast<float>(static_cast<int32_t>(count)))
+           Fail(n, key + " wants a whole number from 1 to 16");
+         d.cylinders = static_cast<int32_t>(count);
+       }},
       {"nitro_torque",
        [](OfflineCarData& d, const DataNode& n, const std::string& key) {
          d.nitroTorqueBonus = static_cast<int32_t>(Number(n, key));
@@ -133,6 +140,11 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
 }
 
 }  // namespace
+
+std::string OfflineCarData::EngineName() const {
+  if (cylinders <= 0) return {};
+  return CarContent::EngineName(cylinders, desc && desc->engine.turbo);
+}
 
 Ptr<wire::CarDetails> OfflineCarData::Details(const std::string& assetName) const {
   std::optional<vehicle::VehicleDesc> physics = desc;

@@ -20,8 +20,14 @@ struct OfflineCarData {
   std::optional<wire::CarClass> carClass;
   // The car's own physics; without, the car table's physics of the asset name.
   std::optional<vehicle::VehicleDesc> desc;
+  // The engine's cylinders as the dealer names them; 0 leaves the name to the car table.
+  int32_t cylinders = 0;
   int32_t nitroTorqueBonus = 0;       // N·m added while the nitro burns
   int32_t nitroDurationInMillis = 0;  // one full bottle
+
+  // The engine as the dealer names it ("V8 Turbo"), from the file's cylinders and turbo; empty
+  // when the file does not say how many cylinders the engine has.
+  std::string EngineName() const;
 
   // The car record's physics details, or null when neither the file nor the car table has
   // the car's physics.
