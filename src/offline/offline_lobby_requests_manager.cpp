@@ -182,7 +182,13 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
     const Ptr<wire::RatingLadderOpponent>& entry = ladder->Opponents()->Get(distance);
     if (entry && !entry->PlayerLeaderboardEntry())
       entry->SetPlayerLeaderboardEntry(New<wire::LeaderboardEntry>());
-    if (entry) OfflineRaceResult::KeepBestTime(*entry->PlayerLeaderboardEntry(), raceDetails, 0);
+    if (entry) {
+      OfflineRaceResult::KeepBestTime(*entry->PlayerLeaderboardEntry(), raceDetails, 0);
+      if (!entry->OpponentLeaderboardEntry())
+        entry->SetOpponentLeaderboardEntry(New<wire::LeaderboardEntry>());
+      OfflineRaceResult::RankLadderPair(*entry->PlayerLeaderboardEntry(),
+                                        *entry->OpponentLeaderboardEntry(), OfflineModTimeForTests);
+    }
     response->SetRatingLadder(ladder);
   }
   if (settings)

@@ -155,6 +155,49 @@ TEST_F(OfflineRaceEndRequestsTest, ALadderEndKeepsTheBestRunAtTheDistanceRaced) 
   EXPECT_FALSE(other && other->HasTimeInMillis()) << "other distances keep no record";
 }
 
+// After a run the opponent's card shows the time it crossed the line in, and the two cards are
+// ranked by their best times: a lost run puts the opponent first, not "No record".
+TEST_F(OfflineRaceEndRequestsTest, ALadderEndGivesTheOpponentItsTimeAndRanksBothCards) {
+  const Ptr<Profile>& profile = settings_->Profile();
+  ASSERT_TRUE(profile && profile->RatingLadder && profile->RatingLadder->Opponents());
+  profile->CrossSessionData->SetLastRatingLadderDistance(
+      static_cast<int32_t>(wire::Distance::DISTANCE_1_4));
+  const auto& ladder = profile->RatingLadder->Opponents()->Get(wire::Distance::DISTANCE_1_4);
+  auto end = [&](int32_t playerMs, float opponentSeconds) {
+    requests_->OfflineModTimeForTests = opponentSeconds;
+    bool answered = false;
+    requests_->EndRaceRatingLadder(
+        "t", Details(playerMs), false,
+        {{requests_, [&](Ptr<wire::RatingLadderRaceEndResponse>) { answered = true; }}}, {});
+    EXPECT_TRUE(answered);
+  };
+  const float notFinished = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    int32_t playerMs;
+    float opponentSeconds;
+    int32_t playerTime, playerRank, opponentTime, opponentRank;  // -1: no value
+  };
+  const Case cases[] = {
+      {"the opponent did not finish, the player did", 13000, notFinished, 13000, 0, -1, -1},
+      {"a lost run", 13500, 12.4f, 13000, 1, 12400, 0},
+      {"a slower opponent keeps its best", 13400, 12.9f, 13000, 1, 12400, 0},
+      {"a stalled run", 0, 12.6f, 13000, 1, 12400, 0},
+      {"the player beats the opponent's best", 12100, 12.2f, 12100, 0, 12200, 1},
+  };
+  for (const Case& c : cases) {
+    end(c.playerMs, c.opponentSeconds);
+    const auto& mine = ladder->PlayerLeaderboardEntry();
+    const auto& theirs = ladder->OpponentLeaderboardEntry();
+    ASSERT_TRUE(mine && theirs) << c.name;
+    auto value = [](bool has, int32_t v) { return has ? v : -1; };
+    EXPECT_EQ(value(mine->HasTimeInMillis(), mine->TimeInMillis()), c.playerTime) << c.name;
+    EXPECT_EQ(value(mine->HasRank(), mine->Rank()), c.playerRank) << c.name;
+    EXPECT_EQ(value(theirs->HasTimeInMillis(), theirs->TimeInMillis()), c.opponentTime) << c.name;
+    EXPECT_EQ(value(theirs->HasRank(), theirs->Rank()), c.opponentRank) << c.name;
+  }
+}
+
 // Ladder and league races are decided by the times: the run against the time the race gave for
 // the opponent, the largest float when the opponent had not finished. A stalled run or none at
 // all is lost. A career race counts as won whatever the times.

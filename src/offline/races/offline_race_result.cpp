@@ -1,6 +1,7 @@
 #include "offline/races/offline_race_result.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -31,6 +32,24 @@ bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& r
   entry.SetTimeInMillis(time);
   entry.SetRank(rank);
   return true;
+}
+
+void RankLadderPair(wire::LeaderboardEntry& player, wire::LeaderboardEntry& opponent,
+                    float opponentSeconds) {
+  if (opponentSeconds > 0 && opponentSeconds < 3600.0f) {
+    const auto time = static_cast<int32_t>(std::lround(opponentSeconds * 1000.0f));
+    if (!opponent.HasTimeInMillis() || opponent.TimeInMillis() <= 0 ||
+        time < opponent.TimeInMillis())
+      opponent.SetTimeInMillis(time);
+  }
+  auto timeOf = [](const wire::LeaderboardEntry& e) {
+    return e.HasTimeInMillis() && e.TimeInMillis() > 0 ? e.TimeInMillis() : 0;
+  };
+  const int32_t mine = timeOf(player), theirs = timeOf(opponent);
+  if (!mine && !theirs) return;
+  const bool opponentAhead = theirs && (!mine || theirs < mine);
+  if (mine) player.SetRank(opponentAhead ? 1 : 0);
+  if (theirs) opponent.SetRank(opponentAhead ? 0 : 1);
 }
 
 Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::RaceDetails>& run) {

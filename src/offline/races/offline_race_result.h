@@ -26,6 +26,13 @@ bool Finished(const Ptr<wire::RaceDetails>& run);
 // whether the entry changed.
 bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& run, int32_t rank);
 
+// The ladder's two cards after a run: the opponent's entry keeps the best time it crossed the
+// line in (none when it had not finished: no time, or an hour and more), and the faster
+// of the two entries that have a time ranks first (0), the other second; a lone time ranks
+// first. Equal times leave the player first.
+void RankLadderPair(wire::LeaderboardEntry& player, wire::LeaderboardEntry& opponent,
+                    float opponentSeconds);
+
 // As the server keeps a car's best time at each distance, so does offline mode: a clean run at a
 // distance faster than the car's record there (or at one it has none for) becomes its record,
 // the top speed with it when the run measured one. Returns the car's changes as an end answer
