@@ -20,6 +20,7 @@
 #include "firstrun/privacy_screens.h"
 #include "firstrun/profile_edit_popup_screen.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
@@ -324,12 +325,18 @@ TEST_F(ProfileScreenTest, EscapeFromTheDeletionConfirmationGivesTheKeysBackToIts
     auto* confirm = Ui().GetScreen<DeleteDataConfirmScreen>();
     return confirm && confirm->Shown() && Ui().IsInputEnabled();
   }));
+  // The confirmation stands alone over the dimmed game: no bar, and no back arrow left over
+  // from one; Escape and its Keep button are the ways back.
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DeleteDataConfirmScreen>(); }));
   ASSERT_TRUE(Settled());
   Frames(5);
   EXPECT_EQ(Ui().InputModule()->Selected(), button)
       << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Name() : "nothing");
+  EXPECT_TRUE(bar->GameObject()->ActiveSelf()) << "the profile's bar is back";
 }
 
 TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
