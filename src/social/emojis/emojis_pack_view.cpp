@@ -21,6 +21,8 @@ void CollectEmojiAnimations(SceneObject* root, EmojiAnimationsInitializer& into)
 
 void EmojisPackView::Awake() {
   CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
+  // A page may fill the view before it wakes (a copy made while its page is being built).
+  if (!emojiData_.empty()) animations_.Init(emojiData_);
   if (SceneObject* button = useButton.get()) {
     if (auto* control = button->GetComponent<UiButton>())
       control->clicked += {this, [this] { Selected.Fire(this); }};
@@ -35,6 +37,8 @@ void EmojisPackView::InitEmojis(std::optional<wire::EmojiPackType> pack,
                                 std::vector<EmojiData> data) {
   emojiPackType_ = pack;
   emojiData_ = std::move(data);
+  if (animations_.emojisAnimations.empty())
+    CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
   animations_.Init(emojiData_);
   animations_.Play();
 }

@@ -21,17 +21,22 @@
 #include "firstrun/profile_edit_popup_screen.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
+#include "social/emojis/emojis_pack_view.h"
 #include "social/mail/contact_support.h"
+#include "social/profile/emojis_page.h"
 #include "social/profile/language_page.h"
 #include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_page.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/EmojiPackType.h"
+#include "wire/Profile.h"
 
 namespace {
 
@@ -352,6 +357,49 @@ TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ProfileAchievementsController>(); }));
   EXPECT_NE(Ui().GetScreen<ProfileScreen>(), nullptr);
+}
+
+// The emojis tab lists the free pack and the packs bought; a pack's Use button puts it in use
+// for the profile, and the page says which one is. A stored pack the profile no longer has
+// falls back to the free one.
+TEST_F(ProfileScreenTest, TheEmojisTabPutsABoughtPackInUse) {
+  auto packs = New<List<wire::EmojiPackType>>();
+  packs->Add(wire::EmojiPackType::EMOJI_PACK_1);
+  profile()->Thrift()->SetPurchasedEmojiPacks(packs);
+  profile()->CrossSessionData->SetCurrentEmojiPack(EmojisPage::FreePack);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Emojis"));
+  ASSERT_TRUE(Settled());
+  const std::string page = "ContentMask/Pages/Page-Emojis";
+  ASSERT_TRUE(Shown(screen, page));
+  auto* emojis = Find(screen, page)->GetComponent<EmojisPage>();
+  ASSERT_NE(emojis, nullptr);
+  ASSERT_EQ(emojis->Packs().size(), 2u);
+  SceneObject* free = emojis->Packs()[0]->GameObject();
+  SceneObject* bought = emojis->Packs()[1]->GameObject();
+  auto use = [](SceneObject* pack) {
+    UiText* t = pack->Find("Button-Use/Label")->GetComponent<UiText>();
+    return t->Text();
+  };
+  EXPECT_EQ(use(free), "In use");
+  EXPECT_EQ(use(bought), "Use");
+  EXPECT_TRUE(bought->Find("Emojis/Emoji-Fun")->ActiveInHierarchy());
+
+  Press(bought->Find("Button-Use"));
+  EXPECT_EQ(profile()->CrossSessionData->CurrentEmojiPack(),
+            static_cast<int32_t>(wire::EmojiPackType::EMOJI_PACK_1));
+  EXPECT_EQ(use(bought), "In use");
+  EXPECT_EQ(use(free), "Use");
+
+  // Back on the page after another tab: a pack the profile has lost gives way to the free one.
+  Press(Find(screen, "menu/Button-Profile"));
+  ASSERT_TRUE(Settled());
+  profile()->Thrift()->SetPurchasedEmojiPacks(New<List<wire::EmojiPackType>>());
+  Press(Find(screen, "menu/Button-Emojis"));
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(profile()->CrossSessionData->CurrentEmojiPack(), EmojisPage::FreePack);
+  EXPECT_EQ(use(free), "In use");
 }
 
 TEST(ProfileDates, AreDayMonthYearInUtc) {
