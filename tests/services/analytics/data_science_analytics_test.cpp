@@ -24,11 +24,13 @@
 #include "lobby/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "platform/services/consent_sdk.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "services/analytics/analytics.h"
+#include "services/analytics/analytics_consent.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/button_analytics.h"
 #include "services/analytics/event_tracker.h"
@@ -515,6 +517,47 @@ TEST_F(FlushTest, AFailedFlushIsReportedOnceAndStartsNoOtherFlush) {
   EventTracker::Track("barrier", std::chrono::seconds(11), EventTracker::Json::object()).get();
   EXPECT_EQ(busy->submits, 1);
   EXPECT_EQ(Reports("busy proxy"), 1);
+}
+
+// A consent SDK that has no answer from the player until the test gives one.
+class UnansweredConsent : public platform::ConsentSdk {
+ public:
+  platform::ConsentStatus status = platform::ConsentStatus::Unknown;
+  void RequestInfoUpdate(bool, Done done) override { done(std::nullopt); }
+  void LoadAndShowFormIfRequired(Done done) override { done(std::nullopt); }
+  void ShowPrivacyOptionsForm(Done done) override { done(std::nullopt); }
+  bool CanRequestAds() override { return false; }
+  bool IsFormAvailable() override { return true; }
+  platform::ConsentStatus Status() override { return status; }
+  platform::PrivacyOptionsRequirementStatus PrivacyOptionsRequirement() override {
+    return platform::PrivacyOptionsRequirementStatus::Required;
+  }
+  void Reset() override {}
+};
+
+TEST_F(FlushTest, NothingIsUploadedBeforeThePlayerAnswersTheConsentQuestion) {
+  auto sdk = std::make_unique<UnansweredConsent>();
+  UnansweredConsent* consent = sdk.get();
+  auto previous = platform::Installed<platform::ConsentSdk>::Install(std::move(sdk));
+  AnalyticsConsent::Clear();
+  auto busy = std::make_shared<BusyRemote>();
+  EventTracker::Initializer().InstallRemote(busy).Init().get();
+  EventTracker::Track("race_start", std::chrono::seconds(10), EventTracker::Json::object()).get();
+  analytics->FlushEvents();
+  for (int i = 0; i < 20; ++i) runtime_.Frame();
+  EventTracker::Track("barrier", std::chrono::seconds(11), EventTracker::Json::object()).get();
+  EXPECT_EQ(busy->submits, 0) << "the proxy hears nothing before the answer";
+  EXPECT_EQ(AnalyticsConsent::HeldCount(), 1u);
+
+  consent->status = platform::ConsentStatus::Obtained;
+  AnalyticsConsent::Release();
+  for (int i = 0; i < 20000 && Reports("busy proxy") == 0; ++i) {
+    runtime_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(busy->submits, 1) << "the held flush goes out once the player has agreed";
+  AnalyticsConsent::Clear();
+  platform::Installed<platform::ConsentSdk>::Install(std::move(previous));
 }
 
 class ButtonAnalyticsTest : public AnalyticsTest {
