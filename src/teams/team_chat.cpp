@@ -337,13 +337,19 @@ bool TeamChat::Update(const Ptr<wire::TeamChatResponse>& response) {
   SessionSignature = response->SessionSignature();
   LatestMessageId = response->LatestMessageId();
   LatestNotificationId = response->LatestNotificationId();
+  // Two refreshes in flight at once both ask from the same last id, so the later answer
+  // repeats lines the earlier one brought. A line already held is not taken again; repeats
+  // within one answer are distinct posts and all stay.
+  const size_t heldMessages = messages_.size(), heldNew = newMessages_.size(),
+               heldFuture = futureTickers_.size();
   if (response->Messages())
     for (const auto& message : *response->Messages())
-      if (message) newMessages_.push_back(New<TeamChatEntry>(message));
+      if (message && !HoldsMessage(*message, heldMessages, heldNew))
+        newMessages_.push_back(New<TeamChatEntry>(message));
   const int64_t now = settings_ ? settings_->CurrentServerTimestamp() : 0;
   if (response->Notifications())
     for (const auto& ticker : *response->Notifications()) {
-      if (!ticker) continue;
+      if (!ticker || HoldsTicker(*ticker, heldMessages, heldNew, heldFuture)) continue;
       if (now < ticker->TimeCreated())
         futureTickers_.push_back(ticker);
       else
@@ -353,6 +359,44 @@ bool TeamChat::Update(const Ptr<wire::TeamChatResponse>& response) {
   const bool changed = messagesChanged_;
   messagesChanged_ = false;
   return changed;
+}
+
+namespace {
+
+// A message has no id of its own: its sender, time and text name it. The name and the hidden
+// flag are left out, since the member list corrects them on held lines.
+bool SameMessage(const wire::TeamChatMessage& a, const wire::TeamChatMessage& b) {
+  return a.Timestamp() == b.Timestamp() && a.UserId() == b.UserId() && a.Message() == b.Message();
+}
+
+// A notification is named by its id; one without an id only by all of its content.
+bool SameTicker(const wire::Ticker& a, const wire::Ticker& b) {
+  if (!a.Id().empty() || !b.Id().empty()) return a.Id() == b.Id();
+  return a.Equals(b);
+}
+
+}  // namespace
+
+bool TeamChat::HoldsMessage(const wire::TeamChatMessage& message, size_t shown,
+                            size_t unshown) const {
+  auto held = [&](const std::vector<Ptr<TeamChatEntry>>& entries, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      if (entries[i]->Message && SameMessage(*entries[i]->Message, message)) return true;
+    return false;
+  };
+  return held(messages_, shown) || held(newMessages_, unshown);
+}
+
+bool TeamChat::HoldsTicker(const wire::Ticker& ticker, size_t shown, size_t unshown,
+                           size_t future) const {
+  auto held = [&](const std::vector<Ptr<TeamChatEntry>>& entries, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      if (entries[i]->IsSystemMessage() && SameTicker(*entries[i]->Ticker, ticker)) return true;
+    return false;
+  };
+  for (size_t i = 0; i < future; ++i)
+    if (futureTickers_[i] && SameTicker(*futureTickers_[i], ticker)) return true;
+  return held(messages_, shown) || held(newMessages_, unshown);
 }
 
 int64_t TeamChat::TeamLeaderId() const {

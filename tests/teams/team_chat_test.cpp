@@ -268,6 +268,64 @@ TEST_F(TeamChatTest, ARefreshOutsideATeamSendsNothingAndANewIdReportsAChange) {
   EXPECT_EQ(refreshed, (std::vector<bool>{false, true, true}));
 }
 
+// The sync's refresh and another one in flight together both ask from id 0: the answer that
+// comes second repeats what the first brought. Each line is held once, in either order, while
+// two equal posts within one answer both stay.
+TEST_F(TeamChatTest, TwoRefreshesInFlightHoldEachLineOnce) {
+  JoinTeam();
+  auto join = [&] {
+    auto t =
+        Notice(Now() - 5, TickerType::TEAM_NOTIFICATION_PLAYER_JOIN, {Int(0), Int(0), Str("Ann")});
+    t->SetId(wire::Bytes{7});
+    return t;
+  };
+  auto soon = [&] {
+    auto t =
+        Notice(Now() + 60, TickerType::TEAM_NOTIFICATION_PLAYER_JOIN, {Int(0), Int(0), Str("Bob")});
+    t->SetId(wire::Bytes{8});
+    return t;
+  };
+  auto older = [&] {
+    auto r = Response(5);
+    r->Messages()->Add(Message(100, "hi"));
+    r->Messages()->Add(Message(100, "hi"));  // posted twice in one second
+    r->Notifications()->Add(join());
+    r->Notifications()->Add(soon());
+    r->SetLatestMessageId(2);
+    r->SetLatestNotificationId(1);
+    return r;
+  };
+  auto newer = [&] {
+    auto r = older();
+    auto renamed = Message(100, "hi");
+    renamed->SetUsername("Ann2");  // the same line under the sender's new name
+    (*r->Messages())[0] = renamed;
+    r->Messages()->Add(Message(101, "yo", 2));
+    r->SetLatestMessageId(3);
+    return r;
+  };
+  for (const bool newerFirst : {false, true}) {
+    SCOPED_TRACE(newerFirst ? "the newer answer first" : "the older answer first");
+    chat->Clear();
+    chat->TryRefreshChat(*teams, {});
+    chat->TryRefreshChat(*teams, {});
+    ASSERT_EQ(client_->Pending(), 2u);
+    EXPECT_EQ(client_->Last<wire::TeamChatRequest>(Operation::TEAM_CHAT)->LatestMessageId(), 0);
+    client_->Answer(newerFirst ? newer() : older());
+    client_->Answer(newerFirst ? older() : newer());
+    std::vector<std::string> texts;
+    for (const auto& entry : chat->GetMessages(true)) texts.push_back(entry->MessageText());
+    EXPECT_EQ(texts, (std::vector<std::string>{"hi", "hi", "yo", "Ann joined the team."}));
+    EXPECT_EQ(chat->FutureTickers().size(), 1u);
+    // Lines shown already are not taken again either.
+    chat->TryRefreshChat(*teams, {});
+    client_->Answer(newer());
+    EXPECT_TRUE(chat->NewMessages().empty());
+    EXPECT_EQ(chat->GetMessages(true).size(), 4u);
+    EXPECT_EQ(chat->FutureTickers().size(), 1u);
+  }
+}
+
 // A refresh is due once more whole seconds than the interval have passed since the last one:
 // at the interval itself it is not.
 TEST_F(TeamChatTest, RefreshesAreDueOnlyAfterTheirIntervals) {

@@ -95,6 +95,9 @@ class TeamChat : public Object {
 
  private:
   void AppendNewMessages();
+  // Whether the first lines of the shown, unshown and waiting lists already hold this line.
+  bool HoldsMessage(const wire::TeamChatMessage& message, size_t shown, size_t unshown) const;
+  bool HoldsTicker(const wire::Ticker& ticker, size_t shown, size_t unshown, size_t future) const;
   void RefreshMessages();
   bool IntervalPassed(int32_t interval) const;
   static int32_t SecondsSinceStart();
