@@ -483,6 +483,27 @@ TEST_F(DriftRaceTest, EscapeLeavesTheControlEditorThenThePause) {
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
 }
 
+// By keys alone: Escape pauses, and Return alone goes back to the race, with no arrow pressed
+// first to choose Resume.
+TEST_F(DriftRaceTest, EscapePausesAndReturnAloneResumes) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Escape();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+    ASSERT_TRUE(race->IsPaused());
+    Frames(10);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_TRUE(Until([&] { return !race->IsPaused() && !Ui().GetScreen<DriftPauseScreen>(); }));
+    Frames(10);
+  }
+}
+
 // A stored control configuration that lacks some settings gets only those when the pause opens,
 // with the pause's own values for the steering rates; what was stored stays.
 TEST_F(DriftRaceTest, ThePauseFillsOnlyTheMissingControlSettings) {

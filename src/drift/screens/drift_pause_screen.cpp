@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/device_services.h"
 #include "wire/DriftControlsConfig.h"
 
@@ -39,7 +40,9 @@ void ShowValue(UiText* label, NumericString& formatter, double value) {
 }  // namespace
 
 void DriftPauseScreen::OnAwake() {
-  Bind(GameObject()->Find("Panel/Actions/Resume"), this, &DriftPauseScreen::Resume);
+  SceneObject* resume = GameObject()->Find("Panel/Actions/Resume");
+  Bind(resume, this, &DriftPauseScreen::Resume);
+  SelectedItem = resume;
   Bind(lobbyBtn.get(), this, &DriftPauseScreen::ReturnToLobby);
   Bind(tuningBtn.get(), this, &DriftPauseScreen::ReturnToTuning);
   Bind(restartBtn.get(), this, &DriftPauseScreen::Restart);
@@ -127,6 +130,17 @@ void DriftPauseScreen::Resume() {
   if (leaving_ || !MayLeavePause(0.2f)) return;
   leaving_ = true;
   CloseScreen();
+}
+
+void DriftPauseScreen::GamepadNavigationShown() {
+  ScreenController::GamepadNavigationShown();
+  // The pause is opened from the keys or a pad as often as by a press: it starts on Resume, so
+  // that one Return goes back to the race. A mouse press elsewhere takes the choice away.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* resume = SelectedItem.get();
+  if (input && !input->Selected() && resume && resume->ActiveInHierarchy() &&
+      input->IsRaycastable(resume))
+    input->SetSelected(resume);
 }
 
 void DriftPauseScreen::OnBackPressed() {

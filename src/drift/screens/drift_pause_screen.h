@@ -78,6 +78,7 @@ class DriftPauseScreen : public ScreenController {
  protected:
   void OnAwake() override;
   void OnShow() override;
+  void GamepadNavigationShown() override;
 
  private:
   bool MayLeavePause(float minimumSecondsLeft) const;
