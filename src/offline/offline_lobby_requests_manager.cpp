@@ -312,6 +312,7 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   // A drift run is taken as the client scored it: there is no server to replay it.
   if (driftRaceDetails)
     response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
+  CreditRaceFunds(response->Profile(), response->RaceResult());
   if (settings)
     OfflineRacePass::CountRace(*settings, wire::EventType::SEASON, raceDetails,
                                response->RaceResult()->Win());

@@ -121,6 +121,25 @@ TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
   EXPECT_TRUE(ladder->RaceResult()->Win());
   EXPECT_EQ(settings_->Profile()->Funds(),
             250 + careerFunds + ladder->RaceResult()->Awards()->TotalFunds());
+
+  // A season stage's prize, drag or drift, reaches the wallet too.
+  int32_t funds = settings_->Profile()->Funds();
+  for (bool drift : {false, true}) {
+    SCOPED_TRACE(drift ? "drift season" : "drag season");
+    Ptr<wire::SeasonRaceEndResponse> season;
+    auto details = New<wire::DriftRaceDetails>();
+    details->SetTotalScore(147);
+    requests_->EndRaceLeagueTournament(
+        "t", drift ? nullptr : Details(12300), drift ? details : nullptr, false,
+        {{requests_, [&](Ptr<wire::SeasonRaceEndResponse> r) { season = r; }}}, {});
+    ASSERT_TRUE(season && season->RaceResult() && season->RaceResult()->Awards());
+    const int32_t prize = season->RaceResult()->Awards()->TotalFunds();
+    EXPECT_GT(prize, 0);
+    funds += prize;
+    EXPECT_EQ(settings_->Profile()->Funds(), funds);
+    ASSERT_TRUE(season->Profile());
+    EXPECT_EQ(season->Profile()->Funds(), funds);
+  }
 }
 
 // The ladder's card shows the player's best clean run at the distance raced, not "No record".
