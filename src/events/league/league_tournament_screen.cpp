@@ -301,8 +301,12 @@ void ActiveLTStageTile::InitActive(const Ptr<wire::SeasonStageInfo>& stage, bool
   if (distanceImage) distanceImage->GameObject()->SetActive(false);
   SetActive(raceTimeGo, false);
   const int32_t seconds = stage && stage->Drift() ? stage->Drift()->RaceTimeInSeconds() : 0;
-  if (driftRaceTime)
+  if (driftRaceTime) {
     driftRaceTime->SetText(DateUtils::FormatTime(seconds, DateUtils::TimeFormat::HMS, false));
+    // The race time stands under its caption, beside the stage's own countdown.
+    if (SceneObject* group = driftRaceTime->GameObject()->Parent(); group && group != GameObject())
+      group->SetActive(true);
+  }
 }
 
 void ActiveLTStageTile::SetTimer() {

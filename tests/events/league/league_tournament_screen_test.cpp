@@ -19,6 +19,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/timer.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/EventTicket.h"
 #include "wire/LeaderboardEntry.h"
@@ -27,6 +28,7 @@
 #include "wire/SeasonGroup.h"
 #include "wire/SeasonLeague.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/UnixTimeInterval.h"
 
 namespace {
 
@@ -92,9 +94,17 @@ TEST_F(LeagueTournamentScreenTest, ADriftStageIsRacedForATimeNotOverADistance) {
   ActiveLTStageTile* active = screen->ActiveTile();
   ASSERT_TRUE(active && active->IsDrift());
   EXPECT_FALSE(active->distanceImage->GameObject()->ActiveSelf());
-  EXPECT_FALSE(active->raceTimeGo->ActiveSelf());
+  if (active->raceTimeGo) EXPECT_FALSE(active->raceTimeGo->ActiveSelf());
   EXPECT_EQ(active->driftRaceTime->text,
             DateUtils::FormatTime(60, DateUtils::TimeFormat::HMS, false));
+  EXPECT_TRUE(active->driftRaceTime->GameObject()->ActiveInHierarchy());
+  // Beside the race time the stage counts down to its end, as the drag stage's does.
+  ASSERT_TRUE(active->timer);
+  EXPECT_TRUE(active->timer->GameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(active->timer->Ticking());
+  EXPECT_EQ(active->timer->EndTime(),
+            static_cast<int32_t>(active->StageInfo()->ActiveInterval()->Ends()));
+  EXPECT_NE(active->timer->GetLeftTime(), active->driftRaceTime->text);
   // Closing twice closes once.
   screen->CloseSeasonScreen();
   screen->CloseSeasonScreen();
