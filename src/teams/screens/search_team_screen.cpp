@@ -16,6 +16,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/CarClassLevel.h"
@@ -104,8 +105,25 @@ void SearchTeamController::OnAwake() {
   if (UiInputField* field = searchTeamsNameInput.get()) {
     field->placeholder = Localize("labelTeamSearchPlaceholder");
     field->character_limit = wire::Team::MAX_NAME_LENGTH;
-    field->submitted += {this, [this](std::string) { OnSearchTeamsPressed(); }};
+    field->submitted += {this, [this](std::string) {
+                           if (leavingField_) return;
+                           OnSearchTeamsPressed();
+                           LeaveNameField();
+                         }};
   }
+}
+
+// Return in the name field searches and ends the editing: the keys go to the search button,
+// and on to the first team found once the answer is in. Leaving the field would submit it
+// once more, which must not search again.
+void SearchTeamController::LeaveNameField() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  UiInputField* field = searchTeamsNameInput.get();
+  if (!input || !field || input->Selected() != field->GameObject()) return;
+  leavingField_ = true;
+  input->SetSelected(searchTeamsButton.get());
+  leavingField_ = false;
+  keysToResults_ = true;
 }
 
 void SearchTeamController::OnStart() {
@@ -188,6 +206,13 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
         button->clicked += {this, [this, team] { OnTeamsListItemPressed(team); }};
     }
   }
+  if (keysToResults_) {
+    keysToResults_ = false;
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    const auto rows = Rows();
+    SceneObject* first = rows.empty() ? nullptr : rows.front()->GameObject();
+    if (input && first && input->Selected() == searchTeamsButton.get()) input->SetSelected(first);
+  }
   // The ticker goes by; the sentence stays in the empty list until the next search.
   const bool none = !teams || teams->empty();
   foundNone_ = none;
@@ -198,6 +223,7 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
 void SearchTeamController::OnSearchTeamsFailure(Failure) {
   // The error handling shows the alert; the list of the last search comes back meanwhile.
   searching_ = false;
+  keysToResults_ = false;
   ShowLoading(false);
   TeamViews::SetActive(emptyRoot.get(), foundNone_);
 }

@@ -98,8 +98,11 @@ class SearchTeamController : public ToolkitScreenController {
   void OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams);
   void OnSearchTeamsFailure(Failure failure);
   void ClearRows();
+  void LeaveNameField();
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;
   bool searching_ = false;
   bool foundNone_ = false;
+  bool leavingField_ = false;
+  bool keysToResults_ = false;
 };

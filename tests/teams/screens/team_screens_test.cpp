@@ -189,6 +189,46 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   EXPECT_NE(Shown<SearchTeamController>(), nullptr);
 }
 
+// Return in the name field searches and hands the keys on: to the first team found, whose
+// Return opens its card with JOIN, and never back into the field.
+TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  UiInputField* field = search->searchTeamsNameInput.get();
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  for (const char* c = "Team"; *c; ++c) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = *c;
+    Frame({text});
+  }
+  ASSERT_EQ(field->Text(), "Team");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  Frames(5);
+  EXPECT_FALSE(field->Editing());
+  SceneObject* first = search->Rows().front()->GameObject();
+  EXPECT_EQ(Ui().InputModule()->Selected(), first);
+  // Down goes on through the list and Up comes back to the first team.
+  if (search->Rows().size() > 1) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    EXPECT_EQ(Ui().InputModule()->Selected(), search->Rows()[1]->GameObject());
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(2);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), first);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_FALSE(field->Editing());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  EXPECT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
+}
+
 TEST_F(TeamScreensTest, BackFromTheTeamScreensTheKeysAreOnTheTeamTileTheyLeftBy) {
   auto* lobby = Ui().GetScreen<LobbyScreen>();
   ASSERT_NE(lobby, nullptr);
