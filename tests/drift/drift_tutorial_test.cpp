@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "car_scene/car_drift_race.h"
 #include "content/tracks/drift_track_plan.h"
 #include "drift/controls/hud_controls_builder.h"
+#include "drift/controls/touch_controls.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
@@ -415,6 +417,91 @@ TEST_F(DriftTutorialAtFrameRate, TheCarTakenOverInTheLastStageHeadsAlongTheRoad)
   }
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
   EXPECT_EQ(penalties, 0);
+}
+
+// The last stage by keys alone, played by someone who reads the screen: Return on each prompt,
+// and whenever time stops for the controls, the keys of the buttons that pulse (W for the
+// throttle, A and D for the arrows), found by watching them. Each stop leaves those buttons in
+// sight of the message, and the stage runs on to the free drive.
+TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPulse) {
+  using K = wire::DriftHudControl;
+  const std::pair<K, std::pair<SDL_Scancode, SDL_Keycode>> keys[] = {
+      {K::ACCELERATION_PEDAL, {SDL_SCANCODE_W, SDLK_w}},
+      {K::LEFT_ARROW, {SDL_SCANCODE_A, SDLK_a}},
+      {K::RIGHT_ARROW, {SDL_SCANCODE_D, SDLK_d}}};
+  runtime_.SetVirtualClock(false);
+  Ui().LoadDriftRaceTutorial(3);
+  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
+  UntilAt(60, [] { return false; }, 0.5);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  std::map<K, bool> held;
+  int stops = 0;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    DriftTutorialRace* race = Race();
+    if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
+    HudTutorial* tutor = race ? race->Tutor() : nullptr;
+    if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
+      StepAt(60);
+      continue;
+    }
+    if (tutor->CanSkip()) {
+      UntilAt(60, [] { return false; }, 0.3);
+      StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+      StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+      continue;
+    }
+    // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
+    ++stops;
+    HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
+    ASSERT_TRUE(builder);
+    std::map<K, std::pair<float, float>> range;
+    for (int i = 0; i < 60; ++i) {
+      for (const auto& [kind, key] : keys)
+        if (AppearingTouchControl* c = builder->GetAppearingControl(kind)) {
+          auto [it, fresh] = range.try_emplace(kind, c->Alpha(), c->Alpha());
+          it->second = {std::min(it->second.first, c->Alpha()),
+                        std::max(it->second.second, c->Alpha())};
+        }
+      StepAt(60);
+    }
+    ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
+    const ui::Rect panel = tutor->messagePanel.get()->WorldRect();
+    std::map<K, bool> pulses;
+    for (const auto& [kind, key] : keys) {
+      pulses[kind] = range[kind].second - range[kind].first > 0.15f;
+      if (!pulses[kind]) continue;
+      const ui::Rect button =
+          builder->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(panel.Intersect(button).Empty())
+          << "stop " << stops << ": the message covers control " << static_cast<int>(kind);
+    }
+    // The throttle is kept once asked for; an arrow that pulses is taken in place of the other,
+    // and when nothing pulses the run goes straight on: both arrows are let go.
+    std::map<K, bool> want = held;
+    want[K::ACCELERATION_PEDAL] = held[K::ACCELERATION_PEDAL] || pulses[K::ACCELERATION_PEDAL];
+    if (pulses[K::LEFT_ARROW] || pulses[K::RIGHT_ARROW]) {
+      want[K::LEFT_ARROW] = pulses[K::LEFT_ARROW];
+      want[K::RIGHT_ARROW] = pulses[K::RIGHT_ARROW];
+    } else if (!pulses[K::ACCELERATION_PEDAL]) {
+      want[K::LEFT_ARROW] = want[K::RIGHT_ARROW] = false;
+    }
+    std::vector<SDL_Event> events;
+    for (const auto& [kind, key] : keys) {
+      if (held[kind] != want[kind])
+        events.push_back(DriftTutorialTest::Key(key.first, key.second, want[kind]));
+      held[kind] = want[kind];
+    }
+    ASSERT_FALSE(events.empty()) << "stop " << stops << ": time stands still for keys held";
+    StepAt(60, events);
+  }
+  std::vector<SDL_Event> release;
+  for (const auto& [kind, key] : keys)
+    if (held[kind]) release.push_back(DriftTutorialTest::Key(key.first, key.second, false));
+  StepAt(60, release);
+  ASSERT_TRUE(Race());
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
+  EXPECT_GE(stops, 2);
 }
 
 // Return takes each of the last stage's prompts and nothing else: no button of the HUD behind

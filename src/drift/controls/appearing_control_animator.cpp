@@ -42,8 +42,10 @@ void AppearingControlAnimator::Update() {
     playing_ = true;
     elapsed_ = 0;
   }
+  // The tutorial stops the game's time while it waits for the control that pulses: the pulse
+  // runs on real time, or the asked-for button would sit at its faintest.
   Runtime* runtime = Runtime::Current();
-  elapsed_ += runtime ? static_cast<float>(runtime->DeltaTime()) : 0;
+  elapsed_ += runtime ? static_cast<float>(runtime->UnscaledDeltaTime()) : 0;
   const float k = std::min(1.0f, elapsed_ / period_);
   touch->SetAlpha(AppearingTouchControl::FADE_ALPHA +
                   k * (AppearingTouchControl::HIGHLIGHT_ALPHA - AppearingTouchControl::FADE_ALPHA));

@@ -3,6 +3,8 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 
 REFLECT(DriftTutorialPopupScreen, ScreenController, FIELD(bigPopupText), FIELD(retryButton),
@@ -11,6 +13,17 @@ REFLECT(DriftTutorialPopupScreen, ScreenController, FIELD(bigPopupText), FIELD(r
 void DriftTutorialPopupScreen::OnAwake() {
   ScreenController::OnAwake();
   if (SceneObject* m = driftMarkerGo.get()) m->SetActive(false);
+}
+
+void DriftTutorialPopupScreen::GamepadNavigationShown() {
+  ScreenController::GamepadNavigationShown();
+  // The tutorial is driven by keys as often as by presses: its one button is chosen from the
+  // start, so that a single Return goes on. A mouse press elsewhere takes the choice away.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* button = retryButton.get();
+  if (input && !input->Selected() && button && button->ActiveInHierarchy() &&
+      input->IsRaycastable(button))
+    input->SetSelected(button);
 }
 
 void DriftTutorialPopupScreen::Init(TutorialSequence step) {

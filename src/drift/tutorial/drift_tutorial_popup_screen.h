@@ -29,6 +29,7 @@ class DriftTutorialPopupScreen : public ScreenController {
 
  protected:
   void OnAwake() override;
+  void GamepadNavigationShown() override;
 
  private:
   std::string text_;
