@@ -86,35 +86,66 @@ const GlyphEntry& GlyphAtlas::Get(FontFace& face, uint32_t glyph) {
       return entries_.emplace(key, entry).first->second;
     }
   }
+  // Loading the outline gives its pixel box; the distance field is that box widened by the
+  // spread on each side. The field itself, the slow part, waits until the pages are read.
   FT_Face ft = face.Rasteriser();
-  bool ok = FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-            ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points > 0 &&
-            FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) == 0;
-  CachedGlyph made;
-  if (ok) {
+  const bool ok = FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                  ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points > 0 &&
+                  ft->glyph->bitmap.width > 0 && ft->glyph->bitmap.rows > 0;
+  const int w = ok ? static_cast<int>(ft->glyph->bitmap.width) + 2 * kSpread : 0;
+  const int h = ok ? static_cast<int>(ft->glyph->bitmap.rows) + 2 * kSpread : 0;
+  if (!ok || w + 2 * kPad > kPageSize || h + 2 * kPad > kPageSize) {
+    // Nothing to draw; known without rasterising, so it goes to the cache straight away.
+    if (cache) {
+      cache->glyphs.emplace(glyph, CachedGlyph{});
+      cache_changed_ = true;
+    }
+    return entries_.emplace(key, entry).first->second;
+  }
+  if (!Place(w, h, entry)) entry = GlyphEntry{};
+  entry.left = static_cast<float>(ft->glyph->bitmap_left - kSpread);
+  entry.top = static_cast<float>(ft->glyph->bitmap_top + kSpread);
+  const GlyphEntry& placed = entries_.emplace(key, entry).first->second;
+  if (placed.width > 0) pending_.push_back({&face, glyph, &placed});
+  return placed;
+}
+
+const std::vector<AtlasPage>& GlyphAtlas::Pages() const {
+  // The atlas is never itself a constant object (its font library owns it); reading the
+  // pages is what makes the glyphs handed out so far.
+  if (!pending_.empty()) const_cast<GlyphAtlas*>(this)->RasterisePending();
+  return pages_;
+}
+
+void GlyphAtlas::RasterisePending() {
+  for (const Pending& p : pending_) {
+    const GlyphEntry& entry = *p.entry;
+    FT_Face ft = p.face->Rasteriser();
+    if (FT_Load_Glyph(ft, p.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) != 0)
+      continue;  // its place stays blank, and the next run tries again
     const FT_Bitmap& bm = ft->glyph->bitmap;
-    int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    if (w > 0 && h > 0 && w + 2 * kPad <= kPageSize && h + 2 * kPad <= kPageSize) {
-      Store(entry, bm.buffer, w, h, bm.pitch);
-      entry.left = static_cast<float>(ft->glyph->bitmap_left);
-      entry.top = static_cast<float>(ft->glyph->bitmap_top);
-      if (cache) {
-        made.left = static_cast<int16_t>(ft->glyph->bitmap_left);
-        made.top = static_cast<int16_t>(ft->glyph->bitmap_top);
-        made.width = static_cast<uint16_t>(w);
-        made.height = static_cast<uint16_t>(h);
-        made.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int row = 0; row < h; ++row)
-          std::memcpy(&made.texels[static_cast<size_t>(row * w)], bm.buffer + row * bm.pitch,
-                      static_cast<size_t>(w));
-      }
+    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    // The field has the box its outline gave; should the rasteriser ever disagree, what
+    // fits in the place is kept and nothing spills into a neighbour.
+    Copy(entry, bm.buffer, std::min(w, static_cast<int>(entry.width)),
+         std::min(h, static_cast<int>(entry.height)), bm.pitch);
+    if (CachedFace* cache = CacheOf(*p.face)) {
+      CachedGlyph made;
+      made.left = static_cast<int16_t>(entry.left);
+      made.top = static_cast<int16_t>(entry.top);
+      made.width = entry.width;
+      made.height = entry.height;
+      made.texels.assign(static_cast<size_t>(entry.width) * entry.height, 0);
+      for (int row = 0; row < std::min(h, static_cast<int>(entry.height)); ++row)
+        std::memcpy(&made.texels[static_cast<size_t>(row) * entry.width],
+                    bm.buffer + row * bm.pitch,
+                    static_cast<size_t>(std::min(w, static_cast<int>(entry.width))));
+      cache->glyphs.emplace(p.glyph, std::move(made));
+      cache_changed_ = true;
     }
   }
-  if (cache) {
-    cache->glyphs.emplace(glyph, std::move(made));
-    cache_changed_ = true;
-  }
-  return entries_.emplace(key, entry).first->second;
+  pending_.clear();
 }
 
 void GlyphAtlas::Store(GlyphEntry& entry, const uint8_t* texels, int w, int h, int pitch) {
@@ -122,6 +153,11 @@ void GlyphAtlas::Store(GlyphEntry& entry, const uint8_t* texels, int w, int h, i
     entry = GlyphEntry{};
     return;
   }
+  Copy(entry, texels, w, h, pitch);
+}
+
+void GlyphAtlas::Copy(const GlyphEntry& entry, const uint8_t* texels, int w, int h, int pitch) {
+  if (w <= 0 || h <= 0) return;
   AtlasPage& page = pages_[entry.page];
   for (int row = 0; row < h; ++row) {
     std::memcpy(&page.texels[(entry.y + row) * kPageSize + entry.x], texels + row * pitch,

@@ -37,8 +37,10 @@ class GlyphAtlas {
   static constexpr int kSpread = 8;
   static constexpr int kPageSize = 1024;
 
-  // The entry of a glyph, rasterised on first use. A glyph that cannot be rasterised gets
-  // an empty entry and draws nothing.
+  // The entry of a glyph: its place and box are known on first use, from the outline, and
+  // its texels are made when the pages are next read (drawn), so that a run which never
+  // draws never rasterises. A glyph without an outline gets an empty entry and draws
+  // nothing.
   const GlyphEntry& Get(FontFace& face, uint32_t glyph);
 
   // Rasterising is the slow part of the first frames: with a cache file, glyphs that an
@@ -51,7 +53,10 @@ class GlyphAtlas {
   bool SaveCache();
   size_t CachedGlyphCount() const;
 
-  const std::vector<AtlasPage>& Pages() const { return pages_; }
+  // The pages with every glyph handed out so far rasterised into them.
+  const std::vector<AtlasPage>& Pages() const;
+  // Glyphs handed out whose texels are not made yet.
+  size_t PendingGlyphCount() const { return pending_.size(); }
   // The renderer calls this once it has uploaded the dirty rows of a page.
   void MarkUploaded(size_t page);
   size_t GlyphCount() const { return entries_.size(); }
@@ -59,6 +64,8 @@ class GlyphAtlas {
  private:
   bool Place(int width, int height, GlyphEntry& entry);
   void Store(GlyphEntry& entry, const uint8_t* texels, int width, int height, int pitch);
+  void Copy(const GlyphEntry& entry, const uint8_t* texels, int width, int height, int pitch);
+  void RasterisePending();
 
   struct CachedGlyph {
     int16_t left = 0, top = 0;
@@ -83,6 +90,12 @@ class GlyphAtlas {
     int y, height, x;
   };
   std::unordered_map<uint64_t, GlyphEntry> entries_;
+  struct Pending {
+    FontFace* face;
+    uint32_t glyph;
+    const GlyphEntry* entry;  // in entries_, whose elements never move
+  };
+  std::vector<Pending> pending_;
   std::vector<AtlasPage> pages_;
   std::vector<std::vector<Shelf>> shelves_;
 };

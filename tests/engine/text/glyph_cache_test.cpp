@@ -2,12 +2,16 @@
 // made; a damaged file or a font file that changed under its name makes them again.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include "engine/text/font_fixture.h"
@@ -138,6 +142,49 @@ TEST_F(GlyphCacheTest, AFontFileThatChangedHasItsGlyphsMadeAgain) {
   GlyphAtlas next;
   next.UseCache(file_);
   EXPECT_EQ(next.CachedGlyphCount(), 1u);
+}
+
+// A glyph's box comes from its outline when it is first asked for, and its texels when the
+// pages are read: both exactly what rendering the glyph there and then gave.
+TEST_F(GlyphCacheTest, AGlyphIsPlacedFromItsOutlineAndRasterisedWhenThePagesAreRead) {
+  const std::string d = testing::kFontDir;
+  for (const char* file : {"play/Play-Bold.ttf", "roboto/unhinted/RobotoCondensed-BoldItalic.ttf",
+                           "noto/NotoSans-Regular.ttf", "noto/NotoSansArabic-Regular.ttf"}) {
+    SCOPED_TRACE(file);
+    FontFace* face = fonts_.LoadFace(d + file);
+    ASSERT_NE(face, nullptr);
+    FT_Face ft = face->Rasteriser();
+    const auto n = static_cast<uint32_t>(std::min<FT_Long>(ft->num_glyphs, 40));
+    GlyphAtlas atlas;
+    std::vector<GlyphEntry> entries;
+    for (uint32_t g = 0; g < n; ++g) entries.push_back(atlas.Get(*face, g));
+    EXPECT_GT(atlas.PendingGlyphCount(), n / 2);  // nothing rasterised yet
+    const std::vector<AtlasPage>& pages = atlas.Pages();
+    EXPECT_EQ(atlas.PendingGlyphCount(), 0u);
+    for (uint32_t g = 0; g < n; ++g) {
+      SCOPED_TRACE(g);
+      const GlyphEntry& e = entries[g];
+      const bool drawn = FT_Load_Glyph(ft, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                         ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+                         ft->glyph->outline.n_points > 0 &&
+                         FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) == 0 &&
+                         ft->glyph->bitmap.width > 0 && ft->glyph->bitmap.rows > 0;
+      if (!drawn) {
+        EXPECT_EQ(e.width, 0);
+        continue;
+      }
+      const FT_Bitmap& bm = ft->glyph->bitmap;
+      ASSERT_EQ(e.width, bm.width);
+      ASSERT_EQ(e.height, bm.rows);
+      EXPECT_EQ(e.left, static_cast<float>(ft->glyph->bitmap_left));
+      EXPECT_EQ(e.top, static_cast<float>(ft->glyph->bitmap_top));
+      int differing = 0;
+      for (int y = 0; y < e.height; ++y)
+        differing += std::memcmp(&pages[e.page].texels[(e.y + y) * GlyphAtlas::kPageSize + e.x],
+                                 bm.buffer + y * bm.pitch, e.width) != 0;
+      EXPECT_EQ(differing, 0);
+    }
+  }
 }
 
 }  // namespace
