@@ -7,7 +7,12 @@
 #include "events/rumble/random_rumble_screen.h"
 #include "events/rumble/rumble_widgets.h"
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/rumble_event_manager.h"
@@ -140,6 +145,31 @@ TEST_F(RumbleScreensTest, RowTimesShowSecondsToTheMillisecondOrWhyThereIsNone) {
   EXPECT_EQ(RumblePlayerResultElement::TimeText(-5), "---");
   EXPECT_EQ(RumblePlayerResultElement::TimeText(12345), "12.345");
   EXPECT_EQ(RumblePlayerResultElement::TimeText(2147483646), "DNF");
+}
+
+// Every plate of the group cards, with what its lean sets beyond its box, lies inside the
+// list's clipped window.
+TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
+  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
+  auto* list = UntilShown<RandomRumbleScreen>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Groups().size(), 2u);
+  Frames(2);
+  const ui::Rect window = list->GameObject()->Find("Scroll")->GetComponent<UiRect>()->WorldRect();
+  int plates = 0;
+  std::function<void(SceneObject*)> check = [&](SceneObject* object) {
+    if (!object->ActiveInHierarchy()) return;
+    if (auto* plate = object->GetComponent<UiPlate>()) {
+      const ui::Rect r = object->GetComponent<UiRect>()->WorldRect();
+      const float overhang = std::tan(std::abs(plate->lean) * 3.14159265f / 180) * r.Height() / 2;
+      EXPECT_GE(r.x0 - overhang, window.x0 - 1) << object->Name();
+      EXPECT_LE(r.x1 + overhang, window.x1 + 1) << object->Name();
+      ++plates;
+    }
+    for (const Ptr<SceneObject>& child : object->Children()) check(child.get());
+  };
+  for (const auto& card : list->Groups()) check(card->GameObject());
+  EXPECT_GT(plates, 2);
 }
 
 // The group list's cards enter their rumble with the mouse; the waiting room shows the player

@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/canvas/running_line.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/LeaderboardEntry.h"
@@ -81,6 +82,32 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
     return -1;
   }
 };
+
+TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileDrawsTheSeasonPointMarkAsItsIcon) {
+  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
+  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+  ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
+  UiRect* content = tile->topRunningLine->ContentRoot();
+  ASSERT_NE(content, nullptr);
+  int rows = 0;
+  for (const auto& child : content->GameObject()->Children()) {
+    auto* row = child->GetComponent<SeasonTileLeaderboardEntryController>();
+    if (!row) continue;
+    ++rows;
+    // The mark is a picture of the game's fonts only when the label reads its marks; else a
+    // stray letter stands before the number.
+    const std::string points = row->seasonPointsText->Text();
+    EXPECT_EQ(points.rfind("ª", 0), 0u) << points;
+    EXPECT_TRUE(row->seasonPointsText->codes);
+    EXPECT_FALSE(row->nameText->codes);
+  }
+  EXPECT_GE(rows, 5);
+}
 
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileOpensTheStandingsWithThePlayerPinnedUntilSeen) {
   SeasonStandingLeaderboardScreen* screen = OpenFromTheLobby();
