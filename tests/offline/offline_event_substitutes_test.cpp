@@ -25,6 +25,7 @@
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Event.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventGroup.h"
@@ -192,6 +193,32 @@ TEST_F(OfflineEventsTest, AnEventRaceCreditsItsPrizeAndRanksTheBestRun) {
   ASSERT_TRUE(event->RacePrepareResponse() &&
               event->RacePrepareResponse()->PlayerLeaderboardEntry());
   EXPECT_EQ(event->RacePrepareResponse()->PlayerLeaderboardEntry()->TimeInMillis(), 12000);
+}
+
+// The holiday track rests after a race, so that the tile and the briefing count down to the
+// next; the last race ends the event.
+TEST_F(OfflineEventsTest, AHolidayRaceCountsAndRestsTheTrackUntilTheLastEndsTheEvent) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto record = New<wire::Event>();
+  record->SetId(-71);
+  record->SetType(wire::EventType::HOLIDAY);
+  record->SetState(wire::EventState::STARTED);
+  auto event = New<GameEvent>(record);
+  event->SetRaceCount(2);
+  events->PrepareRace(event, {}, {});
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(13000);
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  EXPECT_FALSE(event->RaceCooldownExpire());
+  events->EndRace(event, details, {}, {}, false, false);
+  EXPECT_EQ(event->Race(), 1);
+  ASSERT_TRUE(event->RaceCooldownExpire());
+  EXPECT_GT(*event->RaceCooldownExpire(), now);
+  EXPECT_LE(*event->RaceCooldownExpire(), now + 24 * 3600);
+  EXPECT_EQ(event->State(), wire::EventState::STARTED);
+  events->EndRace(event, details, {}, {}, false, false);
+  EXPECT_EQ(event->Race(), 2);
+  EXPECT_EQ(event->State(), wire::EventState::COMPLETED);
 }
 
 TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {

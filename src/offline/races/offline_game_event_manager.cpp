@@ -88,6 +88,19 @@ void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
 }
 
 namespace {
+// How long the holiday track rests between two races.
+constexpr int64_t kHolidayRaceCooldownSeconds = 15 * 60;
+
+// A holiday race counts once run; the next waits out the track's rest, and the last ends the
+// event.
+void AdvanceHoliday(GameEvent& event, int64_t now) {
+  event.Thrift()->SetRace(std::min(event.Thrift()->Race() + 1, event.RaceCount()));
+  if (event.Thrift()->Race() >= event.RaceCount()) {
+    event.SetState(wire::EventState::COMPLETED);
+    return;
+  }
+  event.SetRaceCooldownExpire(now + kHolidayRaceCooldownSeconds);
+}
 
 void SetRivalAhead(const GameEvent& event, wire::RacePrepareResponse& prepare,
                    const Ptr<Profile>& profile) {
@@ -304,6 +317,8 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::STARTED)
     AdvanceUnderground(*event, *end);
+  if (event && event->Type() == wire::EventType::HOLIDAY)
+    AdvanceHoliday(*event, settings->CurrentServerTimestamp());
   // A car introduction once raced runs until its time is up, so the player goes back to it.
   if (event && event->Type() == wire::EventType::CAR_INTRODUCTION &&
       event->State() == wire::EventState::ASSIGNED)
