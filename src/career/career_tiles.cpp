@@ -19,6 +19,7 @@
 #include "career/career_race_loader.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -41,6 +42,7 @@
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/animation/ui_play_sound.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -74,7 +76,8 @@ REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opp
         FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
         FIELD(carImg), OPTIONAL(opponentClassIcon), OPTIONAL(background), FIELD(activeBackground),
         FIELD(inactiveBackground), FIELD(rewardsParent), FIELD(boostersParent), FIELD(carsParent),
-        FIELD(raceStateRoot), FIELD(betRoot), FIELD(lockIcon), FIELD(carsText));
+        FIELD(raceStateRoot), FIELD(betRoot), FIELD(lockIcon), FIELD(carsText),
+        OPTIONAL(carInfoView), OPTIONAL(audioClip));
 
 namespace {
 
@@ -460,7 +463,16 @@ void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {
   if (rewards) rewards->SetActive(!carReward && HasActiveChild(rewards));
   if (boosters) boosters->SetActive(!carReward && HasActiveChild(boosters));
   SetActive(carsParent, carReward);
-  if (carReward) SetText(carsText, Localize("labelPrizeCar"));
+  if (carReward) {
+    SetText(carsText, Localize("labelPrizeCar"));
+    const Ptr<wire::PrizeCar>& prize = (*stageAward->PrizeCars())[0];
+    Ptr<Cars::Car> car =
+        prize && settings->Cars() ? settings->Cars()->Item(prize->CarId()) : nullptr;
+    if (CarInfoView* view = carInfoView.get()) {
+      view->GameObject()->SetActive(static_cast<bool>(car));
+      if (car) view->UpdateInfo(*car, 0, nullptr);
+    }
+  }
   if (rewardItems->Count() > MAX_NUMBER_OF_REWARDS) {
     Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
                         MAX_NUMBER_OF_REWARDS, rewardItems->Count()));
@@ -509,6 +521,7 @@ void CareerRaceTile::RunRace() {
                                 if (settings->Profile() && settings->Profile()->CrossSessionData)
                                   settings->Profile()->CrossSessionData->SetLastPlayedEventType(
                                       static_cast<int32_t>(wire::EventType::CAREER));
+                                if (UIPlaySound* sound = audioClip.get()) sound->Play();
                                 RaceFunnelAnalytics::SendLoadingRace(
                                     OnboardingFunnelAnalytics::CurrentStage(),
                                     OnboardingFunnelAnalytics::CurrentRace());
@@ -527,7 +540,9 @@ void CareerRaceTile::OpenCarChoice() {
 }
 
 void CareerRaceTile::AfterCarChoice() {
-  // A bet race waits for another tap, as its stake is taken then.
+  // The car may have changed: the marks and the text follow it. A bet race waits for another
+  // tap, as its stake is taken then.
+  CheckRestrictions();
   if (!isBetRace_ && CurrentCarApplies()) CheckEngine();
 }
 

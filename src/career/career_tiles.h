@@ -16,6 +16,7 @@
 #include "wire/wire_fwd.h"
 
 class OpponentView;
+class CarInfoView;
 class CareerManager;
 class CrewManager;
 class EventRestrictions;
@@ -23,6 +24,7 @@ class Planimator;
 class RewardsManager;
 class Settings;
 class UIManager;
+class UIPlaySound;
 class UiButton;
 class UiPicture;
 class UiRect;
@@ -141,6 +143,8 @@ class CareerRaceTile : public Component {
   Ref<SceneObject> rewardsParent, boostersParent, carsParent, raceStateRoot;
   Ref<SceneObject> betRoot, lockIcon;
   Ref<UiText> carsText;
+  Ref<CarInfoView> carInfoView;  // optional: the car the stage pays, on its last race
+  Ref<UIPlaySound> audioClip;    // optional: played as the race is loaded
 
   void Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stageIndex,
             const Ptr<wire::CareerRaceInfo>& race, int32_t raceIndex, int32_t currentRaceIndex);

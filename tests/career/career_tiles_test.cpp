@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "career/career_screen.h"
+#include "cars/car_info_view.h"
+#include "player/catalogue/cars.h"
 
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -20,6 +22,7 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 
 namespace {
 
@@ -149,5 +152,42 @@ TEST_F(CareerTilesTest, ARaceShowsWhatItAddsToTheStageAwardAsRewardCards) {
     EXPECT_EQ(cards.size(), firstFill);
   }
   EXPECT_EQ(race->Award()->Funds(), 1500) << "the race's own record keeps its award";
+  Destroy(o.get());
+}
+
+TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsRewardCards) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  const auto& career = settings.Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  const auto& stage = career->CurrentStage();
+  const auto& races = *stage->Races();
+  ASSERT_TRUE(stage->StageAward() && settings.Cars() && !settings.Cars()->All().empty());
+  const Ptr<Cars::Car> paid = settings.Cars()->All().front();
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(paid->Id());
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  cars->Add(car);
+  stage->StageAward()->SetPrizeCars(cars);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_TRUE(tile && tile->carInfoView);
+  struct Case {
+    int32_t race;
+    bool car;
+  };
+  for (Case c : {Case{races.Count() - 1, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.race);
+    tile->Init(stage, 0, races[c.race], c.race, 0);
+    Frames(1);
+    EXPECT_EQ(tile->carsParent->ActiveSelf(), c.car);
+    EXPECT_EQ(tile->rewardsParent->ActiveSelf(), !c.car);
+    EXPECT_FALSE(c.car && tile->boostersParent->ActiveSelf());
+  }
+  tile->Init(stage, 0, races[races.Count() - 1], races.Count() - 1, 0);
+  ASSERT_TRUE(tile->carInfoView->modelLabel);
+  EXPECT_TRUE(tile->carInfoView->GameObject()->ActiveSelf());
+  EXPECT_EQ(tile->carInfoView->modelLabel->Text(), paid->ModelName());
   Destroy(o.get());
 }

@@ -28,6 +28,7 @@
 #include "offline/races/offline_leaderboard_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "wire/CarIntroEventInfo.h"
+#include "wire/CarIntroStats.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlacePrize.h"
 #include "wire/Prize.h"
@@ -348,6 +349,49 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   Escape();
   EXPECT_TRUE(UntilShown<EventWeeklyTournamentScreen>());
   EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());
+}
+
+TEST_F(LeaderboardScreensTest, WhenTheWeekRunsOutTheBoardReloadsTheEventsAndCloses) {
+  auto* briefing = OpenWeeklyBriefing();
+  ASSERT_TRUE(briefing);
+  Click(briefing->_leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  ASSERT_TRUE(board && board->EventModel());
+  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  board->EventModel()->NextActivationTime =
+      DependencyInjector::Resolve<::Settings>()->CurrentServerTimestamp() + 1;
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<LeaderboardWeeklyScreen>(); }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+// Opened from the season screen the board goes when the event ends; opened from the final
+// result, where the event is already over, it stays until the player leaves it.
+TEST_F(LeaderboardScreensTest, AnEndingCarIntroductionClosesTheBoardOnlyWhenItWasAskedTo) {
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  auto* season = UntilShown<EventCarIntroSeasonScreen>();
+  ASSERT_TRUE(season);
+  ASSERT_TRUE(Until([&] { return !season->loadingGO->ActiveSelf(); }));
+  Click(season->leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardIntroScreen>();
+  ASSERT_TRUE(board && board->EventModel());
+  ASSERT_TRUE(Until([&] { return board->Loaded(); }));
+  const auto model = board->EventModel();
+  const auto saved = model->NextActivationTime;
+  model->NextActivationTime =
+      DependencyInjector::Resolve<::Settings>()->CurrentServerTimestamp() + 1;
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<LeaderboardIntroScreen>(); }));
+  model->NextActivationTime = saved;
+
+  auto* kept = Ui().Open<LeaderboardIntroScreen>();
+  ASSERT_TRUE(kept);
+  auto config = New<RaceCarIntroPopupConfig>();
+  config->EventModel = Cast<GameCarIntroEventModel>(model);
+  kept->InitForceCloseState(false)->Init(config);
+  model->NextActivationTime =
+      DependencyInjector::Resolve<::Settings>()->CurrentServerTimestamp() + 1;
+  Frames(240);
+  EXPECT_EQ(Ui().GetScreen<LeaderboardIntroScreen>(), kept);
+  model->NextActivationTime = saved;
 }
 
 TEST_F(LeaderboardScreensTest, TheCarIntroductionsBoardShowsEachPlacesAwardAndThePlayersRow) {
