@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "career/car_series_lists.h"
@@ -28,18 +30,22 @@
 #include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/animation/ui_play_sound.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "ui/widgets/timer.h"
+#include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -55,18 +61,21 @@
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/SpecialSeries.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
 
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
 REFLECT(CarSeriesStageTile, Component, FIELD(foreground), OPTIONAL(background), FIELD(button),
         FIELD(title), FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker),
         FIELD(completedHolder), FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText),
-        FIELD(rewardRoot));
+        FIELD(rewardRoot), OPTIONAL(timer), OPTIONAL(runningLineBrands), OPTIONAL(brandPrefab));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardsParent), FIELD(lockIcon), FIELD(activeBackground),
-        FIELD(carImg), OPTIONAL(background), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
+        FIELD(carImg), OPTIONAL(background), FIELD(stateIndicatorImg), FIELD(stateColorSettings),
+        OPTIONAL(audioClip));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
-        FIELD(carsLineTemplate));
+        FIELD(brandPrefab), FIELD(brandNamePrefab), FIELD(modelPrefab), FIELD(separatorPrefab),
+        FIELD(spaceBetweenBrandsPrefab), FIELD(ownedModelColor));
 REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton);
 REFLECT(CarSeriesScreen, ScreenController, FIELD(screenSkeleton));
 
@@ -187,6 +196,13 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
       ClassBadges::ShowAny(*badge);
     }
   }
+  // A series open for a limited time counts down to its end.
+  if (Timer* countdown = timer.get()) {
+    const auto& interval = series_ ? series_->ActiveInterval() : nullptr;
+    countdown->GameObject()->SetActive(static_cast<bool>(interval));
+    if (interval) countdown->Init(interval->Ends(), {}, "", "");
+  }
+  InitBrandsLine(restriction.get());
   auto session = SessionOf(settings.ptr().get());
   bool justAdvanced = session && session->CarSeriesRaceCompleted &&
                       stageIndex == session->CurrentCarSeriesStageIndex;
@@ -195,6 +211,57 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
     s->SampleState(completed_ && !justAdvanced ? "Completed" : locked_ ? "Locked" : "Normal");
   }
   RefreshNewMarker();
+}
+
+void CarSeriesStageTile::InitBrandsLine(const EventRestrictions* restriction) {
+  RunningLine* line = runningLineBrands.get();
+  if (line && !runningLineParentCache_) runningLineParentCache_ = line->GameObject()->Parent();
+  SceneObject* templ = brandPrefab.get();
+  UiRect* content = line ? line->ContentRoot() : nullptr;
+  if (!templ || !content) return;
+  templ->SetActive(false);
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  const std::vector<Ptr<Cars::Car>> active =
+      settings && settings->Cars() ? settings->Cars()->Active() : std::vector<Ptr<Cars::Car>>{};
+  EventRestrictions none;
+  std::vector<std::string> shown;  // one logo per brand or atelier
+  for (const Ptr<Cars::Car>& car : (restriction ? *restriction : none).FilterCarModels(active)) {
+    if (!car) continue;
+    const std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
+    const std::string key = atelier ? "atelier:" + std::string(wire::EnumName(*atelier))
+                                    : "brand:" + car->Thrift()->BrandName();
+    if (std::find(shown.begin(), shown.end(), key) != shown.end()) continue;
+    Ptr<UiSprite> sprite = atelier ? assets->GetTuningAtelierLogoFromAtlas(*atelier)
+                                   : assets->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+    if (!sprite) continue;
+    shown.push_back(key);
+    Ptr<SceneObject> logo = Instantiate(*templ, content->GameObject());
+    logo->SetName("Brand-" + std::to_string(shown.size() - 1));
+    logo->SetActive(true);
+    if (auto* picture = logo->GetComponentInChildren<UiPicture>(true)) sprite->ApplyTo(picture);
+  }
+  line->Run();
+  Destroy(templ);
+  brandPrefab = nullptr;
+}
+
+void CarSeriesStageTile::TakeBrandsLine(const CarSeriesStageTile& other) {
+  RunningLine* theirs = other.runningLineBrands.get();
+  SceneObject* parent = runningLineParentCache_.get();
+  if (!theirs || !parent) return;
+  Ptr<SceneObject> copy = Instantiate(*theirs->GameObject(), parent);
+  copy->SetName(theirs->GameObject()->Name());
+  if (RunningLine* mine = runningLineBrands.get()) Destroy(mine->GameObject());
+  runningLineBrands = copy->GetComponent<RunningLine>();
+  if (RunningLine* line = runningLineBrands.get()) line->Run();
+}
+
+void CarSeriesStageTile::OnBackFromRaces(CarSeriesStageTile* header) {
+  CareerStageTileSkeleton* mine = TileSkeleton();
+  CareerStageTileSkeleton* theirs = header ? header->TileSkeleton() : nullptr;
+  if (!mine || !theirs) return;
+  mine->CloneState(*theirs);
+  if (mine->CurrentStateName() != "Completed") TakeBrandsLine(*header);
 }
 
 void CarSeriesStageTile::InitPicture() {
@@ -240,6 +307,12 @@ CarSeriesStageTile* CarSeriesStageTile::CloneAsRaceHeader(SceneObject* parent) {
   if (UiRect* r = o->GetComponent<UiRect>()) {
     r->SetAnchor(Anchor::center);
     r->SetPos({0, 0});
+  }
+  header->TakeBrandsLine(*this);
+  // Back from the races (not at a series' end) this tile takes the header's look and strip.
+  if (CareerStageTileSkeleton* s = header->TileSkeleton()) {
+    Ref<CarSeriesStageTile> headerRef = header;
+    s->OnBackToStageList += {this, [this, headerRef] { OnBackFromRaces(headerRef.get()); }};
   }
   // The header shows what finishing the series pays: one big reward view, wild cards and
   // prize boxes grouped; its text stands in only when the award has nothing to show.
@@ -396,48 +469,89 @@ void CarSeriesRaceTile::OnTap() {
     CareerRaceLoader::OpenCarDealer(*DependencyInjector::Resolve<UIManager>());
     return;
   }
-  DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
-      restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_);
+  if (DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
+          restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_))
+    if (UIPlaySound* sound = audioClip.get()) sound->Play();
 }
 
 // --- footer ---------------------------------------------------------------------------------
 
 void CarSeriesFooter::ShowCarsLine(const EventRestrictions& restriction) {
   RunningLine* line = carsLine.get();
-  if (!line || !carsLineTemplate) return;
-  line->RemoveContent();
-  const bool any = !restriction.CarBrandsRequired.empty() || !restriction.CarModelsRequired.empty();
-  line->GameObject()->SetActive(any);
-  if (!any) return;
-  UiRect* content = line->ContentRoot();
+  UiRect* content = line ? line->ContentRoot() : nullptr;
+  for (const Ref<SceneObject>* templ :
+       {&brandPrefab, &brandNamePrefab, &modelPrefab, &separatorPrefab, &spaceBetweenBrandsPrefab})
+    SetActive(*templ, false);
   if (!content) return;
-  auto add = [&](const std::string& picture, const std::string& name) {
-    Ptr<SceneObject> entry = Instantiate(*carsLineTemplate, content->GameObject());
-    entry->SetActive(true);
-    if (SceneObject* logo = entry->Find("Logo")) {
-      if (auto* p = logo->GetComponent<UiPicture>()) p->SetPicture(picture);
-      logo->SetActive(!picture.empty());
-    }
-    if (SceneObject* label = entry->Find("Name"))
-      if (auto* t = label->GetComponent<UiText>()) t->SetText(name);
+  line->RemoveContent();
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  const auto& profile = settings.Profile();
+  const PlayerCars* owned = profile && profile->PlayerCars ? profile->PlayerCars.get() : nullptr;
+  // The admitted cars by brand and atelier, in order of first appearance, each in catalogue
+  // order.
+  struct Group {
+    std::string brand;
+    std::optional<wire::TuningAtelier> atelier;
+    std::vector<Ptr<Cars::Car>> cars;
   };
-  for (int32_t brand : restriction.CarBrandsRequired) {
-    std::string name = Localize("brand_" + std::to_string(brand));
-    std::string file = name;
-    std::erase(file, ' ');
-    add("sprites/Brands/" + file, name);
-  }
-  const auto& cars = DependencyInjector::Resolve<Settings>()->Cars();
-  int32_t models = 0;
-  for (int32_t model : restriction.CarModelsRequired) {
-    if (models >= MAX_CAR_MODELS) break;
-    Ptr<Cars::Car> car = cars ? cars->Item(model) : nullptr;
+  std::vector<Group> groups;
+  const std::vector<Ptr<Cars::Car>> active =
+      settings.Cars() ? settings.Cars()->Active() : std::vector<Ptr<Cars::Car>>{};
+  for (const Ptr<Cars::Car>& car : restriction.FilterCarModels(active)) {
     if (!car) continue;
-    add("", car->ModelName());
-    ++models;
+    std::string brand = car->Thrift()->BrandName();
+    std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+      return g.brand == brand && g.atelier == atelier;
+    });
+    if (it == groups.end()) it = groups.insert(groups.end(), Group{brand, atelier, {}});
+    it->cars.push_back(car);
   }
+  SceneObject* root = content->GameObject();
+  auto add = [root](const Ref<SceneObject>& templ) -> SceneObject* {
+    if (!templ) return nullptr;
+    Ptr<SceneObject> entry = Instantiate(*templ, root);
+    entry->SetActive(true);
+    return entry.get();
+  };
+  auto text = [](SceneObject* entry) {
+    return entry ? entry->GetComponentInChildren<UiText>(true) : nullptr;
+  };
+  int32_t shown = 0;
+  for (const Group& group : groups) {
+    if (shown >= MAX_CAR_MODELS) break;
+    if (SceneObject* logo = add(brandPrefab)) {
+      Ptr<UiSprite> sprite = group.atelier ? assets->GetTuningAtelierLogoFromAtlas(*group.atelier)
+                                           : assets->GetBrandLogoFromAtlas(group.brand);
+      if (auto* picture = logo->GetComponentInChildren<UiPicture>(true); picture && sprite)
+        sprite->ApplyTo(picture);
+    }
+    std::vector<std::string> models;
+    SceneObject* last = nullptr;
+    for (const Ptr<Cars::Car>& car : group.cars) {
+      const std::string& model = car->ModelName();
+      if (std::find(models.begin(), models.end(), model) != models.end()) continue;
+      models.push_back(model);
+      if (UiText* t = text(add(brandNamePrefab))) t->SetText(group.brand);
+      if (UiText* t = text(add(modelPrefab))) {
+        t->SetText(model);
+        if (owned && owned->HasStockCar(car->Id())) t->SetColor(ownedModelColor);
+      }
+      last = add(separatorPrefab);
+      if (++shown >= MAX_CAR_MODELS) break;
+    }
+    // The group ends in a gap, not in a mark.
+    if (last) DestroyImmediate(last);
+    add(spaceBetweenBrandsPrefab);
+  }
+  // Shown before it runs, so that the strip measures its mask.
+  line->GameObject()->SetActive(root->ChildCount() > 0);
   line->Run();
-  Log::Info("Running line child count " + std::to_string(content->GameObject()->ChildCount()));
+  Log::Info("Running line child count " + std::to_string(root->ChildCount()));
+  // A strip that stands still ends without the last brand's gap.
+  if (!line->ContentIsWider() && root->ChildCount() > 1)
+    DestroyImmediate(root->Children().back().get());
 }
 
 void CarSeriesFooter::Init(int32_t stageIndex) {

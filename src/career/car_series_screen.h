@@ -15,6 +15,8 @@
 
 class EventRestrictions;
 class RunningLine;
+class Timer;
+class UIPlaySound;
 class UiPlate;
 class UiPicture;
 class CarSeriesManager;
@@ -69,6 +71,11 @@ class CarSeriesStageTile : public Component {
   // Where the race-list header shows the series award; the text when it has nothing to show.
   Ref<SceneObject> rewardRoot;
   Ref<UiText> rewardText;
+  // Optional: the countdown of a series open for a limited time, and a running strip of the
+  // admitted brands' logos made from one logo template.
+  Ref<Timer> timer;
+  Ref<RunningLine> runningLineBrands;
+  Ref<SceneObject> brandPrefab;
 
   Event<CarSeriesStageTile*> OnClicked;
 
@@ -90,6 +97,12 @@ class CarSeriesStageTile : public Component {
   bool Seen() const;
   void RefreshNewMarker();
   void InitPicture();
+  void InitBrandsLine(const EventRestrictions* restriction);
+  // Replaces this tile's brand strip by a copy of `other`'s, running on from where it is.
+  void TakeBrandsLine(const CarSeriesStageTile& other);
+  // The player left the race list that `header` heads: this tile takes over its look.
+  void OnBackFromRaces(CarSeriesStageTile* header);
+  Ref<SceneObject> runningLineParentCache_;
   Ptr<wire::CarSeries> series_;
   int32_t stageIndex_ = 0;
   bool completed_ = false, locked_ = false, subscribed_ = false;
@@ -123,6 +136,7 @@ class CarSeriesRaceTile : public Component {
   // The series' background picture behind the race; left as it is when there is none.
   Ref<UiPicture> background;
   Ref<UiPlate> stateIndicatorImg;
+  Ref<UIPlaySound> audioClip;  // optional: played when the race loads at once
   RaceColorSettings stateColorSettings;
 
   void Init(const Ptr<wire::CarSeries>& series, int32_t stageIndex, int32_t raceIndex);
@@ -148,8 +162,12 @@ class CarSeriesFooter : public Component {
  public:
   Inject<CarSeriesManager> carSeriesManager{this};
   Ref<ClassRestrictionFooter> classRestrictionFooter;
-  Ref<RunningLine> carsLine;          // the strip of admitted brands and models
-  Ref<SceneObject> carsLineTemplate;  // one entry: "Logo" picture and "Name" text
+  Ref<RunningLine> carsLine;  // the strip of admitted brands and models
+  // Entries copied into the strip: a brand's or atelier's logo (a picture), the brand's name
+  // and a model's name (texts), the mark between two models and the gap after a brand.
+  Ref<SceneObject> brandPrefab, brandNamePrefab, modelPrefab, separatorPrefab,
+      spaceBetweenBrandsPrefab;
+  UiColor ownedModelColor{0xFFB717FF};  // a model the player owns
   // The strip names at most this many models.
   static constexpr int32_t MAX_CAR_MODELS = 30;
   void Init(int32_t stageIndex);

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "career/car_series_lists.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -18,13 +21,17 @@
 #include "events/career_manager.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/running_line.h"
 #include "ui/text/localization.h"
+#include "wire/Car.h"
 #include "wire/CarSeries.h"
 #include "wire/ClientResource.h"
 #include "wire/EventRestrictions.h"
+#include "wire/record.h"
 
 namespace {
 
@@ -189,5 +196,63 @@ TEST_F(CarSeriesScreenTest, EachSeriesShowsItsBackgroundOnItsTileAndBehindItsRac
     EXPECT_TRUE(tile->background->Picture().ends_with(
         expected(open->Series(), wire::ClientResource::SERIE_ICON_1)))
         << tile->background->Picture();
+  }
+}
+
+// The footer names the admitted models brand by brand, each model once, the player's own in its
+// colour, thirty at most, every brand closed by a gap unless the strip stands still.
+TEST_F(CarSeriesScreenTest, TheFooterNamesAtMostThirtyAdmittedModelsByBrand) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  auto series = DependencyInjector::Resolve<CarSeriesManager>()->GetStageByIndex(0);
+  ASSERT_TRUE(series && series->Restrictions() && settings.Cars());
+  Ptr<PlayerCar> mine = settings.Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(mine);
+  Ptr<Cars::Car> own = settings.Cars()->Item(mine->CarId());
+  ASSERT_TRUE(own && own->Active());
+  // Forty-four more cars of four brands; the second repeats the first one's model.
+  std::vector<int32_t> extra;
+  for (int32_t i = 0; i < 44; ++i) {
+    auto record = wire::Clone(own->Thrift());
+    record->SetId(900000 + i);
+    record->SetBrandName("Brand " + std::string(1, static_cast<char>('A' + i / 11)));
+    record->SetModel("Model " + std::to_string(i == 1 ? 0 : i));
+    settings.Cars()->AddCar(New<Cars::Car>(record));
+    extra.push_back(900000 + i);
+  }
+  struct Case {
+    size_t extra;
+    bool wide;
+  };
+  for (Case c : {Case{44, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.extra);
+    auto ids = New<Set<int32_t>>();
+    ids->Add(own->Id());
+    for (size_t i = 0; i < c.extra; ++i) ids->Add(extra[i]);
+    auto rules = New<wire::EventRestrictions>();
+    rules->SetCarModels(ids);
+    series->SetRestrictions(rules);
+    std::set<std::pair<std::string, std::string>> distinct;
+    for (const auto& car : settings.Cars()->Active())
+      if (ids->Contains(car->Id())) distinct.insert({car->Thrift()->BrandName(), car->ModelName()});
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    Ptr<SceneObject> o = Resources::LoadTemplate("Career/Element-CarSeries-RaceFooter")
+                             ->Instantiate(lobby->GameObject());
+    auto* footer = o->GetComponent<CarSeriesFooter>();
+    ASSERT_TRUE(footer);
+    footer->Init(0);
+    Frames(2);
+    SceneObject* content = footer->carsLine->ContentRoot()->GameObject();
+    std::vector<UiText*> models;
+    for (const auto& child : content->Children())
+      if (child->ActiveSelf() && child->Name().starts_with("Model"))
+        models.push_back(child->GetComponent<UiText>());
+    EXPECT_EQ(models.size(), std::min<size_t>(30, distinct.size()));
+    EXPECT_EQ(footer->carsLine->ContentIsWider(), c.wide);
+    ASSERT_FALSE(content->Children().empty());
+    EXPECT_EQ(content->Children().back()->Name().starts_with("Space"), c.wide);
+    int owned = 0;
+    for (UiText* model : models) owned += model->Color() == footer->ownedModelColor;
+    EXPECT_EQ(owned, 1);
+    Destroy(o.get());
   }
 }
