@@ -498,6 +498,7 @@ void CareerScreenSkeleton::OpenRaceList(Ptr<AnimationControls> controls, Callbac
 Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> controls,
                                                   Callback<> finished) {
   isRacesListOpened_ = true;
+  ++raceListChanges_;
   Ptr<InputLock> lock = LockForChain();
   if (RaceList) RaceList->GameObject()->SetActive(true);
   co_await NextFrame{};
@@ -513,6 +514,7 @@ Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> control
 void CareerScreenSkeleton::StartFromRaceList(CareerStageTileSkeleton* header,
                                              CareerStageTileSkeleton* tapped) {
   isRacesListOpened_ = true;
+  ++raceListChanges_;
   if (header) {
     SetUpAnimatedTile(header, tapped);
     header->SampleRewards();
@@ -549,11 +551,22 @@ void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<
   }
   if (k->StageCompleteAnimation()) {
     Ref<CareerRaceTileSkeleton> prev = k->PrevSelected;
+    const int32_t opening = raceListChanges_;
     StartRoutine(Delay(stageEndAnimation.DelayBeforeRaceComplete,
-                       {{this, [this, prev] {
-                           auto after = [this] {
+                       {{this, [this, prev, opening] {
+                           auto after = [this, opening] {
                              StartRoutine(Delay(stageEndAnimation.DelayBeforeListHide,
-                                                {{this, [this] { StageEnd(); }}}));
+                                                {{this, [this, opening] {
+                                                    // The input is free meanwhile: a player who
+                                                    // has left the list (or opened another) is
+                                                    // not sent back a second time.
+                                                    if (raceListChanges_ == opening)
+                                                      StageEnd();
+                                                    else if (raceListChanges_ == opening + 1)
+                                                      FinishStageEnd();
+                                                    else
+                                                      OnStageCompleteAnimated.Fire();
+                                                  }}}));
                            };
                            if (prev) {
                              prev->PlayComplete({{this, after}});
@@ -619,6 +632,7 @@ void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {
 }
 
 Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
+  ++raceListChanges_;
   HidingRaceListStarted.Fire();
   if (StageList) StageList->GameObject()->SetActive(true);
   Ptr<InputLock> lock = LockForChain();

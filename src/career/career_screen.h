@@ -119,6 +119,7 @@ class CareerScreenSkeleton : public Component {
   Ref<CareerStageTileSkeleton> raceListHeader_;
   bool contentLoaded_ = false;
   bool isRacesListOpened_ = false;
+  int32_t raceListChanges_ = 0;  // counts every opening and every hiding of a race list
 
   struct Snap {
     Ref<UiScrollRect> list;

@@ -20,6 +20,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
 #include "wire/GoodPopup.h"
@@ -171,3 +172,43 @@ TEST_F(CareerScreenTest, ArrowsOnTheRaceCardsStayOnThem) {
 }
 
 }  // namespace
+
+// After the race that closed a stage the input is free while the won race ticks over. A player
+// who goes back meanwhile is not sent back a second time by the stage's end, and the end is
+// still told once.
+TEST_F(CareerScreenTest, LeavingAFinishedStagesRacesBeforeItsEndSendsNobodyBackTwice) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto& career = *profile->Career;
+  ASSERT_TRUE(career.CurrentStage() && career.UncompletedStages() &&
+              career.UncompletedStages()->Count() > 0);
+  profile->Session->CareerPrevStage = career.CurrentStage();
+  profile->Session->CareerPrevStageIndex = 0;
+  profile->Session->CareerRaceCompleted = true;
+  career.SetCurrentStage((*career.UncompletedStages())[0]);
+  career.UncompletedStages()->RemoveAt(0);
+  career.SetCurrentStageNr(1);
+  career.SetCurrentRaceNr(0);
+  int left = 0;
+  Ui().LoadScene<CareerScreen>(SceneName::Lobby,
+                               {{&Ui(), [this, &left](CareerScreen* screen) {
+                                   screen->OpenRaceListAfterRace({{&Ui(), [&left] { ++left; }}});
+                                 }}});
+  CareerScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<CareerScreen>();
+    return screen && screen->Shown() && !screen->RaceTiles().empty();
+  }));
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  int hides = 0, ends = 0;
+  skeleton->HidingRaceListStarted += {skeleton, [&hides] { ++hides; }};
+  skeleton->OnStageCompleteAnimated += {skeleton, [&ends] { ++ends; }};
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(skeleton->IsRacesListOpened());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+  Frames(180);
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(skeleton->IsRacesListOpened());
+  EXPECT_EQ(left, 0);
+}
