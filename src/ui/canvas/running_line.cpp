@@ -158,6 +158,10 @@ void RunningLine::CheckSwap() {
   UiRect* n = neighbour->GetComponent<UiRect>();
   const glm::vec2 before = n->LocalRect().Center();
   leading->SetSiblingIndex(leftOrUp ? static_cast<int>(children.size()) - 1 : 0);
+  // A new child order alone does not ask for a layout pass: without one the neighbour seems not
+  // to move, the content is not moved back, and at the next pass every item jumps an item's
+  // length ahead, so that the next one leaves too and the strip runs dry.
+  content->MarkLayoutDirty();
   RefreshLayouts();
   const glm::vec2 after = n->LocalRect().Center();
   content->SetPos(content->Pos() - (after - before));

@@ -109,6 +109,39 @@ TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileDrawsTheSeasonPointMarkAsItsI
   EXPECT_GE(rows, 5);
 }
 
+// The strip of the season's top runs round: long after the page opened, its entries still pass
+// through the window, and none is lost on the way.
+TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripRunsRoundAndNeverEmpties) {
+  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
+  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+  ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
+  RunningLine* line = tile->topRunningLine.get();
+  ASSERT_TRUE(line && line->mask);
+  SceneObject* content = line->ContentRoot()->GameObject();
+  const size_t items = content->Children().size();
+  ASSERT_GE(items, 6u);
+  auto visible = [&] {
+    const ui::Rect m = line->mask->WorldRect();
+    int n = 0;
+    for (const auto& child : content->Children()) {
+      const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
+      if (r.x1 > m.x0 && r.x0 < m.x1) ++n;
+    }
+    return n;
+  };
+  // A minute and a half at the strip's speed: several times round.
+  for (int second = 0; second < 90; ++second) {
+    Frames(60);
+    ASSERT_GT(visible(), 0) << "after " << second + 1 << " s";
+  }
+  EXPECT_EQ(content->Children().size(), items);
+}
+
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileOpensTheStandingsWithThePlayerPinnedUntilSeen) {
   SeasonStandingLeaderboardScreen* screen = OpenFromTheLobby();
   ASSERT_NE(screen, nullptr);
