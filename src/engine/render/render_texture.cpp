@@ -9,6 +9,7 @@
 REFLECT(RenderTexture, Texture, PROPERTY(Samples), PROPERTY(IsCreated));
 
 RenderTexture* RenderTexture::active_ = nullptr;
+std::uint32_t RenderTexture::activeSetFramebuffer_ = 0;
 std::uint32_t RenderTexture::screenFramebuffer_ = 0;
 int RenderTexture::screenWidth_ = 0;
 int RenderTexture::screenHeight_ = 0;
@@ -85,6 +86,7 @@ bool RenderTexture::Create() {
     return true;
   }
   glName_ = gpu.CreateTexture();
+  ++buffersMade_;
   gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
   GLenum internal = ColorFormat(descriptor_.format);
   glTexStorage2D(GL_TEXTURE_2D, 1, internal, width_, height_);
@@ -177,7 +179,9 @@ void RenderTexture::PrepareForSampling() {
   gpu.Scissor({});
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   // Draws to the active target must not land in the resolved texture.
-  if (active_)
+  if (activeSetFramebuffer_)
+    gpu.BindFramebuffer(activeSetFramebuffer_);
+  else if (active_)
     gpu.BindFramebuffer(active_->msaaFramebuffer_ ? active_->msaaFramebuffer_
                                                   : active_->framebuffer_);
   else
@@ -188,6 +192,7 @@ void RenderTexture::PrepareForSampling() {
 void RenderTexture::SetActive(RenderTexture* target) {
   Gpu& gpu = Gpu::Device();
   active_ = target;
+  activeSetFramebuffer_ = 0;
   if (target) {
     gpu.BindFramebuffer(target->DrawFramebuffer());
     gpu.Viewport({0, 0, target->width_, target->height_});

@@ -50,6 +50,7 @@ class RenderTexture : public Texture {
   std::uint32_t DrawFramebuffer();
   std::uint32_t ReadFramebuffer();
 
+  // The target of draws; while a `RenderTargetSet` is, its first texture.
   static RenderTexture* Active() { return active_; }
   // Makes `target` (or the screen, for null) the target of draws; sets the viewport to it.
   static void SetActive(RenderTexture* target);
@@ -69,16 +70,20 @@ class RenderTexture : public Texture {
   static constexpr int kPoolFrames = 15;
 
  private:
+  friend class RenderTargetSet;
+
   RenderTextureDescriptor descriptor_;
   int samples_ = 1;
   bool created_ = false;
   bool resolveNeeded_ = false;
+  std::uint32_t buffersMade_ = 0;      // counts the makings of the GPU buffers
   std::uint32_t framebuffer_ = 0;      // the texture (and single-sample depth)
   std::uint32_t msaaFramebuffer_ = 0;  // multisampled colour and depth, when samples > 1
   std::uint32_t colorBuffer_ = 0;
   std::uint32_t depthBuffer_ = 0;
 
   static RenderTexture* active_;
+  static std::uint32_t activeSetFramebuffer_;  // an active `RenderTargetSet`'s, else 0
   static std::uint32_t screenFramebuffer_;
   static int screenWidth_;
   static int screenHeight_;

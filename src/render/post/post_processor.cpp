@@ -11,6 +11,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_target_set.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/optional_reference.h"
@@ -277,6 +278,13 @@ void PostProcessor::Blit(RenderTexture* destination, Texture* source, Material& 
                          FilterMode filter, int pass, Mesh* mesh) {
   RenderTexture::SetActive(destination);
   BlitRenderMesh(source, material, filter, pass, mesh);
+}
+
+bool PostProcessor::Blit(RenderTargetSet& destination, Texture* source, Material& material,
+                         FilterMode filter, int pass, Mesh* mesh) {
+  if (!RenderTargetSet::SetActive(destination)) return false;
+  BlitRenderMesh(source, material, filter, pass, mesh);
+  return true;
 }
 
 void PostProcessor::BlitRenderMesh(Texture* source, Material& material, FilterMode filter, int pass,

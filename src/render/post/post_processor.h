@@ -36,6 +36,7 @@ class Material;
 class Mesh;
 class OffscreenFlaresRenderer;
 class PostProcessorDebugger;
+class RenderTargetSet;
 class RenderTexture;
 class RenderTexturesManager;
 
@@ -142,6 +143,10 @@ class PostProcessor : public Component {
   Ptr<RenderTexture> CreateRenderTextureFixedSize(const std::string& name, int width, int height);
   // Draws `source` through `material` into `destination` (null: the screen).
   void Blit(RenderTexture* destination, Texture* source, Material& material, FilterMode filter,
+            int pass = 0, Mesh* mesh = nullptr);
+  // Draws into both pictures of `destination` at once, through a pass with two outputs; false,
+  // with nothing drawn, when the device refuses the pair.
+  bool Blit(RenderTargetSet& destination, Texture* source, Material& material, FilterMode filter,
             int pass = 0, Mesh* mesh = nullptr);
   void BlitRenderMesh(Texture* source, Material& material, FilterMode filter, int pass = 0,
                       Mesh* mesh = nullptr);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/render_target_set.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/post_processor.h"
@@ -118,18 +121,41 @@ SceneDownsampler::Output SceneDownsamplerBloomOnly::Render(float bloomThreshold,
   return out;
 }
 
+SceneDownsamplerBloomAndDepth::SceneDownsamplerBloomAndDepth(PostProcessor& pp,
+                                                             RenderTexture& cameraRT)
+    : SceneDownsampler(pp, cameraRT) {}
+SceneDownsamplerBloomAndDepth::~SceneDownsamplerBloomAndDepth() = default;
+
 void SceneDownsamplerBloomAndDepth::Activate() {
   const Snid& id = Snid::Get();
   colorDepthRT_4x2_ = pp_->CreateRenderTexture("ColorDepth_4x2", 4, 2);
   brightpassRT_4x2_ = pp_->CreateRenderTexture("BrightPass_4x2", 4, 2);
+  downsample_4x2_Setup_ = New<RenderTargetSet>(colorDepthRT_4x2_, brightpassRT_4x2_);
   colorDepthRT_4x4_ = pp_->CreateRenderTexture("ColorDepth_4x4", 4, 4);
   brightpassRT_4x4_ = pp_->CreateRenderTexture("BrightPass_4x4", 4, 4);
+  downsample_4x4_Setup_ = New<RenderTargetSet>(colorDepthRT_4x4_, brightpassRT_4x4_);
   downsample_4x2_Material_ = pp_->CreateMaterial("Postprocess/Downsample_4x2", false);
   downsample_4x2_Material_->SetVector(id.TexelSize, TexelSize(*cameraRT_));
   downsample_2x2_SimpleMaterial_ = pp_->CreateMaterial("Postprocess/Downsample_2x2_Simple", false);
   downsample_2x2_SimpleMaterial_->SetVector(id.TexelSize, TexelSize(*brightpassRT_4x2_));
   motionBlur_ = MaterialKeywordWrapper(downsample_4x2_Material_, "MOTION_BLUR", false);
   depthOfField_ = MaterialKeywordWrapper(downsample_2x2_SimpleMaterial_, "DEPTH_OF_FIELD", false);
+  for (auto [material, pass] : {std::pair{downsample_4x2_Material_.get(), &bothPass_4x2_},
+                                std::pair{downsample_2x2_SimpleMaterial_.get(), &bothPass_4x4_}}) {
+    *pass = material->GetShader()->FindPass("ColorAndBright");
+    if (*pass < 0)
+      Log::Warning("\"" + material->name +
+                   "\" has no pass \"ColorAndBright\"; its two pictures are drawn one pass each");
+  }
+}
+
+bool SceneDownsamplerBloomAndDepth::DrawBoth(RenderTargetSet& setup, int bothPass, Texture* source,
+                                             Material& material, FilterMode filter) {
+  if (drawBothAtOnce && bothPass >= 0 && pp_->Blit(setup, source, material, filter, bothPass))
+    return true;
+  pp_->Blit(&setup.First(), source, material, filter, 0);
+  pp_->Blit(&setup.Second(), source, material, filter, 1);
+  return false;
 }
 
 SceneDownsampler::Output SceneDownsamplerBloomAndDepth::Render(float bloomThreshold,
@@ -139,15 +165,14 @@ SceneDownsampler::Output SceneDownsamplerBloomAndDepth::Render(float bloomThresh
   depthOfField_.set_enabled(DepthOfFieldEffect::Active());
   downsample_4x2_Material_->SetFloat(id.BloomThreshold, bloomThreshold);
   downsample_4x2_Material_->SetFloat(id.BloomIntensity, bloomIntensity * 0.25f);
-  // The colour with its packed depth and the bright pass: one pass each.
-  pp_->Blit(colorDepthRT_4x2_.get(), cameraRT_, *downsample_4x2_Material_, FilterMode::Point, 0);
-  pp_->Blit(brightpassRT_4x2_.get(), cameraRT_, *downsample_4x2_Material_, FilterMode::Point, 1);
+  bool once = DrawBoth(*downsample_4x2_Setup_, bothPass_4x2_, cameraRT_, *downsample_4x2_Material_,
+                       FilterMode::Point);
   brightpassRT_4x2_->SetFilter(FilterMode::Bilinear);
   downsample_2x2_SimpleMaterial_->SetTexture(id.BrightpassTex, brightpassRT_4x2_);
-  pp_->Blit(colorDepthRT_4x4_.get(), colorDepthRT_4x2_.get(), *downsample_2x2_SimpleMaterial_,
-            FilterMode::Bilinear, 0);
-  pp_->Blit(brightpassRT_4x4_.get(), colorDepthRT_4x2_.get(), *downsample_2x2_SimpleMaterial_,
-            FilterMode::Bilinear, 1);
+  once = DrawBoth(*downsample_4x4_Setup_, bothPass_4x4_, colorDepthRT_4x2_.get(),
+                  *downsample_2x2_SimpleMaterial_, FilterMode::Bilinear) &&
+         once;
+  drewBothAtOnce_ = once;
   return {colorDepthRT_4x2_.get(), brightpassRT_4x2_.get(), colorDepthRT_4x4_.get(),
           brightpassRT_4x4_.get()};
 }

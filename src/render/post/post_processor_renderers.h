@@ -19,6 +19,7 @@
 
 class Camera;
 class GaussianBlurRenderer;
+class RenderTargetSet;
 class PostProcessor;
 class VignetteEffect;
 struct ColorCorrectionSettings;
@@ -82,17 +83,32 @@ class SceneDownsamplerBloomOnly : public SceneDownsampler {
   Ptr<Material> downsample_4x4_SimpleMaterial_;
 };
 
+// At each size the colour with depth and the bright pass come from one draw into both pictures,
+// when the device can draw into two at once; else (with a warning) from a pass each.
 class SceneDownsamplerBloomAndDepth : public SceneDownsampler {
  public:
-  SceneDownsamplerBloomAndDepth(PostProcessor& pp, RenderTexture& cameraRT)
-      : SceneDownsampler(pp, cameraRT) {}
+  SceneDownsamplerBloomAndDepth(PostProcessor& pp, RenderTexture& cameraRT);
+  ~SceneDownsamplerBloomAndDepth() override;
   Output Render(float bloomThreshold, float bloomIntensity) override;
   void Activate() override;
 
+  // False draws a pass for each picture even where one draw could write both.
+  bool drawBothAtOnce = true;
+  // Whether the last `Render` drew each size's two pictures in one draw.
+  bool DrewBothAtOnce() const { return drewBothAtOnce_; }
+
  private:
+  // One size's two pictures from `source`: through the pass with two outputs into `setup`, or
+  // through passes 0 and 1 into each picture.
+  bool DrawBoth(RenderTargetSet& setup, int bothPass, Texture* source, Material& material,
+                FilterMode filter);
+
   Ptr<RenderTexture> colorDepthRT_4x2_, brightpassRT_4x2_, colorDepthRT_4x4_, brightpassRT_4x4_;
+  Ptr<RenderTargetSet> downsample_4x2_Setup_, downsample_4x4_Setup_;
   Ptr<Material> downsample_4x2_Material_, downsample_2x2_SimpleMaterial_;
   MaterialKeywordWrapper motionBlur_, depthOfField_;
+  int bothPass_4x2_ = -1, bothPass_4x4_ = -1;  // the passes with two outputs; -1 when absent
+  bool drewBothAtOnce_ = false;
 };
 
 class BloomRenderer {
