@@ -1,5 +1,6 @@
 #include "upgrades/tuning/suspension_extensions.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -18,120 +19,58 @@ using P = wire::SuspensionTuningParameter;
   throw std::out_of_range(std::string(name) + ": " + std::to_string(value));
 }
 
-bool IsFixedPoint(P param) {
-  switch (param) {
-    case P::FRONT_CAMBER:
-    case P::REAR_CAMBER:
-    case P::FRONT_SPRING_LENGTH:
-    case P::REAR_SPRING_LENGTH:
-      return true;
-    case P::FRONT_LOCK:
-    case P::FRONT_STIFFNESS:
-    case P::REAR_STIFFNESS:
-    case P::FRONT_STABILIZER:
-    case P::REAR_STABILIZER:
-      return false;
-  }
-  OutOfRange("param", static_cast<int32_t>(param));
-}
+// Where each parameter lives: its field in the details, the axle and member of the
+// simulation's description it sets, and whether it is stored in thousandths.
+struct Setting {
+  int32_t (wire::CarDetails::*get)() const;
+  void (wire::CarDetails::*set)(int32_t);
+  vehicle::SuspensionDesc vehicle::VehicleDesc::* axle;
+  float vehicle::SuspensionDesc::* member;
+  bool fixedPoint;
+};
 
-int32_t Stored(const wire::CarDetails& d, P param) {
-  switch (param) {
-    case P::FRONT_LOCK:
-      return d.SuspFrontLock();
-    case P::FRONT_CAMBER:
-      return d.SuspFrontCamber();
-    case P::REAR_CAMBER:
-      return d.SuspRearCamber();
-    case P::FRONT_SPRING_LENGTH:
-      return d.SuspFrontSpringLength();
-    case P::FRONT_STIFFNESS:
-      return d.SuspFrontStiffness();
-    case P::REAR_SPRING_LENGTH:
-      return d.SuspRearSpringLength();
-    case P::REAR_STIFFNESS:
-      return d.SuspRearStiffness();
-    case P::FRONT_STABILIZER:
-      return d.SuspFrontStabilizer();
-    case P::REAR_STABILIZER:
-      return d.SuspRearStabilizer();
-  }
-  OutOfRange("param", static_cast<int32_t>(param));
+using D = wire::CarDetails;
+using V = vehicle::VehicleDesc;
+using S = vehicle::SuspensionDesc;
+
+// In the order of the parameters' values, from FRONT_LOCK (1).
+constexpr Setting kSettings[] = {
+    {&D::SuspFrontLock, &D::SetSuspFrontLock, &V::frontSuspension, &S::steeringLock, false},
+    {&D::SuspFrontCamber, &D::SetSuspFrontCamber, &V::frontSuspension, &S::camber, true},
+    {&D::SuspRearCamber, &D::SetSuspRearCamber, &V::rearSuspension, &S::camber, true},
+    {&D::SuspFrontSpringLength, &D::SetSuspFrontSpringLength, &V::frontSuspension, &S::springLength,
+     true},
+    {&D::SuspFrontStiffness, &D::SetSuspFrontStiffness, &V::frontSuspension, &S::stiffness, false},
+    {&D::SuspRearSpringLength, &D::SetSuspRearSpringLength, &V::rearSuspension, &S::springLength,
+     true},
+    {&D::SuspRearStiffness, &D::SetSuspRearStiffness, &V::rearSuspension, &S::stiffness, false},
+    {&D::SuspFrontStabilizer, &D::SetSuspFrontStabilizer, &V::frontSuspension, &S::antiRollBar,
+     false},
+    {&D::SuspRearStabilizer, &D::SetSuspRearStabilizer, &V::rearSuspension, &S::antiRollBar, false},
+};
+constexpr int32_t kCount = static_cast<int32_t>(std::size(kSettings));
+static_assert(static_cast<int32_t>(P::FRONT_LOCK) == 1 &&
+              static_cast<int32_t>(P::REAR_STABILIZER) == kCount);
+
+const Setting& SettingOf(P param) {
+  const auto i = static_cast<int32_t>(param);
+  if (i < 1 || i > kCount) OutOfRange("param", i);
+  return kSettings[i - 1];
 }
 
 }  // namespace
 
 int32_t GetValue(const wire::CarDetails& details, P param) {
-  return Stored(details, param);
+  return (details.*SettingOf(param).get)();
 }
 
 void ApplyTuningParam(vehicle::VehicleDesc& desc, P param, int32_t value) {
-  const float v = FormatFloat(param, value);
-  auto& front = desc.frontSuspension;
-  auto& rear = desc.rearSuspension;
-  switch (param) {
-    case P::FRONT_LOCK:
-      front.steeringLock = v;
-      return;
-    case P::FRONT_CAMBER:
-      front.camber = v;
-      return;
-    case P::REAR_CAMBER:
-      rear.camber = v;
-      return;
-    case P::FRONT_SPRING_LENGTH:
-      front.springLength = v;
-      return;
-    case P::FRONT_STIFFNESS:
-      front.stiffness = v;
-      return;
-    case P::REAR_SPRING_LENGTH:
-      rear.springLength = v;
-      return;
-    case P::REAR_STIFFNESS:
-      rear.stiffness = v;
-      return;
-    case P::FRONT_STABILIZER:
-      front.antiRollBar = v;
-      return;
-    case P::REAR_STABILIZER:
-      rear.antiRollBar = v;
-      return;
-  }
-  OutOfRange("param", static_cast<int32_t>(param));
+  const Setting& setting = SettingOf(param);
+  desc.*setting.axle.*setting.member = FormatFloat(param, value);
 }
 
-void ApplyTuningParam(wire::CarDetails& d, P param, int32_t value) {
-  switch (param) {
-    case P::FRONT_LOCK:
-      d.SetSuspFrontLock(value);
-      return;
-    case P::FRONT_CAMBER:
-      d.SetSuspFrontCamber(value);
-      return;
-    case P::REAR_CAMBER:
-      d.SetSuspRearCamber(value);
-      return;
-    case P::FRONT_SPRING_LENGTH:
-      d.SetSuspFrontSpringLength(value);
-      return;
-    case P::FRONT_STIFFNESS:
-      d.SetSuspFrontStiffness(value);
-      return;
-    case P::REAR_SPRING_LENGTH:
-      d.SetSuspRearSpringLength(value);
-      return;
-    case P::REAR_STIFFNESS:
-      d.SetSuspRearStiffness(value);
-      return;
-    case P::FRONT_STABILIZER:
-      d.SetSuspFrontStabilizer(value);
-      return;
-    case P::REAR_STABILIZER:
-      d.SetSuspRearStabilizer(value);
-      return;
-  }
-  OutOfRange("param", static_cast<int32_t>(param));
+void ApplyTuningParam(wire::CarDetails& details, P param, int32_t value) {
+  (details.*SettingOf(param).set)(value);
 }
 
 void ApplyTuning(wire::CarDetails& details, const wire::SuspensionTuning* tuning) {
@@ -140,16 +79,17 @@ void ApplyTuning(wire::CarDetails& details, const wire::SuspensionTuning* tuning
 }
 
 float FormatFloat(P param, int32_t value) {
-  return IsFixedPoint(param) ? Upgrades::FromFixedFloat(value) : static_cast<float>(value);
+  return SettingOf(param).fixedPoint ? Upgrades::FromFixedFloat(value) : static_cast<float>(value);
 }
 
 int32_t FormatInt(P param, float value) {
-  return IsFixedPoint(param) ? Upgrades::ToFixedFloat(value) : static_cast<int32_t>(value);
+  return SettingOf(param).fixedPoint ? Upgrades::ToFixedFloat(value) : static_cast<int32_t>(value);
 }
 
 Ptr<wire::SuspensionTuning> ToSuspensionTuning(const wire::CarDetails& details) {
   auto map = New<Map<P, int32_t>>();
-  for (int32_t p = 1; p <= 9; ++p) map->Set(static_cast<P>(p), Stored(details, static_cast<P>(p)));
+  for (int32_t p = 1; p <= kCount; ++p)
+    map->Set(static_cast<P>(p), GetValue(details, static_cast<P>(p)));
   auto tuning = New<wire::SuspensionTuning>();
   tuning->SetTuning(map);
   return tuning;
