@@ -7,97 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
-#include "core/device/application_utils.h"
-#include "core/injector.h"
-#include "core/settings/options.h"
-#include "engine/input/input.h"
-#include "engine/runtime/resources.h"
-#include "engine/runtime/runtime.h"
-#include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_resources.h"
-#include "offline/offline_mode_manager.h"
-#include "platform/data_folders.h"
-#include "player/player_cars.h"
-#include "player/profile.h"
-#include "player/settings.h"
-#include "player/settings_loader.h"
+#include "offline_game.h"
 #include "race/cameras/camera_rig_intro.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_shop_test_drive.h"
-#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
-#include "ui/screens/ui_manager.h"
-#include "ui/text/localization.h"
-#include "wire/CarCustomBuild.h"
 
 namespace {
 
-std::string Source() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Game {
-  std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("strevo_bench_track_" + std::to_string(::getpid()));
-  Runtime runtime;
-  std::unique_ptr<UiResources> resources;
-  std::unique_ptr<Input> input;
-  Ptr<UIManager> ui;
-
-  Game() {
-    namespace fs = std::filesystem;
-    DependencyInjector::ClearCache();
-    fs::remove_all(root);
-    fs::create_directories(root / "data/cache");
-    platform::SetCurrentFolders({root / "data", root / "data/cache"});
-    Resources::SetRoot(Source() + "/assets");
-    Resources::ClearCache();
-    Resources::InstallSceneBuilder(runtime);
-    ApplicationUtils::Attach(runtime);
-    Localization::Reset();
-    Localization::SetLanguage(Language::English);
-    resources =
-        std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
-                                      std::vector<std::string>{"/usr/share/fonts/truetype"});
-    resources->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
-    runtime.SetVirtualClock(true);
-    input = std::make_unique<Input>(InputBindings::Load(Source() + "/assets/input/bindings.yaml"));
-    input->SetScreenSize(1920, 1080);
-    CanvasInputModule::SetDefaultInput(input.get());
-    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    ui = DependencyInjector::Resolve<UIManager>();
-    ui->Init();
-    ui->Canvas()->SetScreen({1920, 1080});
-    runtime.Frame();
-  }
-  ~Game() {
-    ui->ClearOnlyForTests();
-    ui = nullptr;
-    runtime.Frame();
-    DependencyInjector::ClearCache();
-    CanvasInputModule::SetDefaultInput(nullptr);
-    Options::ResetForTests();
-    Resources::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::filesystem::remove_all(root);
-  }
-
+struct Game : bench::OfflineGame {
   // Loads the track's race; returns the seconds from the overlay's being shown to the start of
   // the fly-over and, through `frames`, the frames in between; -1 when the player never gets
   // control.

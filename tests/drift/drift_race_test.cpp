@@ -18,6 +18,7 @@
 #include "drift/controls/drift_control_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
+#include "drift/drift_recorded_run.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_player_score.h"
 #include "drift/race/drift_bonus_point_controller.h"
@@ -63,6 +64,8 @@
 
 namespace {
 
+using drift::testing::RecordedDriftTestRace;
+
 // The game's analytics as they run online (offline mode's send nothing).
 class ReportingAnalytics : public DataScienceAnalytics {
  public:
@@ -75,50 +78,6 @@ class EventRecorder : public IAnalyticsLogger {
   void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
     events.emplace_back(name, attributes);
   }
-};
-
-// A recorded run, read by the race tick and never by the frame: full throttle down the start
-// straight, a handbrake flick into a slide, caught with opposite lock, then off the throttle so
-// that the drift is banked.
-class RecordedInput : public DriftInputSource {
- public:
-  explicit RecordedInput(const DriftRaceTimer* timer) : timer_(timer) {}
-  DriftInputs Inputs() const override {
-    const int tick = timer_ ? timer_->FixedTicksCount() : 0;
-    DriftInputs in;
-    in.acceleration = 1;
-    const int t = tick % 600;
-    if (t >= 230 && t < 255) in.handBrake = 1;
-    if (t >= 230 && t < 262) in.steering = -1;
-    if (t >= 262 && t < 300) in.steering = 0.9f;
-    if (t >= 300 && t < 330) in.steering = 0.4f, in.acceleration = 0.2f;
-    if (t >= 330 && t < 480) in.acceleration = 0, in.brake = t < 380 ? 0.6f : 0.0f;
-    return in;
-  }
-
- private:
-  const DriftRaceTimer* timer_;
-};
-
-class RecordedDriftTestRace : public DriftTestRace {
-  REFLECTED;
-
- public:
-  RecordedDriftTestRace() { countdownSeconds = 0.5f; }
-  std::unique_ptr<DriftCarController> CreateRaceCarController() override {
-    input_ = std::make_unique<RecordedInput>(RaceTimer());
-    return std::make_unique<DriftCarInputController>(*RaceCar(), *input_);
-  }
-  // A reported run: its points are recorded.
-  std::string GetRaceToken() override { return "recorded"; }
-  void EndRace() override {
-    DriftTestRace::EndRace();
-    details = CreateRaceDetails();
-  }
-  Ptr<wire::DriftRaceDetails> details;
-
- private:
-  std::unique_ptr<RecordedInput> input_;
 };
 
 // The recorded run with a score point on the start straight, 40 m ahead of the car.
@@ -159,8 +118,10 @@ class CountingHaptics : public HapticsManager {
 
 }  // namespace
 
-REFLECT(CountingHaptics, HapticsManager);
+namespace drift::testing {
 REFLECT(RecordedDriftTestRace, DriftTestRace);
+}  // namespace drift::testing
+REFLECT(CountingHaptics, HapticsManager);
 REFLECT(BonusPointDriftTestRace, RecordedDriftTestRace);
 
 namespace {
