@@ -13,6 +13,7 @@
 #include "career/career_race_loader.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -229,10 +230,10 @@ void CarSeriesStageTile::InitBrandsLine(const EventRestrictions* restriction) {
     if (!car) continue;
     const std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
     const std::string key = atelier ? "atelier:" + std::string(wire::EnumName(*atelier))
-                                    : "brand:" + car->Thrift()->BrandName();
+                                    : "brand:" + CarInfoView::BrandText(*car);
     if (std::find(shown.begin(), shown.end(), key) != shown.end()) continue;
     Ptr<UiSprite> sprite = atelier ? assets->GetTuningAtelierLogoFromAtlas(*atelier)
-                                   : assets->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+                                   : assets->GetBrandLogoFromAtlas(CarInfoView::BrandText(*car));
     if (!sprite) continue;
     shown.push_back(key);
     Ptr<SceneObject> logo = Instantiate(*templ, content->GameObject());
@@ -500,7 +501,7 @@ void CarSeriesFooter::ShowCarsLine(const EventRestrictions& restriction) {
       settings.Cars() ? settings.Cars()->Active() : std::vector<Ptr<Cars::Car>>{};
   for (const Ptr<Cars::Car>& car : restriction.FilterCarModels(active)) {
     if (!car) continue;
-    std::string brand = car->Thrift()->BrandName();
+    std::string brand = CarInfoView::BrandText(*car);
     std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
     auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
       return g.brand == brand && g.atelier == atelier;

@@ -189,5 +189,7 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
   ASSERT_TRUE(tile->carInfoView->modelLabel);
   EXPECT_TRUE(tile->carInfoView->GameObject()->ActiveSelf());
   EXPECT_EQ(tile->carInfoView->modelLabel->Text(), paid->ModelName());
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_boss_car.png");
   Destroy(o.get());
 }
