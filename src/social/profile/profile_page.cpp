@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <ctime>
 
+#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_manager.h"
@@ -26,19 +29,27 @@
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
+#include "wire/CarClassTier.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/EventType.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/Team.h"
 #include "wire/TeamLogo.h"
 #include "wire/UnlockableContent.h"
 #include "wire/VipLevelConfig.h"
 #include "wire/WinRatio.h"
 
+REFLECT(BestRatingView, Component, FIELD(carClassLevel),
+        reflect::Field<Self, &Self::carClassLevelImagePaths>("carClassLevelImages"),
+        FIELD(rankImage), FIELD(rankText));
 REFLECT(ProfilePage, ProfileTab, FIELD(nameText), FIELD(hiddenProfileIcon), FIELD(avatarImage),
         FIELD(vipRoot), FIELD(vipLevelText), FIELD(vipPointsText), FIELD(vipPointsFill),
-        FIELD(teamOrClanRoot), FIELD(nonTeamOrClanRoot), FIELD(teamLogoRoot), FIELD(clanLogoRoot),
-        FIELD(teamTapIcon), FIELD(teamOrClanNameText), FIELD(teamRankImage), FIELD(clanLogoImage),
-        FIELD(carLikesText), FIELD(racesWonText), FIELD(carsCountText), FIELD(registrationDateText),
+        FIELD(vipStatusAnimator), FIELD(teamOrClanRoot), FIELD(nonTeamOrClanRoot),
+        FIELD(teamLogoRoot), FIELD(clanLogoRoot), FIELD(teamTapIcon), FIELD(teamOrClanNameText),
+        FIELD(teamRankImage), FIELD(clanLogoImage), FIELD(carLikesText), FIELD(racesWonText),
+        FIELD(carsCountText), FIELD(registrationDateText),
+        reflect::Field<Self, &Self::bestRatingViewPaths>("bestRatingViews"),
         METHOD(OnShortProfilePressed), METHOD(OnVipPressed), METHOD(OnTeamOrClanPressed));
 
 namespace {
@@ -51,7 +62,42 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.get()) o->SetActive(shown);
 }
 
+// Only the alpha changes: each widget keeps its own colour.
+void SetAlpha(SceneObject* object, float alpha) {
+  if (!object) return;
+  if (auto* rect = object->GetComponent<UiRect>()) rect->SetAlpha(alpha);
+}
+
 }  // namespace
+
+void BestRatingView::Show(const Ptr<wire::LeagueLevelRating>& rating) {
+  // The badges name the level's classes: as many as the level has, the rest hidden.
+  const auto pairs = CarClassLevelExtensions::ToClassTierKeysList(carClassLevel, false);
+  std::vector<SceneObject*> badges;
+  for (const std::string& path : carClassLevelImagePaths)
+    badges.push_back(GameObject()->Find(path));
+  for (size_t i = 0; i < badges.size(); ++i) {
+    SceneObject* badge = badges[i];
+    if (!badge) continue;
+    const bool shown = pairs && static_cast<int>(i) < pairs->Count();
+    badge->SetActive(shown);
+    if (shown) {
+      const wire::CarClassTier& pair = *(*pairs)[static_cast<int>(i)];
+      ClassBadges::Show(*badge, pair.CarClass(), pair.Tier());
+    }
+  }
+  const Ptr<wire::LeagueLevelRating> shown = rating ? rating : wire::LeagueLevelRating::Initial();
+  const float alpha = rating ? 1.0f : 0.5f;
+  if (UiPicture* picture = rankImage.get()) {
+    picture->SetPicture("sprites/Main/" + shown->IconName());
+    SetAlpha(picture->GameObject(), alpha);
+  }
+  if (UiText* text = rankText.get()) {
+    text->SetText(shown->RankString());
+    SetAlpha(text->GameObject(), alpha);
+  }
+  for (SceneObject* badge : badges) SetAlpha(badge, alpha);
+}
 
 std::string ProfilePage::FormatDate(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -92,6 +138,7 @@ void ProfilePage::Refresh() {
   RefreshVip();
   RefreshTeamOrClan();
   RefreshStatistics();
+  RefreshBestRatings();
 }
 
 void ProfilePage::RefreshVip() {
@@ -113,6 +160,8 @@ void ProfilePage::RefreshVip() {
     SetText(vipPointsText, std::to_string(points));
   }
   if (UiPlate* plate = vipPointsFill.get()) plate->SetFillAmount(fill);
+  if (Planimator* animator = vipStatusAnimator.get())
+    animator->Play(level >= 1 && vipManager->IsVipStatusActive() ? "VipActive" : "VipNotActive");
 }
 
 bool ProfilePage::ClanButtonEnabled() const {
@@ -185,6 +234,20 @@ void ProfilePage::RefreshStatistics() {
   SetText(racesWonText, std::to_string(won));
   SetText(carsCountText, std::to_string(profile->PlayerCars ? profile->PlayerCars->Count() : 0));
   SetText(registrationDateText, FormatDate(profile->TimeCreated()));
+}
+
+void ProfilePage::RefreshBestRatings() {
+  if (bestRatingViews_.empty()) {
+    for (const std::string& path : bestRatingViewPaths) {
+      SceneObject* found = GameObject()->Find(path);
+      bestRatingViews_.emplace_back(found ? found->GetComponent<BestRatingView>() : nullptr);
+    }
+  }
+  const auto& ratings = settings->Profile()->BestRatings();
+  for (const Ref<BestRatingView>& view : bestRatingViews_) {
+    if (!view) continue;
+    view->Show(ratings ? ratings->Get(view->carClassLevel) : nullptr);
+  }
 }
 
 void ProfilePage::OnShortProfilePressed() {

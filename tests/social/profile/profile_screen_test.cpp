@@ -15,12 +15,15 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_dropdown.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/privacy_screens.h"
 #include "firstrun/profile_edit_popup_screen.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "offline/shop/offline_vip_manager.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -35,7 +38,12 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
+#include "wire/CarClassLevel.h"
 #include "wire/EmojiPackType.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Profile.h"
 
 namespace {
@@ -298,6 +306,74 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   }));
   EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
             ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+TEST_F(ProfileScreenTest, TheSummaryShowsTheVipStatusAndTheBestRatingOfEachClassLevel) {
+  auto* vip = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  ASSERT_NE(vip, nullptr);
+  vip->InitVipConfing(true, false, false);
+  vip->SetCurrentVipLevelAndPoints(2, 50, true, false);
+  auto gold = New<wire::LeagueLevelRating>();
+  gold->SetPlayerLeague(wire::PlayerLeague::GOLD);
+  gold->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  gold->SetRating(1234);
+  auto best = New<Map<wire::CarClassLevel, Ptr<wire::LeagueLevelRating>>>();
+  best->Set(wire::CarClassLevel::B_B1, gold);
+  profile()->Thrift()->SetBestRatings(best);
+
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string page = "ContentMask/Pages/Page-Profile/Layout-Vertical/";
+  auto animator = [&] {
+    SceneObject* o = Find(screen, page + "TOP/PlayerVip");
+    return o ? o->GetComponent<Planimator>() : nullptr;
+  };
+  ASSERT_NE(animator(), nullptr);
+  EXPECT_TRUE(animator()->IsCurrentState("VipActive"));
+  Frames(30);
+  EXPECT_TRUE(Shown(screen, page + "TOP/PlayerVip/Status/On"));
+  EXPECT_FALSE(Shown(screen, page + "TOP/PlayerVip/Status/Off"));
+
+  // The level with a rating shows its icon and rank in full; one without, the start, faded.
+  const auto cell = [&](const std::string& level, const std::string& part) {
+    return Find(screen, page + "BestRatings/Row/" + level + "/" + part);
+  };
+  const auto alpha = [](SceneObject* o) {
+    UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
+    return r ? r->Alpha() : -1.0f;
+  };
+  ASSERT_NE(cell("B_B1", "Rank"), nullptr);
+  EXPECT_EQ(cell("B_B1", "Rank")->GetComponent<UiPicture>()->Picture(),
+            "sprites/Main/League_gold_two");
+  EXPECT_EQ(Label(screen, page + "BestRatings/Row/B_B1/Points"), gold->RankString());
+  EXPECT_FLOAT_EQ(alpha(cell("B_B1", "Rank")), 1.0f);
+  EXPECT_FLOAT_EQ(alpha(cell("B_B1", "Classes/Badge0")), 1.0f);
+  EXPECT_EQ(cell("D", "Rank")->GetComponent<UiPicture>()->Picture(),
+            "sprites/Main/" + wire::LeagueLevelRating::Initial()->IconName());
+  EXPECT_EQ(Label(screen, page + "BestRatings/Row/D/Points"),
+            wire::LeagueLevelRating::Initial()->RankString());
+  EXPECT_FLOAT_EQ(alpha(cell("D", "Rank")), 0.5f);
+  EXPECT_FLOAT_EQ(alpha(cell("D", "Points")), 0.5f);
+  // Each level names its classes: two for B and B1, three for A, A1 and S.
+  for (const auto& [level, badges] :
+       std::vector<std::pair<std::string, int>>{{"D", 1}, {"B_B1", 2}, {"A_A1_S", 3}}) {
+    int shown = 0;
+    for (int i = 0; i < 3; ++i)
+      if (Shown(screen, page + "BestRatings/Row/" + level + "/Classes/Badge" + std::to_string(i)))
+        ++shown;
+    EXPECT_EQ(shown, badges) << level;
+  }
+
+  // The status runs out: the next showing of the summary dims the crown and says so.
+  vip->SetCurrentVipLevelAndPoints(2, 50, false, false);
+  Press(Find(screen, "menu/Button-Setting"));
+  ASSERT_TRUE(Settled());
+  Press(Find(screen, "menu/Button-Profile"));
+  ASSERT_TRUE(Settled());
+  EXPECT_TRUE(animator()->IsCurrentState("VipNotActive"));
+  Frames(30);
+  EXPECT_TRUE(Shown(screen, page + "TOP/PlayerVip/Status/Off"));
+  EXPECT_FALSE(Shown(screen, page + "TOP/PlayerVip/Status/On"));
 }
 
 TEST_F(ProfileScreenTest, TheAccountPageLeadsToTheDeletionOfTheAccountsData) {
