@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_picture.h"
@@ -22,7 +23,7 @@ REFLECT(SocialWidgetView, Component, FIELD(rect), FIELD(background), FIELD(icon)
         FIELD(headerLabel), FIELD(bodyLabel));
 REFLECT(WidgetPointer, Component, FIELD(button), FIELD(pointerImage), FIELD(defaultColor),
         FIELD(selectedColor));
-REFLECT(WidgetsScroller, Component, FIELD(scrollRect), FIELD(timeToAutoSwipe));
+REFLECT(WidgetsScroller, UiEventHandler, FIELD(scrollRect), FIELD(timeToAutoSwipe));
 REFLECT(SocialWidgets, Component, FIELD(widgetsScroller), FIELD(widgetsView),
         FIELD(socialWidgetParent), FIELD(widgetPointerParent), FIELD(socialWidgetTemplate),
         FIELD(widgetPointerTemplate));
@@ -61,14 +62,6 @@ void WidgetsScroller::Init(std::vector<Ref<SocialWidgetView>> views) {
   timer_ = 0;
   // One banner leaves nothing to shift to; the shift is then unused.
   shift_ = views_.size() > 1 ? 1.f / static_cast<float>(views_.size() - 1) : 0.f;
-  if (UiScrollRect* scroll = scrollRect.get(); scroll && !subscribed_) {
-    scroll->dragged += {this, &WidgetsScroller::OnDragged};
-    subscribed_ = true;
-  }
-}
-
-void WidgetsScroller::OnDestroy() {
-  if (UiScrollRect* scroll = scrollRect.get()) scroll->dragged.RemoveOwner(this);
 }
 
 bool WidgetsScroller::CanSwipe() const {
@@ -132,26 +125,56 @@ void WidgetsScroller::MoveLastToFront() {
   scroll->SetNormalizedPosition({shift_, scroll->NormalizedPosition().y});
 }
 
-void WidgetsScroller::OnDragged(UiEventKind kind) {
+bool WidgetsScroller::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::BeginDrag || kind == UiEventKind::Drag ||
+         kind == UiEventKind::EndDrag;
+}
+
+void WidgetsScroller::OnEvent(UiEventKind kind, UiPointer& pointer) {
   UiScrollRect* scroll = scrollRect.get();
-  if (!scroll) return;
-  const float x = scroll->NormalizedPosition().x;
+  if (!scroll || restarting_) return;
+  const float finger = pointer.position.x;
   if (kind == UiEventKind::BeginDrag) {
-    lastPosition_ = x;
-    if (!CanSwipe()) return;
+    lastFingerX_ = finger;
+    dragging_ = CanSwipe();
+    if (!dragging_) return;
     canAutoSwipe_ = false;
     timer_ = 0;
   } else if (kind == UiEventKind::Drag) {
-    // The content moving toward its end is the finger moving left, toward the next banners.
-    isRightSwipe_ = x > lastPosition_ ? true : (x < lastPosition_ ? false : isRightSwipe_);
-    lastPosition_ = x;
+    if (!dragging_) return;
+    const float x = scroll->NormalizedPosition().x;
+    if (finger < lastFingerX_) {
+      // Toward the next banners: past the last one the first comes round behind it.
+      if (x > 0.99f) WrapUnderFinger(true, pointer);
+      isRightSwipe_ = true;
+    } else if (finger > lastFingerX_) {
+      if (x < 0.01f) WrapUnderFinger(false, pointer);
+      isRightSwipe_ = false;
+    }
+    lastFingerX_ = finger;
   } else if (kind == UiEventKind::EndDrag) {
     canAutoSwipe_ = true;
+    if (!dragging_) return;
+    dragging_ = false;
     if (!CanSwipe()) return;
     scroll->StopMovement();
     current_ = NearestToView();
     StartRoutine(SnapTo(current_));
   }
+}
+
+void WidgetsScroller::WrapUnderFinger(bool firstToEnd, UiPointer& pointer) {
+  UiScrollRect* scroll = scrollRect.get();
+  if (firstToEnd)
+    MoveFirstToEnd();
+  else
+    MoveLastToFront();
+  // Laid out again at once, so that the drag's end finds the banners where they now stand.
+  if (UiRect* content = scroll->content.get())
+    if (UiCanvas* canvas = content->Canvas()) canvas->Rebuild();
+  restarting_ = true;
+  scroll->OnEvent(UiEventKind::BeginDrag, pointer);
+  restarting_ = false;
 }
 
 int WidgetsScroller::NearestToView() const {
@@ -195,6 +218,14 @@ void SocialWidgets::Init(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
   }
   Ptr<Template> banner = Resources::LoadTemplate(socialWidgetTemplate);
   Ptr<Template> dot = Resources::LoadTemplate(widgetPointerTemplate);
+  // A banner is as wide as the view: the view is shown and laid out first, since a hidden one
+  // has no width yet.
+  float bannerWidth = 0;
+  if (UiRect* view = widgetsView.get()) {
+    view->GameObject()->SetActive(true);
+    if (UiCanvas* canvas = view->Canvas()) canvas->Rebuild();
+    bannerWidth = view->LocalRect().Width();
+  }
   if (mails && banner && dot && socialWidgetParent && widgetPointerParent) {
     for (const Ptr<wire::InternalMail>& mail : *mails) {
       if (!mail || mail->Type() != wire::InternalMailType::WIDGET || mail->Deleted()) continue;
@@ -204,8 +235,8 @@ void SocialWidgets::Init(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
       auto* pointer = d ? d->GetComponent<WidgetPointer>() : nullptr;
       if (!view || !pointer) continue;
       view->Mail = mail;
-      if (UiRect* r = view->GetComponent<UiRect>(); r && widgetsView)
-        r->SetSize({widgetsView->LocalRect().Width(), r->Size().y});
+      if (UiRect* r = view->GetComponent<UiRect>(); r && bannerWidth > 0)
+        r->SetSize({bannerWidth, r->Size().y});
       if (uiAssetManager && !mail->WidgetBackground().empty()) {
         if (auto sprite = uiAssetManager->LoadSpriteFromAtlas(mail->WidgetBackground(), kAtlas);
             sprite && view->background)

@@ -14,6 +14,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "engine/ui/ui_events.h"
 #include "wire/wire_fwd.h"
 
 class UIAssetManager;
@@ -22,7 +23,6 @@ class UiPicture;
 class UiRect;
 class UiScrollRect;
 class UiText;
-enum class UiEventKind : uint8_t;
 
 class SocialWidgetView : public Component {
   REFLECTED;
@@ -59,7 +59,10 @@ class WidgetPointer : public Component {
   void Awake() override;
 };
 
-class WidgetsScroller : public Component {
+// Sits beside the strip's scroll rectangle and takes its drags after it, so that it sees the
+// finger: a drag past the last banner (or before the first) carries on with the banner from the
+// other end without the finger being lifted.
+class WidgetsScroller : public UiEventHandler {
   REFLECTED;
 
  public:
@@ -80,21 +83,23 @@ class WidgetsScroller : public Component {
   float ScrollHorizontalShift() const { return shift_; }
 
   void Update() override;
-
- protected:
-  void OnDestroy() override;
+  bool Handles(UiEventKind kind) const override;
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
 
  private:
   [[nodiscard]] Routine SnapTo(int index);
-  void OnDragged(UiEventKind kind);
+  // Moves a banner from one end to the other under the finger and starts the scroll
+  // rectangle's drag again from there, so that the content does not jump back.
+  void WrapUnderFinger(bool firstToEnd, UiPointer& pointer);
   void MoveFirstToEnd();
   void MoveLastToFront();
   int NearestToView() const;
 
   std::vector<Ref<SocialWidgetView>> views_;
   int current_ = 0;
-  float timer_ = 0, shift_ = 0, lastPosition_ = 0;
-  bool canAutoSwipe_ = true, isAutoSwiping_ = false, isRightSwipe_ = false, subscribed_ = false;
+  float timer_ = 0, shift_ = 0, lastFingerX_ = 0;
+  bool canAutoSwipe_ = true, isAutoSwiping_ = false, isRightSwipe_ = false, dragging_ = false;
+  bool restarting_ = false;
 };
 
 class SocialWidgets : public Component {

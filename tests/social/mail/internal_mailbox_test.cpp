@@ -9,6 +9,8 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -333,6 +335,46 @@ TEST_F(InternalMailboxTest, WidgetMailsGetBannersAndPointersInTheirOwnOrderAndTu
         << expected;
     EXPECT_EQ(scroller->CurrentWidgetIndex(), expected);
   }
+}
+
+TEST_F(InternalMailboxTest, ADragPastTheLastBannerGoesOnWithTheFirstWithoutLettingGo) {
+  GiveMails(MakeMails({{2, Type::WIDGET, 0}, {4, Type::WIDGET, 0}, {6, Type::WIDGET, 0}}));
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  SocialWidgets* widgets = screen->socialWidgets.get();
+  ASSERT_TRUE(Until([&] { return widgets->Views().size() == 3; }));
+  WidgetsScroller* scroller = widgets->widgetsScroller.get();
+  // The strip turns by itself to its last banner, which then stands at the end of the row.
+  for (int turn : {1, 2})
+    ASSERT_TRUE(
+        Until([&] { return widgets->CurrentPointer() == widgets->Pointers()[turn].get(); }));
+  Frames(60);
+  ASSERT_TRUE(scroller->CanSwipe());
+  // One long drag to the left, a banner and a half and more, in small steps: past the last
+  // banner the first comes round, and after it the second.
+  SceneObject* view = Find(screen, "Widgets/View");
+  ASSERT_NE(view, nullptr);
+  // Each banner is as wide as the view, one in view at a time.
+  const float viewWidth = view->GetComponent<UiRect>()->WorldRect().Width();
+  ASSERT_GT(viewWidth, 100.0f);
+  for (const auto& banner : widgets->Views())
+    EXPECT_FLOAT_EQ(banner->GetComponent<UiRect>()->WorldRect().Width(), viewWidth);
+  const float width = viewWidth * Ui().Canvas()->Scale();
+  glm::vec2 at = CentreOf(view);
+  Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  const int steps = 40;
+  for (int i = 0; i < steps; ++i) {
+    at.x -= width * 1.6f / steps;
+    Frame({Mouse(SDL_MOUSEMOTION, at)});
+  }
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+  ASSERT_TRUE(Until([&] { return scroller->CanSwipe(); })) << "the snap ends";
+  EXPECT_EQ(scroller->CurrentWidgetIndex(), 1);
+  EXPECT_EQ(widgets->CurrentPointer(), widgets->Pointers()[1].get());
+  // The banner snapped to fills the view.
+  const ui::Rect shown = widgets->Views()[1]->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect box = view->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(shown.x0, box.x0, 2.0f);
 }
 
 TEST_F(InternalMailboxTest, OneWidgetNeverTurns) {
