@@ -4,10 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -15,6 +19,7 @@
 #include "player/settings.h"
 #include "social/achievements_manager.h"
 #include "social/profile/profile_achievement_views.h"
+#include "ui/widgets/scroll_helper.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
@@ -201,12 +206,31 @@ void ProfileAchievementsController::BuildLevels() {
   if (!parent || !row) return;
   for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
     Destroy(child.get());
-  for (const Ptr<wire::AchievementLevel>& level : Levels(*settings)) {
+  const std::vector<Ptr<wire::AchievementLevel>> levels = Levels(*settings);
+  for (const Ptr<wire::AchievementLevel>& level : levels) {
     Ptr<SceneObject> entry = row->Instantiate(parent);
     if (auto* element =
             entry ? entry->GetComponent<ProfileAchievementLevelSubcontroller>() : nullptr)
       element->Init(*level);
   }
+  // The list opens on the row whose index is the profile's level: the level being worked for.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!levels.empty() && profile)
+    StartRoutine(ShowLevelRow(
+        std::clamp(profile->AchievementLevel(), 0, static_cast<int32_t>(levels.size()) - 1)));
+}
+
+Routine ProfileAchievementsController::ShowLevelRow(int index) {
+  co_await NextFrame{};
+  SceneObject* parent = levelsParent.get();
+  SceneObject* scrollObject = parent ? parent->Parent() : nullptr;
+  UiScrollRect* scroll = scrollObject ? scrollObject->GetComponent<UiScrollRect>() : nullptr;
+  if (!scroll || index >= static_cast<int>(parent->Children().size())) co_return;
+  UiRect* rect = parent->Children()[index]->GetComponent<UiRect>();
+  if (!rect) co_return;
+  // The rows take their places in the next layout pass: measured before it, none would move.
+  if (UiCanvas* canvas = rect->Canvas()) canvas->Rebuild();
+  UIExtensions::ScrollToCenter(*scroll, *rect, 1);
 }
 
 void ProfileAchievementsController::Select(ProfileAchievementSubcontroller* element) {

@@ -71,6 +71,9 @@ class ProfileAchievementsController : public PlanimatedScreen {
   void ShowTotalProgress();
   void BuildAchievements();
   void BuildLevels();
+  // Scrolls the levels so that the row of the profile's level stands in the middle, once the
+  // rows have been laid out.
+  [[nodiscard]] Routine ShowLevelRow(int index);
   std::vector<Ref<ProfileAchievementSubcontroller>> elements_;
   Ref<ProfileAchievementSubcontroller> selected_;
 };

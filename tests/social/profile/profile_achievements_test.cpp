@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -217,6 +218,35 @@ TEST_F(ProfileAchievementsTest, LevelsOfTheProfilesVersionShowTheirStateAndRewar
   EXPECT_FALSE(rows[1]->carIcon->GameObject()->ActiveSelf());
   EXPECT_EQ(Text(rows[1]->nameLabel), "Level 2");
   EXPECT_EQ(Text(screen->totalProgressLabel), "6%") << "300 of the last level's 5000";
+}
+
+TEST_F(ProfileAchievementsTest, TheLevelsOpenOnTheLevelBeingWorkedFor) {
+  auto config = New<wire::Config>();
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  for (int32_t n = 1; n <= 14; ++n) {
+    auto l = New<wire::AchievementLevel>();
+    l->SetLevel(n);
+    l->SetVersion(2);
+    l->SetPoints(n * 100);
+    l->SetPremiumFunds(n);
+    levels->Add(l);
+  }
+  config->SetAchievementLevels(levels);
+  settings->Config()->Update(config);
+  profile->SetAchievementLevelVersion(2);
+  profile->SetAchievementLevel(9);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  auto rows = screen->levelsParent->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
+  ASSERT_EQ(rows.size(), 14u);
+  const ui::Rect view = screen->levelsParent->Parent()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect current = rows[9]->GetComponent<UiRect>()->WorldRect();
+  EXPECT_EQ(rows[9]->GetState(), ProfileAchievementLevelSubcontroller::State::Current);
+  EXPECT_GE(current.y0, view.y0) << "level 10 is in view";
+  EXPECT_LE(current.y1, view.y1) << "level 10 is in view";
+  EXPECT_NEAR(current.Center().y, view.Center().y, current.Height());
+  EXPECT_LT(rows[0]->GetComponent<UiRect>()->WorldRect().y1, view.y0) << "level 1 scrolled by";
 }
 
 }  // namespace
