@@ -1,5 +1,7 @@
 #include "offline/teams/offline_crew_manager.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "core/application_event_dispatcher.h"
@@ -100,7 +102,8 @@ void OfflineCrewManager::ForceRacerRace() {
   const int64_t remaining = static_cast<int64_t>(work->WorkTimeInSeconds()) - since;
   if (auto config = WorkConfig(*settings, racer->RacerDetails()->CurrentWorkType())) {
     if (auto price = settings->GetPrice(config->SpeedUpPriceId())) {
-      const int32_t hours = static_cast<int32_t>(std::ceil(remaining / 3600.0));
+      // Every hour begun is paid; a work already over costs nothing, and never pays back.
+      const int32_t hours = std::max(0, static_cast<int32_t>(std::ceil(remaining / 3600.0)));
       auto& profile = *settings->Profile()->Thrift();
       profile.SetPremiumFunds(profile.PremiumFunds() - price->PremiumAmount() * hours);
     }

@@ -6,6 +6,7 @@
 
 #include "core/injector.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
 #include "offline/teams/offline_crew_manager.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/upgrades.h"
@@ -20,6 +21,7 @@
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
 #include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/InventoryItem.h"
@@ -74,6 +76,35 @@ TEST_F(OfflineCrewTest, RacerPromoterAndRepair) {
   crew->RepairEngine(nullptr, car_->Id());
   EXPECT_FALSE(car_->Thrift()->EngineBlown());
   EXPECT_EQ(record.Funds(), funds + 1000 - 250);
+}
+
+// The speed-up costs the price of every hour begun of what is left; a work that ended while the
+// screen stood open costs nothing and gives nothing back.
+TEST_F(OfflineCrewTest, ARacerSpeedUpPaysForTheHoursLeftAndNothingOnceTheWorkIsOver) {
+  auto crew = DependencyInjector::Resolve<CrewManager>();
+  const int32_t hourPrice =
+      settings_->GetPrice(OfflineSettings::kRacerSpeedUpPriceListId)->PremiumAmount();
+  ASSERT_GT(hourPrice, 0);
+  struct Case {
+    const char* name;
+    wire::CrewRacerWorkType work;
+    int64_t startedSecondsAgo;
+    int32_t hoursCharged;
+  };
+  for (const Case& c :
+       {Case{"90 minutes of two hours left", wire::CrewRacerWorkType::RACE_TWO, 1800, 2},
+        Case{"a minute left", wire::CrewRacerWorkType::RACE_ONE, 1740, 1},
+        Case{"over two hours ago", wire::CrewRacerWorkType::RACE_ONE, 1800 + 7200, 0}}) {
+    crew->StartRacerRace(c.work, car_->Id(), {});
+    auto racer = Record()->Crew()->Get(wire::CrewSpeciality::RACER);
+    ASSERT_NE(racer, nullptr) << c.name;
+    racer->SetLastUseTime(
+        static_cast<int32_t>(settings_->CurrentServerTimestamp() - c.startedSecondsAgo));
+    Record()->SetPremiumFunds(500);
+    crew->ForceRacerRace();
+    EXPECT_EQ(Record()->PremiumFunds(), 500 - c.hoursCharged * hourPrice) << c.name;
+    EXPECT_FALSE(crew->IsActivated()) << c.name;
+  }
 }
 
 }  // namespace
