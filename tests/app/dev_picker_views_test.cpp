@@ -77,6 +77,24 @@ TEST_F(DevPickerViewsTest, TheServerPickerTakesACustomAddressOnlyWhenItIsHostAnd
   EXPECT_EQ(Picker("DevServerPicker"), nullptr);
 }
 
+TEST_F(DevPickerViewsTest, AServerOfTheTableWithAnIPv6HostIsPickedAndStoredInBrackets) {
+  platform::SetCurrentDeployment(platform::Deployment::Parse(
+      "servers: {LIVE: live.example, QA: test.example, DEV: '[fd00::7]:7000'}", "test"));
+  int calls = 0;
+  DevServerPicker::Show([&](bool, bool) { ++calls; });
+  Frames(2);
+  SceneObject* panel = Picker("DevServerPicker")->Find("dev_server_picker/Panel");
+  ASSERT_NE(panel, nullptr);
+  Press(panel->Find("Tags/Tag-DEV"));
+  Press(panel->Find("Button-Connect"));
+  // Refused, the picker would stay open with its error; taken, it is gone.
+  ASSERT_EQ(calls, 1) << Text(panel->Find("Label-Error"));
+  Frames(2);
+  EXPECT_EQ(Picker("DevServerPicker"), nullptr);
+  EXPECT_EQ(Options::HostTag(), "DEV");
+  EXPECT_EQ(Options::Host(), "[fd00::7]:7000");
+}
+
 TEST_F(DevPickerViewsTest, LeftAloneTheServerPickerConfirmsTheLastServerByItself) {
   int calls = 0;
   bool changed = true, byUser = true;

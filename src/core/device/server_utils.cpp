@@ -34,12 +34,17 @@ const std::vector<std::string>& Tags() {
 std::optional<HostAndPort> TryParseHost(const std::string& text) {
   std::string trimmed = Trim(text);
   if (trimmed.empty()) return std::nullopt;
-  auto colon = trimmed.find(':');
-  if (colon == std::string::npos || trimmed.find(':', colon + 1) != std::string::npos) {
-    return std::nullopt;
-  }
+  // The port follows the last colon; a host with colons of its own must be bracketed.
+  auto colon = trimmed.rfind(':');
+  if (colon == std::string::npos) return std::nullopt;
   std::string host = trimmed.substr(0, colon);
   std::string port = trimmed.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+    if (host.find_first_of("[]") != std::string::npos) return std::nullopt;
+  } else if (host.find_first_of(":[]") != std::string::npos) {
+    return std::nullopt;
+  }
   unsigned value = 0;
   auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
   if (host.empty() || port.empty() || error != std::errc() || end != port.data() + port.size() ||

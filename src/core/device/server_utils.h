@@ -26,7 +26,9 @@ struct HostAndPort {
 // "QA-LIVE" and "LOCAL" (the developer's own machine).
 const std::vector<std::string>& Tags();
 
-// A trimmed "host:port" text with a non-empty host and a port of 1..65535.
+// A trimmed "host:port" text with a non-empty host and a port of 1..65535. A numeric IPv6 host
+// stands in brackets ("[::1]:9443", as the deployment's table writes it) and is given without
+// them.
 std::optional<HostAndPort> TryParseHost(const std::string& text);
 
 // "host:port" of a tag: for "CUSTOM" the stored custom address, otherwise the deployment's host

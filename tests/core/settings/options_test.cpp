@@ -171,7 +171,13 @@ TEST(ServerUtils, TryParseHost) {
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->host, "game.example");
   EXPECT_EQ(parsed->port, 9443);
-  for (const char* bad : {"h:65536", "h:0", "h:", "   ", "h:1:2", "h:-1", "h: 1"}) {
+  // A numeric IPv6 host in brackets, as the deployment's table is written for one.
+  parsed = ServerUtils::TryParseHost("[::1]:9443");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->host, "::1");
+  EXPECT_EQ(parsed->port, 9443);
+  for (const char* bad : {"h:65536", "h:0", "h:", "   ", "h:1:2", "h:-1", "h: 1", "::1:9443",
+                          "[::1]", "[]:9443", "[::1]x:9443", "[[::1]]:9443", "h]:9443"}) {
     EXPECT_FALSE(ServerUtils::TryParseHost(bad)) << bad;
   }
 }
