@@ -1,14 +1,18 @@
 // A preloaded meter for any program that shows its frames through SDL_GL_SwapWindow,
 // glXSwapBuffers or eglSwapBuffers: counts the swaps of its main loop and, once per window of time, writes one line with the frames, the
 // frame rate and the processor time per frame of the whole process (all threads) and of the
-// thread that swaps, with the resident memory. It measures two games the same way without
-// touching either.
+// thread that swaps, with the resident memory and the draw calls a frame. It measures two games
+// the same way without touching either.
 //
 //   SWAP_METER_OUT     file the lines are appended to (required; without it nothing is written)
 //   SWAP_METER_SKIP    seconds after the first swap before the first window (default 5)
 //   SWAP_METER_WINDOW  seconds a window lasts (default 5)
+//   SWAP_METER_FRAMES  when set, a window lasts that many frames instead
+//   SWAP_METER_STARTED when set, a file made when the first window starts
 //
-// Line: "frames F seconds S fps R cpu_ms_per_frame C main_ms_per_frame M rss_mib K"
+// Line: "frames F seconds S fps R cpu_ms_per_frame C main_ms_per_frame M rss_mib K
+// draws_per_frame D". Draws are counted where the program calls GL's draw entry points through
+// the dynamic linker (a program that looks them up by address counts none).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -49,8 +53,32 @@ struct Window {
   double first;
   double wall, cpu, main;
   long frames;
+  long draws;
 };
 static struct Window w;
+static long draws;  // every draw call since the start
+
+// The draw entry points of OpenGL ES 3.0: each call counts one draw, then goes on to GL.
+#define COUNTED_DRAW(name, params, args)               \
+  void name params {                                  \
+    typedef void(*Fn) params;                         \
+    static Fn real;                                   \
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, #name);    \
+    ++draws;                                          \
+    if (real) real args;                              \
+  }
+COUNTED_DRAW(glDrawArrays, (unsigned mode, int first, int count), (mode, first, count))
+COUNTED_DRAW(glDrawElements, (unsigned mode, int count, unsigned type, const void* indices),
+             (mode, count, type, indices))
+COUNTED_DRAW(glDrawArraysInstanced, (unsigned mode, int first, int count, int instances),
+             (mode, first, count, instances))
+COUNTED_DRAW(glDrawElementsInstanced,
+             (unsigned mode, int count, unsigned type, const void* indices, int instances),
+             (mode, count, type, indices, instances))
+COUNTED_DRAW(glDrawRangeElements,
+             (unsigned mode, unsigned start, unsigned end, int count, unsigned type,
+              const void* indices),
+             (mode, start, end, count, type, indices))
 
 static void Count(void);
 static __thread int inside;  // a swap that calls another of the three counts once
@@ -94,22 +122,32 @@ static void Count(void) {
     w.cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     w.main = Seconds(CLOCK_THREAD_CPUTIME_ID);
     w.frames = 0;
+    w.draws = draws;
+    const char* started = getenv("SWAP_METER_STARTED");
+    if (started && *started) {
+      FILE* f = fopen(started, "w");
+      if (f) fclose(f);
+    }
     return;
   }
   ++w.frames;
   double span = now - w.wall;
-  if (span < EnvSeconds("SWAP_METER_WINDOW", 5)) return;
+  const char* frames = getenv("SWAP_METER_FRAMES");
+  if (frames && *frames ? w.frames < atol(frames) : span < EnvSeconds("SWAP_METER_WINDOW", 5))
+    return;
   double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID), main = Seconds(CLOCK_THREAD_CPUTIME_ID);
   FILE* f = fopen(out, "a");
   if (f) {
     fprintf(f, "frames %ld seconds %.3f fps %.1f cpu_ms_per_frame %.1f main_ms_per_frame %.1f "
-               "rss_mib %.0f\n",
+               "rss_mib %.0f draws_per_frame %.1f\n",
             w.frames, span, (double)w.frames / span, (cpu - w.cpu) * 1000.0 / (double)w.frames,
-            (main - w.main) * 1000.0 / (double)w.frames, ResidentMiB());
+            (main - w.main) * 1000.0 / (double)w.frames, ResidentMiB(),
+            (double)(draws - w.draws) / (double)w.frames);
     fclose(f);
   }
   w.wall = now;
   w.cpu = cpu;
   w.main = main;
   w.frames = 0;
+  w.draws = draws;
 }
