@@ -5,8 +5,9 @@
 namespace ui {
 
 namespace {
-constexpr float kAaMargin = 1.5f;  // pixels of quad beyond a shape's edge for smoothing
-}
+constexpr float kAaMargin = 1.5f;         // pixels of quad beyond a shape's edge for smoothing
+constexpr float kArcStepDegrees = 15.0f;  // the longest piece of a ring drawn as one quad
+}  // namespace
 
 void UiMeshBuilder::SetState(const Affine& to_pixels, float alpha, const Rect& clip,
                              float clip_softness) {
@@ -109,18 +110,37 @@ void UiMeshBuilder::Glow(const Rect& box, float radius, float lean, uint32_t col
 
 void UiMeshBuilder::Arc(glm::vec2 center, float radius, float width, float start, float sweep,
                         uint32_t color) {
-  if (radius <= 0 || width <= 0) return;
+  if (radius <= 0 || width <= 0 || sweep <= 0) return;
   UseTextures(-1, -1);
-  const float e = radius + width / 2 + kAaMargin / scale_;
   proto_.shape = {radius * scale_, width / 2 * scale_, start, sweep};
   proto_.extra = {0, 0, static_cast<float>(DrawMode::Arc), 0};
   proto_.color2 = 0;
-  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
-  Push({center.x - e, center.y - e}, glm::vec2{-e, -e} * scale_, color);
-  Push({center.x + e, center.y - e}, glm::vec2{e, -e} * scale_, color);
-  Push({center.x + e, center.y + e}, glm::vec2{e, e} * scale_, color);
-  Push({center.x - e, center.y + e}, glm::vec2{-e, e} * scale_, color);
-  QuadIndices(first);
+  // The ring goes as a fan of short quads that hug its band: one quad over the ring's whole
+  // box would shade every pixel of the box, most of them outside the band.
+  const float margin = kAaMargin / scale_;
+  const float inner = std::max(0.0f, radius - width / 2 - margin);
+  const float outer = radius + width / 2 + margin;
+  const bool whole = sweep >= 360;
+  // The ends fade within the sweep; a margin of a pixel along the ring keeps them whole.
+  const float pad = whole ? 0.0f : 57.2957795f * margin / outer;
+  const float from = whole ? 0.0f : start - pad;
+  const float span = whole ? 360.0f : sweep + 2 * pad;
+  const int steps = std::max(1, static_cast<int>(std::ceil(span / kArcStepDegrees)));
+  const float step = span / static_cast<float>(steps);
+  // Corners on the outer edge sit far enough out that each quad's outer side stays beyond the
+  // ring between them.
+  const float reach = outer / std::cos(step * 0.5f * 0.01745329f);
+  auto at = [&](int k, float r) {
+    // The last edge of a whole ring is its first, so that the seam leaves no gap.
+    float a = (whole && k == steps ? from : from + step * static_cast<float>(k)) * 0.01745329f;
+    return glm::vec2{std::sin(a) * r, -std::cos(a) * r};
+  };
+  for (int k = 0; k < steps; ++k) {
+    const glm::vec2 corners[4] = {at(k, inner), at(k, reach), at(k + 1, reach), at(k + 1, inner)};
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (const glm::vec2& c : corners) Push(center + c, c * scale_, color);
+    QuadIndices(first);
+  }
 }
 
 void UiMeshBuilder::Glyph(const text::GlyphQuad& g, glm::vec2 origin, uint32_t tint) {
