@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -110,6 +111,10 @@ TEST_F(ControlsEditorTest, ChoicesSwapControlsAndAnOverlapAsksBeforeLeaving) {
   EXPECT_FALSE(screen->arrowsToggle->IsOn());
   ASSERT_NE(screen->EditorOf(K::WHEEL), nullptr);
   EXPECT_EQ(screen->EditorOf(K::LEFT_ARROW), nullptr);
+  // Each editor shows its control's own atlas picture.
+  for (const Ref<ControlEditor>& editor : screen->Editors())
+    EXPECT_EQ(editor->image->Picture(),
+              "sprites/Main/" + std::string(wire::EnumName(editor->Control())));
   EXPECT_EQ(Stored(K::WHEEL), (std::vector<int>{80, 80, 825, 780}));
   // The tilt has no editor; the pedal slider brakes itself.
   Press(screen->gyroscopeToggle->GameObject());

@@ -22,6 +22,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/screens/alert.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 
 REFLECT(ControlEditor, UiEventHandler, FIELD(background), FIELD(frame), OPTIONAL(image),
@@ -47,30 +49,6 @@ glm::vec2 VecOf(const Ptr<wire::Vector2I>& v) {
   return v ? glm::vec2(v->X(), v->Y()) : glm::vec2(0);
 }
 
-// The control's own picture, as the HUD draws it.
-std::string IconOf(K kind) {
-  switch (kind) {
-    case K::WHEEL:
-      return "steering";
-    case K::STEERING_SLIDER:
-      return "steering";
-    case K::LEFT_ARROW:
-      return "arrow-left-bold";
-    case K::RIGHT_ARROW:
-      return "arrow-right-bold";
-    case K::ACCELERATION_PEDAL:
-      return "chevron-double-up";
-    case K::ACCELERATION_SLIDER:
-      return "speedometer";
-    case K::BRAKE_PEDAL:
-      return "chevron-double-down";
-    case K::HANDBRAKE:
-      return "parking";
-    default:
-      return "gamepad-variant";
-  }
-}
-
 Ptr<wire::Vector2I> Vec(int x, int y) {
   auto v = New<wire::Vector2I>();
   v->SetX(x);
@@ -87,7 +65,9 @@ void ControlEditor::Init(const Ptr<wire::DriftControlSetup>& setup, UiRect* drag
   area_ = draggableArea;
   if (!setup_) return;
   const std::string kind(wire::EnumName(setup_->Control()));
-  if (UiPicture* i = image.get()) i->SetPicture(IconOf(setup_->Control()));
+  if (UiPicture* i = image.get())
+    if (Ptr<UiSprite> icon = spriteManager->GetDriftControlIcon(setup_->Control()))
+      icon->ApplyTo(i);
   if (UiText* t = nameTxt.get()) t->SetText(Localize(kind));
   pos_ = StoredPosition();
   size_ = StoredSize();

@@ -24,6 +24,7 @@
 #include "wire/DriftHudControl.h"
 
 class DriftControlManager;
+class SpriteManager;
 class UIManager;
 class UiPicture;
 class UiPlate;
@@ -39,7 +40,9 @@ class ControlEditor : public UiEventHandler {
 
  public:
   Inject<UIManager> uiManager{this};
+  Inject<SpriteManager> spriteManager{this};
   Ref<UiPlate> background, frame;
+  // Shows the control's atlas picture; the template's own picture stays when the atlas has none.
   Ref<UiPicture> image;
   Ref<UiText> nameTxt;
   glm::vec2 minSize{100, 100};
