@@ -217,6 +217,9 @@ TEST_F(DriftRaceTest, TheScorePanelFollowsTheTrackerAndCountsUpToWhatItBanks) {
     // The speed reads dim while the car is too slow to score.
     EXPECT_FLOAT_EQ(r.Hud()->speedText->GameObject()->GetComponent<UiRect>()->Alpha(),
                     r.Hud()->DriftIndicatorLit() ? 1.0f : 47.0f / 255.0f);
+    // and then its outline keeps its digits legible.
+    EXPECT_EQ(r.Hud()->speedOutline->GameObject()->ActiveSelf(), !r.Hud()->DriftIndicatorLit());
+    EXPECT_EQ(r.Hud()->speedOutline->Text(), r.Hud()->speedText->Text());
     if (!score->ScoreTracking()) return;
     ++scoringFrames;
     EXPECT_FLOAT_EQ(score->comboFillSmall->scale.x,

@@ -36,11 +36,11 @@
 
 REFLECT(DriftHud, Component, OPTIONAL(opponentRealtimeRoot), OPTIONAL(waitingForOpponent),
         OPTIONAL(opponentDisconnected), OPTIONAL(opponentName), OPTIONAL(opponentScore),
-        OPTIONAL(controlsBuilder), OPTIONAL(playerScore), FIELD(hudRoot), FIELD(tahometerRoot),
-        FIELD(timePanelRoot), FIELD(playerTotalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
-        FIELD(cameraBtn), FIELD(speedText), FIELD(speedUnits), FIELD(gearText), FIELD(timeMinutes),
-        FIELD(timeSeconds), FIELD(countdownText), FIELD(controlsHint), FIELD(gearFill),
-        FIELD(driftIndicator));
+        OPTIONAL(controlsBuilder), OPTIONAL(playerScore), OPTIONAL(speedOutline), FIELD(hudRoot),
+        FIELD(tahometerRoot), FIELD(timePanelRoot), FIELD(playerTotalScoreRoot), FIELD(countdown),
+        FIELD(pauseBtn), FIELD(cameraBtn), FIELD(speedText), FIELD(speedUnits), FIELD(gearText),
+        FIELD(timeMinutes), FIELD(timeSeconds), FIELD(countdownText), FIELD(controlsHint),
+        FIELD(gearFill), FIELD(driftIndicator));
 REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
 
 namespace {
@@ -335,6 +335,12 @@ void DriftHud::UpdateCar() {
   if (UiText* text = speedText.get())
     if (UiRect* r = text->GameObject()->GetComponent<UiRect>())
       r->SetAlpha(indicatorLit_ ? 1 : kDim);
+  // At that alpha the figure alone is faint on its plate: its outline stands in full.
+  if (UiText* outline = speedOutline.get()) {
+    SetText(speedOutline, speed_);
+    if (SceneObject* o = outline->GameObject(); o && o->ActiveSelf() == indicatorLit_)
+      o->SetActive(!indicatorLit_);
+  }
   const int gear = car->Gear();
   gear_ = gear < 0 ? "R" : Format("{0}", gear);
   SetText(gearText, gear_);

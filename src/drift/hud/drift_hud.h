@@ -50,6 +50,8 @@ class DriftHud : public Component {
       controlsHint;
   Ref<UiRect> gearFill;
   Ref<UiPlate> driftIndicator;
+  // The speed's outline, shown while the figure reads dim so that its digits stay legible.
+  Ref<UiText> speedOutline;
   // The player's score panel; a bare one is made when the template has none (headless).
   Ref<HudPlayerScore> playerScore;
   // The real-time race's opponent panel and its messages.
