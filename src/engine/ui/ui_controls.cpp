@@ -434,11 +434,12 @@ void UiInputField::Type(std::string_view typed) {
     }
   }
   std::string next = text::EncodeUtf8(cps);
-  if (next != text) {
-    text = std::move(next);
-    Show();
-    changed.Fire(text);
-  }
+  const bool edited = next != text;
+  if (edited) text = std::move(next);
+  // Return ends the edit, so that the keys move on from the field as from any other control.
+  if (submit) editing_ = false;
+  if (edited || submit) Show();
+  if (edited) changed.Fire(text);
   if (submit) submitted.Fire(text);
 }
 

@@ -158,7 +158,8 @@ class UiInputField : public UiSelectable {
 
   const std::string& Text() const { return text; }
   void SetText(std::string t);
-  // Typed text: characters are checked by the content type; '\b' erases, '\n' submits.
+  // Typed text: characters are checked by the content type; '\b' erases, '\n' ends the edit
+  // and submits.
   void Type(std::string_view typed);
   bool Editing() const { return editing_; }
 

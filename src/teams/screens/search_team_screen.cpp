@@ -107,15 +107,17 @@ void SearchTeamController::OnAwake() {
     field->character_limit = wire::Team::MAX_NAME_LENGTH;
     field->submitted += {this, [this](std::string) {
                            if (leavingField_) return;
-                           OnSearchTeamsPressed();
+                           // The keys leave first, so that an answer that comes at once
+                           // already finds them waiting for the first team.
                            LeaveNameField();
+                           OnSearchTeamsPressed();
                          }};
   }
 }
 
-// Return in the name field searches and ends the editing: the keys go to the search button,
-// and on to the first team found once the answer is in. Leaving the field would submit it
-// once more, which must not search again.
+// Return in the name field ends the editing and searches: the keys go to the search button,
+// and on to the first team found once the answer is in. Leaving a field still being edited
+// submits it, which must not search a second time.
 void SearchTeamController::LeaveNameField() {
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   UiInputField* field = searchTeamsNameInput.get();

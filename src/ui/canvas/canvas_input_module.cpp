@@ -306,6 +306,12 @@ bool CanvasInputModule::SelectReleased(Input& in) const {
 void CanvasInputModule::Navigate(Input& in) {
   glm::vec2 nav = NavigationVector(in);
   bool select = SelectReleased(in);
+  // The Return that ended an edit is done with when it is let go: its release presses nothing,
+  // neither the field again nor the control the screen moved the keys to.
+  if (returnEndedEdit_ && (in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::KeypadEnter))) {
+    returnEndedEdit_ = false;
+    select = false;
+  }
   if (!restrictedTargets_.empty()) {
     RestrictedNavigate(nav, select);
     return;
@@ -315,6 +321,7 @@ void CanvasInputModule::Navigate(Input& in) {
   SceneObject* sel = Selected();
   if (auto* field = sel ? sel->GetComponent<UiInputField>() : nullptr; field && field->Editing()) {
     if (!in.TextInputActive()) in.StartTextInput();
+    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) returnEndedEdit_ = true;
     if (!in.InputString().empty()) field->Type(in.InputString());
     return;
   }

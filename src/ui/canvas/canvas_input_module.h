@@ -93,6 +93,7 @@ class CanvasInputModule : public Component {
   double lastReleaseTime_ = -1;
   int64_t backTakenFrame_ = -1;
   bool keysInUse_ = false;
+  bool returnEndedEdit_ = false;  // Return was pressed in the field being edited
   std::vector<int> droppedPointers_;
   struct HeldPress {
     int id = 0, button = 0;

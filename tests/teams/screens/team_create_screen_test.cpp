@@ -2,12 +2,14 @@
 // a name or description that breaks a rule is refused with the reason and nothing is sent, the
 // logo arrows stop at the ends, the requirements start at the founder's level and change only
 // when saved, and a good form founds the team and closes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -20,6 +22,7 @@
 #include "teams/screens/team_requests_screen.h"
 #include "teams/screens/team_requirements_screen.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -178,6 +181,63 @@ TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
   const auto& member = (*(*founded->EventMembers())[0]->Members())[0]->Member();
   EXPECT_EQ(member->UserId(), profile->Id());
   EXPECT_EQ(member->TeamPosition(), wire::TeamPosition::LEADER);
+}
+
+// By keys alone: Return edits a field, Return again ends the edit and moves on, and the field
+// the keys are on is ringed as any control is. Letting go of that Return presses nothing, so
+// the team is founded only by a Return on CREATE itself.
+TEST_F(TeamCreateScreenTest, ByKeysReturnEndsEachEditAndTheRingShowsWhereTheKeysAre) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  UiInputField* name = create->teamNameInput.get();
+  UiInputField* description = create->teamDescriptionInput.get();
+  SceneObject* button = create->GameObject()->Find("Button-Create");
+  auto ringed = [](UiInputField* field) {
+    return field->GameObject()->GetComponent<UiPlate>()->ring;
+  };
+  auto typeKeys = [this](const std::string& text) {
+    for (char c : text) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = c;
+      Frame({typed});
+    }
+  };
+  auto* input = Ui().InputModule();
+  input->SetSelected(name->GameObject());
+  Frames(2);
+  EXPECT_TRUE(ringed(name));
+  EXPECT_FALSE(ringed(description));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(name->Editing());
+  EXPECT_TRUE(ringed(name));
+  typeKeys("Owls");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(name->Text(), "Owls");
+  EXPECT_FALSE(name->Editing());
+  ASSERT_EQ(input->Selected(), description->GameObject());
+  EXPECT_FALSE(description->Editing());
+  EXPECT_TRUE(ringed(description));
+  EXPECT_FALSE(ringed(name));
+
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(description->Editing());
+  typeKeys("We race at night");
+  const size_t before = Teams().Teams()->size();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  EXPECT_FALSE(description->Editing());
+  EXPECT_EQ(input->Selected(), button);
+  EXPECT_EQ(Teams().Teams()->size(), before);
+  EXPECT_TRUE(create->Shown());
+
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamCreateController>(); }));
+  ASSERT_EQ(Teams().Teams()->size(), before + 1);
+  const Ptr<wire::Team>& founded = Teams().Teams()->operator[](Teams().Teams()->size() - 1);
+  EXPECT_EQ(founded->Name(), "Owls");
+  EXPECT_EQ(founded->Description(), "We race at night");
 }
 
 TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
