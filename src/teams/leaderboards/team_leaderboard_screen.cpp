@@ -155,6 +155,14 @@ void TeamLeaderboardController::Search() {
     tickersManager->ShowMessage("labelTeamSearchName");
     return;
   }
+  // One search per request: a click on SEARCH while the name is edited ends the edit (which
+  // submits) and then clicks; the search already asked for is the one the player wants.
+  std::string query = name;
+  for (int32_t level : filter_->SelectedCarClassLevels()) query += "\n" + std::to_string(level);
+  query += "\n";
+  for (int32_t rank : filter_->SelectedTeamLeagueRanks()) query += "\n" + std::to_string(rank);
+  if (searching_ && query == searchingFor_) return;
+  searchingFor_ = query;
   ShowLoading(true);
   searching_ = true;
   teamsManager->TeamsLeadboardFiltered(name, filter_->GetTeamLeagueRanks(),

@@ -115,4 +115,5 @@ class TeamLeaderboardController : public ToolkitScreenController {
   Ptr<TeamLeaderboardFilter> filter_;
   Ptr<wire::TeamLeaderboardEntry> playerTeam_;
   bool searching_ = false;
+  std::string searchingFor_;  // the name and filter of the search in flight
 };

@@ -163,10 +163,15 @@ void SearchTeamController::ShowLoading(bool loading) {
 }
 
 void SearchTeamController::SearchTeams() {
+  const std::string name = Trim(searchTeamsNameInput ? searchTeamsNameInput->Text() : "");
+  // One search per request: a click on SEARCH while the name is edited ends the edit (which
+  // submits) and then clicks; the search already asked for is the one the player wants.
+  const std::string query = name + "\n" + searchTeamsFilter_->Team()->ToString();
+  if (searching_ && query == searchingFor_) return;
+  searchingFor_ = query;
   ShowLoading(true);
   TeamViews::SetActive(emptyRoot.get(), false);
   searching_ = true;
-  const std::string name = Trim(searchTeamsNameInput ? searchTeamsNameInput->Text() : "");
   TeamsManager::TeamsCallback success{{this, &SearchTeamController::OnSearchTeamsSuccess}};
   Callback<Failure> failure{{this, &SearchTeamController::OnSearchTeamsFailure}};
   if (!name.empty()) {

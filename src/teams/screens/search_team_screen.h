@@ -102,6 +102,7 @@ class SearchTeamController : public ToolkitScreenController {
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;
   bool searching_ = false;
+  std::string searchingFor_;  // the name and filter of the search in flight
   bool foundNone_ = false;
   bool leavingField_ = false;
   bool keysToResults_ = false;

@@ -34,6 +34,34 @@
 #include "wire/TeamType.h"
 #include "wire/VipConfig.h"
 
+// The offline teams, except that a search by name is answered only when the test says so, as
+// a server answers a moment later; it counts the searches asked for.
+class HeldSearchTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void SearchTeamsByName(const std::string& name, TeamsCallback onSuccess,
+                         Callback<Failure> onFailure) override {
+    asked.push_back(name);
+    held_.push_back({name, onSuccess, onFailure});
+  }
+  void Answer() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (Held& h : held) OfflineTeamsManager::SearchTeamsByName(h.name, h.success, h.failure);
+  }
+  std::vector<std::string> asked;
+
+ private:
+  struct Held {
+    std::string name;
+    TeamsCallback success;
+    Callback<Failure> failure;
+  };
+  std::vector<Held> held_;
+};
+REFLECT(HeldSearchTeamsManager, OfflineTeamsManager);
+
 namespace {
 
 class TeamScreensTest : public career_testing::OfflineLobbyTest {
@@ -227,6 +255,37 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   EXPECT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
+}
+
+// A click on SEARCH while the name is still being typed ends the edit and searches once: the
+// edit's end and the click are one request.
+TEST_F(TeamScreensTest, AClickOnSearchWhileTypingSearchesOnce) {
+  auto teams = New<HeldSearchTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(teams);
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  UiInputField* field = search->searchTeamsNameInput.get();
+  Click(field->GameObject());
+  Frames(20);
+  ASSERT_TRUE(field->Editing());
+  for (const char* c = "Team"; *c; ++c) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = *c;
+    Frame({text});
+  }
+  Click(search->searchTeamsButton.get());
+  Frames(5);
+  EXPECT_FALSE(field->Editing());
+  EXPECT_EQ(teams->asked, std::vector<std::string>{"Team"});
+  teams->Answer();
+  ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  // Once answered, the next click is a new request.
+  Frames(20);
+  Click(search->searchTeamsButton.get());
+  Frames(5);
+  EXPECT_EQ(teams->asked, (std::vector<std::string>{"Team", "Team"}));
+  teams->Answer();
 }
 
 TEST_F(TeamScreensTest, BackFromTheTeamScreensTheKeysAreOnTheTeamTileTheyLeftBy) {
