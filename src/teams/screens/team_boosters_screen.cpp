@@ -28,9 +28,9 @@
 
 REFLECT(TeamBoostersItemSubcontroller, Component, FIELD(nameLabel), FIELD(iconSprite),
         FIELD(bonusRoot), FIELD(bonusLabel), FIELD(availabilityLabel), FIELD(lockIconRoot),
-        FIELD(selectionRoot));
+        FIELD(selectionRoot), METHOD(Focused));
 REFLECT(TeamBoosterVariantsItemSubcontroller, Component, FIELD(selectionRoot),
-        FIELD(descriptionLabel));
+        FIELD(descriptionLabel), METHOD(Focused));
 REFLECT(TeamBoostersController, ToolkitScreenController, FIELD(teamBoostersList),
         FIELD(activateTeamBoosterButton), FIELD(activateTeamBoosterButtonPriceLabel),
         FIELD(teamBoosterPointsRoot), FIELD(teamBoosterPointsLabel), FIELD(selectedTeamBoosterRoot),
@@ -219,6 +219,10 @@ void TeamBoostersController::FillKinds() {
       Ref<TeamBoostersItemSubcontroller> ref{item};
       if (auto* button = object->GetComponent<UiButton>())
         button->clicked += {this, [this, ref] { SelectKind(ref.get()); }};
+      // The panel follows the keys through the list as it follows clicks.
+      item->focused += {this, [this, ref] {
+                          if (ref.get() != selectedKind_.get()) SelectKind(ref.get());
+                        }};
       if (!first) first = item;
     }
   }
@@ -304,6 +308,9 @@ void TeamBoostersController::RefreshSelectedPanel() {
       Ref<TeamBoosterVariantsItemSubcontroller> ref{v};
       if (auto* button = object->GetComponent<UiButton>())
         button->clicked += {this, [this, ref] { SelectVariant(ref.get()); }};
+      v->focused += {this, [this, ref] {
+                       if (ref.get() != selectedVariant_.get()) SelectVariant(ref.get());
+                     }};
       if (!first) first = v;
     }
   }

@@ -51,7 +51,11 @@ class TeamBoostersItemSubcontroller : public Component {
   Ref<UiPicture> iconSprite;
   Ref<SceneObject> bonusRoot, lockIconRoot, selectionRoot;
 
+  // Fired when the keys (or a press) select the row.
+  Event<> focused;
+
   void Init(const Ptr<wire::TeamBonus>& booster, Settings* settings);
+  void Focused() { focused.Fire(); }
   const Ptr<wire::TeamBonus>& Booster() const { return booster_; }
   bool Selected() const;
   void SetSelected(bool selected);
@@ -77,7 +81,11 @@ class TeamBoosterVariantsItemSubcontroller : public Component {
   Ref<SceneObject> selectionRoot;
   Ref<UiText> descriptionLabel;
 
+  // Fired when the keys (or a press) select the variant.
+  Event<> focused;
+
   void Init(const Ptr<wire::TeamBonus>& variant);
+  void Focused() { focused.Fire(); }
   const Ptr<wire::TeamBonus>& BoosterVariant() const { return variant_; }
   bool Selected() const;
   void SetSelected(bool selected);

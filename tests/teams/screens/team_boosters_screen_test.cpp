@@ -4,6 +4,7 @@
 // may. The texts of a booster's effect and time left follow its kind and state.
 #include "teams/screens/team_boosters_screen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "teams/screens/team_info_screen.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/Price.h"
@@ -118,6 +120,49 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   EXPECT_GE(Contrast(cost, fill), 4.5) << activate->GetComponent<UiPlate>()->fill;
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
+}
+
+// By keys the panel follows the ring: Down onto the locked kind shows what it needs, Up back
+// onto the first shows its variant again, and Right onto the variant keeps it chosen.
+TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<wire::Team> team = static_cast<OfflineTeamsManager&>(*teams).Teams()->operator[](0);
+  Ptr<Object> owner = New<Object>();
+  bool joined = false;
+  teams->TeamJoin(DependencyInjector::Resolve<Settings>()->Profile().get(), team->Id(),
+                  Ptr<wire::Price>(), {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined; }));
+  Ptr<wire::Team> shown = ThriftExtensions::Clone(team);
+  shown->SetRating(5);
+  auto* screen = Ui().Open<TeamBoostersController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(shown);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  const std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
+  ASSERT_EQ(kinds.size(), 4u);
+  Ui().InputModule()->SetSelected(kinds[0]->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(Ui().InputModule()->Selected(), kinds[1]->GameObject());
+  EXPECT_EQ(screen->SelectedKind(), kinds[1]);
+  EXPECT_TRUE(kinds[1]->selectionRoot->ActiveSelf());
+  EXPECT_FALSE(kinds[0]->selectionRoot->ActiveSelf());
+  EXPECT_TRUE(screen->selectedTeamBoosterLockedRoot->ActiveSelf());
+  EXPECT_TRUE(screen->Variants().empty());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  ASSERT_EQ(Ui().InputModule()->Selected(), kinds[0]->GameObject());
+  EXPECT_EQ(screen->SelectedKind(), kinds[0]);
+  EXPECT_FALSE(screen->selectedTeamBoosterLockedRoot->ActiveSelf());
+  ASSERT_EQ(screen->Variants().size(), 1u);
+  TeamBoosterVariantsItemSubcontroller* variant = screen->Variants()[0];
+  EXPECT_EQ(screen->SelectedVariant(), variant);
+  Ui().InputModule()->SetSelected(variant->GameObject());
+  Frames(2);
+  EXPECT_EQ(screen->SelectedKind(), kinds[0]);
+  EXPECT_EQ(screen->SelectedVariant(), variant);
+  EXPECT_TRUE(variant->selectionRoot->ActiveSelf());
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
