@@ -46,7 +46,7 @@ REFLECT(TeamEventIconApplier, Component, FIELD(iconD), FIELD(iconC), FIELD(iconB
         FIELD(iconAA1), FIELD(iconRaceDC), FIELD(iconRaceBB1), FIELD(iconRaceAA1S),
         FIELD(iconRaceS1), FIELD(iconBrand), FIELD(brandTexture));
 REFLECT(TeamEventsItemSubcontroller, Component, FIELD(iconApplier), FIELD(distanceLabel),
-        FIELD(participantsCountLabel), FIELD(membersCountLabel), FIELD(classesLabel),
+        FIELD(participantsCountLabel), FIELD(membersCountLabel), FIELD(carClassTiersApplier),
         FIELD(joinButtonRoot), FIELD(joinButton), FIELD(leaveButtonRoot), FIELD(leaveButton));
 REFLECT(TeamEventsController, ToolkitScreenController, FIELD(loadingRoot), FIELD(teamEventsRoot),
         FIELD(teamEventsList), METHOD(OnOpenHelpPressed));
@@ -223,9 +223,7 @@ void TeamEventsItemSubcontroller::Init(const Ptr<wire::TeamEventRegistrationInfo
                                                           std::to_string(teamEvent->Users())));
   TeamViews::SetText(membersCountLabel.get(), Format("{0} {1}", Localize("labelTeamMemberss"),
                                                      std::to_string(teamEvent->TeamMembers())));
-  TeamViews::SetText(classesLabel.get(), gameEventManager && !classes.empty()
-                                             ? gameEventManager->GetCarClasses(r)
-                                             : "");
+  TeamViews::ShowClassTiers(carClassTiersApplier.get(), classes);
   const bool registered = teamEvent->Registered();
   TeamViews::SetActive(leaveButtonRoot.get(), registered);
   TeamViews::SetActive(joinButtonRoot.get(), !registered);

@@ -68,7 +68,9 @@ class TeamEventsItemSubcontroller : public Component {
 
  public:
   Ref<TeamEventIconApplier> iconApplier;
-  Ref<UiText> distanceLabel, participantsCountLabel, membersCountLabel, classesLabel;
+  Ref<UiText> distanceLabel, participantsCountLabel, membersCountLabel;
+  // The classes the event admits, one class badge each ("Badge0", "Badge1" ...).
+  Ref<SceneObject> carClassTiersApplier;
   Ref<SceneObject> joinButtonRoot, leaveButtonRoot;
   Ref<UiButton> joinButton, leaveButton;
 

@@ -56,15 +56,20 @@ void ShowClassLevel(SceneObject* row, std::optional<wire::CarClassLevel> level) 
   if (!row) return;
   auto pairs =
       CarClassLevelExtensions::ToClassTierKeysList(level.value_or(wire::CarClassLevel::D), false);
-  for (int i = 0;; ++i) {
+  std::vector<Ptr<wire::CarClassTier>> tiers;
+  if (pairs)
+    for (const Ptr<wire::CarClassTier>& pair : *pairs) tiers.push_back(pair);
+  ShowClassTiers(row, tiers);
+}
+
+void ShowClassTiers(SceneObject* row, const std::vector<Ptr<wire::CarClassTier>>& tiers) {
+  if (!row) return;
+  for (size_t i = 0;; ++i) {
     SceneObject* badge = row->Find("Badge" + std::to_string(i));
     if (!badge) break;
-    const bool shown = pairs && i < pairs->Count();
+    const bool shown = i < tiers.size() && tiers[i];
     badge->SetActive(shown);
-    if (shown) {
-      const wire::CarClassTier& pair = *pairs->operator[](i);
-      ClassBadges::Show(*badge, pair.CarClass(), pair.Tier());
-    }
+    if (shown) ClassBadges::Show(*badge, tiers[i]->CarClass(), tiers[i]->Tier());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/object.h"
 #include "wire/CarClassLevel.h"
@@ -26,6 +27,9 @@ void ShowMainSprite(UiPicture* picture, const std::string& name);
 // The class badges (children "Badge0", "Badge1" ... dressed as ui/kit/class_badge) of a level's
 // class and tier pairs, the fun class left out; surplus badges go off.
 void ShowClassLevel(SceneObject* row, std::optional<wire::CarClassLevel> level);
+// The class badges of class and tier pairs, one each in order; surplus badges go off, and all of
+// them without pairs.
+void ShowClassTiers(SceneObject* row, const std::vector<Ptr<wire::CarClassTier>>& tiers);
 // The text made plain: what SetPlainText shows.
 std::string PlainText(const std::string& text, size_t maxCodePoints);
 

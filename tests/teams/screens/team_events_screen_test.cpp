@@ -90,12 +90,13 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
             TeamEventsItemSubcontroller::TitleCase(Localize("DISTANCE_1_4")));
   EXPECT_EQ(rows[0]->participantsCountLabel->Text(), Localize("labelParticipp") + " 24");
   EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
-  // The classes read at the size of the counts beside them, whole.
-  for (TeamEventsItemSubcontroller* row : rows) {
-    ASSERT_FALSE(row->classesLabel->Text().empty());
-    const text::TextMesh& classes = row->classesLabel->Mesh();
-    EXPECT_GE(classes.font_size, 0.9f * row->participantsCountLabel->Mesh().font_size);
-    EXPECT_FALSE(classes.truncated);
+  // Each offline event admits one street class: one class badge with its letter, the rest off.
+  const char* letters[] = {"D", "C", "B"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SceneObject* classes = rows[i]->carClassTiersApplier.get();
+    ASSERT_TRUE(classes->Find("Badge0")->ActiveSelf()) << i;
+    EXPECT_FALSE(classes->Find("Badge1")->ActiveSelf()) << i;
+    EXPECT_EQ(classes->Find("Badge0/Label")->GetComponent<UiText>()->Text(), letters[i]) << i;
   }
 
   // The locked event: its join button is off and a press says the rank is too low.
