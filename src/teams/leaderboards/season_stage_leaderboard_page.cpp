@@ -524,7 +524,6 @@ void SeasonStageLeaderboardPage::OnNextLeagueButtonClick() {
 void SeasonStageLeaderboardPage::UpdateLeaderboard() {
   using Row = SeasonStageLeaderboardEntryController;
   Row *downTop = nullptr, *downBottom = nullptr, *upTop = nullptr, *upBottom = nullptr;
-  bool upSeenVisible = false;
   for (const auto& ref : rowRefs_) {
     Row* row = ref.get();
     if (!row) continue;
@@ -535,15 +534,9 @@ void SeasonStageLeaderboardPage::UpdateLeaderboard() {
     }
     if (row->LeagueUpHighlighted()) {
       if (!upTop || (visible && !upTop->IsVisible())) upTop = row;
-      // The marked row right after the last visible one closes the span.
-      if (!upBottom) {
-        upBottom = row;
-      } else if (visible) {
-        upBottom = row;
-        upSeenVisible = true;
-      } else if (upSeenVisible && upBottom->IsVisible()) {
-        upBottom = row;
-      }
+      // The marked row right after the last visible one closes the span (the first marked row
+      // when none is visible).
+      if (!upBottom || upBottom->IsVisible() || visible) upBottom = row;
     }
   }
   // A zone's end out of view falls to the pinned copy of the player's row when that carries
