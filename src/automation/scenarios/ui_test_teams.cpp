@@ -110,7 +110,8 @@ Routine UITestTeams::TeamCanBeLeft() {
   co_await OpenTeamTile();
   co_await WaitScreenAppeared<TeamInfoController>();
   co_await Press(TeamInfoMemberButtonLeaveTeam);
-  co_await WaitFor(New<ObjectAppeared>(std::string(AlertOk)));
+  // The leave is confirmed first.
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
   co_await Press(AlertOk);
   co_await WaitScreenAppeared<LobbyScreen>();
 }
