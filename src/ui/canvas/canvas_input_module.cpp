@@ -321,7 +321,9 @@ void CanvasInputModule::Navigate(Input& in) {
   SceneObject* sel = Selected();
   if (auto* field = sel ? sel->GetComponent<UiInputField>() : nullptr; field && field->Editing()) {
     if (!in.TextInputActive()) in.StartTextInput();
-    if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) returnEndedEdit_ = true;
+    // A Return let go within the same frame has had its release already.
+    for (Key enter : {Key::Return, Key::KeypadEnter})
+      if (in.GetKeyDown(enter) && in.GetKey(enter)) returnEndedEdit_ = true;
     if (!in.InputString().empty()) field->Type(in.InputString());
     return;
   }

@@ -225,7 +225,9 @@ TEST_F(TeamCreateScreenTest, ByKeysReturnEndsEachEditAndTheRingShowsWhereTheKeys
   ASSERT_TRUE(description->Editing());
   typeKeys("We race at night");
   const size_t before = Teams().Teams()->size();
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // A quick Return, pressed and let go within one frame.
+  Frame(
+      {Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true), Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
   Frames(20);
   EXPECT_FALSE(description->Editing());
   EXPECT_EQ(input->Selected(), button);
