@@ -71,20 +71,28 @@ void SetAlpha(SceneObject* object, float alpha) {
 }  // namespace
 
 void BestRatingView::Show(const Ptr<wire::LeagueLevelRating>& rating) {
-  // The badges name the level's classes: as many as the level has, the rest hidden.
-  const auto pairs = CarClassLevelExtensions::ToClassTierKeysList(carClassLevel, false);
+  // The badges name the level's classes from the weakest up (B before B1), as they read left to
+  // right: as many as the level has, the rest hidden.
+  std::vector<Ptr<wire::CarClassTier>> pairs;
+  if (const auto list = CarClassLevelExtensions::ToClassTierKeysList(carClassLevel, false))
+    for (const Ptr<wire::CarClassTier>& pair : *list)
+      if (pair) pairs.push_back(pair);
+  static const std::vector<std::string> kLadder = {"D", "C", "B", "B1", "A", "A1", "S", "S1"};
+  const auto rung = [](const Ptr<wire::CarClassTier>& pair) {
+    const std::string letter = ClassBadges::Letter(pair->CarClass());
+    return std::find(kLadder.begin(), kLadder.end(), letter) - kLadder.begin();
+  };
+  std::sort(pairs.begin(), pairs.end(),
+            [&](const auto& a, const auto& b) { return rung(a) < rung(b); });
   std::vector<SceneObject*> badges;
   for (const std::string& path : carClassLevelImagePaths)
     badges.push_back(GameObject()->Find(path));
   for (size_t i = 0; i < badges.size(); ++i) {
     SceneObject* badge = badges[i];
     if (!badge) continue;
-    const bool shown = pairs && static_cast<int>(i) < pairs->Count();
+    const bool shown = i < pairs.size();
     badge->SetActive(shown);
-    if (shown) {
-      const wire::CarClassTier& pair = *(*pairs)[static_cast<int>(i)];
-      ClassBadges::Show(*badge, pair.CarClass(), pair.Tier());
-    }
+    if (shown) ClassBadges::Show(*badge, pairs[i]->CarClass(), pairs[i]->Tier());
   }
   const Ptr<wire::LeagueLevelRating> shown = rating ? rating : wire::LeagueLevelRating::Initial();
   const float alpha = rating ? 1.0f : 0.5f;

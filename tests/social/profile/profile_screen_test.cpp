@@ -363,6 +363,9 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheVipStatusAndTheBestRatingOfEachClass
         ++shown;
     EXPECT_EQ(shown, badges) << level;
   }
+  EXPECT_EQ(Label(screen, page + "BestRatings/Row/B_B1/Classes/Badge0/Label"), "B");
+  EXPECT_EQ(Label(screen, page + "BestRatings/Row/B_B1/Classes/Badge1/Label"), "B1");
+  EXPECT_EQ(Label(screen, page + "BestRatings/Row/A_A1_S/Classes/Badge2/Label"), "S");
 
   // The status runs out: the next showing of the summary dims the crown and says so.
   vip->SetCurrentVipLevelAndPoints(2, 50, false, false);
