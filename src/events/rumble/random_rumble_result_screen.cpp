@@ -1,6 +1,7 @@
 #include "events/rumble/random_rumble_result_screen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
@@ -10,6 +11,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -418,7 +421,42 @@ Routine RandomRumbleResultScreen::StandingsRoutine(Ptr<wire::RumbleLeaderboard> 
 }
 
 void RandomRumbleResultScreen::Update() {
+  FollowSelection();
   UpdatePinnedCopies();
+}
+
+void RandomRumbleResultScreen::FollowSelection() {
+  UiEventSystem* events = UiEventSystem::Current();
+  UiRect* view = viewport.get();
+  UiScrollRect* scroll = view ? view->GameObject()->GetComponent<UiScrollRect>() : nullptr;
+  SceneObject* selected = events ? events->Selected() : nullptr;
+  if (!scroll || selected == followed_.get()) return;
+  followed_ = selected;
+  int k = -1;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i] && rows_[i]->GameObject() == selected) k = static_cast<int>(i);
+  if (k < 0) return;
+  auto box = [this](int i) -> std::optional<ui::Rect> {
+    if (i < 0 || i >= static_cast<int>(rows_.size()) || !rows_[i]) return std::nullopt;
+    UiRect* r = rows_[i]->GetComponent<UiRect>();
+    if (!r) return std::nullopt;
+    return r->WorldRect();
+  };
+  // The row and its neighbours come into view, clear of the pinned copies of the player's
+  // row, so that the next key finds a row it can reach; the row alone when they do not fit.
+  const ui::Rect row = *box(k), v = view->WorldRect();
+  const float inset = playerElement_ ? row.Height() : 0.0f;
+  float top = box(k - 1) ? box(k - 1)->y0 : row.y0;
+  float bottom = box(k + 1) ? box(k + 1)->y1 : row.y1;
+  if (bottom - top > v.Height() - 2 * inset) {
+    top = row.y0;
+    bottom = row.y1;
+  }
+  if (top < v.y0 + inset)
+    scroll->MoveRelative({0, v.y0 + inset - top});
+  else if (bottom > v.y1 - inset)
+    scroll->MoveRelative({0, v.y1 - inset - bottom});
+  scroll->StopMovement();
 }
 
 void RandomRumbleResultScreen::UpdatePinnedCopies() {

@@ -140,6 +140,8 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   void ShowMenu();
   void RebuildRows(size_t count);
   void UpdatePinnedCopies();
+  // Scrolls the standings so that the row chosen by keys and its neighbours are in view.
+  void FollowSelection();
   void OnEntered(const Ptr<wire::RumbleEnterResponse>& response);
   [[nodiscard]] Routine EnterAgain(Ptr<wire::RumbleEnterResponse> response);
   void Lock();
@@ -150,6 +152,7 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   Ptr<wire::RumbleStatusResponse> initial_, completedStatus_;
   std::vector<Ref<RumblePlayerResultElement>> rows_;
   Ref<RumblePlayerResultElement> playerElement_;
+  Ref<SceneObject> followed_;
   bool allowStatusUpdate_ = true;
   bool updateInProgress_ = false;
   bool completed_ = false;

@@ -9,9 +9,11 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -288,6 +290,55 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   ASSERT_TRUE(room);
   EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);
+}
+
+// The standings are walked by the arrow keys from the first row to the last: the list scrolls
+// so that the chosen row is in view and the next one can be reached.
+TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) {
+  rumbles_->SetEnterRumblerResponse();
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                    rumbles_->CreateRumblerLeaderboard(9));
+  screen->Init(rumbles_->StatusPreset(), nullptr);
+  ASSERT_TRUE(Until([&] {
+    return screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
+           screen->Rows().size() == 10 && screen->Rows()[0]->PrizeShown();
+  }));
+  const ui::Rect view = screen->viewport->WorldRect();
+  auto selected = []() -> SceneObject* {
+    return UiEventSystem::Current() ? UiEventSystem::Current()->Selected() : nullptr;
+  };
+  auto indexOf = [&](SceneObject* row) {
+    for (size_t i = 0; i < screen->Rows().size(); ++i)
+      if (screen->Rows()[i]->GameObject() == row) return static_cast<int>(i);
+    return -1;
+  };
+  std::set<int> reached;
+  // Left from the emoticons onto the list, up to the first row, then down to the last.
+  for (int i = 0; i < 6 && indexOf(selected()) < 0; ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  ASSERT_GE(indexOf(selected()), 0) << "the keys reach the list";
+  auto step = [&](SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(2);
+    SceneObject* row = selected();
+    const int k = indexOf(row);
+    if (k < 0) return;
+    reached.insert(k);
+    const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(r.y0, view.y0 - 2) << "row " << k;
+    EXPECT_LE(r.y1, view.y1 + 2) << "row " << k;
+  };
+  for (int i = 0; i < 14 && indexOf(selected()) != 0; ++i) step(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(indexOf(selected()), 0) << "up to the first row";
+  for (int i = 0; i < 14 && indexOf(selected()) != 9; ++i) step(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  for (int k = 0; k < 10; ++k) EXPECT_TRUE(reached.count(k)) << "row " << k;
 }
 
 }  // namespace
