@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "career/race_awards_model.h"
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "events/game_event_manager.h"
@@ -24,6 +25,7 @@
 #include "player/settings_loader.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "wire/CarIntroEventInfo.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
@@ -219,6 +221,61 @@ TEST_F(OfflineEventsTest, AHolidayRaceCountsAndRestsTheTrackUntilTheLastEndsTheE
   events->EndRace(event, details, {}, {}, false, false);
   EXPECT_EQ(event->Race(), 2);
   EXPECT_EQ(event->State(), wire::EventState::COMPLETED);
+}
+
+// The offline car introduction is raced stage by stage: each won race brings the next rival,
+// whose card shows what his race pays; the last race of a stage opens the next, the last of all
+// ends the event, and the world rank exists only once a run has been timed.
+TEST_F(OfflineEventsTest, AWonCarIntroductionRaceMovesTheEventOnToTheNextRivalAndStage) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  Ptr<GameEvent> event =
+      profile->PlayerCars->CurrentCar()->FindEventByType(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(event && event->CarIntroInfo());
+  const auto& stages = event->Thrift()->EventStagesNumbers();
+  ASSERT_TRUE(stages && stages->Count() > 1);
+  // Each stage ends on a later race than the one before, the last on the event's last race.
+  for (int32_t s = 1; s < stages->Count(); ++s)
+    EXPECT_GT((*stages)[static_cast<size_t>(s)], (*stages)[static_cast<size_t>(s - 1)]);
+  EXPECT_EQ((*stages)[static_cast<size_t>(stages->Count() - 1)], event->RaceCount() - 1);
+  EXPECT_EQ(event->CarIntroInfo()->Rank(), 0) << "no world rank before any race";
+
+  events->PrepareRace(event, {}, {});
+  auto rivalPays = [&] {
+    Ptr<GameEventModel> model = events->CreateGameEventModel(event);
+    const int32_t race = event->Race();
+    if (!model->Opponents || race >= model->Opponents->Count()) return 0;
+    const auto& rival = (*model->Opponents)[static_cast<size_t>(race)];
+    return rival && rival->Awards ? rival->Awards->RacePrize : 0;
+  };
+  EXPECT_GT(rivalPays(), 0) << "the first rival's rewards";
+
+  auto run = [&](int32_t ms) {
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(ms);
+    events->EndRace(event, details, {}, {}, false, false);
+  };
+  events->OfflineModTimeForTests = 20.0f;
+  run(25000);  // slower than the rival: the same race again
+  EXPECT_EQ(event->Race(), 0);
+  EXPECT_EQ(event->State(), wire::EventState::STARTED);
+  EXPECT_GE(event->CarIntroInfo()->Rank(), 1) << "a timed run has a world rank";
+
+  int32_t stage = 0;
+  for (int32_t race = 0; race < event->RaceCount(); ++race) {
+    run(15000);
+    EXPECT_EQ(event->Race(), race + 1);
+    if (stages->Contains(race) && race + 1 < event->RaceCount()) ++stage;
+    EXPECT_EQ(event->CarIntroInfo()->CurrentEventStage(), stage) << "after race " << race;
+    if (race + 1 < event->RaceCount()) {
+      EXPECT_EQ(event->State(), wire::EventState::STARTED);
+      EXPECT_GT(rivalPays(), 0) << "the rival of race " << race + 1;
+    }
+  }
+  EXPECT_EQ(stage, stages->Count() - 1);
+  EXPECT_EQ(event->State(), wire::EventState::COMPLETED);
+  EXPECT_EQ(event->CarIntroInfo()->Rank(), 1) << "15 s beats every bot";
 }
 
 TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {

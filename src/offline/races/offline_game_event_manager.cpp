@@ -15,6 +15,7 @@
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
 #include "wire/CarBooster.h"
+#include "wire/CarIntroEventInfo.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/ChallengeEventSyncRequest.h"
 #include "wire/ChallengeEventSyncResponse.h"
@@ -100,6 +101,35 @@ void AdvanceHoliday(GameEvent& event, int64_t now) {
     return;
   }
   event.SetRaceCooldownExpire(now + kHolidayRaceCooldownSeconds);
+}
+
+// A won car-introduction race moves the event on to its next rival; the last race of a stage
+// opens the next stage, and the last of all ends the event. Every finished run ranks the player
+// on the world board by his best time among the bots'. A lost race is raced again.
+void AdvanceCarIntro(GameEvent& event, bool won, const wire::LeaderboardEntry* best) {
+  Ptr<wire::CarIntroEventInfo> info = event.CarIntroInfo();
+  if (!info) {
+    info = New<wire::CarIntroEventInfo>();
+    event.SetCarIntroInfo(info);
+  }
+  if (best && best->HasTimeInMillis() && best->TimeInMillis() > 0) {
+    int32_t rank = 1;
+    while (rank < 1000 && OfflineRaceResult::BotTimeMillis(rank) < best->TimeInMillis()) ++rank;
+    info->SetRank(rank);
+  }
+  if (event.State() == wire::EventState::ASSIGNED) event.SetState(wire::EventState::STARTED);
+  if (!won) return;
+  const int32_t race = event.Thrift()->Race();
+  if (const auto& prepare = event.RacePrepareResponse())
+    if (const auto& offered = prepare->ShortOpponentGames())
+      if (const auto& games = offered->Games(); games && race >= 0 && race < games->Count())
+        if (const auto& game = (*games)[static_cast<size_t>(race)])
+          game->SetRaceCompletedWithWin(true);
+  if (const auto& stages = event.Thrift()->EventStagesNumbers())
+    if (stages->Contains(race) && info->CurrentEventStage() + 1 < stages->Count())
+      info->SetCurrentEventStage(info->CurrentEventStage() + 1);
+  event.Thrift()->SetRace(race + 1);
+  if (race + 1 >= event.RaceCount()) event.SetState(wire::EventState::COMPLETED);
 }
 
 void SetRivalAhead(const GameEvent& event, wire::RacePrepareResponse& prepare,
@@ -320,9 +350,8 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   if (event && event->Type() == wire::EventType::HOLIDAY)
     AdvanceHoliday(*event, settings->CurrentServerTimestamp());
   // A car introduction once raced runs until its time is up, so the player goes back to it.
-  if (event && event->Type() == wire::EventType::CAR_INTRODUCTION &&
-      event->State() == wire::EventState::ASSIGNED)
-    event->SetState(wire::EventState::STARTED);
+  if (event && event->Type() == wire::EventType::CAR_INTRODUCTION)
+    AdvanceCarIntro(*event, end->Win(), bestRuns_[event->Id()].get());
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
   if (record) {

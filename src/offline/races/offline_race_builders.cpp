@@ -137,16 +137,16 @@ int32_t OfflineRaceFunds(std::optional<wire::EventType> type) {
 Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
     std::optional<wire::EventType> paidFor) {
   const bool club = paidFor == wire::EventType::CLAN_TOURNAMENT;
+  // The car introduction's rival card shows what its race pays, as the club tournament's does.
+  const bool paysFunds = club || paidFor == wire::EventType::CAR_INTRODUCTION;
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const int32_t clubPoints = profile && profile->IsClanMember() ? 1 : 0;
   auto cache = New<wire::RaceCache>();
   auto awards = New<List<Ptr<wire::RaceCacheCostAndAward>>>();
   for (int i = 0; i < 20; ++i) {
     auto award = New<wire::RaceCacheCostAndAward>();
-    if (club) {
-      award->SetFundsAward(OfflineRaceFunds(paidFor));
-      award->SetTeamPoints(clubPoints);
-    }
+    if (paysFunds) award->SetFundsAward(OfflineRaceFunds(paidFor));
+    if (club) award->SetTeamPoints(clubPoints);
     awards->Add(award);
   }
   cache->SetRaceAwards(awards);
@@ -305,11 +305,14 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
     }
     case wire::EventType::CAR_INTRODUCTION: {
       event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
+      // Three stages of two races: the list holds each stage's last race.
+      event->SetRaceCount(6);
       auto stages = New<List<int32_t>>();
-      for (int i = 0; i < 10; ++i) stages->Add(1);
+      for (int32_t last : {1, 3, 5}) stages->Add(last);
       event->SetEventStagesNumbers(stages);
       auto info = New<wire::CarIntroEventInfo>();
-      info->SetRank(1);
+      // No run yet, so no place on the world leaderboard.
+      info->SetRank(0);
       info->SetCurrentEventStage(0);
       info->SetParticipiantsCount(0);
       info->SetPlayersFinishedStageCount(0);

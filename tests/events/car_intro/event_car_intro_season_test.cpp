@@ -9,10 +9,12 @@
 
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
+#include "career/race_awards_model.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "ui/text/localization.h"
 
 namespace {
 
@@ -45,10 +47,13 @@ TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackRetu
   EXPECT_FALSE(screen->carView->carModelText->Text().empty());
   EXPECT_FALSE(screen->eventTimer->timerText->Text().empty());
   if (model->IsRaceable) {
-    // The offline player's car is the event's: the rival and the world rank show.
+    // The offline player's car is the event's: the rival, what his race pays and the world
+    // rank show; before any race there is no rank yet.
     EXPECT_TRUE(screen->availablePanel->GameObject()->ActiveSelf());
-    EXPECT_EQ(screen->availablePanel->worldRankText->Text(), "1");
+    EXPECT_EQ(screen->availablePanel->worldRankText->Text(), Localize("labelNoRecords"));
     EXPECT_FALSE(screen->availablePanel->opponentView->carModelText->Text().empty());
+    ASSERT_TRUE(screen->GetOpponent() && screen->GetOpponent()->Awards);
+    EXPECT_GT(screen->GetOpponent()->Awards->RacePrize, 0);
     EXPECT_FALSE(screen->carDealerButton->GameObject()->ActiveSelf());
   }
   Click(screen->closeButton->GameObject());
