@@ -325,6 +325,21 @@ TEST_F(BuyTicketsPopupTest, TheRaceEntryLoadsTheRaceOnceATicketIsHad) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// A player without a ticket record is owed the full free tickets: the race entry's popup
+// restores them and the race loads, where it used to stand with an ended countdown and a price.
+TEST_F(BuyTicketsPopupTest, WithoutATicketRecordTheFreeTicketsDueAreGivenAndTheRaceLoads) {
+  Write("scenes/RaceAmsterdamNight.yaml", "children:\n  - name: Track\n");
+  ASSERT_FALSE(settings_->Profile()->Thrift()->EventTickets());
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  TicketedTestRace::added = 0;
+  EXPECT_FALSE(events->RunRaceWithSuitableCar<TicketedTestRace>(nullptr, wire::RaceTrack{},
+                                                                EventType::SEASON, 1));
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "RaceAmsterdamNight"; }));
+  EXPECT_TRUE(Until([&] { return TicketedTestRace::added == 1; }));
+  EXPECT_EQ(tickets_->GetAvaliableTickets(EventType::SEASON), 5);
+  EXPECT_TRUE(client_->sent.empty()) << "nothing bought";
+}
+
 TEST_F(BuyTicketsPopupTest, TheRaceEntryStopsAtTheLicenseAndTheCars) {
   auto events = DependencyInjector::Resolve<GameEventManager>();
   auto restrictions = New<EventRestrictions>();

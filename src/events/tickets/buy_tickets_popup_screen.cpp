@@ -64,10 +64,18 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
   leaving_ = false;
 
   if (auto* c = ticketsController.get()) c->InitWithTickets(0, drift_, freeLimit);
-  if (auto* t = countdown.get())
+  stage_ = seasonManager ? seasonManager->GetActiveStage(drift_) : nullptr;
+  // Without a ticket record (or with a restore time gone by) the next free tickets are due
+  // already: a countdown to them would stand ended and never close the popup, and the player
+  // would be asked to pay for tickets he has coming. He gets them, and the caller goes on.
+  const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  if (nextFreeTickets > 0 && nextFreeTickets <= now) {
+    if (auto* t = countdown.get()) t->StopAndClear();
+    StartRoutine(Wait(0, {{this, &BuyTicketsPopupScreen::TakeFreeTickets}}));
+  } else if (auto* t = countdown.get()) {
     t->Init(static_cast<int32_t>(nextFreeTickets),
             {{this, &BuyTicketsPopupScreen::OnCountdownEnded}}, "", "");
-  stage_ = seasonManager ? seasonManager->GetActiveStage(drift_) : nullptr;
+  }
 
   if (auto* b = videoButton.get()) {
     const bool on = videoOffersManager && videoOffersManager->IsTurnOn(OfferType());
@@ -94,6 +102,13 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
     const bool energy = config_ && config_->RestoreFreeTicketsLikeEnergy();
     t->SetText(Localize(energy ? "labelNextTicket" : "labelTicketsCooldown"));
   }
+}
+
+void BuyTicketsPopupScreen::TakeFreeTickets() {
+  if (leaving_ || !eventTicketsManager) return;
+  eventTicketsManager->AddFreeTickets(type_);
+  if (eventTicketsManager->GetAvaliableTickets(type_) < 1) return;
+  OnTicketsObtained();
 }
 
 void BuyTicketsPopupScreen::OnCountdownEnded() {

@@ -1,5 +1,6 @@
 // The out-of-tickets popup of a ticket-requiring event: the ticket widget at zero of the free
-// limit, a countdown to the next free tickets (the popup closes when it ends), a button that
+// limit, a countdown to the next free tickets (the popup closes when it ends; free tickets that
+// are due already are restored at once and the caller goes on), a button that
 // buys one ticket for premium currency and one that watches a rewarded video for a ticket.
 // Either way, once tickets are obtained the caller's callback runs again while the season
 // still allows it; a season or stage that stopped meanwhile sends the player to the lobby.
@@ -66,6 +67,8 @@ class BuyTicketsPopupScreen : public PlanimatedScreen {
   // Back to the lobby; once its screen is up, the ticker of `tickerKey` when there is one.
   void ReturnToLobby(const std::string& tickerKey);
   void OnCountdownEnded();
+  // The free tickets that are due already: restored, then the tickets-obtained step.
+  void TakeFreeTickets();
 
   wire::EventType type_{};
   bool drift_ = false;
