@@ -11,6 +11,11 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "player/config.h"
+#include "player/settings.h"
+#include "wire/Config.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialAppearanceConfig.h"
 
 namespace {
 
@@ -52,6 +57,37 @@ TEST_F(EventBriefingHolidayTest, TheRaceRestsBehindACountdownAfterARace) {
   EXPECT_TRUE(screen->RaceButtonEnabled());
   Escape();
   EXPECT_TRUE(UntilBackInLobby());
+}
+
+// Beside the race card the running holiday dresses the briefing: at Christmas the quest's
+// snowman with his presents takes the right half, and the card's own present gives way to them.
+// A holiday without a look of its own leaves the card as it is.
+TEST_F(EventBriefingHolidayTest, ChristmasDressesTheRightHalfOfTheBriefing) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const int64_t now = settings->CurrentServerTimestamp();
+  struct Case {
+    wire::SpecialAppearance holiday;
+    bool dressed;
+  };
+  for (Case c : {Case{wire::SpecialAppearance::XMAS, true},
+                 Case{wire::SpecialAppearance::HALLOWEEN_2020, false}}) {
+    auto holiday = New<wire::SpecialAppearanceConfig>();
+    holiday->SetSpecialAppearance(c.holiday);
+    holiday->SetStartDate(static_cast<int32_t>(now - 3600));
+    holiday->SetEndDate(static_cast<int32_t>(now + 3600));
+    settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(holiday);
+    auto* screen = Ui().Open<EventBriefingHolidayController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    SceneObject* skin = screen->GameObject()->Find("Content/Skin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->ChildCount() > 0, c.dressed) << static_cast<int>(c.holiday);
+    if (c.dressed && skin->ChildCount() > 0)
+      EXPECT_NE(skin->Children()[0]->Find("Character"), nullptr);
+    EXPECT_EQ(screen->GameObject()->Find("Content/Race/Icon")->ActiveSelf(), !c.dressed);
+    Escape();
+    ASSERT_TRUE(UntilBackInLobby());
+  }
 }
 
 }  // namespace
