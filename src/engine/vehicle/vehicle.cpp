@@ -539,7 +539,11 @@ void Vehicle::PrepareStep(bool driftMode) {
     if (front) {
       bool inner = (steerAngle > 0) != IsLeft(i);  // the wheel on the inside of the turn
       float half = geo_.track * 0.5f / geo_.wheelBase;
-      float a = std::atan(tanSteer / (1 + (inner ? -half : half) * tanSteer * Sign(steerAngle)));
+      // Straight ahead the angle is the steering's own zero, whatever its sign.
+      float a =
+          tanSteer == 0
+              ? tanSteer
+              : std::atan(tanSteer / (1 + (inner ? -half : half) * tanSteer * Sign(steerAngle)));
       delta = steerAngle + (a - steerAngle) * ack;
     }
     float toe = s.toeIn * kPi / 180;

@@ -49,6 +49,26 @@ constexpr UiColor kGood = 0xFFEB04FF;
 constexpr UiColor kPerfect = 0x00FF00FF;
 constexpr UiColor kEarly = 0x00000033;
 
+// The race time as the composite formatter writes "{0:00.000}": at least two whole digits and
+// three decimals, rounded half away from zero. The race sets it every tick, so it is written
+// here without the formatter's general machinery; a value out of the plain range goes to it.
+std::string RaceTimeDigits(float seconds) {
+  const double d = seconds;
+  const double scaled = std::round(std::fabs(d) * 1000.0);
+  if (!(scaled < 1e12)) return Format("{0:00.000}", seconds);
+  auto thousandths = static_cast<int64_t>(scaled);
+  std::string whole = std::to_string(thousandths / 1000);
+  if (whole.size() < 2) whole.insert(whole.begin(), '0');
+  int frac = static_cast<int>(thousandths % 1000);
+  std::string out = d < 0 && thousandths != 0 ? "-" : "";
+  out += whole;
+  out += '.';
+  out += static_cast<char>('0' + frac / 100);
+  out += static_cast<char>('0' + frac / 10 % 10);
+  out += static_cast<char>('0' + frac % 10);
+  return out;
+}
+
 UiColor GradeColor(Grade g) {
   switch (g) {
     case Grade::OVERREV:
@@ -546,7 +566,15 @@ void DragHud::RefreshTachometer() {
   int rpm = static_cast<int>(rpm_);
   if (rpm != shownRpm_) {
     shownRpm_ = rpm;
-    SetText(rpmText, Format("{0} {1}", rpm, Localize(GetRpmHeaderLocalization())));
+    // The header is looked up once per key and language, not at every rpm shown.
+    std::string key = GetRpmHeaderLocalization();
+    int language = static_cast<int>(Localization::Language());
+    if (key != rpmHeaderKey_ || language != rpmHeaderLanguage_) {
+      rpmHeaderKey_ = key;
+      rpmHeaderLanguage_ = language;
+      rpmHeader_ = Localize(key);
+    }
+    SetText(rpmText, std::to_string(rpm) + " " + rpmHeader_);
     if (UiPlate* lamp = gradeLamp.get()) lamp->SetColor(GradeColor(RpmGrade()));
     if (UiArc* window = rpmWindow.get()) {
       window->SetColor(RpmGrade() == Grade::PERFECT ? kPerfect : UiColor(0x00FF0099));
@@ -686,7 +714,7 @@ void DragHud::SetNitroTime(float seconds) {
 }
 
 void DragHud::SetRaceTime(float seconds) {
-  raceTimeText_ = Format("{0:00.000}", seconds);
+  raceTimeText_ = RaceTimeDigits(seconds);
 }
 
 void DragHud::SetReactionTime(float seconds) {

@@ -255,6 +255,8 @@ class DragHud : public Component {
   wire::Surface surface_ = wire::Surface::ASPHALT;
   wire::Distance distance_ = wire::Distance::DISTANCE_1_4;
   std::string raceTimeText_, reactionTimeText_, countdown_, message_;
+  std::string rpmHeader_, rpmHeaderKey_;
+  int rpmHeaderLanguage_ = -1;
 };
 
 // One on-screen race control: a press or release on it reaches the HUD above it.

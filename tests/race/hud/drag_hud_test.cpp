@@ -6,6 +6,7 @@
 
 #include "core/prefs_fixture.h"
 #include "engine/input/input.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_event_system.h"
@@ -120,6 +121,30 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
     EXPECT_LE(r.y1, fixture->canvas().CanvasSize().y) << name;
     EXPECT_TRUE(r.x1 <= tach.x0 || r.x0 >= tach.x1) << name;
   }
+}
+
+// The readouts that change every tick read as the composite formatter writes them: the race
+// time with two whole digits and three decimals rounded half away from zero, the rpm with the
+// header of a fuel or an electric car.
+TEST_F(DragHudTest, TheRaceTimeAndRpmReadAsTheFormatterWritesThem) {
+  for (float t : {0.0f, 0.0004f, 0.0005f, 0.0015f, 0.9995f, 7.284f, 9.9999f, 59.9996f, 100.25f,
+                  1234.5678f, -0.0004f, -3.5f}) {
+    hud->SetRaceTime(t);
+    EXPECT_EQ(hud->RaceTimeText(), Format("{0:00.000}", t)) << t;
+  }
+  for (int tick = 0; tick < 3000; ++tick) {
+    float t = 0.0037f * static_cast<float>(tick % 7) + 0.02f * static_cast<float>(tick);
+    hud->SetRaceTime(t);
+    ASSERT_EQ(hud->RaceTimeText(), Format("{0:00.000}", t)) << t;
+  }
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetRpm(7480);
+  Frame({});
+  EXPECT_EQ(TextOf("Tachometer/Rpm"), "7480 rpm");
+  hud->SetRevLimiter(12000, 12000, 0, true);
+  hud->SetRpm(6100);
+  Frame({});
+  EXPECT_EQ(TextOf("Tachometer/Rpm"), "6100 " + Localize("UpgradeParam_POWER"));
 }
 
 // The launch lights the first gear's mark at once, with no shift message; a shift moves it on.
