@@ -62,8 +62,11 @@ TEST(QuarterMile, StrongRearDrivenCarRunsAsQuickAsItsKind) {
   std::printf("710 hp 1437 kg rear: %.2f s, %.2f s with rollout, %.1f mph, 60 ft %.2f\n", r.time,
               r.timeWithRollout, r.trapMph, r.time60ft);
   ASSERT_TRUE(r.finished);
-  EXPECT_NEAR(r.timeWithRollout, 10.45f, 10.45f * 0.05f);
+  EXPECT_NEAR(r.timeWithRollout, 10.45f, 10.45f * 0.02f);
   EXPECT_NEAR(r.trapMph, 141, 141 * 0.05f);
+  // Its sixty feet from the start beam, where the quarter mile is lost or won: about 1.85 s.
+  float rollout = r.time - r.timeWithRollout;
+  EXPECT_NEAR(r.time60ft - rollout, 1.85f, 0.1f);
 
   // Without traction control the same car spins its tyres away from the line.
   RunResult spinning = RunDrag(desc, {.tractionHook = false});
