@@ -354,6 +354,10 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
     AdvanceCarIntro(*event, end->Win(), bestRuns_[event->Id()].get());
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
+  // As the server's answer does, the answer refreshes the event's model: the car introduction's
+  // season screen, opened again after the race, shows the next rival and the races left.
+  if (event && event->Type() == wire::EventType::CAR_INTRODUCTION)
+    if (auto model = EventsList()->GetGameEventData(event->Type(), true)) model->UpdateData(event);
   if (record) {
     auto answer = New<wire::RaceEndResponse>();
     answer->SetProfile(record);

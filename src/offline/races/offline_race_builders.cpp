@@ -305,10 +305,11 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
     }
     case wire::EventType::CAR_INTRODUCTION: {
       event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
-      // Three stages of two races: the list holds each stage's last race.
-      event->SetRaceCount(6);
+      // Five stages of two races, as many as the season screen's strip shows: the list holds
+      // each stage's last race.
+      event->SetRaceCount(10);
       auto stages = New<List<int32_t>>();
-      for (int32_t last : {1, 3, 5}) stages->Add(last);
+      for (int32_t last : {1, 3, 5, 7, 9}) stages->Add(last);
       event->SetEventStagesNumbers(stages);
       auto info = New<wire::CarIntroEventInfo>();
       // No run yet, so no place on the world leaderboard.
