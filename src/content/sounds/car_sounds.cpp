@@ -24,10 +24,14 @@ struct Noise {
   }
 };
 
-Ptr<AudioClip> Make(const std::string& name, const std::vector<float>& samples) {
-  Ptr<AudioClip> clip = AudioClip::Create(name, static_cast<int64_t>(samples.size()), 1, kRate);
-  if (clip) clip->SetData(samples);
-  return clip;
+// A mono clip of `seconds` whose samples `make` gives when it is first played: a run without
+// sound never makes them. The frames are counted as the shapers below count them.
+int FramesOf(float seconds) {
+  return static_cast<int>(seconds * kRate);
+}
+template <class F>
+Ptr<AudioClip> OnUse(const std::string& name, int frames, F make) {
+  return AudioClip::CreateMadeOnUse(name, frames, 1, kRate, std::move(make));
 }
 
 void Normalize(std::vector<float>& s, float peak) {
@@ -287,114 +291,129 @@ Ptr<AudioClip> Starter(int cylinders) {
 
 Ptr<AudioClip> GearShift(int variant) {
   return Cached("gear_" + std::to_string(variant), [&] {
-    // A mechanical clunk: a short low thump and a click.
-    std::vector<float> out = ShapedNoise(0.18f, 900, 11 + variant, 0.002f, 0.12f);
-    for (size_t i = 0; i < out.size(); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      out[i] += 0.6f * std::sin(static_cast<float>(kTau) * (70.0f + 10 * variant) * t) *
-                std::exp(-t * 30);
-    }
-    Normalize(out, 0.7f);
-    return Make("gear", out);
+    return OnUse("gear", FramesOf(0.18f), [variant] {
+      // A mechanical clunk: a short low thump and a click.
+      std::vector<float> out = ShapedNoise(0.18f, 900, 11 + variant, 0.002f, 0.12f);
+      for (size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        out[i] += 0.6f * std::sin(static_cast<float>(kTau) * (70.0f + 10 * variant) * t) *
+                  std::exp(-t * 30);
+      }
+      Normalize(out, 0.7f);
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> GearShiftFx() {
   return Cached("gearfx", [] {
-    // The exhaust's crackle on the shift: a few sharp pops.
-    std::vector<float> out(static_cast<size_t>(0.35f * kRate), 0.0f);
-    Noise noise(21);
-    for (int pop = 0; pop < 4; ++pop) {
-      size_t at = static_cast<size_t>((0.02f + 0.07f * pop + 0.02f * noise.Next()) * kRate);
-      for (size_t i = 0; i < 1200 && at + i < out.size(); ++i) {
-        out[at + i] +=
-            noise.Next() * std::exp(-static_cast<float>(i) / 180.0f) * (1.0f - 0.15f * pop);
+    return OnUse("gearfx", FramesOf(0.35f), [] {
+      // The exhaust's crackle on the shift: a few sharp pops.
+      std::vector<float> out(static_cast<size_t>(FramesOf(0.35f)), 0.0f);
+      Noise noise(21);
+      for (int pop = 0; pop < 4; ++pop) {
+        size_t at = static_cast<size_t>((0.02f + 0.07f * pop + 0.02f * noise.Next()) * kRate);
+        for (size_t i = 0; i < 1200 && at + i < out.size(); ++i) {
+          out[at + i] +=
+              noise.Next() * std::exp(-static_cast<float>(i) / 180.0f) * (1.0f - 0.15f * pop);
+        }
       }
-    }
-    Normalize(out, 0.8f);
-    return Make("gearfx", out);
+      Normalize(out, 0.8f);
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> TurboWhistle() {
   return Cached("turbo", [] {
-    // A whistle at a whole number of periods per loop, with a breath of air.
-    int n = kRate / 2;
-    std::vector<float> out(static_cast<size_t>(n));
-    std::vector<float> air = ShapedNoise(0.5f, 5000, 31, 1e-4f, 1e-4f);
-    for (int i = 0; i < n; ++i) {
-      float t = static_cast<float>(i) / kRate;
-      out[i] = 0.35f * std::sin(static_cast<float>(kTau) * 1600.0f * t) +
-               0.12f * std::sin(static_cast<float>(kTau) * 3200.0f * t) + 0.08f * air[i];
-    }
-    // Fade the noise's ends into each other.
-    for (int i = 0; i < 400; ++i) {
-      float w = static_cast<float>(i) / 400;
-      out[i] = out[i] * w + out[n - 400 + i] * (1 - w);
-    }
-    return Make("turbo", out);
+    return OnUse("turbo", kRate / 2, [] {
+      // A whistle at a whole number of periods per loop, with a breath of air.
+      int n = kRate / 2;
+      std::vector<float> out(static_cast<size_t>(n));
+      std::vector<float> air = ShapedNoise(0.5f, 5000, 31, 1e-4f, 1e-4f);
+      for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / kRate;
+        out[i] = 0.35f * std::sin(static_cast<float>(kTau) * 1600.0f * t) +
+                 0.12f * std::sin(static_cast<float>(kTau) * 3200.0f * t) + 0.08f * air[i];
+      }
+      // Fade the noise's ends into each other.
+      for (int i = 0; i < 400; ++i) {
+        float w = static_cast<float>(i) / 400;
+        out[i] = out[i] * w + out[n - 400 + i] * (1 - w);
+      }
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> BlowOff(int variant) {
   return Cached("blowoff_" + std::to_string(variant), [&] {
-    std::vector<float> out = ShapedNoise(0.45f, 3500 + 700 * variant, 41 + variant, 0.005f, 0.35f);
-    Normalize(out, 0.7f);
-    return Make("blowoff", out);
+    return OnUse("blowoff", FramesOf(0.45f), [variant] {
+      std::vector<float> out =
+          ShapedNoise(0.45f, 3500 + 700 * variant, 41 + variant, 0.005f, 0.35f);
+      Normalize(out, 0.7f);
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> TyreSqueal() {
   return Cached("tyre", [] {
-    // A squeal whose pitch wavers, looped over whole wobble periods.
-    int n = kRate;
-    std::vector<float> out(static_cast<size_t>(n));
-    double phase = 0;
-    Noise noise(51);
-    for (int i = 0; i < n; ++i) {
-      double t = static_cast<double>(i) / kRate;
-      double f = 1100 + 60 * std::sin(kTau * 3 * t) + 25 * std::sin(kTau * 7 * t);
-      phase += kTau * f / kRate;
-      out[i] = static_cast<float>(0.4 * std::sin(phase) + 0.12 * std::sin(2.03 * phase)) +
-               0.05f * noise.Next();
-    }
-    double end = phase;
-    // Close the loop: the last samples lean towards the first.
-    for (int i = 0; i < 600; ++i) {
-      float w = static_cast<float>(i) / 600;
-      out[i] = out[i] * w + out[n - 600 + i] * (1 - w);
-    }
-    (void)end;
-    return Make("tyre", out);
+    return OnUse("tyre", kRate, [] {
+      // A squeal whose pitch wavers, looped over whole wobble periods.
+      int n = kRate;
+      std::vector<float> out(static_cast<size_t>(n));
+      double phase = 0;
+      Noise noise(51);
+      for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double f = 1100 + 60 * std::sin(kTau * 3 * t) + 25 * std::sin(kTau * 7 * t);
+        phase += kTau * f / kRate;
+        out[i] = static_cast<float>(0.4 * std::sin(phase) + 0.12 * std::sin(2.03 * phase)) +
+                 0.05f * noise.Next();
+      }
+      // Close the loop: the last samples lean towards the first.
+      for (int i = 0; i < 600; ++i) {
+        float w = static_cast<float>(i) / 600;
+        out[i] = out[i] * w + out[n - 600 + i] * (1 - w);
+      }
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> NitroStart() {
   return Cached("nitro_start", [] {
-    std::vector<float> out = ShapedNoise(0.5f, 2500, 61, 0.01f, 0.3f);
-    Normalize(out, 0.8f);
-    return Make("nitro_start", out);
+    return OnUse("nitro_start", FramesOf(0.5f), [] {
+      std::vector<float> out = ShapedNoise(0.5f, 2500, 61, 0.01f, 0.3f);
+      Normalize(out, 0.8f);
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> NitroLoop() {
   return Cached("nitro", [] {
-    std::vector<float> out = ShapedNoise(1.0f, 1800, 71, 1e-4f, 1e-4f);
-    int n = static_cast<int>(out.size());
-    for (int i = 0; i < 800; ++i) {
-      float w = static_cast<float>(i) / 800;
-      out[i] = out[i] * w + out[n - 800 + i] * (1 - w);
-    }
-    Normalize(out, 0.6f);
-    return Make("nitro", out);
+    return OnUse("nitro", FramesOf(1.0f), [] {
+      std::vector<float> out = ShapedNoise(1.0f, 1800, 71, 1e-4f, 1e-4f);
+      int n = static_cast<int>(out.size());
+      for (int i = 0; i < 800; ++i) {
+        float w = static_cast<float>(i) / 800;
+        out[i] = out[i] * w + out[n - 800 + i] * (1 - w);
+      }
+      Normalize(out, 0.6f);
+      return out;
+    });
   });
 }
 
 Ptr<AudioClip> NitroStop() {
   return Cached("nitro_stop", [] {
-    std::vector<float> out = ShapedNoise(0.4f, 1200, 81, 0.003f, 0.3f);
-    Normalize(out, 0.6f);
-    return Make("nitro_stop", out);
+    return OnUse("nitro_stop", FramesOf(0.4f), [] {
+      std::vector<float> out = ShapedNoise(0.4f, 1200, 81, 0.003f, 0.3f);
+      Normalize(out, 0.6f);
+      return out;
+    });
   });
 }
 

@@ -4,8 +4,8 @@
 // the firing order's multiples, with a little unevenness between cylinders and a soft
 // saturation; every loop holds a whole number of cycles, so it repeats without a click. The
 // other sounds (starter, shifts, turbo, blow-off, tyres, nitro) are shaped noise and tones.
-// Clips are made on first request and kept; the samples of the engine loops, the starter, the
-// impacts and the rolling barrel are made when they are first played.
+// Clips are made on first request and kept; their samples are made when they are first played,
+// so a run without sound never makes them.
 
 #include <string>
 #include <string_view>

@@ -98,6 +98,30 @@ TEST(CarSounds, AnEngineLoopIsMadeWhenFirstPlayedAndHoldsWholeCyclesAsLongAsItsC
   EXPECT_NEAR(starter->Length(), 1.1f, 1e-3f);
 }
 
+// The shaped sounds are made when first played too: each is as long as its clip said before it
+// was made, and holds sound once it is.
+TEST(CarSounds, TheShapedSoundsAreMadeWhenFirstPlayedAsLongAsTheirClips) {
+  // Variants no other test asks for, so that nothing has read them before.
+  for (Ptr<AudioClip> clip : {CarSounds::GearShift(7), CarSounds::BlowOff(6)}) {
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->HasSamples()) << clip->Name();
+  }
+  const std::pair<Ptr<AudioClip>, float> clips[] = {
+      {CarSounds::GearShift(7), 0.18f},  {CarSounds::GearShiftFx(), 0.35f},
+      {CarSounds::TurboWhistle(), 0.5f}, {CarSounds::BlowOff(6), 0.45f},
+      {CarSounds::TyreSqueal(), 1.0f},   {CarSounds::NitroStart(), 0.5f},
+      {CarSounds::NitroLoop(), 1.0f},    {CarSounds::NitroStop(), 0.4f}};
+  for (const auto& [clip, seconds] : clips) {
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->Length(), seconds, 1e-3f) << clip->Name();
+    std::span<const float> d = clip->Data();
+    ASSERT_EQ(d.size(), size_t(clip->Samples())) << clip->Name();
+    float peak = 0;
+    for (float v : d) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.1f) << clip->Name();
+  }
+}
+
 TEST_F(CarSoundTest, DragRunSoundsLikeAnEngineThatFollowsTheRpm) {
   Options::SetIsSoundEnabled(true);
   auto factory = DependencyInjector::Resolve<CarFactory>();
