@@ -444,20 +444,25 @@ void CareerScreenSkeleton::SetUpAnimatedTile(CareerStageTileSkeleton* header,
   if (tapped) tapped->GameObject()->SetActive(false);
 }
 
-void CareerScreenSkeleton::StartHeaderMove(bool out, Callback<> done) {
-  SceneObject* h = Header();
-  UiRect* r = RectOf(h);
+std::optional<glm::vec2> CareerScreenSkeleton::TappedTileOffset() const {
   UiRect* target = StagePlaceholderTargetPos.get();
   SceneObject* tapped = originalTile_ ? originalTile_->GameObject() : nullptr;
   UiRect* tappedRect = RectOf(tapped);
-  if (!r || !target || !tappedRect) {
-    done.Fire();
-    return;
-  }
+  if (!target || !tappedRect) return std::nullopt;
   // The header lives under the placeholder; the tapped tile's place is an offset from it.
   glm::vec2 offset = tappedRect->WorldRect().Center() - target->WorldRect().Center();
   float scale = target->ToCanvas().a > 0 ? target->ToCanvas().a : 1.0f;
-  offset /= scale;
+  return offset / scale;
+}
+
+void CareerScreenSkeleton::StartHeaderMove(bool out, Callback<> done) {
+  UiRect* r = RectOf(Header());
+  const std::optional<glm::vec2> at = TappedTileOffset();
+  if (!r || !at) {
+    done.Fire();
+    return;
+  }
+  const glm::vec2 offset = *at;
   move_.from = out ? glm::vec2(0) : offset;
   move_.to = out ? offset : glm::vec2(0);
   move_.time = MoveTime();
@@ -470,7 +475,12 @@ void CareerScreenSkeleton::StartHeaderMove(bool out, Callback<> done) {
 void CareerScreenSkeleton::FoldStageList(CareerStageTileSkeleton* header,
                                          CareerStageTileSkeleton* tapped, Callback<> fill) {
   bool withHeader = header != nullptr;
-  if (withHeader) SetUpAnimatedTile(header, tapped);
+  if (withHeader) {
+    SetUpAnimatedTile(header, tapped);
+    // The header stands in for the tapped tile until it moves off to its place.
+    if (UiRect* r = RectOf(Header()))
+      if (const std::optional<glm::vec2> at = TappedTileOffset()) r->SetPos(*at);
+  }
   StartRoutine(FoldRoutine(std::move(fill), withHeader));
 }
 

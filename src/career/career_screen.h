@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "career/career_tiles.h"
 #include "engine/runtime/routine.h"
@@ -107,6 +110,8 @@ class CareerScreenSkeleton : public Component {
   void SetListsInteractive(bool on);
   float MoveTime() const;
   void StartHeaderMove(bool out, Callback<> done);
+  // Where the header stands over the tapped tile, relative to the place it parks at.
+  std::optional<glm::vec2> TappedTileOffset() const;
 
   [[nodiscard]] Routine ShowRoutine(Func<Ptr<AnimationControls>()> loader, Callback<> done);
   [[nodiscard]] Routine FoldRoutine(Callback<> fill, bool withHeader);

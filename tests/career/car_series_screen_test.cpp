@@ -256,3 +256,29 @@ TEST_F(CarSeriesScreenTest, TheFooterNamesAtMostThirtyAdmittedModelsByBrand) {
     Destroy(o.get());
   }
 }
+
+// The header that heads a series' races first stands where the tapped card stood, then moves
+// off to its place; it never shows at its place while the series list is still folding.
+TEST_F(CarSeriesScreenTest, TheRaceListsHeaderStartsFromTheTappedCard) {
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  // The third card, well away from the place the header parks at.
+  std::vector<CarSeriesStageTile*> open;
+  for (const auto& ref : screen->StageTiles())
+    if (ref && !ref->Locked() && !ref->Completed()) open.push_back(ref.get());
+  ASSERT_GE(open.size(), 2u);
+  CarSeriesStageTile* tapped = open.back();
+  const glm::vec2 from = tapped->GameObject()->GetComponent<UiRect>()->WorldRect().Center();
+  CareerScreenSkeleton* skeleton = screen->screenSkeleton.get();
+  const glm::vec2 parked = skeleton->StagePlaceholderTargetPos->WorldRect().Center();
+  ASSERT_GT(glm::distance(from, parked), 100.0f);
+  tapped->button->clicked.Fire();
+  ASSERT_TRUE(skeleton->Header());
+  Frames(1);
+  const glm::vec2 first = skeleton->Header()->GetComponent<UiRect>()->WorldRect().Center();
+  EXPECT_LT(glm::distance(first, from), 2.0f);
+  ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  const glm::vec2 last = skeleton->Header()->GetComponent<UiRect>()->WorldRect().Center();
+  EXPECT_LT(glm::distance(last, parked), 2.0f);
+}
