@@ -29,7 +29,7 @@
 REFLECT(ControlEditor, UiEventHandler, FIELD(background), FIELD(frame), OPTIONAL(image),
         FIELD(nameTxt), FIELD(minSize), FIELD(dragSound), FIELD(dropSound), FIELD(pitch),
         FIELD(volume));
-REFLECT(ControlEditorHandle, UiEventHandler, FIELD(growDirection), FIELD(moveDirection));
+REFLECT(ControlEditor::EdgeControl, UiEventHandler, FIELD(GrowDirection), FIELD(MoveDirection));
 REFLECT(ControlsEditorScreen, ScreenController, FIELD(editorTemplate), FIELD(resetButton),
         FIELD(draggableArea), FIELD(arrowsToggle), FIELD(wheelToggle), FIELD(steeringSliderToggle),
         FIELD(gyroscopeToggle), FIELD(pedalToggle), FIELD(accelerationSliderToggle),
@@ -69,7 +69,7 @@ void ControlEditor::Init(const Ptr<wire::DriftControlSetup>& setup, UiRect* drag
     if (Ptr<UiSprite> icon = spriteManager->GetDriftControlIcon(setup_->Control()))
       icon->ApplyTo(i);
   if (UiText* t = nameTxt.get()) t->SetText(Localize(kind));
-  pos_ = StoredPosition();
+  pos_ = StoredAnchoredPosition();
   size_ = StoredSize();
   Apply();
   Colour();
@@ -79,7 +79,7 @@ K ControlEditor::Control() const {
   return setup_ ? setup_->Control() : K::NONE;
 }
 
-glm::vec2 ControlEditor::StoredPosition() const {
+glm::vec2 ControlEditor::StoredAnchoredPosition() const {
   return setup_ && setup_->Rect() ? VecOf(setup_->Rect()->Position()) : glm::vec2(0);
 }
 
@@ -145,7 +145,7 @@ void ControlEditor::OnEvent(UiEventKind kind, UiPointer& pointer) {
 void ControlEditor::Move(const UiPointer& pointer) {
   // Kept inside the area.
   const glm::vec2 area = AreaSize();
-  const glm::vec2 p = StoredPosition() + Delta(pointer);
+  const glm::vec2 p = StoredAnchoredPosition() + Delta(pointer);
   pos_ = {std::clamp(p.x, 0.0f, std::max(0.0f, area.x - size_.x)),
           std::clamp(p.y, 0.0f, std::max(0.0f, area.y - size_.y))};
   Apply();
@@ -157,7 +157,7 @@ void ControlEditor::Resize(const UiPointer& pointer, glm::vec2 grow, glm::vec2 m
   const glm::vec2 d = Delta(pointer);
   const glm::vec2 size{std::clamp(stored.x + d.x * grow.x, minSize.x, std::max(minSize.x, area.x)),
                        std::clamp(stored.y + d.y * grow.y, minSize.y, std::max(minSize.y, area.y))};
-  glm::vec2 pos = StoredPosition() + (size - stored) * move;
+  glm::vec2 pos = StoredAnchoredPosition() + (size - stored) * move;
   glm::vec2 s = size;
   // What sticks out of the area comes off the side being dragged.
   glm::vec2 over{0};
@@ -244,18 +244,18 @@ void ControlEditor::Colour() {
   }
 }
 
-// ---- ControlEditorHandle ----
+// ---- ControlEditor::EdgeControl ----
 
-bool ControlEditorHandle::Handles(UiEventKind kind) const {
+bool ControlEditor::EdgeControl::Handles(UiEventKind kind) const {
   return kind == UiEventKind::PointerDown || kind == UiEventKind::PointerUp ||
          kind == UiEventKind::BeginDrag || kind == UiEventKind::Drag ||
          kind == UiEventKind::EndDrag;
 }
 
-void ControlEditorHandle::OnEvent(UiEventKind kind, UiPointer& pointer) {
+void ControlEditor::EdgeControl::OnEvent(UiEventKind kind, UiPointer& pointer) {
   SceneObject* parent = GameObject()->Parent();
   if (ControlEditor* e = parent ? parent->GetComponentInParent<ControlEditor>() : nullptr)
-    e->OnHandle(kind, pointer, growDirection, moveDirection);
+    e->OnHandle(kind, pointer, GrowDirection, MoveDirection);
 }
 
 // ---- ControlsEditorScreen ----

@@ -39,6 +39,7 @@ class ControlEditor : public UiEventHandler {
   REFLECTED;
 
  public:
+  class EdgeControl;
   Inject<UIManager> uiManager{this};
   Inject<SpriteManager> spriteManager{this};
   Ref<UiPlate> background, frame;
@@ -71,7 +72,7 @@ class ControlEditor : public UiEventHandler {
 
  private:
   glm::vec2 Delta(const UiPointer& pointer) const;
-  glm::vec2 StoredPosition() const;
+  glm::vec2 StoredAnchoredPosition() const;
   glm::vec2 StoredSize() const;
   glm::vec2 AreaSize() const;
   void Move(const UiPointer& pointer);
@@ -88,12 +89,12 @@ class ControlEditor : public UiEventHandler {
 };
 
 // One resize handle of a control editor: an edge or a corner.
-class ControlEditorHandle : public UiEventHandler {
+class ControlEditor::EdgeControl : public UiEventHandler {
   REFLECTED;
 
  public:
-  glm::vec2 growDirection{1, 0};
-  glm::vec2 moveDirection{0, 0};
+  glm::vec2 GrowDirection{1, 0};
+  glm::vec2 MoveDirection{0, 0};
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
 };
