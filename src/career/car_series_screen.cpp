@@ -252,7 +252,12 @@ void CarSeriesStageTile::TakeBrandsLine(const CarSeriesStageTile& other) {
   if (!theirs || !parent) return;
   Ptr<SceneObject> copy = Instantiate(*theirs->GameObject(), parent);
   copy->SetName(theirs->GameObject()->Name());
-  if (RunningLine* mine = runningLineBrands.get()) Destroy(mine->GameObject());
+  // The copy takes the old strip's place among its siblings, under the reward card.
+  if (RunningLine* mine = runningLineBrands.get()) {
+    if (mine->GameObject()->Parent() == parent)
+      copy->SetSiblingIndex(mine->GameObject()->SiblingIndex());
+    Destroy(mine->GameObject());
+  }
   runningLineBrands = copy->GetComponent<RunningLine>();
   if (RunningLine* line = runningLineBrands.get()) line->Run();
 }
