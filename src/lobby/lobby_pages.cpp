@@ -696,15 +696,20 @@ void LobbyPageHardcore::InitPageInternal() {
                            {{this, [this, stage] { uiManager->LoadDriftRaceTutorial(stage); }}}, {},
                            "Tile-DriftTutorial" + std::to_string(stage));
   }
+  // The shortcuts are named for the screens they open, in words rather than class names.
   struct Shortcut {
     int column;
     const char* screen;
-  } shortcuts[] = {{0, "ShopScrollMainScreen"}, {0, "ShopScrollScreen"}, {1, "PremiumScreen"}};
+    const char* title;
+  } shortcuts[] = {{0, "ShopScrollMainScreen", "labelDriftSchoolShop"},
+                   {0, "ShopScrollScreen", "labelDriftSchoolShopScroll"},
+                   {1, "PremiumScreen", "labelDriftSchoolPremium"}};
   for (const Shortcut& s : shortcuts) {
     const std::string screen = s.screen;
-    CreateLobbyDesktopTile(
-        LobbyTileType::ExtraSmallHorizontal, columns[s.column], false, false, background, screen,
-        {}, 38, {{this, [screen] { LobbyTile::OpenScreenByName(screen); }}}, {}, "Tile-" + screen);
+    CreateLobbyDesktopTile(LobbyTileType::ExtraSmallHorizontal, columns[s.column], false, false,
+                           background, Localize(s.title), {}, 38,
+                           {{this, [screen] { LobbyTile::OpenScreenByName(screen); }}}, {},
+                           "Tile-" + screen);
   }
   if (LobbyTile* first = Tiles().empty() ? nullptr : Tiles().front().get())
     if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())

@@ -322,6 +322,15 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   for (const char* screen :
        {"Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen", "Tile-PremiumScreen"})
     EXPECT_EQ(sizeOf(screen), LobbyTile::TILE_EXTRA_SMALL_HORIZONTAL_SIZE) << screen;
+  // A screen shortcut reads what it opens in words, not the screen's class name.
+  const auto nameOf = [&](const std::string& name) {
+    for (LobbyTile* tile : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
+      if (tile->GameObject()->Name() == name) return tile->TileName();
+    return std::string("(none)");
+  };
+  EXPECT_EQ(nameOf("Tile-ShopScrollMainScreen"), "Shop");
+  EXPECT_EQ(nameOf("Tile-ShopScrollScreen"), "Shop scroll");
+  EXPECT_EQ(nameOf("Tile-PremiumScreen"), "Premium store");
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_EQ(Ui().ActiveScreen(), lobby);
