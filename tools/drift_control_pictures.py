@@ -2,7 +2,9 @@
 """Writes the drift controls' pictures in the Main atlas (assets/ui/sprites/Main/<control>.svg):
 each control's plate with the icon the drift HUD and the controls editor draw for it (a
 steering wheel, bold arrows, double chevrons, a speedometer, the parking P, a pad), in ink on
-ice for the steering controls and on lime for the pedals. Rewrites the pictures each run."""
+ice for the steering controls and on lime for the pedals; and the pedal slider's two knob
+pictures in the HUDDrift atlas (AccelerationSlider, BrakeSlider). Rewrites the pictures each
+run."""
 import math
 import os
 import sys
@@ -105,6 +107,12 @@ CONTROLS = {
 }
 
 
+# The pedal slider's knob: the throttle's chevrons while it accelerates, the brake's while it
+# brakes.
+SLIDER = {"AccelerationSlider": (LIME, lambda: chevrons(True)),
+          "BrakeSlider": (LIME, lambda: chevrons(False))}
+
+
 def picture(colour, draw):
     parts = [f'<rect x="10" y="10" width="108" height="108" rx="22" fill="{colour}" '
              f'stroke="{INK}" stroke-width="5"/>'] + draw()
@@ -117,6 +125,11 @@ def main():
     folder = os.path.join(root, "assets", "ui", "sprites", "Main")
     for name, (colour, draw) in CONTROLS.items():
         with open(os.path.join(folder, name + ".svg"), "w") as f:
+            f.write(picture(colour, draw))
+    hud = os.path.join(root, "assets", "ui", "sprites", "HUDDrift")
+    os.makedirs(hud, exist_ok=True)
+    for name, (colour, draw) in SLIDER.items():
+        with open(os.path.join(hud, name + ".svg"), "w") as f:
             f.write(picture(colour, draw))
     return 0
 

@@ -1,6 +1,7 @@
 // The drift input of one race from the HUD's touch controls: the arrows and pedals act at once
 // with automatic steering and ramp at the configuration's rates without it, the pedal slider
-// and automatic acceleration share the pedals, and a disabled collector gives nothing.
+// and automatic acceleration share the pedals (the slider's knob showing which it does), and a
+// disabled collector gives nothing.
 // (Steering here is the controls' own: positive to the left.)
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "drift/controls/touch_controls.h"
 #include "drift/race/drift_input_collector.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "shop/service_fixture.h"
 #include "wire/DriftControlsConfig.h"
 
@@ -138,6 +140,20 @@ TEST_F(DriftInputCollectorTest, ThePedalSliderAndAutomaticAccelerationShareThePe
   EXPECT_EQ(collector_->HandBrake(), 1);
   handbrake.GameObject()->SetActive(false);
   EXPECT_EQ(collector_->HandBrake(), 0);
+}
+
+TEST_F(DriftInputCollectorTest, ThePedalSlidersKnobShowsTheBrakeWhileItBrakes) {
+  Ptr<SceneObject> o = SceneObject::Create("Slider", root_.get());
+  AccelerationBrakeControl& slider = *o->AddComponent<AccelerationBrakeControl>();
+  Ptr<SceneObject> icon = SceneObject::Create("Icon", o.get());
+  slider.icon = icon->AddComponent<UiPicture>().get();
+  for (const auto& [value, picture] : {std::pair{0.5f, "sprites/HUDDrift/AccelerationSlider"},
+                                       std::pair{0.2f, "sprites/HUDDrift/BrakeSlider"},
+                                       std::pair{0.9f, "sprites/HUDDrift/AccelerationSlider"}}) {
+    slider.SetValue(value);
+    slider.Update();
+    EXPECT_EQ(slider.icon->Picture(), picture) << value;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/sprites/ui_asset_manager.h"
 
 REFLECT(AppearingTouchControl, Component, FIELD(Interactable));
 REFLECT(TouchControlArea, UiEventHandler, OPTIONAL(control));
@@ -267,8 +268,11 @@ float AccelerationBrakeControl::Brake() const {
 }
 
 void AccelerationBrakeControl::Update() {
-  const std::string name = Brake() > 0 ? "chevron-double-down" : "chevron-double-up";
+  const std::string name = Brake() > 0 ? "BrakeSlider" : "AccelerationSlider";
   if (name == lastIcon_) return;
   lastIcon_ = name;
-  if (UiPicture* i = icon.get()) i->SetPicture(name);
+  UiPicture* i = icon.get();
+  UIAssetManager* assets = assetManager.get();
+  if (!i || !assets) return;
+  if (Ptr<UiSprite> sprite = assets->LoadSpriteFromAtlas(name, "HUDDrift")) sprite->ApplyTo(i);
 }

@@ -22,10 +22,12 @@
 
 #include <glm/vec2.hpp>
 
+#include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/ui/ui_events.h"
 
+class UIAssetManager;
 class UiPicture;
 class UiRect;
 
@@ -133,7 +135,10 @@ class AccelerationBrakeControl : public UiEventHandler {
   REFLECTED;
 
  public:
+  Inject<UIAssetManager> assetManager{this};
   Ref<UiRect> track, knob;  // the knob lies where the pointer left it along the track
+  // "BrakeSlider" while braking, else "AccelerationSlider", from the HUDDrift atlas; the
+  // template's own picture stays when the atlas lacks one.
   Ref<UiPicture> icon;
 
   void Awake() override;
