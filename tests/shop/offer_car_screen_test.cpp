@@ -1,5 +1,6 @@
 // The upgrade offers for the current car as an offline player meets them: the bundle's rank and
-// gold price, bought straight away up to 100 gold and after a question above it; the drift
+// gold price, accepted straight away up to 100 gold and after a question above it (offline it
+// installs nothing, so it costs nothing); the drift
 // suspension offer with its card, bought into storage; and the done action once on every way out.
 #include "shop/offers/offer_car_screen.h"
 
@@ -83,7 +84,7 @@ class OfferCarScreenTest : public career_testing::OfflineLobbyTest {
   int done = 0;
 };
 
-TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsBoughtAtOnce) {
+TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsAcceptedAtOnceForNothing) {
   Player().SetPremiumFunds(300);
   OfferCarScreen* screen = OpenBundle(520, 100);
   ASSERT_NE(screen, nullptr);
@@ -96,7 +97,8 @@ TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsBoughtAt
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return done == 1; }));
   EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>(), nullptr);
-  EXPECT_EQ(Player().PremiumFunds(), 200);
+  // Nothing of the bundle can be installed offline, so no gold is taken.
+  EXPECT_EQ(Player().PremiumFunds(), 300);
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(done, 1);
 }

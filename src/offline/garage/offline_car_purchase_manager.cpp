@@ -53,16 +53,11 @@ void OfflineCarPurchaseManager::ChangePlayerCarName(const Ptr<PlayerCar>& player
   onSuccess.Fire();
 }
 
-void OfflineCarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>&,
-                                                 const Ptr<wire::CarUpgradeOffer>& offer,
+void OfflineCarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerCar>&,
+                                                 const Ptr<wire::CarUpgradeOffer>&,
                                                  Callback<> onSuccess, Callback<Failure>) {
-  // The bundle is paid for; offline cars keep their rank, as no server rebuilds them.
-  if (profile && offer)
-    if (const auto& price = offer->PurchasePrice()) {
-      auto& record = *profile->Thrift();
-      record.SetFunds(record.Funds() - price->Amount());
-      record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
-    }
+  // The bundle names only the rank the car would reach, not its parts, and offline no server
+  // rebuilds the car: nothing can be installed, so nothing is charged either.
   onSuccess.Fire();
 }
 

@@ -1,6 +1,7 @@
 // The offline dealer: buying, renaming, car offers and test drives answered on the active
 // profile directly, before the call returns. Funds are taken without a test (the screens test
-// them first), so they may go below zero.
+// them first), so they may go below zero. A car's upgrade bundle is accepted free of charge, as
+// there is nothing offline to install from it.
 #pragma once
 
 #include "cars/car_purchase_manager.h"
