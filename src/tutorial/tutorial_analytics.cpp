@@ -2,18 +2,13 @@
 
 #include <string>
 
+#include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 
 namespace {
 
 void Send(const char* step) {
   OnboardingFunnelAnalytics::SendEvent(step);
-}
-
-// A step formatted with the player's career stage and race, for any race.
-void SendAtRace(const char* format) {
-  OnboardingFunnelAnalytics::SendEvent(format, OnboardingFunnelAnalytics::CurrentStage(),
-                                       OnboardingFunnelAnalytics::CurrentRace(), nullptr);
 }
 
 }  // namespace
@@ -41,28 +36,22 @@ void RacePassAnalytics::SendStartEvent() {
 }
 
 RacerAnalytics::RacerAnalytics() {
-  const std::pair<int32_t, const char*> steps[] = {
-      {StageForSelected, "racer_pressed"},
-      {StageForChangingCar, "racer_change_car_pressed"},
-      {StageForCarChanged, "racer_car_changed"},
-      {StageForFirstDialog, "racer_dialog_continue_1"},
-      {StageForSelectingRaceMode, "racer_race_chosen"},
-      {StageForSecondDialog, "racer_dialog_continue_2"},
-      {StageForRaceStarted, "racer_start_pressed"},
-      {StageForThirdDialog, "racer_dialog_continue_3"},
-  };
-  for (const auto& [stage, step] : steps) {
-    const char* id = step;
-    analyticActions[stage] = [id] { SendAtRace(id); };
-  }
+  analyticActions[StageForSelected] = RacerFunnelAnalytics::SendRacerPressed;
+  analyticActions[StageForChangingCar] = RacerFunnelAnalytics::SendChangeCarPressed;
+  analyticActions[StageForCarChanged] = RacerFunnelAnalytics::SendCarChanged;
+  analyticActions[StageForFirstDialog] = RacerFunnelAnalytics::SendFirstDialogContinue;
+  analyticActions[StageForSelectingRaceMode] = RacerFunnelAnalytics::SendRaceChosen;
+  analyticActions[StageForSecondDialog] = RacerFunnelAnalytics::SendSecondDialogContinue;
+  analyticActions[StageForRaceStarted] = RacerFunnelAnalytics::SendStartPressed;
+  analyticActions[StageForThirdDialog] = RacerFunnelAnalytics::SendThirdDialogContinue;
 }
 void RacerAnalytics::SendStartEvent() {
-  Send("racer_unlock_opened");
+  RacerFunnelAnalytics::SendUnlockOpened();
 }
 
 SwitchingCarAnalytics::SwitchingCarAnalytics() {
-  analyticActions[StageForCarInfoPressed] = [] { SendAtRace("race_{0}_{1}_cars_info_pressed"); };
-  analyticActions[StageForCarChanged] = [] { SendAtRace("race_{0}_{1}_car_changed"); };
+  analyticActions[StageForCarInfoPressed] = SwitchingCarFunnelAnalytics::SendCarsInfoPressed;
+  analyticActions[StageForCarChanged] = SwitchingCarFunnelAnalytics::SendCarChanged;
 }
 
 UpgradeAnalytics::UpgradeAnalytics() {

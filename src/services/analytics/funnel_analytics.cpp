@@ -305,6 +305,52 @@ void SendRewardsContinue() {
 }
 }  // namespace RacePassFunnelAnalytics
 
+namespace {
+// A step for the player's current career stage and race, whichever race that is.
+void SendAtCurrentRace(const char* format) {
+  SendEvent(format, nullptr);
+}
+}  // namespace
+
+namespace RacerFunnelAnalytics {
+void SendUnlockOpened() {
+  SendAtCurrentRace("racer_unlock_opened");
+}
+void SendRacerPressed() {
+  SendAtCurrentRace("racer_pressed");
+}
+void SendChangeCarPressed() {
+  SendAtCurrentRace("racer_change_car_pressed");
+}
+void SendCarChanged() {
+  SendAtCurrentRace("racer_car_changed");
+}
+void SendFirstDialogContinue() {
+  SendAtCurrentRace("racer_dialog_continue_1");
+}
+void SendRaceChosen() {
+  SendAtCurrentRace("racer_race_chosen");
+}
+void SendSecondDialogContinue() {
+  SendAtCurrentRace("racer_dialog_continue_2");
+}
+void SendStartPressed() {
+  SendAtCurrentRace("racer_start_pressed");
+}
+void SendThirdDialogContinue() {
+  SendAtCurrentRace("racer_dialog_continue_3");
+}
+}  // namespace RacerFunnelAnalytics
+
+namespace SwitchingCarFunnelAnalytics {
+void SendCarsInfoPressed() {
+  SendAtCurrentRace("race_{0}_{1}_cars_info_pressed");
+}
+void SendCarChanged() {
+  SendAtCurrentRace("race_{0}_{1}_car_changed");
+}
+}  // namespace SwitchingCarFunnelAnalytics
+
 namespace ScenesFunnelAnalytics {
 void SendLobbyLoading() {
   SendEvent(OnboardingFunnelConstants::LobbyOpening, &kLobbyOpened);

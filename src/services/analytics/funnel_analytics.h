@@ -86,6 +86,25 @@ namespace RacePassFunnelAnalytics {
 void SendRewardsContinue();  // the tier rewards screen closed
 }  // namespace RacePassFunnelAnalytics
 
+// The crew-racer tutorial's steps, sent at whatever career race the player is.
+namespace RacerFunnelAnalytics {
+void SendUnlockOpened();      // the tutorial starts
+void SendRacerPressed();      // a racer chosen
+void SendChangeCarPressed();  // the racer's car button
+void SendCarChanged();
+void SendFirstDialogContinue();
+void SendRaceChosen();
+void SendSecondDialogContinue();
+void SendStartPressed();
+void SendThirdDialogContinue();
+}  // namespace RacerFunnelAnalytics
+
+// The car-switching tutorial's steps, formatted with the current career stage and race.
+namespace SwitchingCarFunnelAnalytics {
+void SendCarsInfoPressed();
+void SendCarChanged();
+}  // namespace SwitchingCarFunnelAnalytics
+
 // The lobby reached at a tracked career race (stage 1 races 1, 3, 6; stage 2 race 1).
 namespace ScenesFunnelAnalytics {
 void SendLobbyLoading();  // back from the upgrade categories

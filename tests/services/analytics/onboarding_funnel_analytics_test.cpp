@@ -259,6 +259,42 @@ TEST_F(FeatureFunnelTest, TheLobbyIsReportedAtItsTrackedRacesAndRealTimeStepsOnc
                                       "race_1_1_career_dialog_opened"}));
 }
 
+TEST_F(FeatureFunnelTest, TheRacerAndCarSwitchingTutorialsReportAtAnyRaceUntilTheFunnelEnds) {
+  const std::pair<void (*)(), const char*> steps[] = {
+      {RacerFunnelAnalytics::SendUnlockOpened, "racer_unlock_opened"},
+      {RacerFunnelAnalytics::SendRacerPressed, "racer_pressed"},
+      {RacerFunnelAnalytics::SendChangeCarPressed, "racer_change_car_pressed"},
+      {RacerFunnelAnalytics::SendCarChanged, "racer_car_changed"},
+      {RacerFunnelAnalytics::SendFirstDialogContinue, "racer_dialog_continue_1"},
+      {RacerFunnelAnalytics::SendRaceChosen, "racer_race_chosen"},
+      {RacerFunnelAnalytics::SendSecondDialogContinue, "racer_dialog_continue_2"},
+      {RacerFunnelAnalytics::SendStartPressed, "racer_start_pressed"},
+      {RacerFunnelAnalytics::SendThirdDialogContinue, "racer_dialog_continue_3"},
+      // Stage 2 race 4 is in no race table: these steps are sent wherever the player is.
+      {SwitchingCarFunnelAnalytics::SendCarsInfoPressed, "race_2_4_cars_info_pressed"},
+      {SwitchingCarFunnelAnalytics::SendCarChanged, "race_2_4_car_changed"},
+  };
+  profile->Career->SetCurrentStageNr(1);
+  profile->Career->SetCurrentRaceNr(3);
+  std::vector<std::string> expected;
+  for (const auto& [send, step] : steps) {
+    send();
+    send();  // once per profile
+    expected.push_back(step);
+  }
+  EXPECT_EQ(recorder->steps, expected);
+
+  // Past stage 3 race 10 a new profile's steps are no longer reported.
+  auto late = New<Profile>(settings.get(), 43, "hash");
+  late->Career = New<wire::Career>();
+  late->Career->SetCurrentStageNr(2);
+  late->Career->SetCurrentRaceNr(10);
+  settings->SetProfile(late);
+  recorder->steps.clear();
+  for (const auto& [send, step] : steps) send();
+  EXPECT_TRUE(recorder->steps.empty());
+}
+
 TEST_F(FeatureFunnelTest, CrateEventsReachTheAnalyticsService) {
   CratesAnalytics::SendCrateWidgetWasOnScreen("lobby");
   CratesAnalytics::SendLootboxOpened(true, 2, "shop", "[gold]");
