@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/requests/response_handler.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
@@ -234,6 +235,35 @@ TEST_F(VipManagerTest, AnActivationRaisesThePendingPopupAndAFirstRecordCountsAsS
   EXPECT_FALSE(vip_->IsStatusActivatedPopupDue());
   update(Player(5, Now() - 1, Now() + 3600));
   EXPECT_TRUE(vip_->IsStatusActivatedPopupDue());
+}
+
+// The analytics events named "vip_level_up", by their level.
+class LevelUps : public IAnalyticsLogger {
+ public:
+  std::vector<int> levels;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "vip_level_up") levels.push_back(attributes.value("value", 0));
+  }
+};
+
+TEST_F(VipManagerTest, AnUpdateThatRaisesTheLevelIsReportedWithTheNewLevel) {
+  auto reports = New<LevelUps>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(reports);
+  auto update = [&](Ptr<wire::Vip> vip) {
+    auto received = New<wire::Profile>();
+    received->SetVip(vip);
+    auto response = New<wire::PurchaseVipStatusResponse>();
+    response->SetProfile(received);
+    DependencyInjector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(),
+                                                           response, {});
+  };
+  Record()->SetVip(Player(1, Now() - 120, Now() - 60));
+  update(Player(1, Now() - 120, Now() + 60));  // the same level
+  update(New<wire::Vip>());                    // a record without its level
+  update(Player(0, Now() - 120, Now() + 60));  // a level lost
+  EXPECT_TRUE(reports->levels.empty());
+  update(Player(3, Now() - 120, Now() + 60));  // up from the level held: one report
+  EXPECT_EQ(reports->levels, std::vector<int>{3});
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics/data_science_analytics.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -333,8 +335,23 @@ void VipManager::OnProfileSwitched(const Ptr<::Profile>&) {
   ResetRemembered();
 }
 
-void VipManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile, const Ptr<wire::Profile>&) {
+namespace {
+// The analytics services hear of a new VIP level before the update that brings it is merged.
+void ReportLevelUp(const Ptr<wire::Vip>& before, const Ptr<wire::Profile>& update) {
+  const Ptr<wire::Vip> after = update ? update->Vip() : nullptr;
+  if (!after || !after->HasLevel()) return;
+  if (after->Level() <= (before ? before->Level() : 0)) return;
+  if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>())
+    analytics->TrackVipLevelUp(after->Level());
+  if (auto firebase = DependencyInjector::Resolve<FirebaseAnalyticsManager>())
+    firebase->TrackVipLevelUp(after->Level());
+}
+}  // namespace
+
+void VipManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
+                                       const Ptr<wire::Profile>& received) {
   if (!profile || profile != settings->Profile()) return;
+  ReportLevelUp(VipProfile(), received);
   prevIsVipStatusActiveNotFree_ = IsVipStatusActiveNotFree();
   prevVipStatusActiveIntervalEnds_ = GetVipStatusActiveIntervalEnds();
   prevHadVipRecord_ = HasVipProfile();
