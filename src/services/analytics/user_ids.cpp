@@ -54,33 +54,55 @@ void GetAnalyticsId(std::function<void(std::string)> done) {
   initializer.AddInitializedHandler({&initializer, std::move(ask)});
 }
 
+namespace {
+// An answer of one query, taken once: a source that answers twice keeps its first text.
+std::function<void(std::string)> AnswerOnce(const std::shared_ptr<Collection>& collection,
+                                            const char* key) {
+  auto answered = std::make_shared<bool>(false);
+  return [collection, key, answered](std::string id) {
+    if (std::exchange(*answered, true)) return;
+    Put(collection->ids, key, id);
+    collection->Answered();
+  };
+}
+
+// Asks one query. One that fails never answers, so it is not waited for.
+template <class Ask>
+void AskQuery(const std::shared_ptr<Collection>& collection, Ask&& ask) {
+  ++collection->pending;
+  try {
+    ask();
+  } catch (...) {
+    --collection->pending;
+    throw;
+  }
+}
+}  // namespace
+
 void GetUserIds(std::function<void(Map)> done) {
   auto collection = std::make_shared<Collection>();
   collection->done = std::move(done);
-  collection->pending = 3;  // the two ids that arrive later, then the rest
+  collection->pending = 1;  // the ids known at once; each query asked adds its answer
   Put(collection->ids, "game_userId", GameUserId());
+  // The device's ids: a failing query stops them there, and the ids gathered so far still go
+  // out.
   try {
     auto& device = platform::Installed<platform::DeviceIds>::Get();
-    device.GetAppSetId([collection](std::string id) {
-      Put(collection->ids, "GooglePlayServices_appSetId", id);
-      collection->Answered();
-    });
-    device.GetGamesPlayerId([collection](std::string id) {
-      Put(collection->ids, "GooglePlayGames_playerId", id);
-      collection->Answered();
-    });
+    AskQuery(collection,
+             [&] { device.GetAppSetId(AnswerOnce(collection, "GooglePlayServices_appSetId")); });
+    AskQuery(collection,
+             [&] { device.GetGamesPlayerId(AnswerOnce(collection, "GooglePlayGames_playerId")); });
     Put(collection->ids, "androidId", device.DeviceId());
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
   // The instance id joins when the SDK is ready; an SDK that never is leaves it out.
-  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
-  if (initializer.IsInitialized()) {
-    ++collection->pending;
-    GetAnalyticsId([collection](std::string id) {
-      Put(collection->ids, "Firebase_analyticsId", id);
-      collection->Answered();
-    });
+  if (FirebaseInitializer::Instance().IsInitialized()) {
+    try {
+      AskQuery(collection, [&] { GetAnalyticsId(AnswerOnce(collection, "Firebase_analyticsId")); });
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
   }
   collection->Answered();
 }

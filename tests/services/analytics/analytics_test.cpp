@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ads/ads_test_support.h"
 #include "platform/services/mobile_analytics.h"
 #include "race/results/race_statistics.h"
@@ -158,6 +160,32 @@ TEST_F(PurchaseAnalyticsTest, UserIdsHoldOnlyTheIdsThatAreKnown) {
 
   DependencyInjector::Resolve<AnalyticsManager>()->SetUserId("77");
   EXPECT_EQ(UserIds::GameUserId(), "77");
+  UserIds::SetUserId("");
+  platform::Installed<platform::DeviceIds>::Install(std::move(previous));
+}
+
+// Its player-id query fails at once.
+class FailingPlayerIds : public ScriptedIds {
+ public:
+  void GetGamesPlayerId(std::function<void(std::string)>) override {
+    throw std::runtime_error("no games service");
+  }
+};
+
+TEST_F(PurchaseAnalyticsTest, AFailingIdQueryStillSendsTheIdsGatheredAndADoubleAnswerCountsOnce) {
+  auto ids = std::make_unique<FailingPlayerIds>();
+  ScriptedIds* scripted = ids.get();
+  auto previous = platform::Installed<platform::DeviceIds>::Install(std::move(ids));
+  FirebaseInitializer::Instance().ResetForTests();
+  UserIds::SetUserId("9");
+  std::vector<nlohmann::json> sent;
+  UserIds::SendUserIds([&](const std::string&, const nlohmann::json& p) { sent.push_back(p); });
+  EXPECT_TRUE(sent.empty()) << "the app-set id is still on its way";
+  scripted->appSet("app-set-1");
+  scripted->appSet("app-set-2");  // a second answer of the same query
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0],
+            (nlohmann::json{{"game_userId", "9"}, {"GooglePlayServices_appSetId", "app-set-1"}}));
   UserIds::SetUserId("");
   platform::Installed<platform::DeviceIds>::Install(std::move(previous));
 }
