@@ -93,6 +93,36 @@ TEST(EventComboTracker, ChangesOfOneFrameAreWrittenTogether) {
   EXPECT_EQ(ReadAll(path), R"({"race_finish":1.0})");
 }
 
+TEST(EventComboTracker, AFileThatCannotBeWrittenKeepsTheCountsAndTheNextChangeTriesAgain) {
+  testing_support::TempFolder folder;
+  auto path = folder / "counts.data";
+  // A folder where the file should be: every write fails.
+  std::filesystem::create_directory(path);
+  Runtime runtime;
+  runtime.NewScene("Counts");
+  auto tracker = New<EventComboTracker>(path.string(), false);
+  std::vector<LogLevel> lines;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view) {
+    if (level >= LogLevel::Warning) lines.push_back(level);
+  });
+  tracker->IncrementCount("race_start");
+  runtime.Frame();
+  ASSERT_TRUE(tracker->Drain(std::chrono::seconds(5)));
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(tracker->WriteCount(), 0);
+  EXPECT_FALSE(tracker->IsSavingFile());
+  EXPECT_FALSE(lines.empty()) << "the failed write is logged";
+  EXPECT_EQ(tracker->GetCount("race_start"), 1);
+
+  // Once the place is free again, the next change writes the whole table.
+  std::filesystem::remove(path);
+  tracker->IncrementCount("race_start");
+  runtime.Frame();
+  ASSERT_TRUE(tracker->Drain(std::chrono::seconds(5)));
+  EXPECT_EQ(tracker->WriteCount(), 1);
+  EXPECT_EQ(ReadAll(path), R"({"race_start":2.0})");
+}
+
 class AnalyticsCombosTest : public ads_testing::AdsTest {};
 
 TEST_F(AnalyticsCombosTest, TheManagerLogsAFinishedComboOnceAndCountsIt) {
