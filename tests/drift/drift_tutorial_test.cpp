@@ -504,6 +504,70 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPu
   EXPECT_GE(stops, 2);
 }
 
+// The last stage by mouse alone: one pointer holds one button. The player clicks each prompt's
+// button, and whenever time stops for the controls, presses and holds the button that pulses
+// (the accelerator first), letting go of the one held before. The accelerator once pressed
+// stays held for the stretch, so the mouse is free for the arrows and the stage runs on.
+TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButtonAtATime) {
+  using K = wire::DriftHudControl;
+  const K kinds[] = {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW};
+  runtime_.SetVirtualClock(false);
+  Ui().LoadDriftRaceTutorial(3);
+  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
+  UntilAt(60, [] { return false; }, 0.5);
+  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  std::optional<glm::vec2> holding;
+  int stops = 0;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    DriftTutorialRace* race = Race();
+    if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
+    HudTutorial* tutor = race ? race->Tutor() : nullptr;
+    if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
+      StepAt(60);
+      continue;
+    }
+    if (tutor->CanSkip()) {
+      UntilAt(60, [] { return false; }, 0.3);
+      ClickAt(60, tutor->skipMessage.get());
+      continue;
+    }
+    ++stops;
+    ASSERT_LT(stops, 40) << "time keeps stopping for one pointer";
+    HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
+    ASSERT_TRUE(builder);
+    std::map<K, std::pair<float, float>> range;
+    for (int i = 0; i < 60; ++i) {
+      for (K kind : kinds)
+        if (AppearingTouchControl* c = builder->GetAppearingControl(kind)) {
+          auto [it, fresh] = range.try_emplace(kind, c->Alpha(), c->Alpha());
+          it->second = {std::min(it->second.first, c->Alpha()),
+                        std::max(it->second.second, c->Alpha())};
+        }
+      StepAt(60);
+    }
+    ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
+    std::optional<K> press;
+    for (K kind : kinds)
+      if (!press && range[kind].second - range[kind].first > 0.15f) press = kind;
+    // The held button is let go a frame before the next is pressed, as a hand does.
+    ASSERT_TRUE(holding || press) << "stop " << stops << ": nothing to press or let go";
+    if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+    holding.reset();
+    std::vector<SDL_Event> events;
+    if (press) {
+      const glm::vec2 at = CentreOf(builder->GetAppearingControl(*press)->GameObject());
+      events.push_back(Mouse(SDL_MOUSEMOTION, at));
+      events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, at));
+      holding = at;
+    }
+    StepAt(60, events);
+  }
+  if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+  ASSERT_TRUE(Race());
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
+  EXPECT_GE(stops, 2);
+}
+
 // Return takes each of the last stage's prompts and nothing else: no button of the HUD behind
 // it is chosen for the keys when the key is let go.
 TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton) {

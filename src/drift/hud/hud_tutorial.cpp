@@ -135,19 +135,20 @@ void HudTutorialReplayInput::AddPulses(HudControlsBuilder& builder,
     if (AppearingControlAnimator* a = p.get()) Destroy(a);
   pulses_.clear();
   // What each button is for: the recorded value it asks for, and whether the player gives it.
-  using Wanted = bool (*)(const wire::DriftTickData&, const DriftInputCollector&);
+  // The player's values are the ones the comparison reads, when it was given them.
+  using Wanted = bool (*)(const wire::DriftTickData&, float accel, float steer);
   const std::pair<wire::DriftHudControl, Wanted> kinds[] = {
       {wire::DriftHudControl::ACCELERATION_PEDAL,
-       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
-         return t.Acceleration() != ThriftExtensions::ToFixedFloat(in.Acceleration());
+       [](const wire::DriftTickData& t, float accel, float) {
+         return t.Acceleration() != ThriftExtensions::ToFixedFloat(accel);
        }},
       {wire::DriftHudControl::LEFT_ARROW,
-       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
-         return t.Steering() > 0 && t.Steering() != ThriftExtensions::ToFixedFloat(in.Steering());
+       [](const wire::DriftTickData& t, float, float steer) {
+         return t.Steering() > 0 && t.Steering() != ThriftExtensions::ToFixedFloat(steer);
        }},
       {wire::DriftHudControl::RIGHT_ARROW,
-       [](const wire::DriftTickData& t, const DriftInputCollector& in) {
-         return t.Steering() < 0 && t.Steering() != ThriftExtensions::ToFixedFloat(in.Steering());
+       [](const wire::DriftTickData& t, float, float steer) {
+         return t.Steering() < 0 && t.Steering() != ThriftExtensions::ToFixedFloat(steer);
        }},
   };
   Ref<DriftInputCollector> input(&collector);
@@ -156,10 +157,13 @@ void HudTutorialReplayInput::AddPulses(HudControlsBuilder& builder,
     if (!control) continue;
     Ptr<AppearingControlAnimator> pulse =
         control->GameObject()->AddComponent<AppearingControlAnimator>();
-    pulse->Init(kPulseSeconds, [recorded = recorded_, input, wanted] {
+    pulse->Init(kPulseSeconds, [recorded = recorded_, live = live_, input, wanted] {
       const DriftInputCollector* in = input.get();
       const Ptr<wire::DriftTickData> t = recorded ? recorded() : nullptr;
-      return in && t && wanted(*t, *in);
+      if (!in || !t) return false;
+      const auto [accel, steer] =
+          live ? live() : std::pair<float, float>{in->Acceleration(), in->Steering()};
+      return wanted(*t, accel, steer);
     });
     pulses_.emplace_back(pulse.get());
   }

@@ -1,6 +1,7 @@
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "drift/controls/drift_control_manager.h"
 #include "drift/controls/hud_controls_builder.h"
+#include "drift/controls/touch_controls.h"
 #include "wire/DriftControlsConfig.h"
 
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -526,17 +528,20 @@ void DriftTutorialRace::FreezeTime() {
 
 void DriftTutorialRace::InitReplayInput() {
   HudTutorial* tutor = hudTutorial_.get();
+  mousePedalLatched_ = false;
   if (IsReplay() && tutor) {
     // The recorded run drives the car; the player is asked to press what it presses.
     if (DriftHud* h = Hud()) h->HighlightTutorControls();
     replayDriving_ = true;
+    WatchMousePedal();
     tutor->ReplayInput().Init(
         [this] { return playerTicks_ ? playerTicks_->LatestTickData() : nullptr; },
         [this] {
           DriftInputCollector* in = InputCollector();
           if (!in) return std::pair<float, float>{0, 0};
           const DriftInputs i = in->Inputs();
-          return std::pair<float, float>{i.acceleration, i.steering};
+          const float accel = mousePedalLatched_ && in->enable ? 1.0f : i.acceleration;
+          return std::pair<float, float>{accel, i.steering};
         },
         {{this, [this] { FreeRace(); }}},
         {{this, [this](int a, int st) { OnControlsDontMatch(a, st); }}});
@@ -556,6 +561,21 @@ void DriftTutorialRace::InitReplayInput() {
     if (HudTutorial* t = hudTutorial_.get()) t->Message(currentStep_, {}, true);
     WaitFor([this] { return InputAnyAccelerationCheck(); });
   }
+}
+
+void DriftTutorialRace::WatchMousePedal() {
+  if (pedalWatched_) return;
+  DriftHud* h = Hud();
+  HudControlsBuilder* builder = h ? h->controlsBuilder.get() : nullptr;
+  AppearingTouchControl* pedal =
+      builder ? builder->GetAppearingControl(wire::DriftHudControl::ACCELERATION_PEDAL) : nullptr;
+  if (!pedal) return;
+  pedalWatched_ = true;
+  pedal->OnDown += {this, [this](const UiPointer& pointer) {
+                      HudTutorial* t = hudTutorial_.get();
+                      if (pointer.id != -1 || !t || !t->ReplayInput().Running()) return;
+                      mousePedalLatched_ = !mousePedalLatched_;
+                    }};
 }
 
 void DriftTutorialRace::OnControlsDontMatch(int acceleration, int steering) {

@@ -141,6 +141,7 @@ class DriftTutorialRace : public DriftRace {
   void FreezeTime();
   void ControlPlayerCar();
   void InitReplayInput();
+  void WatchMousePedal();
   void UpdateReplayIsOver();
   void Message(Callback<> skip, bool controls, std::optional<std::string> text = std::nullopt);
   void HighlightControls(bool pedal, bool steering);
@@ -162,6 +163,11 @@ class DriftTutorialRace : public DriftRace {
   bool ended_ = false;
   bool replayDriving_ = false;
   bool keyNavigationHeld_ = false;
+  // A mouse holds one button at a time: in a replay stretch the accelerator it pressed stays
+  // held for the comparison until it is pressed again or the stretch ends, so that the mouse
+  // is free for the arrows. Fingers and keys hold what they hold.
+  bool mousePedalLatched_ = false;
+  bool pedalWatched_ = false;
   std::unique_ptr<DriftTicksModel> playerTicks_;
   DriftTutorialCarController* controller_ = nullptr;  // owned by the race
 };
