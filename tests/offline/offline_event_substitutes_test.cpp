@@ -32,6 +32,9 @@
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeagueLeaderboardResponse.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -43,6 +46,7 @@
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndResponse.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/RaceStartResponse.h"
 #include "wire/RealtimeBet.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
@@ -54,6 +58,8 @@
 #include "wire/RumbleSets.h"
 #include "wire/RumbleStatus.h"
 #include "wire/RumbleStatusResponse.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/UpgradeBlueprint.h"
@@ -529,4 +535,51 @@ TEST_F(OfflineEventsTest, TheNextRivalOfALeaderboardEventHasAStandingsTime) {
   ASSERT_TRUE(league && league->Entries()->Count() == 3);
   for (const auto& entry : league->Entries()->Items())
     EXPECT_EQ(entry->TimeInMillis(), 30000 + 100 * (entry->Rank() - 1)) << entry->Name();
+}
+
+// The underground race is against the rival picked from the stage's offer, and a won stage
+// pays the cash its stage prize shows.
+TEST_F(OfflineEventsTest, AnUndergroundStageRacesThePickedRivalAndPaysItsStageCash) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->Thrift());
+  profile->Thrift()->SetFunds(1000);
+  auto record = New<wire::Event>();
+  record->SetId(-80);
+  record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+  record->SetState(wire::EventState::STARTED);
+  record->SetRaceCount(5);
+  record->SetLossCount(3);
+  record->SetRace(1);
+  auto prizes = New<List<Ptr<wire::Prize>>>();
+  for (int32_t funds : {300, 450, 600, 750, 900}) {
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    prizes->Add(prize);
+  }
+  record->SetRacePrizes(prizes);
+  auto event = New<GameEvent>(record);
+  events->PrepareRace(event, {}, {});
+  ASSERT_TRUE(event->RacePrepareResponse());
+  const auto& offered = event->RacePrepareResponse()->ShortOpponentGames()->Games();
+  ASSERT_EQ(offered->Count(), 4);
+  const Ptr<wire::ShortOpponentGame>& picked = (*offered)[2];
+
+  event->OpponentIndex = 2;
+  events->StartRace(event, {}, {});
+  ASSERT_TRUE(event->RaceStartResponse() && event->RaceStartResponse()->OpponentGame());
+  const auto& game = event->RaceStartResponse()->OpponentGame();
+  EXPECT_EQ(game->Opponent()->Name(), picked->Opponent()->Name());
+  EXPECT_EQ(game->Opponent()->CountryId(), picked->Opponent()->CountryId());
+  EXPECT_EQ(game->OpponentCar()->CarId(), picked->OpponentCar()->CarId());
+
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(12000);
+  events->OfflineModTimeForTests = 12.5f;
+  events->EndRace(event, details, {}, {}, false, false);
+  ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Awards());
+  ASSERT_TRUE(event->RaceEndResponse()->Win());
+  EXPECT_EQ(event->RaceEndResponse()->Awards()->TotalFunds(), 450) << "the second stage's cash";
+  EXPECT_EQ(profile->Funds(), 1000 + 450);
+  EXPECT_EQ(event->Thrift()->Race(), 2);
 }

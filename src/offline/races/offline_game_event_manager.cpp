@@ -286,6 +286,25 @@ void OfflineGameEventManager::AdvanceUnderground(GameEvent& event, wire::RaceEnd
       offered->SetGames(CreateUndergroundRivals(event));
 }
 
+void OfflineGameEventManager::RaceThePickedRival(const GameEvent& event, wire::OpponentGame& game) {
+  const auto& prepare = event.RacePrepareResponse();
+  const auto& offered = prepare ? prepare->ShortOpponentGames() : nullptr;
+  const auto& games = offered ? offered->Games() : nullptr;
+  if (!games || event.OpponentIndex < 0 || event.OpponentIndex >= games->Count()) return;
+  const Ptr<wire::ShortOpponentGame>& picked = (*games)[static_cast<size_t>(event.OpponentIndex)];
+  if (!picked) return;
+  // The race is against the rival the player picked: his name, flag, car and boosters.
+  if (const auto& rival = picked->Opponent()) {
+    game.Opponent()->SetName(rival->Name());
+    if (rival->HasCountryId()) game.Opponent()->SetCountryId(rival->CountryId());
+  }
+  if (const auto& car = picked->OpponentCar(); car && car->HasCarId()) {
+    game.OpponentCar()->SetCarId(car->CarId());
+    if (car->HasCarBoosters()) game.OpponentCar()->SetCarBoosters(car->CarBoosters());
+  }
+  game.SetUnderground(true);
+}
+
 void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                                         Callback<>) {
   InitPrepareResponse(event);
@@ -295,6 +314,8 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
   start->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned());
   start->SetOpponentGame(
       offlineModeManager->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
+  if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE)
+    RaceThePickedRival(*event, *start->OpponentGame());
   if (event) event->SetRaceStartResponse(start);
   onSuccess.Fire();
 }
@@ -330,6 +351,17 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   // With no server to replay the opponent, the race has told its time: a clean run that got
   // there first wins.
   end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  // A won underground stage pays the cash its stage prize promises, not an ordinary race's.
+  if (event && awards && end->Win() && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
+      event->State() == wire::EventState::STARTED) {
+    const auto prizes = event->StagePrizes();
+    const int32_t stage = event->Thrift()->Race();
+    if (prizes && stage >= 0 && stage < prizes->Count())
+      if (const auto& prize = (*prizes)[static_cast<size_t>(stage)]) {
+        awards->SetOriginalFunds(prize->Funds());
+        awards->SetTotalFunds(prize->Funds());
+      }
+  }
   if (auto kept = OfflineRaceResult::KeepCarRecord(Current().get(), details))
     end->SetPlayerCarModifications(kept);
   // No server credits the prize the result screen lists, nor ranks the run: the answer does.

@@ -18,6 +18,9 @@
 #include "wire/RealtimeLeaguePlace.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
 
+namespace wire {
+class OpponentGame;
+}  // namespace wire
 class OfflineModeManager;
 class ResponseHandler;
 
@@ -105,6 +108,8 @@ class OfflineGameEventManager : public GameEventManager {
   // challenge with its grand prize; a loss costs an attempt, and the last one ends the run,
   // which may be entered again.
   void AdvanceUnderground(GameEvent& event, wire::RaceEndResponse& end);
+  // The underground race's rival is the one picked from the stage's offer.
+  static void RaceThePickedRival(const GameEvent& event, wire::OpponentGame& game);
   void SetPlayerPlace(wire::RealtimeLeague& league, int32_t place);
 
   Random rnd_;
