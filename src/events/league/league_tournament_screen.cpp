@@ -20,6 +20,7 @@
 #include "events/tickets/event_tickets_controller.h"
 #include "events/tickets/event_tickets_manager.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
 #include "race/modes/league_tournament_race.h"
@@ -61,7 +62,7 @@ REFLECT(LeagueTournamentScreen, PlanimatedScreen, FIELD(stagesRoot), FIELD(leade
         FIELD(finishedTileTemplate), FIELD(upcomingTileTemplate), FIELD(tilesRoot),
         FIELD(activeStageNameLabel), FIELD(tipLabel), FIELD(tips), FIELD(eventsTicketsController),
         FIELD(headerController), FIELD(leaderboardPage), METHOD(CloseSeasonScreen),
-        METHOD(OnBackPressed), METHOD(OpenLeaderboard));
+        OPTIONAL(backButton), METHOD(OnBackPressed), METHOD(OpenLeaderboard));
 
 namespace {
 
@@ -376,6 +377,34 @@ void LeagueTournamentScreen::Init(bool isDrift) {
   InitLeaderboard();
   if (headerController) headerController->Init(seasonManager->GetLeague(isDrift), nullptr, nullptr);
   InitTickets();
+  LinkKeys();
+}
+
+SceneObject* LeagueTournamentScreen::TopBarBack() const {
+  auto* top = uiManager ? uiManager->GetTopPanel<TopPanel>() : nullptr;
+  UiButton* back = top ? top->backButton.get() : nullptr;
+  return back ? back->GameObject() : nullptr;
+}
+
+void LeagueTournamentScreen::LinkKeys() {
+  auto selectable = [](SceneObject* o) {
+    return o && o->ActiveInHierarchy() ? o->GetComponent<UiSelectable>() : nullptr;
+  };
+  ActiveLTStageTile* tile = activaStageTile_.get();
+  SceneObject* race = tile && tile->raceButton ? tile->raceButton->GameObject() : nullptr;
+  SceneObject* board = leaderboardButton ? leaderboardButton->GameObject() : nullptr;
+  SceneObject* back = backButton ? backButton->GameObject() : nullptr;
+  SceneObject* footer = selectable(board) ? board : back;
+  SelectedItem = selectable(race) ? race : footer;
+  if (UiSelectable* s = selectable(race)) {
+    s->nav_down = footer;
+    s->nav_up = TopBarBack();
+  }
+  for (SceneObject* o : {board, back})
+    if (UiSelectable* s = selectable(o)) s->nav_up = SelectedItem.get();
+  // Down from the top bar's back button comes back to the screen's main control.
+  if (SceneObject* top = TopBarBack())
+    if (auto* s = top->GetComponent<UiSelectable>()) s->nav_down = SelectedItem.get();
 }
 
 void LeagueTournamentScreen::InitTickets() {
@@ -423,6 +452,7 @@ void LeagueTournamentScreen::CloseLeaderboard() {
   SetActive(leaderboardRoot, false);
   SetActive(stagesRoot, true);
   InitLeaderboard();
+  LinkKeys();
   SeasonStageLeaderboardPage* page = leaderboardPage.get();
   if (headerController)
     headerController->Init(seasonManager->GetLeague(isDriftMode_),
@@ -443,6 +473,14 @@ void LeagueTournamentScreen::OpenLeaderboard() {
 void LeagueTournamentScreen::OnShow() {
   // A car changed meanwhile is marked against the running stage's restrictions.
   if (ActiveLTStageTile* tile = activaStageTile_.get()) tile->UpdateRestrictions();
+  LinkKeys();
+}
+
+void LeagueTournamentScreen::OnHide() {
+  // The bar serves the next screen too: it keeps no way into this one.
+  if (SceneObject* top = TopBarBack())
+    if (auto* s = top->GetComponent<UiSelectable>(); s && s->nav_down.get() == SelectedItem.get())
+      s->nav_down = nullptr;
 }
 
 void LeagueTournamentScreen::OnBackPressed() {

@@ -146,7 +146,7 @@ class LeagueTournamentScreen : public PlanimatedScreen {
   Inject<::SeasonManager> seasonManager{this};
 
   Ref<SceneObject> stagesRoot, leaderboardRoot, leaderboardButtonRoot;
-  Ref<UiButton> leaderboardButton;
+  Ref<UiButton> leaderboardButton, backButton;
   Ref<ActiveLTStageTile> activeTileTemplate;
   Ref<FinishedLTStageTile> finishedTileTemplate;
   Ref<NonFinishedLTStageTile> upcomingTileTemplate;
@@ -169,8 +169,13 @@ class LeagueTournamentScreen : public PlanimatedScreen {
 
  protected:
   void OnShow() override;
+  void OnHide() override;
 
  private:
+  // The keys start on the running stage's race button and reach the footer and the top bar
+  // from it, which lie too far to its side for the nearest-control rule.
+  void LinkKeys();
+  SceneObject* TopBarBack() const;
   template <class T>
   T* AddTile(const Ref<T>& prototype);
   void InitTickets();

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
 #include "events/tickets/event_tickets_controller.h"
+#include "lobby/top_panel.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -178,4 +181,37 @@ TEST_F(LeagueTournamentScreenTest, FreeTicketsThatAreAlreadyDueAreGrantedByTheSc
     screen->CloseSeasonScreen();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
   }
+}
+
+// By keys: the first Return shows the running stage's race button, Down reaches the footer,
+// Up from there comes back, Up again the top bar's back button, and Down from the bar returns.
+TEST_F(LeagueTournamentScreenTest, TheKeysStartOnTheRaceButtonAndReachEveryControl) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen && screen->ActiveTile() && screen->ActiveTile()->raceButton);
+  SceneObject* race = screen->ActiveTile()->raceButton->GameObject();
+  SceneObject* board = screen->leaderboardButton->GameObject();
+  SceneObject* back = screen->GameObject()->Find("Footer/Button-Back");
+  ASSERT_TRUE(back);
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_TRUE(top && top->backButton);
+  SceneObject* barBack = top->backButton->GameObject();
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  auto press = [&](SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(3);
+  };
+  press(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(selected(), race) << "the first key starts on the race button";
+  press(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(selected(), board);
+  press(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(selected(), back);
+  press(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(selected(), race);
+  press(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(selected(), barBack);
+  press(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(selected(), race) << "down from the bar comes back to the screen";
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
 }
