@@ -57,7 +57,21 @@ void AudioSource::Track(double dt) {
   tracked_ = true;
 }
 
+// Where a source is only matters to an open system that may hear it. Without a system nothing
+// reads it; a silent system (no device) hears nothing, so an idle source there need not follow
+// its object. With a device every source keeps following, so a sound that starts hears the
+// speed its object had the frame before.
+bool AudioSource::NeedsPose() const {
+  const AudioSystem* system = AudioSystem::Current();
+  if (!system) return false;
+  return !system->Silent() || playing_ || !shots_.empty();
+}
+
 void AudioSource::LateUpdate() {
+  if (!NeedsPose()) {
+    tracked_ = false;
+    return;
+  }
   if (velocityUpdateMode_ != AudioVelocityUpdateMode::Fixed) {
     Track(Time::deltaTime());
   } else if (GameObject()) {
@@ -66,7 +80,12 @@ void AudioSource::LateUpdate() {
 }
 
 void AudioSource::FixedUpdate() {
-  if (velocityUpdateMode_ == AudioVelocityUpdateMode::Fixed) Track(Time::fixedDeltaTime());
+  if (velocityUpdateMode_ != AudioVelocityUpdateMode::Fixed) return;
+  if (!NeedsPose()) {
+    tracked_ = false;
+    return;
+  }
+  Track(Time::fixedDeltaTime());
 }
 
 void AudioSource::SetClip(Ptr<AudioClip> clip) {

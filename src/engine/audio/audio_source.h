@@ -128,6 +128,7 @@ class AudioSource : public Component {
 
   void Advance(float dt, bool listenerPaused);
   void Track(double dt);
+  bool NeedsPose() const;
   void ComputeAudible(const class AudioSystem& system);
   bool Sounding() const;  // plays, past its delay, not paused
 

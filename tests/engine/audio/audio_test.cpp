@@ -316,6 +316,28 @@ TEST_F(AudioSourceTest, ComponentsFollowTheirObjects) {
   EXPECT_FALSE(engine->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, AnIdleSourceIsWhereItsObjectIsWhenItStarts) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  system->Attach(runtime);
+  auto car = SceneObject::Create("Car");
+  auto horn = car->AddComponent<AudioSource>();
+  horn->SetClip(Tone(1));
+  horn->SetSpatialBlend(1);
+  for (int i = 1; i <= 3; ++i) {
+    car->SetPosition({float(i), 0, 0});
+    runtime.Frame();
+  }
+  car->SetPosition({5, 0, 0});
+  horn->Play();
+  runtime.Frame();
+  EXPECT_EQ(horn->Position(), glm::vec3(5, 0, 0));
+  car->SetPosition({6, 0, 0});
+  runtime.Frame();
+  EXPECT_EQ(horn->Position(), glm::vec3(6, 0, 0));
+  EXPECT_NEAR(horn->Velocity().x, 60, 1e-3);  // 1 m per 1/60 s, from the frame it started
+}
+
 // The null output of the sound library stands in for a sound card.
 TEST(AudioDeviceTest, VoicesGoToTheMostImportantSounds) {
   setenv("ALSOFT_DRIVERS", "null", 1);
