@@ -18,6 +18,7 @@
 #include "teams/team_rank_data.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "wire/Team.h"
@@ -227,6 +228,14 @@ void TeamBoostersController::FillKinds() {
     }
   }
   SelectKind(first);
+  // The keys start on the first kind: the list itself takes no key.
+  SceneObject* firstRow = first ? first->GameObject() : nullptr;
+  if (firstRow) {
+    SceneObject* before = SelectedItem.get();
+    SelectedItem = firstRow;
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    if (input && before && input->Selected() == before) input->SetSelected(firstRow);
+  }
 }
 
 std::vector<TeamBoostersItemSubcontroller*> TeamBoostersController::Kinds() const {

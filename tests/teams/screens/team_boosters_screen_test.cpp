@@ -134,14 +134,20 @@ TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
   ASSERT_TRUE(Until([&] { return joined; }));
   Ptr<wire::Team> shown = ThriftExtensions::Clone(team);
   shown->SetRating(5);
+  // The player drives the game by keys.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
   auto* screen = Ui().Open<TeamBoostersController>();
   ASSERT_NE(screen, nullptr);
   screen->Init(shown);
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
   const std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
   ASSERT_EQ(kinds.size(), 4u);
-  Ui().InputModule()->SetSelected(kinds[0]->GameObject());
-  Frames(2);
+  // The keys start on the first kind, not on the list that holds the kinds.
+  SceneObject* selected = Ui().InputModule()->Selected();
+  ASSERT_EQ(selected, kinds[0]->GameObject()) << (selected ? selected->Path() : "none");
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(2);
   ASSERT_EQ(Ui().InputModule()->Selected(), kinds[1]->GameObject());
