@@ -20,7 +20,7 @@ CanvasDrawer::CanvasDrawer(Ptr<CanvasPages> pages)
                {kSlotData3, 4, AttributeType::Float, offsetof(ui::UiVertex, clip)}},
               sizeof(ui::UiVertex)),
       pages_(pages ? std::move(pages) : New<CanvasPages>()) {
-  static const char* const kKeywords[] = {"UI_SHAPES", "UI_PICTURES", "UI_ARCS"};
+  static const char* const kKeywords[] = {"UI_SHAPES", "UI_GLYPHS", "UI_PICTURES", "UI_ARCS"};
   Ptr<Shader> shader = Shader::Find("UI/Canvas");
   for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
     materials_[k] = New<Material>(shader);
@@ -35,8 +35,10 @@ CanvasDrawer::Kind CanvasDrawer::KindOfMode(int mode) {
       return Kind::Pictures;
     case ui::DrawMode::Arc:
       return Kind::Arcs;
+    case ui::DrawMode::Glyph:
+      return Kind::Glyphs;
     default:
-      return Kind::Shapes;  // shapes, glyphs, glows and flat colour
+      return Kind::Shapes;  // shapes, glows and flat colour
   }
 }
 

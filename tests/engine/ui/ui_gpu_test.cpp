@@ -74,10 +74,11 @@ class UiGpuTest : public render_testing::OffscreenTest {
     Difference d = Compare(*gpu, cpu);
     EXPECT_LT(d.mean, 1.5) << name;
     EXPECT_LT(d.outliers, 0.005) << name;
-    // A batch draws as a few runs, one per kind of quad that can be drawn together.
+    // A batch draws as a few runs, one per kind of quad that can be drawn together; text laid
+    // over plates that lie over other text takes a run of its own each time.
     EXPECT_GE(UiCanvasRenderer::LastDrawCount(),
               static_cast<int>(f.canvas().DrawList().batches.size()));
-    EXPECT_LE(UiCanvasRenderer::LastDrawCount(), 20) << name;
+    EXPECT_LE(UiCanvasRenderer::LastDrawCount(), 48) << name;
   }
 };
 
