@@ -18,6 +18,7 @@ class FakeActivity : public platform::Activity {
   int featureQuestions = 0;
   int widthQuestions = 0;
   int32_t gameServices = 0;  // 0: available
+  std::string operatingSystem = "Linux 6.1.0";
 
   std::string PackageName() override { return "com.example.game"; }
   std::string VersionName() override { return "2.1.0"; }
@@ -45,6 +46,10 @@ class FakeActivity : public platform::Activity {
     return it->second;
   }
   int32_t GameServicesAvailability() override { return gameServices; }
+  std::string OperatingSystem() override { return operatingSystem; }
+  void SetKeyboardInputLineHidden(bool hidden) override {
+    calls.push_back(hidden ? "keyboard line hidden" : "keyboard line shown");
+  }
   void RequestAudioFocus() override { calls.push_back("focus"); }
   void AbandonAudioFocus() override { calls.push_back("abandon focus"); }
   void OnLowMemory() override { calls.push_back("low memory"); }

@@ -1,10 +1,13 @@
 #include "core/device/system_tools.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
 #include "core/settings/options.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
 #include "platform/atomic_file.h"
 #include "wire/record.h"
 
@@ -162,8 +165,28 @@ AndroidSystemTools::AndroidSystemTools() {
     advertisingId_ = std::string();
   }
   androidTV_ = activity.IsTelevision();
-  // TODO(SceneManager): after every scene load, on system versions of API level 15 and below,
-  // hide the on-screen keyboard's text-input line.
+  if (Runtime* runtime = Runtime::Current())
+    runtime->scene_loaded += {this, &AndroidSystemTools::CheckAndDisableKeyboardInput};
+}
+
+std::optional<int> AndroidSystemTools::ApiLevel(const std::string& description) {
+  const std::size_t at = description.find("API-");
+  if (at == std::string::npos) return std::nullopt;
+  std::string digits = description.substr(at + 4, 2);
+  // A blank after a one-digit level is no part of the number.
+  while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back())))
+    digits.pop_back();
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      }))
+    return std::nullopt;
+  return std::stoi(digits);
+}
+
+void AndroidSystemTools::CheckAndDisableKeyboardInput(Scene*) {
+  auto& activity = Activity();
+  std::optional<int> level = ApiLevel(activity.OperatingSystem());
+  if (level && *level <= 15) activity.SetKeyboardInputLineHidden(true);
 }
 
 int32_t AndroidSystemTools::GetPlatform() {

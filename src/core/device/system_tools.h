@@ -19,6 +19,7 @@
 #include "wire/serialization.h"
 
 class AndroidLowMemoryHandler;
+class Scene;
 namespace wire {
 class Record;
 }
@@ -142,6 +143,14 @@ class AndroidSystemTools : public SystemTools {
 
   // Installed and enabled; with `checkVersion`, also newer than version code 3002849.
   bool CheckAppIsAvailable(const std::string& packageName, bool checkVersion);
+
+  // Run after every scene load: on a system of interface level 15 or below the on-screen
+  // keyboard hides its line of typed text; from 16 up, or when the system names no level,
+  // nothing changes.
+  void CheckAndDisableKeyboardInput(Scene* scene);
+  // The level in a system description ("... API-15 ..."): the characters after the first
+  // "API-", within six from its start; nothing when it has none or they are no number.
+  static std::optional<int> ApiLevel(const std::string& description);
 
  private:
   std::string packageName_;

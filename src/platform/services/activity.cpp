@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/data_folders.h"
+#include "platform/device_info.h"
 #include "platform/services/desktop_activity.h"
 
 extern char** environ;
@@ -83,6 +84,11 @@ std::optional<std::string> DesktopActivity::LaunchExtra(const std::string& name)
 int32_t DesktopActivity::GameServicesAvailability() {
   return kServiceMissing;
 }
+std::string DesktopActivity::OperatingSystem() {
+  return platform::OperatingSystem();
+}
+// Text is typed on the desktop's own keyboard: there is no on-screen keyboard, so no line of it.
+void DesktopActivity::SetKeyboardInputLineHidden(bool) {}
 // The desktop's sound server mixes every program; there is no focus to take or give back.
 void DesktopActivity::RequestAudioFocus() {}
 void DesktopActivity::AbandonAudioFocus() {}

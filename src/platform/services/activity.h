@@ -46,6 +46,13 @@ class Activity {
   // 0 when the store's game services are available, a non-zero reason otherwise.
   virtual int32_t GameServicesAvailability() = 0;
 
+  // The system's own description of itself; a phone's names its interface level as "API-"
+  // and the number ("Android OS 4.0.4 / API-15 (IMM76D/...)").
+  virtual std::string OperatingSystem() = 0;
+  // Hides, or shows again, the line of typed text that the on-screen keyboard shows above its
+  // keys.
+  virtual void SetKeyboardInputLineHidden(bool hidden) = 0;
+
   virtual void RequestAudioFocus() = 0;
   virtual void AbandonAudioFocus() = 0;
   virtual void OnLowMemory() = 0;

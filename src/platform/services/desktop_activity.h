@@ -30,6 +30,8 @@ class DesktopActivity : public Activity {
   std::optional<InstalledApp> FindApp(const std::string& packageName) override;
   std::optional<std::string> LaunchExtra(const std::string& name) override;
   int32_t GameServicesAvailability() override;
+  std::string OperatingSystem() override;
+  void SetKeyboardInputLineHidden(bool hidden) override;
   void RequestAudioFocus() override;
   void AbandonAudioFocus() override;
   void OnLowMemory() override;

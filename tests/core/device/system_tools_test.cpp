@@ -272,3 +272,33 @@ TEST_F(SystemToolsTest, AMemoryCleanStoppedMidwayLeavesItsWaitersToTheNextClean)
   for (int i = 0; i < 3; ++i) runtime.Frame(0.01);
   EXPECT_EQ(done, 1);
 }
+
+// After every scene load a phone of interface level 15 or below hides the on-screen keyboard's
+// line of typed text; a newer one, or a system that names no level, keeps it.
+TEST_F(SystemToolsTest, AfterEachSceneLoadAnOldPhoneHidesTheKeyboardsTypedLine) {
+  struct Case {
+    const char* system;
+    std::optional<int> level;
+  } cases[] = {
+      {"Android OS 4.0.4 / API-15 (IMM76D/299849)", 15},
+      {"Android OS 2.3.3 / API-9 (GRI40/102588)", 9},
+      {"Android OS 4.1.2 / API-16 (JZO54K/485486)", 16},
+      {"Linux 6.1.0", std::nullopt},
+      {"Android OS / API-", std::nullopt},
+      {"Android OS / API-x1", std::nullopt},
+  };
+  Runtime runtime;
+  for (const Case& c : cases) {
+    EXPECT_EQ(AndroidSystemTools::ApiLevel(c.system), c.level) << c.system;
+    activity->operatingSystem = c.system;
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<SystemTools>();
+    activity->calls.clear();
+    runtime.scene_loaded.Fire(nullptr);
+    runtime.scene_loaded.Fire(nullptr);
+    const bool old = c.level && *c.level <= 15;
+    EXPECT_EQ(activity->calls, old ? std::vector<std::string>(2, "keyboard line hidden")
+                                   : std::vector<std::string>{})
+        << c.system;
+  }
+}
