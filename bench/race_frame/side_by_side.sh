@@ -11,9 +11,16 @@
 #   bench/race_frame/side_by_side.sh [--sizes WxH,WxH] [--repeats N] [--build DIR]
 #                                    [--assets DIR] [--pictures DIR] [--display N] [--rain]
 #                                    [--levels Low,Ultra] [--peer-wait SECONDS]
+#                                    [--peer-home DIR]
 #
 # --assets runs our game on another copy of its assets (an earlier shader, say); --pictures
 # keeps each of our runs' pictures of the cars on the start line, by day and by night.
+#
+# The peer's first load at its defaults converts its high-resolution textures into its cache and
+# then filters its sky's light on the software renderer: minutes, and more on a busy machine.
+# Its home (settings and that cache) is kept in --peer-home, one folder per settings, so that
+# only the first run pays for the conversion; ours waits until the peer's race counts, up to
+# --peer-wait seconds.
 #
 # Software rendering stands in for a weak device: both games draw through Mesa's llvmpipe with
 # the same number of raster threads (LP_NUM_THREADS, 3 unless set). The frame rate depends on
@@ -29,7 +36,8 @@ build="$root/build/release"
 assets="$root/assets"
 pictures=""
 display=97
-peer_wait=900
+peer_wait=1800
+peer_home="${XDG_CACHE_HOME:-$HOME/.cache}/strevo-side-by-side"
 levels=Low,Ultra
 rain=0
 while [ $# -gt 0 ]; do
@@ -41,6 +49,7 @@ while [ $# -gt 0 ]; do
     --pictures) mkdir -p "$2"; pictures=$(cd "$2" && pwd); shift 2 ;;
     --display) display=$2; shift 2 ;;
     --peer-wait) peer_wait=$2; shift 2 ;;
+    --peer-home) peer_home=$2; shift 2 ;;
     --levels) levels=$2; shift 2 ;;
     --rain) rain=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -122,9 +131,9 @@ arrange() {
 start_peer() {
   local tag=$1 size=$2 name=$3
   shift 3
-  mkdir -p "$work/home-$name"
+  mkdir -p "$peer_home/home-$name"
   # In a session of its own, so that stop_peer ends the whole chain: the peer ignores SIGTERM.
-  HOME="$work/home-$name" SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
+  HOME="$peer_home/home-$name" SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
     SWAP_METER_WINDOW=3 LD_PRELOAD="$work/swap_meter.so" setsid "${offline[@]}" \
     timeout -k 10 3600 "$peer" -R --track=hacienda --numkarts=2 --screensize="$size" \
     --profile-time=3000 "$@" >"$work/peer-$tag.log" 2>&1 &
@@ -163,7 +172,8 @@ ours_beside() {
     shots=(--screenshots "$pictures/$tag")
   fi
   # Only the race windows count: the meter starts with the first frame of the scene load.
-  STREVO_ASSETS="$assets" metered "$work/ours-$tag.meter" 4 timeout -k 10 600 \
+  # Ultra under load may take many minutes to load and run its two races.
+  STREVO_ASSETS="$assets" metered "$work/ours-$tag.meter" 4 timeout -k 10 2400 \
     "$build/strevo" --test "$test" --runner performance --size "$size" "${shots[@]}" \
     --data-dir "$work/data-$tag" >"$work/ours-$tag.log" 2>&1 || true
   cp "$work/peer-$peer_tag.meter" "$work/peer-$tag.meter"

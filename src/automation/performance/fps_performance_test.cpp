@@ -28,6 +28,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "race/cameras/camera_rig_intro.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
 #include "race/modes/game_event_race.h"
@@ -91,6 +92,22 @@ double ResidentMiB() {
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   }
   return 0;
+}
+
+// A race at the highest level, drawn in software on a busy machine, can take minutes of real
+// time to load and run, far past a scenario's usual wait: the benchmark measures those slow
+// frames, so it waits this long for each step before it gives up.
+constexpr double kSlowFramesWait = 600.0;  // s of real time
+
+// Waits as UITest::WaitFor does, with the benchmark's longer limit.
+Routine WaitThroughSlowFrames(Ptr<WaitCondition> condition) {
+  double elapsed = 0;
+  while (!condition->Satisfied()) {
+    if (elapsed > kSlowFramesWait)
+      throw ScenarioFailure("Operation timed out: " + condition->ToString());
+    co_await NextFrame{};
+    elapsed += Time::unscaledDeltaTime();
+  }
 }
 
 }  // namespace
@@ -224,11 +241,17 @@ void FPSPerformanceTest::InitEvents() {
 Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
   std::string scene = CareerRaceLoader::SceneOfTrack(raceTrack);
   uiManager->LoadRace(scene, GameEventRace::StaticType(), {});
-  co_await WaitFor(New<SceneLoaded>(scene));
-  co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+  co_await WaitThroughSlowFrames(New<SceneLoaded>(scene));
+  co_await WaitThroughSlowFrames(New<ComponentAppeared<GameEventRace>>());
+  // The intro camera comes once the cars are built; the player's tap skips it.
+  auto intro = New<ComponentAppeared<CameraRigIntro>>();
+  co_await WaitThroughSlowFrames(intro);
+  Ref<CameraRigIntro> rig = intro->Found();
+  co_await WaitThroughSlowFrames(
+      New<Predicate>("CameraRigIntro.Playing", [rig] { return !rig || rig->Playing(); }));
   co_await SkipIntro();
-  co_await WaitFor(New<ComponentAppeared<FinishCheckerOnTick>>());
-  co_await WaitFor(New<ComponentAppeared<DragHud>>());
+  co_await WaitThroughSlowFrames(New<ComponentAppeared<FinishCheckerOnTick>>());
+  co_await WaitThroughSlowFrames(New<ComponentAppeared<DragHud>>());
   co_await Seconds{1};
   std::string track = scene.rfind("Race", 0) == 0 ? scene.substr(4) : scene;
   // A picture of the cars on the start line (with --screenshots), before the window opens.
@@ -241,15 +264,16 @@ Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
 
 Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime() {
   Ref<DragHud> hud = FindActiveComponent<DragHud>();
-  co_await WaitFor(New<Predicate>("the HUD is shown", [hud] { return !hud || hud->Shown(); }));
+  co_await WaitThroughSlowFrames(
+      New<Predicate>("the HUD is shown", [hud] { return !hud || hud->Shown(); }));
   Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
   std::string hudPath = hud ? ScenePath(hud->GameObject()) : "Hud";
   co_await PressControl(hudPath + "/Button-Accelerator");
   co_await Seconds{3};
   co_await MeasureFrameTime(7);
-  co_await WaitFor(New<Predicate>("DragPlayerController.CurrentFixedTick > 250", [controller] {
-    return !controller || controller->CurrentFixedTick > 250;
-  }));
+  co_await WaitThroughSlowFrames(
+      New<Predicate>("DragPlayerController.CurrentFixedTick > 250",
+                     [controller] { return !controller || controller->CurrentFixedTick > 250; }));
   while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
          hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
     co_await NextFixedStep{};
@@ -259,7 +283,7 @@ Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime() {
       co_await PressControl(hudPath + "/Button-Gear");
   }
   co_await CloseRewardBoxes();
-  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  co_await WaitThroughSlowFrames(New<ScreenAppeared<RaceResultScreen>>());
   co_await Seconds{1};
 }
 
