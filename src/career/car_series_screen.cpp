@@ -217,7 +217,9 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
 void CarSeriesStageTile::InitBrandsLine(const EventRestrictions* restriction) {
   RunningLine* line = runningLineBrands.get();
   if (line && !runningLineParentCache_) runningLineParentCache_ = line->GameObject()->Parent();
-  SceneObject* templ = brandPrefab.get();
+  // Held until it is let go below: running the line drops the line's inactive children at once,
+  // the template among them when it lives in the line.
+  Ptr<SceneObject> templ(brandPrefab.get());
   UiRect* content = line ? line->ContentRoot() : nullptr;
   if (!templ || !content) return;
   templ->SetActive(false);
@@ -242,7 +244,7 @@ void CarSeriesStageTile::InitBrandsLine(const EventRestrictions* restriction) {
     if (auto* picture = logo->GetComponentInChildren<UiPicture>(true)) sprite->ApplyTo(picture);
   }
   line->Run();
-  Destroy(templ);
+  Destroy(templ.get());
   brandPrefab = nullptr;
 }
 
