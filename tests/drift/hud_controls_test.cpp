@@ -136,7 +136,10 @@ TEST_F(HudControlsTest, TheRecordedRunsButtonsPulseUntilThePlayerPressesThem) {
   tick->SetSteering(0);
   HudTutorialReplayInput replay;
   Ptr<Object> owner = New<Object>();
-  replay.Init([tick] { return tick; }, [] { return std::pair<float, float>{0, 0}; },
+  replay.Init([tick] { return tick; },
+              [this] {
+                return std::pair<float, float>{collector_->Acceleration(), collector_->Steering()};
+              },
               {{owner, [] {}}}, {{owner, [](int, int) {}}});
   replay.AddPulses(*builder_, *collector_);
   ASSERT_EQ(replay.PulseCount(), 3u);

@@ -165,8 +165,13 @@ AndroidSystemTools::AndroidSystemTools() {
     advertisingId_ = std::string();
   }
   androidTV_ = activity.IsTelevision();
+  // The runtime outlives these tools in a game, not in every test: the handler belongs to the
+  // runtime and looks for the tools each time.
   if (Runtime* runtime = Runtime::Current())
-    runtime->scene_loaded += {this, &AndroidSystemTools::CheckAndDisableKeyboardInput};
+    runtime->scene_loaded += {runtime, [tools = Ref<AndroidSystemTools>(this)](Scene* scene) {
+                                if (AndroidSystemTools* t = tools.get())
+                                  t->CheckAndDisableKeyboardInput(scene);
+                              }};
 }
 
 std::optional<int> AndroidSystemTools::ApiLevel(const std::string& description) {
