@@ -1,6 +1,6 @@
 #include "events/leaderboard/common_leaderboard_screen.h"
 
-#include <optional>
+#include <vector>
 
 #include "career/briefings/event_widgets.h"
 #include "engine/runtime/optional_reference.h"
@@ -18,6 +18,7 @@
 #include "player/settings.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/widgets/scroll_helper.h"
 #include "wire/LeaderboardEntry.h"
 
 REFLECT(CommonLeaderboardScreen, ScreenController, OPTIONAL(_eventTimer), FIELD(_elementsViewport),
@@ -159,31 +160,14 @@ void CommonLeaderboardScreen::FollowSelection() {
   SceneObject* selected = events ? events->Selected() : nullptr;
   if (!scroll || selected == followed_.get()) return;
   followed_ = selected;
-  int k = -1;
-  for (size_t i = 0; i < _elements.size(); ++i)
-    if (_elements[i] && _elements[i]->GameObject() == selected) k = static_cast<int>(i);
-  UiRect* view = scroll->GameObject()->GetComponent<UiRect>();
-  if (k < 0 || !view) return;
-  auto box = [this](int i) -> std::optional<ui::Rect> {
-    if (i < 0 || i >= static_cast<int>(_elements.size()) || !_elements[i] || !_elements[i]->Rect())
-      return std::nullopt;
-    return _elements[i]->Rect()->WorldRect();
-  };
-  // The selected row and its neighbours come into the band the pinned copies leave free, so
-  // that the next key lands on a row that can be reached; the row alone when they do not fit.
-  const ui::Rect row = *box(k), v = view->WorldRect();
-  const float inset = _playerElement ? row.Height() : 0.0f;
-  float top = box(k - 1) ? box(k - 1)->y0 : row.y0;
-  float bottom = box(k + 1) ? box(k + 1)->y1 : row.y1;
-  if (bottom - top > v.Height() - 2 * inset) {
-    top = row.y0;
-    bottom = row.y1;
+  std::vector<const UiRect*> rows;
+  size_t k = _elements.size();
+  for (const Ref<Element>& e : _elements) {
+    if (e && e->GameObject() == selected) k = rows.size();
+    rows.push_back(e ? e->Rect() : nullptr);
   }
-  if (top < v.y0 + inset)
-    scroll->MoveRelative({0, v.y0 + inset - top});
-  else if (bottom > v.y1 - inset)
-    scroll->MoveRelative({0, v.y1 - inset - bottom});
-  scroll->StopMovement();
+  // The pinned copies of the player's row cover the list's edges while they show.
+  ScrollHelper::BringRowIntoView(*scroll, rows, k, _playerElement != nullptr);
 }
 
 void CommonLeaderboardScreen::Update() {

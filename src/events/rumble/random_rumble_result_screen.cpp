@@ -1,7 +1,6 @@
 #include "events/rumble/random_rumble_result_screen.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
@@ -39,6 +38,7 @@
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/radial_timer.h"
+#include "ui/widgets/scroll_helper.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
@@ -432,31 +432,14 @@ void RandomRumbleResultScreen::FollowSelection() {
   SceneObject* selected = events ? events->Selected() : nullptr;
   if (!scroll || selected == followed_.get()) return;
   followed_ = selected;
-  int k = -1;
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i] && rows_[i]->GameObject() == selected) k = static_cast<int>(i);
-  if (k < 0) return;
-  auto box = [this](int i) -> std::optional<ui::Rect> {
-    if (i < 0 || i >= static_cast<int>(rows_.size()) || !rows_[i]) return std::nullopt;
-    UiRect* r = rows_[i]->GetComponent<UiRect>();
-    if (!r) return std::nullopt;
-    return r->WorldRect();
-  };
-  // The row and its neighbours come into view, clear of the pinned copies of the player's
-  // row, so that the next key finds a row it can reach; the row alone when they do not fit.
-  const ui::Rect row = *box(k), v = view->WorldRect();
-  const float inset = playerElement_ ? row.Height() : 0.0f;
-  float top = box(k - 1) ? box(k - 1)->y0 : row.y0;
-  float bottom = box(k + 1) ? box(k + 1)->y1 : row.y1;
-  if (bottom - top > v.Height() - 2 * inset) {
-    top = row.y0;
-    bottom = row.y1;
+  std::vector<const UiRect*> rows;
+  size_t k = rows_.size();
+  for (const auto& row : rows_) {
+    if (row && row->GameObject() == selected) k = rows.size();
+    rows.push_back(row ? row->GetComponent<UiRect>() : nullptr);
   }
-  if (top < v.y0 + inset)
-    scroll->MoveRelative({0, v.y0 + inset - top});
-  else if (bottom > v.y1 - inset)
-    scroll->MoveRelative({0, v.y1 - inset - bottom});
-  scroll->StopMovement();
+  // The pinned copies of the player's row cover the list's edges while they show.
+  ScrollHelper::BringRowIntoView(*scroll, rows, k, playerElement_ != nullptr);
 }
 
 void RandomRumbleResultScreen::UpdatePinnedCopies() {

@@ -1,6 +1,7 @@
 #include "ui/widgets/scroll_helper.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/runtime/component.h"
@@ -67,6 +68,31 @@ float NormalizeScrollDistance(const UiScrollRect& scroll, int axis, float distan
   }
   const float overhang = contentSize - viewSize;
   return overhang != 0 ? distance / overhang : 0;
+}
+
+void BringRowIntoView(UiScrollRect& scroll, std::span<const UiRect* const> rows, size_t k,
+                      bool pinnedCopies) {
+  const UiRect* view = ViewOf(scroll);
+  if (!view || k >= rows.size() || !rows[k]) return;
+  auto box = [&](size_t i) -> std::optional<ui::Rect> {
+    if (i >= rows.size() || !rows[i]) return std::nullopt;
+    return rows[i]->WorldRect();
+  };
+  // Canvas y grows downward: above the view is a smaller y.
+  const ui::Rect row = *box(k), v = view->WorldRect();
+  const float inset = pinnedCopies ? row.Height() : 0.0f;
+  const std::optional<ui::Rect> above = k > 0 ? box(k - 1) : std::nullopt, below = box(k + 1);
+  float top = above ? above->y0 : row.y0;
+  float bottom = below ? below->y1 : row.y1;
+  if (bottom - top > v.Height() - 2 * inset) {
+    top = row.y0;
+    bottom = row.y1;
+  }
+  if (top < v.y0 + inset)
+    scroll.MoveRelative({0, v.y0 + inset - top});
+  else if (bottom > v.y1 - inset)
+    scroll.MoveRelative({0, v.y1 - inset - bottom});
+  scroll.StopMovement();
 }
 
 float GetHorizontalNormalizedPosition(const UiScrollRect& scroll, const UiRect& target) {

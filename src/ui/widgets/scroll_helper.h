@@ -3,6 +3,9 @@
 // the last (whose callback then never comes). Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "engine/runtime/delegate.h"
 #include "engine/ui/ui_geometry.h"
 
@@ -29,6 +32,13 @@ ui::Rect TransformBoundsTo(const UiRect* source, const UiRect& target);
 // A distance along axis 0 (x), 1 (y) or 2 (z, no depth: 0) as a share of what the content
 // overhangs the view; throws std::out_of_range for another axis.
 float NormalizeScrollDistance(const UiScrollRect& scroll, int axis, float distance);
+// Moves a vertical list at once so that `rows[k]` and the rows beside it lie inside the scroll's
+// view, which lets the next key reach the row after it; `rows[k]` alone when the three do not
+// fit. With `pinnedCopies` the list keeps one row's height clear at its top and bottom, where
+// copies of the player's row are pinned over it. Null rows count as absent; a null `rows[k]` or
+// an index out of range moves nothing. Stops the list's own glide.
+void BringRowIntoView(UiScrollRect& scroll, std::span<const UiRect* const> rows, size_t k,
+                      bool pinnedCopies);
 
 }  // namespace ScrollHelper
 
