@@ -121,6 +121,31 @@ class RumbleScreensTest : public race::testing::RaceSceneTest {
     });
     return screen && screen->Shown() ? screen : nullptr;
   }
+  // The group list, shown with its two offline groups.
+  RandomRumbleScreen* OpenGroups() {
+    if (!Ui().Open<RandomRumbleScreen>()) return nullptr;
+    RandomRumbleScreen* list = UntilShown<RandomRumbleScreen>();
+    return list && list->Groups().size() == 2u ? list : nullptr;
+  }
+  // The result screen of the second group, completed with the player and `opponents` racers,
+  // once it shows every row and the prizes and takes input.
+  RandomRumbleResultScreen* OpenCompletedResult(int32_t opponents) {
+    rumbles_->SetEnterRumblerResponse();
+    auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+    DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+        New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+    auto* screen = Ui().Open<RandomRumbleResultScreen>();
+    if (!screen) return nullptr;
+    rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                      rumbles_->CreateRumblerLeaderboard(opponents));
+    screen->Init(rumbles_->StatusPreset(), nullptr);
+    const size_t rows = static_cast<size_t>(opponents) + 1;
+    const bool shown = Until([&] {
+      return screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
+             screen->Rows().size() == rows && screen->Rows()[0]->PrizeShown();
+    });
+    return shown ? screen : nullptr;
+  }
 
   Ptr<OfflineRumbleEventManager> rumbles_;
 };
@@ -152,10 +177,8 @@ TEST_F(RumbleScreensTest, RowTimesShowSecondsToTheMillisecondOrWhyThereIsNone) {
 // Every plate of the group cards, with what its lean sets beyond its box, lies inside the
 // list's clipped window.
 TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  auto* list = UntilShown<RandomRumbleScreen>();
+  auto* list = OpenGroups();
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->Groups().size(), 2u);
   Frames(2);
   const ui::Rect window = list->GameObject()->Find("Scroll")->GetComponent<UiRect>()->WorldRect();
   int plates = 0;
@@ -178,10 +201,8 @@ TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
 // in the first slot and the rumble's minimum slots apart, and Escape leaves it with the fee
 // returned.
 TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  auto* list = UntilShown<RandomRumbleScreen>();
+  auto* list = OpenGroups();
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->Groups().size(), 2u);
   RandomRumbleGroupElement* card = list->Groups()[1].get();
   EXPECT_TRUE(card->IsEventAvailable());
   EXPECT_NE(card->groupName->Text().find("Test Rumble2"), std::string::npos);
@@ -216,9 +237,8 @@ TEST_F(RumbleScreensTest, ToppingUpInTheShopFromTheShortagePopupCarriesOnIntoThe
     rumble->SetParticipationCost(fee);
   }
   profile->Thrift()->SetFunds(100);
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  auto* list = UntilShown<RandomRumbleScreen>();
-  ASSERT_TRUE(list && list->Groups().size() == 2u);
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
   Click(list->Groups()[1]->GameObject());
   auto* shortage = UntilShown<NotEnoughFundsScreen>();
   ASSERT_TRUE(shortage);
@@ -233,8 +253,7 @@ TEST_F(RumbleScreensTest, ToppingUpInTheShopFromTheShortagePopupCarriesOnIntoThe
 
 // Once the server says the rumble started, the waiting room loads the rumble race.
 TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  auto* list = UntilShown<RandomRumbleScreen>();
+  auto* list = OpenGroups();
   ASSERT_TRUE(list);
   Click(list->Groups()[0]->GameObject());
   // The premium fee asks first; the confirmation's positive button pays.
@@ -256,19 +275,8 @@ TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
 // A completed standing shows every racer with the prizes of the places, and racing again pays
 // the fee and goes back to the waiting room.
 TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
-  rumbles_->SetEnterRumblerResponse();
-  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
-  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
-      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
-  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  auto* screen = OpenCompletedResult(4);
   ASSERT_TRUE(screen);
-  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
-                                    rumbles_->CreateRumblerLeaderboard(4));
-  screen->Init(rumbles_->StatusPreset(), nullptr);
-  ASSERT_TRUE(Until([&] {
-    return screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
-           screen->Rows().size() == 5 && screen->Rows()[0]->PrizeShown();
-  }));
   EXPECT_TRUE(screen->Completed());
   EXPECT_FALSE(screen->Polling());
   // A place's prize tiles stay inside the row: they do not cover the rows below.
@@ -295,19 +303,8 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
 // The standings are walked by the arrow keys from the first row to the last: the list scrolls
 // so that the chosen row is in view and the next one can be reached.
 TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) {
-  rumbles_->SetEnterRumblerResponse();
-  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
-  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
-      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
-  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  auto* screen = OpenCompletedResult(9);
   ASSERT_TRUE(screen);
-  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
-                                    rumbles_->CreateRumblerLeaderboard(9));
-  screen->Init(rumbles_->StatusPreset(), nullptr);
-  ASSERT_TRUE(Until([&] {
-    return screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
-           screen->Rows().size() == 10 && screen->Rows()[0]->PrizeShown();
-  }));
   const ui::Rect view = screen->viewport->WorldRect();
   auto selected = []() -> SceneObject* {
     return UiEventSystem::Current() ? UiEventSystem::Current()->Selected() : nullptr;
