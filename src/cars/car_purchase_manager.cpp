@@ -111,6 +111,10 @@ void CarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerC
       std::move(onError));
 }
 
+Ptr<wire::Price> CarPurchaseManager::CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const {
+  return offer ? offer->PurchasePrice() : nullptr;
+}
+
 void CarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
                                         const Ptr<wire::CarCustomBuild>& build,
                                         const Ptr<wire::Price>& price,

@@ -58,6 +58,9 @@ class CarPurchaseManager : public Object {
   virtual void PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>& playerCar,
                                 const Ptr<wire::CarUpgradeOffer>& offer, Callback<> onSuccess,
                                 Callback<Failure> onError);
+  // What accepting `offer` takes from the player: its purchase price, or null where accepting
+  // it costs nothing.
+  virtual Ptr<wire::Price> CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const;
   // The callback receives the physics details of the car to drive.
   virtual void StartTestDrive(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
                               const Ptr<wire::Price>& price,

@@ -1,6 +1,6 @@
 // The upgrade offers for the current car as an offline player meets them: the bundle's rank and
 // gold price, accepted straight away up to 100 gold and after a question above it (offline it
-// installs nothing, so it costs nothing); the drift
+// installs nothing, so it costs nothing and no spending is reported); the drift
 // suspension offer with its card, bought into storage; and the done action once on every way out.
 #include "shop/offers/offer_car_screen.h"
 
@@ -13,9 +13,11 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "offline/garage/offline_car_purchase_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/funds/product_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -33,6 +35,28 @@
 #include "wire/SuspensionTuningUpgrade.h"
 
 namespace {
+
+class SpendRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> spent;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency") spent.push_back(attributes);
+  }
+};
+
+// A dealer that charges for the bundle, as the server does.
+class ChargingCarPurchaseManager : public OfflineCarPurchaseManager {
+ public:
+  void PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>&,
+                        const Ptr<wire::CarUpgradeOffer>& offer, Callback<> onSuccess,
+                        Callback<Failure>) override {
+    profile->SetPremiumFunds(profile->PremiumFunds() - offer->PurchasePrice()->PremiumAmount());
+    onSuccess.Fire();
+  }
+  Ptr<wire::Price> CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const override {
+    return CarPurchaseManager::CarOfferCharge(offer);
+  }
+};
 
 Ptr<wire::Price> Gold(int32_t amount) {
   auto price = New<wire::Price>();
@@ -85,6 +109,8 @@ class OfferCarScreenTest : public career_testing::OfflineLobbyTest {
 };
 
 TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsAcceptedAtOnceForNothing) {
+  auto recorder = New<SpendRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   Player().SetPremiumFunds(300);
   OfferCarScreen* screen = OpenBundle(520, 100);
   ASSERT_NE(screen, nullptr);
@@ -97,10 +123,30 @@ TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsAccepted
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return done == 1; }));
   EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>(), nullptr);
-  // Nothing of the bundle can be installed offline, so no gold is taken.
+  // Nothing of the bundle can be installed offline, so no gold is taken and none is reported
+  // spent.
   EXPECT_EQ(Player().PremiumFunds(), 300);
+  EXPECT_TRUE(recorder->spent.empty());
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(OfferCarScreenTest, ABundleThatIsChargedForIsReportedAsSpentAtItsPrice) {
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<ChargingCarPurchaseManager>());
+  auto recorder = New<SpendRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  Player().SetPremiumFunds(300);
+  OfferCarScreen* screen = OpenBundle(520, 100);
+  ASSERT_NE(screen, nullptr);
+  Click(AcceptButton(*screen));
+  ASSERT_TRUE(Until([&] { return done == 1; }));
+  EXPECT_EQ(Player().PremiumFunds(), 200);
+  ASSERT_EQ(recorder->spent.size(), 1u);
+  EXPECT_EQ(recorder->spent[0]["item_name"], "car_upgrade_offer");
+  EXPECT_EQ(recorder->spent[0]["currency_name"], "premium_funds");
+  EXPECT_EQ(recorder->spent[0]["item_value"], 100);
+  EXPECT_EQ(recorder->spent[0]["balance"]["premium_funds"], 300);
+  EXPECT_EQ(recorder->spent[0]["potential_rank"], 520);
 }
 
 TEST_F(OfferCarScreenTest, ABundleAbove100GoldAsksFirstAndBackingOutRunsTheDoneActionOnce) {

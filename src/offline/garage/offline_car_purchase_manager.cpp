@@ -61,6 +61,11 @@ void OfflineCarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<
   onSuccess.Fire();
 }
 
+Ptr<wire::Price> OfflineCarPurchaseManager::CarOfferCharge(
+    const Ptr<wire::CarUpgradeOffer>&) const {
+  return nullptr;
+}
+
 void OfflineCarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
                                                const Ptr<wire::CarCustomBuild>&,
                                                const Ptr<wire::Price>&,

@@ -22,6 +22,8 @@ class OfflineCarPurchaseManager : public CarPurchaseManager {
   void PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>& playerCar,
                         const Ptr<wire::CarUpgradeOffer>& offer, Callback<> onSuccess,
                         Callback<Failure> onError) override;
+  // Null: the bundle is accepted free of charge.
+  Ptr<wire::Price> CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const override;
   void StartTestDrive(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
                       const Ptr<wire::Price>& price, Callback<Ptr<wire::CarDetails>> onDetails,
                       Callback<> onFailure) override;

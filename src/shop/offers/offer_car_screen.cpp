@@ -145,13 +145,15 @@ void OfferCarScreen::PurchaseCarUpgrade() {
         [this, fundsBefore, premiumBefore] {
           purchasing_ = false;
           UnlockInput();
+          // The report says what was taken, which is nothing where the bundle comes free
+          // (offline): a missing price reports no spending.
           if (analytics) {
             DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
             balance["premium_funds"] = premiumBefore;
             balance["funds"] = fundsBefore;
             analytics->TrackSpendVirtualCurrency(
-                purchasePrice_, "offer", "car_upgrade_offer", balance,
-                {{"potential_rank", carUpgradeOffer_->PotentialRank()}});
+                carPurchaseManager->CarOfferCharge(carUpgradeOffer_), "offer", "car_upgrade_offer",
+                balance, {{"potential_rank", carUpgradeOffer_->PotentialRank()}});
           }
           CloseAndDone();
         }}},
