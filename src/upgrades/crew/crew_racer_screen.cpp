@@ -101,7 +101,12 @@ void CrewRacerScreen::OnStart() {
 
 void CrewRacerScreen::OnShow() {
   CheckChangeCar();
-  // The keys start on the first button the player can press.
+  FocusFirstButton(false);
+}
+
+// The first button the player can press: the chosen work's send or finish button, else the
+// first work's tile.
+void CrewRacerScreen::FocusFirstButton(bool keysWereOn) {
   std::vector<UiSelectable*> candidates;
   for (CrewRacerTile* tile : {SelectedTile()}) {
     if (!tile) continue;
@@ -111,6 +116,11 @@ void CrewRacerScreen::OnShow() {
   }
   if (UiToggle* t = raceOneTile ? raceOneTile->tileBtn.get() : nullptr) candidates.push_back(t);
   UpdateGamepadSelected(candidates);
+  for (UiSelectable* c : candidates) {
+    if (!c->Interactable() || !c->GameObject()->ActiveInHierarchy()) continue;
+    KeepKeysOn(c, keysWereOn);
+    break;
+  }
 }
 
 CrewRacerTile* CrewRacerScreen::SelectedTile() const {
@@ -305,11 +315,13 @@ void CrewRacerScreen::OnBackPressed() {
 void CrewRacerScreen::OnStartRace() {
   CrewRacerTile* tile = SelectedTile();
   if (!tile || !selectedCar_ || !crewManager) return;
+  // Taken now: the send button may be hidden, and the keys' choice with it, before the answer.
+  const bool keys = KeysInUse();
   crewManager->StartRacerRace(tile->WorkType(), selectedCar_->Id(),
-                              {{this, &CrewRacerScreen::OnStartRaceSuccess}});
+                              {{this, [this, keys] { OnStartRaceSuccess(keys); }}});
 }
 
-void CrewRacerScreen::OnStartRaceSuccess() {
+void CrewRacerScreen::OnStartRaceSuccess(bool keys) {
   if (CrewRacerTile* tile = SelectedTile()) tile->UpdateState();
   const Ptr<::Profile>& profile = settings->Profile();
   if (profile && profile->PlayerCars && selectedCar_) {
@@ -318,6 +330,19 @@ void CrewRacerScreen::OnStartRaceSuccess() {
   }
   if (gameEventManager) gameEventManager->ForceReloadEventsForCurrentCar({});
   ShowObject(changeCarBtn, false);
+  StartRoutine(FocusOnceSent(keys));
+}
+
+// The send button goes once the tiles have the running work: the keys then go on from the
+// button in its place, as when the screen opens on a running work. Without this they would be
+// left on nothing, and the next arrow would start again from the top bar.
+Routine CrewRacerScreen::FocusOnceSent(bool keysWereOn) {
+  for (int frame = 0; frame < 60; ++frame) {
+    SceneObject* send = startButton.get();
+    if (!send || !send->ActiveInHierarchy()) break;
+    co_await NextFrame{};
+  }
+  FocusFirstButton(keysWereOn);
 }
 
 void CrewRacerScreen::OnForceRace() {

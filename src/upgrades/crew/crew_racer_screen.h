@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "engine/runtime/routine.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
 
@@ -68,11 +69,13 @@ class CrewRacerScreen : public ScreenController {
   void OnCarSelected(const Ptr<PlayerCar>& car);
   void CheckSelectedCar(const Ptr<PlayerCar>& car);
   void OnTileChosen(const Ptr<Cars::Car>& stock);
-  void OnStartRaceSuccess();
+  void OnStartRaceSuccess(bool keysWereOn);
   void CheckChangeCar();
   void ShowCar(const PlayerCar& car);
   bool KeysInUse() const;
   void KeepKeysOn(UiSelectable* next, bool keysWereOn);
+  void FocusFirstButton(bool keysWereOn);
+  [[nodiscard]] Routine FocusOnceSent(bool keysWereOn);
 
   Ptr<PlayerCar> selectedCar_;
   std::vector<Ptr<PlayerCar>> cars_;

@@ -92,6 +92,11 @@ class CrewRacerScreenTest : public career_testing::OfflineLobbyTest {
     return s ? s->GameObject()->Find(path) : nullptr;
   }
   static bool Visible(SceneObject* o) { return o && o->ActiveInHierarchy(); }
+  static bool OnScreen(ScreenController* s, SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == s->GameObject()) return true;
+    return false;
+  }
   // A press right after another is taken for a double tap and dropped: wait a moment first.
   void Press(SceneObject* o) {
     Frames(20);
@@ -310,6 +315,15 @@ TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {
   Frames(3);
   EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(),
             screen->SelectedCar()->Id());
+  // The send button is gone: the keys go on from the finish button in its place, and the
+  // arrows stay on the racer's screen.
+  EXPECT_EQ(selected(), Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
+  for (auto [code, sym] :
+       {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT}, std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    Frames(15);
+    Tap(code, sym);
+    EXPECT_TRUE(OnScreen(screen, selected())) << (selected() ? selected()->Name() : "nothing");
+  }
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
 }
