@@ -265,12 +265,12 @@ bool DictionaryRemoteConfigProvider::TryGetJson(const std::string& key, nlohmann
 
 // --- Remote layer ---
 
-CloudRemoteConfigProvider::CloudRemoteConfigProvider() {
+FirebaseRemoteConfigProvider::FirebaseRemoteConfigProvider() {
   Begin();
 }
 
-void CloudRemoteConfigProvider::Begin() {
-  Ptr<CloudRemoteConfigProvider> self(this);
+void FirebaseRemoteConfigProvider::Begin() {
+  Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().Start([self](bool started) {
     if (!started) {
       // Unavailable here: reads fall through to the other layers, and start-up is over.
@@ -287,9 +287,9 @@ void CloudRemoteConfigProvider::Begin() {
               self->CacheValues();
               self->ListenForUpdates();
             } else {
-              Log::Error(RemoteConfigInitializationException(RemoteConfigInitializationStep::Fetch,
-                                                             result.error, result.errorCode)
-                             .what());
+              // As an exception, so that crash reporting collects it.
+              Log::Exception(RemoteConfigInitializationException(
+                  RemoteConfigInitializationStep::Fetch, result.error, result.errorCode));
             }
             self->SetIsInitialized(true);
           });
@@ -297,8 +297,8 @@ void CloudRemoteConfigProvider::Begin() {
   });
 }
 
-void CloudRemoteConfigProvider::ListenForUpdates() {
-  Ptr<CloudRemoteConfigProvider> self(this);
+void FirebaseRemoteConfigProvider::ListenForUpdates() {
+  Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().ListenForUpdates(
       [self](std::vector<std::string> keys, std::string error) {
         if (!self->OnConfigUpdate) return;
@@ -315,7 +315,7 @@ void CloudRemoteConfigProvider::ListenForUpdates() {
   dispatcher->OnQuit += [] { platform::Installed<platform::RemoteConfig>::Get().StopListening(); };
 }
 
-void CloudRemoteConfigProvider::SetupConfigActivatedForwarding(ActivatedHandler handler) {
+void FirebaseRemoteConfigProvider::SetupConfigActivatedForwarding(ActivatedHandler handler) {
   OnActivated += std::move(handler);
   forwardingHooked_ = true;
 }
@@ -415,17 +415,17 @@ void RemoteConfigManager::RunPreFetchHooksAsync(std::function<void()> done) {
   }
 }
 
-void CloudRemoteConfigProvider::CacheValues() {
+void FirebaseRemoteConfigProvider::CacheValues() {
   RemoteValues = platform::Installed<platform::RemoteConfig>::Get().Values();
   OnActivated.Fire(*RemoteValues);
 }
 
-void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
+void FirebaseRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
   if (!started_) {
     done.Fire(true);
     return;
   }
-  Ptr<CloudRemoteConfigProvider> self(this);
+  Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
       0, [self, done](const platform::RemoteConfig::FetchResult& result) {
         if (result.Succeeded()) self->CacheValues();
@@ -433,14 +433,14 @@ void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
       });
 }
 
-Ptr<Task<bool>> CloudRemoteConfigProvider::SetCustomSignalsAsync(
+Ptr<Task<bool>> FirebaseRemoteConfigProvider::SetCustomSignalsAsync(
     const nlohmann::ordered_json& signals) {
   // Where the service never started there is nobody to pass the signals to; that is no fault.
   if (!started_) return Task<bool>::FromResult(false);
   return CustomSignalsBridge::SetCustomSignalsAsync(CustomSignalsSerializer::Serialize(signals));
 }
 
-bool CloudRemoteConfigProvider::TryGetString(const std::string& key, std::string& value) {
+bool FirebaseRemoteConfigProvider::TryGetString(const std::string& key, std::string& value) {
   value.clear();
   if (!RemoteValues) return false;
   auto it = RemoteValues->find(key);
@@ -449,7 +449,7 @@ bool CloudRemoteConfigProvider::TryGetString(const std::string& key, std::string
   return true;
 }
 
-bool CloudRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) {
+bool FirebaseRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) {
   value = false;
   std::string text;
   if (!TryGetString(key, text)) return false;
@@ -465,7 +465,7 @@ bool CloudRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) 
 }
 
 template <class T, class Parse>
-bool CloudRemoteConfigProvider::TryGetParsed(const std::string& key, T& value, Parse parse) {
+bool FirebaseRemoteConfigProvider::TryGetParsed(const std::string& key, T& value, Parse parse) {
   value = 0;
   std::string text;
   if (!TryGetString(key, text)) return false;
@@ -479,15 +479,15 @@ bool CloudRemoteConfigProvider::TryGetParsed(const std::string& key, T& value, P
   }
 }
 
-bool CloudRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& value) {
+bool FirebaseRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& value) {
   return TryGetParsed(key, value, ParseInt64);
 }
 
-bool CloudRemoteConfigProvider::TryGetDouble(const std::string& key, double& value) {
+bool FirebaseRemoteConfigProvider::TryGetDouble(const std::string& key, double& value) {
   return TryGetParsed(key, value, ParseDouble);
 }
 
-bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
+bool FirebaseRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
   value = 0;
   int64_t wide = 0;
   if (!TryGetLong(key, wide)) return false;
@@ -500,7 +500,7 @@ bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value
   return true;
 }
 
-bool CloudRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
+bool FirebaseRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
   value = 0;
   double wide = 0;
   if (!TryGetDouble(key, wide)) return false;
@@ -571,7 +571,7 @@ void WaterfallRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
 RemoteConfigManager::RemoteConfigManager()
     : RemoteConfigManager(
           New<WaterfallRemoteConfigProvider>(std::vector<Ptr<IRemoteConfigProvider>>{
-              New<OverrideRemoteConfigProvider>(), New<CloudRemoteConfigProvider>(),
+              New<OverrideRemoteConfigProvider>(), New<FirebaseRemoteConfigProvider>(),
               New<DictionaryRemoteConfigProvider>()})) {}
 
 RemoteConfigManager::RemoteConfigManager(Ptr<WaterfallRemoteConfigProvider> providers)
@@ -634,7 +634,7 @@ void RemoteConfigManager::FetchAndActivate(Callback<bool> done) {
 
 Ptr<Task<bool>> RemoteConfigManager::SetCustomSignalsAsync(const nlohmann::ordered_json& signals) {
   for (auto& layer : Providers->RegisteredProviders())
-    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get()))
+    if (auto* cloud = dynamic_cast<FirebaseRemoteConfigProvider*>(layer.get()))
       return cloud->SetCustomSignalsAsync(signals);
   return Task<bool>::FromResult(false);
 }
@@ -652,7 +652,7 @@ void RemoteConfigManager::RuntimeInitialize() {
 void RemoteConfigManager::AddOnConfigActivated(
     Callback<const std::map<std::string, std::string>&>::Handler handler) {
   for (auto& layer : Providers->RegisteredProviders()) {
-    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) {
+    if (auto* cloud = dynamic_cast<FirebaseRemoteConfigProvider*>(layer.get())) {
       if (!cloud->ConfigActivatedForwardingHooked())
         cloud->SetupConfigActivatedForwarding({this, &RemoteConfigManager::Raise});
       break;
@@ -722,7 +722,7 @@ Routine OverrideRemoteConfigProvider::TimeOut(double seconds) {
                "initializing without remote_config_ready.",
                seconds, self->HeldDuration()));
 }
-REFLECT(CloudRemoteConfigProvider, Object);
+REFLECT(FirebaseRemoteConfigProvider, Object);
 REFLECT(WaterfallRemoteConfigProvider, Object);
 REFLECT(RemoteConfigManager, Object);
 SERVICE(RemoteConfigManager)

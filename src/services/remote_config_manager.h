@@ -131,12 +131,12 @@ struct RemoteConfigUpdate {
 
 // The values fetched from the remote-configuration service, as texts. Reports nothing until its
 // start-up fetch has activated and cached them.
-class CloudRemoteConfigProvider : public IRemoteConfigProvider {
+class FirebaseRemoteConfigProvider : public IRemoteConfigProvider {
   REFLECTED;
 
  public:
   using ActivatedHandler = Callback<const std::map<std::string, std::string>&>::Handler;
-  CloudRemoteConfigProvider();
+  FirebaseRemoteConfigProvider();
 
   // The values of the last activation; none before the first.
   std::optional<std::map<std::string, std::string>> RemoteValues;
@@ -195,8 +195,6 @@ class WaterfallRemoteConfigProvider : public IRemoteConfigProvider {
   std::vector<Ptr<IRemoteConfigProvider>> layers_;
 };
 
-// The one place the game reads remote values. A service; initialized once the remote layer has
-// finished its start-up, whether it succeeded or not.
 // Where the remote layer's start-up failed.
 enum class RemoteConfigInitializationStep {
   FirstActivate = 0,
@@ -217,6 +215,8 @@ class RemoteConfigInitializationException : public std::runtime_error {
   RemoteConfigInitializationStep step_;
 };
 
+// The one place the game reads remote values. A service; initialized once the remote layer has
+// finished its start-up, whether it succeeded or not.
 class RemoteConfigManager : public IRemoteConfigProvider {
   REFLECTED;
 
@@ -257,7 +257,7 @@ class RemoteConfigManager : public IRemoteConfigProvider {
                         SplitOptions options = SplitOptions::RemoveEmptyEntries) override;
   bool TryGetJson(const std::string& key, nlohmann::json& value) override;
   void FetchAndActivate(Callback<bool> done) override;
-  // Passes custom signals to the remote layer (see CloudRemoteConfigProvider); false at once
+  // Passes custom signals to the remote layer (see FirebaseRemoteConfigProvider); false at once
   // without one.
   Ptr<Task<bool>> SetCustomSignalsAsync(const nlohmann::ordered_json& signals);
   // After the first scene: makes the manager when the settings asset "RemoteConfigSettings"

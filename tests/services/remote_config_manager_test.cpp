@@ -138,7 +138,7 @@ TEST_F(RemoteConfigTest, UnavailableServiceAnswersDefaultsWithoutErrors) {
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0u);
 }
 
-// A failed first fetch is one error line naming the step and the service's code; the local
+// A failed first fetch is one exception naming the step and the service's code; the local
 // defaults answer and start-up goes on.
 TEST_F(RemoteConfigTest, AFailedFetchReportsTheServicesErrorCodeAndDefaultsAnswer) {
   Capture log;
@@ -149,9 +149,10 @@ TEST_F(RemoteConfigTest, AFailedFetchReportsTheServicesErrorCodeAndDefaultsAnswe
   int32_t v = 0;
   EXPECT_TRUE(m->TryGetInt("k", v));
   EXPECT_EQ(v, 3);
-  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  ASSERT_EQ(log.Count(LogLevel::Exception), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
   for (const auto& [level, text] : log.lines)
-    if (level == LogLevel::Error)
+    if (level == LogLevel::Exception)
       EXPECT_NE(text.find("Failed to initialize: step 'Fetch'; quota exceeded; Firebase error "
                           "code: 8003"),
                 std::string::npos)
@@ -379,9 +380,9 @@ TEST_F(CustomSignalsTest, WithoutTheServiceSignalsAreNotSetAndNothingIsAnError) 
 
 TEST_F(RemoteConfigTest, UpdatesReachTheHandlerWithTheirKeysOrError) {
   auto m = Make({{"wide", "5000000000"}, {"precise", "0.1"}}, {});
-  CloudRemoteConfigProvider* cloud = nullptr;
+  FirebaseRemoteConfigProvider* cloud = nullptr;
   for (auto& layer : m->Providers->RegisteredProviders())
-    if (auto* c = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) cloud = c;
+    if (auto* c = dynamic_cast<FirebaseRemoteConfigProvider*>(layer.get())) cloud = c;
   ASSERT_TRUE(cloud && fake->updates);
   std::vector<RemoteConfigUpdate> heard;
   cloud->OnConfigUpdate = [&](const RemoteConfigUpdate& u) { heard.push_back(u); };
