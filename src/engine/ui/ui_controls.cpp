@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 
 REFLECT(UiButton, UiSelectable, FIELD(on_click), METHOD(Press));
@@ -446,6 +447,7 @@ void UiInputField::Type(std::string_view typed) {
 void UiInputField::Show() {
   SceneObject* o = GameObject();
   if (!o) return;
+  const bool hint = text.empty() && !editing_ && !placeholder.empty();
   if (SceneObject* l = o->Find("Label")) {
     if (auto* t = l->GetComponent<UiText>()) {
       t->rich = false;  // what a player types is shown as typed
@@ -457,9 +459,22 @@ void UiInputField::Show() {
         shown.clear();
         for (size_t i = 0; i < count; ++i) shown += "\u2022";
       }
-      t->SetText(text.empty() && !editing_ ? placeholder : shown + (editing_ ? "|" : ""));
+      t->SetText(hint ? placeholder : shown + (editing_ ? "|" : ""));
     }
   }
+  // The hint reads softer than typed text, under whatever state the control is in.
+  if (auto* styled = GetComponent<UiStyled>()) styled->SetRestState(hint ? "hint" : "");
+}
+
+void UiInputField::SetPlaceholder(std::string p) {
+  placeholder = std::move(p);
+  Show();
+}
+
+void UiInputField::OnEnable() {
+  UiSelectable::OnEnable();
+  // The label holds whatever the template left there until the field shows itself.
+  Show();
 }
 
 bool UiInputField::Handles(UiEventKind kind) const {

@@ -158,6 +158,8 @@ class UiInputField : public UiSelectable {
 
   const std::string& Text() const { return text; }
   void SetText(std::string t);
+  // Shown in the style's "hint" look while the field is empty and not being edited.
+  void SetPlaceholder(std::string p);
   // Typed text: characters are checked by the content type; '\b' erases, '\n' ends the edit
   // and submits.
   void Type(std::string_view typed);
@@ -165,6 +167,7 @@ class UiInputField : public UiSelectable {
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
+  void OnEnable() override;
 
  private:
   bool Accepts(char32_t c, const std::u32string& current) const;

@@ -116,7 +116,7 @@ void TeamLeaderboardController::OnAwake() {
   filter_->Clear();
   TeamViews::SetActive(playerTeamItemRoot.get(), false);
   if (UiInputField* field = filterTeamNameInput.get()) {
-    field->placeholder = Localize("labelTeamSearchPlaceholder");
+    field->SetPlaceholder(Localize("labelTeamSearchPlaceholder"));
     field->character_limit = wire::Team::MAX_NAME_LENGTH;
     field->submitted += {this, [this](std::string) { OnSearchTeamsLeaderboardPressed(); }};
   }

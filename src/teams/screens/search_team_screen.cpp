@@ -103,7 +103,7 @@ void ShortTeamsItemSubcontroller::Init(const Ptr<wire::ShortTeam>& shortTeam, Se
 void SearchTeamController::OnAwake() {
   searchTeamsFilter_ = New<SearchTeamsFilter>();
   if (UiInputField* field = searchTeamsNameInput.get()) {
-    field->placeholder = Localize("labelTeamSearchPlaceholder");
+    field->SetPlaceholder(Localize("labelTeamSearchPlaceholder"));
     field->character_limit = wire::Team::MAX_NAME_LENGTH;
     field->submitted += {this, [this](std::string) {
                            if (leavingField_) return;

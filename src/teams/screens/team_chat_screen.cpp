@@ -106,7 +106,7 @@ void TeamChatScreen::OnAwake() {
   }
   if (UiInputField* field = inputField.get()) {
     field->character_limit = TEAM_CHAT_MESSAGE_MAX_LENGTH;
-    field->placeholder = Localize("labelTeamChatPlaceholder");
+    field->SetPlaceholder(Localize("labelTeamChatPlaceholder"));
     field->submitted += {this, [this](std::string) { SendChatMessage(); }};
   }
   TeamViews::SetActive(loadingGO.get(), true);

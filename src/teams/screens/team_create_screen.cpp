@@ -60,11 +60,11 @@ std::string Trim(const std::string& text) {
 void TeamCreateController::OnAwake() {
   PrepareTeam();
   if (UiInputField* name = teamNameInput.get()) {
-    name->placeholder = Localize("labelTeamNamePlaceholder");
+    name->SetPlaceholder(Localize("labelTeamNamePlaceholder"));
     name->character_limit = wire::Team::MAX_NAME_LENGTH;
   }
   if (UiInputField* description = teamDescriptionInput.get()) {
-    description->placeholder = Localize("labelTeamDescriptionPlaceholder");
+    description->SetPlaceholder(Localize("labelTeamDescriptionPlaceholder"));
     description->character_limit = wire::Team::MAX_DESCRIPTION_LENGTH;
   }
   // Return in a field moves on, as a form does: name, description, then the create button.

@@ -25,7 +25,7 @@ REFLECT(TeamSettingsController, ToolkitScreenController, FIELD(teamNameLabel),
 
 void TeamSettingsController::OnAwake() {
   if (UiInputField* description = teamDescriptionInput.get()) {
-    description->placeholder = Localize("labelTeamDescriptionPlaceholder");
+    description->SetPlaceholder(Localize("labelTeamDescriptionPlaceholder"));
     description->character_limit = wire::Team::MAX_DESCRIPTION_LENGTH;
     // Return in the description moves on to the save button.
     description->submitted += {this, [this](std::string) {

@@ -88,7 +88,7 @@ void UILocalizeExtended::SetValue(const std::string& text) {
   } else if (auto* t = GetComponent<UiText>()) {
     // The label of a text field shows the field's placeholder.
     if (auto* field = GameObject()->GetComponentInParent<UiInputField>()) {
-      field->placeholder = text;
+      field->SetPlaceholder(text);
       return;
     }
     t->SetText(text);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "lobby/lobby_screen.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "player/profile.h"
@@ -26,6 +27,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
@@ -255,6 +257,44 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   EXPECT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
+}
+
+// The empty name field says what it takes, in the soft colour of a hint, from the moment the
+// search opens; typing replaces the hint with the typed text and emptying the field brings the
+// hint back once the edit ends.
+TEST_F(TeamScreensTest, TheEmptySearchFieldShowsItsHintUntilTypedInto) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  UiInputField* field = search->searchTeamsNameInput.get();
+  UiText* label = field->GameObject()->Find("Label")->GetComponent<UiText>();
+  uint32_t soft = 0, white = 0;
+  ASSERT_TRUE(UiTheme::Current()->Color("soft", soft));
+  ASSERT_TRUE(UiTheme::Current()->Color("white", white));
+  const std::string hint = Localize("labelTeamSearchPlaceholder");
+  ASSERT_FALSE(hint.empty());
+  EXPECT_EQ(label->Text(), hint);
+  EXPECT_EQ(label->Color(), UiColor{soft});
+  // Focused by the keys, the field still shows its hint under the ring.
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  EXPECT_EQ(label->Text(), hint);
+  EXPECT_EQ(label->Color(), UiColor{soft});
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.text[0] = 'T';
+  Frame({typed});
+  EXPECT_EQ(label->Text(), "T|");
+  EXPECT_EQ(label->Color(), UiColor{white});
+  Tap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  ASSERT_EQ(field->Text(), "");
+  EXPECT_EQ(label->Text(), "|") << "the caret, not the hint, while the edit goes on";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !search->Searching() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(field->Editing());
+  EXPECT_EQ(label->Text(), hint);
+  EXPECT_EQ(label->Color(), UiColor{soft});
 }
 
 // A click on SEARCH while the name is still being typed ends the edit and searches once: the
