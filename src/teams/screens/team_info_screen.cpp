@@ -26,6 +26,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/text/date_utils.h"
@@ -164,9 +165,34 @@ void TeamInfoController::RefreshTeam(const Ptr<wire::Team>& team) {
     GoTo(ViewMode::Guest);
   }
   FillView();
+  StartKeysAtFirstAction();
   if (profile && Team::CheckUserIsTeamMember(*team, *profile))
     profile->UpdateLobbyTeamTileMark(team->JoinPetitionsCount());
   UpdateTopPanel();
+}
+
+// The keys start where a player acts: JOIN (or the request, the cooldown, the withdrawal) for a
+// guest, the first of the member's or the leader's buttons otherwise, and not the top bar.
+void TeamInfoController::StartKeysAtFirstAction() {
+  SceneObject* root = viewMode_ == ViewMode::Guest    ? buttonsGuestRoot.get()
+                      : viewMode_ == ViewMode::Member ? buttonsMemberRoot.get()
+                      : viewMode_ == ViewMode::Leader ? buttonsLeaderRoot.get()
+                                                      : nullptr;
+  SceneObject* choice = nullptr;
+  for (UiButton* b : root ? root->GetComponentsInChildren<UiButton>() : std::vector<UiButton*>{})
+    if (b->Interactable() && b->GameObject()->ActiveInHierarchy()) {
+      choice = b->GameObject();
+      break;
+    }
+  SelectedItem = choice;
+  // Keys that brought the player here (or pressed JOIN, now gone) go on from the choice at
+  // once; keys already on one of the card's controls stay there.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!choice || !input || !input->KeysInUse()) return;
+  SceneObject* now = input->Selected();
+  for (SceneObject* o = now && now->ActiveInHierarchy() ? now : nullptr; o; o = o->Parent())
+    if (o == GameObject()) return;
+  input->SetSelected(choice);
 }
 
 void TeamInfoController::UpdateTopPanel() {

@@ -107,6 +107,7 @@ class TeamInfoController : public ToolkitScreenController {
   void FillGuestButtons();
   void FillMemberButtons();
   void FillEventsButtons();
+  void StartKeysAtFirstAction();
   void JoinTeam();
   bool OnJoinFailure(Failure failure);
   void UpdateTopPanel();

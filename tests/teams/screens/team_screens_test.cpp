@@ -219,6 +219,46 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   EXPECT_NE(Shown<SearchTeamController>(), nullptr);
 }
 
+// On a team's card the keys start where a player acts: the first Down after a click lands on
+// JOIN, not on the top bar; a card opened by the keys has them on JOIN at once; and once joined
+// they go on to the first of the member's buttons.
+TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstButton) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  SceneObject* join = info->guestJoinButton->GameObject();
+  EXPECT_NE(Ui().InputModule()->Selected(), join) << "a mouse player sees no ring at first";
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  SceneObject* now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, join) << (now ? now->Path() : "nothing");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  search = Shown<SearchTeamController>();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  Ui().InputModule()->SetSelected(search->Rows().front()->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Frames(2);
+  join = info->guestJoinButton->GameObject();
+  now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, join) << (now ? now->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Member; }));
+  Frames(2);
+  SceneObject* chat = info->buttonsMemberRoot->Find("Button-Chat");
+  ASSERT_NE(chat, nullptr);
+  now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, chat) << (now ? now->Path() : "nothing");
+}
+
 // Return in the name field searches and hands the keys on: to the first team found, whose
 // Return opens its card with JOIN, and never back into the field.
 TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
