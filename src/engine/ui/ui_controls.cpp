@@ -479,7 +479,8 @@ void UiInputField::OnEnable() {
 
 bool UiInputField::Handles(UiEventKind kind) const {
   return kind == UiEventKind::Click || kind == UiEventKind::Submit ||
-         kind == UiEventKind::UpdateSelected || UiSelectable::Handles(kind);
+         kind == UiEventKind::UpdateSelected || (kind == UiEventKind::Cancel && editing_) ||
+         UiSelectable::Handles(kind);
 }
 
 void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
@@ -487,8 +488,24 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
     case UiEventKind::Click:
     case UiEventKind::Submit:
       if (interactable) {
+        if (!editing_) before_edit_ = text;
         editing_ = true;
         Show();
+      }
+      return;
+    case UiEventKind::Cancel:
+      // The edit is dropped: the text goes back to what it was, and nothing is submitted.
+      if (editing_) {
+        editing_ = false;
+        std::string before = std::move(before_edit_);
+        before_edit_.clear();
+        if (before != text) {
+          text = std::move(before);
+          Show();
+          changed.Fire(text);
+        } else {
+          Show();
+        }
       }
       return;
     case UiEventKind::Deselect:

@@ -161,7 +161,8 @@ class UiInputField : public UiSelectable {
   // Shown in the style's "hint" look while the field is empty and not being edited.
   void SetPlaceholder(std::string p);
   // Typed text: characters are checked by the content type; '\b' erases, '\n' ends the edit
-  // and submits.
+  // and submits. A Cancel event (back) ends the edit without submitting and restores the text
+  // the field held when the edit began.
   void Type(std::string_view typed);
   bool Editing() const { return editing_; }
 
@@ -173,6 +174,7 @@ class UiInputField : public UiSelectable {
   bool Accepts(char32_t c, const std::u32string& current) const;
   void Show();
   bool editing_ = false;
+  std::string before_edit_;  // the text when the edit began, which back gives back
 };
 
 // Calls methods by name on this object's components when pointer events reach it; `clicked`

@@ -279,6 +279,11 @@ void UiEventSystem::ReadInput() {
   if (field && field->Editing()) {
     if (!in.TextInputActive()) in.StartTextInput();
     if (!in.InputString().empty()) field->Type(in.InputString());
+    // Escape ends the edit, dropping what was typed in it.
+    if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(JoystickButton(1))) {
+      UiPointer p;
+      Send(sel, UiEventKind::Cancel, p);
+    }
     return;  // keys belong to the field while it is edited
   }
   if (TkInput* tk_field = TkInput::Selected()) {

@@ -86,6 +86,10 @@ bool CanvasInputModule::BackReleased() const {
   if (!in) return false;
   // An open list takes the key for itself, also in the frame it closed on it.
   if ((events_ && events_->BackTaker()) || backTakenFrame_ == Time::frameCount()) return false;
+  // A field being edited takes back for itself (its edit ends when the keys are read).
+  SceneObject* sel = events_ ? events_->Selected() : nullptr;
+  if (auto* field = sel ? sel->GetComponent<UiInputField>() : nullptr; field && field->Editing())
+    return false;
   return in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true);
 }
 
@@ -325,6 +329,13 @@ void CanvasInputModule::Navigate(Input& in) {
     for (Key enter : {Key::Return, Key::KeypadEnter})
       if (in.GetKeyDown(enter) && in.GetKey(enter)) returnEndedEdit_ = true;
     if (!in.InputString().empty()) field->Type(in.InputString());
+    // Back while editing ends the edit and nothing else: the field takes its text back, and
+    // only the next back leaves the screen.
+    if (in.GetKeyUp(Key::Escape) || PadButtonState(in, PadButton::B, true)) {
+      UiPointer p;
+      backTakenFrame_ = Time::frameCount();
+      UiEventSystem::Send(sel, UiEventKind::Cancel, p);
+    }
     return;
   }
   if (in.TextInputActive()) in.StopTextInput();

@@ -242,6 +242,56 @@ TEST_F(TeamCreateScreenTest, ByKeysReturnEndsEachEditAndTheRingShowsWhereTheKeys
   EXPECT_EQ(founded->Description(), "We race at night");
 }
 
+// Escape while a field is edited ends that edit and drops what it typed; the form stays, with
+// what earlier edits kept, and only the next Escape leaves it for the search.
+TEST_F(TeamCreateScreenTest, EscapeDropsTheEditInProgressAndTheNextEscapeGoesBack) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  UiInputField* name = create->teamNameInput.get();
+  UiInputField* description = create->teamDescriptionInput.get();
+  auto typeKeys = [this](const std::string& text) {
+    for (char c : text) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = c;
+      Frame({typed});
+    }
+  };
+  auto* input = Ui().InputModule();
+  input->SetSelected(name->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(name->Editing());
+  typeKeys("Owls");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), description->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(description->Editing());
+  typeKeys("Night");
+  Escape();
+  Frames(10);
+  EXPECT_FALSE(description->Editing());
+  EXPECT_EQ(description->Text(), "");
+  EXPECT_EQ(name->Text(), "Owls");
+  EXPECT_EQ(input->Selected(), description->GameObject()) << "the keys stay on the field";
+  EXPECT_TRUE(create->Shown());
+  // A kept edit, reopened and escaped, keeps what it had.
+  input->SetSelected(name->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(name->Editing());
+  typeKeys("X");
+  Escape();
+  Frames(10);
+  EXPECT_FALSE(name->Editing());
+  EXPECT_EQ(name->Text(), "Owls");
+  ASSERT_NE(Ui().GetScreen<TeamCreateController>(), nullptr);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamCreateController>(); }));
+  EXPECT_NE(Shown<SearchTeamController>(), nullptr);
+}
+
 TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
   TeamCreateController* create = OpenCreate();
   ASSERT_NE(create, nullptr);

@@ -337,6 +337,37 @@ TEST_F(TeamScreensTest, TheEmptySearchFieldShowsItsHintUntilTypedInto) {
   EXPECT_EQ(label->Color(), UiColor{soft});
 }
 
+// Escape while the name is typed ends the edit without searching and gives the hint back; the
+// next Escape leaves the search.
+TEST_F(TeamScreensTest, EscapeWhileTypingEndsTheEditWithoutSearchingAndTheNextGoesBack) {
+  auto teams = New<HeldSearchTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(teams);
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  UiInputField* field = search->searchTeamsNameInput.get();
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  for (const char* c = "Team"; *c; ++c) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = *c;
+    Frame({text});
+  }
+  Escape();
+  Frames(10);
+  EXPECT_FALSE(field->Editing());
+  EXPECT_EQ(field->Text(), "");
+  EXPECT_EQ(field->GameObject()->Find("Label")->GetComponent<UiText>()->Text(),
+            Localize("labelTeamSearchPlaceholder"));
+  EXPECT_TRUE(teams->asked.empty());
+  ASSERT_NE(Ui().GetScreen<SearchTeamController>(), nullptr);
+  EXPECT_TRUE(search->Shown());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SearchTeamController>(); }));
+}
+
 // A click on SEARCH while the name is still being typed ends the edit and searches once: the
 // edit's end and the click are one request.
 TEST_F(TeamScreensTest, AClickOnSearchWhileTypingSearchesOnce) {
