@@ -55,12 +55,21 @@ void CommonLeaderboardScreen::OnAwake() {
 Element* CommonLeaderboardScreen::CreateRow() {
   Element* prototype = _leaderboardElementTemplate.get();
   SceneObject* parent = _leaderboardElementParent.get();
-  if (!prototype || !parent) return nullptr;
-  Ptr<SceneObject> copy = Instantiate(*prototype->GameObject(), parent);
+  UiRect* shape = prototype ? prototype->Rect() : nullptr;
+  if (!shape || !parent) return nullptr;
+  // Each row sits in a slot of its size, which keeps the row's place in the list while the row
+  // itself is switched off far from the view.
+  const std::string number = std::to_string(_elements.size() + 1);
+  Ptr<SceneObject> slot = SceneObject::Create("Slot-" + number, parent);
+  slot->AddComponent<UiRect>()->size = shape->size;
+  Ptr<SceneObject> copy = Instantiate(*prototype->GameObject(), slot.get());
   copy->SetActive(true);
-  copy->SetName("Row-" + std::to_string(_elements.size() + 1));
+  copy->SetName("Row-" + number);
   Element* row = copy->GetComponent<Element>();
-  if (row) _elements.emplace_back(row);
+  if (row) {
+    _elements.emplace_back(row);
+    drawn_.push_back(true);
+  }
   return row;
 }
 
@@ -79,8 +88,9 @@ void CommonLeaderboardScreen::SetPlayerElement(const wire::LeaderboardEntry& ent
 
 void CommonLeaderboardScreen::ClearLeaderboard() {
   for (auto it = _elements.rbegin(); it != _elements.rend(); ++it)
-    if (Element* row = it->get()) Destroy(row->GameObject());
+    if (Element* row = it->get()) Destroy(SlotOf(*row));
   _elements.clear();
+  drawn_.clear();
 }
 
 void CommonLeaderboardScreen::InitTimer() {
@@ -145,10 +155,11 @@ void CommonLeaderboardScreen::LinkRows() {
 void CommonLeaderboardScreen::UpdatePinned() {
   Element* row = _playerElement.get();
   UiScrollRect* scroll = _elementsViewport.get();
-  if (!row || !scroll || !row->Rect()) return;
+  UiRect* box = row ? BoxOf(*row) : nullptr;
+  if (!box || !scroll) return;
   UiRect* view = scroll->GameObject()->GetComponent<UiRect>();
   if (!view) return;
-  const ui::Rect r = row->Rect()->WorldRect(), v = view->WorldRect();
+  const ui::Rect r = box->WorldRect(), v = view->WorldRect();
   // Canvas y grows downward: above the view is a smaller y.
   if (Element* above = _playerAboveInfo.get()) above->GameObject()->SetActive(r.y0 < v.y0);
   if (Element* below = _playerBelowInfo.get()) below->GameObject()->SetActive(r.y1 > v.y1);
@@ -164,13 +175,43 @@ void CommonLeaderboardScreen::FollowSelection() {
   size_t k = _elements.size();
   for (const Ref<Element>& e : _elements) {
     if (e && e->GameObject() == selected) k = rows.size();
-    rows.push_back(e ? e->Rect() : nullptr);
+    rows.push_back(e ? BoxOf(*e) : nullptr);
   }
   // The pinned copies of the player's row cover the list's edges while they show.
   ScrollHelper::BringRowIntoView(*scroll, rows, k, _playerElement != nullptr);
 }
 
+SceneObject* CommonLeaderboardScreen::SlotOf(const Element& row) {
+  SceneObject* o = row.GameObject();
+  return o->Parent() ? o->Parent() : o;
+}
+
+UiRect* CommonLeaderboardScreen::BoxOf(const Element& row) {
+  return SlotOf(row)->GetComponent<UiRect>();
+}
+
+void CommonLeaderboardScreen::CullRows() {
+  UiScrollRect* scroll = _elementsViewport.get();
+  UiRect* view = scroll ? scroll->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!view) return;
+  // A view's height above and below stays on, so that keys and a fling land on rows that are
+  // there; the boxes are those of the last layout pass, which a frame's scroll moves little.
+  const ui::Rect v = view->WorldRect();
+  const float reach = v.Height();
+  for (size_t i = 0; i < _elements.size(); ++i) {
+    Element* row = _elements[i].get();
+    UiRect* box = row ? BoxOf(*row) : nullptr;
+    if (!box) continue;
+    const ui::Rect r = box->WorldRect();
+    const bool near = r.y1 >= v.y0 - reach && r.y0 <= v.y1 + reach;
+    if (near == drawn_[i]) continue;
+    drawn_[i] = near;
+    row->GameObject()->SetActive(near);
+  }
+}
+
 void CommonLeaderboardScreen::Update() {
   FollowSelection();
   UpdatePinned();
+  CullRows();
 }

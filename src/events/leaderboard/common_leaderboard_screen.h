@@ -5,7 +5,9 @@
 // finds its answer fresh.
 //
 // Subclasses set the event and its model, create and fill the rows, and mark the player's.
-// Keys and the pad walk the rows in order; the list follows the selected row. Main thread only.
+// Keys and the pad walk the rows in order; the list follows the selected row. Rows further than
+// a view's height from the view are switched off in slots that keep their place in the list, so
+// that a long board scrolls at the cost of the rows near the view. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -84,9 +86,14 @@ class CommonLeaderboardScreen : public ScreenController {
   Element* CreateRow();
   void UpdatePinned();
   void FollowSelection();
+  void CullRows();
+  // The slot a row sits in, and its box, which stays laid out while the row is off.
+  static SceneObject* SlotOf(const Element& row);
+  static UiRect* BoxOf(const Element& row);
 
   Ref<Element> _playerElement;
   std::vector<Ref<Element>> _elements;
+  std::vector<bool> drawn_;  // by row: on, near the view
   Ptr<::LeaderboardSettings> settings_;
   Ref<SceneObject> followed_;
   bool closing_ = false;

@@ -260,6 +260,35 @@ TEST_F(LeaderboardScreensTest, APlayerFarDownSeesTheTopAGapAndHisNeighbourhoodPi
   EXPECT_TRUE(Pinned(board->_playerBelowInfo));
 }
 
+// A long board switches its rows off far from the view and on again as the list scrolls to
+// them: every row that the view shows is there, at the top and at the end of the list.
+TEST_F(LeaderboardScreensTest, EveryRowInViewIsShownWhereverTheListIsScrolled) {
+  auto* board = OpenPagedBoard(250, 247);
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->Elements().size(), 108u);
+  const ui::Rect view = board->_elementsViewport->GameObject()->GetComponent<UiRect>()->WorldRect();
+  auto rowsInView = [&] {
+    Ui().Canvas()->Rebuild();
+    int shown = 0;
+    for (const Ref<Element>& row : board->Elements()) {
+      const ui::Rect r = row->GameObject()->Parent()->GetComponent<UiRect>()->WorldRect();
+      if (r.y1 <= view.y0 || r.y0 >= view.y1) continue;
+      EXPECT_TRUE(row->GameObject()->ActiveInHierarchy()) << row->rankLabel->Text();
+      ++shown;
+    }
+    return shown;
+  };
+  Frames(2);
+  EXPECT_GT(rowsInView(), 4);
+  EXPECT_TRUE(board->Elements().front()->GameObject()->ActiveSelf());
+  EXPECT_FALSE(board->Elements().back()->GameObject()->ActiveSelf());
+  board->_elementsViewport->SetNormalizedPosition({0, 1});
+  Frames(2);
+  EXPECT_GT(rowsInView(), 4);
+  EXPECT_TRUE(board->Elements().back()->GameObject()->ActiveSelf());
+  EXPECT_FALSE(board->Elements().front()->GameObject()->ActiveSelf());
+}
+
 TEST_F(LeaderboardScreensTest, ANeighbourhoodRightAfterTheTopNeedsNoGapAndSkipsWhatTheTopHas) {
   // The player at 102 with a near page of 99..105: no gap, and 99 and 100 are not repeated.
   auto* board = OpenPagedBoard(102, 99);
