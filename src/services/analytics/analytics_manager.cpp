@@ -144,7 +144,7 @@ void AnalyticsManager::LogGameStatsEvent(const std::string& name,
   if (HeldForConsent(
           this, [name, properties](AnalyticsManager& m) { m.LogGameStatsEvent(name, properties); }))
     return;
-  ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogGameStatsEvent(name, properties); });
+  // Only the statistics logger: the other loggers, the remote map and the combos never see it.
   if (gameStats_) {
     try {
       gameStats_->LogGameStatsEvent(name, properties);

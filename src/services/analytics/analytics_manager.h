@@ -153,7 +153,7 @@ class AnalyticsManager : public InitializableBase<Object> {
   // The store's game-statistics logger (made with the service); null turns it off.
   void SetGameStatsLogger(Ptr<GameStatsLogger> logger);
   const Ptr<GameStatsLogger>& GameStats() const { return gameStats_; }
-  // Straight to the loggers' game-statistics channel: no combos, no other reports.
+  // Straight to the game-statistics logger: no other logger, no mapping, no combos.
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& properties);
   // The player's progress as "progressUpdate" to the statistics logger, with `progress` under
   // "currentProgress" in `parameters` (a new map when null; the caller's map keeps the value).

@@ -7,6 +7,7 @@
 #include "ads/ads_test_support.h"
 #include "platform/services/mobile_analytics.h"
 #include "race/results/race_statistics.h"
+#include "services/analytics/analytics_loggers.h"
 #include "services/analytics/firebase_analytics_manager.h"
 #include "services/analytics/play_game_stats.h"
 #include "services/analytics/user_ids.h"
@@ -85,14 +86,14 @@ TEST_F(PurchaseAnalyticsTest, AListedSkuIsAPurchaseAndAGoodForCurrencyIsSpending
 }
 
 TEST_F(PurchaseAnalyticsTest, RaceCompletedCountsShiftsAndTellsPlayerVersusPlayer) {
-  struct Stats : ads_testing::RecordingLogger {
+  struct Stats : GameStatsLogger {
     std::vector<nlohmann::ordered_json> races;
     void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
       if (name == "race_completed") races.push_back(p);
     }
   };
   auto recorder = New<Stats>();
-  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(recorder);
   auto object = SceneObject::Create("stats");
   auto* stats = object->AddComponent<FullPlayerStatistics>().get();
   stats->SwitchDataList->push_back(SwitchData::Gear(0.2f, 1, 50, 7000, Grade::PERFECT));

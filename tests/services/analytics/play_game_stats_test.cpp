@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
+#include "services/analytics/analytics_loggers.h"
 #include "wire/CarClass.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 
 namespace {
 
-class RecordingStats : public ads_testing::RecordingLogger {
+// The store's statistics logger, recording what reaches it instead of the game services.
+class RecordingStats : public GameStatsLogger {
  public:
   std::vector<std::pair<std::string, nlohmann::ordered_json>> stats;
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
@@ -17,12 +19,23 @@ class RecordingStats : public ads_testing::RecordingLogger {
   }
 };
 
+// An ordinary logger that would take statistics events if they were handed to it.
+class OrdinaryLogger : public ads_testing::RecordingLogger {
+ public:
+  int statsEvents = 0;
+  void LogGameStatsEvent(const std::string&, const nlohmann::ordered_json&) override {
+    ++statsEvents;
+  }
+};
+
 class PlayGameStatsTest : public ads_testing::AdsTest {};
 
-TEST_F(PlayGameStatsTest, EventsGoToTheStatisticsChannelOnlyWithTheirProperties) {
+TEST_F(PlayGameStatsTest, EventsGoToTheStatisticsLoggerOnlyWithTheirProperties) {
   auto stats = New<RecordingStats>();
+  auto ordinary = New<OrdinaryLogger>();
   auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
-  analytics->AddLogger(stats);
+  analytics->SetGameStatsLogger(stats);
+  analytics->AddLogger(ordinary);
   PlayGameStats::CarAcquired(wire::CarClass::STREET_RACER, 3, false);
   PlayGameStats::CarCustomized("rims", 2);
   PlayGameStats::CarUpgradeInstalled(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2,
@@ -35,7 +48,8 @@ TEST_F(PlayGameStatsTest, EventsGoToTheStatisticsChannelOnlyWithTheirProperties)
   EXPECT_EQ(stats->stats[1].second.dump(), R"({"customization_type":"rims","parts_changed":2})");
   EXPECT_EQ(stats->stats[2].second["upgrade_rarity"], "2");
   EXPECT_EQ(stats->stats[3].second["is_pvp"], true);
-  EXPECT_TRUE(stats->events.empty()) << "no ordinary event";
+  EXPECT_TRUE(ordinary->events.empty()) << "no ordinary event";
+  EXPECT_EQ(ordinary->statsEvents, 0) << "the other loggers never see them";
   EXPECT_EQ(analytics->ComboTracker().GetCount("car_acquired"), 0) << "no combo count";
 }
 
