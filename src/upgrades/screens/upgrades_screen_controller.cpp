@@ -23,6 +23,7 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/funnel_analytics.h"
+#include "services/analytics/play_game_stats.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
@@ -44,6 +45,7 @@
 #include "upgrades/screens/upgrade_tutorial_view.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/Cars.h"
 #include "wire/MarketItem.h"
 #include "wire/PlayerCar.h"
@@ -414,6 +416,11 @@ Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
         dataScienceAnalytics->TrackCarUpgrade(*car, *back, false,
                                               car->CarRank() - model->CarRankAffect);
     dataScienceAnalytics->TrackCarUpgrade(*car, *model, true, car->CarRank());
+  }
+  if (car && model) {
+    const Ptr<Cars::Car> stock = car->StockCar();
+    PlayGameStats::CarUpgradeInstalled(model->Category, model->Unit, model->PlusPoints,
+                                       stock ? stock->Class() : wire::CarClass{});
   }
   ReleaseLock();
   // The row is built again from the car: the installed entry leaves it, the one it replaced

@@ -7,7 +7,9 @@
 
 #include "engine/ui/ui_controls.h"
 #include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
+#include "services/analytics/analytics_loggers.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "upgrade_screens_fixture.h"
@@ -19,6 +21,7 @@
 #include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
@@ -44,6 +47,15 @@ class RefusingUpgrades : public CarUpgradesManager {
                Callback<> onFailure) override {
     ++calls;
     onFailure.Fire();
+  }
+};
+
+// The store's game statistics as they reach their logger.
+class RecordingGameStats : public GameStatsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
+    events.emplace_back(name, p);
   }
 };
 
@@ -104,10 +116,22 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
   const float power = PlayerCarUpgrades::Power(*TheCar());
   EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
             std::to_string(price));
+  auto stats = New<RecordingGameStats>();
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(stats);
+  const int32_t plusPoints = model->PlusPoints;
 
   Click(Find(s, "Info/Buttons/Button-Install"));
   ASSERT_TRUE(
       Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  // The store's game statistics hear of it, with the part and the car's class.
+  ASSERT_EQ(stats->events.size(), 1u);
+  EXPECT_EQ(stats->events[0].first, "car_upgrade_installed");
+  nlohmann::ordered_json expected;
+  expected["upgrade_category"] = "ENGINE";
+  expected["upgrade_unit"] = std::string(wire::EnumName(unit));
+  expected["upgrade_rarity"] = std::to_string(plusPoints);
+  expected["car_class"] = std::string(wire::EnumName(TheCar()->StockCar()->Class()));
+  EXPECT_EQ(stats->events[0].second.dump(), expected.dump());
   EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds - price);
   EXPECT_GT(PlayerCarUpgrades::Power(*TheCar()), power);
