@@ -27,6 +27,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
@@ -298,9 +299,16 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
   OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false, result);
   WasLastCareerRaceALossRace = !won;
   Log::Info(Format("WasLastCareerRaceALossRace: {0}", WasLastCareerRaceALossRace));
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  // A new stage is the player's progress in the store's game statistics.
+  if (stageChanged && profile) analytics->LogGameProgress(profile->CurrentStage());
   if (won) {
     CareerRaceLostInARow = 0;
-    Log::Info(Format("career_stage{0:00}_race{1:00}", careerStageBefore_, careerRaceBefore_));
+    // The stage and the race just won, as they were before the race.
+    const std::string wonRace =
+        Format("career_stage{0:00}_race{1:00}", careerStageBefore_, careerRaceBefore_);
+    Log::Info(wonRace);
+    analytics->LogEvent(wonRace, nlohmann::json::object());
     if (stageChanged && careerStageInfoBefore_ && careerStageInfoBefore_->StageAward()) {
       stageRewards = New<List<Ptr<wire::Prize>>>();
       stageRewards->Add(careerStageInfoBefore_->StageAward());

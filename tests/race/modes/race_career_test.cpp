@@ -28,6 +28,7 @@
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/analytics/analytics_loggers.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "ui/screens/scene_initializer.h"
@@ -94,6 +95,21 @@ class EventRecorder : public IAnalyticsLogger {
   }
 };
 
+// The store's game statistics as they reach their logger.
+class StatsRecorder : public GameStatsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
+    events.emplace_back(name, p);
+  }
+  std::vector<nlohmann::ordered_json> Progress() const {
+    std::vector<nlohmann::ordered_json> found;
+    for (const auto& [name, p] : events)
+      if (name == "progressUpdate") found.push_back(p);
+    return found;
+  }
+};
+
 class RaceCareerTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
@@ -127,6 +143,8 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
   auto recorder = New<EventRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  auto stats = New<StatsRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(stats);
   int32_t fundsBefore = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
   // The first stage admits the street compact class: the player's car is made one.
   auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
@@ -193,6 +211,9 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   const nlohmann::json* finish = recorder->Find("race_finish");
   ASSERT_NE(finish, nullptr);
   EXPECT_GT(std::stod((*finish)["race_duration"].get<std::string>()), 5.0);
+  // The race won is reported by its stage and number; the stage goes on, so no progress.
+  EXPECT_NE(recorder->Find("career_stage00_race00"), nullptr);
+  EXPECT_TRUE(stats->Progress().empty());
   // The onboarding funnel hears the first race load, start and finish, the finish with the
   // race's frame figures and how long the end took to answer.
   std::vector<std::string> steps;
@@ -349,6 +370,8 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
   car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
   settings->Profile()->Career->SetCurrentStageNr(1);
   settings->Profile()->Career->SetCurrentRaceNr(9);
+  auto stats = New<StatsRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(stats);
   RaceCareer* race = LoadRace<RaceCareer>();
   ASSERT_NE(race, nullptr);
   // The boss race opens with the career's messages; the back key answers each.
@@ -364,6 +387,9 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
     return screen && screen->Shown();
   }));
   ASSERT_NE(race->stageRewards, nullptr);
+  // The third stage reached is the player's progress in the store's game statistics.
+  ASSERT_EQ(stats->Progress().size(), 1u);
+  EXPECT_EQ(stats->Progress()[0].dump(), R"({"currentProgress":3})");
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
   MultiRewardPopupScreen* popup = nullptr;
   ASSERT_TRUE(Until([&] {
