@@ -410,7 +410,37 @@ void SingularAnalyticsLogger::ResetSdkStateForTests() {
   attributionSdkState = AttributionSdkState::Unknown;
 }
 
-SingularAnalyticsLogger::SingularAnalyticsLogger() {
+SingularAttributionToFirebaseHandler::SingularAttributionToFirebaseHandler(
+    PropertyHandler setUserProperty, std::function<void()> onComplete)
+    : setUserProperty_(std::move(setUserProperty)), onComplete_(std::move(onComplete)) {
+  if (!setUserProperty_) throw std::invalid_argument("setUserProperty");
+}
+
+void SingularAttributionToFirebaseHandler::OnSingularDeviceAttributionCallback(
+    const nlohmann::ordered_json& attribution) {
+  if (attribution.is_null()) return;
+  try {
+    if (!attribution.is_object()) throw std::invalid_argument("the attribution is not a map");
+    for (const auto& [key, value] : attribution.items()) {
+      const std::string text = value.is_null()     ? std::string()
+                               : value.is_string() ? value.get<std::string>()
+                                                   : value.dump();
+      if (!text.empty()) setUserProperty_(Prefix + key, text);
+    }
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return;
+  }
+  if (onComplete_) onComplete_();
+}
+
+SingularAnalyticsLogger::SingularAnalyticsLogger()
+    : attributionHandler_(
+          [this](const std::string& name, const std::string& text) {
+            MobileAnalyticsLogger::SetFirebaseUserProperty(name, text);
+            attribution_[name] = text;
+          },
+          [this] { OnAttributionReceived(); }) {
   Ref<SingularAnalyticsLogger> self(this);
   AttributionSdk().SetDeviceAttributionCallback([self](const nlohmann::ordered_json& attribution) {
     if (SingularAnalyticsLogger* logger = self.get()) logger->OnDeviceAttribution(attribution);
@@ -418,21 +448,10 @@ SingularAnalyticsLogger::SingularAnalyticsLogger() {
 }
 
 void SingularAnalyticsLogger::OnDeviceAttribution(const nlohmann::ordered_json& attribution) {
-  if (!attribution.is_object()) return;
-  try {
-    for (const auto& [key, value] : attribution.items()) {
-      std::string text = value.is_null()     ? std::string()
-                         : value.is_string() ? value.get<std::string>()
-                                             : value.dump();
-      if (text.empty()) continue;
-      const std::string name = Prefix + key;
-      MobileAnalyticsLogger::SetFirebaseUserProperty(name, text);
-      attribution_[name] = text;
-    }
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-    return;
-  }
+  attributionHandler_.OnSingularDeviceAttributionCallback(attribution);
+}
+
+void SingularAnalyticsLogger::OnAttributionReceived() {
   attributionReceived_ = true;
   for (const auto& handler : std::vector(attributionHandlers_)) {
     try {
@@ -464,10 +483,18 @@ void SingularAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::
   if (attributionSdkState == AttributionSdkState::Unknown && queue_.size() >= MaxQueuedBeforeStart)
     queue_.pop_front();
   queue_.emplace_back(name, parameters);
-  if (queue_.size() != 1 || polling_) return;
+  if (queue_.size() != 1 || polling_ || cancelled_) return;
   polling_ = true;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
       {this, &SingularAnalyticsLogger::Poll};
+}
+
+void SingularAnalyticsLogger::Cancel() {
+  cancelled_ = true;
+  if (!std::exchange(polling_, false)) return;
+  if (DependencyInjector::Has<ApplicationEventDispatcher>())
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
+        {this, &SingularAnalyticsLogger::Poll};
 }
 
 void SingularAnalyticsLogger::Poll(float) {

@@ -99,6 +99,23 @@ class MobileAnalyticsLogger : public SdkAnalyticsLogger {
   static void WhenSdkReady(F call);
 };
 
+// What the install-attribution service calls with the attribution it found (its keys, any
+// values): each pair whose value has a text goes to `setUserProperty` as "sin_" + key, in order,
+// then `onComplete` runs. A failure on the way is logged, and `onComplete` does not run then.
+class SingularAttributionToFirebaseHandler {
+ public:
+  using PropertyHandler = std::function<void(const std::string& name, const std::string& value)>;
+  static constexpr const char* Prefix = "sin_";
+  // Throws std::invalid_argument naming "setUserProperty" without a property handler.
+  explicit SingularAttributionToFirebaseHandler(PropertyHandler setUserProperty,
+                                                std::function<void()> onComplete = {});
+  void OnSingularDeviceAttributionCallback(const nlohmann::ordered_json& attribution);
+
+ private:
+  PropertyHandler setUserProperty_;
+  std::function<void()> onComplete_;
+};
+
 // The install-attribution service. Events wait, in order, until the service is initialized
 // (all of them once it started, the newest 100 before it is started, none once it said it
 // cannot run here, so nothing piles up);
@@ -125,6 +142,8 @@ class SingularAnalyticsLogger : public SdkAnalyticsLogger {
   // What the service calls with its attribution (its keys, any values).
   void OnDeviceAttribution(const nlohmann::ordered_json& attribution);
   size_t QueuedCount() const { return queue_.size(); }
+  // Ends a waiting dispatch (the manager's disposal); queued events stay queued.
+  void Cancel();
 
   void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
   void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
@@ -137,8 +156,11 @@ class SingularAnalyticsLogger : public SdkAnalyticsLogger {
 
  private:
   void Poll(float);
+  void OnAttributionReceived();
+  SingularAttributionToFirebaseHandler attributionHandler_;
   std::deque<std::pair<std::string, nlohmann::json>> queue_;
   bool polling_ = false;
+  bool cancelled_ = false;
   std::map<std::string, std::string> attribution_;
   bool attributionReceived_ = false;
   std::vector<AttributionHandler> attributionHandlers_;

@@ -350,6 +350,7 @@ void AnalyticsManager::Dispose() {
   disposed_ = true;
   cancelOnDispose_.Cancel();
   if (gameStats_) gameStats_->Cancel();
+  if (attributionLogger_) attributionLogger_->Cancel();
   if (comboTracker_) comboTracker_->Drain(std::chrono::seconds(2));
   if (RemoteConfigManager* remote = abTestRemote_.get())
     remote->RemoveOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
@@ -485,22 +486,19 @@ void AnalyticsManager::AddSingularAttributionReceivedHandler(
     attributionLogger_->AddAttributionReceivedHandler(std::move(handler));
 }
 
-namespace {
-
-Routine FetchAfterSignals(Ptr<Task<bool>> signals, bool fetch) {
+Routine AnalyticsManager::FetchAfterAttributionSignals(Ptr<Task<bool>> signals) {
   co_await WaitUntil{[signals] { return signals->IsDone(); }};
   try {
     signals->Result();
   } catch (const std::exception& e) {
-    Log::Exception(e);
+    Log::Exception(e);  // no fetch for signals that did not go
     co_return;
   }
-  if (!fetch) co_return;
+  // The settings as they are now: a remote record may have changed them while the signals went.
+  if (disposed_ || !fetchRemoteConfigAfterSettingAttributionSignals_) co_return;
   auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
   remote->FetchAndActivate(Callback<bool>::Handler(remote, [](bool) {}));
 }
-
-}  // namespace
 
 void AnalyticsManager::ForwardAttributionToRemoteConfig(
     const std::map<std::string, std::string>& attribution) {
@@ -509,7 +507,7 @@ void AnalyticsManager::ForwardAttributionToRemoteConfig(
   for (const auto& [name, value] : attribution) signals[name] = value;
   auto task = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(signals);
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
-      FetchAfterSignals(task, fetchRemoteConfigAfterSettingAttributionSignals_));
+      FetchAfterAttributionSignals(task));
 }
 
 REFLECT(AnalyticsManager, Object);

@@ -234,6 +234,8 @@ class AnalyticsManager : public InitializableBase<Object> {
   void TrackGameStat(const std::string& name, const nlohmann::json& parameters);
   std::optional<std::map<std::string, std::string>> gameStatsEventMap_;
   void ForwardAttributionToRemoteConfig(const std::map<std::string, std::string>& attribution);
+  // Fetches once the attribution signals went, when the settings still ask for it then.
+  [[nodiscard]] Routine FetchAfterAttributionSignals(Ptr<Task<bool>> signals);
   Ptr<SingularAnalyticsLogger> attributionLogger_;
   bool attributionToRemoteConfigEnabled_ = false;
   bool attributionHandlerAdded_ = false;

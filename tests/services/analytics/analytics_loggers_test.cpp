@@ -398,4 +398,42 @@ TEST_F(AttributionLoggerTest, AttributionBecomesPrefixedUserPropertiesAndReaches
   EXPECT_EQ(heard.size(), 2u) << "a late handler hears it at once";
 }
 
+TEST(SingularAttributionToFirebaseHandler, NeedsAPropertyHandlerAndCompletesOnlyAWholeMap) {
+  try {
+    SingularAttributionToFirebaseHandler missing({});
+    ADD_FAILURE() << "made without a property handler";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "setUserProperty");
+  }
+  std::vector<std::string> set;
+  int completed = 0;
+  SingularAttributionToFirebaseHandler handler(
+      [&](const std::string& name, const std::string& value) {
+        if (value == "boom") throw std::runtime_error("the property cannot be set");
+        set.push_back(name + "=" + value);
+      },
+      [&] { ++completed; });
+  handler.OnSingularDeviceAttributionCallback(nullptr);
+  EXPECT_EQ(completed, 0) << "no map, nothing";
+  handler.OnSingularDeviceAttributionCallback({{"network", "video"}, {"none", nullptr}, {"n", 2}});
+  EXPECT_EQ(set, (std::vector<std::string>{"sin_network=video", "sin_n=2"}));
+  EXPECT_EQ(completed, 1);
+  handler.OnSingularDeviceAttributionCallback({{"bad", "boom"}, {"after", "x"}});
+  EXPECT_EQ(set.size(), 2u) << "the failure ends the pass";
+  EXPECT_EQ(completed, 1) << "and nobody is told of a partial map";
+}
+
+TEST_F(AttributionLoggerTest, ADisposedManagerLeavesItsWaitingAttributionEventsUnsent) {
+  auto disposed = DependencyInjector::Resolve<AnalyticsManager>();
+  SingularAnalyticsLogger::StartSdk();
+  attribution_->pendingStart(true);
+  disposed->LogEvent("queued", nlohmann::json::object());
+  Frame();
+  EXPECT_TRUE(attribution_->events.empty()) << "the service is not initialized yet";
+  DependencyInjector::ReplaceComponent<AnalyticsManager>(New<AnalyticsManager>());
+  attribution_->initialized = true;
+  Frame();
+  EXPECT_TRUE(attribution_->events.empty()) << "the disposed manager's dispatch ended";
+}
+
 }  // namespace

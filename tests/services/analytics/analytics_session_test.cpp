@@ -219,6 +219,14 @@ TEST_F(AttributionSignalsTest, AttributionBecomesCustomSignalsAndAFetchWhileSwit
   EXPECT_EQ(service_->signals[1], R"({"sin_campaign":"spring","sin_network":"video"})");
   Frames();
   EXPECT_EQ(service_->fetches, fetchesBefore + 1);
+
+  // Whether a fetch follows is read once the signals went, not when they were handed over.
+  analytics_->InitializeWithSettings({});
+  attribution_->callback({{"source", "store"}});
+  ASSERT_EQ(service_->signals.size(), 3u);
+  analytics_->InitializeWithSettings(onWithoutFetch);
+  Frames();
+  EXPECT_EQ(service_->fetches, fetchesBefore + 1) << "switched off while the signals went";
 }
 
 TEST(SingularSettings, AMissingMemberKeepsItsDefault) {
