@@ -113,6 +113,13 @@ void AnalyticsSession::RegisterPreFetchHook() {
   RemoteConfigManager::RegisterPreFetchHook(&AnalyticsSession::ApplySessionSignalsAsync);
 }
 
+namespace {
+// At load, before any scene: remote configuration runs its hooks once, as it starts, and it may
+// start before the analytics manager is made.
+[[maybe_unused]] const bool sessionHookRegistered =
+    (AnalyticsSession::RegisterPreFetchHook(), true);
+}  // namespace
+
 nlohmann::ordered_json AbTestAttribution::ExtractParameters(
     const std::map<std::string, std::string>* activated) {
   nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
