@@ -240,14 +240,9 @@ void AnalyticsManager::InitializeComboTracker(bool asynchronously) {
   // the file) before the manager is initialized, which waits for the file to be read.
   comboTracker_ = New<EventComboTracker>();
   comboTracker_->SaveFilePath = path;
-  Ptr<EventComboTracker> tracker = comboTracker_;
-  CancellationToken token = cancelOnDispose_.GetToken();
   platform::ThreadPool& pool = ComboLoadPool() ? *ComboLoadPool() : platform::ThreadPool::Shared();
-  auto load = Task<bool>::FromFuture(pool.Submit([tracker, token] {
-    if (token.IsCancellationRequested()) return false;  // disposed before the read began
-    tracker->Load();
-    return true;
-  }));
+  // False when the manager was disposed before the read began.
+  auto load = comboTracker_->LoadAsync(cancelOnDispose_.GetToken(), pool);
   if (Runtime* runtime = Runtime::Current()) {
     runtime->Routines().Start(FinishComboLoad(load), this);
     return;

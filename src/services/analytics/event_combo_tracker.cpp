@@ -80,6 +80,21 @@ void EventComboTracker::Load() {
   eventCount_ = std::move(loaded);
 }
 
+Ptr<Task<bool>> EventComboTracker::LoadAsync(CancellationToken token, platform::ThreadPool& pool) {
+  Ptr<EventComboTracker> self(this);
+  // The token is read by the worker, not by the task: a cancelled load ends as a plain false,
+  // never as a failure that would be logged.
+  return Task<bool>::FromFuture(pool.Submit([self, token] {
+    if (token.IsCancellationRequested()) {
+      std::lock_guard lock(self->eventCountLock_);
+      self->eventCount_.clear();  // never the counts from before
+      return false;
+    }
+    self->Load();
+    return true;
+  }));
+}
+
 double EventComboTracker::GetCount(const std::string& name) const {
   std::lock_guard lock(eventCountLock_);
   auto it = eventCount_.find(name);

@@ -21,6 +21,7 @@
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/task.h"
 #include "platform/thread_pool.h"
 
 class EventComboTracker : public Object {
@@ -44,6 +45,10 @@ class EventComboTracker : public Object {
 
   // Replaces the counts with the file's, or with none when there is no readable file.
   void Load();
+  // Load on one of `pool`'s workers. The task answers true once the counts are replaced, and
+  // false when `token` was cancelled before the read began: the counts are then emptied all the
+  // same, and nothing is logged. The task keeps the tracker until the read is over.
+  Ptr<Task<bool>> LoadAsync(CancellationToken token, platform::ThreadPool& pool);
   // Writes the counts soon; returns at once.
   void Save();
   double GetCount(const std::string& name) const;

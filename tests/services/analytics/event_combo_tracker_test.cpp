@@ -8,6 +8,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "platform/temp_folder.h"
+#include "platform/thread_pool.h"
 
 namespace {
 
@@ -43,6 +44,32 @@ TEST(EventComboTracker, CombosFinishOnceEveryThresholdIsMet) {
   EXPECT_DOUBLE_EQ(tracker.GetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue),
                    0.7);
   EXPECT_EQ(tracker.GetCount("unknown"), 0);
+}
+
+TEST(EventComboTracker, ALoadOnAWorkerReplacesTheCountsAndACancelledOneEmptiesThem) {
+  testing_support::TempFolder folder;
+  auto path = folder / "counts.data";
+  std::ofstream(path) << R"({"race_start":2.0})";
+  platform::ThreadPool pool(1);
+  auto tracker = New<EventComboTracker>(std::map<std::string, double>{{"old", 5}}, path.string());
+  CancellationSource source;
+  auto load = tracker->LoadAsync(source.GetToken(), pool);
+  pool.Submit([] {}).wait();
+  ASSERT_TRUE(load->IsDone());
+  EXPECT_TRUE(load->Result());
+  EXPECT_EQ(tracker->EventCount(), (std::map<std::string, double>{{"race_start", 2}}));
+
+  std::vector<LogLevel> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel level, std::string_view) { lines.push_back(level); });
+  source.Cancel();
+  load = tracker->LoadAsync(source.GetToken(), pool);
+  pool.Submit([] {}).wait();
+  ASSERT_TRUE(load->IsDone());
+  EXPECT_FALSE(load->Result()) << "cancelled, not failed";
+  EXPECT_TRUE(tracker->EventCount().empty()) << "never the counts from before";
+  EXPECT_TRUE(lines.empty()) << "a cancellation is not logged";
+  LogSink::RemoveObserver(observer);
 }
 
 TEST(EventComboTracker, CountFileReadsNumbersAndABadFileStartsEmpty) {
