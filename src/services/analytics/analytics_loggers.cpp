@@ -58,9 +58,10 @@ void AggregatedAnalyticsLogger::LogGameStatsEvent(const std::string& name,
   for (auto logger : std::vector(loggers_)) logger->LogGameStatsEvent(name, props);
 }
 
-void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
-                       const std::string& firstName, const nlohmann::json& firstValue,
-                       const std::vector<nlohmann::json>& further) {
+void IAnalyticsLoggerExtensions::LogEvent(IAnalyticsLogger& logger, const std::string& name,
+                                          const std::string& firstName,
+                                          const nlohmann::json& firstValue,
+                                          const std::vector<nlohmann::json>& further) {
   if (further.size() % 2 != 0) throw std::logic_error("Expected an even parameter count");
   nlohmann::json parameters = nlohmann::json::object();
   parameters[firstName] = firstValue;
@@ -71,7 +72,7 @@ void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
   logger.LogEvent(name, parameters);
 }
 
-void UnionWith(nlohmann::json& target, const nlohmann::json& source) {
+void DictionaryExtensions::UnionWith(nlohmann::json& target, const nlohmann::json& source) {
   if (!source.is_object()) return;
   if (!target.is_object()) target = nlohmann::json::object();
   for (const auto& [key, value] : source.items()) target[key] = value;
@@ -85,7 +86,7 @@ platform::MobileAnalytics& Sdk() {
   return platform::Installed<platform::MobileAnalytics>::Get();
 }
 
-void PutText(MobileAnalyticsLogger::Parameters& out, const char* name, const std::string& value) {
+void PutText(FirebaseAnalyticsLogger::Parameters& out, const char* name, const std::string& value) {
   if (!value.empty()) out[name] = value;
 }
 
@@ -118,12 +119,12 @@ void SdkAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
 }
 
 template <class F>
-void MobileAnalyticsLogger::WhenReady(F call) {
+void FirebaseAnalyticsLogger::WhenReady(F call) {
   WhenSdkReady(std::move(call));
 }
 
 template <class F>
-void MobileAnalyticsLogger::WhenSdkReady(F call) {
+void FirebaseAnalyticsLogger::WhenSdkReady(F call) {
   FirebaseInitializer* initializer = &FirebaseInitializer::Instance();
   if (initializer->IsInitialized()) {
     call();
@@ -138,7 +139,7 @@ void MobileAnalyticsLogger::WhenSdkReady(F call) {
   initializer->AddInitializedHandler({initializer, std::move(call)});
 }
 
-std::variant<int64_t, double, std::string> MobileAnalyticsLogger::ToSdkParameter(
+std::variant<int64_t, double, std::string> FirebaseAnalyticsLogger::ToFirebaseParameter(
     const nlohmann::json& value) {
   if (value.is_null()) return std::string("null");
   if (value.is_boolean()) return static_cast<int64_t>(value.get<bool>() ? 1 : 0);
@@ -149,35 +150,40 @@ std::variant<int64_t, double, std::string> MobileAnalyticsLogger::ToSdkParameter
   return value.dump();
 }
 
-void MobileAnalyticsLogger::FillSdkParameters(Parameters& out, const nlohmann::json& parameters) {
+void FirebaseAnalyticsLogger::FillFirebaseParameters(Parameters& out,
+                                                     const nlohmann::json& parameters) {
   if (!parameters.is_object()) return;
-  for (const auto& [key, value] : parameters.items()) out[key] = ToSdkParameter(value);
+  for (const auto& [key, value] : parameters.items()) out[key] = ToFirebaseParameter(value);
 }
 
-void MobileAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
-  if (name == "firebase_id") return;
+bool FirebaseAnalyticsLogger::ShouldLogEvent(const std::string& name) {
+  return name != AnalyticsManager::FirebaseIdEventName;
+}
+
+void FirebaseAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+  if (!ShouldLogEvent(name)) return;
   WhenReady([name, parameters] {
     Parameters sdk;
-    FillSdkParameters(sdk, parameters);
+    FillFirebaseParameters(sdk, parameters);
     Sdk().LogEvent(name, sdk);
   });
 }
 
-void MobileAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
-                                             const nlohmann::json& parameters, bool) {
+void FirebaseAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
+                                               const nlohmann::json& parameters, bool) {
   WhenReady([product, parameters] {
     Parameters sdk;
-    FillSdkParameters(sdk, parameters);
+    FillFirebaseParameters(sdk, parameters);
     sdk["product_id"] = product.Id;
     Sdk().LogEvent("iap", sdk);
   });
 }
 
-void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
-                                            const nlohmann::json& parameters) {
+void FirebaseAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
+                                              const nlohmann::json& parameters) {
   WhenReady([impression, parameters] {
     Parameters sdk;
-    FillSdkParameters(sdk, parameters);
+    FillFirebaseParameters(sdk, parameters);
     PutText(sdk, "ad_platform", impression.AdPlatform);
     if (impression.Revenue) {
       sdk["currency"] = impression.Currency;
@@ -198,16 +204,16 @@ void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
   });
 }
 
-void MobileAnalyticsLogger::SetUserId(const std::string& id) {
+void FirebaseAnalyticsLogger::SetUserId(const std::string& id) {
   WhenReady([id] { Sdk().SetUserId(id); });
 }
 
-void MobileAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
+void FirebaseAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
   SetFirebaseUserProperty(name, value);
 }
 
-void MobileAnalyticsLogger::SetFirebaseUserProperty(const std::string& name,
-                                                    const std::string& value) {
+void FirebaseAnalyticsLogger::SetFirebaseUserProperty(const std::string& name,
+                                                      const std::string& value) {
   WhenSdkReady([name, value] { Sdk().SetUserProperty(name, value); });
 }
 
@@ -219,36 +225,36 @@ platform::GameStats& Stats() {
 }
 }  // namespace
 
-void GameStatsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+void PlayGamesStatsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
   nlohmann::ordered_json props = nlohmann::ordered_json::object();
   if (parameters.is_object())
     for (const auto& [key, value] : parameters.items()) props[key] = value;
   LogGameStatsEvent(name, props);
 }
 
-void GameStatsLogger::LogGameStatsEvent(const std::string& name,
-                                        const nlohmann::ordered_json& props) {
+void PlayGamesStatsLogger::LogGameStatsEvent(const std::string& name,
+                                             const nlohmann::ordered_json& props) {
   if (!Stats().IsAuthenticated() || !queue_.empty()) {
-    Enqueue(name, props);
+    EnqueueEvent(name, props);
     return;
   }
   Stats().RecordEvent(name, props);
   Stats().RequestEventsUpload();
 }
 
-void GameStatsLogger::Enqueue(const std::string& name, nlohmann::ordered_json props) {
+void PlayGamesStatsLogger::EnqueueEvent(const std::string& name, nlohmann::ordered_json props) {
   if (queue_.size() >= MaxQueueSize) queue_.pop_front();
   queue_.emplace_back(name, std::move(props));
   if (queue_.size() != 1 || polling_ || cancelled_) return;
   polling_ = true;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
-      {this, &GameStatsLogger::Poll};
+      {this, &PlayGamesStatsLogger::Poll};
 }
 
-void GameStatsLogger::Poll(float) {
+void PlayGamesStatsLogger::Poll(float) {
   if (cancelled_ || !Stats().IsAuthenticated()) return;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
-      {this, &GameStatsLogger::Poll};
+      {this, &PlayGamesStatsLogger::Poll};
   polling_ = false;
   while (!queue_.empty()) {
     auto [name, props] = std::move(queue_.front());
@@ -258,13 +264,13 @@ void GameStatsLogger::Poll(float) {
   Stats().RequestEventsUpload();
 }
 
-void GameStatsLogger::Cancel() {
+void PlayGamesStatsLogger::Cancel() {
   cancelled_ = true;
   if (!polling_) return;
   polling_ = false;
   if (DependencyInjector::Has<ApplicationEventDispatcher>())
     DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
-        {this, &GameStatsLogger::Poll};
+        {this, &PlayGamesStatsLogger::Poll};
 }
 
 // ---- The development logger ----
@@ -437,7 +443,7 @@ void SingularAttributionToFirebaseHandler::OnSingularDeviceAttributionCallback(
 SingularAnalyticsLogger::SingularAnalyticsLogger()
     : attributionHandler_(
           [this](const std::string& name, const std::string& text) {
-            MobileAnalyticsLogger::SetFirebaseUserProperty(name, text);
+            FirebaseAnalyticsLogger::SetFirebaseUserProperty(name, text);
             attribution_[name] = text;
           },
           [this] { OnAttributionReceived(); }) {

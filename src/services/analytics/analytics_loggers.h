@@ -51,13 +51,18 @@ class AggregatedAnalyticsLogger : public IAnalyticsLogger {
   std::vector<Ptr<IAnalyticsLogger>> loggers_;
 };
 
-// Logs `name` with a map of (name, value) pairs; an odd number of further values fails with
-// "Expected an even parameter count" before anything is logged.
-void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
-                       const std::string& firstName, const nlohmann::json& firstValue,
-                       const std::vector<nlohmann::json>& further = {});
+namespace IAnalyticsLoggerExtensions {
+// Logs `name` with a map of (name, value) pairs: the first, then each further pair, named by the
+// text of its first value (a repeated name keeps the later value). An odd number of further
+// values fails with "Expected an even parameter count" before anything is logged.
+void LogEvent(IAnalyticsLogger& logger, const std::string& name, const std::string& firstName,
+              const nlohmann::json& firstValue, const std::vector<nlohmann::json>& further = {});
+}  // namespace IAnalyticsLoggerExtensions
+
+namespace DictionaryExtensions {
 // Writes every entry of `source` into `target`, replacing same keys; nothing for a null source.
 void UnionWith(nlohmann::json& target, const nlohmann::json& source);
+}  // namespace DictionaryExtensions
 
 // A service's logger whose spends are "spend_virtual_currency" events of its own and whose
 // impressions without parameters have empty ones; it overrides the form with parameters.
@@ -73,7 +78,7 @@ class SdkAnalyticsLogger : public IAnalyticsLogger {
 
 // The mobile analytics SDK. Until its initializer reports ready every call waits, in order,
 // and is made with the parameters as they are at that moment.
-class MobileAnalyticsLogger : public SdkAnalyticsLogger {
+class FirebaseAnalyticsLogger : public SdkAnalyticsLogger {
  public:
   using Parameters = std::map<std::string, std::variant<int64_t, double, std::string>>;
   void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
@@ -85,11 +90,14 @@ class MobileAnalyticsLogger : public SdkAnalyticsLogger {
   void SetUserId(const std::string& id) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
 
+  // False for "firebase_id", which the SDK knows of itself.
+  static bool ShouldLogEvent(const std::string& name);
   // Sets the SDK's user property now, or once the SDK is ready.
   static void SetFirebaseUserProperty(const std::string& name, const std::string& value);
   // Null → "null"; booleans and integers → integers; numbers → doubles; others → text.
-  static std::variant<int64_t, double, std::string> ToSdkParameter(const nlohmann::json& value);
-  static void FillSdkParameters(Parameters& out, const nlohmann::json& parameters);
+  static std::variant<int64_t, double, std::string> ToFirebaseParameter(
+      const nlohmann::json& value);
+  static void FillFirebaseParameters(Parameters& out, const nlohmann::json& parameters);
 
  private:
   // Calls in order once the SDK is ready; none once it said it is not there.
@@ -169,7 +177,7 @@ class SingularAnalyticsLogger : public SdkAnalyticsLogger {
 // The store's game-statistics events: recorded at once while the player is signed in and
 // nothing waits, else queued (the newest 30) and sent in order, with one upload request, at the
 // first frame after the sign-in.
-class GameStatsLogger : public IAnalyticsLogger {
+class PlayGamesStatsLogger : public IAnalyticsLogger {
  public:
   static constexpr size_t MaxQueueSize = 30;
   void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
@@ -179,7 +187,7 @@ class GameStatsLogger : public IAnalyticsLogger {
   size_t QueuedCount() const { return queue_.size(); }
 
  private:
-  void Enqueue(const std::string& name, nlohmann::ordered_json props);
+  void EnqueueEvent(const std::string& name, nlohmann::ordered_json props);
   void Poll(float);
   bool polling_ = false;
   bool cancelled_ = false;

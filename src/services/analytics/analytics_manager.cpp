@@ -202,16 +202,16 @@ void AnalyticsManager::SetUserId(const std::string& id) {
   ForEachLogger([&](IAnalyticsLogger& logger) { logger.SetUserId(id); });
 }
 
-void AnalyticsManager::SetGameStatsLogger(Ptr<GameStatsLogger> logger) {
+void AnalyticsManager::SetGameStatsLogger(Ptr<PlayGamesStatsLogger> logger) {
   if (gameStats_) gameStats_->Cancel();
   gameStats_ = std::move(logger);
 }
 
 void AnalyticsManager::PostConstruct() {
-  AddLogger(New<MobileAnalyticsLogger>());
+  AddLogger(New<FirebaseAnalyticsLogger>());
   attributionLogger_ = New<SingularAnalyticsLogger>();
   AddLogger(attributionLogger_);
-  gameStats_ = New<GameStatsLogger>();
+  gameStats_ = New<PlayGamesStatsLogger>();
   Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load();
   if (settings) InitializeWithSettings(settings->Singular());
   AnalyticsSession::RegisterPreFetchHook();
@@ -481,7 +481,9 @@ void AnalyticsManager::AddSingularAttributionReceivedHandler(
     attributionLogger_->AddAttributionReceivedHandler(std::move(handler));
 }
 
-Routine AnalyticsManager::FetchAfterAttributionSignals(Ptr<Task<bool>> signals) {
+Routine AnalyticsManager::SetAttributionSignalsAndFetchAsync(nlohmann::ordered_json signalMap) {
+  auto signals =
+      DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(signalMap);
   co_await WaitUntil{[signals] { return signals->IsDone(); }};
   try {
     signals->Result();
@@ -500,9 +502,8 @@ void AnalyticsManager::ForwardAttributionToRemoteConfig(
   if (attribution.empty()) return;
   nlohmann::ordered_json signals = nlohmann::ordered_json::object();
   for (const auto& [name, value] : attribution) signals[name] = value;
-  auto task = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(signals);
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
-      FetchAfterAttributionSignals(task));
+      SetAttributionSignalsAndFetchAsync(std::move(signals)));
 }
 
 REFLECT(AnalyticsManager, Object);

@@ -71,7 +71,7 @@ class IAnalyticsLogger : public Object {
   virtual void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& props) {}
 };
 
-class GameStatsLogger;
+class PlayGamesStatsLogger;
 class RemoteConfigManager;
 class SingularAnalyticsLogger;
 
@@ -151,8 +151,8 @@ class AnalyticsManager : public InitializableBase<Object> {
   void SetUserId(const std::string& id);
   const std::string& UserId() const { return userId_; }
   // The store's game-statistics logger (made with the service); null turns it off.
-  void SetGameStatsLogger(Ptr<GameStatsLogger> logger);
-  const Ptr<GameStatsLogger>& GameStats() const { return gameStats_; }
+  void SetGameStatsLogger(Ptr<PlayGamesStatsLogger> logger);
+  const Ptr<PlayGamesStatsLogger>& GameStats() const { return gameStats_; }
   // Straight to the game-statistics logger: no other logger, no mapping, no combos.
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& properties);
   // The player's progress as "progressUpdate" to the statistics logger, with `progress` under
@@ -234,8 +234,9 @@ class AnalyticsManager : public InitializableBase<Object> {
   void TrackGameStat(const std::string& name, const nlohmann::json& parameters);
   std::optional<std::map<std::string, std::string>> gameStatsEventMap_;
   void ForwardAttributionToRemoteConfig(const std::map<std::string, std::string>& attribution);
-  // Fetches once the attribution signals went, when the settings still ask for it then.
-  [[nodiscard]] Routine FetchAfterAttributionSignals(Ptr<Task<bool>> signals);
+  // Hands the signals to remote configuration, then fetches when the settings still ask for it
+  // once they went.
+  [[nodiscard]] Routine SetAttributionSignalsAndFetchAsync(nlohmann::ordered_json signalMap);
   Ptr<SingularAnalyticsLogger> attributionLogger_;
   bool attributionToRemoteConfigEnabled_ = false;
   bool attributionHandlerAdded_ = false;
@@ -243,7 +244,7 @@ class AnalyticsManager : public InitializableBase<Object> {
   template <class F>
   void ForEachLogger(F&& call);
   std::vector<Ptr<IAnalyticsLogger>> loggers_;
-  Ptr<GameStatsLogger> gameStats_;
+  Ptr<PlayGamesStatsLogger> gameStats_;
   std::string userId_;
   Ptr<EventComboTracker> comboTracker_;
 };
@@ -271,15 +272,17 @@ class AnalyticsManager : public InitializableBase<Object> {
 //   none, and the remote-configuration wait starts from it.
 // - `AnzuManager` starts the in-scene ad SDK after the first player sync and hands it the main
 //   camera of every scene.
-// - Loggers (`analytics_loggers.h`): `MobileAnalyticsLogger` is registered by the manager and holds
+// - Loggers (`analytics_loggers.h`): `FirebaseAnalyticsLogger` is registered by the manager and
+// holds
 //   every call until the SDK's initializer is ready (it drops them once the SDK reported itself
 //   unavailable, so nothing piles up on the desktop); `SingularAnalyticsLogger` is the
 //   install-attribution service's (`platform/services/install_attribution.h`, started by the first
 //   scene's login): its events wait for the service, none once it cannot run; the attribution it
-//   returns becomes "sin_" user properties; `GameStatsLogger` takes `PlayGameStats` events to the
-//   store's game statistics (`platform/services/mobile_analytics.h`), the newest 30 waiting for the
-//   sign-in; `AggregatedAnalyticsLogger` and `DebugAnalyticsLogger` (texts, development builds) are
-//   for composing others. `UserIds` collects the ids, `Analytics` reports purchase transactions.
+//   returns becomes "sin_" user properties; `PlayGamesStatsLogger` takes `PlayGameStats` events to
+//   the store's game statistics (`platform/services/mobile_analytics.h`), the newest 30 waiting for
+//   the sign-in; `AggregatedAnalyticsLogger` and `DebugAnalyticsLogger` (texts, development builds)
+//   are for composing others. `UserIds` collects the ids, `Analytics` reports purchase
+//   transactions.
 // - `DataScienceAnalytics` builds every game event (`analytics_catalogue.cpp`, one operation per
 //   event); the video-ad events are built by `AdsAnalytics` and `AdsQuestsAnalytics`
 //   (`ads_analytics.h`: the common attributes, then placement, time shown, outcome or revenue, and

@@ -96,7 +96,7 @@ class EventRecorder : public IAnalyticsLogger {
 };
 
 // The store's game statistics as they reach their logger.
-class StatsRecorder : public GameStatsLogger {
+class StatsRecorder : public PlayGamesStatsLogger {
  public:
   std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {

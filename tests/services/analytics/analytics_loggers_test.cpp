@@ -71,7 +71,7 @@ class LoggersTest : public ads_testing::AdsTest {
 };
 
 TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
-  auto logger = New<MobileAnalyticsLogger>();
+  auto logger = New<FirebaseAnalyticsLogger>();
   FirebaseInitializer::Instance().InitializeAsync();
   logger->LogEvent(
       "race", {{"none", nullptr}, {"count", 3}, {"ratio", 1.5}, {"won", true}, {"mode", "drag"}});
@@ -113,7 +113,7 @@ TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
 }
 
 TEST_F(LoggersTest, CallsWaitingForTheSdkDoNotKeepItsInitializerAlive) {
-  auto logger = New<MobileAnalyticsLogger>();
+  auto logger = New<FirebaseAnalyticsLogger>();
   FirebaseInitializer& initializer = FirebaseInitializer::Instance();
   initializer.InitializeAsync();  // the SDK's answer is pending
   const int32_t refs = initializer.RefCount();
@@ -126,7 +126,7 @@ TEST_F(LoggersTest, CallsWaitingForTheSdkDoNotKeepItsInitializerAlive) {
 }
 
 TEST_F(LoggersTest, AnSdkThatIsUnavailableKeepsNothingWaiting) {
-  auto logger = New<MobileAnalyticsLogger>();
+  auto logger = New<FirebaseAnalyticsLogger>();
   sdk_->status = platform::SdkDependencyStatus::UnavailableDisabled;
   FirebaseInitializer::Instance().InitializeAsync();
   sdk_->Answer();
@@ -136,7 +136,7 @@ TEST_F(LoggersTest, AnSdkThatIsUnavailableKeepsNothingWaiting) {
 }
 
 TEST_F(LoggersTest, GameStatsWaitForTheSignInKeepingTheNewestThirty) {
-  auto logger = New<GameStatsLogger>();
+  auto logger = New<PlayGamesStatsLogger>();
   for (int i = 0; i < 31; ++i) logger->LogGameStatsEvent("e" + std::to_string(i), {});
   EXPECT_EQ(logger->QueuedCount(), 30u);
   auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
@@ -268,9 +268,9 @@ TEST_F(LoggersTest, TheAggregateCallsEachLoggerOnceInOrderAndStopsAtAFailure) {
   EXPECT_EQ(first->events.size(), 2u);
   EXPECT_EQ(last->events.size(), 1u) << "not reached after the failure";
 
-  EXPECT_THROW(LogEventWithPairs(*first, "c", "a", 1, {"b"}), std::logic_error);
+  EXPECT_THROW(IAnalyticsLoggerExtensions::LogEvent(*first, "c", "a", 1, {"b"}), std::logic_error);
   EXPECT_EQ(first->events.size(), 2u);
-  LogEventWithPairs(*first, "c", "a", 1, {"b", 2, "a", 3});
+  IAnalyticsLoggerExtensions::LogEvent(*first, "c", "a", 1, {"b", 2, "a", 3});
   EXPECT_EQ(first->events.back().attributes, (nlohmann::json{{"a", 3}, {"b", 2}}));
 }
 

@@ -86,7 +86,7 @@ TEST_F(PurchaseAnalyticsTest, AListedSkuIsAPurchaseAndAGoodForCurrencyIsSpending
 }
 
 TEST_F(PurchaseAnalyticsTest, RaceCompletedCountsShiftsAndTellsPlayerVersusPlayer) {
-  struct Stats : GameStatsLogger {
+  struct Stats : PlayGamesStatsLogger {
     std::vector<nlohmann::ordered_json> races;
     void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
       if (name == "race_completed") races.push_back(p);

@@ -11,7 +11,7 @@
 namespace {
 
 // The store's statistics logger, recording what reaches it instead of the game services.
-class RecordingStats : public GameStatsLogger {
+class RecordingStats : public PlayGamesStatsLogger {
  public:
   std::vector<std::pair<std::string, nlohmann::ordered_json>> stats;
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {

@@ -51,7 +51,7 @@ class RefusingUpgrades : public CarUpgradesManager {
 };
 
 // The store's game statistics as they reach their logger.
-class RecordingGameStats : public GameStatsLogger {
+class RecordingGameStats : public PlayGamesStatsLogger {
  public:
   std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
