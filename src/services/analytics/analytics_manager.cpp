@@ -404,12 +404,13 @@ void AnalyticsManager::RuntimeInitialize() {
   // counted.
   AnalyticsManager* self = manager.get();
   IInitializableExtensions::RunOnInitialized(
-      *manager, {self, [self] {
-                   UserIds::SendFirebaseId({[ref = Ref<AnalyticsManager>(self)](
-                                                const std::string& name, const nlohmann::json& p) {
-                     if (AnalyticsManager* m = ref.get()) m->LogEvent(name, p);
-                   }});
-                 }});
+      *manager,
+      {self, [self] {
+         UserIds::SendFirebaseIdAsync({[ref = Ref<AnalyticsManager>(self)](
+                                           const std::string& name, const nlohmann::json& p) {
+           if (AnalyticsManager* m = ref.get()) m->LogEvent(name, p);
+         }});
+       }});
 }
 
 REFLECT(AnalyticsSettings, Object, FIELD(InitializeOnLoad), FIELD(InitializeAsynchronously),

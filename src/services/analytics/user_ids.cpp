@@ -38,22 +38,6 @@ const std::string& GameUserId() {
   return StoredUserId();
 }
 
-void GetAnalyticsId(std::function<void(std::string)> done) {
-  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
-  auto ask = [done] {
-    platform::Installed<platform::MobileAnalytics>::Get().GetAnalyticsInstanceId(done);
-  };
-  if (initializer.IsInitialized()) {
-    ask();
-    return;
-  }
-  auto status = initializer.FirebaseDependencyStatus();
-  if (status && *status != platform::SdkDependencyStatus::Available) return;
-  // Watched, not kept: a handler of the initializer's own event that kept it would never let
-  // it go.
-  initializer.AddInitializedHandler({&initializer, std::move(ask)});
-}
-
 namespace {
 // An answer of one query, taken once: a source that answers twice keeps its first text.
 std::function<void(std::string)> AnswerOnce(const std::shared_ptr<Collection>& collection,
@@ -79,7 +63,7 @@ void AskQuery(const std::shared_ptr<Collection>& collection, Ask&& ask) {
 }
 }  // namespace
 
-void GetUserIds(std::function<void(Map)> done) {
+void GetUserIdsAsync(std::function<void(Map)> done) {
   auto collection = std::make_shared<Collection>();
   collection->done = std::move(done);
   collection->pending = 1;  // the ids known at once; each query asked adds its answer
@@ -99,7 +83,9 @@ void GetUserIds(std::function<void(Map)> done) {
   // The instance id joins when the SDK is ready; an SDK that never is leaves it out.
   if (FirebaseInitializer::Instance().IsInitialized()) {
     try {
-      AskQuery(collection, [&] { GetAnalyticsId(AnswerOnce(collection, "Firebase_analyticsId")); });
+      AskQuery(collection, [&] {
+        FirebaseId::GetFirebaseAnalyticsIdAsync(AnswerOnce(collection, "Firebase_analyticsId"));
+      });
     } catch (const std::exception& e) {
       Log::Exception(e);
     }
@@ -107,16 +93,16 @@ void GetUserIds(std::function<void(Map)> done) {
   collection->Answered();
 }
 
-void SendFirebaseId(LogFn log) {
-  GetAnalyticsId([log](std::string id) {
+void SendFirebaseIdAsync(LogFn log) {
+  FirebaseId::GetFirebaseAnalyticsIdAsync([log](std::string id) {
     if (!id.empty())
       log(AnalyticsManager::FirebaseIdEventName,
           {{AnalyticsManager::FirebaseAnalyticsIdParameterName, id}});
   });
 }
 
-void SendUserIds(LogFn log) {
-  GetUserIds([log](Map ids) {
+void SendUserIdsAsync(LogFn log) {
+  GetUserIdsAsync([log](Map ids) {
     if (ids.empty()) return;
     nlohmann::json parameters(ids);
     log(AnalyticsManager::UserIdsEventName, parameters);
@@ -124,3 +110,19 @@ void SendUserIds(LogFn log) {
 }
 
 }  // namespace UserIds
+
+void FirebaseId::GetFirebaseAnalyticsIdAsync(std::function<void(std::string)> done) {
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  auto ask = [done] {
+    platform::Installed<platform::MobileAnalytics>::Get().GetAnalyticsInstanceId(done);
+  };
+  if (initializer.IsInitialized()) {
+    ask();
+    return;
+  }
+  auto status = initializer.FirebaseDependencyStatus();
+  if (status && *status != platform::SdkDependencyStatus::Available) return;
+  // Watched, not kept: a handler of the initializer's own event that kept it would never let
+  // it go.
+  initializer.AddInitializedHandler({&initializer, std::move(ask)});
+}

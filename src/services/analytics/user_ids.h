@@ -15,11 +15,14 @@ using LogFn = std::function<void(const std::string& name, const nlohmann::json& 
 void SetUserId(const std::string& id);
 const std::string& GameUserId();
 // Every id that is known and not empty; `done` runs once all sources answered.
-void GetUserIds(std::function<void(Map)> done);
-// The SDK's instance id once the SDK is ready; never when it is unavailable.
-void GetAnalyticsId(std::function<void(std::string)> done);
+void GetUserIdsAsync(std::function<void(Map)> done);
 // "firebase_id" with "analytics_id", when the SDK gives one.
-void SendFirebaseId(LogFn log);
+void SendFirebaseIdAsync(LogFn log);
 // "user_ids" with every known id, when there is at least one.
-void SendUserIds(LogFn log);
+void SendUserIdsAsync(LogFn log);
 }  // namespace UserIds
+
+namespace FirebaseId {
+// The mobile analytics SDK's instance id once the SDK is ready; never when it is unavailable.
+void GetFirebaseAnalyticsIdAsync(std::function<void(std::string)> done);
+}  // namespace FirebaseId

@@ -142,7 +142,7 @@ TEST_F(PurchaseAnalyticsTest, UserIdsHoldOnlyTheIdsThatAreKnown) {
   FirebaseInitializer::Instance().ResetForTests();
   UserIds::SetUserId("");
   std::vector<std::pair<std::string, nlohmann::json>> sent;
-  UserIds::SendUserIds(
+  UserIds::SendUserIdsAsync(
       [&](const std::string& name, const nlohmann::json& p) { sent.emplace_back(name, p); });
   EXPECT_TRUE(sent.empty()) << "waits for the ids that arrive later";
   scripted->appSet("app-set-1");
@@ -153,7 +153,7 @@ TEST_F(PurchaseAnalyticsTest, UserIdsHoldOnlyTheIdsThatAreKnown) {
 
   // Nothing known: nothing sent.
   sent.clear();
-  UserIds::SendUserIds(
+  UserIds::SendUserIdsAsync(
       [&](const std::string& name, const nlohmann::json& p) { sent.emplace_back(name, p); });
   scripted->appSet("");
   scripted->player("");
@@ -180,7 +180,8 @@ TEST_F(PurchaseAnalyticsTest, AFailingIdQueryStillSendsTheIdsGatheredAndADoubleA
   FirebaseInitializer::Instance().ResetForTests();
   UserIds::SetUserId("9");
   std::vector<nlohmann::json> sent;
-  UserIds::SendUserIds([&](const std::string&, const nlohmann::json& p) { sent.push_back(p); });
+  UserIds::SendUserIdsAsync(
+      [&](const std::string&, const nlohmann::json& p) { sent.push_back(p); });
   EXPECT_TRUE(sent.empty()) << "the app-set id is still on its way";
   scripted->appSet("app-set-1");
   scripted->appSet("app-set-2");  // a second answer of the same query
@@ -195,7 +196,7 @@ TEST_F(PurchaseAnalyticsTest, AnAnalyticsIdAskedBeforeTheSdkIsReadyDoesNotKeepIt
   FirebaseInitializer& initializer = FirebaseInitializer::Instance();
   initializer.ResetForTests();
   const int32_t refs = initializer.RefCount();
-  UserIds::GetAnalyticsId([](std::string) {});
+  FirebaseId::GetFirebaseAnalyticsIdAsync([](std::string) {});
   EXPECT_EQ(initializer.RefCount(), refs) << "the initializer's own event would keep it forever";
   initializer.ResetForTests();
 }
