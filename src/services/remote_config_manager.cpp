@@ -269,6 +269,9 @@ FirebaseRemoteConfigProvider::FirebaseRemoteConfigProvider() {
   Begin();
 }
 
+// Start-up: the service, then the values it fetched in an earlier run made active, the
+// pre-fetch hooks, a fetch of values older than the cache age, and their activation. Every end
+// marks the layer initialized, so the manager is ready whether the remote values came or not.
 void FirebaseRemoteConfigProvider::Begin() {
   Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().Start([self](bool started) {
@@ -279,22 +282,41 @@ void FirebaseRemoteConfigProvider::Begin() {
       return;
     }
     self->started_ = true;
-    RemoteConfigManager::RunPreFetchHooksAsync([self] {
-      platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
-          RemoteConfigManager::DefaultCacheExpirationTime.count(),
-          [self](const platform::RemoteConfig::FetchResult& result) {
-            if (result.Succeeded()) {
-              self->CacheValues();
-              self->ListenForUpdates();
-            } else {
-              // As an exception, so that crash reporting collects it.
-              Log::Exception(RemoteConfigInitializationException(
-                  RemoteConfigInitializationStep::Fetch, result.error, result.errorCode));
-            }
-            self->SetIsInitialized(true);
-          });
-    });
+    // What it answers does not matter: nothing is read before the first caching below.
+    platform::Installed<platform::RemoteConfig>::Get().Activate(
+        [](const platform::RemoteConfig::FetchResult&) {});
+    RemoteConfigManager::RunPreFetchHooksAsync([self] { self->FetchAtStart(); });
   });
+}
+
+void FirebaseRemoteConfigProvider::FetchAtStart() {
+  Ptr<FirebaseRemoteConfigProvider> self(this);
+  platform::Installed<platform::RemoteConfig>::Get().Fetch(
+      RemoteConfigManager::DefaultCacheExpirationTime.count(),
+      [self](const platform::RemoteConfig::FetchResult& result) {
+        if (!result.Succeeded()) {
+          self->EndStartUp(RemoteConfigInitializationStep::Fetch, result.error, result.errorCode);
+          return;
+        }
+        platform::Installed<platform::RemoteConfig>::Get().Activate(
+            [self](const platform::RemoteConfig::FetchResult& activated) {
+              if (activated.Succeeded()) {
+                self->CacheValues();
+                self->ListenForUpdates();
+              }
+              self->EndStartUp(RemoteConfigInitializationStep::Activate, activated.error,
+                               activated.errorCode);
+            });
+      });
+}
+
+void FirebaseRemoteConfigProvider::EndStartUp(RemoteConfigInitializationStep step,
+                                              const std::string& error,
+                                              std::optional<int32_t> serviceErrorCode) {
+  // As an exception, so that crash reporting collects it.
+  if (!error.empty() || serviceErrorCode)
+    Log::Exception(RemoteConfigInitializationException(step, error, serviceErrorCode));
+  SetIsInitialized(true);
 }
 
 void FirebaseRemoteConfigProvider::ListenForUpdates() {

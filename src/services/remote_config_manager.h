@@ -123,6 +123,14 @@ class OverrideRemoteConfigProvider : public DictionaryRemoteConfigProvider {
   double heldFor_ = 0;
 };
 
+// Where the remote layer's start-up failed.
+enum class RemoteConfigInitializationStep {
+  FirstActivate = 0,
+  Fetch = 1,
+  Activate = 2,
+  CacheAllValues = 3
+};
+
 // One real-time update of the server's values: the keys it changed, or why it failed.
 struct RemoteConfigUpdate {
   std::vector<std::string> UpdatedKeys;  // empty when none were given
@@ -164,6 +172,10 @@ class FirebaseRemoteConfigProvider : public IRemoteConfigProvider {
 
  private:
   void Begin();
+  void FetchAtStart();
+  // Logs a failed step; the layer is initialized either way.
+  void EndStartUp(RemoteConfigInitializationStep step, const std::string& error,
+                  std::optional<int32_t> serviceErrorCode);
   void CacheValues();
   void ListenForUpdates();
   // Reads the text of `key` through `parse`; a failure is logged and reads as absent.
@@ -193,14 +205,6 @@ class WaterfallRemoteConfigProvider : public IRemoteConfigProvider {
  private:
   void CheckInitialized();
   std::vector<Ptr<IRemoteConfigProvider>> layers_;
-};
-
-// Where the remote layer's start-up failed.
-enum class RemoteConfigInitializationStep {
-  FirstActivate = 0,
-  Fetch = 1,
-  Activate = 2,
-  CacheAllValues = 3
 };
 
 // "Failed to initialize: step 'Fetch'", with the service's own error after it and then its

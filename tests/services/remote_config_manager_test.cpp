@@ -50,6 +50,20 @@ class FakeRemoteConfig : public platform::RemoteConfig {
     if (fetchError.empty() && !fetchErrorCode) active = fetched;
     done({fetchError, fetchErrorCode});
   }
+  // The start-up's halves: what was fetched becomes active only on activation.
+  std::string activateError;
+  std::vector<std::string> calls;
+  std::map<std::string, std::string> pending;
+  void Fetch(int64_t maxAge, std::function<void(const FetchResult&)> done) override {
+    calls.push_back("fetch " + std::to_string(maxAge));
+    if (fetchError.empty() && !fetchErrorCode) pending = fetched;
+    done({fetchError, fetchErrorCode});
+  }
+  void Activate(std::function<void(const FetchResult&)> done) override {
+    calls.push_back("activate");
+    if (activateError.empty()) active = pending;
+    done({activateError});
+  }
   std::map<std::string, std::string> Values() override { return active; }
   void SetCustomSignals(const std::string& json, int64_t id,
                         std::function<void(std::string)> reply) override {
@@ -160,6 +174,30 @@ TEST_F(RemoteConfigTest, AFailedFetchReportsTheServicesErrorCodeAndDefaultsAnswe
   EXPECT_STREQ(
       RemoteConfigInitializationException(RemoteConfigInitializationStep::Activate, "").what(),
       "Failed to initialize: step 'Activate'");
+}
+
+// The start-up first activates what an earlier run fetched, then fetches values older than
+// twelve hours and activates them; a failed activation names its own step.
+TEST_F(RemoteConfigTest, TheStartUpActivatesFetchesAndActivatesAndNamesTheStepThatFailed) {
+  {
+    auto m = Make({{"k", "9"}}, {{"k", 3}});
+    EXPECT_EQ(fake->calls, (std::vector<std::string>{"activate", "fetch 43200", "activate"}));
+    int32_t v = 0;
+    EXPECT_TRUE(m->TryGetInt("k", v));
+    EXPECT_EQ(v, 9);
+  }
+  Capture log;
+  fake->activateError = "storage full";
+  auto m = Make({{"k", "9"}}, {{"k", 3}});
+  EXPECT_TRUE(m->IsInitialized());
+  int32_t v = 0;
+  EXPECT_TRUE(m->TryGetInt("k", v));
+  EXPECT_EQ(v, 3);
+  ASSERT_EQ(log.Count(LogLevel::Exception), 1u);
+  for (const auto& [level, text] : log.lines)
+    if (level == LogLevel::Exception)
+      EXPECT_NE(text.find("Failed to initialize: step 'Activate'; storage full"), std::string::npos)
+          << text;
 }
 
 TEST_F(RemoteConfigTest, InitializedOnlyOnceTheRemoteLayerHasStarted) {

@@ -86,6 +86,9 @@ class NoRemoteConfig : public RemoteConfig {
   void FetchAndActivate(int64_t, std::function<void(const FetchResult&)> done) override {
     if (done) done({"remote configuration is not available on this platform"});
   }
+  void Activate(std::function<void(const FetchResult&)> done) override {
+    if (done) done({"remote configuration is not available on this platform"});
+  }
   std::map<std::string, std::string> Values() override { return {}; }
   void SetCustomSignals(const std::string&, int64_t callbackId,
                         std::function<void(std::string)> reply) override {

@@ -31,6 +31,13 @@ class RemoteConfig {
   // Fetches values older than `maxAgeSeconds` and activates them.
   virtual void FetchAndActivate(int64_t maxAgeSeconds,
                                 std::function<void(const FetchResult&)> done) = 0;
+  // The two halves of FetchAndActivate, for a start-up that reports which one failed. A service
+  // that cannot keep them apart fetches and activates at once, and then has nothing to activate.
+  virtual void Fetch(int64_t maxAgeSeconds, std::function<void(const FetchResult&)> done) {
+    FetchAndActivate(maxAgeSeconds, std::move(done));
+  }
+  // Makes the values fetched last the ones Values() returns.
+  virtual void Activate(std::function<void(const FetchResult&)> done) { done({}); }
   // The activated values that the server set, by key, as texts.
   virtual std::map<std::string, std::string> Values() = 0;
   // Attributes of this device the server may choose values by, as the text of one JSON
