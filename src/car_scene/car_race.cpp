@@ -52,13 +52,15 @@ void CarRace::InitCustomizationAsync(const Ptr<wire::Customization>& customizati
 }
 
 void CarRace::BatchBody() {
-  if (SceneObject* body = Geometry ? Geometry->BodyLocator() : nullptr) {
+  // A run that draws nothing (headless, a benchmark) saves itself the batching and the merge:
+  // its car keeps its pieces apart, and they still draw should a picture be asked for.
+  SceneObject* body = Geometry ? Geometry->BodyLocator() : nullptr;
+  if (body && Renderer::CurrentMode() != Renderer::Mode::None) {
     body->AddComponent<RendererBatcher>();
     // The body's surfaces of every material in one draw, apart from what the batching leaves
-    // alone: the driver and the front lights, which come and go. A run that draws nothing saves
-    // itself the merge.
+    // alone: the driver and the front lights, which come and go.
     static constexpr std::string_view kApart[] = {"driver", "locator_wheel", "frontlights"};
-    if (Renderer::CurrentMode() != Renderer::Mode::None) SurfaceLooks::MergeParts(*body, kApart);
+    SurfaceLooks::MergeParts(*body, kApart);
   }
   batched_ = true;
 }

@@ -19,6 +19,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/offscreen_fixture.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
@@ -232,6 +234,17 @@ TEST_F(BatcherTest, WindowPassFromQualityTwoFollowsMotionBlur) {
   EXPECT_EQ(parts->Materials()[0]->name, "Glass_Window");
 }
 
+// A renderer that draws offscreen while it lives, as a run that makes pictures has.
+struct DrawingRenderer {
+  DrawingRenderer() {
+    std::string error;
+    platform::OffscreenContext* context = render_testing::SharedContext(&error);
+    EXPECT_NE(context, nullptr) << error;
+    Renderer::Start(context, false);
+  }
+  ~DrawingRenderer() { Renderer::Stop(); }
+};
+
 // A generated race car: its body draws in far fewer pieces once batched.
 TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
   const char* env = std::getenv("STREVO_SOURCE_DIR");
@@ -254,6 +267,14 @@ TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
         node.name.find("brake") == std::string::npos)
       before += node.mesh->SubMeshCount();
 
+  // A run that draws nothing keeps the body's pieces as they are.
+  Ptr<CarDragRace> undrawn =
+      DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(undrawn);
+  EXPECT_FALSE(undrawn->Geometry->BodyLocator()->GetComponent<RendererBatcher>());
+  EXPECT_FALSE(undrawn->Geometry->BodyLocator()->Find("CarPaintBatch"));
+
+  DrawingRenderer drawing;
   Ptr<CarDragRace> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDragRace>();
   ASSERT_TRUE(car);
   SceneObject* bodyLocator = car->Geometry->BodyLocator();
@@ -277,6 +298,7 @@ TEST_F(BatcherTest, ARaceCarBuiltAsynchronouslyIsBatchedToo) {
   std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
   platform::SetCurrentFolders({data, data / "cache"});
   CarContent::Install();
+  DrawingRenderer drawing;
   Ref<CarDragRace> built;
   bool called = false;
   DependencyInjector::Resolve<CarFactory>()->Car()->CreateAsync<CarDragRace>(
