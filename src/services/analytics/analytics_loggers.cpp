@@ -459,7 +459,7 @@ void SingularAnalyticsLogger::OnDeviceAttribution(const nlohmann::ordered_json& 
 
 void SingularAnalyticsLogger::OnAttributionReceived() {
   attributionReceived_ = true;
-  for (const auto& handler : std::vector(attributionHandlers_)) {
+  for (const auto& [id, handler] : std::vector(attributionHandlers_)) {
     try {
       handler(attribution_);
     } catch (const std::exception& e) {
@@ -468,15 +468,21 @@ void SingularAnalyticsLogger::OnAttributionReceived() {
   }
 }
 
-void SingularAnalyticsLogger::AddAttributionReceivedHandler(AttributionHandler handler) {
-  if (!handler) return;
-  attributionHandlers_.push_back(handler);
-  if (!attributionReceived_) return;
+int32_t SingularAnalyticsLogger::AddAttributionReceivedHandler(AttributionHandler handler) {
+  if (!handler) return 0;
+  const int32_t id = ++lastHandlerId_;
+  attributionHandlers_.emplace_back(id, handler);
+  if (!attributionReceived_) return id;
   try {
     handler(attribution_);
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
+  return id;
+}
+
+void SingularAnalyticsLogger::RemoveAttributionReceivedHandler(int32_t id) {
+  std::erase_if(attributionHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void SingularAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {

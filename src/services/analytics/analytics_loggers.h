@@ -145,8 +145,10 @@ class SingularAnalyticsLogger : public SdkAnalyticsLogger {
   bool IgnoreSubscriptionIapEvents = false;
   const std::map<std::string, std::string>& Attribution() const { return attribution_; }
   bool AttributionReceived() const { return attributionReceived_; }
-  // Runs `handler` with every attribution from now on, and at once when one came already.
-  void AddAttributionReceivedHandler(AttributionHandler handler);
+  // Runs `handler` with every attribution from now on, and at once when one came already; a
+  // handler that throws is logged. Answers the number that removes it again (0 for no handler).
+  int32_t AddAttributionReceivedHandler(AttributionHandler handler);
+  void RemoveAttributionReceivedHandler(int32_t id);
   // What the service calls with its attribution (its keys, any values).
   void OnDeviceAttribution(const nlohmann::ordered_json& attribution);
   size_t QueuedCount() const { return queue_.size(); }
@@ -171,7 +173,8 @@ class SingularAnalyticsLogger : public SdkAnalyticsLogger {
   bool cancelled_ = false;
   std::map<std::string, std::string> attribution_;
   bool attributionReceived_ = false;
-  std::vector<AttributionHandler> attributionHandlers_;
+  std::vector<std::pair<int32_t, AttributionHandler>> attributionHandlers_;
+  int32_t lastHandlerId_ = 0;
 };
 
 // The store's game-statistics events: recorded at once while the player is signed in and

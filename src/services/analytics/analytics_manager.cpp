@@ -449,37 +449,40 @@ void AnalyticsManager::InitializeWithSettings(const SingularSettings& settings) 
 void AnalyticsManager::SetAttributionAsRemoteConfigCustomSignal(bool enabled) {
   if (enabled == attributionToRemoteConfigEnabled_ || !attributionLogger_) return;
   attributionToRemoteConfigEnabled_ = enabled;
-  if (!enabled) return;
-  if (attributionHandlerAdded_) {
-    // Switched on again: what came meanwhile goes now.
-    if (attributionLogger_->AttributionReceived())
-      ForwardAttributionToRemoteConfig(attributionLogger_->Attribution());
+  if (!enabled) {
+    RemoveSingularAttributionReceivedHandler(std::exchange(attributionForwarding_, 0));
     return;
   }
-  attributionHandlerAdded_ = true;
   // Runs at once when the attribution came already, and with every later one.
   Ref<AnalyticsManager> self(this);
-  AddSingularAttributionReceivedHandler(
+  attributionForwarding_ = AddSingularAttributionReceivedHandler(
       [self](const std::map<std::string, std::string>& attribution) {
         if (AnalyticsManager* manager = self.get())
-          if (manager->attributionToRemoteConfigEnabled_)
-            manager->ForwardAttributionToRemoteConfig(attribution);
+          manager->ForwardAttributionToRemoteConfig(attribution);
       });
 }
 
-const std::map<std::string, std::string>& AnalyticsManager::SingularAttribution() const {
+const std::map<std::string, std::string>& AnalyticsManager::EmptyStringDictionary() {
   static const std::map<std::string, std::string> empty;
-  return attributionLogger_ ? attributionLogger_->Attribution() : empty;
+  return empty;
+}
+
+const std::map<std::string, std::string>& AnalyticsManager::SingularAttribution() const {
+  return attributionLogger_ ? attributionLogger_->Attribution() : EmptyStringDictionary();
 }
 
 bool AnalyticsManager::SingularAttributionReceived() const {
   return attributionLogger_ && attributionLogger_->AttributionReceived();
 }
 
-void AnalyticsManager::AddSingularAttributionReceivedHandler(
+int32_t AnalyticsManager::AddSingularAttributionReceivedHandler(
     std::function<void(const std::map<std::string, std::string>&)> handler) {
-  if (attributionLogger_ && handler)
-    attributionLogger_->AddAttributionReceivedHandler(std::move(handler));
+  if (!attributionLogger_ || !handler) return 0;
+  return attributionLogger_->AddAttributionReceivedHandler(std::move(handler));
+}
+
+void AnalyticsManager::RemoveSingularAttributionReceivedHandler(int32_t id) {
+  if (attributionLogger_) attributionLogger_->RemoveAttributionReceivedHandler(id);
 }
 
 Routine AnalyticsManager::SetAttributionSignalsAndFetchAsync(nlohmann::ordered_json signalMap) {

@@ -203,9 +203,13 @@ class AnalyticsManager : public InitializableBase<Object> {
   const std::map<std::string, std::string>& SingularAttribution() const;
   bool SingularAttributionReceived() const;
   // Runs `handler` with the attribution at once when it came already, and with every later
-  // one; nothing without the attribution logger.
-  void AddSingularAttributionReceivedHandler(
+  // one; nothing without the attribution logger. Answers the number that removes it (0 for
+  // none).
+  int32_t AddSingularAttributionReceivedHandler(
       std::function<void(const std::map<std::string, std::string>&)> handler);
+  void RemoveSingularAttributionReceivedHandler(int32_t id);
+  // What SingularAttribution answers without an attribution logger.
+  static const std::map<std::string, std::string>& EmptyStringDictionary();
 
  protected:
   // Registers the loggers (mobile analytics, then install attribution), makes the
@@ -239,7 +243,7 @@ class AnalyticsManager : public InitializableBase<Object> {
   [[nodiscard]] Routine SetAttributionSignalsAndFetchAsync(nlohmann::ordered_json signalMap);
   Ptr<SingularAnalyticsLogger> attributionLogger_;
   bool attributionToRemoteConfigEnabled_ = false;
-  bool attributionHandlerAdded_ = false;
+  int32_t attributionForwarding_ = 0;  // the forwarding handler while switched on
   bool fetchRemoteConfigAfterSettingAttributionSignals_ = true;
   template <class F>
   void ForEachLogger(F&& call);

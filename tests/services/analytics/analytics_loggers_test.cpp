@@ -394,8 +394,18 @@ TEST_F(AttributionLoggerTest, AttributionBecomesPrefixedUserPropertiesAndReaches
   EXPECT_EQ(sdk_->properties.at("sin_network"), "video");
   EXPECT_FALSE(sdk_->properties.contains("sin_campaign")) << "empty values are skipped";
   std::map<std::string, std::string> heard;
-  logger->AddAttributionReceivedHandler([&](const auto& a) { heard = a; });
+  const int32_t id = logger->AddAttributionReceivedHandler([&](const auto& a) { heard = a; });
   EXPECT_EQ(heard.size(), 2u) << "a late handler hears it at once";
+  // A later attribution adds to the one kept; a removed handler hears no more.
+  attribution_->callback({{"network", "search"}, {"campaign", "winter"}});
+  EXPECT_EQ(heard.at("sin_network"), "search");
+  EXPECT_EQ(heard.at("sin_campaign"), "winter");
+  EXPECT_EQ(heard.at("sin_cost"), "0.25");
+  logger->RemoveAttributionReceivedHandler(id);
+  heard.clear();
+  attribution_->callback({{"network", "social"}});
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(logger->Attribution().at("sin_network"), "social");
 }
 
 TEST(SingularAttributionToFirebaseHandler, NeedsAPropertyHandlerAndCompletesOnlyAWholeMap) {
