@@ -1,7 +1,6 @@
 #include "engine/render/canvas_drawer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "engine/render/graphics.h"
@@ -143,15 +142,10 @@ void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& picture
       glyphVersions_.push_back(~0u);
     }
     if (glyphVersions_[i] == page.version) continue;
-    Texture2D& t = *glyphPages_[i];
+    // The atlas keeps the texels: the page uploads from them and keeps no copy of its own.
     const bool whole = glyphVersions_[i] == ~0u;
     int first = whole ? 0 : page.dirty_top, end = whole ? kGlyphSize : page.dirty_bottom;
-    if (page.texels.size() == static_cast<size_t>(kGlyphSize) * kGlyphSize && end > first) {
-      std::memcpy(t.RawData().data() + static_cast<size_t>(first) * kGlyphSize,
-                  page.texels.data() + static_cast<size_t>(first) * kGlyphSize,
-                  static_cast<size_t>(end - first) * kGlyphSize);
-      t.ApplyRows(first, end);
-    }
+    if (end > first) glyphPages_[i]->UploadFrom(page.texels, first, end);
     glyphVersions_[i] = page.version;
     glyphs.MarkUploaded(i);
   }
@@ -169,11 +163,8 @@ void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& picture
     }
     if (pictureVersions_[i] == page.version) continue;
     // Texels keep their packed bytes; the program reads them back in order.
-    Texture2D& t = *picturePages_[i];
-    if (page.texels.size() == static_cast<size_t>(kPictureSize) * kPictureSize) {
-      std::memcpy(t.RawData().data(), page.texels.data(), page.texels.size() * 4);
-      t.ApplyRows(0, kPictureSize);
-    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(page.texels.data());
+    picturePages_[i]->UploadFrom({bytes, page.texels.size() * 4}, 0, kPictureSize);
     pictureVersions_[i] = page.version;
   }
 }

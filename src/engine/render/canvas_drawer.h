@@ -2,7 +2,8 @@
 // Draws a canvas UI's draw list with the GPU's UI program ("UI/Canvas").
 //
 // The list's vertices go up when its version changes; the glyph pages go up by the rows that
-// changed, the picture pages whole when their version changes. Each batch draws with its pages
+// changed, the picture pages whole when their version changes, from the atlases' own texels
+// (the pages keep no copy). Each batch draws with its pages
 // as "_GlyphPage" and "_PicturePage", split into runs of quads of one kind (shapes, glows and
 // flat colour; glyphs; pictures; arcs), each drawn with the program's variant for that kind: a
 // software rasteriser pays for every branch of a program on every pixel. A quad joins an earlier

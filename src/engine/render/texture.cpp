@@ -287,6 +287,42 @@ void Texture2D::ApplyRows(int first, int end) {
                   pixels_.data() + row * static_cast<size_t>(first));
 }
 
+void Texture2D::UploadFrom(std::span<const std::uint8_t> pixels, int first, int end) {
+  const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(BytesPerPixel(format_));
+  if (pixels.size() != row * static_cast<size_t>(height_)) return;
+  first = std::max(first, 0);
+  end = std::min(end, height_);
+  Gpu& gpu = Gpu::Device();
+  if (!gpu.Live()) {
+    // Kept for the context to come, which takes the whole copy.
+    if (pixels_.size() != pixels.size()) pixels_.assign(pixels.size(), 0);
+    if (first < end)
+      std::memcpy(pixels_.data() + row * static_cast<size_t>(first),
+                  pixels.data() + row * static_cast<size_t>(first),
+                  row * static_cast<size_t>(end - first));
+    return;
+  }
+  const bool whole = glName_ == 0 || !allocated_;
+  if (!whole && first >= end) return;
+  if (glName_ == 0) {
+    glName_ = gpu.CreateTexture();
+    ApplySampling();
+  }
+  gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
+  GlFormat f = ToGl(format_);
+  if (whole) {
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal), width_, height_, 0, f.format,
+                 f.type, pixels.data());
+    allocated_ = true;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, end - first, f.format, f.type,
+                    pixels.data() + row * static_cast<size_t>(first));
+  }
+  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  readable_ = false;
+  std::vector<std::uint8_t>().swap(pixels_);
+}
+
 void Texture2D::ReadPixels(const IntRect& source, int destX, int destY) {
   if (!readable_ || source.width <= 0 || source.height <= 0) return;
   // Clip to this texture.

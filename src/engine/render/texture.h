@@ -94,6 +94,12 @@ class Texture2D : public Texture {
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
   // Uploads only rows [first, end) of the CPU copy (a page of which a few rows changed).
   void ApplyRows(int first, int end);
+  // Uploads rows [first, end) of `pixels`, a whole picture of this size and format laid out as
+  // the CPU copy, for a texture whose pixels live elsewhere (an atlas page): on the GPU it keeps
+  // no copy of its own and stops being readable, and the first upload takes the whole picture.
+  // Without GL the rows go to the CPU copy, to be uploaded when a context is made. A picture of
+  // another size is ignored.
+  void UploadFrom(std::span<const std::uint8_t> pixels, int first, int end);
 
   // Copies `source` of the active render target (see Graphics) to (destX, destY) of the CPU
   // copy; call `Apply` to upload it.

@@ -97,4 +97,74 @@ TEST_F(CanvasDrawerTest, DrawsWhatTheProcessorSideShadingDraws) {
   EXPECT_GT(glyphPixels, 20) << "the glyph is drawn";
 }
 
+// A glyph quad at `origin`, half the glyph's base size, as its own batch.
+glm::vec4 AddGlyph(ui::UiDrawList& list, const text::GlyphEntry& g, glm::vec2 origin) {
+  auto first = static_cast<std::uint32_t>(list.indices.size());
+  glm::vec4 box(origin.x, origin.y, origin.x + g.width / 2.0f, origin.y + g.height / 2.0f);
+  AddQuad(list, box, ui::DrawMode::Glyph, 0xffffffffu, 0,
+          {text::GlyphAtlas::kSpread / 2.0f, 0, 0, 0}, {0, 0});
+  const glm::vec2 uvs[] = {
+      {g.x, g.y}, {g.x + g.width, g.y}, {g.x + g.width, g.y + g.height}, {g.x, g.y + g.height}};
+  for (int k = 0; k < 4; ++k) list.vertices[list.vertices.size() - 4 + k].uv = uvs[k];
+  list.batches.push_back({first, 6, static_cast<std::int16_t>(g.page), -1});
+  return box;
+}
+
+TEST_F(CanvasDrawerTest, GlyphsAddedToAnUploadedPageDrawFromTheAtlasAlone) {
+  constexpr int kSize = 160;
+  text::FontLibrary fonts;
+  text::GlyphAtlas glyphs;
+  UiPictureAtlas pictures(fonts);
+  text::FontFace* face = fonts.LoadFace("/usr/share/fonts/truetype/play/Play-Bold.ttf");
+  ASSERT_NE(face, nullptr);
+  auto pages = New<CanvasPages>();
+  CanvasDrawer drawer(pages);
+  auto target = Target(kSize, 1, 0);
+
+  // The page goes up whole with one glyph, then by the rows of each glyph added to it.
+  ui::UiDrawList list;
+  std::vector<glm::vec4> boxes;
+  std::uint32_t version = 0;
+  float x = 4;
+  for (char32_t c : {U'R', U'W', U'g', U'8'}) {
+    const text::GlyphEntry& g = glyphs.Get(*face, face->GlyphIndex(c));
+    ASSERT_GT(g.width, 0);
+    boxes.push_back(AddGlyph(list, g, {x, 8}));
+    x += g.width / 2.0f + 4;
+    list.version = ++version;
+    RenderTexture::SetActive(target.get());
+    Graphics::Clear(true, false, {0, 0, 0, 1});
+    drawer.Draw(list, glyphs, pictures, kSize, kSize);
+  }
+  const Ptr<Texture2D>& page = pages->Glyph(glyphs.Get(*face, face->GlyphIndex(U'R')).page);
+  EXPECT_FALSE(page->IsReadable()) << "the page keeps no copy of the atlas's texels";
+  EXPECT_TRUE(page->RawData().empty());
+
+  ui::Image expected;
+  expected.Resize(kSize, kSize, 0x000000ffu);
+  ui::RasteriseDrawList(list, glyphs, pictures, expected);
+  auto picture = ReadBack(*target);
+  int off = 0, worst = 0, lit = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      std::uint32_t e = expected.At(x, y);
+      Color32 a = picture->GetPixel(x, kSize - 1 - y);
+      int d = std::abs(a.r - static_cast<int>(e >> 24));
+      worst = std::max(worst, d);
+      off += d > 10;
+      lit += (e >> 24) > 128;
+    }
+  }
+  EXPECT_EQ(off, 0) << "worst difference " << worst;
+  // Each glyph, the last ones sent by their rows only, is drawn.
+  for (const glm::vec4& box : boxes) {
+    int inBox = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.w); ++y)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.z); ++x)
+        inBox += picture->GetPixel(x, kSize - 1 - y).r > 128;
+    EXPECT_GT(inBox, 5) << "a glyph at " << box.x << ", " << box.y;
+  }
+  EXPECT_GT(lit, 40);
+}
+
 }  // namespace
