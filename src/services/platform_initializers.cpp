@@ -55,7 +55,7 @@ void SetUp() {
   const std::string version = DependencyInjector::Resolve<SystemTools>()->GetVersionName();
   auto& prefs = PlayerPrefs::Store();
   if (prefs.GetString(LastAppVersionKey) == version) return;
-  Sdk().RecordNonFatal(InitializedMessage);
+  Sdk().RecordNonFatal(CrashlyticsInitializedMessage);
   prefs.SetString(LastAppVersionKey, version);
   PlayerPrefs::Save();
 }

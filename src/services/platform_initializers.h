@@ -17,7 +17,8 @@ class FirebaseSettings : public Object {
 
 namespace CrashlyticsInitializer {
 inline constexpr const char* LastAppVersionKey = "CrashlyticsInitializer.LastAppVersion";
-inline constexpr const char* InitializedMessage = "Crashlytics initialized";
+// The text of the one non-fatal report a new application version sends.
+inline constexpr const char* CrashlyticsInitializedMessage = "Crashlytics initialized";
 // Low-memory and scene-change breadcrumbs, and one non-fatal report per application version.
 void RuntimeInitialize();
 // What RuntimeInitialize arranges for the moment the SDK is ready.

@@ -80,6 +80,8 @@ class FakeRemoteConfig : public platform::RemoteConfig {
 class RemoteConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The game's own hooks, registered at load, would pass signals of their own.
+    RemoteConfigManager::ClearPreFetchHooksForTests();
     auto f = std::make_unique<FakeRemoteConfig>();
     fake = f.get();
     previous = platform::Installed<platform::RemoteConfig>::Install(std::move(f));
