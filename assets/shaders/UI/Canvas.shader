@@ -4,10 +4,10 @@
 // format is the UI's (position, texels, local position, packed colours, shape, extra, clip).
 //
 // A software rasteriser runs every branch of a program for every pixel, so the drawer uses a
-// variant that holds only the modes of a run of quads: UI_SHAPES (shapes, glows and flat
-// colour, which lie over one another most), UI_GLYPHS, UI_PICTURES or UI_ARCS. Without a
-// keyword every mode is compiled in.
-#keywords UI_SHAPES UI_GLYPHS UI_PICTURES UI_ARCS
+// variant that holds only the modes of a run of quads: UI_SHAPES (shapes and glows, which lie
+// over one another most), UI_GLYPHS, UI_PICTURES, UI_ARCS or UI_FLAT (flat colour: custom
+// meshes, and the insides of plates). Without a keyword every mode is compiled in.
+#keywords UI_SHAPES UI_GLYPHS UI_PICTURES UI_ARCS UI_FLAT
 #queue overlay
 #pass Main
 #blend alpha
@@ -78,7 +78,8 @@ vec4 Picture(vec2 t) {
   return p.a > 0.0 ? vec4(p.rgb / p.a, p.a) : vec4(0.0);
 }
 
-#if !defined(UI_SHAPES) && !defined(UI_GLYPHS) && !defined(UI_PICTURES) && !defined(UI_ARCS)
+#if !defined(UI_SHAPES) && !defined(UI_GLYPHS) && !defined(UI_PICTURES) && !defined(UI_ARCS) && \
+    !defined(UI_FLAT)
 #define UI_ALL 1
 #endif
 
@@ -148,6 +149,8 @@ void main() {
   result = GlyphColor(c);
 #elif defined(UI_PICTURES)
   result = Picture(uv) * c;
+#elif defined(UI_FLAT)
+  result = c;
 #else
   result = ArcColor(c);
 #endif

@@ -19,7 +19,8 @@ CanvasDrawer::CanvasDrawer(Ptr<CanvasPages> pages)
                {kSlotData3, 4, AttributeType::Float, offsetof(ui::UiVertex, clip)}},
               sizeof(ui::UiVertex)),
       pages_(pages ? std::move(pages) : New<CanvasPages>()) {
-  static const char* const kKeywords[] = {"UI_SHAPES", "UI_GLYPHS", "UI_PICTURES", "UI_ARCS"};
+  static const char* const kKeywords[] = {"UI_SHAPES", "UI_GLYPHS", "UI_PICTURES", "UI_ARCS",
+                                          "UI_FLAT"};
   Ptr<Shader> shader = Shader::Find("UI/Canvas");
   for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
     materials_[k] = New<Material>(shader);
@@ -36,8 +37,10 @@ CanvasDrawer::Kind CanvasDrawer::KindOfMode(int mode) {
       return Kind::Arcs;
     case ui::DrawMode::Glyph:
       return Kind::Glyphs;
+    case ui::DrawMode::Flat:
+      return Kind::Flat;
     default:
-      return Kind::Shapes;  // shapes, glows and flat colour
+      return Kind::Shapes;  // shapes and glows
   }
 }
 
@@ -47,6 +50,16 @@ void CanvasDrawer::RunShapes::Clear() {
 }
 
 void CanvasDrawer::RunShapes::Add(const glm::vec4& box) {
+  // A quad that meets the last one (another piece of the same plate, the next glyph of a word)
+  // widens its box, so that a plate in many pieces takes one box and the list lasts longer.
+  if (!boxes.empty() && !hasOverflow) {
+    glm::vec4& last = boxes.back();
+    if (box.x <= last.z && last.x <= box.z && box.y <= last.w && last.y <= box.w) {
+      last = {std::min(last.x, box.x), std::min(last.y, box.y), std::max(last.z, box.z),
+              std::max(last.w, box.w)};
+      return;
+    }
+  }
   if (boxes.size() < kMaxBoxes) {
     boxes.push_back(box);
   } else if (!hasOverflow) {

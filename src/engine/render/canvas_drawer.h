@@ -4,8 +4,8 @@
 // The list's vertices go up when its version changes; the glyph pages go up by the rows that
 // changed, the picture pages whole when their version changes, from the atlases' own texels
 // (the pages keep no copy). Each batch draws with its pages
-// as "_GlyphPage" and "_PicturePage", split into runs of quads of one kind (shapes, glows and
-// flat colour; glyphs; pictures; arcs), each drawn with the program's variant for that kind: a
+// as "_GlyphPage" and "_PicturePage", split into runs of quads of one kind (shapes and glows;
+// glyphs; pictures; arcs; flat colour), each drawn with the program's variant for that kind: a
 // software rasteriser pays for every branch of a program on every pixel. A quad joins an earlier
 // run of its kind when nothing drawn in between overlaps it, so the picture is the list's. Call
 // `Draw` from `Renderer::ScreenOverlay()` with the screen's size; canvases draw in their order.
@@ -60,7 +60,7 @@ class CanvasDrawer {
   int LastDrawCount() const { return draws_; }
 
   // The program variant of each kind of quad.
-  enum class Kind : std::uint8_t { Shapes, Glyphs, Pictures, Arcs, Count };
+  enum class Kind : std::uint8_t { Shapes, Glyphs, Pictures, Arcs, Flat, Count };
   static Kind KindOfMode(int mode);
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_mesh_builder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ui {
@@ -7,6 +9,12 @@ namespace ui {
 namespace {
 constexpr float kAaMargin = 1.5f;         // pixels of quad beyond a shape's edge for smoothing
 constexpr float kArcStepDegrees = 15.0f;  // the longest piece of a ring drawn as one quad
+// Pixels inside a plate's border where its fill goes flat, leaving the shading room to smooth.
+constexpr float kSolidInset = 1.0f;
+// The least area of that flat inside, in square pixels, for the split to pay for its vertices
+// and for the draw it may add (a flat run of its own between the shaded ones).
+constexpr float kMinSolidArea = 8192.0f;
+constexpr int kMaxCornerSteps = 8;  // pieces of a rounded corner's quarter turn
 }  // namespace
 
 void UiMeshBuilder::SetState(const Affine& to_pixels, float alpha, const Rect& clip,
@@ -64,6 +72,7 @@ void UiMeshBuilder::Shape(const ShapeSpec& s) {
   proto_.shape = {hw * scale_, hh * scale_, std::min(s.radius, std::min(hw, hh)) * scale_, s.lean};
   proto_.extra = {s.border * scale_, 0, static_cast<float>(DrawMode::Shape), 0};
   proto_.color2 = WithAlpha(s.border_color, alpha_);
+  if (s.stops == 1 && SolidShape(c, s.fill[0])) return;
   // Each band between two stops is one quad whose colours run from stop to stop.
   int bands = std::max(1, s.stops - 1);
   for (int k = 0; k < bands; ++k) {
@@ -87,6 +96,69 @@ void UiMeshBuilder::Shape(const ShapeSpec& s) {
     }
     QuadIndices(first);
   }
+}
+
+bool UiMeshBuilder::SolidShape(glm::vec2 centre, uint32_t color) {
+  // The program's own shape, in pixels from the centre, in the frame where the lean is undone
+  // (q = ((x + lean y) k, y)): a rounded box of half size (hx, hy) and corner radius r.
+  const float lean = proto_.shape.w;
+  const float k = 1 / std::sqrt(1 + lean * lean);
+  const float hx = proto_.shape.x * k, hy = proto_.shape.y;
+  const float r = std::min(proto_.shape.z, std::min(hx, hy));
+  // Inside this distance from the edge, border included, the program gives the colour as it
+  // is: those pixels go as flat triangles, which cost a software rasteriser far less.
+  const float inset = proto_.extra.x + kSolidInset;
+  const float ax = hx - inset, ay = hy - inset;
+  if (ax <= 0 || ay <= 0 || 4 * ax * ay < kMinSolidArea) return false;
+  // Corners as fans of short steps: the inner outline's chords stay inside its arcs and the
+  // outer one's sides outside its arcs, so the band between them holds the whole edge.
+  const float inner = std::max(r - inset, 0.0f);
+  const float outer = r + kAaMargin;
+  const int per = r < 2 ? 1 : std::clamp(static_cast<int>(std::ceil(r / 12)), 2, kMaxCornerSteps);
+  const float step = 90.0f / static_cast<float>(per) * 0.01745329f;
+  const float outerRadius = outer / std::cos(step * 0.5f);
+  const glm::vec2 innerCentre{ax - inner, ay - inner};
+  const glm::vec2 outerCentre{hx - r, hy - r};
+  std::array<glm::vec2, 4 * (kMaxCornerSteps + 1)> in{}, out{};
+  int n = 0;
+  for (int corner = 0; corner < 4; ++corner) {
+    // Clockwise on screen from the bottom right: (+, +), (-, +), (-, -), (+, -).
+    const glm::vec2 sign{corner == 0 || corner == 3 ? 1.0f : -1.0f, corner < 2 ? 1.0f : -1.0f};
+    for (int i = 0; i <= per; ++i, ++n) {
+      const float a = static_cast<float>(corner) * 90.0f * 0.01745329f + step * i;
+      const glm::vec2 dir{std::cos(a), std::sin(a)};
+      in[n] = innerCentre * sign + dir * inner;
+      out[n] = outerCentre * sign + dir * outerRadius;
+    }
+  }
+  // From the unleaned frame back to pixels from the centre, and on to element units.
+  auto local = [&](glm::vec2 q) { return glm::vec2{q.x / k - lean * q.y, q.y}; };
+  auto element = [&](glm::vec2 l) { return centre + l / scale_; };
+  // The band along the edge, shaded as before.
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    const glm::vec2 corners[4] = {local(in[i]), local(out[i]), local(out[j]), local(in[j])};
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (const glm::vec2& l : corners) Push(element(l), l, color);
+    QuadIndices(first);
+  }
+  // The inside, flat, as a fan around the centre; a hollow plate (a ring) has none to draw.
+  if ((WithAlpha(color, alpha_) & 0xFF) == 0) return true;
+  const glm::vec4 shape = proto_.shape, extra = proto_.extra;
+  proto_.shape = {0, 0, 0, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Flat), 0};
+  const uint32_t middle = static_cast<uint32_t>(list_.vertices.size());
+  Push(centre, {0, 0}, color);
+  for (int i = 0; i < n; ++i) Push(element(local(in[i])), local(in[i]), color);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t a = middle + 1 + static_cast<uint32_t>(i);
+    const uint32_t b = middle + 1 + static_cast<uint32_t>((i + 1) % n);
+    list_.indices.insert(list_.indices.end(), {middle, a, b});
+    list_.batches.back().index_count += 3;
+  }
+  proto_.shape = shape;
+  proto_.extra = extra;
+  return true;
 }
 
 void UiMeshBuilder::Glow(const Rect& box, float radius, float lean, uint32_t color, float sigma,

@@ -65,6 +65,9 @@ class UiMeshBuilder {
   void UseTextures(int glyph_page, int picture_page);
   UiVertex& Push(glm::vec2 element_pos, glm::vec2 local, uint32_t color);
   void QuadIndices(uint32_t first);
+  // A plate of one colour, set up in `proto_`, as a band of shaded quads along its edge around
+  // a flat inside; false, adding nothing, when the plate is too small for that to pay.
+  bool SolidShape(glm::vec2 centre, uint32_t color);
 
   UiDrawList& list_;
   Affine to_px_;

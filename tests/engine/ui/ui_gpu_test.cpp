@@ -75,10 +75,11 @@ class UiGpuTest : public render_testing::OffscreenTest {
     EXPECT_LT(d.mean, 1.5) << name;
     EXPECT_LT(d.outliers, 0.005) << name;
     // A batch draws as a few runs, one per kind of quad that can be drawn together; text laid
-    // over plates that lie over other text takes a run of its own each time.
+    // over plates that lie over other text takes a run of its own each time, and so does the
+    // flat inside of a large plate laid over other plates.
     EXPECT_GE(UiCanvasRenderer::LastDrawCount(),
               static_cast<int>(f.canvas().DrawList().batches.size()));
-    EXPECT_LE(UiCanvasRenderer::LastDrawCount(), 48) << name;
+    EXPECT_LE(UiCanvasRenderer::LastDrawCount(), 64) << name;
   }
 };
 

@@ -88,6 +88,92 @@ TEST(UiMeshBuilder, ARingIsDrawnAsTheWholeBoxDrawsItWithAFractionOfItsPixels) {
   }
 }
 
+// The area of the list's triangles drawn in `mode`.
+float AreaIn(const UiDrawList& list, DrawMode mode) {
+  UiDrawList only;
+  only.vertices = list.vertices;
+  for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+    if (static_cast<int>(list.vertices[list.indices[i]].extra.z + 0.5f) != static_cast<int>(mode))
+      continue;
+    only.indices.insert(only.indices.end(), list.indices.begin() + static_cast<long>(i),
+                        list.indices.begin() + static_cast<long>(i) + 3);
+  }
+  return CoveredArea(only);
+}
+
+TEST(UiMeshBuilder, APlateOfOneColourIsShadedOnlyAlongItsEdge) {
+  struct Case {
+    glm::vec2 size;
+    float radius, lean, border;
+    float scale;
+    bool split;  // whether its inside goes flat
+    uint32_t fill = 0x2a3140c7u;
+  } cases[] = {
+      {{160, 100}, 6, 0, 0, 1, true},                // a rounded plate
+      {{160, 100}, 6, 0.21f, 2, 1, true},            // leaning, with a border
+      {{180, 180}, 90, 0, 4, 1, true},               // a round dial with a rim
+      {{160, 100}, 0, 0.3f, 1, 0.8f, true},          // sharp corners, scaled down
+      {{80, 70}, 40, 0, 3, 1.5f, true},              // a radius larger than half the height
+      {{200, 12}, 3, 0, 0, 1, false},                // a thin bar: one quad as before
+      {{60, 60}, 6, 0, 0, 1, false},                 // too small to pay for the split
+      {{160, 100}, 10, 0, 3, 1, true, 0xffffff00u},  // hollow: only its border is drawn
+  };
+
+  text::FontLibrary fonts;
+  text::GlyphAtlas glyphs;
+  UiPictureAtlas pictures(fonts);
+  constexpr int kSize = 240;
+  for (const Case& c : cases) {
+    const uint32_t fill = c.fill, border = 0xffffff1fu;
+    const glm::vec2 origin(13.3f, 21.6f);
+    auto build = [&](UiDrawList& list, int stops) {
+      UiMeshBuilder builder(list);
+      Affine to_px{c.scale, 0, 0, c.scale, 7.25f, 3.5f};
+      builder.SetState(to_px, 0.9f, {0, 0, 1e6f, 1e6f});
+      ShapeSpec s;
+      s.box = {origin.x, origin.y, origin.x + c.size.x, origin.y + c.size.y};
+      s.radius = c.radius;
+      s.lean = c.lean;
+      s.border = c.border;
+      s.border_color = border;
+      // Two stops of one colour draw as one quad over the whole plate, as the program did.
+      s.fill[0] = s.fill[1] = fill;
+      s.stops = stops;
+      builder.Shape(s);
+    };
+    UiDrawList whole, pieces;
+    build(whole, 2);
+    build(pieces, 1);
+    Image expected, drawn;
+    expected.Resize(kSize, kSize, 0x101010ffu);
+    drawn.Resize(kSize, kSize, 0x101010ffu);
+    RasteriseDrawList(whole, glyphs, pictures, expected);
+    RasteriseDrawList(pieces, glyphs, pictures, drawn);
+    int off = 0, lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        uint32_t e = expected.At(x, y), d = drawn.At(x, y);
+        lit += e != 0x101010ffu;
+        for (int shift : {24, 16, 8})
+          off += std::abs(static_cast<int>(e >> shift & 0xff) -
+                          static_cast<int>(d >> shift & 0xff)) > 1;
+      }
+    }
+    const float plate = c.size.x * c.size.y * c.scale * c.scale;
+    EXPECT_EQ(off, 0) << c.size.x << " x " << c.size.y << " radius " << c.radius;
+    EXPECT_GT(lit, (fill & 0xff) ? plate / 2 : plate / 10) << c.size.x << " x " << c.size.y;
+    if (c.split && (fill & 0xff) == 0) {
+      EXPECT_EQ(AreaIn(pieces, DrawMode::Flat), 0) << "hollow";
+      EXPECT_LT(AreaIn(pieces, DrawMode::Shape), plate / 2) << "hollow";
+    } else if (c.split) {
+      EXPECT_GT(AreaIn(pieces, DrawMode::Flat), plate / 2) << c.size.x << " x " << c.size.y;
+      EXPECT_LT(AreaIn(pieces, DrawMode::Shape), plate / 2) << c.size.x << " x " << c.size.y;
+    } else {
+      EXPECT_EQ(AreaIn(pieces, DrawMode::Flat), 0) << c.size.x << " x " << c.size.y;
+    }
+  }
+}
+
 TEST(UiMeshBuilder, ARingWithoutSweepOrWidthAddsNothing) {
   UiDrawList list;
   UiMeshBuilder builder(list);
