@@ -16,6 +16,7 @@
 #include "car_scene/car_scene_fixture.h"
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/looks/car_geometry.h"
+#include "content/cars/generated_car_part.h"
 #include "core/injector.h"
 #include "customization/customizable_part.h"
 #include "engine/render/material.h"
@@ -174,8 +175,18 @@ TEST_F(CarBodyKitTest, OnlyTheKitsPiecesAreMade) {
   EXPECT_FALSE(CarContent::BuildPiece("alfa_gt_v6", "doors_a"));
   EXPECT_FALSE(CarContent::BuildPiece("alfa_gt_v6", "hood"));
   EXPECT_FALSE(CarContent::BuildPiece("no_such_car", "hood_a"));
-  EXPECT_TRUE(Resources::LoadTemplate("Cars/alfa_gt_v6/hood_b"));
   EXPECT_FALSE(Resources::LoadTemplate("Cars/alfa_gt_v6/hood_q"));
+  // A piece's template is the piece's object with one part that makes it.
+  Ptr<Template> hood = Resources::LoadTemplate("Cars/alfa_gt_v6/hood_b");
+  ASSERT_TRUE(hood);
+  Ptr<SceneObject> made = hood->Instantiate();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Name(), "hood_b");
+  GeneratedCarPart* part = made->GetComponent<GeneratedCarPart>();
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->car, "alfa_gt_v6");
+  EXPECT_EQ(part->piece, "hood_b");
+  Destroy(made.get());
   EXPECT_FALSE(Resources::LoadTemplate("Cars/no_such_car/hood_a"));
   // A rear bumper without a diffuser adds nothing to draw.
   Ptr<CarContent::PieceModel> bare = CarContent::BuildPiece("alfa_gt_v6", "rbumper_s");

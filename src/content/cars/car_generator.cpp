@@ -400,6 +400,39 @@ const KitPiece* FindPiece(std::string_view piece, int& look) {
   return nullptr;
 }
 
+// The template of one generated component, as the parsed form of
+//   name: NAME
+//   components:
+//     CLASS: {KEY: VALUE, ...}
+// made directly: a car asks for such templates on every build, and parsing their text cost more
+// than the rest of making them.
+DataNode ComponentTemplate(
+    std::string_view name, const std::string& path, std::string_view type,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  auto file = std::make_shared<const std::string>(path + ".yaml");
+  auto node = [&](DataNode::Kind kind, int line) {
+    DataNode n;
+    n.kind = kind;
+    n.file = file;
+    n.line = line;
+    return n;
+  };
+  auto scalar = [&](std::string_view text, int line) {
+    DataNode n = node(DataNode::Kind::Scalar, line);
+    n.scalar = std::string(text);
+    return n;
+  };
+  DataNode component = node(DataNode::Kind::Map, 3);
+  for (const auto& [key, value] : fields)
+    component.entries.push_back({std::string(key), scalar(value, 3)});
+  DataNode components = node(DataNode::Kind::Map, 3);
+  components.entries.push_back({std::string(type), std::move(component)});
+  DataNode root = node(DataNode::Kind::Map, 1);
+  root.entries.push_back({"name", scalar(name, 1)});
+  root.entries.push_back({"components", std::move(components)});
+  return root;
+}
+
 }  // namespace
 
 std::span<const BodyKitPart> BodyKit() {
@@ -437,10 +470,8 @@ Ptr<Template> PieceTemplate(std::string_view car, std::string_view piece) {
   int look = 0;
   if (!FindCar(car) || !FindPiece(piece, look)) return nullptr;
   const std::string path = "Cars/" + std::string(car) + "/" + std::string(piece);
-  const std::string text = "name: " + std::string(piece) +
-                           "\ncomponents:\n  GeneratedCarPart: {car: " + std::string(car) +
-                           ", piece: " + std::string(piece) + "}\n";
-  return Template::Compile(ParseYaml(text, path + ".yaml"), path);
+  return Template::Compile(
+      ComponentTemplate(piece, path, "GeneratedCarPart", {{"car", car}, {"piece", piece}}), path);
 }
 
 Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
@@ -739,9 +770,8 @@ Ptr<Template> RimTemplate(std::string_view name) {
   if (auto it = compiled.find(name); it != compiled.end()) return it->second;
   if (!FindRim(name)) return nullptr;
   const std::string path = "Rims/" + std::string(name);
-  const std::string text = "name: " + std::string(name) +
-                           "\ncomponents:\n  GeneratedRim: {rim: " + std::string(name) + "}\n";
-  Ptr<Template> t = Template::Compile(ParseYaml(text, path + ".yaml"), path);
+  Ptr<Template> t =
+      Template::Compile(ComponentTemplate(name, path, "GeneratedRim", {{"rim", name}}), path);
   compiled.emplace(std::string(name), t);
   return t;
 }
