@@ -117,6 +117,11 @@ void TeamInfoController::OnShow() {
 }
 
 void TeamInfoController::OnHide() {
+  // The buttons hide while the team loads again; the keys come back to the one they left by.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  keysLeftBy_ = nullptr;
+  for (SceneObject* o = input ? input->Selected() : nullptr; o; o = o->Parent())
+    if (o == GameObject()) keysLeftBy_ = input->Selected();
   GoTo(ViewMode::Loading);
 }
 
@@ -186,7 +191,12 @@ void TeamInfoController::StartKeysAtFirstAction() {
     }
   SelectedItem = choice;
   // Keys that brought the player here (or pressed JOIN, now gone) go on from the choice at
-  // once; keys already on one of the card's controls stay there.
+  // once, or back to the button they left the card by; keys already on one of the card's
+  // controls stay there.
+  SceneObject* back = keysLeftBy_.get();
+  keysLeftBy_ = nullptr;
+  auto* backButton = back ? back->GetComponent<UiButton>() : nullptr;
+  if (backButton && backButton->Interactable() && back->ActiveInHierarchy()) choice = back;
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   if (!choice || !input || !input->KeysInUse()) return;
   SceneObject* now = input->Selected();

@@ -119,4 +119,5 @@ class TeamInfoController : public ToolkitScreenController {
   TeamRankData teamRank_{{}, {}, nullptr, 0, 0, 0, 0};
   bool chatRefreshing_ = false;
   int32_t cooldownEnd_ = 0;
+  Ref<SceneObject> keysLeftBy_;  // the card's control the keys were on when a screen covered it
 };

@@ -21,6 +21,7 @@
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_chat_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_member_list.h"
@@ -257,6 +258,22 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   ASSERT_NE(chat, nullptr);
   now = Ui().InputModule()->Selected();
   EXPECT_EQ(now, chat) << (now ? now->Path() : "nothing");
+  // Back from the boosters, the card loads again and the keys are on BOOSTERS, not on CHAT.
+  SceneObject* boosters = info->buttonsMemberRoot->Find("Button-Boosters");
+  ASSERT_NE(boosters, nullptr);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(Ui().InputModule()->Selected(), boosters);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(Shown<TeamBoostersController>(), nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return info->Shown() && info->Mode() == TeamInfoController::ViewMode::Member &&
+           Ui().IsInputEnabled();
+  }));
+  Frames(2);
+  now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, boosters) << (now ? now->Path() : "nothing");
 }
 
 // Return in the name field searches and hands the keys on: to the first team found, whose
