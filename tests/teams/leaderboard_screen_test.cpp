@@ -1,14 +1,16 @@
 // The rankings as the offline player opens them from the lobby: the board of the current
-// distance with the player's row, the texts of a row, and a board of a thousand entries that
-// draws only the rows in view while it scrolls to its end.
+// distance with the player's row, the texts of a row, a board of a thousand entries that
+// draws only the rows in view while it scrolls to its end, and keys that walk every row.
 #include "teams/leaderboards/leaderboard_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "net/client_server_exception.h"
@@ -188,6 +190,48 @@ TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
   EXPECT_TRUE(lastShown);
   // The player's row stays as it was: this reply names no player and the player is not in it.
   EXPECT_FALSE(board->playerEntryGO->ActiveSelf());
+}
+
+// Down by Down the keys walk the whole board: the list scrolls to keep the chosen row and the
+// one after it in view, and the last entry is reached before the player's own row.
+TEST_F(LeaderboardScreenTest, TheKeysWalkEveryRowAndTheListFollowsThem) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  auto response = New<wire::LeaderboardResponse>();
+  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 30; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetName("Racer " + std::to_string(i + 1));
+    entry->SetTimeInMillis(9000 + i);
+    list->Add(entry);
+  }
+  response->SetLeaderboard(list);
+  board->OnLoaded(response);
+  Frames(2);
+  auto* input = Ui().InputModule();
+  input->SetSelected(board->RowObjects().front().get());
+  Frames(2);
+  const ui::Rect view = board->listScroll->GameObject()->GetComponent<UiRect>()->WorldRect();
+  for (int place = 2; place <= 30; ++place) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    SceneObject* now = input->Selected();
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(Text(now, "Position"), std::to_string(place)) << now->Path();
+    Ui().Canvas()->Rebuild();
+    const ui::Rect row = now->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(row.y0, view.y0 - 1) << place;
+    EXPECT_LE(row.y1, view.y1 + 1) << place;
+  }
+  // And back up to the top.
+  for (int place = 29; place >= 1; --place) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(2);
+    SceneObject* now = input->Selected();
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(Text(now, "Position"), std::to_string(place)) << now->Path();
+  }
 }
 
 TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsItAsItWas) {

@@ -20,6 +20,7 @@
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
@@ -178,6 +179,7 @@ void VMLeaderboard::Refresh() {
   entries_.clear();
   loaded_ = false;
   first_ = -1;
+  followed_ = -1;
   ShowRows(true);
   ReleaseLock();
   inputLock_ = uiManager->LockInput();
@@ -204,6 +206,7 @@ void VMLeaderboard::OnLoaded(Ptr<wire::LeaderboardResponse> response) {
       if (entry) entries_.push_back(entry);
   }
   first_ = -1;
+  followed_ = -1;
   if (UiScrollRect* scroll = listScroll.get()) {
     scroll->StopMovement();
     scroll->SetNormalizedPosition({0, 0});
@@ -228,7 +231,48 @@ void VMLeaderboard::OnLoaded(Ptr<wire::LeaderboardResponse> response) {
 }
 
 void VMLeaderboard::Update() {
+  FollowKeys();
   ShowRows(false);
+}
+
+// The list scrolls to the row the keys chose, so that the row after it can be reached too; the
+// key then stays on that entry while the row objects move round to the rows coming into view.
+void VMLeaderboard::FollowKeys() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  UiScrollRect* scroll = listScroll.get();
+  UiRect* contentRect = listContent ? listContent->GetComponent<UiRect>() : nullptr;
+  UiRect* viewRect = scroll ? scroll->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!selected || !contentRect || !viewRect || first_ < 0) return;
+  int index = -1;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].get() == selected) index = first_ + static_cast<int>(i);
+  if (index < 0 || index >= static_cast<int>(entries_.size())) {
+    followed_ = -1;
+    return;
+  }
+  if (index == followed_) return;
+  followed_ = index;
+  const float view = viewRect->LocalRect().Height();
+  const float total = ROW_HEIGHT * static_cast<float>(entries_.size());
+  const float scrolled = -contentRect->Pos().y;
+  float top = ROW_HEIGHT * static_cast<float>(std::max(0, index - 1));
+  float bottom = ROW_HEIGHT * static_cast<float>(std::min<int>(index + 2, entries_.size()));
+  if (bottom - top > view) {
+    top = ROW_HEIGHT * static_cast<float>(index);
+    bottom = top + ROW_HEIGHT;
+  }
+  float target = scrolled;
+  if (top < scrolled) target = top;
+  if (bottom > scrolled + view) target = bottom - view;
+  target = std::clamp(target, 0.0f, std::max(0.0f, total - view));
+  if (target == scrolled) return;
+  scroll->MoveRelative({0, scrolled - target});
+  scroll->StopMovement();
+  ShowRows(false);
+  const int slot = index - first_;
+  if (slot >= 0 && slot < static_cast<int>(rows_.size()) && rows_[slot])
+    input->SetSelected(rows_[slot].get());
 }
 
 void VMLeaderboard::ShowRows(bool force) {

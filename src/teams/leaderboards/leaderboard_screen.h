@@ -127,6 +127,7 @@ class VMLeaderboard : public ToolkitScreenController {
   // Enabled while some team event board has teams; tells whether it is.
   bool UpdateStandingsButton(const Ptr<List<Ptr<wire::TeamEventLeaderboard>>>& boards);
   void ShowRows(bool force);
+  void FollowKeys();
   void OnLoadFailed();
   void MarkTabs();
   void ReleaseLock();
@@ -134,6 +135,7 @@ class VMLeaderboard : public ToolkitScreenController {
   std::vector<Ptr<wire::LeaderboardEntry>> entries_;
   std::vector<Ref<SceneObject>> rows_;
   int first_ = -1;
+  int followed_ = -1;  // the entry whose row the keys were last brought to
   Ptr<InputLock> inputLock_;
   // The last load answered; a board that failed or is still loading is not an empty one.
   bool loaded_ = false;
