@@ -91,6 +91,8 @@ TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
   EXPECT_EQ(Text(first, "Name"), "User_1");
   EXPECT_TRUE(board->playerEntryGO->ActiveSelf());
   EXPECT_EQ(Text(board->playerEntryGO.get(), "Position"), "1001");
+  // A thousand places down is slower than the first place.
+  EXPECT_NE(Text(board->playerEntryGO.get(), "Time"), Text(first, "Time"));
   Click(board->tab18.get());
   EXPECT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(VMLeaderboard::FilterData().Distance, wire::Distance::DISTANCE_1_8);

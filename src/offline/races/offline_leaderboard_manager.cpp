@@ -58,10 +58,12 @@ void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
     entries->Add(entry);
   }
   auto player = New<wire::LeaderboardEntry>();
+  // The player stands a thousand places down, with the time the bots' pace gives that place:
+  // never as fast as the first.
   player->SetRank(1000);
   player->SetName(settings->Profile() ? settings->Profile()->Username() : std::string());
   player->SetCarId(carId);
-  player->SetTimeInMillis(1000);
+  player->SetTimeInMillis(1000 + 200 * 1000);
   auto response = New<wire::LeaderboardResponse>();
   response->SetLeaderboard(entries);
   response->SetPlayerEntry(player);
