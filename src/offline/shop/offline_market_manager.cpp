@@ -49,6 +49,18 @@ bool RemoveFirst(List<Ptr<T>>& list, P match) {
   return false;
 }
 
+// A lot's price as the market shows it: in gold when it has a gold amount, else in cash. The
+// listings built here carry both, and the player must pay only the one he was shown.
+Ptr<wire::Price> ShownPrice(const wire::Price* price) {
+  auto shown = New<wire::Price>();
+  if (!price) return shown;
+  if (price->PremiumAmount() > 0)
+    shown->SetPremiumAmount(price->PremiumAmount());
+  else if (price->HasAmount())
+    shown->SetAmount(price->Amount());
+  return shown;
+}
+
 }  // namespace
 
 OfflineMarketManager::OfflineMarketManager() : marketItems_(New<List<Ptr<wire::MarketItem>>>()) {}
@@ -136,10 +148,10 @@ void OfflineMarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot,
   // A lot the player cannot pay for stays listed and leads to the not-enough popup, as the
   // client's own check does before a server is asked: the offline balance never goes below 0.
   const Ptr<::Profile>& buyer = settings->Profile();
-  const wire::Price* price = lot->Price().get();
-  if (!buyer || !PriceChecks::IsEnough(price, buyer.get())) {
-    const int32_t premium = price ? price->PremiumAmount() : 0;
-    const int32_t funds = price ? price->Amount() : 0;
+  const Ptr<wire::Price> shown = ShownPrice(lot->Price().get());
+  if (!buyer || !PriceChecks::IsEnough(shown.get(), buyer.get())) {
+    const int32_t premium = shown->PremiumAmount();
+    const int32_t funds = shown->Amount();
     const int32_t havePremium = buyer ? buyer->PremiumFunds() : 0;
     const bool shortOfPremium = premium > havePremium;
     NoEnoughCurrency::OpenFor(shortOfPremium, shortOfPremium
@@ -167,7 +179,7 @@ void OfflineMarketManager::MarketPurchase(const Ptr<wire::MarketItem>& lot, cons
     const auto& record = profile->Thrift();
     if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
     record->InventoryItems()->Add(lot->InventoryItem());
-    Charge(lot->Price().get(), -1);
+    Charge(ShownPrice(lot->Price().get()).get(), -1);
     ProfileChanged(false);
   }
   success.Fire();

@@ -75,7 +75,8 @@ TEST_F(OfflineMarketTest, ABoughtListingLeavesTheListAndIsChargedOnce) {
   market_->BuyMarketItem(lot, finished);
   EXPECT_EQ(done, (std::vector<std::pair<bool, int32_t>>{{true, 2}, {false, 0}}));
   EXPECT_EQ(Record()->InventoryItems()->Count(), before + 1);
-  EXPECT_EQ(Record()->Funds(), 800);
+  // The lot is shown at its 3 gold, and the 200 cash beside them are not taken.
+  EXPECT_EQ(Record()->Funds(), 1000);
   EXPECT_EQ(Record()->PremiumFunds(), 7);
 }
 

@@ -244,6 +244,34 @@ TEST_F(VMInventoryTest, BuyingALotMovesItIntoStorageAndOffTheList) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// The offline lots carry a cash and a gold amount; the panel shows the gold one, and buying
+// takes that and nothing else, even from a player with no cash at all.
+TEST_F(VMInventoryTest, BuyingALotTakesOnlyTheGoldThePanelShows) {
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->list->Count(), 0);
+  const auto lot = screen->SelectedItemModel()->MarketItem;
+  ASSERT_TRUE(lot && lot->Price());
+  ASSERT_GT(lot->Price()->Amount(), 0);
+  const int32_t gold = lot->Price()->PremiumAmount();
+  ASSERT_GT(gold, 0);
+  Frames(20);
+  EXPECT_EQ(screen->infoPrice->Text(), std::to_string(gold));
+  ThePlayer()->Thrift()->SetFunds(0);
+  ThePlayer()->Thrift()->SetPremiumFunds(10);
+  const int32_t id = screen->SelectedItemModel()->Id();
+  Click(Find(screen, "Info/Actions/Button-Buy"));
+  ASSERT_TRUE(Until([&] {
+    for (const auto& m : Market()->GetStorageItems())
+      if (m->Id() == id) return !screen->Loading();
+    return false;
+  }));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 10 - gold);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
 TEST_F(VMInventoryTest, AWildCardIsSoldToTheGameAfterTheQuestionAndCancellingKeepsIt) {
   auto items = ThePlayer()->Thrift()->InventoryItems();
   if (!items) {
