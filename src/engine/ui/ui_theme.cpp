@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "engine/runtime/reflection.h"
 #include "engine/text/font_library.h"
@@ -298,22 +299,29 @@ const DataNode* UiTheme::StyleState(std::string_view name, std::string_view rest
 
 bool UiTheme::DefineFonts(text::FontLibrary& fonts, const std::vector<std::string>& dirs) const {
   namespace fs = std::filesystem;
-  auto find = [&](const std::string& file) -> std::string {
-    for (const std::string& d : dirs) {
-      std::error_code ec;
-      for (auto it = fs::recursive_directory_iterator(d, ec); !ec && it != fs::end(it);
-           it.increment(ec)) {
-        if (it->path().filename() == file) return it->path().string();
-      }
-    }
-    return {};
-  };
   const DataNode* font = root_.Find("font");
   if (!font) return false;
+  // Each file is the first of its name in the first folder that has one. The folders are walked
+  // once for all the files, not once for each: a system's font tree holds thousands of files.
+  std::map<std::string, std::string, std::less<>> found;
+  size_t wanted = 0;
+  for (const auto& entry : font->entries)
+    if (const DataNode* file = entry.value.Find("file"))
+      wanted += found.emplace(file->scalar, std::string()).second ? 1 : 0;
+  for (const std::string& d : dirs) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(d, ec); wanted > 0 && !ec && it != fs::end(it);
+         it.increment(ec)) {
+      auto at = found.find(it->path().filename().native());
+      if (at == found.end() || !at->second.empty()) continue;
+      at->second = it->path().string();
+      --wanted;
+    }
+  }
   bool ok = true;
   for (const auto& [name, v] : font->entries) {
     const DataNode* file = v.Find("file");
-    std::string path = file ? find(file->scalar) : std::string();
+    std::string path = file ? found[file->scalar] : std::string();
     if (path.empty()) {
       ok = false;
       continue;
