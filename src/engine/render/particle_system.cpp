@@ -13,8 +13,9 @@
 REFLECT(ParticleSystem, RenderComponent, FIELD(material), FIELD(playOnAwake), FIELD(looping),
         FIELD(duration), FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize),
         FIELD(startColor), FIELD(endColor), FIELD(endSize), FIELD(gravityModifier),
-        FIELD(emissionRate), FIELD(maxParticles), FIELD(shape), FIELD(shapeAngle),
-        FIELD(shapeRadius), OPTIONAL(shapeMeshRenderer), FIELD(simulationSpace), FIELD(seed));
+        FIELD(emissionRate), FIELD(emissionRateOverDistance), FIELD(maxParticles), FIELD(shape),
+        FIELD(shapeAngle), FIELD(shapeRadius), OPTIONAL(shapeMeshRenderer), FIELD(simulationSpace),
+        FIELD(seed));
 REFLECT_ENUM(ParticleShape, Cone, Sphere, Box, Mesh);
 REFLECT_ENUM(ParticleSpace, World, Local);
 
@@ -41,6 +42,7 @@ void ParticleSystem::Play(bool withChildren) {
     if (!p.playing_) {
       p.time_ = 0.0f;
       p.emitDebt_ = 0.0f;
+      p.hasLastPosition_ = false;
     }
     p.playing_ = true;
     p.paused_ = false;
@@ -166,6 +168,15 @@ void ParticleSystem::Simulate(float seconds) {
       time_ = std::fmod(time_, duration);
     }
     emitDebt_ += std::max(0.0f, active) * std::max(0.0f, emissionRate);
+    if (SceneObject* o = GameObject()) {
+      const glm::vec3 at = o->Position();
+      if (hasLastPosition_)
+        emitDebt_ += glm::length(at - lastPosition_) * std::max(0.0f, emissionRateOverDistance);
+      lastPosition_ = at;
+      hasLastPosition_ = true;
+    }
+    // A jump across the scene (a respawn) gives at most a full system, not a long loop.
+    emitDebt_ = std::min(emitDebt_, static_cast<float>(std::max(1, maxParticles)));
     while (emitDebt_ >= 1.0f) {
       EmitOne();
       emitDebt_ -= 1.0f;

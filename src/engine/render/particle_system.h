@@ -6,11 +6,12 @@
 // triangles it emits from the system's own position.
 //
 // A system plays for `duration` seconds (again and again when `looping`), emitting
-// `emissionRate` particles a second and `Emit` bursts on demand; each lives `startLifetime`
-// seconds. `Play` and `Stop` reach the systems on child objects too. Stopping ends emission and
-// lets the live particles finish. Particles are drawn with `material` in its queue, their
-// colour in the vertex colour and their texture coordinates 0..1. Randomness comes from the
-// system's own seeded source, so a seeded run repeats.
+// `emissionRate` particles a second, `emissionRateOverDistance` particles a metre its object
+// moves (a system that stands still emits none of those) and `Emit` bursts on demand; each
+// lives `startLifetime` seconds. `Play` and `Stop` reach the systems on child objects too. Stopping
+// ends emission and lets the live particles finish. Particles are drawn with `material` in its
+// queue, their colour in the vertex colour and their texture coordinates 0..1. Randomness comes
+// from the system's own seeded source, so a seeded run repeats.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -52,6 +53,7 @@ class ParticleSystem : public RenderComponent {
   float endSize = 1.0f;                        // size at the end of life, times the start size
   float gravityModifier = 0.0f;                // times 9.81 m/s² downwards
   float emissionRate = 10.0f;                  // particles a second while playing
+  float emissionRateOverDistance = 0.0f;       // particles a metre moved while playing
   int maxParticles = 500;
   ParticleShape shape = ParticleShape::Cone;
   float shapeAngle = 25.0f;             // cone half angle, degrees
@@ -96,6 +98,10 @@ class ParticleSystem : public RenderComponent {
   bool paused_ = false;
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;
+  // Where the object stood at the last step, for the emission over distance; none until the
+  // first step after Play, so that a system placed far away does not burst.
+  bool hasLastPosition_ = false;
+  glm::vec3 lastPosition_{0.0f};
   Ptr<Mesh> mesh_;
   std::vector<glm::vec3> positions_;
   std::vector<glm::vec4> colors_;

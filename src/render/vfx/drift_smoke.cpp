@@ -68,7 +68,7 @@ void DriftSmoke::Init(PhysicsWheelSource wheel) {
   for (const std::string& path : rateParticlesSystems) {
     ParticleSystem* p = self ? SystemAt(self, path) : nullptr;
     rateSystems_.emplace_back(p);
-    startEmissionRates_.push_back(p ? p->emissionRate : 0.0f);
+    startEmissionRates_.push_back(p ? p->emissionRateOverDistance : 0.0f);
   }
   for (const std::string& path : colorParticlesSystems) {
     ParticleSystem* p = self ? SystemAt(self, path) : nullptr;
@@ -95,7 +95,7 @@ void DriftSmoke::Apply(float skid, const glm::vec3& v) {
   if (glm::dot(v, v) >= 1e-10f) GameObject()->SetRotation(FacingAlong(v));
   for (size_t i = 0; i < rateSystems_.size(); ++i)
     if (ParticleSystem* p = rateSystems_[i].get())
-      p->emissionRate = skid * 0.5f * startEmissionRates_[i];
+      p->emissionRateOverDistance = skid * 0.5f * startEmissionRates_[i];
   for (size_t i = 0; i < colorSystems_.size(); ++i) {
     if (ParticleSystem* p = colorSystems_[i].get()) {
       glm::vec4 c = startColors_[i];

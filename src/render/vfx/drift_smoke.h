@@ -1,11 +1,12 @@
 #pragma once
 // Particle smoke of a wheel that slides.
 //
-// `DriftSmoke` follows a physics wheel's skid: its rate systems emit in proportion to the skid,
-// and the alpha of its colour systems rises while the wheel skids hard and falls back (never
-// below 0.1) once it grips, one step per fixed step. The object points along the smoke's
-// velocity, the way the tyre throws it. The smoke reads the skid on a scale of 0..2, hard above
-// 1: twice the physics' skid volume, which is 0 (silent) to 1 (loud).
+// `DriftSmoke` follows a physics wheel's skid: its rate systems emit in proportion to the skid
+// for each metre the wheel covers, so a car that spins its wheels standing still raises no
+// cloud in front of the camera and the controls; the alpha of its colour systems rises while
+// the wheel skids hard and falls back (never below 0.1) once it grips, one step per fixed step. The
+// object points along the smoke's velocity, the way the tyre throws it. The smoke reads the skid on
+// a scale of 0..2, hard above 1: twice the physics' skid volume, which is 0 (silent) to 1 (loud).
 //
 // `WheelSmoke` shapes the particles of a system at a wheel: none stays inside the tyre or below
 // the ground, and young ones are dragged round the spinning tyre before the car leaves them

@@ -1,5 +1,6 @@
-// Drift smoke: emission and alpha by the skid, the direction of the smoke; the particle shaper's
-// tyre, floor and drag; idle particle systems kept out of the frame; the smoke template.
+// Drift smoke: emission by the skid over the distance covered, alpha by the skid, the direction of
+// the smoke; the particle shaper's tyre, floor and drag; idle particle systems kept out of the
+// frame; the smoke template.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -27,7 +28,8 @@ struct DriftSmokeFixture : ::testing::Test {
     Ptr<SceneObject> c = SceneObject::Create("Cloud");
     c->SetParent(root.get());
     cloud = c->AddComponent<ParticleSystem>().get();
-    cloud->emissionRate = 40;
+    cloud->emissionRate = 0;
+    cloud->emissionRateOverDistance = 40;
     cloud->startColor = {0.9f, 0.8f, 0.7f, 0.5f};
     smoke = root->AddComponent<DriftSmoke>().get();
     smoke->rateParticlesSystems = {"Cloud", "Missing"};
@@ -53,7 +55,7 @@ TEST_F(DriftSmokeFixture, AlphaRisesOnAHardSkidAndFallsToATenthOnGrip) {
 TEST_F(DriftSmokeFixture, EmissionFollowsTheSkidAndColourKeepsItsHueWithTheAlpha) {
   for (int i = 0; i < 5; ++i) smoke->StepAlpha(2);
   smoke->Apply(1.5f, {0, 0, -3});
-  EXPECT_FLOAT_EQ(cloud->emissionRate, 1.5f * 0.5f * 40);
+  EXPECT_FLOAT_EQ(cloud->emissionRateOverDistance, 1.5f * 0.5f * 40);
   EXPECT_FLOAT_EQ(cloud->startColor.r, 0.9f);
   EXPECT_FLOAT_EQ(cloud->startColor.b, 0.7f);
   EXPECT_NEAR(cloud->startColor.a, 0.18f, 1e-5f);
@@ -63,12 +65,12 @@ TEST_F(DriftSmokeFixture, EmissionFollowsTheSkidAndColourKeepsItsHueWithTheAlpha
   // A still wheel leaves the direction as it was; no skid, no smoke.
   smoke->Apply(0, glm::vec3(0));
   EXPECT_NEAR(glm::dot(root->Forward(), glm::vec3(0, 0, -1)), 1.0f, 1e-5f);
-  EXPECT_FLOAT_EQ(cloud->emissionRate, 0.0f);
+  EXPECT_FLOAT_EQ(cloud->emissionRateOverDistance, 0.0f);
 }
 
 TEST_F(DriftSmokeFixture, WithoutACarTheSmokeFadesToItsFloorAndEmitsNothing) {
   for (int i = 0; i < 3; ++i) runtime.Frame();
-  EXPECT_FLOAT_EQ(cloud->emissionRate, 0.0f);
+  EXPECT_FLOAT_EQ(cloud->emissionRateOverDistance, 0.0f);
   EXPECT_FLOAT_EQ(smoke->ColorMultiplyer(), 0.1f);
 }
 
@@ -175,9 +177,37 @@ TEST(DriftSmokeTemplate, ItsSystemsAreFoundAndStartAtTheirFloor) {
   for (const char* name : {"Cloud", "Haze"}) {
     ParticleSystem* p = o->Find(name)->GetComponent<ParticleSystem>();
     ASSERT_NE(p, nullptr) << name;
-    EXPECT_GT(p->emissionRate, 0.0f) << name;
+    EXPECT_GT(p->emissionRateOverDistance, 0.0f) << name;
     EXPECT_NE(o->Find(name)->GetComponent<ParticleSystemOptimizer>(), nullptr) << name;
   }
+}
+
+// A car that spins its wheels on the spot, as the tutorial's car does before it sets off,
+// raises no cloud; the same skid while the wheel covers ground lays smoke down along it.
+TEST(DriftSmokeTemplate, AWheelSpunOnTheSpotMakesNoSmokeAndAMovingOneLaysItDown) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'000'000);
+  Ptr<SceneObject> o = Resources::LoadTemplate("CarVfx/DriftSmoke")->Instantiate(nullptr);
+  auto* smoke = o->GetComponent<DriftSmoke>();
+  ASSERT_NE(smoke, nullptr);
+  smoke->Init({});
+  ParticleSystem* cloud = o->Find("Cloud")->GetComponent<ParticleSystem>();
+  ParticleSystem* haze = o->Find("Haze")->GetComponent<ParticleSystem>();
+  auto frame = [&] {
+    smoke->Apply(2, {0, 0, -1});
+    cloud->Simulate(0.02f);
+    haze->Simulate(0.02f);
+  };
+  for (int i = 0; i < 100; ++i) frame();  // two seconds of a hard skid, standing
+  EXPECT_EQ(cloud->ParticleCount(), 0);
+  EXPECT_EQ(haze->ParticleCount(), 0);
+  // At 15 m/s for a second: as many as the skid and the metres give.
+  for (int i = 0; i < 50; ++i) {
+    o->SetPosition(o->Position() + glm::vec3(0.3f, 0, 0));
+    frame();
+  }
+  EXPECT_NEAR(cloud->ParticleCount(), 15 * cloud->emissionRateOverDistance, 2);
+  EXPECT_GT(haze->ParticleCount(), 0);
 }
 
 }  // namespace
