@@ -66,6 +66,7 @@
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
+#include "wire/codec.h"
 
 namespace fs = std::filesystem;
 
@@ -282,6 +283,32 @@ TEST_F(OfflineEventsTest, AWonCarIntroductionRaceMovesTheEventOnToTheNextRivalAn
   EXPECT_EQ(stage, stages->Count() - 1);
   EXPECT_EQ(event->State(), wire::EventState::COMPLETED);
   EXPECT_EQ(event->CarIntroInfo()->Rank(), 1) << "15 s beats every bot";
+}
+
+// The race sets' briefings show the rewards of the rival to race, and a won race pays what
+// they showed.
+TEST_F(OfflineEventsTest, TheRaceSetsRivalCardsShowWhatTheirRacesPay) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  for (wire::EventType type :
+       {wire::EventType::SPECIAL_RACE_SET, wire::EventType::DRIVERS_BATTLE}) {
+    SCOPED_TRACE(wire::EnumName(type));
+    Ptr<GameEvent> event = profile->PlayerCars->CurrentCar()->FindEventByType(type);
+    ASSERT_TRUE(event);
+    events->PrepareRace(event, {}, {});
+    Ptr<GameEventModel> model = events->CreateGameEventModel(event);
+    ASSERT_TRUE(model->SelectedOpponent);
+    ASSERT_TRUE(model->SelectedOpponent->Awards);
+    const int32_t shown = model->SelectedOpponent->Awards->RacePrize;
+    EXPECT_GT(shown, 0);
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(12000);
+    events->OfflineModTimeForTests = 20.0f;
+    events->EndRace(event, details, {}, {}, false, false);
+    ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Win());
+    EXPECT_EQ(event->RaceEndResponse()->Awards()->TotalFunds(), shown);
+  }
 }
 
 TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {

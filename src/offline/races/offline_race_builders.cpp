@@ -137,8 +137,11 @@ int32_t OfflineRaceFunds(std::optional<wire::EventType> type) {
 Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
     std::optional<wire::EventType> paidFor) {
   const bool club = paidFor == wire::EventType::CLAN_TOURNAMENT;
-  // The car introduction's rival card shows what its race pays, as the club tournament's does.
-  const bool paysFunds = club || paidFor == wire::EventType::CAR_INTRODUCTION;
+  // The rival cards of the car introduction and of the race sets show what their race pays, as
+  // the club tournament's do.
+  const bool paysFunds = club || paidFor == wire::EventType::CAR_INTRODUCTION ||
+                         paidFor == wire::EventType::SPECIAL_RACE_SET ||
+                         paidFor == wire::EventType::DRIVERS_BATTLE;
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const int32_t clubPoints = profile && profile->IsClanMember() ? 1 : 0;
   auto cache = New<wire::RaceCache>();
