@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "car_scene/car_drift_race.h"
 #include "content/tracks/drift_track_plan.h"
@@ -308,6 +310,46 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     return UntilAt(
         fps, [&] { return Popup() && Popup()->TextShown() == Localize(SeqExtension::Name(step)); });
   }
+  // Lets `seconds` pass at 60 frames a second, as a player reading the screen does.
+  void Wait(double seconds) {
+    UntilAt(60, [] { return false; }, seconds);
+  }
+  // Return pressed and let go, a frame each.
+  void ReturnAt(double fps) {
+    StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+    StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  }
+  // The last stage loaded and its welcome taken by the popup's button, or by Return.
+  bool StartLastStage(bool byReturn = false) {
+    Ui().LoadDriftRaceTutorial(3);
+    if (!PopupSays(60, S::Stage3_1_BigPopupWelcome)) return false;
+    Wait(0.5);
+    if (byReturn) {
+      ReturnAt(60);
+    } else {
+      ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+    }
+    return true;
+  }
+  // Time stands still for the controls: the buttons among `kinds` that pulse while they are
+  // watched for a second.
+  std::set<wire::DriftHudControl> PulsingControls(const HudControlsBuilder& builder,
+                                                  const std::vector<wire::DriftHudControl>& kinds) {
+    std::map<wire::DriftHudControl, std::pair<float, float>> range;
+    for (int i = 0; i < 60; ++i) {
+      for (wire::DriftHudControl kind : kinds)
+        if (AppearingTouchControl* c = builder.GetAppearingControl(kind)) {
+          auto [it, fresh] = range.try_emplace(kind, c->Alpha(), c->Alpha());
+          it->second = {std::min(it->second.first, c->Alpha()),
+                        std::max(it->second.second, c->Alpha())};
+        }
+      StepAt(60);
+    }
+    std::set<wire::DriftHudControl> pulsing;
+    for (const auto& [kind, r] : range)
+      if (r.second - r.first > 0.15f) pulsing.insert(kind);
+    return pulsing;
+  }
 
   // A stage played by a player who does what its prompts ask: the popup's button, Return on a
   // prompt that can be skipped, and, whenever the stage stops for the controls, the keys that
@@ -430,11 +472,7 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPu
       {K::LEFT_ARROW, {SDL_SCANCODE_A, SDLK_a}},
       {K::RIGHT_ARROW, {SDL_SCANCODE_D, SDLK_d}}};
   runtime_.SetVirtualClock(false);
-  Ui().LoadDriftRaceTutorial(3);
-  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
-  UntilAt(60, [] { return false; }, 0.5);
-  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
-  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  ASSERT_TRUE(StartLastStage(true));
   std::map<K, bool> held;
   int stops = 0;
   for (int frame = 0; frame < 60 * 120; ++frame) {
@@ -446,30 +484,21 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPu
       continue;
     }
     if (tutor->CanSkip()) {
-      UntilAt(60, [] { return false; }, 0.3);
-      StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
-      StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+      Wait(0.3);
+      ReturnAt(60);
       continue;
     }
     // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
     ++stops;
     HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
     ASSERT_TRUE(builder);
-    std::map<K, std::pair<float, float>> range;
-    for (int i = 0; i < 60; ++i) {
-      for (const auto& [kind, key] : keys)
-        if (AppearingTouchControl* c = builder->GetAppearingControl(kind)) {
-          auto [it, fresh] = range.try_emplace(kind, c->Alpha(), c->Alpha());
-          it->second = {std::min(it->second.first, c->Alpha()),
-                        std::max(it->second.second, c->Alpha())};
-        }
-      StepAt(60);
-    }
+    const std::set<K> pulsing =
+        PulsingControls(*builder, {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW});
     ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
     const ui::Rect panel = tutor->messagePanel.get()->WorldRect();
     std::map<K, bool> pulses;
     for (const auto& [kind, key] : keys) {
-      pulses[kind] = range[kind].second - range[kind].first > 0.15f;
+      pulses[kind] = pulsing.contains(kind);
       if (!pulses[kind]) continue;
       const ui::Rect button =
           builder->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->WorldRect();
@@ -512,10 +541,7 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButto
   using K = wire::DriftHudControl;
   const K kinds[] = {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW};
   runtime_.SetVirtualClock(false);
-  Ui().LoadDriftRaceTutorial(3);
-  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
-  UntilAt(60, [] { return false; }, 0.5);
-  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(StartLastStage());
   std::optional<glm::vec2> holding;
   int stops = 0;
   for (int frame = 0; frame < 60 * 120; ++frame) {
@@ -527,7 +553,7 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButto
       continue;
     }
     if (tutor->CanSkip()) {
-      UntilAt(60, [] { return false; }, 0.3);
+      Wait(0.3);
       ClickAt(60, tutor->skipMessage.get());
       continue;
     }
@@ -535,20 +561,11 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButto
     ASSERT_LT(stops, 40) << "time keeps stopping for one pointer";
     HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
     ASSERT_TRUE(builder);
-    std::map<K, std::pair<float, float>> range;
-    for (int i = 0; i < 60; ++i) {
-      for (K kind : kinds)
-        if (AppearingTouchControl* c = builder->GetAppearingControl(kind)) {
-          auto [it, fresh] = range.try_emplace(kind, c->Alpha(), c->Alpha());
-          it->second = {std::min(it->second.first, c->Alpha()),
-                        std::max(it->second.second, c->Alpha())};
-        }
-      StepAt(60);
-    }
+    const std::set<K> pulsing = PulsingControls(*builder, {std::begin(kinds), std::end(kinds)});
     ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
     std::optional<K> press;
     for (K kind : kinds)
-      if (!press && range[kind].second - range[kind].first > 0.15f) press = kind;
+      if (!press && pulsing.contains(kind)) press = kind;
     // The held button is let go a frame before the next is pressed, as a hand does.
     ASSERT_TRUE(holding || press) << "stop " << stops << ": nothing to press or let go";
     if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
@@ -571,18 +588,15 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButto
 // Return takes each of the last stage's prompts and nothing else: no button of the HUD behind
 // it is chosen for the keys when the key is let go.
 TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton) {
-  Ui().LoadDriftRaceTutorial(3);
-  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
-  UntilAt(60, [] { return false; }, 0.5);
-  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(StartLastStage());
   ASSERT_TRUE(UntilAt(60, [&] {
     return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
   }));
-  UntilAt(60, [] { return false; }, 0.5);
+  Wait(0.5);
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
-  UntilAt(60, [] { return false; }, 0.5);
+  Wait(0.5);
   SceneObject* chosen = UiEventSystem::Current()->Selected();
   EXPECT_EQ(chosen, nullptr) << chosen->Path();
   // The keys still move through a screen once the key is up.
@@ -595,10 +609,7 @@ TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton
 // race time, the total against the stage's target while it points at it, and the controls while
 // the recorded run asks for them.
 TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAbout) {
-  Ui().LoadDriftRaceTutorial(3);
-  ASSERT_TRUE(PopupSays(60, S::Stage3_1_BigPopupWelcome));
-  UntilAt(60, [] { return false; }, 0.5);
-  ClickAt(60, Popup()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(StartLastStage());
   ASSERT_TRUE(UntilAt(60, [&] {
     return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
   }));
@@ -614,8 +625,7 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   // The total's text is read against the target, without the drift mark.
   const std::string total = hud->playerScore->totalScoreCount->Shown();
   EXPECT_EQ(total.rfind("0/", 0), 0u) << total;
-  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
-  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  ReturnAt(60);
   ASSERT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
   EXPECT_TRUE(hud->controlsHint && hud->controlsHint->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(shown(hud->cameraBtn));
