@@ -1,10 +1,15 @@
 // The drift HUD's touch controls through real pointer events on the canvas: the default
 // layout is built where its rectangles say, the mouse and fingers press its buttons, the first
 // press dims the others, the wheel turns with a sideways drag, and a changed layout or setting
-// rebuilds on the next show while an unchanged one does not.
+// rebuilds on the next show while an unchanged one does not; keys and a pad show the buttons of
+// what they drive pressed.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/settings/options.h"
 #include "drift/controls/appearing_control_animator.h"
@@ -179,6 +184,105 @@ TEST_F(HudControlsTest, TheRecordedRunsButtonsPulseUntilThePlayerPressesThem) {
   Frame();
   EXPECT_EQ(replay.PulseCount(), 0u);
   EXPECT_EQ(pulse(K::LEFT_ARROW), nullptr);
+}
+
+// The keys drive what the buttons drive, and each key shows its button pressed while it is down:
+// the first key dims the others as a first press on the screen does, and a button held by its
+// key stays bright when the mouse lets go of it.
+TEST_F(HudControlsTest, AKeyShowsTheButtonOfWhatItDrivesPressed) {
+  struct Case {
+    SDL_Scancode code;
+    SDL_Keycode sym;
+    K kind;
+  } const cases[] = {{SDL_SCANCODE_W, SDLK_w, K::ACCELERATION_PEDAL},
+                     {SDL_SCANCODE_S, SDLK_s, K::BRAKE_PEDAL},
+                     {SDL_SCANCODE_A, SDLK_a, K::LEFT_ARROW},
+                     {SDL_SCANCODE_D, SDLK_d, K::RIGHT_ARROW},
+                     {SDL_SCANCODE_SPACE, SDLK_SPACE, K::HANDBRAKE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wire::EnumName(c.kind));
+    ASSERT_NE(builder_->GetAppearingControl(c.kind), nullptr);
+    Frame({Key(c.code, c.sym, true)});
+    EXPECT_TRUE(builder_->GetAppearingControl(c.kind)->Pressed());
+    EXPECT_FLOAT_EQ(AlphaOf(c.kind), AppearingTouchControl::HIGHLIGHT_ALPHA);
+    for (const Case& other : cases)
+      if (other.kind != c.kind)
+        EXPECT_FLOAT_EQ(AlphaOf(other.kind), AppearingTouchControl::FADE_ALPHA)
+            << wire::EnumName(other.kind);
+    Frame({Key(c.code, c.sym, false)});
+    EXPECT_FALSE(builder_->GetAppearingControl(c.kind)->Pressed());
+    EXPECT_FLOAT_EQ(AlphaOf(c.kind), AppearingTouchControl::FADE_ALPHA);
+  }
+  // W and the mouse on the accelerator together: letting go of one leaves it held by the other.
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  const glm::vec2 gas = AreaCentre(K::ACCELERATION_PEDAL);
+  Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
+  EXPECT_TRUE(builder_->GetAppearingControl(K::ACCELERATION_PEDAL)->Pressed());
+  EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::HIGHLIGHT_ALPHA);
+  EXPECT_EQ(collector_->Acceleration(), 1);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  EXPECT_FLOAT_EQ(AlphaOf(K::ACCELERATION_PEDAL), AppearingTouchControl::FADE_ALPHA);
+  EXPECT_EQ(collector_->Acceleration(), 0);
+}
+
+// A pad plugged in: its trigger shows the accelerator pressed, its stick to the left the left
+// arrow, and its A button the handbrake, each as long as it is held.
+TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (!input_->OpenDevices()) GTEST_SKIP() << "no pads on this machine";
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Test Gamepad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  // A frame with what the pad sent, as the window hands it over.
+  auto padFrame = [&] {
+    input_->BeginFrame();
+    SDL_GameControllerUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->HandleEvent(e);
+    input_->Update(1 / 60.0f);
+    runtime_.Frame();
+  };
+  // A virtual trigger's full range is -32768..32767: at rest it is all the way down.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  padFrame();
+  padFrame();
+  auto pressed = [&](K kind) { return builder_->GetAppearingControl(kind)->Pressed(); };
+  EXPECT_FALSE(pressed(K::ACCELERATION_PEDAL));
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  padFrame();
+  padFrame();
+  EXPECT_GT(collector_->Acceleration(), 0.5f);
+  EXPECT_GT(collector_->Steering(), 0.5f);
+  EXPECT_GT(collector_->HandBrake(), 0.5f);
+  EXPECT_TRUE(pressed(K::ACCELERATION_PEDAL));
+  EXPECT_TRUE(pressed(K::LEFT_ARROW));
+  EXPECT_FALSE(pressed(K::RIGHT_ARROW));
+  EXPECT_TRUE(pressed(K::HANDBRAKE));
+  EXPECT_FALSE(pressed(K::BRAKE_PEDAL));
+  EXPECT_FLOAT_EQ(AlphaOf(K::LEFT_ARROW), AppearingTouchControl::HIGHLIGHT_ALPHA);
+  EXPECT_FLOAT_EQ(AlphaOf(K::BRAKE_PEDAL), AppearingTouchControl::FADE_ALPHA);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  padFrame();
+  padFrame();
+  EXPECT_FALSE(pressed(K::ACCELERATION_PEDAL));
+  EXPECT_FALSE(pressed(K::LEFT_ARROW));
+  EXPECT_FALSE(pressed(K::HANDBRAKE));
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  padFrame();
 }
 
 }  // namespace

@@ -55,6 +55,22 @@ void HudControlsBuilder::Init() {
   RebuildControls();
 }
 
+void HudControlsBuilder::Update() {
+  DriftInputCollector* in = input_.get();
+  for (const auto& [kind, built] : builtControls_) {
+    AppearingTouchControl* touch = built.AppearingTouch.get();
+    if (!touch) continue;
+    const bool driven = in && in->DeviceDrives(kind);
+    if (driven != touch->HeldByDevice()) {
+      touch->SetHeldByDevice(driven);
+      // A key press counts as the first touch, as a press on the screen does.
+      if (driven) OnFirstTouch(touch);
+    }
+    // Held stays bright, whatever dimmed the buttons around it meanwhile.
+    if (driven) touch->SetAlpha(AppearingTouchControl::HIGHLIGHT_ALPHA);
+  }
+}
+
 void HudControlsBuilder::RebuildControls() {
   DriftControlManager* manager = controlManager.get();
   Ptr<wire::DriftControlsConfig> config = manager ? manager->DriftControlsConfig() : nullptr;

@@ -5,7 +5,8 @@
 // "HUD/Control-<Kind>", wired to the race's input collector. A rebuild happens only when the
 // layout or a control setting changed since the last build, so settings changed in the pause
 // take effect on the next `Show`. After every build and show all buttons are bright; the first
-// press dims the others.
+// press dims the others. A key or the pad that drives a button's input shows that button
+// pressed, as the mouse or a finger does.
 //
 //   builder->SetInputCollector(collector);
 //   builder->Init();     // when the race sets the HUD up
@@ -47,6 +48,8 @@ class HudControlsBuilder : public Component {
   DriftInputCollector* InputCollector() const { return input_.get(); }
 
   void Init();
+  // Shows the buttons whose input a key or the pad drives as pressed.
+  void Update() override;
   void RebuildControls();
   void Show();
   void HighlightAllControls(bool highlight, AppearingTouchControl* except);

@@ -93,8 +93,18 @@ void AppearingTouchControl::PointerUp(const UiPointer& pointer) {
   auto it = std::find(pointers_.begin(), pointers_.end(), pointer.id);
   if (it == pointers_.end()) return;
   pointers_.erase(it);
-  if (pointers_.empty()) Release();
+  if (pointers_.empty() && !deviceHeld_) Release();
   OnUp.Fire();
+}
+
+void AppearingTouchControl::SetHeldByDevice(bool held) {
+  if (held == deviceHeld_) return;
+  deviceHeld_ = held;
+  if (held) {
+    SetAlpha(HIGHLIGHT_ALPHA);
+  } else if (pointers_.empty()) {
+    Release();
+  }
 }
 
 void AppearingTouchControl::Release() {

@@ -5,7 +5,8 @@
 //
 // - `AppearingTouchControl`: a button (pedal, handbrake, arrow) that shows up where the finger
 //   or the mouse lands inside its area, bright while held, and fades back to its place on
-//   release. Two fingers on one button are two presses.
+//   release. Two fingers on one button are two presses. A key or a pad that drives the same
+//   input shows it bright too, in its place.
 // - `WheelControl`: a wheel turned by dragging sideways from the press point.
 // - `SteeringSliderControl`: a slider dragged sideways from the press point; it recentres on
 //   release.
@@ -48,7 +49,13 @@ class AppearingTouchControl : public Component {
   void Start() override;
   void OnDisable() override;
 
-  bool Pressed() const { return !pointers_.empty(); }
+  // Held by a pointer, or shown held for a key or a pad that drives the same input.
+  bool Pressed() const { return !pointers_.empty() || deviceHeld_; }
+  // A key or a pad drives this control's input: the button shows pressed at its home place
+  // while it does, and fades on release unless a pointer still holds it. No press or release
+  // events fire: the input collector reads keys and pads itself.
+  void SetHeldByDevice(bool held);
+  bool HeldByDevice() const { return deviceHeld_; }
   void Highlight(bool on);
   // The button's alpha, as a pulse runs it.
   void SetAlpha(float alpha);
@@ -62,6 +69,7 @@ class AppearingTouchControl : public Component {
   void Release();
   UiRect* Rect() const;
   std::vector<int> pointers_;
+  bool deviceHeld_ = false;
 };
 
 // The control's screen area: hands its pointer events to the control drawn inside it.

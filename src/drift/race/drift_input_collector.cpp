@@ -184,14 +184,33 @@ float DriftInputCollector::HandBrake() const {
   return std::clamp(handBrakeInput_ + KeyAxis("KeyboardHandbrake") + padHandbrake_, 0.0f, 1.0f);
 }
 
+bool DriftInputCollector::DeviceDrives(wire::DriftHudControl kind) const {
+  constexpr float kPadDead = 0.05f;
+  switch (kind) {
+    case wire::DriftHudControl::ACCELERATION_PEDAL:
+      return KeyAxis("KeyboardGas") > 0 || padGas_ > kPadDead;
+    case wire::DriftHudControl::BRAKE_PEDAL:
+      return KeyAxis("KeyboardBrake") > 0 || padBrake_ > kPadDead;
+    case wire::DriftHudControl::HANDBRAKE:
+      return KeyAxis("KeyboardHandbrake") > 0 || padHandbrake_ > 0;
+    case wire::DriftHudControl::LEFT_ARROW:
+      return KeyAxis("KeyboardSteer") > 0 || padSteer_ > kPadDead;
+    case wire::DriftHudControl::RIGHT_ARROW:
+      return KeyAxis("KeyboardSteer") < 0 || padSteer_ < -kPadDead;
+    default:
+      return false;
+  }
+}
+
 void DriftInputCollector::Update() {
   if (manual) return;
   Input* input = Input::Current();
   Runtime* runtime = Runtime::Current();
   if (input) {
-    // The pad's stick is positive to the right; its handbrake is the A button (joystick
-    // button 0). Whichever device was used last names the HUD's hints.
-    padSteer_ = -input->GetAxis("JoystickSteer");
+    // The steering axis already reads positive with the stick to the left, as the race's
+    // steering does; the pad's handbrake is the A button (joystick button 0). Whichever device
+    // was used last names the HUD's hints.
+    padSteer_ = input->GetAxis("JoystickSteer");
     padGas_ = input->GetAxis("JoystickRightTrigger");
     padBrake_ = input->GetAxis("JoystickLeftTrigger");
     padHandbrake_ = input->GetKey(static_cast<Key>(330)) ? 1.0f : 0.0f;

@@ -62,6 +62,9 @@ class DriftInputCollector : public Component, public DriftInputSource {
   float Acceleration() const;
   float Brake() const;
   float HandBrake() const;
+  // Whether a key or the pad drives the input of an on-screen control of `kind` now (the
+  // arrows by the steering's side), for the HUD to show that button pressed.
+  bool DeviceDrives(wire::DriftHudControl kind) const;
 
   // Wiring of the HUD's controls; the mode is read when a control is wired.
   void SetupGenericControl(wire::DriftHudControl kind, AppearingTouchControl& control);
