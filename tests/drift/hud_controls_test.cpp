@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "core/settings/options.h"
 #include "drift/controls/appearing_control_animator.h"
 #include "drift/controls/drift_control_manager.h"
@@ -283,6 +284,26 @@ TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
   padFrame();
+}
+
+// A builder whose control manager went missing (the services cleared since it was made) finds
+// it again, says so, and builds the controls.
+TEST_F(HudControlsTest, ABuilderWithoutItsControlManagerFindsItAgainAndSaysSo) {
+  std::vector<std::string> warnings;
+  const auto observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  builder_->controlManager.Clear();
+  Config().SetSensitivityMultiplyer(3);
+  builder_->RebuildControls();
+  LogSink::RemoveObserver(observer);
+  EXPECT_TRUE(builder_->controlManager);
+  EXPECT_EQ(builder_->BuildCount(), 2);
+  EXPECT_EQ(builder_->BuiltControls().size(), 5u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Control manager is empty, didn't call Init before"),
+            std::string::npos)
+      << warnings[0];
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ void HudControlsBuilder::Update() {
 }
 
 void HudControlsBuilder::RebuildControls() {
+  // A builder whose services were taken away (the injector cleared since it was made) finds
+  // them again rather than leaving the race without controls.
+  if (!controlManager) {
+    Log::Warning("Control manager is empty, didn't call Init before");
+    DependencyInjector::InjectObject(*this);
+  }
   DriftControlManager* manager = controlManager.get();
   Ptr<wire::DriftControlsConfig> config = manager ? manager->DriftControlsConfig() : nullptr;
   if (!config) return;
