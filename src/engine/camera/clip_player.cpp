@@ -16,7 +16,19 @@ int AnimationClip::FrameCount() const {
 }
 
 void ClipPose::Clear() {
-  channels_.clear();
+  for (int index : order_) {
+    Channel& c = channels_[size_t(index)];
+    c.sum = 0;
+    c.weight = 0;
+    c.touched = false;
+  }
+  order_.clear();
+  if (stale_) {
+    // Bindings made again leave channels of gone objects behind; the next frame binds afresh.
+    channels_.clear();
+    bindings_.clear();
+    stale_ = false;
+  }
 }
 
 void ClipPose::Add(const KeyframeClip& clip, SceneObject& root, float time, float weight) {
@@ -26,74 +38,161 @@ void ClipPose::Add(const KeyframeClip& clip, SceneObject& root, float time, floa
     time = std::fmod(time, length);
     if (time < 0) time += length;
   }
-  for (const auto& track : clip.tracks) {
-    SceneObject* target = track.path.empty() ? &root : root.Find(track.path);
-    if (!target) continue;
-    Component* component = nullptr;
-    if (track.component != "Transform" && track.component != "SceneObject") {
-      const TypeInfo* type = TypeInfo::Find(track.component);
-      component = type ? target->GetComponent(*type) : nullptr;
-      if (!component) continue;
+  Binding& binding = BindingOf(clip, root);
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    int index = binding.channels[i];
+    if (index < 0) {
+      // Its object or component may have come since.
+      index = binding.channels[i] = Resolve(clip.tracks[i], root);
+      if (index < 0) continue;
     }
-    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) {
-      return c.object == target && c.component == component && c.member == track.member;
-    });
-    if (it == channels_.end()) {
-      channels_.push_back({target, component, track.member, 0, 0});
-      it = channels_.end() - 1;
+    Channel& c = channels_[size_t(index)];
+    if (!c.touched) {
+      c.touched = true;
+      order_.push_back(index);
     }
-    it->sum += double(track.curve.Evaluate(time)) * weight;
-    it->weight += weight;
+    c.sum += double(clip.tracks[i].curve.Evaluate(time)) * weight;
+    c.weight += weight;
   }
 }
 
-namespace {
+ClipPose::Binding& ClipPose::BindingOf(const KeyframeClip& clip, SceneObject& root) {
+  for (Binding& binding : bindings_) {
+    if (binding.clip.get() != &clip || binding.root.get() != &root) {
+      if (!binding.clip || !binding.root) stale_ = true;  // its clip or root is gone
+      continue;
+    }
+    if (binding.tracks != clip.tracks.data() || binding.trackCount != clip.tracks.size() ||
+        !Alive(binding)) {
+      Bind(binding, clip, root);
+      stale_ = true;
+    }
+    return binding;
+  }
+  Binding& made = bindings_.emplace_back();
+  Bind(made, clip, root);
+  return made;
+}
 
-// Writes one axis of a transform channel; false for an unknown member.
-bool SetTransform(SceneObject& object, std::string_view member, float value) {
-  auto axis = [&](std::string_view prefix) -> int {
-    if (!member.starts_with(prefix) || member.size() != prefix.size() + 2) return -1;
-    char c = member.back();
-    return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
-  };
-  if (int i = axis("localPosition"); i >= 0) {
-    glm::vec3 p = object.LocalPosition();
-    p[i] = value;
-    object.SetLocalPosition(p);
-  } else if (int j = axis("localEuler"); j >= 0) {
-    glm::vec3 e = glm::degrees(glm::eulerAngles(object.LocalRotation()));
-    e[j] = value;
-    object.SetLocalEuler(e);
-  } else if (int k = axis("localScale"); k >= 0) {
-    glm::vec3 s = object.LocalScale();
-    s[k] = value;
-    object.SetLocalScale(s);
-  } else {
-    return false;
+bool ClipPose::Alive(const Binding& binding) const {
+  for (int index : binding.channels) {
+    if (index < 0) continue;
+    const Channel& c = channels_[size_t(index)];
+    if (!c.object || (c.onComponent && !c.component)) return false;
   }
   return true;
 }
 
+void ClipPose::Bind(Binding& binding, const KeyframeClip& clip, SceneObject& root) {
+  binding.clip = Ref<KeyframeClip>(const_cast<KeyframeClip*>(&clip));
+  binding.root = Ref<SceneObject>(&root);
+  binding.tracks = clip.tracks.data();
+  binding.trackCount = clip.tracks.size();
+  binding.channels.assign(clip.tracks.size(), -1);
+  for (size_t i = 0; i < clip.tracks.size(); ++i)
+    binding.channels[i] = Resolve(clip.tracks[i], root);
+}
+
+namespace {
+
+// The axis of a transform member ("localEuler.z" under "localEuler"), -1 for another member.
+int AxisOf(std::string_view member, std::string_view prefix) {
+  if (!member.starts_with(prefix) || member.size() != prefix.size() + 2) return -1;
+  char c = member.back();
+  return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
+}
+
 }  // namespace
+
+int ClipPose::Resolve(const KeyframeClip::Track& track, SceneObject& root) {
+  SceneObject* target = track.path.empty() ? &root : root.Find(track.path);
+  if (!target) return -1;
+  Component* component = nullptr;
+  bool onComponent = track.component != "Transform" && track.component != "SceneObject";
+  if (onComponent) {
+    const TypeInfo* type = TypeInfo::Find(track.component);
+    component = type ? target->GetComponent(*type) : nullptr;
+    if (!component) return -1;
+  }
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    const Channel& c = channels_[i];
+    if (c.object.get() == target && c.onComponent == onComponent &&
+        c.component.get() == component && c.member == track.member) {
+      return int(i);
+    }
+  }
+  Channel c;
+  c.object = Ref<SceneObject>(target);
+  c.component = Ref<Component>(component);
+  c.onComponent = onComponent;
+  c.member = track.member;
+  if (!onComponent) {
+    if (c.member == "active") {
+      c.target = Target::Active;
+    } else if (int i = AxisOf(c.member, "localPosition"); i >= 0) {
+      c.target = Target::Position;
+      c.axis = i;
+    } else if (int j = AxisOf(c.member, "localEuler"); j >= 0) {
+      c.target = Target::Euler;
+      c.axis = j;
+    } else if (int k = AxisOf(c.member, "localScale"); k >= 0) {
+      c.target = Target::Scale;
+      c.axis = k;
+    }
+  } else if (const FieldInfo* f = component->Type().FindField(c.member); f && f->set) {
+    c.target = Target::Field;
+    c.field = f;
+  } else if (const PropertyInfo* p = component->Type().FindProperty(c.member); p && p->set) {
+    c.target = Target::Property;
+    c.property = p;
+  }
+  channels_.push_back(std::move(c));
+  return int(channels_.size() - 1);
+}
 
 void ClipPose::Apply() {
   // Euler axes of one object are written together, so that each axis keeps the others.
-  for (const auto& c : channels_) {
+  for (int index : order_) {
+    const Channel& c = channels_[size_t(index)];
     if (!(c.weight > 0)) continue;
+    SceneObject* object = c.object.get();
+    if (!object) continue;
     float value = float(c.sum / c.weight);
-    if (!c.component) {
-      if (c.member == "active") {
-        c.object->SetActive(value > 0.5f);
-      } else {
-        SetTransform(*c.object, c.member, value);
+    switch (c.target) {
+      case Target::Active:
+        object->SetActive(value > 0.5f);
+        break;
+      case Target::Position: {
+        glm::vec3 p = object->LocalPosition();
+        p[c.axis] = value;
+        object->SetLocalPosition(p);
+        break;
       }
-      continue;
-    }
-    Value v(double{value});
-    if (const FieldInfo* f = c.component->Type().FindField(c.member); f && f->set) {
-      f->set(*c.component, v);
-    } else if (const PropertyInfo* p = c.component->Type().FindProperty(c.member); p && p->set) {
-      p->set(*c.component, v);
+      case Target::Euler: {
+        glm::vec3 e = glm::degrees(glm::eulerAngles(object->LocalRotation()));
+        e[c.axis] = value;
+        object->SetLocalEuler(e);
+        break;
+      }
+      case Target::Scale: {
+        glm::vec3 s = object->LocalScale();
+        s[c.axis] = value;
+        object->SetLocalScale(s);
+        break;
+      }
+      case Target::Field:
+      case Target::Property: {
+        Component* component = c.component.get();
+        if (!component) break;
+        Value v(double{value});
+        if (c.field)
+          c.field->set(*component, v);
+        else
+          c.property->set(*component, v);
+        break;
+      }
+      case Target::Nothing:
+        break;
     }
   }
 }

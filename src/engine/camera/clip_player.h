@@ -33,6 +33,12 @@ class AnimationClip : public KeyframeClip {
 
 // Accumulates clip values by weight and writes their weighted means. Members that no clip with
 // weight animates are left as they are.
+//
+// A clip's tracks are bound to their objects, components and members the first time the clip
+// poses a root, and that binding serves every later frame. It is made again when a bound object
+// or component is destroyed, when the clip or its list of tracks is replaced, and a track whose
+// object or component was missing is looked for again on every frame until it is found. An
+// object renamed or moved under another parent after its clip was bound keeps being posed.
 class ClipPose {
  public:
   void Clear();
@@ -40,14 +46,39 @@ class ClipPose {
   void Apply();
 
  private:
+  // What a channel writes.
+  enum class Target : uint8_t { Active, Position, Euler, Scale, Field, Property, Nothing };
   struct Channel {
-    SceneObject* object = nullptr;
-    Component* component = nullptr;  // null for transform and activity channels
+    Ref<SceneObject> object;
+    Ref<Component> component;  // null for transform and activity channels
+    bool onComponent = false;
     std::string member;
+    Target target = Target::Nothing;
+    int axis = 0;
+    const FieldInfo* field = nullptr;
+    const PropertyInfo* property = nullptr;
     double sum = 0;
     double weight = 0;
+    bool touched = false;  // added to this frame's order
   };
+  // One clip's tracks on one root: each track's channel, -1 while its object or component is
+  // missing.
+  struct Binding {
+    Ref<KeyframeClip> clip;
+    Ref<SceneObject> root;
+    const KeyframeClip::Track* tracks = nullptr;
+    size_t trackCount = 0;
+    std::vector<int> channels;
+  };
+  Binding& BindingOf(const KeyframeClip& clip, SceneObject& root);
+  bool Alive(const Binding& binding) const;
+  int Resolve(const KeyframeClip::Track& track, SceneObject& root);
+  void Bind(Binding& binding, const KeyframeClip& clip, SceneObject& root);
+
   std::vector<Channel> channels_;
+  std::vector<Binding> bindings_;
+  std::vector<int> order_;  // the channels added to since Clear, in the order first added
+  bool stale_ = false;      // a binding was made again: drop them all at the next Clear
 };
 
 // One clip's play state in a player.

@@ -18,6 +18,15 @@ Ptr<AnimationClip> Slide(std::string name, float from, float to, float seconds =
   return clip;
 }
 
+// A component member for clips to animate.
+class ClipDial : public Component {
+  REFLECTED;
+
+ public:
+  float needle = 0;
+};
+REFLECT(ClipDial, Component, FIELD(needle));
+
 class ClipTest : public testing::Test {
  protected:
   ClipTest() { runtime.SetVirtualClock(true); }
@@ -40,6 +49,47 @@ TEST_F(ClipTest, ClipsMixByWeight) {
   frames->frameRate = 30;
   EXPECT_EQ(frames->FrameCount(), 31);
   EXPECT_FLOAT_EQ(frames->FrameTime(15), 0.5f);
+}
+
+// A pose binds its clip's tracks once, and follows their objects as they come, go and are
+// replaced by others of the same name, and the clip as its tracks change.
+TEST_F(ClipTest, APoseFollowsItsTracksObjectsAsTheyComeAndGo) {
+  auto root = SceneObject::Create("Dash");
+  auto clip = Slide("sweep", 0, 10);
+  clip->tracks[0].path = "Arm";
+  clip->tracks.push_back({"Arm", "ClipDial", "needle", AnimationCurve::Linear(0, 0, 1, 100)});
+  ClipPose pose;
+  auto frame = [&](float time) {
+    pose.Clear();
+    pose.Add(*clip, *root, time, 1);
+    pose.Apply();
+  };
+  frame(0.5f);  // nothing to pose yet
+  auto arm = SceneObject::Create("Arm", root.get());
+  frame(0.5f);
+  EXPECT_FLOAT_EQ(arm->LocalPosition().x, 5);
+  auto dial = arm->AddComponent<ClipDial>();
+  frame(0.25f);
+  EXPECT_FLOAT_EQ(arm->LocalPosition().x, 2.5f);
+  EXPECT_FLOAT_EQ(dial->needle, 25);
+
+  Destroy(arm.get());
+  auto second = SceneObject::Create("Arm", root.get());
+  auto secondDial = second->AddComponent<ClipDial>();
+  frame(1);
+  EXPECT_FLOAT_EQ(second->LocalPosition().x, 10);
+  EXPECT_FLOAT_EQ(secondDial->needle, 100);
+  EXPECT_FLOAT_EQ(arm.raw()->LocalPosition().x, 2.5f);  // the destroyed arm is left alone
+
+  Destroy(secondDial.get());
+  auto thirdDial = second->AddComponent<ClipDial>();
+  frame(0.5f);
+  EXPECT_FLOAT_EQ(thirdDial->needle, 50);
+
+  clip->tracks.push_back({"", "Transform", "localScale.y", AnimationCurve::Linear(0, 1, 1, 3)});
+  frame(0.5f);
+  EXPECT_FLOAT_EQ(root->LocalScale().y, 2);
+  EXPECT_FLOAT_EQ(second->LocalPosition().x, 5);
 }
 
 TEST_F(ClipTest, PlayerStatesSampleAndPlay) {
