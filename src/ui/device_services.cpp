@@ -6,6 +6,7 @@
 #include "core/device/system_tools.h"
 #include "core/extensions/object_extensions.h"
 #include "core/log.h"
+#include "engine/runtime/resource_unloading.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
@@ -64,7 +65,7 @@ void MemoryCleaner::ClearCaches() {
   GetComponentWrapper::CleanCache();
   if (Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>())
     assets->ClearAtlases();
-  Resources::ClearCache();
+  Resources::UnloadUnused();
 }
 
 void MemoryCleaner::Finish() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/resource_unloading.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -197,6 +198,16 @@ void ClearCache() {
   std::lock_guard lock(S().mutex);
   S().templates.clear();
   S().assets.clear();
+}
+
+void UnloadUnused() {
+  std::lock_guard lock(S().mutex);
+  // An asset held by someone besides the cache is in use: forgetting it would only make a
+  // second copy at the next load. Templates are kept: they hold the text of the files and of
+  // the generators' descriptions, not meshes or sounds, and the next scene or race would read
+  // and compile them all again.
+  std::erase_if(S().assets,
+                [](const auto& entry) { return !entry.second || entry.second->RefCount() <= 1; });
 }
 
 void InstallSceneBuilder(Runtime& runtime) {

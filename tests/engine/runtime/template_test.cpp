@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/resource_unloading.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/template.h"
@@ -27,6 +28,14 @@ class Panel : public Component {
   Ref<SceneObject> footer;
 };
 REFLECT(Panel, Component, REQUIRED(title), FIELD(footer));
+
+class UnloadTestGrip : public Object {
+  REFLECTED;
+
+ public:
+  int value = 0;
+};
+REFLECT(UnloadTestGrip, Object, FIELD(value));
 
 class TemplateTest : public testing::Test {
  protected:
@@ -95,6 +104,29 @@ TEST_F(TemplateTest, FaultsNameFileLineAndKey) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// The memory cleaner's unload forgets the assets that nothing else holds, so that they are read
+// anew, and keeps the templates and the assets in use.
+TEST_F(TemplateTest, UnloadingUnusedForgetsOnlyAssetsNobodyHolds) {
+  Write("ui/badge.yaml", "components:\n  Label: {size: 8}\n");
+  Write("ui/grip.yaml", "type: UnloadTestGrip\nvalue: 1\n");
+  Write("ui/held.yaml", "type: UnloadTestGrip\nvalue: 2\n");
+  auto sizeOf = [] {
+    return Resources::LoadTemplate("ui/badge")->Instantiate()->GetComponent<Label>()->size;
+  };
+  EXPECT_EQ(sizeOf(), 8);
+  EXPECT_EQ(Resources::Load<UnloadTestGrip>("ui/grip")->value, 1);
+  Ptr<UnloadTestGrip> held = Resources::Load<UnloadTestGrip>("ui/held");
+  Write("ui/badge.yaml", "components:\n  Label: {size: 9}\n");
+  Write("ui/grip.yaml", "type: UnloadTestGrip\nvalue: 3\n");
+  Write("ui/held.yaml", "type: UnloadTestGrip\nvalue: 4\n");
+  Resources::UnloadUnused();
+  EXPECT_EQ(sizeOf(), 8);
+  EXPECT_EQ(Resources::Load<UnloadTestGrip>("ui/grip")->value, 3);
+  EXPECT_EQ(Resources::Load<UnloadTestGrip>("ui/held"), held);
+  Resources::ClearCache();  // a language change forgets everything
+  EXPECT_EQ(sizeOf(), 9);
 }
 
 TEST_F(TemplateTest, RequiredReferenceMustBeSet) {
