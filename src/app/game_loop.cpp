@@ -38,6 +38,7 @@
 #include "platform/instance_lock.h"
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_initializer.h"
 
@@ -225,6 +226,10 @@ int RunGame(const CommandLine& cl) {
       runtime.LoadScene("Lobby");
     }
   }
+  // The platform services' dependency check, which the remote configuration and the analytics
+  // ids wait for. The first scene's start-up asks for it too; offline and in tests the game
+  // starts elsewhere. Without the analytics SDK it ends at once.
+  FirebaseInitializer::Instance().InitializeAsync();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

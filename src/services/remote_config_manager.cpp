@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/application_utils.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -19,6 +20,7 @@
 #include "platform/json.h"
 #include "platform/services/remote_config.h"
 #include "services/analytics/custom_signals.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 namespace {
 
@@ -269,10 +271,24 @@ FirebaseRemoteConfigProvider::FirebaseRemoteConfigProvider() {
   Begin();
 }
 
-// Start-up: the service, then the values it fetched in an earlier run made active, the
-// pre-fetch hooks, a fetch of values older than the cache age, and their activation. Every end
-// marks the layer initialized, so the manager is ready whether the remote values came or not.
+// Start-up waits for the platform services' dependency check; where they are missing the check
+// has already ended and the start goes on at once. Then the service, the values it fetched in an
+// earlier run made active, the pre-fetch hooks, a fetch of values older than the cache age, and
+// their activation. Every end, quitting included, marks the layer initialized, so the manager is
+// ready whether the remote values came or not.
 void FirebaseRemoteConfigProvider::Begin() {
+  // Watched, not kept: a layer dropped before the check ends has nothing left to start.
+  FirebaseInitializer::Instance().RunOnChecked({this, [this] { StartService(); }});
+}
+
+bool FirebaseRemoteConfigProvider::StopWhenQuitting() {
+  if (!ApplicationUtils::IsQuitting()) return false;
+  SetIsInitialized(true);
+  return true;
+}
+
+void FirebaseRemoteConfigProvider::StartService() {
+  if (StopWhenQuitting()) return;
   Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().Start([self](bool started) {
     if (!started) {
@@ -285,11 +301,13 @@ void FirebaseRemoteConfigProvider::Begin() {
     // What it answers does not matter: nothing is read before the first caching below.
     platform::Installed<platform::RemoteConfig>::Get().Activate(
         [](const platform::RemoteConfig::FetchResult&) {});
+    if (self->StopWhenQuitting()) return;
     RemoteConfigManager::RunPreFetchHooksAsync([self] { self->FetchAtStart(); });
   });
 }
 
 void FirebaseRemoteConfigProvider::FetchAtStart() {
+  if (StopWhenQuitting()) return;
   Ptr<FirebaseRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().Fetch(
       RemoteConfigManager::DefaultCacheExpirationTime.count(),
@@ -298,8 +316,10 @@ void FirebaseRemoteConfigProvider::FetchAtStart() {
           self->EndStartUp(RemoteConfigInitializationStep::Fetch, result.error, result.errorCode);
           return;
         }
+        if (self->StopWhenQuitting()) return;
         platform::Installed<platform::RemoteConfig>::Get().Activate(
             [self](const platform::RemoteConfig::FetchResult& activated) {
+              if (self->StopWhenQuitting()) return;
               if (activated.Succeeded()) {
                 self->CacheValues();
                 self->ListenForUpdates();

@@ -172,6 +172,9 @@ class FirebaseRemoteConfigProvider : public IRemoteConfigProvider {
 
  private:
   void Begin();
+  void StartService();
+  // True, with the layer marked initialized, once the application has begun to quit.
+  bool StopWhenQuitting();
   void FetchAtStart();
   // Logs a failed step; the layer is initialized either way.
   void EndStartUp(RemoteConfigInitializationStep step, const std::string& error,

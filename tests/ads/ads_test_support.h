@@ -27,6 +27,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/platform_services_ready.h"
 #include "services/remote_config_manager.h"
 #include "shop/recording_client.h"
 #include "wire/VideoOfferConfig.h"
@@ -184,6 +185,7 @@ class AdsTest : public ::testing::Test {
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     DependencyInjector::ClearCache();
     AdsAvailability::ResetStatics();
+    testing_support::MakePlatformServicesReady();
     logger_ = New<RecordingLogger>();
     DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(logger_);
     remote_ = DependencyInjector::Resolve<RemoteConfigManager>();

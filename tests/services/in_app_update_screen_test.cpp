@@ -10,6 +10,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_text.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/platform_services_ready.h"
 #include "services/remote_config_manager.h"
 #include "ui/ui_test_fixture.h"
 
@@ -32,6 +33,7 @@ class InAppUpdateScreenTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
+    testing_support::MakePlatformServicesReady();
     audio_ = AudioSystem::Open({.silent = true});
     auto store = std::make_unique<AvailableStore>();
     store_ = store.get();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/remote_config.h"
+#include "services/platform_services_ready.h"
 #include "services/remote_config_manager.h"
 #include "wire/LoginRequest.h"
 
@@ -31,6 +32,7 @@ class ModeRemoteConfigTest : public ::testing::Test {
     auto f = std::make_unique<FixedRemote>();
     f->values = std::move(remote);
     previous = platform::Installed<platform::RemoteConfig>::Install(std::move(f));
+    testing_support::MakePlatformServicesReady();
     DependencyInjector::ReplaceComponent<RemoteConfigManager>(New<RemoteConfigManager>());
     unlocks = New<ModeUnlockRemoteConfigManager>();
     prizes = New<RacePrizeMultiplierRemoteConfigManager>();

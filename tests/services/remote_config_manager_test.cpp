@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/device/application_utils.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/services/mobile_analytics.h"
 #include "platform/services/remote_config.h"
 #include "services/analytics/custom_signals.h"
+#include "services/platform_services_ready.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ class FakeRemoteConfig : public platform::RemoteConfig {
   bool stopped = false;
   bool holdStart = false;
   std::function<void(bool)> pendingStart;
+  // Runs inside each fetch and activation, after it was counted.
+  std::function<void()> onCall;
 
   void Start(std::function<void(bool)> done) override {
     if (holdStart) {
@@ -56,11 +61,13 @@ class FakeRemoteConfig : public platform::RemoteConfig {
   std::map<std::string, std::string> pending;
   void Fetch(int64_t maxAge, std::function<void(const FetchResult&)> done) override {
     calls.push_back("fetch " + std::to_string(maxAge));
+    if (onCall) onCall();
     if (fetchError.empty() && !fetchErrorCode) pending = fetched;
     done({fetchError, fetchErrorCode});
   }
   void Activate(std::function<void(const FetchResult&)> done) override {
     calls.push_back("activate");
+    if (onCall) onCall();
     if (activateError.empty()) active = pending;
     done({activateError});
   }
@@ -82,6 +89,7 @@ class RemoteConfigTest : public ::testing::Test {
   void SetUp() override {
     // The game's own hooks, registered at load, would pass signals of their own.
     RemoteConfigManager::ClearPreFetchHooksForTests();
+    testing_support::MakePlatformServicesReady();
     auto f = std::make_unique<FakeRemoteConfig>();
     fake = f.get();
     previous = platform::Installed<platform::RemoteConfig>::Install(std::move(f));
@@ -213,6 +221,95 @@ TEST_F(RemoteConfigTest, InitializedOnlyOnceTheRemoteLayerHasStarted) {
   EXPECT_TRUE(m->IsInitialized());
   EXPECT_TRUE(m->TryGetInt("k", v));
   EXPECT_EQ(v, 9);
+}
+
+// A mobile analytics SDK whose dependency check answers when the test says.
+class LateCheckSdk : public platform::MobileAnalytics {
+ public:
+  std::function<void(platform::SdkDependencyStatus)> pending;
+  void CheckAndFixDependencies(std::function<void(platform::SdkDependencyStatus)> done) override {
+    pending = std::move(done);
+  }
+  void LogEvent(const std::string&, const std::map<std::string, Parameter>&) override {}
+  void CrashBreadcrumb(const std::string&) override {}
+  void RecordNonFatal(const std::string&) override {}
+};
+
+TEST_F(RemoteConfigTest, TheRemoteLayerStartsOnceThePlatformServicesCheckHasEndedWhateverItFound) {
+  for (auto status : {platform::SdkDependencyStatus::Available,
+                      platform::SdkDependencyStatus::UnavailableDisabled,
+                      platform::SdkDependencyStatus::UnavailableUpdating}) {
+    auto sdk = std::make_unique<LateCheckSdk>();
+    LateCheckSdk* late = sdk.get();
+    auto previousSdk = platform::Installed<platform::MobileAnalytics>::Install(std::move(sdk));
+    FirebaseInitializer::Instance().ResetForTests();
+    FirebaseInitializer::Instance().InitializeAsync();
+    fake->calls.clear();
+    auto m = Make({{"k", "9"}}, {{"k", 3}});
+    EXPECT_TRUE(fake->calls.empty()) << "nothing is asked before the check ends";
+    EXPECT_FALSE(m->IsInitialized());
+    late->pending(status);
+    EXPECT_EQ(fake->calls, (std::vector<std::string>{"activate", "fetch 43200", "activate"}));
+    EXPECT_TRUE(m->IsInitialized());
+    int32_t v = 0;
+    EXPECT_TRUE(m->TryGetInt("k", v));
+    EXPECT_EQ(v, 9);
+    FirebaseInitializer::Instance().ResetForTests();
+    platform::Installed<platform::MobileAnalytics>::Install(std::move(previousSdk));
+  }
+}
+
+TEST_F(RemoteConfigTest, QuittingStopsTheStartUpBeforeItsNextStepAndStillReportsInitialized) {
+  // Quitting begins in the step named; the start-up asks nothing after it, caches nothing and
+  // never listens for updates.
+  struct Case {
+    const char* quitIn;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"the check", {}},
+      {"the first activation", {"activate"}},
+      {"the hooks", {"activate"}},
+      {"the fetch", {"activate", "fetch 43200"}},
+      {"the last activation", {"activate", "fetch 43200", "activate"}},
+  };
+  for (const Case& c : cases) {
+    Runtime runtime;
+    ApplicationUtils::Attach(runtime);
+    const std::string quitIn = c.quitIn;
+    auto sdk = std::make_unique<LateCheckSdk>();
+    LateCheckSdk* late = sdk.get();
+    auto previousSdk = platform::Installed<platform::MobileAnalytics>::Install(std::move(sdk));
+    FirebaseInitializer::Instance().ResetForTests();
+    FirebaseInitializer::Instance().InitializeAsync();
+    RemoteConfigManager::ClearPreFetchHooksForTests();
+    RemoteConfigManager::RegisterPreFetchHook([&](std::function<void()> done) {
+      if (quitIn == "the hooks") runtime.Quit();
+      done();
+    });
+    fake->calls.clear();
+    fake->updates = nullptr;
+    fake->onCall = [&] {
+      const size_t n = fake->calls.size();
+      if ((quitIn == "the first activation" && n == 1) || (quitIn == "the fetch" && n == 2) ||
+          (quitIn == "the last activation" && n == 3))
+        runtime.Quit();
+    };
+    auto m = Make({{"k", "9"}}, {{"k", 3}});
+    if (quitIn == "the check") runtime.Quit();
+    late->pending(platform::SdkDependencyStatus::UnavailableDisabled);
+    EXPECT_EQ(fake->calls, c.calls) << quitIn;
+    EXPECT_TRUE(m->IsInitialized()) << quitIn;
+    int32_t v = 0;
+    EXPECT_TRUE(m->TryGetInt("k", v));
+    EXPECT_EQ(v, 3) << quitIn << ": the remote values were not cached";
+    EXPECT_FALSE(fake->updates) << quitIn;
+    fake->onCall = nullptr;
+    RemoteConfigManager::ClearPreFetchHooksForTests();
+    FirebaseInitializer::Instance().ResetForTests();
+    platform::Installed<platform::MobileAnalytics>::Install(std::move(previousSdk));
+    ApplicationUtils::Attach(runtime);  // a fresh run for what follows
+  }
 }
 
 TEST_F(RemoteConfigTest, DefaultLayerConversions) {

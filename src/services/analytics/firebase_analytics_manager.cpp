@@ -38,16 +38,27 @@ void FirebaseInitializer::InitializeAsync() {
     self->status_ = status;
     if (status == platform::SdkDependencyStatus::Available) {
       self->SetIsInitialized(true);
-      return;
+    } else {
+      std::string line = Format("Failed to initialize Firebase. DependencyStatus = {0}",
+                                std::string(platform::SdkDependencyStatusName(status)));
+      // A platform without the SDK is no fault of this run.
+      if (status == platform::SdkDependencyStatus::UnavailableDisabled)
+        Log::Warning(line);
+      else
+        Log::Error(line);
     }
-    std::string line = Format("Failed to initialize Firebase. DependencyStatus = {0}",
-                              std::string(platform::SdkDependencyStatusName(status)));
-    // A platform without the SDK is no fault of this run.
-    if (status == platform::SdkDependencyStatus::UnavailableDisabled)
-      Log::Warning(line);
-    else
-      Log::Error(line);
+    Event<> checked = self->onChecked_;
+    self->onChecked_.Clear();
+    checked.Fire();
   });
+}
+
+void FirebaseInitializer::RunOnChecked(Callback<>::Handler handler) {
+  if (status_) {
+    Callback<>(std::move(handler)).Fire();
+    return;
+  }
+  onChecked_ += std::move(handler);
 }
 
 void FirebaseInitializer::ResetForTests() {
@@ -55,6 +66,7 @@ void FirebaseInitializer::ResetForTests() {
   checking_ = false;
   SetIsInitialized(false);
   OnInitialized.Clear();
+  onChecked_.Clear();
 }
 
 // ---- Milestones and the user document ----

@@ -2,10 +2,11 @@
 //
 // FirebaseInitializer checks the SDK's dependencies once and reports itself initialized only
 // when they are available; where the SDK is missing (the desktop) it stays not initialized and
-// says so with a warning. FirebaseAnalyticsManager (a service) sends the tutorial, race, VIP and
-// rewarded-video milestones, and watches the player's cloud document: an "events" map whose
-// "processed" is false reports the player as paying once and is marked processed. Main thread
-// only.
+// says so with a warning. Either way it tells those who asked that the check has ended, so that
+// work which needs only the answer goes on at once. FirebaseAnalyticsManager (a service) sends the
+// tutorial, race, VIP and rewarded-video milestones, and watches the player's cloud document: an
+// "events" map whose "processed" is false reports the player as paying once and is marked
+// processed. Main thread only.
 #pragma once
 
 #include <memory>
@@ -24,13 +25,18 @@ class FirebaseInitializer : public ASingletonInitializable<FirebaseInitializer> 
  public:
   // Runs the dependency check; initialized when the SDK is available.
   void InitializeAsync();
+  // None until the check has ended; then available or why the SDK is not.
   std::optional<platform::SdkDependencyStatus> FirebaseDependencyStatus() const { return status_; }
+  // Runs `handler` once the check has ended, whatever it found: at once when it already has,
+  // else right after the initialized handlers. Each handler runs once.
+  void RunOnChecked(Callback<>::Handler handler);
   // Forgets the check and what waited for it (tests).
   void ResetForTests();
 
  private:
   std::optional<platform::SdkDependencyStatus> status_;
   bool checking_ = false;
+  Event<> onChecked_;
 };
 
 class FirebaseAnalyticsManager : public Object {

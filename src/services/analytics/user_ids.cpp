@@ -80,16 +80,9 @@ void GetUserIdsAsync(std::function<void(Map)> done) {
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
-  // The instance id joins when the SDK is ready; an SDK that never is leaves it out.
-  if (FirebaseInitializer::Instance().IsInitialized()) {
-    try {
-      AskQuery(collection, [&] {
-        FirebaseId::GetFirebaseAnalyticsIdAsync(AnswerOnce(collection, "Firebase_analyticsId"));
-      });
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    }
-  }
+  // The instance id, once the SDK's check has ended and only when it found the SDK.
+  ++collection->pending;
+  FirebaseId::FillUserIds(collection->ids, [collection] { collection->Answered(); });
   collection->Answered();
 }
 
@@ -110,6 +103,31 @@ void SendUserIdsAsync(LogFn log) {
 }
 
 }  // namespace UserIds
+
+void FirebaseId::FillUserIds(UserIds::Map& ids, std::function<void()> done) {
+  auto answered = std::make_shared<bool>(false);
+  auto finish = [done, answered] {
+    if (!std::exchange(*answered, true) && done) done();
+  };
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  // Watched, not kept: the initializer would otherwise keep itself through its own list.
+  initializer.RunOnChecked({&initializer, [&ids, finish] {
+                              if (!FirebaseInitializer::Instance().IsInitialized()) {
+                                finish();
+                                return;
+                              }
+                              try {
+                                GetFirebaseAnalyticsIdAsync([&ids, finish](std::string id) {
+                                  if (!id.empty()) ids["Firebase_analyticsId"] = id;
+                                  finish();
+                                });
+                              } catch (const std::exception& e) {
+                                // A failing query leaves the id out; the others still go.
+                                Log::Exception(e);
+                                finish();
+                              }
+                            }});
+}
 
 void FirebaseId::GetFirebaseAnalyticsIdAsync(std::function<void(std::string)> done) {
   FirebaseInitializer& initializer = FirebaseInitializer::Instance();

@@ -25,4 +25,7 @@ void SendUserIdsAsync(LogFn log);
 namespace FirebaseId {
 // The mobile analytics SDK's instance id once the SDK is ready; never when it is unavailable.
 void GetFirebaseAnalyticsIdAsync(std::function<void(std::string)> done);
+// Adds "Firebase_analyticsId" to `ids` once the SDK's check has ended, when it found the SDK and
+// the SDK gave an id; `done` runs once either way. `ids` must outlive the answer.
+void FillUserIds(UserIds::Map& ids, std::function<void()> done);
 }  // namespace FirebaseId

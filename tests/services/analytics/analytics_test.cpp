@@ -139,7 +139,6 @@ TEST_F(PurchaseAnalyticsTest, UserIdsHoldOnlyTheIdsThatAreKnown) {
   auto ids = std::make_unique<ScriptedIds>();
   ScriptedIds* scripted = ids.get();
   auto previous = platform::Installed<platform::DeviceIds>::Install(std::move(ids));
-  FirebaseInitializer::Instance().ResetForTests();
   UserIds::SetUserId("");
   std::vector<std::pair<std::string, nlohmann::json>> sent;
   UserIds::SendUserIdsAsync(
@@ -177,7 +176,6 @@ TEST_F(PurchaseAnalyticsTest, AFailingIdQueryStillSendsTheIdsGatheredAndADoubleA
   auto ids = std::make_unique<FailingPlayerIds>();
   ScriptedIds* scripted = ids.get();
   auto previous = platform::Installed<platform::DeviceIds>::Install(std::move(ids));
-  FirebaseInitializer::Instance().ResetForTests();
   UserIds::SetUserId("9");
   std::vector<nlohmann::json> sent;
   UserIds::SendUserIdsAsync(
@@ -190,6 +188,65 @@ TEST_F(PurchaseAnalyticsTest, AFailingIdQueryStillSendsTheIdsGatheredAndADoubleA
             (nlohmann::json{{"game_userId", "9"}, {"GooglePlayServices_appSetId", "app-set-1"}}));
   UserIds::SetUserId("");
   platform::Installed<platform::DeviceIds>::Install(std::move(previous));
+}
+
+// An SDK whose dependency check answers when the test says, with an instance id.
+class LateSdk : public platform::MobileAnalytics {
+ public:
+  std::function<void(platform::SdkDependencyStatus)> pending;
+  void CheckAndFixDependencies(std::function<void(platform::SdkDependencyStatus)> done) override {
+    pending = std::move(done);
+  }
+  void GetAnalyticsInstanceId(std::function<void(std::string)> done) override {
+    done("instance-7");
+  }
+  void LogEvent(const std::string&, const std::map<std::string, Parameter>&) override {}
+  void CrashBreadcrumb(const std::string&) override {}
+  void RecordNonFatal(const std::string&) override {}
+};
+
+TEST_F(PurchaseAnalyticsTest, TheInstanceIdWaitsForTheSdkCheckAndJoinsOnlyWhenItFoundTheSdk) {
+  struct Case {
+    platform::SdkDependencyStatus status;
+    nlohmann::json expected;
+  };
+  const Case cases[] = {
+      {platform::SdkDependencyStatus::Available,
+       {{"androidId", "device-1"}, {"Firebase_analyticsId", "instance-7"}}},
+      {platform::SdkDependencyStatus::UnavailableUpdating, {{"androidId", "device-1"}}},
+  };
+  for (const Case& c : cases) {
+    auto sdk = std::make_unique<LateSdk>();
+    LateSdk* late = sdk.get();
+    auto previousSdk = platform::Installed<platform::MobileAnalytics>::Install(std::move(sdk));
+    auto ids = std::make_unique<ScriptedIds>();
+    ScriptedIds* scripted = ids.get();
+    scripted->device = "device-1";
+    auto previous = platform::Installed<platform::DeviceIds>::Install(std::move(ids));
+    FirebaseInitializer::Instance().ResetForTests();
+    FirebaseInitializer::Instance().InitializeAsync();
+    std::vector<nlohmann::json> sent;
+    UserIds::SendUserIdsAsync(
+        [&](const std::string&, const nlohmann::json& p) { sent.push_back(p); });
+    scripted->appSet("");
+    scripted->player("");
+    EXPECT_TRUE(sent.empty()) << "the SDK's check has not ended";
+    late->pending(c.status);
+    ASSERT_EQ(sent.size(), 1u) << int(c.status);
+    EXPECT_EQ(sent[0], c.expected);
+
+    // Asked after the check ended: answered at once.
+    sent.clear();
+    UserIds::SendUserIdsAsync(
+        [&](const std::string&, const nlohmann::json& p) { sent.push_back(p); });
+    scripted->appSet("");
+    scripted->player("");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], c.expected);
+    FirebaseInitializer::Instance().ResetForTests();
+    platform::Installed<platform::DeviceIds>::Install(std::move(previous));
+    platform::Installed<platform::MobileAnalytics>::Install(std::move(previousSdk));
+  }
 }
 
 TEST_F(PurchaseAnalyticsTest, AnAnalyticsIdAskedBeforeTheSdkIsReadyDoesNotKeepItsInitializer) {
