@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/restrictions/event_restrictions.h"
@@ -85,7 +86,29 @@ wire::EventType SeasonType(bool isDrift) {
   return isDrift ? wire::EventType::DRIFT_SEASON : wire::EventType::SEASON;
 }
 
+// Narrows the label's box, its left edge kept, to the width that wraps its text evenly.
+void WrapEvenly(UiText& label) {
+  UiRect* rect = label.GetComponent<UiRect>();
+  if (!rect) return;
+  const float width = LeagueTournamentScreen::EvenWrapWidth(label, rect->size.x);
+  rect->pos.x += rect->pivot.x * (width - rect->size.x);
+  rect->size.x = width;
+  rect->MarkLayoutDirty();
+}
+
 }  // namespace
+
+float LeagueTournamentScreen::EvenWrapWidth(UiText& label, float width) {
+  const float height = label.Measure(width).y;
+  if (height <= 0 || label.Measure(0).x <= width) return width;  // one line: as designed
+  // The narrowest box that takes no more lines: the last line then ends as far out as the rest.
+  float fits = width, tooNarrow = width / 2;
+  while (fits - tooNarrow > 2) {
+    const float mid = (fits + tooNarrow) / 2;
+    (label.Measure(mid).y > height + 0.5f ? tooNarrow : fits) = mid;
+  }
+  return fits;
+}
 
 // --- restrictions ---------------------------------------------------------------------------
 
@@ -368,10 +391,12 @@ void LeagueTournamentScreen::Init(bool isDrift) {
       if (NonFinishedLTStageTile* tile = AddTile(upcomingTileTemplate)) tile->Init(stage);
     }
   }
-  if (tipLabel)
+  if (tipLabel) {
     tipLabel->SetText(tips.empty() ? std::string()
                                    : Localize(tips[static_cast<size_t>(Random::Shared().Range(
                                          0, static_cast<int>(tips.size())))]));
+    WrapEvenly(*tipLabel);
+  }
   if (activeTileTemplate && activeTileTemplate->GameObject()->Parent())
     activeTileTemplate->GameObject()->Parent()->SetActive(false);
   InitLeaderboard();

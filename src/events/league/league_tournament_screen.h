@@ -165,6 +165,9 @@ class LeagueTournamentScreen : public PlanimatedScreen {
 
   bool IsDrift() const { return isDriftMode_; }
   ActiveLTStageTile* ActiveTile() const { return activaStageTile_.get(); }
+  // The width, at most `width`, at which the label's text wraps evenly: a text of one line
+  // keeps `width`; a longer one the narrowest width that needs no more lines than `width`.
+  static float EvenWrapWidth(UiText& label, float width);
   const std::vector<Ref<BaseLTStageTile>>& Tiles() const { return tiles_; }
 
  protected:

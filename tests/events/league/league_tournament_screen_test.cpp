@@ -9,6 +9,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
@@ -214,4 +215,28 @@ TEST_F(LeagueTournamentScreenTest, TheKeysStartOnTheRaceButtonAndReachEveryContr
   EXPECT_EQ(selected(), race) << "down from the bar comes back to the screen";
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+}
+
+// A tip that needs two lines is wrapped evenly in a box no wider than the designed one, its left
+// edge kept: the narrowest box that still takes no more lines. A tip of one line keeps the box.
+TEST_F(LeagueTournamentScreenTest, TheTipsWrapEvenlyWithinTheirBox) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen && screen->tipLabel);
+  UiText& tip = *screen->tipLabel;
+  const float designed = 780;
+  for (const std::string& key : screen->tips) {
+    tip.SetText(Localize(key));
+    const float lines = tip.Measure(designed).y;
+    const float width = LeagueTournamentScreen::EvenWrapWidth(tip, designed);
+    EXPECT_LE(width, designed) << key;
+    EXPECT_EQ(tip.Measure(width).y, lines) << key;
+    if (tip.Measure(0).x > designed)
+      EXPECT_GT(tip.Measure(width - 4).y, lines) << key << ": a narrower box takes a line more";
+    else
+      EXPECT_EQ(width, designed) << key;
+  }
+  // The tip the screen shows stands where the designed box began.
+  const ui::Rect box = tip.GetComponent<UiRect>()->WorldRect();
+  const ui::Rect footer = screen->GameObject()->Find("Footer")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(box.x0, footer.x0 + 300, 1);
 }
