@@ -425,6 +425,12 @@ void RandomRumbleResultScreen::Update() {
   UpdatePinnedCopies();
 }
 
+namespace {
+// What a focused row's ring takes beyond the row: 9 units out, its glow 10 more, and the
+// row's growth; the list's padding in the template is as much.
+constexpr float kFocusRingRoom = 20;
+}  // namespace
+
 void RandomRumbleResultScreen::FollowSelection() {
   UiEventSystem* events = UiEventSystem::Current();
   UiRect* view = viewport.get();
@@ -438,8 +444,9 @@ void RandomRumbleResultScreen::FollowSelection() {
     if (row && row->GameObject() == selected) k = rows.size();
     rows.push_back(row ? row->GetComponent<UiRect>() : nullptr);
   }
-  // The pinned copies of the player's row cover the list's edges while they show.
-  ScrollHelper::BringRowIntoView(*scroll, rows, k, playerElement_ != nullptr);
+  // The pinned copies of the player's row cover the list's edges while they show; the list's
+  // padding gives the focus ring its room at the ends.
+  ScrollHelper::BringRowIntoView(*scroll, rows, k, playerElement_ != nullptr, kFocusRingRoom);
 }
 
 void RandomRumbleResultScreen::UpdatePinnedCopies() {

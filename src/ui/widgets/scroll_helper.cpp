@@ -71,7 +71,7 @@ float NormalizeScrollDistance(const UiScrollRect& scroll, int axis, float distan
 }
 
 void BringRowIntoView(UiScrollRect& scroll, std::span<const UiRect* const> rows, size_t k,
-                      bool pinnedCopies) {
+                      bool pinnedCopies, float ringRoom) {
   const UiRect* view = ViewOf(scroll);
   if (!view || k >= rows.size() || !rows[k]) return;
   auto box = [&](size_t i) -> std::optional<ui::Rect> {
@@ -80,7 +80,7 @@ void BringRowIntoView(UiScrollRect& scroll, std::span<const UiRect* const> rows,
   };
   // Canvas y grows downward: above the view is a smaller y.
   const ui::Rect row = *box(k), v = view->WorldRect();
-  const float inset = pinnedCopies ? row.Height() : 0.0f;
+  const float inset = (pinnedCopies ? row.Height() : 0.0f) + ringRoom;
   const std::optional<ui::Rect> above = k > 0 ? box(k - 1) : std::nullopt, below = box(k + 1);
   float top = above ? above->y0 : row.y0;
   float bottom = below ? below->y1 : row.y1;

@@ -35,10 +35,11 @@ float NormalizeScrollDistance(const UiScrollRect& scroll, int axis, float distan
 // Moves a vertical list at once so that `rows[k]` and the rows beside it lie inside the scroll's
 // view, which lets the next key reach the row after it; `rows[k]` alone when the three do not
 // fit. With `pinnedCopies` the list keeps one row's height clear at its top and bottom, where
-// copies of the player's row are pinned over it. Null rows count as absent; a null `rows[k]` or
-// an index out of range moves nothing. Stops the list's own glide.
+// copies of the player's row are pinned over it; `ringRoom` more (units) is kept clear for the
+// focus ring drawn around the row, which the list would clip at its edge. Null rows count as
+// absent; a null `rows[k]` or an index out of range moves nothing. Stops the list's own glide.
 void BringRowIntoView(UiScrollRect& scroll, std::span<const UiRect* const> rows, size_t k,
-                      bool pinnedCopies);
+                      bool pinnedCopies, float ringRoom = 0);
 
 }  // namespace ScrollHelper
 

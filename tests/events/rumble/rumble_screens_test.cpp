@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -301,7 +302,7 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
 }
 
 // The standings are walked by the arrow keys from the first row to the last: the list scrolls
-// so that the chosen row is in view and the next one can be reached.
+// so that the chosen row, its focus ring whole, is in view and the next one can be reached.
 TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) {
   auto* screen = OpenCompletedResult(9);
   ASSERT_TRUE(screen);
@@ -328,9 +329,13 @@ TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) 
     const int k = indexOf(row);
     if (k < 0) return;
     reached.insert(k);
+    // The chosen row's focus ring, 20 units around the grown row, is not cut at the view's edge.
+    Ui().Canvas()->Rebuild();
     const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
-    EXPECT_GE(r.y0, view.y0 - 2) << "row " << k;
-    EXPECT_LE(r.y1, view.y1 + 2) << "row " << k;
+    EXPECT_GE(r.y0 - 20, view.y0 - 1) << "row " << k;
+    EXPECT_LE(r.y1 + 20, view.y1 + 1) << "row " << k;
+    EXPECT_GE(r.x0 - 20, view.x0) << "row " << k;
+    EXPECT_LE(r.x1 + 20, view.x1) << "row " << k;
   };
   for (int i = 0; i < 14 && indexOf(selected()) != 0; ++i) step(SDL_SCANCODE_UP, SDLK_UP);
   EXPECT_EQ(indexOf(selected()), 0) << "up to the first row";
