@@ -143,7 +143,25 @@ void InternalMailboxScreen::SelectMail(MailView* view) {
   view->SetSelectedBackground();
   // The keys' first press starts from the mail being read, not from the top bar.
   SelectedItem = view->GameObject();
+  LinkKeysToAction(view);
   MoveKeysToAction(view);
+}
+
+void InternalMailboxScreen::LinkKeysToAction(MailView* view) {
+  // Right from any mail reaches the action of the mail being read, and Left from that action
+  // comes back to it: by position alone the top bar lies nearer than the pane's foot.
+  SelectedMailView* pane = selectedMailView.get();
+  if (!view || !pane) return;
+  Ref<SceneObject> action;
+  for (const Ref<UiButton>& button :
+       {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton}) {
+    if (!button) continue;
+    button->nav_left = view->GameObject();
+    if (button->GameObject()->ActiveSelf()) action = button->GameObject();
+  }
+  for (const Ref<MailView>& mail : mailViews_)
+    if (UiSelectable* control = mail ? mail->GetComponent<UiSelectable>() : nullptr)
+      control->nav_right = action;
 }
 
 void InternalMailboxScreen::MoveKeysToAction(MailView* view) {

@@ -57,6 +57,7 @@ class InternalMailboxScreen : public PlanimatedScreen {
   void CreateMails();
   void RemoveMailView(MailView* view);
   void MoveKeysToAction(MailView* view);
+  void LinkKeysToAction(MailView* view);
   void OnRewardsClaimed(MailView* view);
   void OnMailDeleted(MailView* view);
   void OnDeepLinkSelected(Ptr<wire::InternalMail> mail);

@@ -295,10 +295,27 @@ TEST_F(InternalMailboxTest, KeysAloneReachAndClaimTheMailBeingRead) {
   Tap(SDL_SCANCODE_UP, SDLK_UP);
   Frames(2);
   ASSERT_EQ(input->Selected(), screen->MailViews()[0]->GameObject());
+  // Right from the list reaches the claim of the mail being read, not the top bar, and Left
+  // comes back to that mail.
+  SceneObject* claim = Find(screen, "Selected/Content/Buttons/Button-Claim");
+  const struct {
+    SDL_Scancode code;
+    SDL_Keycode key;
+    SceneObject* lands;
+  } arrows[] = {{SDL_SCANCODE_RIGHT, SDLK_RIGHT, claim},
+                {SDL_SCANCODE_LEFT, SDLK_LEFT, screen->MailViews()[0]->GameObject()},
+                {SDL_SCANCODE_DOWN, SDLK_DOWN, screen->MailViews()[1]->GameObject()},
+                {SDL_SCANCODE_RIGHT, SDLK_RIGHT, claim},
+                {SDL_SCANCODE_LEFT, SDLK_LEFT, screen->MailViews()[0]->GameObject()}};
+  for (const auto& arrow : arrows) {
+    Tap(arrow.code, arrow.key);
+    Frames(2);
+    ASSERT_EQ(input->Selected(), arrow.lands) << SDL_GetKeyName(arrow.key);
+  }
   // Return on the mail already read goes on to its claim, and the next Return claims.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(2);
-  ASSERT_EQ(input->Selected(), Find(screen, "Selected/Content/Buttons/Button-Claim"));
+  ASSERT_EQ(input->Selected(), claim);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(2);
   EXPECT_EQ(profile()->Funds(), before + 750);
