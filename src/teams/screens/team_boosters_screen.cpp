@@ -73,10 +73,18 @@ std::vector<Item*> ItemsOf(SceneObject* content) {
   return items;
 }
 
+// The team's booster points are a currency of their own: every amount of them on this screen
+// carries the same mark in front, as cash and gold carry theirs on the shop's buttons.
+constexpr const char* BOOSTER_POINTS_MARK = "<sprite name=\"star\"> ";
+
+std::string PointsText(int32_t points) {
+  return BOOSTER_POINTS_MARK + std::to_string(points);
+}
+
 // A kind that no variant offers keeps the placeholder's price, the highest integer: it has no
 // price to show.
 std::string PriceText(int32_t price) {
-  return price == std::numeric_limits<int32_t>::max() ? std::string() : std::to_string(price);
+  return price == std::numeric_limits<int32_t>::max() ? std::string() : PointsText(price);
 }
 
 void ClearChildren(SceneObject* content) {
@@ -280,7 +288,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
   lockMessage_ = idle && !leader ? NOT_LEADER : "";
   TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(), PriceText(b->BonusPointsPrice()));
   TeamViews::SetActive(teamBoosterPointsRoot.get(), !b->Locked());
-  TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team_->BonusPoints()));
+  TeamViews::SetText(teamBoosterPointsLabel.get(), PointsText(team_->BonusPoints()));
   if (UiPicture* icon = selectedTeamBoosterIconSprite.get())
     icon->SetPicture(KindText("TeamBoosterIcon_", *b));
   TeamViews::SetActive(selectedTeamBoosterLockIconRoot.get(), b->Locked());
@@ -343,8 +351,7 @@ void TeamBoostersController::SelectVariant(TeamBoosterVariantsItemSubcontroller*
   TeamViews::SetText(selectedTeamBoosterVariantsDescriptionLabel.get(),
                      ReplaceAll(KindText("TeamBoosterDescription_", *v), "{0}",
                                 sign + std::to_string(v->Percent()) + "%"));
-  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(),
-                     std::to_string(v->BonusPointsPrice()));
+  TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(), PriceText(v->BonusPointsPrice()));
 }
 
 void TeamBoostersController::OnActivateTeamBoosterPressed() {

@@ -88,6 +88,11 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   ASSERT_EQ(screen->Variants().size(), 1u);
   EXPECT_EQ(screen->SelectedVariant(), screen->Variants()[0]);
   EXPECT_EQ(screen->Variants()[0]->descriptionLabel->Text(), "+20%");
+  // The price and the team's points carry the booster points' mark, as priced buttons do.
+  const std::string mark = "<sprite name=\"star\"> ";
+  EXPECT_EQ(screen->activateTeamBoosterButtonPriceLabel->Text(),
+            mark + std::to_string(screen->Variants()[0]->BoosterVariant()->BonusPointsPrice()));
+  EXPECT_EQ(screen->teamBoosterPointsLabel->Text(), mark + std::to_string(shown->BonusPoints()));
   // A member may not activate: the button is off and a press says why.
   EXPECT_FALSE(screen->activateTeamBoosterButton->Interactable());
   EXPECT_EQ(screen->LockMessage(), "errorTeamBoostersActivationRestrictedForNonLeaders");
