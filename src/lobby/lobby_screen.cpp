@@ -198,7 +198,10 @@ void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
       // The page's button keeps its look while keys or the pointer pass over it and on.
       std::string look = index == position ? "selected" : "";
       styled->SetRestState(look);
-      styled->SetState(look);
+      // The one the keys stand on keeps its ring over that look, or they would be lost to sight.
+      CanvasInputModule* input = uiManager->InputModule();
+      bool keysOn = input && input->KeysInUse() && button->IsSelected();
+      styled->SetState(keysOn ? (look.empty() ? "focus" : look + "+focus") : look);
     }
   }
 }

@@ -420,6 +420,45 @@ TEST_F(LobbyScreenTest, KeysAloneAnswerTheLeaveQuestionWithCancel) {
   EXPECT_FALSE(runtime_.QuitRequested());
 }
 
+// A page's button taken by keys keeps the focus ring over its chosen look, so the keys never
+// stand on a control that looks like any other, and they go on from there.
+TEST_F(LobbyScreenTest, KeysAloneOpenTheStorePageAndTheFocusStaysInSight) {
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(15);
+  CanvasInputModule* input = Ui().InputModule();
+  auto focusShown = [&](UiButton* button) {
+    SceneObject* o = button ? button->GameObject() : nullptr;
+    auto* styled = o ? o->GetComponent<UiStyled>() : nullptr;
+    return o && input->Selected() == o && styled &&
+           styled->State().find("focus") != std::string::npos;
+  };
+  for (auto [scan, key] : {std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT}})
+    Tap(scan, key);
+  ASSERT_TRUE(focusShown(lobby->storePageButton.get()));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  Glide();
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Store);
+  EXPECT_TRUE(focusShown(lobby->storePageButton.get())) << "after Return";
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_TRUE(focusShown(lobby->racePageButton.get())) << "after Right";
+  // Up from the bar reaches the store's tiles, which are in sight.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  ASSERT_NE(input->Selected(), nullptr);
+  EXPECT_TRUE(input->Selected()->ActiveInHierarchy());
+  EXPECT_EQ(input->Selected()->GetComponent<UiStyled>()->State(), "focus");
+  // Back on the race page by keys the race button keeps the ring too.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_NE(input->Selected(), nullptr);
+  UiButton* on = input->Selected()->GetComponent<UiButton>();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  Glide();
+  EXPECT_TRUE(focusShown(on)) << input->Selected()->Name();
+}
+
 TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   LobbyScreen* lobby = OpenLobby(1);
   Frames(15);
