@@ -247,6 +247,10 @@ std::vector<ShortTeamsItemSubcontroller*> SearchTeamController::Rows() const {
 }
 
 void SearchTeamController::OnSearchTeamsPressed() {
+  // A click leaves no ring on the button: the ring shows only where the keys are.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (input && !input->KeysInUse() && input->Selected() == searchTeamsButton.get())
+    input->SetSelected(nullptr);
   searchTeamsFilter_->Clear();
   UpdateTopPanel();
   SearchTeams();

@@ -413,6 +413,8 @@ TEST_F(TeamScreensTest, AClickOnSearchWhileTypingSearchesOnce) {
   Click(search->searchTeamsButton.get());
   Frames(5);
   EXPECT_EQ(teams->asked, (std::vector<std::string>{"Team", "Team"}));
+  // A mouse click leaves no keys' ring on the button.
+  EXPECT_NE(Ui().InputModule()->Selected(), search->searchTeamsButton.get());
   teams->Answer();
 }
 
