@@ -168,7 +168,7 @@ void InternalMailboxScreen::MoveKeysToAction(MailView* view) {
   // Only a mail picked by keys hands them on; a click leaves the keys where they were.
   CanvasInputModule* input = uiManager->InputModule();
   SelectedMailView* pane = selectedMailView.get();
-  if (!input || !pane || input->Selected() != view->GameObject()) return;
+  if (!input || !pane || !input->KeysInUse() || input->Selected() != view->GameObject()) return;
   for (const Ref<UiButton>& button :
        {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton})
     if (button && button->GameObject()->ActiveSelf()) input->SetSelected(button->GameObject());

@@ -196,6 +196,8 @@ TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
   // The older one, by a click on it; the top panel loses the button off the lobby.
   Press(screen->MailViews()[1]->GameObject());
   EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1");
+  EXPECT_NE(Ui().InputModule()->Selected(), Find(screen, "Selected/Content/Buttons/Button-Delete"))
+      << "a click does not light the action";
   EXPECT_TRUE((*profile()->Mails())[0]->Seen());
   EXPECT_FALSE(screen->MailViews()[1]->newMark->ActiveSelf());
   EXPECT_FALSE(MailButton()->GameObject()->ActiveInHierarchy());
