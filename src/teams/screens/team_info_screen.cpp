@@ -462,8 +462,21 @@ void TeamInfoController::OnGuestRejectRequestPressed() {
 
 void TeamInfoController::OnMemberLeaveTeamPressed() {
   if (Alert* alert = uiManager->GetAlert())
-    alert->Confirm("labelTeamLeave", "labelYes", {{this, &TeamInfoController::OnLeaveTeamPressed}},
-                   "labelNo", {});
+    KeysToAlert(alert->Confirm("labelTeamLeave", "labelYes",
+                               {{this, &TeamInfoController::OnLeaveTeamPressed}}, "labelNo", {}));
+}
+
+void TeamInfoController::KeysToAlert(Alert* alert) {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!alert || !input || !input->KeysInUse()) return;
+  Ref<SceneObject> opener{input->Selected()};
+  if (SceneObject* choice = alert->DefaultChoice()) input->SetSelected(choice);
+  alert->OnClosed += {this, [this, opener] {
+                        CanvasInputModule* in = uiManager ? uiManager->InputModule() : nullptr;
+                        SceneObject* back = opener.get();
+                        if (in && in->KeysInUse() && back && back->ActiveInHierarchy())
+                          in->SetSelected(back);
+                      }};
 }
 
 std::string TeamInfoController::NextLeaderName() const {
@@ -492,8 +505,9 @@ void TeamInfoController::OnLeaderLeaveTeamPressed() {
       message.replace(at, 11, name);
   }
   if (Alert* alert = uiManager->GetAlert())
-    alert->Confirm(message, "buttonLeaveTeam", {{this, &TeamInfoController::OnLeaveTeamPressed}},
-                   "buttonLabelCancel", {}, false);
+    KeysToAlert(alert->Confirm(message, "buttonLeaveTeam",
+                               {{this, &TeamInfoController::OnLeaveTeamPressed}},
+                               "buttonLabelCancel", {}, false));
 }
 
 void TeamInfoController::OnLeaveTeamPressed() {

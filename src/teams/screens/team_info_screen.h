@@ -82,6 +82,9 @@ class TeamInfoController : public ToolkitScreenController {
   void OnLeaderSettingsPressed();
   void OnLeaderRequestsPressed();
   void OnLeaveTeamPressed();
+  // An alert opened by keys takes them at once, on its default answer; when it closes they
+  // come back to the button that opened it.
+  void KeysToAlert(class Alert* alert);
   void OnMembersItemPressed(Ptr<wire::TeamEventMemberFullInfo> member);
 
   // The requirement check before a join; false after telling the player what fails.

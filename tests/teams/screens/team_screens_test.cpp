@@ -475,6 +475,33 @@ TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
   for (const Ptr<wire::Team>& team : *teams->Teams()) EXPECT_EQ(team->GetMembersCount(), 1);
 }
 
+// By keys the leave alert takes the keys at once, and on Escape they come back to LEAVE.
+TEST_F(TeamScreensTest, ByKeysTheLeaveAlertTakesTheKeysAndGivesThemBack) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Click(info->guestJoinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return info->Mode() != TeamInfoController::ViewMode::Loading; }));
+  SceneObject* leave = info->GameObject()->Find(info->Mode() == TeamInfoController::ViewMode::Leader
+                                                    ? "Buttons/Buttons-Leader/Button-LeaveTeam"
+                                                    : "Buttons/Buttons-Member/Button-LeaveTeam");
+  ASSERT_NE(leave, nullptr);
+  Ui().InputModule()->SetSelected(leave);
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  EXPECT_EQ(Ui().InputModule()->Selected(), alert->DefaultChoice());
+  Frames(10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  EXPECT_TRUE(profile()->IsInTeam());
+  EXPECT_EQ(Ui().InputModule()->Selected(), leave);
+}
+
 TEST(TeamViewsTest, TextFromOthersIsShownPlainAndCut) {
   struct Case {
     const char* typed;
