@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -351,6 +352,29 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     return pulsing;
   }
 
+  // Plays the last stage on to its free drive: the race runs while nothing waits, each prompt
+  // that can be skipped goes to `takePrompt` after a moment's reading, and each stop for the
+  // controls to `atStop` with its number. Returns the number of stops; a fatal failure ends it.
+  int PlayLastStageToTheFreeDrive(
+      const std::function<void(HudTutorial&)>& takePrompt,
+      const std::function<void(DriftTutorialRace&, HudTutorial&, int)>& atStop) {
+    int stops = 0;
+    for (int frame = 0; frame < 60 * 120 && !HasFatalFailure(); ++frame) {
+      DriftTutorialRace* race = Race();
+      if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
+      HudTutorial* tutor = race ? race->Tutor() : nullptr;
+      if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
+        StepAt(60);
+      } else if (tutor->CanSkip()) {
+        Wait(0.3);
+        takePrompt(*tutor);
+      } else {
+        atStop(*race, *tutor, ++stops);
+      }
+    }
+    return stops;
+  }
+
   // A stage played by a player who does what its prompts ask: the popup's button, Return on a
   // prompt that can be skipped, and, whenever the stage stops for the controls, the keys that
   // the recorded tick holds (W, and A or D). It ends when the stage reaches `last`. Without
@@ -474,56 +498,44 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPu
   runtime_.SetVirtualClock(false);
   ASSERT_TRUE(StartLastStage(true));
   std::map<K, bool> held;
-  int stops = 0;
-  for (int frame = 0; frame < 60 * 120; ++frame) {
-    DriftTutorialRace* race = Race();
-    if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
-    HudTutorial* tutor = race ? race->Tutor() : nullptr;
-    if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
-      StepAt(60);
-      continue;
-    }
-    if (tutor->CanSkip()) {
-      Wait(0.3);
-      ReturnAt(60);
-      continue;
-    }
-    // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
-    ++stops;
-    HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
-    ASSERT_TRUE(builder);
-    const std::set<K> pulsing =
-        PulsingControls(*builder, {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW});
-    ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
-    const ui::Rect panel = tutor->messagePanel.get()->WorldRect();
-    std::map<K, bool> pulses;
-    for (const auto& [kind, key] : keys) {
-      pulses[kind] = pulsing.contains(kind);
-      if (!pulses[kind]) continue;
-      const ui::Rect button =
-          builder->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->WorldRect();
-      EXPECT_TRUE(panel.Intersect(button).Empty())
-          << "stop " << stops << ": the message covers control " << static_cast<int>(kind);
-    }
-    // The throttle is kept once asked for; an arrow that pulses is taken in place of the other,
-    // and when nothing pulses the run goes straight on: both arrows are let go.
-    std::map<K, bool> want = held;
-    want[K::ACCELERATION_PEDAL] = held[K::ACCELERATION_PEDAL] || pulses[K::ACCELERATION_PEDAL];
-    if (pulses[K::LEFT_ARROW] || pulses[K::RIGHT_ARROW]) {
-      want[K::LEFT_ARROW] = pulses[K::LEFT_ARROW];
-      want[K::RIGHT_ARROW] = pulses[K::RIGHT_ARROW];
-    } else if (!pulses[K::ACCELERATION_PEDAL]) {
-      want[K::LEFT_ARROW] = want[K::RIGHT_ARROW] = false;
-    }
-    std::vector<SDL_Event> events;
-    for (const auto& [kind, key] : keys) {
-      if (held[kind] != want[kind])
-        events.push_back(DriftTutorialTest::Key(key.first, key.second, want[kind]));
-      held[kind] = want[kind];
-    }
-    ASSERT_FALSE(events.empty()) << "stop " << stops << ": time stands still for keys held";
-    StepAt(60, events);
-  }
+  // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
+  const int stops = PlayLastStageToTheFreeDrive(
+      [&](HudTutorial&) { ReturnAt(60); },
+      [&](DriftTutorialRace& race, HudTutorial& tutor, int stop) {
+        HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
+        ASSERT_TRUE(builder);
+        const std::set<K> pulsing =
+            PulsingControls(*builder, {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW});
+        ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
+        const ui::Rect panel = tutor.messagePanel.get()->WorldRect();
+        std::map<K, bool> pulses;
+        for (const auto& [kind, key] : keys) {
+          pulses[kind] = pulsing.contains(kind);
+          if (!pulses[kind]) continue;
+          const ui::Rect button =
+              builder->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->WorldRect();
+          EXPECT_TRUE(panel.Intersect(button).Empty())
+              << "stop " << stop << ": the message covers control " << static_cast<int>(kind);
+        }
+        // The throttle is kept once asked for; an arrow that pulses is taken in place of the other,
+        // and when nothing pulses the run goes straight on: both arrows are let go.
+        std::map<K, bool> want = held;
+        want[K::ACCELERATION_PEDAL] = held[K::ACCELERATION_PEDAL] || pulses[K::ACCELERATION_PEDAL];
+        if (pulses[K::LEFT_ARROW] || pulses[K::RIGHT_ARROW]) {
+          want[K::LEFT_ARROW] = pulses[K::LEFT_ARROW];
+          want[K::RIGHT_ARROW] = pulses[K::RIGHT_ARROW];
+        } else if (!pulses[K::ACCELERATION_PEDAL]) {
+          want[K::LEFT_ARROW] = want[K::RIGHT_ARROW] = false;
+        }
+        std::vector<SDL_Event> events;
+        for (const auto& [kind, key] : keys) {
+          if (held[kind] != want[kind])
+            events.push_back(DriftTutorialTest::Key(key.first, key.second, want[kind]));
+          held[kind] = want[kind];
+        }
+        ASSERT_FALSE(events.empty()) << "stop " << stop << ": time stands still for keys held";
+        StepAt(60, events);
+      });
   std::vector<SDL_Event> release;
   for (const auto& [kind, key] : keys)
     if (held[kind]) release.push_back(DriftTutorialTest::Key(key.first, key.second, false));
@@ -543,42 +555,30 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButto
   runtime_.SetVirtualClock(false);
   ASSERT_TRUE(StartLastStage());
   std::optional<glm::vec2> holding;
-  int stops = 0;
-  for (int frame = 0; frame < 60 * 120; ++frame) {
-    DriftTutorialRace* race = Race();
-    if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
-    HudTutorial* tutor = race ? race->Tutor() : nullptr;
-    if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
-      StepAt(60);
-      continue;
-    }
-    if (tutor->CanSkip()) {
-      Wait(0.3);
-      ClickAt(60, tutor->skipMessage.get());
-      continue;
-    }
-    ++stops;
-    ASSERT_LT(stops, 40) << "time keeps stopping for one pointer";
-    HudControlsBuilder* builder = race->Hud()->controlsBuilder.get();
-    ASSERT_TRUE(builder);
-    const std::set<K> pulsing = PulsingControls(*builder, {std::begin(kinds), std::end(kinds)});
-    ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stops;
-    std::optional<K> press;
-    for (K kind : kinds)
-      if (!press && pulsing.contains(kind)) press = kind;
-    // The held button is let go a frame before the next is pressed, as a hand does.
-    ASSERT_TRUE(holding || press) << "stop " << stops << ": nothing to press or let go";
-    if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
-    holding.reset();
-    std::vector<SDL_Event> events;
-    if (press) {
-      const glm::vec2 at = CentreOf(builder->GetAppearingControl(*press)->GameObject());
-      events.push_back(Mouse(SDL_MOUSEMOTION, at));
-      events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, at));
-      holding = at;
-    }
-    StepAt(60, events);
-  }
+  const int stops = PlayLastStageToTheFreeDrive(
+      [&](HudTutorial& tutor) { ClickAt(60, tutor.skipMessage.get()); },
+      [&](DriftTutorialRace& race, HudTutorial&, int stop) {
+        ASSERT_LT(stop, 40) << "time keeps stopping for one pointer";
+        HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
+        ASSERT_TRUE(builder);
+        const std::set<K> pulsing = PulsingControls(*builder, {std::begin(kinds), std::end(kinds)});
+        ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
+        std::optional<K> press;
+        for (K kind : kinds)
+          if (!press && pulsing.contains(kind)) press = kind;
+        // The held button is let go a frame before the next is pressed, as a hand does.
+        ASSERT_TRUE(holding || press) << "stop " << stop << ": nothing to press or let go";
+        if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+        holding.reset();
+        std::vector<SDL_Event> events;
+        if (press) {
+          const glm::vec2 at = CentreOf(builder->GetAppearingControl(*press)->GameObject());
+          events.push_back(Mouse(SDL_MOUSEMOTION, at));
+          events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, at));
+          holding = at;
+        }
+        StepAt(60, events);
+      });
   if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
   ASSERT_TRUE(Race());
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);

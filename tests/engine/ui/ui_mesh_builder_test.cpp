@@ -25,6 +25,32 @@ float CoveredArea(const UiDrawList& list) {
   return area;
 }
 
+// Rasterises both lists over the background and counts the pixels where any channel differs by
+// more than one step (`off`) and those the first list lit (`lit`).
+struct RasterDifference {
+  int off = 0, lit = 0;
+};
+RasterDifference CompareRasters(const UiDrawList& whole, const UiDrawList& pieces, int size,
+                                uint32_t background, const text::GlyphAtlas& glyphs,
+                                const UiPictureAtlas& pictures) {
+  Image expected, drawn;
+  expected.Resize(size, size, background);
+  drawn.Resize(size, size, background);
+  RasteriseDrawList(whole, glyphs, pictures, expected);
+  RasteriseDrawList(pieces, glyphs, pictures, drawn);
+  RasterDifference d;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const uint32_t e = expected.At(x, y), p = drawn.At(x, y);
+      d.lit += e != background;
+      for (int shift : {24, 16, 8})
+        d.off +=
+            std::abs(static_cast<int>(e >> shift & 0xff) - static_cast<int>(p >> shift & 0xff)) > 1;
+    }
+  }
+  return d;
+}
+
 // One quad over the ring's whole box, as the program shades a ring.
 void WholeBoxArc(UiDrawList& list, glm::vec2 centre, float radius, float width, float start,
                  float sweep, uint32_t color) {
@@ -64,21 +90,7 @@ TEST(UiMeshBuilder, ARingIsDrawnAsTheWholeBoxDrawsItWithAFractionOfItsPixels) {
     UiMeshBuilder builder(pieces);
     builder.SetState(Affine{}, 1, {0, 0, 1e6f, 1e6f});
     builder.Arc(centre, c.radius, c.width, c.start, c.sweep, 0x40e080ffu);
-    Image expected, drawn;
-    expected.Resize(kSize, kSize, 0x000000ffu);
-    drawn.Resize(kSize, kSize, 0x000000ffu);
-    RasteriseDrawList(whole, glyphs, pictures, expected);
-    RasteriseDrawList(pieces, glyphs, pictures, drawn);
-    int off = 0, lit = 0;
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        uint32_t e = expected.At(x, y), d = drawn.At(x, y);
-        lit += e != 0x000000ffu;
-        for (int shift : {24, 16, 8})
-          off += std::abs(static_cast<int>(e >> shift & 0xff) -
-                          static_cast<int>(d >> shift & 0xff)) > 1;
-      }
-    }
+    const auto [off, lit] = CompareRasters(whole, pieces, kSize, 0x000000ffu, glyphs, pictures);
     EXPECT_EQ(off, 0) << "ring at " << c.start << " over " << c.sweep;
     EXPECT_GT(lit, 8) << "ring at " << c.start << " over " << c.sweep;
     if (c.width < c.radius) {
@@ -144,21 +156,7 @@ TEST(UiMeshBuilder, APlateOfOneColourIsShadedOnlyAlongItsEdge) {
     UiDrawList whole, pieces;
     build(whole, 2);
     build(pieces, 1);
-    Image expected, drawn;
-    expected.Resize(kSize, kSize, 0x101010ffu);
-    drawn.Resize(kSize, kSize, 0x101010ffu);
-    RasteriseDrawList(whole, glyphs, pictures, expected);
-    RasteriseDrawList(pieces, glyphs, pictures, drawn);
-    int off = 0, lit = 0;
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        uint32_t e = expected.At(x, y), d = drawn.At(x, y);
-        lit += e != 0x101010ffu;
-        for (int shift : {24, 16, 8})
-          off += std::abs(static_cast<int>(e >> shift & 0xff) -
-                          static_cast<int>(d >> shift & 0xff)) > 1;
-      }
-    }
+    const auto [off, lit] = CompareRasters(whole, pieces, kSize, 0x101010ffu, glyphs, pictures);
     const float plate = c.size.x * c.size.y * c.scale * c.scale;
     EXPECT_EQ(off, 0) << c.size.x << " x " << c.size.y << " radius " << c.radius;
     EXPECT_GT(lit, (fill & 0xff) ? plate / 2 : plate / 10) << c.size.x << " x " << c.size.y;

@@ -91,6 +91,21 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     EXPECT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
     return search;
   }
+  // Types the text as the keyboard's text events bring it, a character a frame.
+  void Type(const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Frame({typed});
+    }
+  }
+  // Puts the keys on the field and starts its edit with Return, as a player by keys does.
+  void StartEditingByKeys(UiInputField* field) {
+    Ui().InputModule()->SetSelected(field->GameObject());
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  }
   // The users of the member lines the card shows, in the order shown.
   static std::vector<int64_t> MemberLines(TeamInfoController* info) {
     std::vector<int64_t> users;
@@ -167,12 +182,7 @@ TEST_F(TeamScreensTest, ASearchThatFindsNoTeamSaysSoInTheList) {
   EXPECT_FALSE(search->emptyRoot->ActiveSelf());
   UiInputField* field = search->searchTeamsNameInput.get();
   Click(field->GameObject());
-  for (const char* c = "qqzz"; *c; ++c) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.text[0] = *c;
-    Frame({text});
-  }
+  Type("qqzz");
   ASSERT_EQ(field->Text(), "qqzz");
   Frames(15);
   Click(search->searchTeamsButton.get());
@@ -282,16 +292,9 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   UiInputField* field = search->searchTeamsNameInput.get();
-  Ui().InputModule()->SetSelected(field->GameObject());
-  Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  StartEditingByKeys(field);
   ASSERT_TRUE(field->Editing());
-  for (const char* c = "Team"; *c; ++c) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.text[0] = *c;
-    Frame({text});
-  }
+  Type("Team");
   ASSERT_EQ(field->Text(), "Team");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
@@ -362,16 +365,9 @@ TEST_F(TeamScreensTest, EscapeWhileTypingEndsTheEditWithoutSearchingAndTheNextGo
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   UiInputField* field = search->searchTeamsNameInput.get();
-  Ui().InputModule()->SetSelected(field->GameObject());
-  Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  StartEditingByKeys(field);
   ASSERT_TRUE(field->Editing());
-  for (const char* c = "Team"; *c; ++c) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.text[0] = *c;
-    Frame({text});
-  }
+  Type("Team");
   Escape();
   Frames(10);
   EXPECT_FALSE(field->Editing());
@@ -396,12 +392,7 @@ TEST_F(TeamScreensTest, AClickOnSearchWhileTypingSearchesOnce) {
   Click(field->GameObject());
   Frames(20);
   ASSERT_TRUE(field->Editing());
-  for (const char* c = "Team"; *c; ++c) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    text.text.text[0] = *c;
-    Frame({text});
-  }
+  Type("Team");
   Click(search->searchTeamsButton.get());
   Frames(5);
   EXPECT_FALSE(field->Editing());
