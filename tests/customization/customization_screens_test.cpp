@@ -265,23 +265,25 @@ TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEvery
   Frames(20);
   SceneObject* paint = console->GameObject()->Find("Panel/Commands/Button-Paint");
   ASSERT_NE(paint, nullptr);
-  const CarCustomizationData* before = applier->appliedCustomizationData.get();
+  // Each paint keeps a fresh copy of its data; the copies looked at are held, so that a new one
+  // can never take a freed one's address and pass for it.
+  const Ptr<CarCustomizationData> before = applier->appliedCustomizationData;
   Frames(3);
-  EXPECT_EQ(applier->appliedCustomizationData.get(), before) << "painted again while off";
+  EXPECT_EQ(applier->appliedCustomizationData, before) << "painted again while off";
   Click(paint);
   Frames(3);
   EXPECT_EQ(console->LastAction(), "Paint updating");
-  const CarCustomizationData* during = applier->appliedCustomizationData.get();
+  const Ptr<CarCustomizationData> during = applier->appliedCustomizationData;
   EXPECT_NE(during, before);
   Frame();
-  EXPECT_NE(applier->appliedCustomizationData.get(), during);
+  EXPECT_NE(applier->appliedCustomizationData, during);
   Frames(20);
   Click(paint);
   Frames(2);
   EXPECT_EQ(console->LastAction(), "Paint updating stopped");
-  const CarCustomizationData* after = applier->appliedCustomizationData.get();
+  const Ptr<CarCustomizationData> after = applier->appliedCustomizationData;
   Frames(3);
-  EXPECT_EQ(applier->appliedCustomizationData.get(), after);
+  EXPECT_EQ(applier->appliedCustomizationData, after);
 }
 
 }  // namespace
