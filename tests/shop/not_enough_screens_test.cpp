@@ -82,7 +82,7 @@ TEST_F(NotEnoughScreensTest, TheVideoStandsInForTheShopOnlyWhenItCoversAPositive
     bool video;
   } cases[] = {
       {300, true, 500, true},  {300, false, 500, false}, {0, true, 500, false},
-      {600, true, 500, false}, {300, true, 0, false},
+      {600, true, 500, false}, {300, true, 0, false},    {-40, true, 500, false},
   };
   for (const Case& c : cases) {
     if (c.maxAmount)

@@ -147,6 +147,32 @@ TEST_F(PriceManagerTest, AnUnaffordablePriceOpensThePopupOfTheMissingCurrency) {
   EXPECT_EQ(enough, 0);
 }
 
+TEST_F(PriceManagerTest, APriceWithSomeGoldThatIsShortOfCashAsksForTheMissingCash) {
+  // 200 cash and 50 gold held; each price is short of one currency only, or of both.
+  struct Case {
+    int32_t funds, premium;
+    bool premiumPopup;
+    int32_t missing;
+  } cases[] = {{500, 10, false, 300}, {100, 80, true, 30}, {900, 70, true, 20}};
+  for (const Case& c : cases) {
+    int enough = 0, notEnough = 0;
+    prices_->CheckFunds(MakePrice(c.funds, c.premium), Count(enough), Count(notEnough), true,
+                        false);
+    NoEnoughCurrency* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = c.premiumPopup
+                  ? static_cast<NoEnoughCurrency*>(Ui().GetScreen<NotEnoughPremiumScreen>())
+                  : Ui().GetScreen<NotEnoughFundsScreen>();
+      return popup && popup->Shown();
+    })) << c.funds
+        << " cash + " << c.premium << " gold";
+    EXPECT_EQ(popup->NotEnoughAmount(), c.missing) << c.funds << " cash + " << c.premium;
+    Escape();
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != popup; }));
+    EXPECT_EQ(enough, 0);
+  }
+}
+
 TEST_F(PriceManagerTest, ConfirmationTextWrapsCountsNamesAndTheCost) {
   std::string gold = "<color=#FABF01FF>{0}</color>";
   auto wrap = [&](const std::string& t) { return Format(gold, t); };

@@ -82,25 +82,19 @@ void EventUndergroundCarScreen::ChangeCar() {
 }
 
 void EventUndergroundCarScreen::Confirm() {
+  // A confirmation already accepted on this screen does nothing more, and reports nothing.
+  if (_confirmed) return;
   Ptr<::GameEvent> event = CurrentEvent();
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!event || !profile) return;
-  Ptr<wire::Price> cost = event->ParticipationCost();
   // Only the funds part is paid; the prepare request sends it while the fee is unpaid.
   event->RecalculatedParticipationCost =
       UndergroundChallengeRules::RecalculatedParticipationCost(*event);
-  const int32_t funds = profile->Funds();
-  const int32_t premium = profile->PremiumFunds();
   if (std::optional<int32_t> missing =
           UndergroundChallengeRules::MissingEntryFunds(*event, *profile)) {
     const int32_t amount = *missing;
     CloseScreen({{uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
     return;
-  }
-  if (dataScienceAnalytics && cost) {
-    dataScienceAnalytics->TrackSpendVirtualCurrency(
-        cost, "gameplay", Format("enter_fee_{0}", wire::EnumName(_eventType)),
-        {{"funds", funds}, {"premium_funds", premium}});
   }
   PrepareRace(event);
 }
@@ -109,8 +103,24 @@ void EventUndergroundCarScreen::PrepareRace(const Ptr<::GameEvent>& event) {
   if (_confirmed || !event) return;
   _confirmed = true;
   lock_ = uiManager->LockInput();
-  _gameEventManager->PrepareRace(event, {{this, [this, event] { OnPrepared(event); }}},
+  // The balance before the fee, for the spending report once the entry is accepted.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Spend spend{event->ParticipationCost(), profile ? profile->Funds() : 0,
+              profile ? profile->PremiumFunds() : 0};
+  _gameEventManager->PrepareRace(event,
+                                 {{this,
+                                   [this, event, spend] {
+                                     ReportFee(spend);
+                                     OnPrepared(event);
+                                   }}},
                                  {{this, &EventUndergroundCarScreen::OnPrepareFailed}});
+}
+
+void EventUndergroundCarScreen::ReportFee(const Spend& spend) {
+  if (!dataScienceAnalytics || !spend.cost) return;
+  dataScienceAnalytics->TrackSpendVirtualCurrency(
+      spend.cost, "gameplay", Format("enter_fee_{0}", wire::EnumName(_eventType)),
+      {{"funds", spend.funds}, {"premium_funds", spend.premium}});
 }
 
 void EventUndergroundCarScreen::OnPrepared(const Ptr<::GameEvent>& event) {

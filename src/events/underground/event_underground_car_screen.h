@@ -2,7 +2,8 @@
 // the challenge is entered with (or switches car), sees the entry fee, and confirming pays it
 // through the challenge's prepare request, which runs once per screen. Missing funds close the
 // screen for the not-enough-funds popup; a prepare that finds no rival at the chosen distance
-// says so and goes back; any other refusal but a network one goes back too.
+// says so and goes back; any other refusal but a network one goes back too. The fee is reported
+// to analytics as spent once, when the server accepts the entry.
 //
 // Lifetime: opened by `EventUndergroundScreen`'s race button; back reopens that screen. The
 // screen reloads the car's events each time it comes back from the car selection.
@@ -10,6 +11,7 @@
 
 #include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
+#include "wire/wire_fwd.h"
 
 class GameEvent;
 class GameEventManager;
@@ -48,7 +50,13 @@ class EventUndergroundCarScreen : public PlanimatedScreen {
   void OnShow() override;
 
  private:
+  // The fee and the balance before it, reported as spent once the server accepts the entry.
+  struct Spend {
+    Ptr<wire::Price> cost;
+    int32_t funds = 0, premium = 0;
+  };
   Ptr<::GameEvent> CurrentEvent() const;
+  void ReportFee(const Spend& spend);
   void OnPrepared(const Ptr<::GameEvent>& event);
   void OnPrepareFailed(std::exception_ptr error);
 

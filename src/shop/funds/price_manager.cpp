@@ -1,5 +1,6 @@
 #include "shop/funds/price_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -65,9 +66,13 @@ void PriceManager::OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allow
                }}};
   }
   const auto& profile = settings->Profile();
-  bool premium = price->PremiumAmount() >= 1;
-  int32_t missing = premium ? price->PremiumAmount() - (profile ? profile->PremiumFunds() : 0)
-                            : price->Amount() - (profile ? profile->Funds() : 0);
+  // The popup names the currency that is short and by how much. Gold goes first when both are
+  // short, since cash can be bought with gold; a price short only of parts opens the popup of its
+  // own currency with nothing missing, which offers the shop and no video.
+  int32_t shortPremium = price->PremiumAmount() - (profile ? profile->PremiumFunds() : 0);
+  int32_t shortFunds = price->Amount() - (profile ? profile->Funds() : 0);
+  bool premium = shortPremium > 0 || (shortFunds <= 0 && price->PremiumAmount() >= 1);
+  int32_t missing = std::max(premium ? shortPremium : shortFunds, 0);
   Log::InfoFormat("Not enough {0}: {1} missing", premium ? "premium funds" : "funds", missing);
   // The popup's cancel is the check's not-enough answer; its shop answer checks once more.
   NoEnoughCurrency::OpenFor(premium, missing, std::move(repeat), std::move(onNotEnough),

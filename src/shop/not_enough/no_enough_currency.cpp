@@ -45,7 +45,7 @@ void NoEnoughCurrency::InitReward() {
 }
 
 bool NoEnoughCurrency::IsAdAvailable(bool allowVideoAd) {
-  if (!allowVideoAd || _notEnoughAmount == 0 || !_videoOffersManager) return false;
+  if (!allowVideoAd || _notEnoughAmount <= 0 || !_videoOffersManager) return false;
   if (!_videoOffersManager->IsActive(_videoOfferType)) return false;
   Ptr<wire::VideoOfferTypeConfig> config =
       _videoOffersManager->GetVideoOfferConfigByType(_videoOfferType);

@@ -26,6 +26,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "race/modes/game_event_race.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
@@ -42,6 +43,17 @@
 
 namespace {
 
+// The fee reports that reach the analytics loggers.
+class FeeReports : public IAnalyticsLogger {
+ public:
+  int count = 0;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency" &&
+        attributes.value("item_name", std::string()) == "enter_fee_UNDERGROUND_CHALLENGE")
+      ++count;
+  }
+};
+
 class UndergroundScreensTest : public career_testing::OfflineLobbyTest {
  protected:
   void SetUp() override {
@@ -51,7 +63,10 @@ class UndergroundScreensTest : public career_testing::OfflineLobbyTest {
         {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
     ASSERT_TRUE(Until([&] { return loaded; }));
     ASSERT_TRUE(Event());
+    feeReports_ = New<FeeReports>();
+    DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(feeReports_);
   }
+  Ptr<FeeReports> feeReports_;
   Ptr<GameEvent> Event() {
     auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
     return car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
@@ -274,6 +289,7 @@ TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePicked
   ASSERT_TRUE(rivals);
   const int32_t fee = Event()->ParticipationCost()->Amount();
   EXPECT_EQ(Player()->Funds(), funds - fee);
+  EXPECT_EQ(feeReports_->count, 1);
   EXPECT_EQ(Event()->State(), wire::EventState::STARTED);
 
   ASSERT_EQ(rivals->OpponentViews().size(), 4u);
@@ -422,11 +438,13 @@ TEST_F(UndergroundScreensTest, ARefusedEntryKeepsTheFundsAndGoesBackToTheChallen
   auto* car = UntilShown<EventUndergroundCarScreen>();
   ASSERT_TRUE(car);
   Click(car->_confirmButton->GameObject());
+  Click(car->_confirmButton->GameObject());
   EXPECT_TRUE(UntilShown<EventUndergroundScreen>());
   EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundCarScreen>());
   EXPECT_FALSE(Ui().DoesScreenExist<EventUndergroundOpponentsScreen>());
   EXPECT_EQ(Player()->Funds(), 20000);
   EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
+  EXPECT_EQ(feeReports_->count, 0) << "a refused entry is not reported as spent";
 }
 
 // By keys in the race room: Down from a rival reaches the race button, Return picks the rival,
