@@ -166,11 +166,6 @@ bool OfflineCarUpgradesManager::Install(const Ptr<PlayerCar>& playerCar,
   const int32_t id = model.InventoryItem->Id();
   if (id != 0) {
     installedUnits->Set(*unit, id);
-    if (category == wire::UpgradeCategory::NITRO) {
-      auto details = OwnDetails(*playerCar);
-      details->SetNitroTorqueBonus(5);
-      details->SetNitroDurationInMillis(4000);
-    }
     auto& profile = *settings->Profile()->Thrift();
     if (price) {
       profile.SetFunds(profile.Funds() - price->Amount());
@@ -188,9 +183,15 @@ void OfflineCarUpgradesManager::RecalculateRank(const Ptr<PlayerCar>& playerCar)
   auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*playerCar);
   auto& record = *playerCar->Thrift();
   record.SetPotentialRank(Upgrade::GetPotentialRank(*stock, *result));
-  // Without a server the race takes the upgraded physics from the car's own details.
+  // Without a server the race takes the upgraded physics from the car's own details, the
+  // nitro kit's torque and burn time among them: a kit fitted or taken off shows in the race.
   auto own = OwnDetails(*playerCar);
   auto details = Upgrades::UpgradedDetails(*stock, *result, own.get());
+  // (Without a kit the bonus is 0, and a car with no bonus gets no nitro.)
+  details->SetNitroTorqueBonus(
+      static_cast<int16_t>(Upgrades::RoundToInt(result->NitroTorqueBonus)));
+  details->SetNitroDurationInMillis(
+      static_cast<int16_t>(Upgrades::RoundToInt(result->NitroDurationInMillis)));
   record.SetDetails(details);
   auto profile = settings->Profile();
   eventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
@@ -248,8 +249,15 @@ void OfflineCarUpgradesManager::SaveTuningPresets(const Ptr<TuningPresets>& tuni
     auto& record = *car->Thrift();
     record.SetActiveTuning(activeTuning);
     record.SetOverRevLimiter(activeTuning->OverRevLimiter());
+    // The details the car races carry the saved gearbox, as a server's answer would.
     auto details = wire::Clone(OwnDetails(*car));
     details->SetRevLimiter(static_cast<int16_t>(activeTuning->OverRevLimiter()));
+    if (activeTuning->FinalDrive() > 0) details->SetFinalDrive(activeTuning->FinalDrive());
+    if (activeTuning->Gears() && !activeTuning->Gears()->empty()) {
+      auto gears = New<List<int32_t>>();
+      for (int32_t g : *activeTuning->Gears()) gears->Add(g);
+      details->SetGears(gears);
+    }
     record.SetDetails(details);
   } else if (car && tuningPresets) {
     car->Thrift()->SetTuningPresets(tuningPresets);

@@ -140,8 +140,11 @@ TEST_F(OfflineCarUpgradesTest, BlueprintsAreConsumedAndNitroSetsItsValues) {
   EXPECT_EQ(installed->PlusPoints(), 2);
   ASSERT_EQ(profile_->Thrift()->InventoryItems()->Count(), 1);
   EXPECT_EQ((*profile_->Thrift()->InventoryItems())[0]->Id(), 901);
-  EXPECT_EQ(car_->Thrift()->Details()->NitroTorqueBonus(), 5);
-  EXPECT_EQ(car_->Thrift()->Details()->NitroDurationInMillis(), 4000);
+  // The kit's torque and burn time in the details the race builds from are the model's.
+  auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*car_);
+  EXPECT_GE(result->NitroTorqueBonus, 1);
+  EXPECT_EQ(car_->Thrift()->Details()->NitroTorqueBonus(), result->NitroTorqueBonus);
+  EXPECT_EQ(car_->Thrift()->Details()->NitroDurationInMillis(), result->NitroDurationInMillis);
 }
 
 // The install screen names a stored blueprint by its storage item alone; offline storage ids
@@ -181,7 +184,7 @@ TEST_F(OfflineCarUpgradesTest, AModelWithoutItemFailsAndChangesNothing) {
   EXPECT_EQ(car_->Thrift()->PotentialRank(), before->PotentialRank());
 }
 
-TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterIntoTheDetails) {
+TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterFinalDriveAndGearsIntoTheDetails) {
   auto tuning = New<wire::GearboxTuning>();
   tuning->SetOverRevLimiter(7300);
   bool ok = false;
@@ -191,6 +194,16 @@ TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterIntoTheDetails) {
   EXPECT_EQ(car_->Thrift()->Details()->RevLimiter(), 7300);
   EXPECT_EQ(stock_->Thrift()->Details()->RevLimiter(), 7000);  // the catalogue is untouched
   EXPECT_EQ(PlayerCarUpgrades::OverRevLimiter(*car_), 7300);
+  // The final drive and the gears saved are the ones the details race with.
+  tuning->SetFinalDrive(4360);
+  auto gears = New<List<int32_t>>();
+  for (int32_t g : {3300, 2100, 1500, 1100}) gears->Add(g);
+  tuning->SetGears(gears);
+  manager_->SaveTuningPresets(nullptr, tuning, {{Keep{manager_}, [] {}}}, nullptr);
+  EXPECT_EQ(car_->Thrift()->Details()->FinalDrive(), 4360);
+  EXPECT_EQ(car_->Thrift()->Details()->Gears()->Items(),
+            (std::vector<int32_t>{3300, 2100, 1500, 1100}));
+  EXPECT_NE(stock_->Thrift()->Details()->FinalDrive(), 4360);
 }
 
 // The offline world as the game enters it: its stock car carries the standard upgrade record

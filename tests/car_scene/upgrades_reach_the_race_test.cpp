@@ -1,0 +1,207 @@
+// What a player fits and tunes in the garage is what races: the offline profile's car gets its
+// engine parts, its nitro kit and its gearbox tuning through the garage services, and the
+// career race it then runs, started as the career screen starts it and driven by keys, builds
+// its vehicle from them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../race/race_scene_fixture.h"
+#include "car_scene/car_base.h"
+#include "cars/car_details_extension.h"
+#include "player/catalogue/upgrades.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/modes/race_career.h"
+#include "ui/screens/scene_initializer.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/CarDetails.h"
+#include "wire/GearboxTuning.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/RaceDetails.h"
+
+namespace {
+
+using wire::UpgradeCategory;
+using wire::UpgradeUnit;
+
+// What a career race showed of the player's car: its vehicle as built, and the run.
+struct RaceSeen {
+  vehicle::VehicleDesc desc;
+  float nitroTime = 0;               // s
+  float nitroBonus = 0;              // N·m added to every curve sample while nitro burns
+  bool boostWhileBurning = false;    // the engine's curve carried the bonus on every burning tick
+  int nitroStart = 0, nitroEnd = 0;  // physics ticks
+  int timeMs = 0;
+};
+
+class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  Ptr<PlayerCar> Car() {
+    return DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  }
+
+  // The upgrade screen's install of a unit's standard part (schema 0 with an owned id 0 takes
+  // the unit's part off).
+  void Install(UpgradeCategory category, UpgradeUnit unit, int16_t schema) {
+    auto model = New<UpgradeItemDataModel>();
+    model->DefaultUpgradeSchema = schema;
+    bool ok = false;
+    auto manager = DependencyInjector::Resolve<CarUpgradesManager>();
+    manager->Upgrade(Car(), category, unit, New<wire::Price>(), model,
+                     {{Keep{manager}, [&] { ok = true; }}}, {});
+    ASSERT_TRUE(Until([&] { return ok; }));
+  }
+  void InstallEngine() {
+    for (auto unit : {UpgradeUnit::UNIT_1, UpgradeUnit::UNIT_2, UpgradeUnit::UNIT_3,
+                      UpgradeUnit::UNIT_4, UpgradeUnit::UNIT_5})
+      Install(UpgradeCategory::ENGINE, unit, Upgrades::Schema_A);
+  }
+
+  // The gearbox tuning screen: the final drive set, then Save.
+  void TuneFinalDrive(int32_t finalDrive) {
+    auto tuning = DependencyInjector::Resolve<TuningManager>();
+    tuning->Init();
+    tuning->CurrentGearbox()->SetFinalDrive(finalDrive);
+    bool saved = false;
+    tuning->Save({{Keep{tuning}, [&] { saved = true; }}}, {});
+    ASSERT_TRUE(Until([&] { return saved; }));
+    tuning->Clear();
+  }
+
+  // The career's due race, loaded as the career screen loads it and driven by keys.
+  RaceSeen Race() {
+    RaceSeen seen;
+    RaceCareer* race = LoadRace<RaceCareer>();
+    if (!race || !UntilInControl(race)) {
+      ADD_FAILURE() << "the career race gave no control";
+      return seen;
+    }
+    RacingCar* car = race->PlayerRaceCar();
+    seen.desc = car->Physics().Desc();
+    seen.nitroTime = car->NitroTime();
+    auto* base = dynamic_cast<CarBase*>(car);
+    if (base && !base->NitroCurve.empty())
+      seen.nitroBonus = base->NitroCurve[0].torque - base->NitroCurveBackup[0].torque;
+    int burning = 0, boosted = 0;
+    DriveByKeys(race, [&] {
+      if (RacingCar* c = race->PlayerRaceCar(); c && base && c->IsNitroActive()) {
+        ++burning;
+        const auto& now = c->Physics().Desc().engine.torqueCurve;
+        bool raised = now.size() == base->NitroCurveBackup.size();
+        for (size_t i = 0; raised && i < now.size(); ++i)
+          raised = now[i].torque == base->NitroCurveBackup[i].torque + seen.nitroBonus;
+        if (raised) ++boosted;
+      }
+      return race->ResultShown() || race->LeftForLobby();
+    });
+    seen.boostWhileBurning = burning > 0 && boosted == burning;
+    EXPECT_TRUE(race->ResultShown());
+    if (race->RaceDetails) {
+      seen.timeMs = race->RaceDetails->RaceTime();
+      seen.nitroStart = race->RaceDetails->NitroStart();
+      seen.nitroEnd = race->RaceDetails->NitroEnd();
+    }
+    return seen;
+  }
+
+  // The car's details as the performance model gives them for its installed parts.
+  Ptr<wire::CarDetails> ModelDetails() {
+    auto car = Car();
+    return Upgrades::UpgradedDetails(*PlayerCarUpgrades::StockCarOf(*car),
+                                     *PlayerCarUpgrades::GetActiveUpgradesResult(*car),
+                                     car->Thrift()->Details().get());
+  }
+};
+
+std::vector<float> Torques(const vehicle::VehicleDesc& desc) {
+  std::vector<float> t;
+  for (const auto& s : desc.engine.torqueCurve) t.push_back(s.torque);
+  return t;
+}
+
+float Peak(const vehicle::VehicleDesc& desc) {
+  auto t = Torques(desc);
+  return t.empty() ? 0 : *std::max_element(t.begin(), t.end());
+}
+
+TEST_F(UpgradesReachTheRaceTest, FiveEnginePartsRaiseTheCurveTheCareerCarRacesAndCutItsTime) {
+  const RaceSeen stock = Race();
+  const float stockPower = PlayerCarUpgrades::Power(*Car());
+  InstallEngine();
+  EXPECT_GT(PlayerCarUpgrades::Power(*Car()), stockPower);  // what the garage shows
+  const RaceSeen upgraded = Race();
+  // The race car's engine is the model's raised curve, sample for sample.
+  EXPECT_EQ(Torques(upgraded.desc), Torques(CarDetailsExtension::ToCarDesc(*ModelDetails())));
+  EXPECT_GT(Peak(upgraded.desc), Peak(stock.desc));
+  EXPECT_EQ(upgraded.desc.weight.mass, stock.desc.weight.mass);
+  EXPECT_GT(stock.timeMs, 5000);
+  EXPECT_LT(upgraded.timeMs, stock.timeMs);
+}
+
+TEST_F(UpgradesReachTheRaceTest, ASavedFinalDriveIsTheOneTheCareerCarShiftsThrough) {
+  const RaceSeen stock = Race();
+  ASSERT_NE(stock.desc.gearbox.finalDrive, 4.36f);
+  TuneFinalDrive(4360);
+  // The tuning saved is still what the garage holds, and now what the car races.
+  ASSERT_TRUE(Car()->Thrift()->ActiveTuning());
+  EXPECT_EQ(Car()->Thrift()->ActiveTuning()->FinalDrive(), 4360);
+  const RaceSeen tuned = Race();
+  EXPECT_FLOAT_EQ(tuned.desc.gearbox.finalDrive, 4.36f);
+  EXPECT_EQ(tuned.desc.gearbox.ratios, stock.desc.gearbox.ratios);
+  EXPECT_EQ(tuned.desc.engine.revLimiter, stock.desc.engine.revLimiter);
+  EXPECT_NE(tuned.timeMs, stock.timeMs);
+  // Engine parts fitted after the save keep the tuned gearbox.
+  InstallEngine();
+  const RaceSeen both = Race();
+  EXPECT_FLOAT_EQ(both.desc.gearbox.finalDrive, 4.36f);
+  EXPECT_GT(Peak(both.desc), Peak(stock.desc));
+}
+
+TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedTime) {
+  const RaceSeen stock = Race();
+  EXPECT_EQ(stock.nitroTime, 0);
+  EXPECT_EQ(stock.nitroBonus, 0);
+  Install(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, Upgrades::Schema_B);
+  auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*Car());
+  ASSERT_GE(result->NitroTorqueBonus, 1);
+  ASSERT_GT(result->NitroDurationInMillis, 0);
+  const RaceSeen nitro = Race();
+  // The kit's torque and burn time are the performance model's, as the nitro screen states.
+  EXPECT_EQ(nitro.nitroBonus, result->NitroTorqueBonus);
+  EXPECT_FLOAT_EQ(nitro.nitroTime, result->NitroDurationInMillis / 1000);
+  // Fired in third gear, it raises every curve sample by the bonus until its time is up.
+  EXPECT_TRUE(nitro.boostWhileBurning);
+  EXPECT_GT(nitro.nitroStart, 150);
+  EXPECT_EQ(nitro.nitroEnd - nitro.nitroStart,
+            static_cast<int>(nitro.nitroTime / vehicle::kFixedStep));
+  EXPECT_LT(nitro.timeMs, stock.timeMs);
+  // Taken off again, the car races without nitro.
+  auto off = New<UpgradeItemDataModel>();
+  off->PlayerCarUpgradeId = 0;
+  bool ok = false;
+  auto manager = DependencyInjector::Resolve<CarUpgradesManager>();
+  manager->Upgrade(Car(), UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, New<wire::Price>(), off,
+                   {{Keep{manager}, [&] { ok = true; }}}, {});
+  ASSERT_TRUE(ok);
+  const RaceSeen without = Race();
+  EXPECT_EQ(without.nitroTime, 0);
+  EXPECT_EQ(without.nitroBonus, 0);
+}
+
+}  // namespace
