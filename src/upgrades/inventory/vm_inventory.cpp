@@ -35,6 +35,7 @@
 #include "upgrades/cards/item_cards.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_filters.h"
+#include "upgrades/inventory/inventory_info_panels.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/mechanic/mechanic_screen.h"
@@ -43,6 +44,7 @@
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
+#include "upgrades/tuning/suspension_manager.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketAdsResponse.h"
@@ -67,17 +69,15 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(buttonSectionBlueprintsSelectionGO), FIELD(buttonSectionRerollsSelectionGO),
         FIELD(buttonSectionImproversSelectionGO), FIELD(buttonSectionConsumablesSelectionGO),
         FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
-        FIELD(infoPrice), FIELD(infoSeller), FIELD(infoMarketGO), OPTIONAL(infoIconGO),
-        FIELD(blueprintParentGO), FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton),
-        FIELD(sellerButton), FIELD(sellButton), FIELD(installButton), FIELD(cancelAuctionButton),
-        FIELD(applyImproverButton), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
-        FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(cancelAuctionPriceTxt),
-        OPTIONAL(titleText), METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab),
-        METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
-        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
-        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
-        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
-        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        FIELD(infoPrice), FIELD(infoMarketGO), OPTIONAL(infoIconGO), FIELD(blueprintParentGO),
+        FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton), FIELD(infoStorage), FIELD(infoMarket),
+        FIELD(infoSale), FIELD(infoBoosters), FIELD(infoConsumables), FIELD(goldRefreshBtn),
+        FIELD(videoAdRefreshBtn), FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(titleText),
+        METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab),
+        METHOD(SwitchToBlueprintsSection), METHOD(SwitchToRerollsSection),
+        METHOD(SwitchToImproversSection), METHOD(SwitchToConsumablesSection),
+        METHOD(SwitchToBoostersSection), METHOD(OnControlCarsFilterReceived),
+        METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
 
@@ -124,12 +124,6 @@ void VMInventory::OnAwake() {
   bind(buttonImproversGO, &VMInventory::SwitchToImproversSection);
   bind(buttonConsumablesGO, &VMInventory::SwitchToConsumablesSection);
   bind(buttonBoostersGO, &VMInventory::SwitchToBoostersSection);
-  bind(buyButton, &VMInventory::BuySelectedMarketItem);
-  bind(sellerButton, &VMInventory::ShowSellerProfile);
-  bind(sellButton, &VMInventory::StorageSellItem);
-  bind(installButton, &VMInventory::StorageInstallItem);
-  bind(cancelAuctionButton, &VMInventory::StorageCancelAuction);
-  bind(applyImproverButton, &VMInventory::StorageApplyImprover);
   bind(goldRefreshBtn, &VMInventory::RefreshMarketWithGold);
   bind(videoAdRefreshBtn, &VMInventory::RefreshMarketWithVideoAd);
   if (InventoryList* l = list.get())
@@ -656,47 +650,51 @@ void VMInventory::OnSelectionChange() {
     BuySlot(model);
     return;
   }
-  if (model && model->IsNew) model->UnmarkNewItem();
+  if (model && model->IsNew) {
+    model->UnmarkNewItem();
+    // The storage list is made again from the profile's marks, so the mark goes there too.
+    const Ptr<::Profile>& profile = settings->Profile();
+    if (profile && profile->NewStorageItems && model->InventoryItem)
+      profile->NewStorageItems->UnMarkStorageItem(*model->InventoryItem);
+  }
   ShowInfo();
 }
 
 void VMInventory::ShowInfo() {
   ShowObject(infoPanel, true);
   Ptr<InventoryItemModel> model = SelectedItemModel();
-  const bool infoSection =
-      selectedSection_ == Section::Consumables || selectedSection_ == Section::Boosters;
-  const bool item = model && !model->IsEmpty() && !model->IsBuySlot();
-  ShowObject(infoItemGO, item && !infoSection);
+  const bool boosters = selectedSection_ == Section::Boosters;
+  const bool consumables = selectedSection_ == Section::Consumables;
+  const bool infoSection = boosters || consumables;
+  const bool item = model && !model->IsEmpty() && !model->IsBuySlot() && !infoSection;
   const bool market = selectedTab_ == Tab::Market;
   const bool storage = selectedTab_ == Tab::Storage;
+  const bool sale = selectedTab_ == Tab::Sale;
+  // The consumables and boosters have panels of their own, which count what the player holds;
+  // a panel counts again as it shows.
+  if (InfoBoosters* panel = infoBoosters.get()) {
+    SceneObject* o = panel->GameObject();
+    const bool was = o->ActiveSelf();
+    if (was != boosters) o->SetActive(boosters);
+    if (boosters && was) panel->Apply();
+  }
+  if (InfoConsumables* panel = infoConsumables.get()) {
+    SceneObject* o = panel->GameObject();
+    const bool was = o->ActiveSelf();
+    if (was != consumables) o->SetActive(consumables);
+    if (consumables && was) panel->Apply();
+  }
+  ShowObject(infoItemGO, item);
   ShowObject(buyButton, item && market);
-  ShowObject(infoMarketGO, item && market && !infoSection && model->MarketItem);
-  const bool playerLot = item && market && model->MarketItem && model->MarketItem->UserId() != 0 &&
-                         !model->MarketItem->HiddenProfile();
-  ShowObject(sellerButton, playerLot);
-  const bool blueprintCard = item && !infoSection && model->IsBlueprint();
+  ShowObject(infoMarketGO, item && market && model->MarketItem);
+  const bool blueprintCard = item && model->IsBlueprint();
   ShowObject(blueprintParentGO, blueprintCard);
   ShowObject(infoIconGO, !blueprintCard);
-  ShowObject(sellButton, item && storage && !model->LockMarket);
-  ShowObject(installButton, item && storage && !model->LockMarket &&
-                                (model->IsBlueprint() || model->IsSuspensionUpgrade()));
-  ShowObject(applyImproverButton,
-             item && storage && !model->LockMarket &&
-                 (model->IsWildCard() || model->IsReroll() || model->IsImprover()));
-  ShowObject(cancelAuctionButton, item && model->LockMarket && !market);
-  if (item && model->LockMarket && !market) {
-    // The player sees what taking it back costs before pressing.
-    Ptr<wire::Price> recall = settings->GetPrice(MarketManager::MARKET_RECALL_PRICE_ID);
-    SetText(cancelAuctionPriceTxt, std::to_string(recall ? recall->PremiumAmount() : 0));
-  }
-  if (infoSection) {
-    SetText(infoText,
-            Localize(selectedSection_ == Section::Consumables ? "labelInventoryConsumablesInfo"
-                                                              : "labelInventoryBoostersInfo"));
-    return;
-  }
+  if (infoStorage) infoStorage->Apply(item && storage ? model.get() : nullptr);
+  if (infoSale && sale) infoSale->Apply(item ? model.get() : nullptr);
   if (!item) {
-    SetText(infoText, list && list->Count() == 0 ? Localize(kNothingHere) : std::string());
+    SetText(infoText,
+            !infoSection && list && list->Count() == 0 ? Localize(kNothingHere) : std::string());
     return;
   }
   SetText(infoText, std::string());
@@ -709,25 +707,15 @@ void VMInventory::ShowInfo() {
   SetText(infoCar, car ? car->Thrift()->BrandName() + " " + car->ModelName()
                        : Localize("labelInventoryAnyCar"));
   SetText(infoStars, InventoryItemModel::StarsText(model->GetStarsCount()));
-  Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
-  if (!price) price = model->GetSellPrice(*settings);
-  const int32_t shown =
-      price ? (price->PremiumAmount() > 0 ? price->PremiumAmount() : price->Amount()) : 0;
-  SetText(infoPrice, std::to_string(shown));
-  SetText(infoSeller, market ? SellerText(*model) : std::string());
-  if (blueprintCard) ShowBlueprintCard(*model);
-}
-
-std::string VMInventory::SellerText(const InventoryItemModel& model) const {
-  const wire::MarketItem* lot = model.MarketItem.get();
-  if (!lot || lot->HiddenProfile()) return std::string();
-  if (lot->UserId() != 0) return lot->Username();
-  std::string seller = lot->Username();
-  if (seller.empty()) {
-    Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model.GetCarId()) : nullptr;
-    if (auto atelier = car ? car->TuningAtelier() : std::nullopt) seller = wire::EnumName(*atelier);
+  if (storage) {
+    // What the game would pay for it.
+    Ptr<wire::Price> price = model->GetSellPrice(*settings);
+    const int32_t shown =
+        price ? (price->PremiumAmount() > 0 ? price->PremiumAmount() : price->Amount()) : 0;
+    SetText(infoPrice, std::to_string(shown));
   }
-  return seller.empty() ? std::string() : Localize("labelSeller") + " " + seller;
+  if (market && infoMarket) infoMarket->Apply(model.get());
+  if (blueprintCard) ShowBlueprintCard(*model);
 }
 
 void VMInventory::ShowBlueprintCard(const InventoryItemModel& model) {
@@ -911,9 +899,24 @@ void VMInventory::InstallStored(const Ptr<InventoryItemModel>& model) {
                            }}});
 }
 
+namespace {
+// An item that has left the storage is no longer new, neither in the storage nor as a blueprint.
+void ForgetNewMarks(::Profile& profile, const wire::InventoryItem& item) {
+  if (profile.NewStorageItems) profile.NewStorageItems->UnMarkStorageItem(item);
+  if (profile.NewUpgrades) profile.NewUpgrades->UnMarkBlueprint(item.Id());
+}
+}  // namespace
+
+bool VMInventory::IsForSale(const InventoryItemModel& model) {
+  // The suspension tutorial's free part stays for the tutorial that installs it.
+  return !model.IsAnyLock() &&
+         !(model.InventoryItem && SuspensionManager::IsTutorialItem(*model.InventoryItem));
+}
+
 void VMInventory::StorageSellItem() {
   Ptr<InventoryItemModel> model = SelectedItemModel();
   if (selectedTab_ != Tab::Storage || Loading() || !model || !model->InventoryItem) return;
+  if (!IsForSale(*model)) return;
   if (!model->Unmarketable() && !model->IsWildCard()) {
     auto* view = uiManager ? uiManager->Open<VMStorageSell>() : nullptr;
     if (!view) return;
@@ -926,8 +929,7 @@ void VMInventory::StorageSellItem() {
            const bool sold = opened && opened->ItemSold();
            const bool placed = opened && opened->ItemPlacedOnAuction;
            const Ptr<::Profile>& profile = settings->Profile();
-           if ((sold || placed) && profile && profile->NewStorageItems && item)
-             profile->NewStorageItems->UnMarkStorageItem(*item);
+           if ((sold || placed) && profile && item) ForgetNewMarks(*profile, *item);
            // The lists are drawn again once this screen shows once more.
            auto after = [this, placed, selectedRow] {
              if (placed) {
@@ -965,7 +967,12 @@ void VMInventory::StorageSellItem() {
                        RefreshStorageList(selected);
                        ShowInfo();
                      };
-                     marketManager->SellItems(items, price, {{this, done}},
+                     auto sold = [this, item, done] {
+                       if (const Ptr<::Profile>& profile = settings->Profile())
+                         ForgetNewMarks(*profile, *item);
+                       done();
+                     };
+                     marketManager->SellItems(items, price, {{this, sold}},
                                               {{this, [done](Failure) mutable { done(); }}});
                    }}},
                  "buttonLabelCancel", {{this, [this] { SetLoading(false); }}});

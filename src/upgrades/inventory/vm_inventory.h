@@ -20,6 +20,11 @@
 #include "wire/wire_fwd.h"
 
 class CrewManager;
+class InfoBoosters;
+class InfoConsumables;
+class InfoMarket;
+class InfoSale;
+class InfoStorage;
 class InventoryItemModel;
 class InventoryList;
 class MarketManager;
@@ -59,14 +64,19 @@ class VMInventory : public DeprecatedViewModelAbstract {
       buttonSectionImproversSelectionGO, buttonSectionConsumablesSelectionGO,
       buttonSectionBoostersSelectionGO;
   // The info panel's parts.
-  Ref<UiText> infoName, infoCar, infoStars, infoPrice, infoSeller, infoText;
-  Ref<SceneObject> infoItemGO, buyButton, sellerButton, sellButton, installButton,
-      cancelAuctionButton, applyImproverButton, goldRefreshBtn, videoAdRefreshBtn, separator;
+  Ref<UiText> infoName, infoCar, infoStars, infoPrice, infoText;
+  Ref<SceneObject> infoItemGO, buyButton, goldRefreshBtn, videoAdRefreshBtn, separator;
+  // The storage's buttons, the lot's seller and price, the player's lot on sale, and the
+  // panels of the boosters and consumables held.
+  Ref<InfoStorage> infoStorage;
+  Ref<InfoMarket> infoMarket;
+  Ref<InfoSale> infoSale;
+  Ref<InfoBoosters> infoBoosters;
+  Ref<InfoConsumables> infoConsumables;
   // The lot's seller (market tab only), the item's plain icon, and the slot of a blueprint's
   // own card, which stands in for that icon.
   Ref<SceneObject> infoMarketGO, infoIconGO, blueprintParentGO;
   Ref<UiText> goldRefreshTxt;
-  Ref<UiText> cancelAuctionPriceTxt;  // what taking an item off sale costs
   Ref<UILocalizeExtended> titleText;  // the screen's title, named after the tab shown
 
   std::optional<MarketTab> StartTabOverride;
@@ -104,6 +114,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
 
   // Opens the screen on a tab; Storage stands in for Market while the market is locked.
   static VMInventory* Open(std::optional<MarketTab> tab);
+  // Whether the storage offers the item for sale: nothing locked, and not the suspension
+  // tutorial's free part.
+  static bool IsForSale(const InventoryItemModel& model);
   // For an upgrade screen's lots: the market's blueprints alone, without tabs or sections; it
   // closes once no lot is left, and back closes it wherever it is.
   void SetOpeningFromUpgrades();
@@ -130,9 +143,6 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void InstallStored(const Ptr<InventoryItemModel>& model);
   void OnSelectionChange();
   void ShowInfo();
-  // Who the market names as the lot's seller: a player's own name; for a lot the game sells,
-  // "Sold by" and the maker, or the atelier of the car it is for when no maker is named.
-  std::string SellerText(const InventoryItemModel& model) const;
   void ShowBlueprintCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../../career/offline_lobby_fixture.h"
 #include "cars/dealer/cars_filter.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -19,6 +22,7 @@
 #include "offline/shop/offline_market_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/locks.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -30,6 +34,7 @@
 #include "ui/text/ui_format.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/inventory/inventory_filters.h"
+#include "upgrades/inventory/inventory_info_panels.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/model/inventory_item_model.h"
@@ -38,10 +43,16 @@
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Car.h"
+#include "wire/CarBooster.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
@@ -611,4 +622,280 @@ TEST_F(VMInventoryTest, ABlueprintForAModelThePlayerDoesNotOwnOffersTheDealersLi
   }));
   auto filter = DependencyInjector::Resolve<CarsFilter>();
   EXPECT_EQ(filter->Conditions()->ModelIdsFilter, std::vector<int32_t>{other->Id()});
+}
+
+// A blueprint that has just arrived is marked new until the player picks it; the mark stays off
+// when the storage is made again from the profile.
+TEST_F(VMInventoryTest, PickingANewStoredBlueprintClearsItsMarkForGood) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto seen =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
+  items->Add(seen);
+  ThePlayer()->NewStorageItems->Update(ThePlayer()->Thrift());
+  auto fresh =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  items->Add(fresh);
+  ThePlayer()->NewStorageItems->Update(ThePlayer()->Thrift());
+  ASSERT_TRUE(ThePlayer()->NewStorageItems->IsNew(*fresh));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  int index = -1;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == fresh->Id()) index = i;
+  ASSERT_GE(index, 0);
+  Frames(5);
+  ASSERT_NE(screen->list->RowOf(index), nullptr);
+  Click(screen->list->RowOf(index)->GameObject());
+  ASSERT_TRUE(Until([&] { return screen->SelectedItemModel()->Id() == fresh->Id(); }));
+  EXPECT_FALSE(ThePlayer()->NewStorageItems->IsNew(*fresh));
+  Market()->RefreshProfileItems();
+  for (const auto& m : Market()->GetStorageItems()) EXPECT_FALSE(m->IsNew) << m->Id();
+}
+
+// Whatever way a blueprint leaves the storage for the game, its new-blueprint mark goes with it,
+// so no category keeps counting it.
+TEST_F(VMInventoryTest, SellingABlueprintToTheGameClearsItsNewBlueprintMark) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto blueprint =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  blueprint->SetUnmarketable(true);
+  items->Add(blueprint);
+  ThePlayer()->NewUpgrades->Update(ThePlayer()->Thrift());
+  ASSERT_TRUE(ThePlayer()->NewUpgrades->IsNew(*blueprint));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SelectedItemModel()->Id(), blueprint->Id());
+  Frames(10);
+  Alert* alert = Ui().GetAlert();
+  Click(Find(screen, "Info/Actions/Button-Sell"));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  alert->Positive();
+  ASSERT_TRUE(
+      Until([&] { return !alert->Shown() && Ui().IsInputEnabled() && !screen->Loading(); }));
+  for (const auto& m : Market()->GetStorageItems()) ASSERT_NE(m->Id(), blueprint->Id());
+  EXPECT_FALSE(ThePlayer()->NewUpgrades->IsNew(*blueprint));
+  EXPECT_EQ(ThePlayer()->NewUpgrades->NewBlueprintsCount(carId, wire::UpgradeCategory::ENGINE,
+                                                         wire::UpgradeUnit::UNIT_1),
+            0);
+}
+
+// The suspension tutorial's free part is kept for the tutorial: the storage offers no sale of
+// it, by the button or by the command.
+TEST_F(VMInventoryTest, TheSuspensionTutorialsFreePartCannotBeSold) {
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  open.insert(static_cast<int32_t>(wire::UnlockableContent::SUSPENSION_TUNING));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  auto gift = New<wire::InventoryItem>();
+  gift->SetId(-900);
+  gift->SetAmount(1);
+  gift->SetUnmarketable(true);
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::FULL);
+  upgrade->SetCarId(ThePlayer()->PlayerCars->CurrentCar()->CarId());
+  upgrade->SetFree(true);
+  gift->SetSuspensionTuningUpgrade(upgrade);
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  items->Add(gift);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->SelectedItemModel(), nullptr);
+  ASSERT_EQ(screen->SelectedItemModel()->Id(), gift->Id());
+  Frames(10);
+  EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
+  screen->StorageSellItem();
+  Frames(10);
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
+  EXPECT_EQ(Ui().GetScreen<VMStorageSell>(), nullptr);
+  bool kept = false;
+  for (const auto& item : *ThePlayer()->Thrift()->InventoryItems()) kept = kept || item == gift;
+  EXPECT_TRUE(kept);
+}
+
+// The storage's buttons follow the item: a blueprint on the market can only be taken back, at
+// the recall price; one whose only car of its model has a blown engine cannot be installed,
+// and a press says why; a wild card is sold to the game at its price, a marketable blueprint
+// goes to the market without one.
+TEST_F(VMInventoryTest, TheStorageButtonsFollowTheItemsLocksAndTheCarsItFits) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  for (auto c : {wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE})
+    open.insert(static_cast<int32_t>(c));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto blueprint = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
+                                            wire::UpgradeUnit::UNIT_1, 3);
+  items->Add(blueprint);
+  items->Add(StoredWildCard(5551));
+  auto listed = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
+                                         wire::UpgradeUnit::UNIT_2, 1);
+  auto lot = New<wire::MarketItem>();
+  lot->SetInventoryItem(listed);
+  ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  ThePlayer()->Thrift()->MarketItems()->Add(lot);
+  for (const auto& c : ThePlayer()->PlayerCars->GetAllCarsByStockId(car->CarId()))
+    c->SetEngineBlown(true);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  auto choose = [&](int32_t id) {
+    for (int i = 0; i < screen->list->Count(); ++i)
+      if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == id) screen->list->Select(i);
+    Frames(3);
+    return screen->SelectedItemModel() && screen->SelectedItemModel()->Id() == id;
+  };
+  SceneObject* install = Find(screen, "Info/Actions/Button-Install");
+  SceneObject* sell = Find(screen, "Info/Actions/Button-Sell");
+  SceneObject* recall = Find(screen, "Info/Actions/Button-CancelAuction");
+
+  ASSERT_TRUE(choose(listed->Id()));
+  EXPECT_TRUE(Visible(recall));
+  EXPECT_FALSE(Visible(install));
+  EXPECT_FALSE(Visible(sell));
+  Ptr<wire::Price> recallPrice = settings->GetPrice(MarketManager::MARKET_RECALL_PRICE_ID);
+  EXPECT_EQ(recall->Find("Label-Price")->GetComponent<UiText>()->Text(),
+            std::to_string(recallPrice ? recallPrice->PremiumAmount() : 0));
+
+  ASSERT_TRUE(choose(blueprint->Id()));
+  EXPECT_FALSE(Visible(recall));
+  ASSERT_TRUE(Visible(install));
+  EXPECT_FALSE(install->GetComponent<UiButton>()->Interactable());
+  ASSERT_TRUE(Visible(sell));
+  EXPECT_TRUE(sell->GetComponent<UiButton>()->Interactable());
+  EXPECT_FALSE(Visible(sell->Find("Label-CashPrice")));
+  EXPECT_FALSE(Visible(sell->Find("Label-PremiumPrice")));
+  Frames(20);
+  Click(install);
+  Frames(10);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed);
+  EXPECT_EQ(ticker->messageLabel->Text(), Localize("errorEngineBlownUpgrade"));
+  EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), nullptr);
+
+  ASSERT_TRUE(choose(5551));
+  InventoryItemModel* card = screen->SelectedItemModel().get();
+  Ptr<wire::Price> price = card->GetSellPrice(*settings);
+  ASSERT_TRUE(Visible(sell));
+  const bool premium = price && price->PremiumAmount() > 0;
+  SceneObject* shown = sell->Find(premium ? "Label-PremiumPrice" : "Label-CashPrice");
+  ASSERT_TRUE(Visible(shown));
+  EXPECT_EQ(shown->GetComponent<UiText>()->Text(),
+            std::to_string(premium ? price->PremiumAmount() : (price ? price->Amount() : 0)));
+  EXPECT_TRUE(Visible(sell->Find(premium ? "Icon-Premium" : "Icon-Cash")));
+  EXPECT_FALSE(Visible(sell->Find(premium ? "Icon-Cash" : "Icon-Premium")));
+}
+
+// The consumables and boosters sections show what the player holds against the limits; a kit
+// held up to its limit turns red, and the tiles choose which one the panel tells of.
+TEST_F(VMInventoryTest, TheKitsAndBoostersPanelsCountWhatIsHeldAgainstTheLimits) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto config = settings->Config()->GetThriftData();
+  auto limits = New<Map<wire::Consumable, int32_t>>();
+  for (wire::Consumable c : InfoConsumables::ConsumablesList()) (*limits)[c] = 5;
+  config->SetConsumableV2Limits(limits);
+  auto boosterLimits = New<Map<wire::CarBooster, int32_t>>();
+  for (int b = 1; b <= 4; ++b) (*boosterLimits)[static_cast<wire::CarBooster>(b)] = 3;
+  config->SetCarBoosterLimits(boosterLimits);
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  for (size_t i = items->size(); i-- > 0;)
+    if ((*items)[i] && (*items)[i]->HasConsumable()) items->RemoveAt(i);
+  for (auto [kind, amount] : {std::pair{wire::Consumable::ENGINE_UPGRADE_KIT, 5},
+                              std::pair{wire::Consumable::TIRE_PREP, 2}}) {
+    auto kit = New<wire::InventoryItem>();
+    kit->SetId(8000 + static_cast<int32_t>(kind));
+    kit->SetConsumable(kind);
+    kit->SetAmount(amount);
+    items->Add(kit);
+  }
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  Click(Find(screen, "Sections/Section-Consumables"));
+  ASSERT_TRUE(Until([&] { return screen->SelectedSection() == Section::Consumables; }));
+  Frames(5);
+  SceneObject* kits = Find(screen, "Info/Consumables");
+  ASSERT_TRUE(Visible(kits));
+  auto text = [](SceneObject* root, const char* path) {
+    return root->Find(path)->GetComponent<UiText>()->Text();
+  };
+  EXPECT_EQ(text(kits, "Tiles/Tile-Engine/Label-Count"), "[FF0000]x5/5[-]");
+  EXPECT_EQ(text(kits, "Tiles/Tile-Tire/Label-Count"), "[FFFFFF]x2/5[-]");
+  EXPECT_EQ(text(kits, "Tiles/Tile-Engine/Label-Name"),
+            "[FF0000]" + Localize("Consumable_ENGINE_UPGRADE_KIT") + "[-]");
+  // The last of the list is chosen when the panel opens.
+  EXPECT_TRUE(Visible(kits->Find("Tiles/Tile-Tire/Selected")));
+  EXPECT_EQ(text(kits, "Label-Earn"), Localize("TireKitEarnLabel"));
+  Frames(20);
+  Click(kits->Find("Tiles/Tile-Engine"));
+  Frames(3);
+  EXPECT_TRUE(Visible(kits->Find("Tiles/Tile-Engine/Selected")));
+  EXPECT_FALSE(Visible(kits->Find("Tiles/Tile-Tire/Selected")));
+  EXPECT_EQ(text(kits, "Label-Name"), Localize("Consumable_ENGINE_UPGRADE_KIT"));
+  EXPECT_EQ(text(kits, "Label-Earn"), Localize("EngineKitEarnLabel"));
+  EXPECT_EQ(kits->Find("Icon")->GetComponent<UiPicture>()->picture,
+            "sprites/Main/Consumable-ENGINE_UPGRADE_KIT");
+
+  Frames(20);
+  Click(Find(screen, "Sections/Section-Boosters"));
+  ASSERT_TRUE(Until([&] { return screen->SelectedSection() == Section::Boosters; }));
+  Frames(5);
+  SceneObject* boosters = Find(screen, "Info/Boosters");
+  ASSERT_TRUE(Visible(boosters));
+  EXPECT_FALSE(Visible(kits));
+  EXPECT_EQ(text(boosters, "Tiles/Tile-Power/Label-Count"),
+            std::to_string(ThePlayer()->GetCarBooster(wire::CarBooster::POWER_BOOST)) + "/3");
+  Frames(20);
+  Click(boosters->Find("Tiles/Tile-PerfectRT"));
+  Frames(3);
+  EXPECT_TRUE(Visible(boosters->Find("Tiles/Tile-PerfectRT/Selected")));
+  EXPECT_EQ(boosters->Find("Icon")->GetComponent<UiPicture>()->picture,
+            "sprites/Main/Underground-Booster-Perfect");
+  EXPECT_EQ(text(boosters, "Label-Description"), Localize("labelBoosterDescr4"));
+}
+
+// A player's lot whose seller hides the profile shows the lock and the name in the locked
+// label; a game lot names the maker of the blueprint's logo.
+TEST_F(VMInventoryTest, TheMarketPanelNamesTheSellerOrTheMaker) {
+  EXPECT_EQ(InfoMarket::MakerOfIcon("DEC", "x"), " Detroit Engine Corporation");
+  EXPECT_EQ(InfoMarket::MakerOfIcon("duzi", "Duzi Tires"), " Duzi Tires");
+  EXPECT_EQ(InfoMarket::MakerOfIcon("unknown", "x"), "");
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(offline->CreateMarketItem(carId, 7001, 1, wire::UpgradeCategory::ENGINE,
+                                      wire::UpgradeUnit::UNIT_1, 1, 4096, 100, 1, 4242, "Hidden",
+                                      std::nullopt));
+  (*lots)[0]->SetHiddenProfile(true);
+  Market()->RecreateMarketItemsList(lots);
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  SceneObject* seller = Find(screen, "Info/Market/Seller");
+  ASSERT_TRUE(Visible(seller));
+  EXPECT_TRUE(Visible(seller->Find("SellerProfileButton/Locked")));
+  EXPECT_FALSE(Visible(seller->Find("SellerProfileButton/Available")));
+  EXPECT_FALSE(Visible(seller->Find("Label-SellerName")));
+  ASSERT_TRUE(Visible(seller->Find("Label-SellerNameLocked")));
+  EXPECT_EQ(seller->Find("Label-SellerNameLocked")->GetComponent<UiText>()->Text(), "Hidden");
+  EXPECT_FALSE(Visible(seller->Find("Logos")));
 }
