@@ -44,7 +44,14 @@ REFLECT(UpgradesCategoryInfoSubcontroller, Component, FIELD(categoryNameLabel),
 REFLECT(UpgradesChartSubcontroller, Component, REQUIRED(backgroundWidget), FIELD(linePower),
         FIELD(lineTorque), FIELD(linePowerOld), FIELD(lineTorqueOld), FIELD(labelsX),
         FIELD(labelsPowerY), FIELD(labelsTorqueY));
-REFLECT(ParametersAdvancedSubcontroller, Component, FIELD(rows));
+REFLECT(ParametersAdvancedSubcontroller, Component, FIELD(rows), FIELD(minimumBarWidth),
+        FIELD(maximumBarWidth), FIELD(rowSpacing));
+REFLECT(ParametersSimpleSubcontroller, Component, FIELD(minimumBarWidth), FIELD(maximumBarWidth),
+        FIELD(rowSpacing), FIELD(parameter1Widget), FIELD(parameter2Widget),
+        FIELD(parameter3Widget), FIELD(parameter1NameLabel), FIELD(parameter2NameLabel),
+        FIELD(parameter3NameLabel), FIELD(parameter1Bar), FIELD(parameter2Bar),
+        FIELD(parameter3Bar), FIELD(parameter1ArrowSprite), FIELD(parameter2ArrowSprite),
+        FIELD(parameter3ArrowSprite));
 REFLECT(UpgradeInstallPriceBigSubcontroller, Component, FIELD(freeWidget), FIELD(removeWidget),
         FIELD(stockWidget), FIELD(priceWidget), FIELD(moneyWidget), FIELD(moneyLabel),
         FIELD(freeLabel), FIELD(consumableWidget), FIELD(consumableIconSprite),
@@ -391,9 +398,9 @@ ParametersAdvancedSubcontroller::Row ParametersAdvancedSubcontroller::RowAt(size
   };
   r.ContainerWidget = o;
   r.NameLabel = text("Label-Name");
-  r.BarNormalWidget = plate("Bar/Normal");
-  r.BarRedWidget = plate("Bar/Red");
-  r.BarGreenWidget = plate("Bar/Green");
+  r.BarNormalWidget = plate("Normal");
+  r.BarRedWidget = plate("Red");
+  r.BarGreenWidget = plate("Green");
   r.DiffBackgroundWidget = o->Find("Diff");
   r.DiffValueLabel = text("Diff/Label-Diff");
   r.CurrentValueLabel = text("Label-Value");
@@ -402,89 +409,135 @@ ParametersAdvancedSubcontroller::Row ParametersAdvancedSubcontroller::RowAt(size
 
 namespace {
 
-// A bar's share of its track: values are shown against a scale a quarter above the larger.
-void SetBar(UiPlate* bar, float value, float scale) {
-  if (!bar) return;
-  bar->SetFillAmount(scale > 0 ? std::clamp(value / scale, 0.04f, 1.0f) : 0.04f);
-}
-
 constexpr UiColor kGoodGround{0x158000FF};
 constexpr UiColor kBadGround{0x801515FF};
 
+// Shown rows stand one under the other around the panel's middle: three at +1, 0 and -1
+// spacings from it, two at +1/2 and -1/2, one on it (heights upwards).
+void AlignRows(const std::vector<SceneObject*>& shown, float spacing) {
+  const float n = static_cast<float>(shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const float height = ((n - 1) / 2 - static_cast<float>(k)) * spacing;
+    if (auto* rect = shown[k]->GetComponent<UiRect>()) rect->SetPos({rect->pos.x, -height});
+  }
+}
+
+// The range of the attribute over what the current car's model can be, stock to best.
+std::pair<float, float> RangeOf(const Settings* settings, wire::UpgradeAttribute attribute) {
+  Ptr<PlayerCar> car = CurrentCar(settings);
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  if (!stock) return {0, 0};
+  return Upgrade::GetMaxMinAttributeValues(*stock, attribute);
+}
+
+void SetWidth(UiPlate* bar, float width) {
+  if (!bar) return;
+  if (auto* rect = bar->GameObject()->GetComponent<UiRect>())
+    rect->SetSize({width, rect->Size().y});
+}
+
+std::string AttributeName(wire::UpgradeAttribute attribute) {
+  return Localize("UpgradeParam_" + std::string(wire::EnumName(attribute)));
+}
+
 }  // namespace
+
+float ParametersAdvancedSubcontroller::BarWidth(float value, float minimum, float maximum,
+                                                float minimumWidth, float maximumWidth) {
+  const float v = std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum));
+  const float t =
+      maximum > minimum ? std::clamp((v - minimum) / (maximum - minimum), 0.0f, 1.0f) : 0.0f;
+  const float width =
+      std::clamp(minimumWidth + (maximumWidth - minimumWidth) * t, minimumWidth, maximumWidth);
+  return std::trunc(width);
+}
+
+void ParametersAdvancedSubcontroller::SetBarWidth(UiPlate* bar, float value,
+                                                  wire::UpgradeAttribute attribute) const {
+  const auto [minimum, maximum] = RangeOf(settings.get(), attribute);
+  SetWidth(bar, BarWidth(value, minimum, maximum, minimumBarWidth, maximumBarWidth));
+}
+
+void ParametersAdvancedSubcontroller::AlignValueLabel(UiText* label, UiPlate* bar) const {
+  if (!label || !bar) return;
+  auto* labelRect = label->GameObject()->GetComponent<UiRect>();
+  auto* barRect = bar->GameObject()->GetComponent<UiRect>();
+  if (!labelRect || !barRect) return;
+  const float x = barRect->pos.x, l = labelRect->Size().x;
+  const float lowest = x + minimumBarWidth + l / 2 + 10;
+  const float highest = x + maximumBarWidth - l / 2 - 10;
+  const float placed = std::clamp(x + barRect->Size().x, lowest, std::max(lowest, highest));
+  labelRect->SetPos({placed, labelRect->pos.y});
+}
 
 void ParametersAdvancedSubcontroller::ShowDefault(const Row& row, wire::UpgradeAttribute attribute,
                                                   float value) {
   Show(row.ContainerWidget.get(), true);
-  if (row.NameLabel)
-    row.NameLabel->SetText(Localize("UpgradeParam_" + std::string(wire::EnumName(attribute))));
-  SetBar(row.BarNormalWidget.get(), 0.8f, 1.0f);
-  SetBar(row.BarRedWidget.get(), 0, 1);
-  SetBar(row.BarGreenWidget.get(), 0, 1);
+  if (row.NameLabel) row.NameLabel->SetText(AttributeName(attribute));
+  SetBarWidth(row.BarNormalWidget.get(), value, attribute);
+  SetBarWidth(row.BarRedWidget.get(), 0, attribute);
+  SetBarWidth(row.BarGreenWidget.get(), 0, attribute);
   Show(row.DiffBackgroundWidget.get(), false);
   if (row.CurrentValueLabel) {
     Upgrade::Parameter p(true, attribute, 0, value, 0, value);
     row.CurrentValueLabel->SetText(Upgrade::ConvertAndFormat(p, value) + p.Suffix);
   }
+  AlignValueLabel(row.CurrentValueLabel.get(), row.BarNormalWidget.get());
 }
 
 void ParametersAdvancedSubcontroller::ShowChange(const Row& row, const Upgrade::Parameter& p) {
   Show(row.ContainerWidget.get(), true);
-  if (row.NameLabel)
-    row.NameLabel->SetText(Localize("UpgradeParam_" + std::string(wire::EnumName(p.Attribute))));
-  const float active = std::abs(p.ActiveValue), result = std::abs(p.ResultValue);
-  const float scale = std::max(active, result) * 1.25f;
+  if (row.NameLabel) row.NameLabel->SetText(AttributeName(p.Attribute));
   if (row.CurrentValueLabel) row.CurrentValueLabel->SetText(p.ResultValueText());
+  auto* ground =
+      row.DiffBackgroundWidget ? row.DiffBackgroundWidget->GetComponent<UiPlate>() : nullptr;
   if (p.IsZero(true, false)) {
+    if (ground) ground->SetColor(UiColor{0xFFFFFFFF});
     Show(row.DiffBackgroundWidget.get(), false);
-    SetBar(row.BarNormalWidget.get(), active, scale);
-    SetBar(row.BarRedWidget.get(), 0, scale);
-    SetBar(row.BarGreenWidget.get(), 0, scale);
+    SetBarWidth(row.BarNormalWidget.get(), p.ActiveValue, p.Attribute);
+    SetBarWidth(row.BarRedWidget.get(), 0, p.Attribute);
+    SetBarWidth(row.BarGreenWidget.get(), 0, p.Attribute);
+    AlignValueLabel(row.CurrentValueLabel.get(), row.BarNormalWidget.get());
     return;
   }
   const bool good = p.GetPositiveness(true, false);
   Show(row.DiffBackgroundWidget.get(), true);
-  if (auto* ground =
-          row.DiffBackgroundWidget ? row.DiffBackgroundWidget->GetComponent<UiPlate>() : nullptr)
-    ground->SetColor(good ? kGoodGround : kBadGround);
+  if (ground) ground->SetColor(good ? kGoodGround : kBadGround);
   if (row.DiffValueLabel) row.DiffValueLabel->SetText(p.ActiveDifferenceText());
-  const bool decrease = p.ActiveDifference() <= 0;
-  SetBar(row.BarNormalWidget.get(), decrease ? result : active, scale);
-  const float larger = decrease ? active : result;
-  SetBar(row.BarGreenWidget.get(), good ? larger : 0, scale);
-  SetBar(row.BarRedWidget.get(), good ? 0 : larger, scale);
-}
-
-void ParametersAdvancedSubcontroller::Align(size_t shown) {
-  // The shown rows stand one under the other, centred in the panel as a block.
-  const float step = 84;
-  const float top = (3 - static_cast<float>(std::min<size_t>(shown, 3))) * step / 2;
-  size_t n = 0;
-  for (size_t i = 0; i < rows.size() && i < 3; ++i) {
-    SceneObject* row = RowObject(i);
-    if (!row || !row->ActiveSelf()) continue;
-    if (auto* rect = row->GetComponent<UiRect>()) rect->SetPos({rect->pos.x, top + step * n});
-    ++n;
+  UiPlate* coloured = good ? row.BarGreenWidget.get() : row.BarRedWidget.get();
+  UiPlate* other = good ? row.BarRedWidget.get() : row.BarGreenWidget.get();
+  SetBarWidth(other, 0, p.Attribute);
+  // The normal bar shows the smaller value and the coloured one behind it reaches the larger.
+  if (p.ActiveDifference() <= 0) {
+    SetBarWidth(row.BarNormalWidget.get(), p.ResultValue, p.Attribute);
+    SetBarWidth(coloured, p.ActiveValue, p.Attribute);
+    AlignValueLabel(row.CurrentValueLabel.get(), row.BarNormalWidget.get());
+  } else {
+    SetBarWidth(row.BarNormalWidget.get(), p.ActiveValue, p.Attribute);
+    SetBarWidth(coloured, p.ResultValue, p.Attribute);
+    AlignValueLabel(row.CurrentValueLabel.get(), coloured);
   }
 }
 
 void ParametersAdvancedSubcontroller::Init(wire::UpgradeCategory category,
                                            const UpgradeItemDataModel* model) {
   for (size_t i = 0; i < rows.size(); ++i) Show(RowObject(i), false);
-  size_t shown = 0;
+  std::vector<SceneObject*> shown;
   if (model && model->Parameters) {
     for (const auto& p : *model->Parameters) {
-      if (!p || shown >= 3 || shown >= rows.size()) break;
-      ShowChange(RowAt(shown++), *p);
+      if (!p || shown.size() >= 3 || shown.size() >= rows.size()) break;
+      ShowChange(RowAt(shown.size()), *p);
+      shown.push_back(RowObject(shown.size()));
     }
   } else if (Ptr<PlayerCar> car = CurrentCar(settings.get())) {
     auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*car);
     for (wire::UpgradeAttribute a : Upgrade::GetAttributes(category)) {
-      if (shown >= 3 || shown >= rows.size() || !result) break;
-      ShowDefault(RowAt(shown++), a, result->GetValue(a));
+      if (shown.size() >= 3 || shown.size() >= rows.size() || !result) break;
+      ShowDefault(RowAt(shown.size()), a, result->GetValue(a));
+      shown.push_back(RowObject(shown.size()));
     }
   }
-  Align(shown);
+  AlignRows(shown, rowSpacing);
 }
 
 void ParametersAdvancedSubcontroller::InitRemove(const PlayerCar& car,
@@ -493,13 +546,75 @@ void ParametersAdvancedSubcontroller::InitRemove(const PlayerCar& car,
   for (size_t i = 0; i < rows.size(); ++i) Show(RowObject(i), false);
   int32_t rank = 0;
   auto parameters = Upgrade::GetAffections(car, category, unit, int16_t{0}, rank, false);
-  size_t shown = 0;
+  std::vector<SceneObject*> shown;
   if (parameters)
     for (const auto& p : *parameters) {
-      if (!p || shown >= 3 || shown >= rows.size()) break;
-      ShowChange(RowAt(shown++), *p);
+      if (!p || shown.size() >= 3 || shown.size() >= rows.size()) break;
+      // The removal takes the car from what it is now to what the slot left empty gives: the
+      // row goes from the active value by the active change, so that its sign and colour say
+      // what the removal does.
+      Upgrade::Parameter removal(true, p->Attribute, p->ActiveAffect, p->ActiveValue,
+                                 p->ActiveAffect, p->ActiveValue);
+      ShowChange(RowAt(shown.size()), removal);
+      shown.push_back(RowObject(shown.size()));
     }
-  Align(shown);
+  AlignRows(shown, rowSpacing);
+}
+
+// --- simple parameter bars ------------------------------------------------------------------
+
+ParametersSimpleSubcontroller::Row ParametersSimpleSubcontroller::RowAt(size_t i) const {
+  switch (i) {
+    case 0:
+      return {parameter1Widget.get(), parameter1NameLabel.get(), parameter1Bar.get(),
+              parameter1ArrowSprite.get()};
+    case 1:
+      return {parameter2Widget.get(), parameter2NameLabel.get(), parameter2Bar.get(),
+              parameter2ArrowSprite.get()};
+    default:
+      return {parameter3Widget.get(), parameter3NameLabel.get(), parameter3Bar.get(),
+              parameter3ArrowSprite.get()};
+  }
+}
+
+void ParametersSimpleSubcontroller::Init(wire::UpgradeCategory category,
+                                         const UpgradeItemDataModel* model) {
+  struct Value {
+    wire::UpgradeAttribute attribute;
+    float value;
+    const Upgrade::Parameter* change;
+  };
+  std::vector<Value> values;
+  if (model && model->Parameters) {
+    for (const auto& p : *model->Parameters)
+      if (p && values.size() < 3) values.push_back({p->Attribute, p->ResultValue, p.get()});
+  } else if (Ptr<PlayerCar> car = CurrentCar(settings.get())) {
+    if (auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*car))
+      for (wire::UpgradeAttribute a : Upgrade::GetAttributes(category))
+        if (values.size() < 3) values.push_back({a, result->GetValue(a), nullptr});
+  }
+  std::vector<SceneObject*> shown;
+  for (size_t i = 0; i < 3; ++i) {
+    Row row = RowAt(i);
+    Show(row.widget, i < values.size());
+    if (i >= values.size()) continue;
+    const Value& v = values[i];
+    if (row.name) row.name->SetText(AttributeName(v.attribute));
+    const auto [minimum, maximum] = RangeOf(settings.get(), v.attribute);
+    SetWidth(row.bar, ParametersAdvancedSubcontroller::BarWidth(v.value, minimum, maximum,
+                                                                minimumBarWidth, maximumBarWidth));
+    if (row.arrow) {
+      Show(row.arrow->GameObject(), v.change != nullptr);
+      if (v.change) {
+        if (auto* rect = row.arrow->GameObject()->GetComponent<UiRect>())
+          rect->SetScale({rect->scale.x, v.change->GetSign(true, false) ? 1.0f : -1.0f});
+        row.arrow->SetColor(v.change->GetPositiveness(true, false) ? UiColor{0x00FF00FF}
+                                                                   : UiColor{0xFF0000FF});
+      }
+    }
+    if (row.widget) shown.push_back(row.widget);
+  }
+  AlignRows(shown, rowSpacing);
 }
 
 // --- price ----------------------------------------------------------------------------------

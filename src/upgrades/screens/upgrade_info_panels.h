@@ -131,7 +131,8 @@ class UpgradesChartSubcontroller : public Component {
 
 // Up to three rows of what a change does: the attribute's name, a bar of the smaller value
 // with a green (better) or red (worse) bar behind it up to the larger, the difference and
-// the value after the change.
+// the value after the change. A bar's length is the value's place in the range the current
+// car's model can reach for that attribute, from stock to fully upgraded.
 class ParametersAdvancedSubcontroller : public Component {
   REFLECTED;
 
@@ -146,16 +147,53 @@ class ParametersAdvancedSubcontroller : public Component {
     Ref<UiText> DiffValueLabel, CurrentValueLabel;
   };
   std::vector<std::string> rows;  // paths below this object of the three rows
+  float minimumBarWidth = 178;    // the bar of the range's bottom
+  float maximumBarWidth = 746;    // the bar of the range's top
+  float rowSpacing = 50;          // between the centres of two shown rows
 
   void Init(wire::UpgradeCategory category, const UpgradeItemDataModel* model);
+  // What taking the unit's upgrade off does: the car as it is against the car without it.
   void InitRemove(const PlayerCar& car, wire::UpgradeCategory category, wire::UpgradeUnit unit);
+
+  // The length of a bar for a value in the range [minimum, maximum], in whole units.
+  static float BarWidth(float value, float minimum, float maximum, float minimumWidth,
+                        float maximumWidth);
 
  private:
   Row RowAt(size_t index) const;
   SceneObject* RowObject(size_t index) const;
   void ShowDefault(const Row& row, wire::UpgradeAttribute attribute, float value);
   void ShowChange(const Row& row, const Upgrade::Parameter& p);
-  void Align(size_t shown);
+  void SetBarWidth(UiPlate* bar, float value, wire::UpgradeAttribute attribute) const;
+  void AlignValueLabel(UiText* label, UiPlate* bar) const;
+};
+
+// The smaller form of the same rows: name, one bar of the value after the change and an
+// arrow that says which way it goes, green when that is better.
+class ParametersSimpleSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+
+  float minimumBarWidth = 215;
+  float maximumBarWidth = 696;
+  float rowSpacing = 50;
+  Ref<SceneObject> parameter1Widget, parameter2Widget, parameter3Widget;
+  Ref<UiText> parameter1NameLabel, parameter2NameLabel, parameter3NameLabel;
+  Ref<UiPlate> parameter1Bar, parameter2Bar, parameter3Bar;
+  Ref<UiPicture> parameter1ArrowSprite, parameter2ArrowSprite, parameter3ArrowSprite;
+
+  void Init(wire::UpgradeCategory category, const UpgradeItemDataModel* model);
+
+ private:
+  struct Row {
+    SceneObject* widget;
+    UiText* name;
+    UiPlate* bar;
+    UiPicture* arrow;
+  };
+  Row RowAt(size_t index) const;
 };
 
 // The install price: free, the funds and the first consumable it takes (red where the player

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
 #include "services/analytics/analytics_loggers.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/manage_blueprint_screen.h"
@@ -288,3 +292,56 @@ TEST_F(InstallScreenTest, ManageOpensAStoredBlueprintAndSellingItTakesItOffTheRo
 }
 
 }  // namespace
+
+// The bars measure a value against the range the model can reach: the stock value gives the
+// shortest bar, the best the longest, and nothing beyond either.
+TEST(ParameterBars, ABarsLengthIsTheValuesPlaceInTheCarsRange) {
+  struct Case {
+    float value, width;
+  } cases[] = {{10, 178}, {5, 178}, {20, 746}, {25, 746}, {15, 462}, {12.5f, 320}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ParametersAdvancedSubcontroller::BarWidth(c.value, 10, 20, 178, 746), c.width)
+        << c.value;
+  // A car whose range is one value draws the shortest bar.
+  EXPECT_EQ(ParametersAdvancedSubcontroller::BarWidth(7, 7, 7, 178, 746), 178);
+}
+
+// After an install the panel shows what removing the stage would do: each row's difference
+// goes the way the value goes, and its colour says whether that is better; the engine's power
+// falls, in red. The bars stand in the range and the value labels at their bars.
+TEST_F(InstallScreenTest, TheRemovalPreviewSaysWhatTakingTheStageOffDoes) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ClickEntry(FirstStage(s));
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(
+      Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  Frames(5);
+  int shown = 0;
+  bool powerFalls = false;
+  for (const char* name : {"Row-1", "Row-2", "Row-3"}) {
+    SceneObject* row = Find(s, std::string("Info/Parameters/") + name);
+    if (!row->ActiveSelf()) continue;
+    ++shown;
+    const std::string attribute = row->Find("Label-Name")->GetComponent<UiText>()->Text();
+    SceneObject* diff = row->Find("Diff");
+    if (!diff->ActiveSelf()) continue;
+    const std::string text = diff->Find("Label-Diff")->GetComponent<UiText>()->Text();
+    const bool rises = !text.empty() && text[0] == '+';
+    const bool green = diff->GetComponent<UiPlate>()->Color().rgba == 0x158000FFu;
+    const float normal = row->Find("Normal")->GetComponent<UiRect>()->Size().x;
+    const float red = row->Find("Red")->GetComponent<UiRect>()->Size().x;
+    const float greenBar = row->Find("Green")->GetComponent<UiRect>()->Size().x;
+    EXPECT_GE(normal, 178) << attribute;
+    EXPECT_LE(std::max({normal, red, greenBar}), 640) << attribute;
+    // The coloured bar reaches beyond the normal one, in the colour of the difference.
+    EXPECT_GE(green ? greenBar : red, normal) << attribute;
+    if (attribute == Localize("UpgradeParam_POWER")) {
+      EXPECT_FALSE(rises) << text;
+      EXPECT_FALSE(green) << text;
+      powerFalls = true;
+    }
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_TRUE(powerFalls);
+}
