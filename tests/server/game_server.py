@@ -76,6 +76,7 @@ OP_LOBBY_SYNC = 92
 OP_PURCHASE_V2 = 142
 OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
+OP_PLAYER_CAR_GEARBOX_TUNING = 14
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 OP_TEAM_CREATE = 45
@@ -676,12 +677,54 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         cars = self.state.users.get(user_id, {}).get("cars", [])
         items = []
         for c in cars:
-            item = r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1)
+            item = r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1 + c.get("tunes", 0))
             if c.get("name"):
                 item.name = c["name"]
+            if c.get("tuning"):
+                self.put_tuning(item, c)
             items.append(item)
-        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars),
+        tunes = sum(c.get("tunes", 0) for c in cars)
+        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars) + tunes,
                       items=items)
+
+    def put_tuning(self, item, car):
+        """The car's saved gearbox, and the physics details it races with: its catalogue car's,
+        with the rev limiter, final drive and gears of that gearbox."""
+        r = self.server_.records
+        t = car["tuning"]
+        item.activeTuning = r.make("GearboxTuning", finalDrive=t["finalDrive"], gears=t["gears"],
+                                   overRevLimiter=t["overRevLimiter"])
+        item.overRevLimiter = t["overRevLimiter"]
+        asset = CATALOGUE.get(car["carId"], (None,))[0]
+        if asset in CAR_DETAILS:
+            details = r.decode("CarDetails", CAR_DETAILS[asset])
+            if t["overRevLimiter"]:
+                details.revLimiter = t["overRevLimiter"]
+            if t["finalDrive"]:
+                details.finalDrive = t["finalDrive"]
+            if t["gears"]:
+                details.gears = list(t["gears"])
+            item.details = details
+
+    def on_GearboxTune(self, req):
+        """Saves a car's active gearbox; the answer carries the changed car."""
+        refused = self.require_session("GearboxTune")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            car = next((c for c in self.state.users[user_id]["cars"]
+                        if c["id"] == req.playerCarId), None)
+            if car is None:
+                return r.make("GearboxTuneResponse", error=TECHNICAL_ERROR)
+            if req.activeTuning is not None:
+                t = req.activeTuning
+                car["tuning"] = {"finalDrive": t.finalDrive or 0, "gears": list(t.gears or []),
+                                 "overRevLimiter": t.overRevLimiter or 0}
+                car["tunes"] = car.get("tunes", 0) + 1
+                self.state.save()
+            return r.make("GearboxTuneResponse", playerCars=self.player_cars_of(user_id))
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -1099,6 +1142,7 @@ class GameServer:
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
+                  OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
