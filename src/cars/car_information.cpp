@@ -131,11 +131,12 @@ CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarSh
   data.engineLabel = CarInfoView::EngineText(car);
   // The 0-60 mph time is shown under either unit's icon.
   data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
-  // The times of a car without shop statistics are unknown, as is a time left at zero.
+  // A car without shop statistics prints both times as zero, in the same form as any other.
+  const std::string seconds = Localize(CarInfoView::LavelSecLocalizationKey);
   data.accelerationLabel =
-      CarInfoView::TimeText(stats ? stats->Time60mphInMillis() : 0, "{0:0.00} {1}");
+      Format("{0:0.00} {1}", (stats ? stats->Time60mphInMillis() : 0) / 1000.0, seconds);
   data.quarterMileLabel =
-      CarInfoView::TimeText(stats ? stats->Time14mileInMillis() : 0, "{0:0.0} {1}");
+      Format("{0:0.0} {1}", (stats ? stats->Time14mileInMillis() : 0) / 1000.0, seconds);
   data.powerRatingShown = car.PowerRating() > 0;
   data.powerRatingLabel = Format("{0:0}", car.PowerRating());
   return data;

@@ -7,6 +7,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/text/utf8_text.h"
 #include "events/game_event_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -35,10 +36,30 @@
 
 // ---- one line ----
 
-TeamChatEntry::TeamChatEntry(Ptr<wire::TeamChatMessage> message) : Message(std::move(message)) {}
+std::string TeamChat::CapLine(std::string line) {
+  std::u32string cps = text::DecodeUtf8(line);
+  if (cps.size() <= static_cast<size_t>(kMaxLineLength)) return line;
+  cps.resize(static_cast<size_t>(kMaxLineLength));
+  return text::EncodeUtf8(cps);
+}
+
+namespace {
+
+// A line longer than any the chat accepts is cut where it arrives, so that it is neither shown
+// nor saved whole.
+Ptr<wire::TeamChatMessage> Capped(Ptr<wire::TeamChatMessage> message) {
+  if (message && message->Message().size() > static_cast<size_t>(TeamChat::kMaxLineLength))
+    message->SetMessage(TeamChat::CapLine(message->Message()));
+  return message;
+}
+
+}  // namespace
+
+TeamChatEntry::TeamChatEntry(Ptr<wire::TeamChatMessage> message)
+    : Message(Capped(std::move(message))) {}
 TeamChatEntry::TeamChatEntry(Ptr<wire::Ticker> ticker) : Ticker(std::move(ticker)) {}
 TeamChatEntry::TeamChatEntry(const wire::TeamChatEntryData& data)
-    : Ticker(data.Ticker()), Message(data.Message()) {}
+    : Ticker(data.Ticker()), Message(Capped(data.Message())) {}
 
 bool TeamChatEntry::IsSystemMessage() const {
   return Ticker && !Message;
@@ -479,7 +500,7 @@ void TeamChat::TryRefreshChat(TeamsManager& teamsManager, Callback<bool> onRefre
 
 void TeamChat::TrySendMessage(const std::string& messageText, TeamsManager& teamsManager,
                               Callback<bool> onRefresh) {
-  teamsManager.TeamChatSend(messageText, this,
+  teamsManager.TeamChatSend(CapLine(messageText), this,
                             {{this,
                               [this, onRefresh](Ptr<wire::TeamChatResponse> response) {
                                 Update(response);

@@ -119,12 +119,11 @@ TEST_F(CarInformationTest, DrivingFacts) {
   auto rated = CarDrivingData::Calculate(*car, nullptr);
   EXPECT_TRUE(rated.powerRatingShown);
   EXPECT_EQ(rated.powerRatingLabel, "512");
-  // What the catalogue does not carry reads as unknown, never as a zero time or a blank.
-  EXPECT_EQ(rated.accelerationLabel, CarInfoView::UnknownValue);
-  EXPECT_EQ(rated.quarterMileLabel, CarInfoView::UnknownValue);
+  // A car without dealer figures reads zero times, in the form of any other time.
+  EXPECT_EQ(rated.accelerationLabel, "0.00 s");
+  EXPECT_EQ(rated.quarterMileLabel, "0.0 s");
   stats->SetTime60mphInMillis(0);
-  EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationLabel,
-            CarInfoView::UnknownValue);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationLabel, "0.00 s");
   car->Thrift()->SetEngineName("2.0 I4 Turbo");
   EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "2.0 I4 Turbo");
   car->Thrift()->UnsetField("engineName");

@@ -22,9 +22,11 @@
 #include "drift/hud/hud_player_score.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_bonus_point_controller.h"
+#include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_tick_models.h"
+#include "drift/screens/drift_pause_screen.h"
 #include "drift/track/drift_ghost_run.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -41,6 +43,7 @@
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/virtual_pad.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftReplayPlayerData.h"
 #include "wire/DriftScene.h"
@@ -268,6 +271,68 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
   EXPECT_TRUE(
       Until([&] { return Race() && Race()->CurrentStep() == S::Stage2_1_BigPopupWelcome; }));
+}
+
+// The tutorial can always be left. While a step waits for the throttle (a message that the
+// back key cannot skip), Escape opens the drift pause with the lobby and help and without
+// tuning or the control editor; Escape again resumes where it was, the pad's Start pauses as
+// well, and the pause button by mouse, then the pause's Lobby, lead to the lobby.
+TEST_F(DriftTutorialTest, TheTutorialIsLeftForTheLobbyByKeysPadAndMouse) {
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
+    return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
+  }));
+  Frames(30);
+  Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  ASSERT_FALSE(Race()->Tutor()->CanSkip());
+  Frames(10);
+
+  auto paused = [&] {
+    auto* pause = Ui().GetScreen<DriftPauseScreen>();
+    return pause && pause->Shown() && Ui().IsInputEnabled();
+  };
+  Escape();
+  ASSERT_TRUE(Until(paused));
+  DriftPauseScreen* pause = Ui().GetScreen<DriftPauseScreen>();
+  auto shown = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
+  EXPECT_TRUE(shown(pause->lobbyBtn));
+  EXPECT_TRUE(shown(pause->helpshiftBtn));
+  EXPECT_TRUE(shown(pause->restartBtn));
+  EXPECT_FALSE(shown(pause->tuningBtn));
+  EXPECT_FALSE(shown(pause->controlEditorBtn));
+  EXPECT_FALSE(Race()->InputCollector()->enable);
+  EXPECT_EQ(Runtime::Current()->TimeScale(), 0);
+  Frames(10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(Race()->InputCollector()->enable);
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage1_2_MessageAccelerateControl);
+  Frames(10);
+
+  {
+    ui::testing::VirtualPad pad(*input_, runtime_);
+    ASSERT_TRUE(pad.Attached());
+    pad.Frame();
+    pad.Press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(Until(paused));
+    Frames(10);
+    pad.Press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  }
+  Frames(10);
+
+  // The message dims the screen over the HUD's own pause button; the overlay has one above.
+  SceneObject* button = Race()->Tutor()->GameObject()->Find("Root/Button-Pause");
+  ASSERT_TRUE(button && button->ActiveInHierarchy());
+  Click(button);
+  ASSERT_TRUE(Until(paused));
+  Frames(30);
+  Click(Ui().GetScreen<DriftPauseScreen>()->lobbyBtn.get());
+  EXPECT_TRUE(Until(
+      [&] { return Ui().CurrentSceneName() == "Lobby" && !FindInScene<DriftTutorialRace>(); }));
 }
 
 // What a stage did on its race clock: each step with the tick it began on, and the score.
@@ -620,7 +685,7 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   EXPECT_FALSE(shown(hud->timePanelRoot));
   EXPECT_FALSE(shown(hud->tahometerRoot));
   EXPECT_FALSE(shown(hud->playerTotalScoreRoot));
-  EXPECT_TRUE(shown(hud->pauseBtn));  // a development build
+  EXPECT_TRUE(shown(hud->pauseBtn));  // in every build: the way out
   EXPECT_FALSE(hud->controlsBuilder && hud->controlsBuilder->GameObject()->ActiveInHierarchy());
   // The total's text is read against the target, without the drift mark.
   const std::string total = hud->playerScore->totalScoreCount->Shown();

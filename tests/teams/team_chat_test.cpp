@@ -19,6 +19,7 @@
 #include "wire/TeamBonus.h"
 #include "wire/TeamBonusType.h"
 #include "wire/TeamChatData.h"
+#include "wire/TeamChatEntryData.h"
 #include "wire/TeamChatMessage.h"
 #include "wire/TeamChatRequest.h"
 #include "wire/TeamChatResponse.h"
@@ -34,6 +35,7 @@
 #include "wire/TickerType.h"
 #include "wire/Variant.h"
 #include "wire/codec.h"
+#include "wire/network_team_constants.h"
 
 namespace {
 
@@ -154,6 +156,41 @@ TEST_F(TeamChatTest, ARestartKeepsLinesIdsAndTeamButNotTheSession) {
   TeamChat empty(settings_.get(), New<wire::TeamChatData>());
   EXPECT_EQ(empty.NewMessagesCount(), 0);
   EXPECT_TRUE(empty.GetMessages(true).empty());
+}
+
+TEST_F(TeamChatTest, ALongLineIsCutWhereItArrivesIsSavedCutAndIsSentCut) {
+  constexpr int32_t kLongest = wire::network_teamConstants::TEAM_CHAT_MESSAGE_MAX_LENGTH;
+  const std::string huge(1 << 20, 'x');
+  // Multi-byte characters are cut whole: 300 two-byte letters keep 250 letters, 500 bytes.
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xc3\xa9";
+  auto r = Response(5);
+  r->Messages()->Add(Message(100, huge));
+  r->Messages()->Add(Message(101, accents));
+  r->Messages()->Add(Message(102, "short"));
+  chat->Update(r);
+  const auto& lines = chat->GetMessages(true);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]->MessageText(), std::string(kLongest, 'x'));
+  EXPECT_EQ(lines[1]->MessageText(), accents.substr(0, 2 * kLongest));
+  EXPECT_EQ(lines[2]->MessageText(), "short");
+  EXPECT_LT(wire::Encode(*chat->GetThriftData()).size(), 2000u);
+
+  // A save written before the cut gives its long line back cut.
+  auto entry = New<wire::TeamChatEntryData>();
+  entry->SetMessage(Message(200, huge));
+  auto saved = New<wire::TeamChatData>();
+  saved->SetMessages(New<List<Ptr<wire::TeamChatEntryData>>>());
+  saved->Messages()->Add(entry);
+  TeamChat restored(settings_.get(), saved);
+  ASSERT_EQ(restored.GetMessages(false).size(), 1u);
+  EXPECT_EQ(restored.GetMessages(false)[0]->MessageText().size(), static_cast<size_t>(kLongest));
+
+  JoinTeam();
+  chat->TrySendMessage(huge, *teams, {});
+  auto sent = client_->Last<wire::TeamChatRequest>(Operation::TEAM_CHAT);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->Say(), std::string(kLongest, 'x'));
 }
 
 TEST_F(TeamChatTest, TheShownListKeepsTheNewestUpToTheLimit) {

@@ -188,9 +188,11 @@ HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSec
   overlay->SetName("DriftTutorialHud");
   tutorial_ = overlay->GetComponent<HudTutorial>();
   // A message shows the controls only while the step lets the player drive.
-  if (HudTutorial* t = tutorial_.get())
+  if (HudTutorial* t = tutorial_.get()) {
     t->OnMessageShown = {
         {this, [this](bool controls) { ActivatePartsForTutor(false, false, false, controls); }}};
+    t->OnPause = {{this, &DriftHud::PressPause}};
+  }
   SetActive(controlsRoot(), true);
   return tutorial_.get();
 }
@@ -202,11 +204,8 @@ HudTutorial* DriftHud::Tutorial() const {
 void DriftHud::ActivatePartsForTutor(bool tachometer, bool score, bool total, bool controls) {
   SetActive(cameraBtn, false);
   SetActive(timePanelRoot, false);
-#if STREVO_DEVELOPMENT
+  // The pause is the tutorial's way out to the lobby, so it shows in every build.
   SetActive(pauseBtn, true);
-#else
-  SetActive(pauseBtn, false);
-#endif
   SetActive(tahometerRoot, tachometer);
   SetActive(playerTotalScoreRoot, total);
   if (HudPlayerScore* panel = playerScore.get()) panel->ActivateScore(score);
@@ -371,8 +370,9 @@ void DriftHud::LateUpdate() {
   if (Input* input = Input::Current(); input && !replayMode_) {
     // While the tutorial waits on a message, the back key is its skip.
     const bool tutorBack = tutorial_ && tutorial_->CanSkip();
+    // The pad's Start is joystick button 11 (assets/input/bindings.yaml), as the hint says.
     if ((input->GetKeyDown(Key::Escape) && !tutorBack) || input->GetKeyDown(Key::P) ||
-        input->GetKeyDown(static_cast<Key>(330 + 7)))
+        input->GetKeyDown(static_cast<Key>(330 + 11)))
       PressPause();
     if (input->GetKeyDown(Key::C) || input->GetKeyDown(static_cast<Key>(330 + 3))) PressCamera();
   }

@@ -31,7 +31,7 @@ REFLECT(SceneObjectToRect, Component, OPTIONAL(followed), FIELD(staticSize), FIE
 REFLECT(HudTutorial, Component, FIELD(root), FIELD(highlightImage), FIELD(skipMessage),
         FIELD(windowImage), FIELD(cutoutSceneObject), FIELD(messageText), FIELD(stepIndicator),
         FIELD(messagePanel), FIELD(messageLeft), FIELD(messageRight), FIELD(messageCenter),
-        FIELD(sequencePosition), METHOD(Skip));
+        FIELD(sequencePosition), METHOD(Skip), METHOD(Pause));
 REFLECT(HudTutorialWindow, Component, METHOD(Choose));
 
 // ---- SceneObjectToRect ----
@@ -219,6 +219,10 @@ void HudTutorial::Skip() {
   Callback<> skip = std::move(onSkipMessage_);
   onSkipMessage_ = {};
   skip.Fire();
+}
+
+void HudTutorial::Pause() {
+  OnPause.Fire();
 }
 
 glm::vec2 HudTutorial::PanelPositionFor(TutorialSequence step) const {

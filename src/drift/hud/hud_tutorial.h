@@ -109,6 +109,8 @@ class HudTutorial : public Component {
 
   // Called with whether the step lets the player use the controls.
   Callback<bool> OnMessageShown;
+  // The overlay's own pause button: the HUD's is under the dimmed screen while a message waits.
+  Callback<> OnPause;
 
   void Awake() override;
   void Update() override;
@@ -125,6 +127,7 @@ class HudTutorial : public Component {
   void DestroyHighlighters();
   // The skip button or the back key.
   void Skip();
+  void Pause();
 
   bool MessageShown() const { return messageShown_; }
   bool CanSkip() const { return static_cast<bool>(onSkipMessage_); }

@@ -18,6 +18,7 @@
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_tick_models.h"
+#include "drift/screens/drift_pause_screen.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
@@ -182,7 +183,20 @@ void DriftTutorialRace::InitRace() {
   if (DriftHud* h = Hud()) {
     const HudSinglePlayerData data{RaceCar(), Ptr<DriftRaceTracker>(RaceTracker()), RaceTimer()};
     if (data.IsValid()) hudTutorial_ = h->InitTutorial(data, GetRaceTimeInSeconds());
+    h->EnablePause({{this, &DriftTutorialRace::OnTutorialPause}});
   }
+}
+
+void DriftTutorialRace::OnTutorialPause() {
+  const bool resuming = IsPaused();
+  OnPause();
+  if (resuming || !IsPaused()) return;
+  if (DriftInputCollector* in = InputCollector()) in->enable = false;
+  UIManager* ui = uiManager.get();
+  if (DriftPauseScreen* screen = ui ? ui->GetScreen<DriftPauseScreen>() : nullptr)
+    screen->OnClosed += {this, [this] {
+                           if (DriftInputCollector* in = InputCollector()) in->enable = true;
+                         }};
 }
 
 void DriftTutorialRace::OnRaceInitialized() {

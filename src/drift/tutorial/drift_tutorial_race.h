@@ -108,6 +108,10 @@ class DriftTutorialRace : public DriftRace {
   void EndRace() override;
   bool ShouldSkipApplicationPause() const override { return true; }
   std::function<void()> RestartAction() override;
+  // The tutorial's pause offers the lobby and the help pages, never tuning or the editor.
+  bool AllowLobbyOnPause() const override { return true; }
+  bool AllowControlEditorOnPause() const override { return false; }
+  bool ShowHelpOnPause() const override { return true; }
   // The stage ends on its own popup, without a result screen.
   void InitResultScreenAvatars(DriftRaceResultScreenController*) override {}
   // The camera follows the car alone: a rear shot while it reverses.
@@ -125,7 +129,8 @@ class DriftTutorialRace : public DriftRace {
   void OnControlsDontMatch(int acceleration, int steering);
   void AdvanceStep();
   void OnTutorTrigger(int stage, int step);
-  // The pause button of the tutorial's HUD.
+  // The pause button of the tutorial's HUD (and its pause keys): the drift pause, with the
+  // input collector off until it closes; pressed again while paused, it resumes.
   void OnTutorialPause();
 
   // What the script waits for.

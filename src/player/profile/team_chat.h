@@ -13,6 +13,7 @@
 
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
+#include "wire/network_team_constants.h"
 #include "wire/record.h"
 #include "wire/wire_fwd.h"
 
@@ -52,6 +53,11 @@ class TeamChatEntry : public Object {
 class TeamChat : public Object {
  public:
   static constexpr int32_t kDefaultMessagesLimit = 128;
+  // The longest line, in characters, that is sent, taken from the server or kept in the save.
+  static constexpr int32_t kMaxLineLength =
+      wire::network_teamConstants::TEAM_CHAT_MESSAGE_MAX_LENGTH;
+  // `line` cut to kMaxLineLength characters.
+  static std::string CapLine(std::string line);
 
   explicit TeamChat(Settings* settings);
   // Restored from the local record; a record without a list restores an empty one.

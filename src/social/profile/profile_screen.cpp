@@ -102,7 +102,17 @@ void ProfileScreen::OpenAchievements() {
 }
 
 void ProfileScreen::OpenHelpCentre() {
-  grooveManager->ShowFAQ(false);
+  const auto& deployment = platform::CurrentDeployment();
+  if (deployment && !deployment->helpUrl.empty()) {
+    grooveManager->ShowFAQ(false);
+    return;
+  }
+  // A build that names no help page has the game's own: the controls help, shown and chosen
+  // even without a gamepad.
+  SceneObject* help = controlsHelpTab.get();
+  if (!help) return;
+  help->SetActive(true);
+  if (UiToggle* toggle = help->GetComponent<UiToggle>()) toggle->SetIsOn(true);
 }
 
 void ProfileScreen::OpenContactSupport() {

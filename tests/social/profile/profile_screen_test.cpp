@@ -438,6 +438,22 @@ TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
   EXPECT_NE(Ui().GetScreen<ProfileScreen>(), nullptr);
 }
 
+// A build that names no help page answers the help button with the game's own help: the
+// controls page, its tab shown and on, without a gamepad.
+TEST_F(ProfileScreenTest, TheHelpButtonWithoutAHelpPageShowsTheControlsHelp) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(Shown(screen, "menu/Button-ControlHelp"));
+  Press(Find(screen, "Extras/Button-HelpCentre"));
+  ASSERT_TRUE(Until([&] {
+    return screen->CurrentPage() == 6 && !screen->pages->Animating && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-ControlHelp"));
+  EXPECT_TRUE(Shown(screen, "menu/Button-ControlHelp"));
+  EXPECT_TRUE(Find(screen, "menu/Button-ControlHelp")->GetComponent<UiToggle>()->IsOn());
+  EXPECT_FALSE(Find(screen, "menu/Button-Profile")->GetComponent<UiToggle>()->IsOn());
+}
+
 // The emojis tab lists the free pack and the packs bought; a pack's Use button puts it in use
 // for the profile, and the page says which one is. A stored pack the profile no longer has
 // falls back to the free one.

@@ -13,6 +13,7 @@
 #include "offline/garage/offline_tuning_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
@@ -354,6 +355,16 @@ TEST_F(TuningScreenTest, AfterATestRaceTheStatsPageOpensAndARunsTuningComesBack)
   // The quicker run's time is the column's best, in bold.
   EXPECT_EQ(last->totalTime->Text().rfind("<b>", 0), 0u);
   EXPECT_NE(newer->totalTime->Text().rfind("<b>", 0), 0u);
+  // The runs hold no split times, no acceleration times and no top speed: each such column
+  // reads as no figure, never as "-1.000 s" or "0.00", and none of them is marked best.
+  for (TuningStatEntry* row : {newer, last}) {
+    for (UiText* text : {row->quarterDist.get(), row->halfDist.get(), row->topSpeed.get(),
+                         row->carAccel60.get(), row->carAccel100.get()}) {
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->Text(), Localize("labelNA"));
+    }
+  }
+  EXPECT_NE(Localize("labelNA"), "labelNA");
   Frames(15);
   Click(last->loadBtn->GameObject());
   ASSERT_TRUE(Until([&] { return s->SlidersPanel() && !s->Stats() && Ui().IsInputEnabled(); }));

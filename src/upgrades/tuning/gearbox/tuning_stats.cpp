@@ -145,22 +145,29 @@ void TuningStatEntry::Init(const Ptr<wire::TuningTestRaceData>& run, int n, Dist
   };
   SetText(carAccel60.get(), accel(run->Time60()));
   SetText(carAccel100.get(), accel(run->Time100()));
-  SetText(topSpeed.get(), Number(run->TopSpeed() / 1000.0));
+  // A run that recorded no top speed reads as such, never as a speed of zero.
+  SetText(topSpeed.get(), accel(run->TopSpeed()));
   const auto [half, quarter] = TuningStats::SplitsOf(raceDistance);
   const float tq = TuningTestRaceDataExtenstion::GetTimeSec(run, quarter);
   const float th = TuningTestRaceDataExtenstion::GetTimeSec(run, half);
   const float tt = TuningTestRaceDataExtenstion::GetTimeSec(run, raceDistance);
-  SetText(quarterDist.get(), LocalizationExtensions::ToLocalizedSec(tq, 3, true));
-  SetText(halfDist.get(), LocalizationExtensions::ToLocalizedSec(th, 3, true));
-  SetText(totalTime.get(), LocalizationExtensions::ToLocalizedSec(tt, 3, true));
+  // A distance the run holds no time for (the lookup's -1) reads as no time and is never a
+  // column's best.
+  auto seconds = [](float t) {
+    return t < 0 ? Localize("labelNA") : LocalizationExtensions::ToLocalizedSec(t, 3, true);
+  };
+  SetText(quarterDist.get(), seconds(tq));
+  SetText(halfDist.get(), seconds(th));
+  SetText(totalTime.get(), seconds(tt));
   if (run->Time60() > 0)
     Consider(bestAccel60, static_cast<float>(run->Time60()), false, carAccel60.get());
   if (run->Time100() > 0)
     Consider(bestAccel100, static_cast<float>(run->Time100()), false, carAccel100.get());
-  Consider(bestSpeed, static_cast<float>(run->TopSpeed()), true, topSpeed.get());
-  Consider(bestQuarterDist, tq, false, quarterDist.get());
-  Consider(bestHalfDist, th, false, halfDist.get());
-  Consider(bestTotalDist, tt, false, totalTime.get());
+  if (run->TopSpeed() > 0)
+    Consider(bestSpeed, static_cast<float>(run->TopSpeed()), true, topSpeed.get());
+  if (tq >= 0) Consider(bestQuarterDist, tq, false, quarterDist.get());
+  if (th >= 0) Consider(bestHalfDist, th, false, halfDist.get());
+  if (tt >= 0) Consider(bestTotalDist, tt, false, totalTime.get());
   TuningManager* tuning = tuningManager.get();
   if (toggle && tuning && tuning->LastRace && tuning->LastRace.get() == run.get())
     toggle->SetIsOn(true);
