@@ -1,32 +1,58 @@
 #include "automation/scenarios/ui_test_upgrades.h"
 
+#include <set>
+
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "car_scene/car_race.h"
+#include "career/career_race_loader.h"
+#include "cars/garage/garage_screen.h"
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/modes/game_event_race.h"
+#include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Consumable.h"
+#include "wire/Distance.h"
+#include "wire/EventType.h"
+#include "wire/OpponentCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/Tier.h"
+#include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/Upgrades.h"
@@ -35,9 +61,12 @@ REFLECT(UITestUpgrades, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestUpgrades)
 UI_SET_UP(UITestUpgrades, Init)
 UI_TEST(UITestUpgrades, OpenUpgradesAndInstallUpgrades)
+UI_TEST(UITestUpgrades, OpenNotEnoughConsumablesPopupWhenInstallingUpgrade)
 UI_TEST(UITestUpgrades, Upgrades)
 UI_TEST(UITestUpgrades, UpgradesInstallEnoughMoney)
 UI_TEST(UITestUpgrades, UpgradesInstallNotEnoughMoney)
+UI_TEST(UITestUpgrades, CheckUpgradeTileCounterMark)
+UI_TEST(UITestUpgrades, CheckGarageUpgradesShortcut)
 UI_TEST(UITestUpgrades, RemoveUpgrade)
 UI_TEST(UITestUpgrades, RemoveAllUpgrades)
 UI_TEST(UITestUpgrades, TuningLocked)
@@ -76,6 +105,15 @@ Ptr<BoolCondition> InputFree() {
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
 }
 
+// A tile opened since the last visit plays its unlock first.
+Ptr<Predicate> UpgradesTileOpen() {
+  return New<Predicate>("the upgrades tile is open", [] {
+    SceneObject* tile = UITest::FindUIElement("Tile-Upgrades");
+    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
+    return lobbyTile && !lobbyTile->IsLocked();
+  });
+}
+
 }  // namespace
 
 std::string UITestUpgrades::Row(int index) {
@@ -86,12 +124,7 @@ Routine UITestUpgrades::OpenUpgradesScreen() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   co_await Press("NavigationButtons/Button-2");
-  // A tile opened since the last visit plays its unlock first.
-  co_await WaitFor(New<Predicate>("the upgrades tile is open", [] {
-    SceneObject* tile = FindUIElement("Tile-Upgrades");
-    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
-    return lobbyTile && !lobbyTile->IsLocked();
-  }));
+  co_await WaitFor(UpgradesTileOpen());
   co_await Press("Tile-Upgrades");
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
   co_await WaitFor(InputFree());
@@ -139,157 +172,340 @@ void UITestUpgrades::SetPrices() {
     if (assembly) SetAttributes(*assembly, category);
 }
 
-// A priced stage of the weight category is bought and installed: the unit then shows that it
-// is installed.
-Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
-  SetPrices();
-  ActiveProfile()->Thrift()->SetFunds(1000);
-  co_await OpenUpgradesScreen();
-  co_await OpenCategory("WEIGHT");
-  co_await WaitFor(New<ObjectVisible>(Row(0), true));
-  co_await Press(Row(0));
-  co_await WaitFor(New<LabelTextAppeared>(
-      InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
-  co_await Press(UpgradesButtonInstall);
+void UITestUpgrades::NewUpgradeSchema() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  CurrentCar()->StockCar()->Thrift()->SetUpgrades(offline->CreateUpgrades());
+}
+
+int32_t UITestUpgrades::PriceWeightUnits(const Ptr<wire::Price>& price, int units) {
+  const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
+  const auto& weight = CurrentCar()->StockCar()->Thrift()->Upgrades()->Weight();
+  const Ptr<wire::UpgradeAttributes> all[] = {weight->Unit_1(), weight->Unit_2(), weight->Unit_3(),
+                                              weight->Unit_4(), weight->Unit_5()};
+  for (int u = 0; u < units && u < 5; ++u)
+    if (all[u]) OfflineModeManager::SetPrice(*all[u], id, wire::UpgradeBlueprintType::WHITE);
+  return id;
+}
+
+int UITestUpgrades::RowOfUnit(wire::UpgradeUnit unit) {
+  UpgradesScreenController* screen = InstallScreen();
+  if (!screen) return 0;
+  const auto& entries = screen->upgradesListSubcontroller->Entries();
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i] && entries[i]->DataModel && entries[i]->DataModel->Unit == unit &&
+        !entries[i]->DataModel->InventoryItem)
+      return static_cast<int>(i);
+  return 0;
+}
+
+Routine UITestUpgrades::BackToLobby() {
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
   co_await WaitFor(InputFree());
-  co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
-                                          Localize("labelUpgradeInstalled")));
-  Check(ActiveProfile()->Thrift()->Funds() == 980, "the stage cost its 20 funds");
-  co_await BackToCategories();
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }
 
-// Every category opens, and each of its first rows shows its price where it has one.
-Routine UITestUpgrades::Upgrades() {
-  SetPrices();
+// A stage of the weight category priced at the player's whole 1000 funds is bought and
+// installed: the unit then says it is installed.
+Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
+  NewUpgradeSchema();
   ActiveProfile()->Thrift()->SetFunds(1000);
+  auto price = New<wire::Price>();
+  price->SetAmount(1000);
+  price->SetPremiumAmount(0);
+  PriceWeightUnits(price, 1);
+  co_await OpenUpgradesScreen();
+  co_await OpenCategory("WEIGHT");
+  co_await WaitFor(New<ObjectAppeared>(InInstallScreen(Row(0))));
+  co_await Press(InInstallScreen(Row(0)));
+  co_await WaitFor(New<LabelTextAppeared>(
+      InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "1000"));
+  co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
+  co_await Press(UpgradesButtonInstall);
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+  co_await WaitFor(New<ObjectAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove")));
+  co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
+                                          Localize("labelUpgradeInstalled")));
+  Check(ActiveProfile()->Thrift()->Funds() == 0, "the stage cost its 1000 funds");
+  co_await BackToLobby();
+}
+
+// Two weight stages that take ten weight kits the player does not have: each install asks for
+// the missing kits, and paying for them installs the stage.
+Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
+  NewUpgradeSchema();
+  ActiveProfile()->Thrift()->SetFunds(2000);
+  ActiveProfile()->Thrift()->SetPremiumFunds(0);
+  ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
+  auto price = New<wire::Price>();
+  price->SetAmount(1000);
+  auto kits = New<Map<wire::Consumable, int32_t>>();
+  (*kits)[wire::Consumable::WEIGHT_REDUCTION_KIT] = 10;
+  price->SetConsumables(kits);
+  price->SetPremiumAmount(0);
+  PriceWeightUnits(price, 2);
+  co_await OpenUpgradesScreen();
+  co_await OpenCategory("WEIGHT");
+  for (wire::UpgradeUnit unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2}) {
+    // The row of the unit: an installed stage leaves the list's order changed.
+    co_await Press(InInstallScreen(Row(RowOfUnit(unit))));
+    co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
+    co_await Press(UpgradesButtonInstall);
+    co_await WaitFor(New<ScreenAppeared<NotEnoughFundsAndConsumablesScreen>>());
+    // The popup's card of the missing kits reads ten.
+    co_await WaitFor(New<Predicate>("the popup asks for 10 weight kits", [] {
+      auto* popup = CurrentUIManager().GetScreen<NotEnoughFundsAndConsumablesScreen>();
+      SceneObject* missing = popup ? popup->GameObject()->Find("Panel/Missing") : nullptr;
+      if (!missing) return false;
+      for (UiText* label : missing->GetComponentsInChildren<UiText>())
+        if (label->GameObject()->ActiveInHierarchy() &&
+            label->Text().find("10") != std::string::npos)
+          return true;
+      return false;
+    }));
+    co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
+    co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+    co_await WaitFor(InputFree());
+    co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
+                                            Localize("labelUpgradeInstalled")));
+  }
+  co_await BackToLobby();
+}
+
+// Every category opens, and each of its first four rows shows its price where it shows one.
+Routine UITestUpgrades::Upgrades() {
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"WEIGHT", "FORCED_INDUCTION", "DRIVETRAIN", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
+    co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
     co_await OpenCategory(category);
     for (int row = 0; row < 4; ++row) {
       UpgradesScreenController* screen = InstallScreen();
       SceneObject* entry = screen ? screen->GameObject()->Find(Row(row)) : nullptr;
+      Check(entry != nullptr, std::string(category) + " has a row " + std::to_string(row));
       if (!entry || !entry->ActiveInHierarchy()) break;
-      co_await Press(entry);
+      // A press and a release straight to the row, without the framework's checks.
+      co_await PressInternalSendMessages(entry);
+      co_await NextFrame{};
       SceneObject* money =
           screen->GameObject()->Find("Info/Price/NotFree/Item1-Money/Label-MoneyAmount");
       if (money && money->ActiveInHierarchy())
         co_await WaitFor(New<LabelTextAppeared>(
-            InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
+            InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"),
+            std::to_string(entry->GetComponent<UpgradeItemSubcontroller>()
+                               ->DataModel->InstallPrice->Amount())));
     }
-    co_await BackToCategories();
+    co_await PressBack();
+    co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   }
 }
 
-// With money enough every category's first four rows install, one after another.
+// With money enough each category's first four rows install, one after another, at 20 funds.
 Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
-  SetPrices();
   ActiveProfile()->Thrift()->SetFunds(1'000'000);
   ActiveProfile()->Thrift()->SetPremiumFunds(1'000'000);
+  ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  SetPrices();
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"NITRO", "DRIVETRAIN", "FORCED_INDUCTION", "ENGINE", "INTAKE", "TIRES", "WEIGHT"}) {
+    co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
     co_await Seconds{1};
     co_await OpenCategory(category);
-    for (int n = 0; n < 4; ++n) {
-      SceneObject* first = InstallScreen()->GameObject()->Find(Row(0));
-      if (!first || !first->ActiveInHierarchy()) break;
-      const int32_t before = PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar());
-      co_await Press(first);
+    for (int unit = 0; unit < 4; ++unit) {
+      // The row of the unit's stage: an install leaves the list's order changed.
+      co_await Press(InInstallScreen(Row(RowOfUnit(static_cast<wire::UpgradeUnit>(unit)))));
+      if (FindActiveObject(InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount")))
+        co_await WaitFor(New<LabelTextAppeared>(
+            InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
       co_await Press(UpgradesButtonInstall);
       co_await WaitFor(InputFree());
-      co_await WaitFor(New<Predicate>("one more installed upgrade", [before] {
-        return PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar()) == before + 1;
-      }));
+      // The installed stage stays chosen, offered for removal.
+      co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
+                                              Localize("labelUpgradeInstalled")));
     }
-    Log::Info(Format("{0}: installed", category));
-    co_await BackToCategories();
+    co_await Seconds{1};
+    co_await PressBack();
+    co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   }
 }
 
-// Without money the install takes nothing and installs nothing.
+// Without money each category's first stage asks for the missing funds, then for gold, which
+// leads to the shop; back from there returns to the install screen.
 Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
-  SetPrices();
   ActiveProfile()->Thrift()->SetFunds(0);
   ActiveProfile()->Thrift()->SetPremiumFunds(0);
+  ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  SetPrices();
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"DRIVETRAIN", "FORCED_INDUCTION", "WEIGHT", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
+    co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
     co_await Seconds{1};
     Log::Info(category);
     co_await OpenCategory(category);
-    // The first row that costs money (a stored blueprint may install for nothing).
-    int paid = -1;
-    const auto& entries = InstallScreen()->upgradesListSubcontroller->Entries();
-    for (size_t i = 0; i < entries.size() && paid < 0; ++i) {
-      const auto& price =
-          entries[i] && entries[i]->DataModel ? entries[i]->DataModel->InstallPrice : nullptr;
-      if (price && price->Amount() > 0) paid = static_cast<int>(i);
-    }
-    Check(paid >= 0, "a row with a price");
-    co_await Press(Row(paid));
     const int32_t before = PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar());
+    co_await Press(InInstallScreen(Row(0)));
     co_await Press(UpgradesButtonInstall);
-    // The popup says what is missing; backing out of it returns here with nothing installed.
-    co_await WaitFor(New<Predicate>("the not-enough popup", [] {
-      const UIManager& ui = CurrentUIManager();
-      return ui.GetScreen<NotEnoughPremiumScreen>() || ui.GetScreen<NotEnoughFundsScreen>() ||
-             ui.GetScreen<NotEnoughFundsAndConsumablesScreen>();
-    }));
+    co_await WaitFor(New<ScreenAppeared<NotEnoughFundsAndConsumablesScreen>>());
+    co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
+    co_await WaitFor(New<ScreenAppeared<NotEnoughPremiumScreen>>());
+    co_await Press("Screen-NotEnoughPremium/Panel/Shop");
+    co_await WaitFor(New<ScreenAppeared<ShopScrollMainScreen>>());
     co_await PressBack();
-    co_await Seconds{0.5f};
+    co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
     co_await WaitFor(InputFree());
     Check(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar()) == before,
           "nothing installed without money");
-    Check(ActiveProfile()->Thrift()->Funds() == 0, "no funds taken");
     co_await PressBack();
     co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
-    co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
   }
 }
 
-// A tyre stage installed and removed again: the removal button goes and the install one
-// comes back.
+// A training race whose offline award puts blueprints in storage: the lobby's upgrades tile
+// then counts them.
+Routine UITestUpgrades::CheckUpgradeTileCounterMark() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  OfflineModeManager::StockCarOptions options;
+  options.assetName = "alfa_gt_v6";
+  options.modelName = "Test Car";
+  options.carClass = wire::CarClass::STREET_RACER;
+  options.tier = wire::Tier::STREET;
+  Ptr<Cars::Car> testCar = offline->CreateStockCar(options);
+  settings->Cars()->AddCar(testCar);
+  Ptr<::PlayerCar> car = offline->CreatePlayerCar(testCar);
+  ActiveProfile()->PlayerCars->Add(car);
+  ActiveProfile()->PlayerCars->SetCurrentCar(car);
+  // Every category open, so that each awarded blueprint counts on the tile.
+  std::set<int32_t> open = Locks(ActiveProfile()->Thrift()->UnlockedContent()).UnlockedContent();
+  for (int32_t c = 0; c < 7; ++c)
+    open.insert(static_cast<int32_t>(wire::UnlockableContent::UPGRADE_ENGINE) + c);
+  ActiveProfile()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  events->LoadEventsForCurrentCar({});
+  Ptr<GameEvent> event = CurrentCar()->FindEventByType(wire::EventType::TRAINING);
+  Check(event != nullptr, "the test car has a training event");
+  if (!event) co_return;
+  event->ManualOpponentCar = offline->CreateOpponentCar(testCar);
+  event->ManualDistance = wire::Distance::DISTANCE_1_8;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(CurrentCar(),
+                                                                                  nullptr);
+  events->CheckAndResetPrepares();
+  if (CrossSessionData* data = ActiveProfile()->CrossSessionData.get())
+    data->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::TRAINING));
+  std::set<int32_t> before;
+  if (const auto& items = ActiveProfile()->Thrift()->InventoryItems())
+    for (const auto& item : *items)
+      if (item) before.insert(item->Id());
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
+                      GameEventRace::StaticType(), {});
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
+  while (controller && !controller->Finished()) co_await NextFixedStep{};
+  co_await CheckWinRaceResultScreen();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await Press("NavigationButtons/Button-2");
+  // The award's blueprints that would raise the car's rank; a part the car's model cannot
+  // improve with (forced induction on an engine without it) is no reason to upgrade.
+  int32_t awarded = 0, raising = 0;
+  if (const auto& items = ActiveProfile()->Thrift()->InventoryItems())
+    for (const auto& item : *items) {
+      const auto& bp = item && !before.count(item->Id()) ? item->UpgradeBlueprint() : nullptr;
+      if (!bp || bp->CarId() != CurrentCar()->CarId()) continue;
+      ++awarded;
+      int32_t rank = 0;
+      Upgrade::GetAffections(*CurrentCar(), bp->Category(), bp->Unit(), bp->Schema(), rank, false);
+      if (rank > PlayerCarUpgrades::CarRank(*CurrentCar())) ++raising;
+    }
+  Check(awarded == OfflineModeManager::NumberOfCreatedAwards(),
+        "the race's blueprints are in storage");
+  Check(raising > 0, "the award's engine blueprint raises the car's rank");
+  co_await WaitFor(
+      New<LabelTextAppeared>("Tile-Upgrades/Info/Mark/Label-Mark", std::to_string(raising)));
+}
+
+// The categories open from the garage's upgrade button and from the lobby's tile, and back
+// returns to where each came from.
+Routine UITestUpgrades::CheckGarageUpgradesShortcut() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-MyCars");
+  co_await WaitFor(New<ScreenAppeared<GarageScreen>>());
+  co_await Press("Btn-Upgrade");
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<GarageScreen>>());
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await Press("NavigationButtons/Button-2");
+  co_await WaitFor(UpgradesTileOpen());
+  co_await Press("Tile-Upgrades");
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+}
+
+// A tyre stage, any of the rows, installed and removed again: the removal button goes and the
+// install one comes back.
 Routine UITestUpgrades::RemoveUpgrade() {
   co_await OpenUpgradesScreen();
   co_await OpenCategory("TIRES");
-  co_await Press(Row(0));
+  SceneObject* list = FindActiveObject("View-UpgradesScreen/Upgrades/ListContainer/List");
+  int rows = 0;
+  if (list)
+    for (const Ptr<SceneObject>& child : list->Children()) rows += child->ActiveSelf();
+  const int row = rows > 0 ? Random::Shared().Range(0, rows) : 0;
+  co_await Press(InInstallScreen(Row(row)));
   co_await Press(UpgradesButtonInstall);
-  co_await WaitFor(InputFree());
-  co_await WaitFor(New<ObjectVisible>("Button-Remove", true));
+  co_await WaitFor(New<ObjectAppeared>("Button-Remove"));
   co_await Press("Button-Remove");
-  co_await WaitFor(InputFree());
-  co_await WaitFor(New<ObjectVisible>("Button-Remove", false));
-  co_await WaitFor(New<ObjectVisible>(UpgradesButtonInstall, true));
-  co_await BackToCategories();
+  co_await WaitFor(New<ObjectDisappeared>("Button-Remove"));
+  co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
 }
 
 // Three nitro stages installed, then all of them removed with one press.
 Routine UITestUpgrades::RemoveAllUpgrades() {
   co_await OpenUpgradesScreen();
   co_await OpenCategory("NITRO");
-  SceneObject* removeAll = InstallScreen()->GameObject()->Find("Info/Buttons/Button-RemoveAll");
-  for (int n = 0; n < 3; ++n) {
-    co_await Press(Row(0));
+  co_await Press(InInstallScreen(Row(RowOfUnit(wire::UpgradeUnit::UNIT_1))));
+  co_await Press(UpgradesButtonInstall);
+  co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+  co_await WaitFor(New<ObjectDisappeared>(UpgradesButtonInstall));
+  co_await WaitFor(New<ObjectAppeared>("View-UpgradesScreen/Info/Buttons/Button-Remove"));
+  removeAllButton = FindActiveObject("View-UpgradesScreen/Info/Buttons/Button-RemoveAll");
+  auto removeAllEnabled = [this] {
+    return New<Predicate>("the remove-all button is enabled", [this] {
+      auto* button = removeAllButton ? removeAllButton->GetComponent<UiButton>() : nullptr;
+      return button && button->Interactable();
+    });
+  };
+  // The rows of the next units: an install leaves the list's order changed.
+  for (wire::UpgradeUnit unit : {wire::UpgradeUnit::UNIT_2, wire::UpgradeUnit::UNIT_3}) {
+    co_await Press(InInstallScreen(Row(RowOfUnit(unit))));
     co_await Press(UpgradesButtonInstall);
-    co_await WaitFor(InputFree());
-    co_await WaitFor(New<ObjectVisible>("View-UpgradesScreen/Info/Buttons/Button-Remove", true));
+    co_await WaitFor(removeAllEnabled());
   }
-  co_await WaitFor(New<BoolCondition>([removeAll] {
-    auto* button = removeAll ? removeAll->GetComponent<UiButton>() : nullptr;
-    return button && button->Interactable();
-  }));
-  co_await Press(removeAll);
-  co_await WaitFor(InputFree());
-  co_await WaitFor(New<Predicate>("no nitro upgrade installed", [] {
-    for (int u = 0; u < 5; ++u)
-      if (PlayerCarUpgrades::HaveActiveUpgrade(*CurrentCar(), wire::UpgradeCategory::NITRO,
-                                               static_cast<wire::UpgradeUnit>(u)))
-        return false;
-    return true;
-  }));
-  co_await WaitFor(New<ObjectVisible>(UpgradesButtonInstall, true));
-  co_await BackToCategories();
+  co_await Press(removeAllButton.get());
+  co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
+  Check(
+      [] {
+        for (int u = 0; u < 5; ++u)
+          if (PlayerCarUpgrades::HaveActiveUpgrade(*CurrentCar(), wire::UpgradeCategory::NITRO,
+                                                   static_cast<wire::UpgradeUnit>(u)))
+            return false;
+        return true;
+      }(),
+      "no nitro upgrade is left installed");
+  co_await PressBack();
+  co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
+  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/ui_test_generic_functions.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"
 
 class UITestUpgrades : public UITestGenericFunctions {
@@ -17,9 +18,12 @@ class UITestUpgrades : public UITestGenericFunctions {
       "View-UpgradesScreen/Info/Buttons/Button-Install";
 
   Routine OpenUpgradesAndInstallUpgrades();
+  Routine OpenNotEnoughConsumablesPopupWhenInstallingUpgrade();
   Routine Upgrades();
   Routine UpgradesInstallEnoughMoney();
   Routine UpgradesInstallNotEnoughMoney();
+  Routine CheckUpgradeTileCounterMark();
+  Routine CheckGarageUpgradesShortcut();
   Routine RemoveUpgrade();
   Routine RemoveAllUpgrades();
   // Gearbox tuning (ui_test_upgrades_tuning.cpp).
@@ -39,10 +43,18 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine OpenUpgradesScreen();
   Routine OpenCategory(std::string name);
   Routine BackToCategories();
+  // Back from an install screen to the categories, and from there to the lobby.
+  Routine BackToLobby();
+  // The current car's catalogue car gets the offline upgrade schema, its units unpriced.
+  void NewUpgradeSchema();
+  // The price becomes the white-blueprint install price of the first weight units; its id.
+  int32_t PriceWeightUnits(const Ptr<wire::Price>& price, int units);
   // Every unit of the current car's catalogue car costs 20 funds for a white blueprint.
   void SetPrices();
   void SetAttributes(wire::UpgradeAssembly& assembly, wire::UpgradeCategory category);
   static std::string Row(int index);
+  // The index of the row that installs the unit's stage.
+  static int RowOfUnit(wire::UpgradeUnit unit);
   // The categories' tuning entry; the unlock popup's action; every stock gear's slider.
   Routine OpenTuning();
   Routine ThroughTuningPopup();
@@ -52,4 +64,7 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine RunTestRace();
   // One test race from the test-drive page, back to the tuning screen's stats.
   Routine TestRaceBackToStats(std::string distanceButton);
+
+ private:
+  Ref<SceneObject> removeAllButton;
 };
