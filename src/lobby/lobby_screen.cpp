@@ -24,6 +24,7 @@
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/side_panels.h"
 #include "lobby/top_panel.h"
+#include "offline/offline_settings.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
 #include "player/player_cars.h"
@@ -552,6 +553,9 @@ void LobbyScreen::OnHardwareBackPressed() {
     Callback<> quit{{this, [] {
                        if (Runtime* rt = Runtime::Current()) rt->Quit();
                      }}};
-    alert->Confirm("labelConfirmExit", "labelExit", quit, "cancel", {});
+    // Offline nothing outlives the run, and the player is told so before he leaves.
+    const bool offline = Cast<OfflineSettings>(settings.ptr()) != nullptr;
+    alert->Confirm(offline ? "labelConfirmExitOffline" : "labelConfirmExit", "labelExit", quit,
+                   "cancel", {});
   }
 }

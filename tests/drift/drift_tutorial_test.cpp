@@ -335,6 +335,30 @@ TEST_F(DriftTutorialTest, TheTutorialIsLeftForTheLobbyByKeysPadAndMouse) {
       [&] { return Ui().CurrentSceneName() == "Lobby" && !FindInScene<DriftTutorialRace>(); }));
 }
 
+// The pause's Restart loads the first stage again, from its welcome, with the clock running.
+TEST_F(DriftTutorialTest, ThePausesRestartStartsTheFirstStageAgain) {
+  Ui().LoadDriftRaceTutorial(1);
+  auto welcome = [&] {
+    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
+    return popup && Ui().IsInputEnabled() && !Ui().IsLoadingShown() &&
+           popup->GameObject()->Find("Dialog/btn-restart");
+  };
+  ASSERT_TRUE(Until(welcome));
+  Frames(30);
+  Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
+  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  Frames(10);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* pause = Ui().GetScreen<DriftPauseScreen>();
+    return pause && pause->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  Click(Ui().GetScreen<DriftPauseScreen>()->restartBtn.get());
+  ASSERT_TRUE(Until(welcome));
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage1_1_BigPopupWelcome);
+}
+
 // What a stage did on its race clock: each step with the tick it began on, and the score.
 struct StageRun {
   std::vector<std::pair<S, int>> steps;
