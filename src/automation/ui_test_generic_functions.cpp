@@ -18,10 +18,16 @@
 #include "platform/window.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/products/product_tile_currency.h"
+#include "shop/products/shop_scroll_product_tiles.h"
+#include "shop/screens/purchase_celebration_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
+#include "wire/PurchaseGood.h"
 
 REFLECT(UITestGenericFunctions, UITestWithRaces);
 
@@ -51,6 +57,31 @@ Routine UITestGenericFunctions::LoadLobbyGarage(std::source_location where) {
 
 Routine UITestGenericFunctions::LoadLobbyHome(std::source_location where) {
   co_await LoadLobbyPage(3, where);
+}
+
+Routine UITestGenericFunctions::BuyPremiumWhenNotEnoughtPremium(std::source_location where) {
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>(where);
+  co_await Press("Screen-NotEnoughPremium/Panel/Shop", where);
+  // The shop opens on its gold packs; the one sold for funds is bought through its price button.
+  co_await WaitScreenAppeared<ShopScrollMainScreen>(where);
+  const std::string pricePath = std::string(kGoldPackTile) + "/View/Price";
+  auto priceButton = [pricePath]() -> UiButton* {
+    SceneObject* price = FindActiveObject(pricePath);
+    return price ? price->GetComponentInChildren<UiButton>() : nullptr;
+  };
+  co_await WaitFor(New<Predicate>(pricePath + " has a price button",
+                                  [priceButton] { return priceButton() != nullptr; }),
+                   where);
+  UiButton* button = priceButton();
+  const int32_t before = settings->Profile() ? settings->Profile()->PremiumFunds() : 0;
+  StartRoutine(Press(button->GameObject(), where));
+  co_await WaitScreenAppeared<PurchaseCelebrationScreen>(where);
+  Check(settings->Profile() && settings->Profile()->PremiumFunds() > before,
+        "the gold pack is credited", where);
+  co_await PressBack(where);
+  co_await WaitScreenDisappeared<PurchaseCelebrationScreen>(where);
+  co_await PressBack(where);
+  co_await WaitScreenDisappeared<ShopScrollMainScreen>(where);
 }
 
 Routine UITestGenericFunctions::LoadLobbySeasons(std::source_location where) {

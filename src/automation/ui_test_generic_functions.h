@@ -31,6 +31,13 @@ class UITestGenericFunctions : public UITestWithRaces {
   Routine LoadLobbyHome(std::source_location where = std::source_location::current());
   Routine LoadLobbySeasons(std::source_location where = std::source_location::current());
 
+  // From the not-enough-premium popup into the shop, where the gold pack sold for funds is
+  // bought (the packs sold for money are the phone store's), and back out of the shop to the
+  // screen that asked for the premium currency.
+  static constexpr const char* kGoldPackTile = "Element-ShopGoodTile-offline_gold_for_cash";
+  Routine BuyPremiumWhenNotEnoughtPremium(
+      std::source_location where = std::source_location::current());
+
   // While on, every frame is saved as a picture once it is drawn.
   bool Screenshoting() const { return screenshoting_; }
   void Screenshoting(bool on);

@@ -1,0 +1,157 @@
+#include "automation/scenarios/ui_test_event_tickets.h"
+
+#include <string>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "events/league/league_tournament_screen.h"
+#include "events/season_manager.h"
+#include "events/tickets/buy_tickets_popup_screen.h"
+#include "offline/races/offline_season_manager.h"
+#include "offline/shop/offline_holiday_and_tickets.h"
+#include "wire/EventType.h"
+
+REFLECT(UITestEventTickets, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestEventTickets)
+UI_SET_UP(UITestEventTickets, Init)
+UI_TEST(UITestEventTickets, RaceCanBeStartedWhenEnoughTickets)
+UI_TEST(UITestEventTickets, TicketsRestoredByTime)
+UI_TEST(UITestEventTickets, RaceDontStartWhenNotEnoughTickets)
+UI_TEST(UITestEventTickets, GetTicketWithVideoAd)
+
+namespace {
+// The running stage's race button on the season briefing, and its ticket block.
+constexpr const char* kSeasonRace = "Tiles/Active/Button-Race";
+constexpr const char* kBriefingHeld = "Footer/Tickets/Count/Held";
+constexpr const char* kBriefingLimit = "Footer/Tickets/Count/Limit";
+// The out-of-tickets popup's buttons.
+constexpr const char* kBuySome = "Screen-BuyTicketsPopup/Panel/Buy";
+constexpr const char* kWatchAd = "Screen-BuyTicketsPopup/Panel/Video";
+
+// The label's text without its markup: "<b>3</b>/5" reads "3/5".
+std::string Plain(const std::string& text) {
+  std::string out;
+  bool tag = false;
+  for (char c : text) {
+    if (c == '<') tag = true;
+    if (!tag) out += c;
+    if (c == '>') tag = false;
+  }
+  return out;
+}
+
+Ptr<WaitCondition> LabelShows(std::string path, std::string expected) {
+  return New<Predicate>(path + " shows " + expected, [path, expected] {
+    try {
+      return Plain(UITest::LabelText(path)) == expected;
+    } catch (const ScenarioFailure&) {
+      return false;
+    }
+  });
+}
+
+std::string TileLine(bool isDrift) {
+  return std::string(isDrift ? UITestEventTickets::DRIFT_SEASON_LOBBY_TILE
+                             : UITestEventTickets::DRAG_SEASON_LOBBY_TILE) +
+         "/Info/InfoLinesLayout/InfoLine0";
+}
+}  // namespace
+
+Routine UITestEventTickets::Init() {
+  co_await UITestGenericFunctions::Init();
+  eventTicketsManager = dynamic_cast<OfflineEventTicketsManager*>(
+      DependencyInjector::Resolve<EventTicketsManager>().get());
+  seasonsManager =
+      dynamic_cast<OfflineSeasonManager*>(DependencyInjector::Resolve<SeasonManager>().get());
+  Check(eventTicketsManager && seasonsManager, "the offline ticket and season services");
+  eventTicketsManager->SetupTicketsForEvent(wire::EventType::SEASON, false,
+                                            TICKETS_RESTORE_TIME_IN_SECONDS);
+  eventTicketsManager->SetupTicketsForEvent(wire::EventType::DRIFT_SEASON, true,
+                                            TICKETS_RESTORE_TIME_IN_SECONDS);
+  seasonsManager->RemoveStageRestrictions();
+}
+
+Routine UITestEventTickets::CheckAside(Ptr<WaitCondition> condition) {
+  try {
+    co_await WaitFor(condition);
+  } catch (const ScenarioFailure& failure) {
+    Log::Error(failure.what());
+  }
+}
+
+void UITestEventTickets::CheckLobbyTickets(int amount, int max, bool isDrift) {
+  const std::string line = TileLine(isDrift);
+  StartRoutine(
+      CheckAside(LabelShows(line + "/Label", std::to_string(amount) + "/" + std::to_string(max))));
+  SceneObject* icon = FindUIElement(line + "/Icon");
+  if (!icon || !icon->GetComponent<UiPicture>()) Fail("No ticket icon at " + line + "/Icon");
+}
+
+void UITestEventTickets::CheckBriefingTickets(int amount, int max, bool isDrift) {
+  StartRoutine(CheckAside(LabelShows(TileLine(isDrift) + "/Label",
+                                     std::to_string(amount) + "/" + std::to_string(max))));
+  StartRoutine(CheckAside(LabelShows(kBriefingHeld, std::to_string(amount))));
+  StartRoutine(CheckAside(LabelShows(kBriefingLimit, std::to_string(max))));
+}
+
+Routine UITestEventTickets::WaitSeasonTile() {
+  co_await WaitFor(New<ObjectAppeared>(DRAG_SEASON_LOBBY_TILE));
+  co_await WaitFor(New<ObjectDisappeared>(std::string(DRAG_SEASON_LOBBY_TILE) + "/Loading"));
+}
+
+Routine UITestEventTickets::WaitRaceScene() {
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+}
+
+Routine UITestEventTickets::RaceCanBeStartedWhenEnoughTickets() {
+  eventTicketsManager->SetAvaliableTicketsForEvent(wire::EventType::SEASON, AVALIABLE_TICKETS);
+  co_await LoadLobbySeasons();
+  co_await WaitSeasonTile();
+  CheckLobbyTickets(AVALIABLE_TICKETS, MAX_TICKETS, false);
+  co_await Press(DRAG_SEASON_LOBBY_TILE);
+  co_await WaitScreenAppeared<LeagueTournamentScreen>();
+  CheckBriefingTickets(AVALIABLE_TICKETS, MAX_TICKETS, false);
+  co_await Press(kSeasonRace);
+  co_await WaitRaceScene();
+}
+
+Routine UITestEventTickets::OpenSeasonWithoutTickets() {
+  co_await LoadLobbySeasons();
+  eventTicketsManager->SetAvaliableTicketsForEvent(wire::EventType::SEASON, 0);
+  co_await WaitSeasonTile();
+  co_await Press(DRAG_SEASON_LOBBY_TILE);
+  co_await WaitScreenAppeared<LeagueTournamentScreen>();
+  co_await Press(kSeasonRace);
+  co_await WaitScreenAppeared<BuyTicketsPopupScreen>();
+}
+
+Routine UITestEventTickets::TicketsRestoredByTime() {
+  co_await OpenSeasonWithoutTickets();
+  // The popup counts down to the next free ticket and closes itself when it is back.
+  co_await Seconds{static_cast<double>(TICKETS_RESTORE_TIME_IN_SECONDS)};
+  co_await WaitScreenAppeared<LeagueTournamentScreen>();
+  co_await Press(kSeasonRace);
+  co_await WaitRaceScene();
+}
+
+Routine UITestEventTickets::RaceDontStartWhenNotEnoughTickets() {
+  // The shop sells gold for street cash (its packs for money are the phone store's): the player
+  // holds the cash for one exchange and no premium coin.
+  settings->Profile()->SetFunds(1000);
+  co_await OpenSeasonWithoutTickets();
+  // A ticket costs five premium coins and the player holds none.
+  co_await Press(kBuySome);
+  co_await BuyPremiumWhenNotEnoughtPremium();
+  co_await Press(kBuySome);
+  co_await WaitRaceScene();
+}
+
+Routine UITestEventTickets::GetTicketWithVideoAd() {
+  co_await OpenSeasonWithoutTickets();
+  co_await Press(kWatchAd);
+  co_await WaitRaceScene();
+}
