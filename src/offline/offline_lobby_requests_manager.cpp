@@ -98,6 +98,10 @@ void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse
   onSuccess.Fire(nullptr);
 }
 
+bool OfflineLobbyRequestsManager::WinsPreset() const {
+  return offlineModeManager && offlineModeManager->CareerAndSeriesRacesWonWhateverTheTimes;
+}
+
 Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
     const Ptr<wire::RaceDetails>& details, wire::EventType type) {
   auto result = New<wire::RaceResult>();
@@ -133,15 +137,16 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   if (career) response->SetCareer(career);
   Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
   if (record) response->SetProfile(record);
+  // The faster run wins, as the server would judge it (a scenario may preset every win).
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
-  // With no server to replay the opponent, an offline career race counts as won whatever the
-  // times were.
-  result->SetWin(true);
+  if (WinsPreset()) result->SetWin(true);
+  const bool won = result->Win();
   response->SetRaceResult(result);
   CreditRaceFunds(record, result);
-  if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
+  Ptr<::PlayerCar> car = CurrentCar(settings.get());
+  if (auto kept = OfflineRaceResult::KeepCarRecord(car.get(), raceDetails))
     response->SetPlayerCarModifications(kept);
-  if (career) {
+  if (career && won) {
     // A win moves the career on by one race, and past the tenth into the next stage.
     career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
     if (career->CurrentRaceNr() > 9) {
@@ -149,7 +154,8 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
       career->SetCurrentStageNr(career->CurrentStageNr() + 1);
     }
   }
-  if (settings) OfflineRacePass::CountRace(*settings, wire::EventType::CAREER, raceDetails, true);
+  if (car) OfflineRaceResult::CountRace(record.get(), car->Id(), raceDetails, won);
+  if (settings) OfflineRacePass::CountRace(*settings, wire::EventType::CAREER, raceDetails, won);
   onSuccess.Fire(response);
 }
 
@@ -191,6 +197,9 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
     }
     response->SetRatingLadder(ladder);
   }
+  if (Ptr<::PlayerCar> car = CurrentCar(settings.get()))
+    OfflineRaceResult::CountRace(record.get(), car->Id(), raceDetails,
+                                 response->RaceResult()->Win());
   if (settings)
     OfflineRacePass::CountRace(*settings, wire::EventType::RATING_LADDER, raceDetails,
                                response->RaceResult()->Win());
@@ -231,15 +240,24 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   }
   auto response = New<wire::CarSeriesRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  // Like a career race, a car-series race is won by the faster run.
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
   result->SetAwardResult(New<wire::RaceAwardResult>());
-  // Like a career race, an offline car-series race counts as won whatever the times were.
-  result->SetWin(true);
+  if (WinsPreset()) result->SetWin(true);
+  const bool won = result->Win();
   response->SetRaceResult(result);
-  if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
+  Ptr<::PlayerCar> car = CurrentCar(settings.get());
+  if (auto kept = OfflineRaceResult::KeepCarRecord(car.get(), raceDetails))
     response->SetPlayerCarModifications(kept);
+  if (car) OfflineRaceResult::CountRace(response->Profile().get(), car->Id(), raceDetails, won);
   if (settings)
-    OfflineRacePass::CountRace(*settings, wire::EventType::CAR_SERIES, raceDetails, true);
+    OfflineRacePass::CountRace(*settings, wire::EventType::CAR_SERIES, raceDetails, won);
+  if (serie && !won) {
+    // A lost race leaves the series where it was and pays nothing of the race's prize.
+    response->SetCurrentCarSeriesRaceNr(serie->CurrentRaceNr());
+    onSuccess.Fire(response);
+    return;
+  }
   if (!serie) {
     // The race still ends: the player gets the result, only no series moves on.
     Log::Warning("no current car series to end a race of");
@@ -313,6 +331,9 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   if (driftRaceDetails)
     response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
   CreditRaceFunds(response->Profile(), response->RaceResult());
+  if (Ptr<::PlayerCar> car = CurrentCar(settings.get()))
+    OfflineRaceResult::CountRace(response->Profile().get(), car->Id(), raceDetails,
+                                 response->RaceResult()->Win());
   if (settings)
     OfflineRacePass::CountRace(*settings, wire::EventType::SEASON, raceDetails,
                                response->RaceResult()->Win());

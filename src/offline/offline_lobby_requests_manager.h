@@ -1,7 +1,8 @@
 // The lobby requests of offline mode: the lobby sync and the career race answer at once from
 // the offline world, before the call returns; no request is sent and no failure is reported.
-// A career or car-series race always counts as won; the other races are decided by time
-// against the opponent's run (OfflineRaceResult). Main thread only.
+// Every race is decided by time against the opponent's run (OfflineRaceResult), and counted on
+// the raced car's tally; a scenario may preset career and car-series races to be won whatever
+// the times (OfflineModeManager). Main thread only.
 #pragma once
 
 #include "lobby/lobby_requests_manager.h"
@@ -28,10 +29,11 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                            Callback<> onFailure) override;
   void StartRaceCarSeries(Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess,
                           Callback<> onFailure) override;
-  // A car-series race always counts as won: the answer's race number is one past the current
-  // series' and, when that completes the series, the profile holds the series prize. The series
-  // itself is left for the race to move on. Without a current series the answer carries only the
-  // result, so the race still ends.
+  // A car-series race is won by the faster run: the answer's race number is then one past the
+  // current series' and, when that completes the series, the profile holds the series prize; a
+  // lost race keeps the series' race number and pays no prize. The series itself is left for the
+  // race to move on. Without a current series the answer carries only the result, so the race
+  // still ends.
   void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
                         bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
                         Callback<> onFailure) override;
@@ -52,4 +54,8 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                                          wire::EventType type);
 
   Inject<OfflineModeManager> offlineModeManager{this};
+
+ private:
+  // A scenario's preset that career and car-series races are won whatever the times.
+  bool WinsPreset() const;
 };

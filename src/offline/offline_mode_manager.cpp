@@ -800,9 +800,10 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
     auto car = CreatePlayerCar(stock);
     profile->PlayerCars->Add(car);
     likes->Set(car->Id(), 2);
+    // A new player has raced no car yet: the offline race ends count each race and win.
     auto ratio = New<wire::WinRatio>();
-    ratio->SetTotalRaces(100);
-    ratio->SetWonRaces(80);
+    ratio->SetTotalRaces(0);
+    ratio->SetWonRaces(0);
     ratios->Set(car->Id(), ratio);
   }
   const Ptr<wire::Profile>& record = profile->Thrift();

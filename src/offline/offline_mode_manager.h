@@ -134,6 +134,9 @@ class OfflineModeManager : public Object {
   // Test and scenario runs set this too: their new players are already in a club, so that the
   // club invitation does not stop every lobby; a test of the invitation clears the club.
   static inline bool NewPlayersAreClubMembers = false;
+  // A scenario's preset: its career and car-series races are won whatever the times, so that a
+  // scenario about what follows a win does not hang on the run it drives. Off for players.
+  bool CareerAndSeriesRacesWonWhateverTheTimes = false;
   static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
   // A player car of `stockCar` (the first catalogue car when null).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "offline/offline_lobby_requests_manager.h"
+#include "offline/offline_mode_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "player/profile.h"
 #include "wire/CarSeries.h"
@@ -40,11 +41,15 @@ class OfflineCarSeriesRequestsTest : public OfflineWorldTest {
     const auto& set = (*data_->CarSeriesSets()->Sets())[static_cast<size_t>(data_->CurrentSet())];
     return (*set->Series())[static_cast<size_t>(data_->CurrentSerie())];
   }
-  Ptr<wire::CarSeriesRaceEndResponse> End() {
+  // A run of `ms` against a rival who crossed the line in `rivalSeconds`: a win by default.
+  Ptr<wire::CarSeriesRaceEndResponse> End(int32_t ms = 12000, float rivalSeconds = 13.249f) {
+    auto run = New<wire::RaceDetails>();
+    run->SetRaceTime(ms);
+    requests_->OfflineModTimeForTests = rivalSeconds;
     Ptr<wire::CarSeriesRaceEndResponse> got;
     requests_->EndRaceCarSeries(
-        "t", New<wire::RaceDetails>(), false,
-        {{requests_, [&](Ptr<wire::CarSeriesRaceEndResponse> r) { got = r; }}}, {});
+        "t", run, false, {{requests_, [&](Ptr<wire::CarSeriesRaceEndResponse> r) { got = r; }}},
+        {});
     return got;
   }
 
@@ -85,6 +90,28 @@ TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsL
   ASSERT_TRUE(prize && prize->SeriePrizeAwardResult());
   EXPECT_EQ(prize->SeriePrizeAwardResult()->CollectedPrize()->Funds(), 100);
   EXPECT_EQ(prize->SeriePrizeAwardResult()->FullPrize(), serie->Award());
+}
+
+// A slower run than the rival's loses: the series stays at its race and nothing of its prize is
+// paid, unless the scenario's preset wins every race.
+TEST_F(OfflineCarSeriesRequestsTest, ASlowerRunLosesAndTheSeriesStaysAtItsRace) {
+  Ptr<wire::CarSeries> serie = Serie();
+  serie->SetCurrentRaceNr(serie->Races()->Count() - 1);
+  Record()->SetFunds(40);
+  auto lost = End(18444, 13.249f);
+  ASSERT_TRUE(lost && lost->RaceResult());
+  EXPECT_FALSE(lost->RaceResult()->Win());
+  EXPECT_EQ(lost->CurrentCarSeriesRaceNr(), serie->CurrentRaceNr());
+  EXPECT_FALSE(lost->RaceResult()->AwardResult()->RaceAwardIncludingBonusResult());
+  EXPECT_EQ(settings_->Profile()->Funds(), 40);
+  const auto& prize = settings_->Profile()->CarSeriesSeriePrizeData;
+  EXPECT_FALSE(prize && prize->SeriePrizeAwardResult());
+
+  DependencyInjector::Resolve<OfflineModeManager>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  auto preset = End(18444, 13.249f);
+  ASSERT_TRUE(preset && preset->RaceResult());
+  EXPECT_TRUE(preset->RaceResult()->Win());
+  EXPECT_EQ(preset->CurrentCarSeriesRaceNr(), serie->CurrentRaceNr() + 1);
 }
 
 // The result pays what the race list promised for the race: its cash, credited to the wallet.

@@ -120,8 +120,8 @@ TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
   EXPECT_EQ(profile->Thrift()->PlayerCarLikes()->Get(car->Id()), 2);
   auto ratio = profile->Thrift()->PlayerCarWinRatios()->Get(car->Id());
   ASSERT_TRUE(ratio);
-  EXPECT_EQ(ratio->WonRaces(), 80);
-  EXPECT_EQ(ratio->TotalRaces(), 100);
+  EXPECT_EQ(ratio->WonRaces(), 0) << "a new player has raced no car yet";
+  EXPECT_EQ(ratio->TotalRaces(), 0);
   // Every feature is unlocked but the drift events and suspension tuning.
   for (int32_t value : BaseTypesExtensions::DeclaredValues<wire::UnlockableContent>()) {
     const auto content = static_cast<wire::UnlockableContent>(value);

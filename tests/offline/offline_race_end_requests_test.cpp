@@ -10,12 +10,15 @@
 #include "core/device/system_tools.h"
 #include "events/game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
+#include "offline/offline_mode_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/Distance.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -40,6 +43,7 @@
 #include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
+#include "wire/WinRatio.h"
 
 namespace {
 
@@ -217,10 +221,9 @@ TEST_F(OfflineRaceEndRequestsTest, ALadderEndGivesTheOpponentItsTimeAndRanksBoth
   }
 }
 
-// Ladder and league races are decided by the times: the run against the time the race gave for
-// the opponent, the largest float when the opponent had not finished. A stalled run or none at
-// all is lost. A career race counts as won whatever the times.
-TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCareerEndsWin) {
+// Every race is decided by the times: the run against the time the race gave for the opponent,
+// the largest float when the opponent had not finished. A stalled run or none at all is lost.
+TEST_F(OfflineRaceEndRequestsTest, LadderLeagueAndCareerEndsAreDecidedByTheTimes) {
   using End = std::function<Ptr<wire::RaceResult>(const Ptr<wire::RaceDetails>&)>;
   const std::pair<const char*, End> ends[] = {
       {"ladder",
@@ -241,6 +244,14 @@ TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCar
              {{requests_, [&](Ptr<wire::SeasonRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
          return got;
        }},
+      {"career",
+       [&](const Ptr<wire::RaceDetails>& run) {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceCareer(
+             "t", run, false, false, -1,
+             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+         return got;
+       }},
   };
   const float notFinished = std::numeric_limits<float>::max();
   struct Case {
@@ -252,7 +263,7 @@ TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCar
   } cases[] = {
       {"first over the line", 12300, false, 12.31f, true},
       {"equal times lose", 12300, false, 12.3f, false},
-      {"behind the opponent", 12300, false, 11.9f, false},
+      {"behind the opponent", 18444, false, 13.249f, false},
       {"the opponent had not finished", 12300, false, notFinished, true},
       {"stalled", 12300, true, notFinished, false},
       {"no run", std::nullopt, false, notFinished, false},
@@ -272,22 +283,39 @@ TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCar
       EXPECT_EQ(result->VerifiedRaceTime(), c.ms.value_or(0));
     }
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("career: ") + c.name);
-    Ptr<wire::RaceDetails> run;
-    if (c.ms) {
-      run = Details(*c.ms);
-      run->SetEngineStall(c.stalled);
-    }
-    requests_->OfflineModTimeForTests = c.opponent;
+}
+
+// A lost career race leaves the career at its race; a scenario's preset wins it whatever the
+// times. Each car's tally counts the races it ran and the ones it won, from none.
+TEST_F(OfflineRaceEndRequestsTest, OnlyAWonCareerRaceMovesOnAndEachCarCountsItsWins) {
+  const Ptr<wire::Career>& career = settings_->Profile()->Career;
+  ASSERT_TRUE(career);
+  career->SetCurrentRaceNr(3);
+  auto end = [&](int32_t ms) {
+    requests_->OfflineModTimeForTests = 13.249f;
     Ptr<wire::RaceResult> got;
     requests_->EndRaceCareer(
-        "t", run, false, false, -1,
+        "t", Details(ms), false, false, -1,
         {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
-    ASSERT_TRUE(got);
-    EXPECT_TRUE(got->Win());
-    EXPECT_EQ(got->VerifiedRaceTime(), c.ms.value_or(0));
-  }
+    return got && got->Win();
+  };
+  const int64_t carId = settings_->Profile()->PlayerCars->CurrentCar()->Id();
+  auto tally = [&] {
+    const auto& ratios = Record()->PlayerCarWinRatios();
+    Ptr<wire::WinRatio> ratio = ratios ? ratios->Get(carId, nullptr) : nullptr;
+    return ratio ? std::make_pair(ratio->WonRaces(), ratio->TotalRaces()) : std::make_pair(-1, -1);
+  };
+  EXPECT_EQ(tally(), std::make_pair(0, 0)) << "a new player has won nothing yet";
+  EXPECT_FALSE(end(18444));
+  EXPECT_EQ(career->CurrentRaceNr(), 3);
+  EXPECT_TRUE(end(12000));
+  EXPECT_EQ(career->CurrentRaceNr(), 4);
+  EXPECT_EQ(tally(), std::make_pair(1, 2));
+
+  DependencyInjector::Resolve<OfflineModeManager>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  EXPECT_TRUE(end(18444));
+  EXPECT_EQ(career->CurrentRaceNr(), 5);
+  EXPECT_EQ(tally(), std::make_pair(2, 3));
 }
 
 // A drift league race waits for its start as a drag one does: both get the opponent, the day

@@ -364,6 +364,8 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   }
   if (auto kept = OfflineRaceResult::KeepCarRecord(Current().get(), details))
     end->SetPlayerCarModifications(kept);
+  if (Ptr<::PlayerCar> car = Current())
+    OfflineRaceResult::CountRace(record.get(), car->Id(), details, end->Win());
   // No server credits the prize the result screen lists, nor ranks the run: the answer does.
   if (record && awards && awards->TotalFunds() > 0)
     record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());

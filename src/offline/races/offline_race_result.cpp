@@ -10,7 +10,9 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
+#include "wire/WinRatio.h"
 
 namespace OfflineRaceResult {
 
@@ -22,6 +24,23 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds) {
 
 bool Finished(const Ptr<wire::RaceDetails>& run) {
   return Won(run, std::numeric_limits<float>::max());
+}
+
+void CountRace(wire::Profile* profile, int64_t playerCarId, const Ptr<wire::RaceDetails>& run,
+               bool won) {
+  if (!profile || !run) return;
+  if (!profile->PlayerCarWinRatios())
+    profile->SetPlayerCarWinRatios(New<Map<int64_t, Ptr<wire::WinRatio>>>());
+  auto& ratios = *profile->PlayerCarWinRatios();
+  Ptr<wire::WinRatio> ratio = ratios.Get(playerCarId, nullptr);
+  if (!ratio) {
+    ratio = New<wire::WinRatio>();
+    ratio->SetTotalRaces(0);
+    ratio->SetWonRaces(0);
+    ratios.Set(playerCarId, ratio);
+  }
+  ratio->SetTotalRaces(ratio->TotalRaces() + 1);
+  if (won) ratio->SetWonRaces(ratio->WonRaces() + 1);
 }
 
 bool KeepBestTime(wire::LeaderboardEntry& entry, const Ptr<wire::RaceDetails>& run, int32_t rank) {

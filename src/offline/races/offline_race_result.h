@@ -2,12 +2,15 @@
 // recorded opponent crossed the line in.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/runtime/object.h"
 
 class PlayerCar;
 namespace wire {
 class LeaderboardEntry;
 class PlayerCarModifications;
+class Profile;
 class RaceDetails;
 }  // namespace wire
 
@@ -20,6 +23,12 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
 
 // Whether the run reached the finish cleanly, whatever the opponent did.
 bool Finished(const Ptr<wire::RaceDetails>& run);
+
+// The car's tally on the profile, as a server keeps it: one race more for the car that was
+// raced, and one win more when it was won. A race without a run (quit before the line) counts
+// neither. Null cars and profiles change nothing.
+void CountRace(wire::Profile* profile, int64_t playerCarId, const Ptr<wire::RaceDetails>& run,
+               bool won);
 
 // With no server keeping a leaderboard, the player leads their own: a clean run that beats the
 // entry's time (or the first one) becomes its time, and the entry gets the given rank. Returns

@@ -3,6 +3,8 @@
 // raises the tier, and daily tasks start again after their renewal time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/application_event_dispatcher.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
@@ -43,6 +45,8 @@ class OfflineRacePassTest : public OfflineWorldTest {
     return run;
   }
   void WinCareer(wire::Distance distance = wire::Distance::DISTANCE_1_4) {
+    requests_->OfflineModTimeForTests =
+        std::numeric_limits<float>::max();  // the rival never got there
     requests_->EndRaceCareer("t", Run(distance), false, false, -1,
                              {{requests_, [](Ptr<wire::CareerRaceEndResponse>) {}}}, {});
   }

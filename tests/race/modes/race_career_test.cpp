@@ -334,10 +334,13 @@ TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimes
       {Keep{requests}, [](Ptr<wire::CareerRaceEndResponse>) {}}};
   auto run = New<wire::RaceDetails>();
   run->SetRaceTime(12300);
-  // Every offline career race counts as won, behind the opponent or with no run at all.
+  // Only a win moves the career on: a run behind the opponent or no run at all does not.
   requests->OfflineModTimeForTests = 12.0f;
-  for (int i = 0; i < 8; ++i) requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
+  requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
   requests->EndRaceCareer("t", nullptr, false, false, -1, ignore, {});
+  EXPECT_EQ(career->CurrentRaceNr(), 0);
+  requests->OfflineModTimeForTests = 13.0f;
+  for (int i = 0; i < 9; ++i) requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
   EXPECT_EQ(career->CurrentRaceNr(), 9);
   EXPECT_EQ(career->CurrentStageNr(), 0);
   requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
