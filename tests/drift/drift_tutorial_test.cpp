@@ -274,8 +274,8 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
 }
 
 // The tutorial can always be left. While a step waits for the throttle (a message that the
-// back key cannot skip), Escape opens the drift pause with the lobby and help and without
-// tuning or the control editor; Escape again resumes where it was, the pad's Start pauses as
+// back key cannot skip), Escape opens the drift pause with the lobby and without tuning or
+// the control editor; Escape again resumes where it was, the pad's Start pauses as
 // well, and the pause button by mouse, then the pause's Lobby, lead to the lobby.
 TEST_F(DriftTutorialTest, TheTutorialIsLeftForTheLobbyByKeysPadAndMouse) {
   Ui().LoadDriftRaceTutorial(1);
@@ -298,7 +298,8 @@ TEST_F(DriftTutorialTest, TheTutorialIsLeftForTheLobbyByKeysPadAndMouse) {
   DriftPauseScreen* pause = Ui().GetScreen<DriftPauseScreen>();
   auto shown = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
   EXPECT_TRUE(shown(pause->lobbyBtn));
-  EXPECT_TRUE(shown(pause->helpshiftBtn));
+  // The help opens the build's help page; a build that names none shows no help button.
+  EXPECT_FALSE(shown(pause->helpshiftBtn));
   EXPECT_TRUE(shown(pause->restartBtn));
   EXPECT_FALSE(shown(pause->tuningBtn));
   EXPECT_FALSE(shown(pause->controlEditorBtn));

@@ -33,6 +33,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/deployment.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -185,6 +186,11 @@ void DriftTutorialRace::InitRace() {
     if (data.IsValid()) hudTutorial_ = h->InitTutorial(data, GetRaceTimeInSeconds());
     h->EnablePause({{this, &DriftTutorialRace::OnTutorialPause}});
   }
+}
+
+bool DriftTutorialRace::ShowHelpOnPause() const {
+  const auto& deployment = platform::CurrentDeployment();
+  return deployment && !deployment->helpUrl.empty();
 }
 
 void DriftTutorialRace::OnTutorialPause() {

@@ -108,10 +108,11 @@ class DriftTutorialRace : public DriftRace {
   void EndRace() override;
   bool ShouldSkipApplicationPause() const override { return true; }
   std::function<void()> RestartAction() override;
-  // The tutorial's pause offers the lobby and the help pages, never tuning or the editor.
+  // The tutorial's pause offers the lobby and the help pages, never tuning or the editor; the
+  // help only where the build names a help page, since without one it would open nothing.
   bool AllowLobbyOnPause() const override { return true; }
   bool AllowControlEditorOnPause() const override { return false; }
-  bool ShowHelpOnPause() const override { return true; }
+  bool ShowHelpOnPause() const override;
   // The stage ends on its own popup, without a result screen.
   void InitResultScreenAvatars(DriftRaceResultScreenController*) override {}
   // The camera follows the car alone: a rear shot while it reverses.
