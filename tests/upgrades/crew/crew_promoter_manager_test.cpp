@@ -113,4 +113,19 @@ TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsCho
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
 }
 
+// The offline manager's free package is taken by ACCEPT: the races are counted and the screen
+// closes.
+TEST_F(CrewPromoterManagerTest, TheManagersAcceptTakesTheFreePackageAndCloses) {
+  // The offline world's own limit, and the manager awake.
+  Awake(wire::CrewSpeciality::MANAGER);
+  ThePlayer()->Thrift()->SetManagerRacesCount(0);
+  auto* manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->IsAcceptEnabled());
+  PressIn(manager, "Panel/Button-Accept");
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
+  EXPECT_GT(ThePlayer()->Thrift()->ManagerRacesCount(), 0);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
 }  // namespace
