@@ -163,10 +163,9 @@ void OfflineModeManager::InitConfig() {
   promotion->SetJoinTeamPopupPerRaceCount(13);
   promotion->SetRatePopupPerRaceCountObsolette(17);
   record->SetPromotion(promotion);
-  // The crew's free packages can be taken: without a limit the manager's and the promoter's
-  // free option would always read as used up, with no race taken.
+  // The manager's free package can be taken: without a limit it would always read as used up,
+  // with no race taken. (The offline promoter's free races start used up.)
   record->SetFreeManagerRacesLimit(10);
-  record->SetFreePromoterRacesLimit(10);
   auto market = New<wire::MarketConfig>();
   market->SetRefreshCooldownInSeconds(300);
   record->SetMarket(market);
