@@ -623,7 +623,9 @@ void RaceRealTime::ReportFinish(RacingCar* car, float time) {
     raceState = State::Finished;
     playerFinishTime_ = time;
     RaceDetails = FillRaceDetails(time, GetDistance());
-    if (opponentCrashed || opponentDisconnected || BotRace()) {
+    // A recorded rival still on its run is waited for, as a live one is, so that both runs are
+    // compared; a crashed or gone opponent is not.
+    if (opponentCrashed || opponentDisconnected) {
       WaitAndReportRaceEnd(time);
       return;
     }
@@ -645,6 +647,7 @@ void RaceRealTime::SendEndRace() {
     premiumFundsBefore_ = profile->PremiumFunds();
   }
   if (hasRaceEndResponse) return;
+  realtimeManager->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   realtimeManager->SendRaceEndRequest(RaceDetails, opponentDisconnected,
                                       {{this, &RaceRealTime::OnEndAnswer}},
                                       {{this, &RaceRealTime::OnEndFailure}}, smileShowed);

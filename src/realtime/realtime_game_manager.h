@@ -100,6 +100,9 @@ class DragRealtimeGameManager : public AbstractRealtimeGameManager {
 
   bool BotRace = false;
   Ptr<wire::SimpleRealtimeSearchOpponentResponse> SearchResponse;
+  // The seconds the race measured for a recorded (bot) opponent, set just before the end
+  // request; the largest float when it had not crossed the line. Only offline mode reads it.
+  float OfflineModTimeForTests = 0;
 
  protected:
   // The id of the current car's real-time bet event; none without one.

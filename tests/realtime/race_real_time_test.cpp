@@ -2,6 +2,18 @@
 // opponent on loopback, played here by a second peer endpoint that sends what a client sends (and
 // what a hostile one might), with the end request answered, or refused, like the server.
 #include "realtime/race_real_time.h"
+#include "core/settings/options.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/results/race_result_players_view.h"
+#include "race/results/race_result_stats.h"
+#include "race/results/race_statistics.h"
+#include "race/results/temporary_race_result_screen_controller.h"
+#include "race/rules/finish_checker_on_tick.h"
+#include "ui/text/localization.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 
 #include <thread>
 
@@ -391,6 +403,105 @@ TEST_F(RaceRealTimeTest, AnEndRequestWithoutAResultShowsAnAlertAndLeadsToTheLobb
     ASSERT_TRUE(UntilLobby());
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A bot match as the player meets it offline: the recorded rival crossing the line first ends
+// nothing, the player's own run finishes and is compared with the rival's, the result screen
+// shows both times, names only speeds the run reached, and no stake is taken from a player
+// who holds no gold.
+TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndStakesNothingThePlayerLacks) {
+  Options::SetIsMetric(true);
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Thrift()->SetPremiumFunds(0);
+  const int32_t funds = profile->Funds();
+  struct Drive {
+    const char* name;
+    bool won;
+  } drives[] = {{"shifting far too early", false}, {"launched, shifted and boosted well", true}};
+  for (const Drive& d : drives) {
+    SCOPED_TRACE(d.name);
+    offline->SearchOpponent();
+    offline->GotOpponent(offline->SearchResponse);
+    RaceRealTime* race = LoadRace<RaceRealTime>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(UntilCountdown(race));
+    bool rivalFirst = false;
+    auto watch = [&] {
+      const FinishCheckerOnTick* checker = race->FinishChecker.get();
+      if (checker && checker->OpponentCarFinished() && !checker->PlayerCarFinished()) {
+        rivalFirst = true;
+        EXPECT_FALSE(race->ResultShown()) << "the rival's finish ended the player's race";
+      }
+      return race->ResultShown();
+    };
+    if (d.won) {
+      DriveByKeys(race, watch);
+    } else {
+      int frames = 0;
+      Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+      Step(
+          [&] {
+            RacingCar* car = race->PlayerRaceCar();
+            if (car && car->Physics().EngineRpm() >= 0.6f * car->Physics().RevLimiter() &&
+                ++frames % 20 == 0)
+              Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+            return watch();
+          },
+          3600);
+    }
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+    ASSERT_TRUE(race->ResultShown());
+    EXPECT_EQ(rivalFirst, !d.won);
+    const FullPlayerStatistics& player = *race->PlayerStatistics;
+    const FullStatistics& rival = *race->OpponentStatistics;
+    EXPECT_FALSE(player.DNF);
+    EXPECT_FALSE(rival.DNF);
+    EXPECT_GT(player.Time, 0);
+    EXPECT_GT(rival.Time, 0);
+    EXPECT_EQ(player.Winner, d.won) << player.Time << " s against " << rival.Time << " s";
+    EXPECT_EQ(player.Winner, player.Time < rival.Time);
+    ASSERT_TRUE(player.Awards && player.Awards->Bet());
+    EXPECT_EQ(player.Awards->Bet()->Gold(), 0);
+
+    ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+    RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+    ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+    RaceResultPlayersView* cards = screen->raceResultPlayersView.get();
+    ASSERT_TRUE(cards && cards->playerResultInfo && cards->opponentResultInfo);
+    const std::string na = Localize("labelNA");
+    Frames(240);  // the cards count their times up
+    EXPECT_NE(cards->playerResultInfo->time->Text(), na);
+    EXPECT_NE(cards->opponentResultInfo->time->Text(), na);
+    // The statistics name the speed each time is taken at: a run that stayed below the second
+    // mark has no time for it.
+    ASSERT_TRUE(screen->moreInfoButton && screen->moreInfoButton->ActiveInHierarchy());
+    Click(screen->moreInfoButton.get());
+    ASSERT_TRUE(Until([&] {
+      auto* stats = Ui().GetScreen<TemporaryRaceResultScreenController>();
+      return stats && stats->Shown();
+    }));
+    auto* times = Ui().GetScreen<TemporaryRaceResultScreenController>()
+                      ->GameObject()
+                      ->GetComponentInChildren<RaceResultTimeStats>();
+    ASSERT_TRUE(times && times->playerTimeStats);
+    EXPECT_EQ(times->label60Accel->Text(), "0-97 km/h");
+    EXPECT_EQ(times->label100Accel->Text(), "0-161 km/h");
+    if (player.TopSpeed < 160.9f)
+      EXPECT_EQ(times->playerTimeStats->opponent100AccelTime->Text(), na) << player.TopSpeed;
+    Escape();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().DoesScreenExist<TemporaryRaceResultScreenController>(); }));
+    screen->OnContinue();
+    ASSERT_TRUE(UntilLobby());
+  }
+  EXPECT_EQ(profile->PremiumFunds(), 0);
+  EXPECT_EQ(profile->Funds(), funds);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "wire/DriftRaceCarPoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
@@ -17,6 +18,7 @@
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/races/offline_race_result.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
@@ -166,19 +168,37 @@ void OfflineDragRealtimeGameManager::SendStartRequest(
 }
 
 void OfflineDragRealtimeGameManager::SendRaceEndRequest(
-    Ptr<wire::RaceDetails>, bool, Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
-    Callback<Failure>, bool) {
+    Ptr<wire::RaceDetails> raceDetails, bool,
+    Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess, Callback<Failure>, bool) {
   auto result = New<wire::SimpleRealtimeResult>();
   result->SetPlayerRatingBefore(Rating(0));
   result->SetOpponentRatingBefore(Rating(0));
   result->SetPlayerRatingNow(Rating(10));
   result->SetOpponentRatingNow(Rating(10));
-  if (SearchResponse && SearchResponse->Race() && SearchResponse->Race()->Opponent()) {
-    result->SetRaceDetails(SearchResponse->Race()->Opponent()->RaceDetails());
+  const Ptr<wire::OpponentGame> rival =
+      SearchResponse && SearchResponse->Race() ? SearchResponse->Race()->Opponent() : nullptr;
+  // The player's own run is the result, judged against the time the race measured for the
+  // recorded rival: the faster clean run wins, equal times draw.
+  const float rivalSeconds = OfflineModTimeForTests;
+  const bool rivalFinished = rivalSeconds > 0 && rivalSeconds < 3600.0f;
+  if (raceDetails) {
+    result->SetRaceDetails(raceDetails);
+    result->SetWin(OfflineRaceResult::Won(raceDetails, rivalSeconds));
+    result->SetDraw(rivalFinished && OfflineRaceResult::Finished(raceDetails) &&
+                    raceDetails->RaceTime() ==
+                        static_cast<int32_t>(std::lround(rivalSeconds * 1000)));
+  } else if (rival) {
+    result->SetRaceDetails(rival->RaceDetails());
   }
+  if (rival && rival->RaceDetails() && rivalFinished) {
+    Ptr<wire::RaceDetails> run = wire::Clone(rival->RaceDetails());
+    run->SetRaceTime(static_cast<int32_t>(std::lround(rivalSeconds * 1000)));
+    result->SetOpponentRaceDetails(run);
+  }
+  // The recorded rival stakes nothing, so nothing of the player's is staked either: the race
+  // takes no currency the player may not hold, and pays none.
   auto awards = New<wire::RaceAwards>();
-  awards->SetBet(Bet(0, 100));
-  awards->SetBetBankFee(Bet(0, 100));
+  awards->SetBet(Bet(0, 0));
   result->SetAwards(awards);
   result->SetBetNewEntryFee(Bet(100, 0));
   auto response = New<wire::SimpleRealtimeRaceEndResponse>();
