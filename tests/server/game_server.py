@@ -28,11 +28,14 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     relay clear | relay stats  no more relay faults; the relay's counters
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
+    player USER                what the server holds of the player: funds, premium funds, cars
     quit                       stop the server
 
 Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
 tamper, oversize, short_frame, error CODE, error_op OP:CODE (only that operation's next
-answers carry the error), nonce_length N, resume_status N, delay SECONDS;
+answers carry the error), nonce_length N, resume_status N, delay SECONDS; drop_after_apply
+(the request is applied, as every copy that arrives is, and the connection closes unanswered),
+drop_after_apply_op OP (the same for that operation's next requests only);
 empty (an answer with no fields), split (the answer in two sealed frames), garbage (a sealed answer that is no record), bad_pack
 (a sealed answer whose packing is broken), time_silent (a time request goes unanswered).
 """
@@ -141,7 +144,6 @@ MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
 STARTING_PREMIUM = 25
-NOT_ENOUGH_PREMIUM = 13
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
@@ -161,6 +163,7 @@ class Records:
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         sys.path.insert(0, self.out)
         self.types = {}
+        self.enums = {}
         for mod in pkgutil.walk_packages([self.out]):
             if mod.name.endswith(".ttypes"):
                 m = importlib.import_module(mod.name)
@@ -168,6 +171,8 @@ class Records:
                     value = getattr(m, name)
                     if isinstance(value, type) and hasattr(value, "thrift_spec"):
                         self.types.setdefault(name, value)
+                    elif isinstance(value, type) and hasattr(value, "_NAMES_TO_VALUES"):
+                        self.enums.setdefault(name, value._NAMES_TO_VALUES)
 
     def close(self):
         shutil.rmtree(self.out, ignore_errors=True)
@@ -181,6 +186,10 @@ class Records:
 
     def has(self, name):
         return name in self.types
+
+    def error(self, name):
+        """The value of a ResponseError code, as the interface files give it."""
+        return self.enums["ResponseError"][name]
 
     @staticmethod
     def encode(record):
@@ -360,6 +369,15 @@ class State:
                         return int(code)
         return None
 
+    def take_op_fault(self, name, op):
+        """Whether a "NAME OP" fault for operation `op` is left; it is used up when it is."""
+        with self.lock:
+            for fault in self.faults:
+                if fault[0] == name and fault[2] > 0 and int(fault[1]) == op:
+                    fault[2] -= 1
+                    return True
+        return False
+
     def take_fault(self, *names):
         with self.lock:
             for fault in self.faults:
@@ -367,6 +385,13 @@ class State:
                     fault[2] -= 1
                     return fault[0], fault[1]
         return None, None
+
+
+def funds_of(state, user):
+    """A player's funds and premium funds."""
+    wallet = user.get("wallet", {})
+    return (1000 + state.versions["profile"] - user.get("spent", 0) + wallet.get("funds", 0),
+            STARTING_PREMIUM + wallet.get("premium", 0))
 
 
 class Drop(Exception):
@@ -523,6 +548,9 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
             response = records.make(response_name)
         else:
             response = getattr(self, "on_" + name)(request)
+            if (self.state.take_op_fault("drop_after_apply_op", op) or
+                    self.state.take_fault("drop_after_apply")[0]):
+                raise Drop()
         self.send_response(records.encode(response))
         with self.state.lock:
             entry["answered"] = time.monotonic()
@@ -656,15 +684,13 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                                                               "little")
         account = dict(user.get("account", {}))
         fields.update({k: v for k, v in account.items() if k != "username"})
-        wallet = user.get("wallet", {})
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
+        funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
-                      funds=1000 + self.state.versions["profile"] - user.get("spent", 0) +
-                      wallet.get("funds", 0),
-                      premiumFunds=STARTING_PREMIUM + wallet.get("premium", 0), **fields)
+                      funds=funds, premiumFunds=premium, **fields)
 
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
@@ -817,7 +843,7 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
             if not user["cars"] and req.carId not in NEW_PLAYER_CARS:
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             if user["cars"]:
-                funds = 1000 + st.versions["profile"] - user.get("spent", 0)
+                funds = funds_of(st, user)[0]
                 if funds < DEALER_CAR_PRICE:
                     return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
                 user["spent"] = user.get("spent", 0) + DEALER_CAR_PRICE
@@ -901,7 +927,9 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
             premium, funds = GOODS[good_id]
             wallet = user.setdefault("wallet", {})
             if STARTING_PREMIUM + wallet.get("premium", 0) < premium:
-                return r.make("PurchaseResponseV2", error=NOT_ENOUGH_PREMIUM)
+                # The interface has no code of its own for missing premium funds: the server
+                # refuses them as the dealer refuses missing funds.
+                return r.make("PurchaseResponseV2", error=r.error("TECHNICAL_ERROR"))
             wallet["premium"] = wallet.get("premium", 0) - premium
             wallet["funds"] = wallet.get("funds", 0) + funds
             purchases = user.setdefault("purchases", {})
@@ -1312,7 +1340,8 @@ class Control(socketserver.StreamRequestHandler):
                 if cmd == "fault":
                     name = rest[0]
                     arg = rest[1] if len(rest) > 1 and name in (
-                        "error", "error_op", "nonce_length", "resume_status", "delay") else None
+                        "error", "error_op", "nonce_length", "resume_status", "delay",
+                        "drop_after_apply_op") else None
                     count = int(rest[-1]) if len(rest) > (2 if arg is not None else 1) else 1
                     st.faults.append([name, arg, count])
                 elif cmd == "clear":
@@ -1333,6 +1362,10 @@ class Control(socketserver.StreamRequestHandler):
                     reply["versions"] = st.versions
                     reply["requests"] = [dict(r) for r in st.requests]
                     reply["sessions"] = len(st.sessions)
+                elif cmd == "player":
+                    user = st.users[int(rest[0])]
+                    reply["funds"], reply["premiumFunds"] = funds_of(st, user)
+                    reply["cars"] = len(user.get("cars", []))
                 elif cmd == "relay":
                     reply.update(game.master.control(rest or ["stats"]))
                 elif cmd == "quit":
