@@ -20,6 +20,12 @@ namespace {
     players->InvalidateActiveSession();
     if (signOut) players->LogoutFromFacebook();
   };
+  f.syncState = [](Callback<bool> synced) {
+    auto keep = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync(
+        {{Keep{keep}, [synced] { synced.Fire(true); }}},
+        {{Keep{keep}, [synced](Failure) { synced.Fire(false); }}});
+  };
   f.welcomeScreen = &WelcomeScreen::StaticType();
   f.lobbyScreen = &LobbyScreen::StaticType();
   return true;

@@ -41,6 +41,16 @@ bool IsSessionFailure(const Failure& f, TransportException::Session which) {
   return t && t->GetSession() == which;
 }
 
+// Whether the server may have taken the request of a failed attempt. A session it did not
+// know (or gave to another device) is its word that it did not; after a time-out the worker
+// may still be writing, so the request counts as gone.
+bool MayHaveApplied(const AsyncClient::ThriftOperation& op, const Failure& f) {
+  auto* t = As<TransportException>(f);
+  if (t && t->GetSession() != TransportException::Session::None) return false;
+  if (t && t->GetKind() == TransportException::Kind::TimedOut) return true;
+  return op.RequestLeft();
+}
+
 // The most an answer may take unpacked, over all the frames it spans.
 constexpr size_t kMaxAnswerBytes = 64u << 20;
 
@@ -101,9 +111,17 @@ bool AsyncClient::ThriftOperation::IsDone(double now,
   payload += codec_.encode(*request_);
   auto decode = codec_.decode;
   attemptProtocol_ = protocol;
-  future_ = Future<Ptr<Object>>([protocol, payload = std::move(payload), decode] {
+  left_ = std::make_shared<std::atomic<bool>>(false);
+  future_ = Future<Ptr<Object>>([protocol, payload = std::move(payload), decode, left = left_] {
     protocol->Write(payload);
-    protocol->Flush();
+    try {
+      protocol->Flush();
+    } catch (...) {
+      // A resume whose status is lost after the request's frame went out.
+      if (protocol->PayloadSent()) left->store(true);
+      throw;
+    }
+    left->store(true);
     if (!decode) return Ptr<Object>();
     return AsyncClient::ReadAnswer(*protocol, decode);
   });
@@ -361,6 +379,13 @@ void AsyncClient::CompleteOperation() {
   if (SessionReplaced()) {
     Log::Warning(text);
     op->FireOnFailure(failure);
+    return;
+  }
+  if (MayHaveApplied(*op, failure) && !MayRepeat(op->Operation())) {
+    // A copy could be applied a second time: the caller learns the outcome before anything
+    // is sent again.
+    Log::Error(text + " (sent, not repeated)");
+    op->FireOnFailure(std::make_exception_ptr(SentWithoutAnswer(FailureText(failure))));
     return;
   }
   if (RepeatOperationIfBrokenPipe(op, failure) || RepeatOperationIfIOException(op, failure)) return;

@@ -27,6 +27,7 @@
 #include "core/future.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
+#include "net/transport/transport_exception.h"
 
 class ByteStream;
 class TSecureTransport;
@@ -34,6 +35,16 @@ class TSecureTransport;
 // A failure handed to a callback: a TransportException, a socket failure, a
 // ClientServerException or anything a callback or codec threw.
 using Failure = std::exception_ptr;
+
+// The failure of a request that the pump may not repeat (AsyncClient::MayRepeat) and whose
+// answer was lost after the request had left: the server may have applied it. Its text is the
+// failure of the attempt. A transport failure, so that callers that only tell network failures
+// apart still take it for one.
+class SentWithoutAnswer : public TransportException {
+ public:
+  explicit SentWithoutAnswer(const std::string& message)
+      : TransportException(Kind::Unknown, message) {}
+};
 
 // How one request travels: its record's bytes, how its answer is read (absent: no answer is
 // read), and the texts of the log.
@@ -79,6 +90,9 @@ class AsyncClient : public Object {
     void FireOnFailure(const Failure& failure);
     // Wakes the worker of the running attempt (see AsyncClient::Cancel).
     void Cancel();
+    // Whether the last attempt's request went out whole, so that the server may have applied
+    // it. Read once the attempt has finished or timed out.
+    bool RequestLeft() const { return left_ && left_->load(); }
 
     int RetriesOnBrokenPipe = 0;
     int RetriesOnIOException = 0;
@@ -96,6 +110,7 @@ class AsyncClient : public Object {
     double attemptStart_ = 0;
     Future<Ptr<Object>> future_;
     std::shared_ptr<TSecureTransport> attemptProtocol_;
+    std::shared_ptr<std::atomic<bool>> left_;
   };
 
   AsyncClient();
@@ -157,6 +172,11 @@ class AsyncClient : public Object {
   // Whether the device reports that the internet is reachable.
   virtual bool InternetReachable() const { return true; }
   virtual std::string OperationName(int32_t operation) const { return std::to_string(operation); }
+  // Whether a request of this operation may be sent again after its answer was lost once it
+  // had left (a broken connection, an I/O failure, a time-out, an answer that could not be
+  // read). When not, such a failure is not retried and reaches the caller as
+  // SentWithoutAnswer. A request that failed before it left is retried either way.
+  virtual bool MayRepeat(int32_t operation) const { return true; }
 
   void ClearSessionReplaced() { sessionReplaced_ = false; }
 

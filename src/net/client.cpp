@@ -13,18 +13,23 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/awaitable.h"
+#include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
+#include "net/answer_lost.h"
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
 #include "net/password.h"
 #include "net/requests/request_filler.h"
 #include "net/requests/response_handler.h"
+#include "net/resend_rule.h"
 #include "net/transport/secure_transport.h"
 #include "net/transport/transport_exception.h"
 #include "platform/deployment.h"
 #include "platform/device_info.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
@@ -219,6 +224,74 @@ class Client::SendHandler : public Object {
 
   void OnFailure(const Failure& failure) {
     if (DroppedAfterSessionReplaced(failure)) return;
+    if (IsSentWithoutAnswer(failure)) {
+      // What the state was when the request left, taken now: the next request in flight
+      // takes the client's record of it.
+      if (!client_->eventDispatcher->StartCoroutine(LearnOutcome(failure, client_->sentVersions_)))
+        Settle(AnswerLost::Outcome::Unknown);
+      return;
+    }
+    OnNetworkOrOtherFailure(failure);
+  }
+
+  static bool IsSentWithoutAnswer(const Failure& failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const SentWithoutAnswer&) {
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  // The request left and its answer was lost: the server may have applied it. Nothing is sent
+  // again until a sync has shown whether it did; the input lock stays held meanwhile.
+  Routine LearnOutcome(Failure dropped, Client::StateVersions sent) {
+    const auto& sync = ErrorHandler::features.syncState;
+    if (ResendRules::Of(static_cast<int32_t>(operation_)) != ResendRule::AfterSync || !sync ||
+        sent.request != request_.get()) {
+      Settle(AnswerLost::Outcome::Unknown);
+      co_return;
+    }
+    // The sync's own network failures bring the network alert, whose try again sends the
+    // sync, never this request.
+    std::optional<bool> synced = co_await Called<bool>([sync](Callback<bool> done) { sync(done); });
+    if (DroppedAfterSessionReplaced(nullptr)) co_return;
+    if (!synced || !*synced) {
+      // The sync failed and was presented; the outcome stays unknown.
+      Unlock();
+      if (failureHandler_)
+        failureHandler_.Fire(
+            std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Unknown, OperationName())));
+      co_return;
+    }
+    if (client_->CurrentVersions(request_.get()) != sent) {
+      // The server took it: the client now holds the server's funds and cars.
+      Settle(AnswerLost::Outcome::Applied);
+      co_return;
+    }
+    // Nothing changed on the server: the request was not applied, and sending it again is
+    // safe. The player meets the usual network alert, whose try again does that.
+    Log::Info(OperationName() + " was not applied before its answer was lost");
+    OnNetworkOrOtherFailure(dropped);
+  }
+
+  // Tells the sender, then the player, what became of a request that is not sent again.
+  void Settle(AnswerLost::Outcome outcome) {
+    Unlock();
+    Failure lost = std::make_exception_ptr(AnswerLost(outcome, OperationName()));
+    Log::Warning(OperationName() + (outcome == AnswerLost::Outcome::Applied
+                                        ? " was applied; its answer was lost"
+                                        : " may have been applied; its answer was lost"));
+    if (failureHandler_ && failureHandler_.Fire(lost)) return;
+    client_->errorHandler->Handle(lost, nullptr);
+  }
+
+  std::string OperationName() const {
+    return client_->OperationName(static_cast<int32_t>(operation_));
+  }
+
+  void OnNetworkOrOtherFailure(const Failure& failure) {
     if (!ErrorHandler::IsNetworkError(failure) || useFailureHandlerForNetworkError_) {
       Unlock();
       if (failureHandler_ && failureHandler_.Fire(failure)) return;
@@ -434,7 +507,21 @@ std::shared_ptr<TSecureTransport> Client::CreateProtocol(std::unique_ptr<ByteStr
 }
 
 void Client::PreprocessRequest(const Ptr<Object>& request) {
+  sentVersions_ = CurrentVersions(request.get());
   if (auto record = Cast<wire::Record>(request)) requestFiller->Fill(record);
+}
+
+Client::StateVersions Client::CurrentVersions(const Object* request) const {
+  StateVersions versions{request};
+  if (const Ptr<::Profile>& profile = settings->Profile()) {
+    versions.profile = profile->Version();
+    if (profile->PlayerCars) versions.cars = profile->PlayerCars->Version();
+  }
+  return versions;
+}
+
+bool Client::MayRepeat(int32_t operation) const {
+  return ResendRules::Of(operation) == ResendRule::Free;
 }
 
 std::string Client::OperationName(int32_t operation) const {

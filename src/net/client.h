@@ -143,8 +143,19 @@ class Client : public AsyncClient {
   std::shared_ptr<TSecureTransport> CreateProtocol(std::unique_ptr<ByteStream> socket) override;
   void PreprocessRequest(const Ptr<Object>& request) override;
   std::string OperationName(int32_t operation) const override;
+  bool MayRepeat(int32_t operation) const override;
 
  private:
+  // The profile's and the player cars' versions when a request became the one in flight: a
+  // sync after its answer was lost tells by them whether the server applied it.
+  struct StateVersions {
+    const Object* request = nullptr;
+    int32_t profile = 0;
+    int64_t cars = 0;
+    bool operator==(const StateVersions&) const = default;
+  };
+  StateVersions CurrentVersions(const Object* request) const;
+
   friend class SendHandler;
   friend class LoginExchange;
   static RecordCodec BaseCodec();
@@ -168,6 +179,7 @@ class Client : public AsyncClient {
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
   Inject<SystemTools> systemTools{this};
   std::shared_ptr<ClientContext> context_;
+  StateVersions sentVersions_;
 };
 
 namespace EmailValidator {

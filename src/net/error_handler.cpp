@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "net/client_server_exception.h"
 #include "net/transport/transport_exception.h"
 #include "platform/http_client.h"
@@ -276,6 +277,15 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   } catch (const ClientServerException& e) {
     ServerError(failure, static_cast<int32_t>(e.Error()));
     return;
+  } catch (...) {
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AnswerLost& e) {
+    // Not sent again, so no try again: the player is told what became of it.
+    const bool applied = e.GetOutcome() == AnswerLost::Outcome::Applied;
+    return (void)Show(Presentation::Kind::Alert, e.MessageKey(), "buttonLabelOk", nullptr, {},
+                      applied);
   } catch (...) {
   }
   if (IsNetworkError(failure)) {

@@ -36,6 +36,11 @@ struct ErrorHandlerFeatures {
   const TypeInfo* welcomeScreen = nullptr;
   // The notice that the progress was re-synced waits until this screen is open.
   const TypeInfo* lobbyScreen = nullptr;
+  // Brings the player's state up to date with the server (the full sync), then calls back
+  // with whether it succeeded; its network failures meet the network alert, whose try again
+  // sends the sync again. The client learns this way whether a request whose answer was lost
+  // was applied.
+  std::function<void(Callback<bool> synced)> syncState;
 };
 
 class ErrorHandler : public Object {

@@ -133,6 +133,7 @@ std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
 }
 
 void TSecureTransport::Flush() {
+  payloadSent_ = false;
   bool resume = channelState_ == ChannelState::Connected && context_->ContainsSession();
   if (channelState_ == ChannelState::Connected && !resume) NegotiateChannelSecretUsingHandshake();
   if (channelState_ != ChannelState::Negotiated && !context_->ContainsSession())
@@ -151,6 +152,7 @@ void TSecureTransport::Flush() {
   }
   body += EncryptAndSign(payload);  // reserve above keeps this a single copy
   WriteFrame(body);
+  payloadSent_ = true;
   if (negotiated) return;
 
   size_t length = ReadFrameSize();

@@ -8,6 +8,7 @@
 // touches the shared session state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,10 @@ class TSecureTransport {
   // What is left of the current payload, or the whole payload of the next frame.
   std::string ReadPayload();
 
+  // Whether the last Flush wrote the frame that carries its payload (a frame cut short by a
+  // failing write does not count): from then on the server may have applied it. Any thread.
+  bool PayloadSent() const { return payloadSent_.load(); }
+
   // After a time-out: the worker still inside this transport may finish its socket work, but
   // it no longer changes the session (sequence, secret, session times, clearing).
   void Abandon();
@@ -87,4 +92,5 @@ class TSecureTransport {
   ChannelState channelState_ = ChannelState::Disconnected;
   std::mutex sessionMutex_;
   bool abandoned_ = false;
+  std::atomic<bool> payloadSent_{false};
 };
