@@ -337,8 +337,8 @@ TEST_F(LinkFaultsTest, AGoodTheServerDroppedUnappliedIsBoughtByTryAgainAndCharge
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(OnServer(), before);
   Press(alert->positiveButton.get());
-  ASSERT_TRUE(Await([&] { return bought + failed > 0 || Ui().GetAlert()->Shown(); }));
-  Frames(120);
+  // Its answer arrives and is applied.
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->PremiumFunds() != before.premiumFunds; }));
   const std::vector<int> ops = OperationsSince(from);
   EXPECT_EQ(std::count(ops.begin(), ops.end(), 142), 2);
   const Holdings after = OnServer();
