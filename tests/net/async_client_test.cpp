@@ -43,6 +43,8 @@ class TestClient : public AsyncClient {
  public:
   std::shared_ptr<transport::Context> context = std::make_shared<transport::Context>();
   bool online = true;
+  // Whether the requests may be sent again once they have left.
+  bool repeatable = true;
   int resets = 0;
   // The pump's clock, which only the test moves.
   double now = 1000;
@@ -66,6 +68,7 @@ class TestClient : public AsyncClient {
     return std::make_shared<TSecureTransport>(std::move(socket), context, 8192, 0x200000);
   }
   bool InternetReachable() const override { return online; }
+  bool MayRepeat(int32_t) const override { return repeatable; }
   // The socket's own waits are real time: long enough that only the pump's clock, which the
   // test moves, times a request out.
   std::unique_ptr<ByteStream> CreateSocket() override {
@@ -189,6 +192,34 @@ TEST(AsyncClientTest, ConnectionDroppedAtEachStageIsRetried) {
     Pump(client, [&] { return rec->AllDone(); }, 0.25f);
     EXPECT_EQ(rec->outcomes[0].answer, "cba!") << fault << ": " << rec->outcomes[0].Message();
     EXPECT_EQ(server.Control("stats")["bad_sequence"], 0) << fault;
+  }
+}
+
+TEST(AsyncClientTest, ARequestThatMayNotBeRepeatedIsRetriedOnlyWhileItHasNotLeft) {
+  struct Case {
+    const char* fault;
+    bool left;
+  };
+  for (Case c : {Case{"drop_on_handshake", false}, Case{"drop_after_nonce", false},
+                 Case{"drop_before_response", true}, Case{"drop_mid_response", true}}) {
+    SCOPED_TRACE(c.fault);
+    TestServer server;
+    server.Control(std::string("fault ") + c.fault);
+    TestClient client(server);
+    client.repeatable = false;
+    auto rec = New<Recorder>();
+    rec->Send(client, "x");
+    Pump(client, [&] { return rec->AllDone(); }, 0.25f);
+    // The server saw the request once either way.
+    EXPECT_EQ(server.Control("stats")["requests"].size(), 1u);
+    if (c.left) {
+      // Its answer is lost: the caller learns that it went out, and nothing is sent again.
+      ASSERT_TRUE(rec->outcomes[0].failure);
+      EXPECT_THROW(std::rethrow_exception(rec->outcomes[0].failure), SentWithoutAnswer);
+    } else {
+      EXPECT_FALSE(rec->outcomes[0].failure) << rec->outcomes[0].Message();
+      EXPECT_EQ(rec->outcomes[0].answer, "x!");
+    }
   }
 }
 
