@@ -68,7 +68,11 @@ class CarUpgradesManager : public Object {
 //   rank. Every step keeps its float or double type and rounds halves away from zero, so results
 //   match the server's digits; results are cached first in, first out (2048 keys) and the catalogue
 //   empties the cache after a delta. `Upgrades::UpgradedDetails` carries a result into car details
-//   for a simulation of the upgraded car (offline mode races those).
+//   for a simulation of the upgraded car. Offline mode races those: the offline substitute writes
+//   them into the car's own details at every install, with the nitro kit's torque and burn time
+//   from the same result, and a gearbox save writes its rev limiter, final drive and gears there
+//   too, so the car builder hands the race what the garage shows. `bench/quarter_mile_bench.cpp`
+//   prints the career quarter mile of the stock, the upgraded, the tuned and the nitro car.
 // - `PlayerCarUpgrades` reads an owned car's bought and installed upgrades, its effective rev
 //   limiter and stock gearbox; `Upgrade::GetAffections` lists what a schema changes attribute by
 //   attribute; `MeasurementUnit` (`cars/`) converts a statistic to the player's units.
