@@ -42,6 +42,11 @@ using RacePass::TierRewards;
 
 class RacePassScreenTest : public career_testing::OfflineLobbyTest {
  protected:
+  // These players have claimed the first tier's prize already; a fresh game's test clears it.
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    Info().ReceivedRewards()->Add(0);
+  }
   Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
   wire::RacePassInfo& Info() { return *Player().Thrift()->RacePassInfo(); }
   RacePassScreen* Open() {
@@ -146,6 +151,29 @@ TEST_F(RacePassScreenTest, AClaimByMousePaysThePrizeShowsItAndTicksItOff) {
   EXPECT_FALSE(Claimable(Row(*pass, 3)->_freeReward.get()));
   EXPECT_EQ(Badge(*pass), "1");
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// On a fresh game the first tier's cash is not ticked off before it is paid: claiming it puts
+// the cash in the wallet and only then ticks it.
+TEST_F(RacePassScreenTest, TheFirstTiersCashIsPaidWhenClaimedOnAFreshGame) {
+  Info().SetReceivedRewards(OfflineRacePass::CreateInfo(0)->ReceivedRewards());
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  RacePass::TierReward* first = Row(*pass, 1)->_freeReward.get();
+  ASSERT_TRUE(Claimable(first));
+  EXPECT_FALSE(Claimed(first));
+  const int32_t cash = Player().Funds();
+  Click(first->_claimedRewardButton->GameObject());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Player().Funds(), cash + 2000);
+  Click(popup->_claimRewardsButton.get());
+  ASSERT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  EXPECT_TRUE(Claimed(first));
 }
 
 TEST_F(RacePassScreenTest, AClaimByKeysTakesTwoReturnsAndTheSinglePrizeStandsInTheMiddle) {

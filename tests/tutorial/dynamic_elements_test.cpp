@@ -168,13 +168,14 @@ TEST_F(DynamicElementsTest, TheFirstRacePassPrizeIsTheFreePrizeOfTheFirstTierTha
   auto finder = New<DynamicFirstRacePassPrizeElements>(dispatcher_);
   Ask(*finder, pass->GameObject(), DynamicFirstRacePassPrizeElements::StageForGettingPrize);
   Frames(2);
-  // The offline season has tier 1 claimed: tier 2's free prize waits first.
+  // A new offline player has claimed nothing: tier 1's free prize waits first.
   ASSERT_NE(pass->FirstAvailableReward(), nullptr);
-  EXPECT_EQ(pass->FirstAvailableReward(), pass->_rewardsHandler->Rewards()[1]->FreeReward());
+  EXPECT_EQ(pass->FirstAvailableReward(), pass->_rewardsHandler->Rewards()[0]->FreeReward());
   // The frame goes round the prize; its claim button takes the press.
   EXPECT_TRUE(AnsweredWith(pass->FirstAvailableReward()->_claimedRewardButton->GameObject()));
   // Nothing waits: nothing to point at.
   auto info = DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->RacePassInfo();
+  info->ReceivedRewards()->Add(0);
   info->ReceivedRewards()->Add(1);
   info->ReceivedRewards()->Add(2);
   Ask(*finder, pass->GameObject(), DynamicFirstRacePassPrizeElements::StageForGettingPrize);

@@ -201,9 +201,8 @@ Ptr<wire::RacePassInfo> CreateInfo(int64_t now) {
   info->SetPremium(false);
   info->SetCurrentTierIndex(3);
   info->SetCurrentXp(40);
-  auto received = New<Set<int32_t>>();
-  received->Add(0);
-  info->SetReceivedRewards(received);
+  // Nothing is claimed yet: the reached tiers' prizes wait to be claimed, and paid.
+  info->SetReceivedRewards(New<Set<int32_t>>());
   info->SetReceivedPremiumRewards(New<Set<int32_t>>());
   return info;
 }
