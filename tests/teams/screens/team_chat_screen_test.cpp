@@ -11,6 +11,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -19,6 +20,7 @@
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
@@ -33,8 +35,10 @@ class QuietChatTestTeamsManager : public OfflineTeamsManager {
   REFLECTED;
 
  public:
-  void TeamChatSend(const std::string&, TeamChat*, ChatCallback onSuccess,
+  static inline std::vector<std::string> said;
+  void TeamChatSend(const std::string& text, TeamChat*, ChatCallback onSuccess,
                     Callback<Failure>) override {
+    if (!text.empty()) said.push_back(text);  // a refresh sends nothing to say
     auto response = New<wire::TeamChatResponse>();
     response->SetSession(Session());
     response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
@@ -158,6 +162,52 @@ TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestTo
 
 // The wheel turned towards the player over the chat (over a line's text, a gap or the pane)
 // brings older lines into view, and turned back returns to the newest.
+// What the player types reaches the team whole, by mouse and by keys, and the field is empty
+// for the next line.
+TEST_F(TeamChatScreenTest, ALineTypedThenReturnIsSentWhole) {
+  TeamChatScreen* chat = Opened();
+  ASSERT_NE(chat, nullptr);
+  UiInputField* field = chat->inputField.get();
+  ASSERT_NE(field, nullptr);
+  auto type = [&](const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Drawn({typed});
+    }
+  };
+  QuietChatTestTeamsManager::said.clear();
+  DependencyInjector::Resolve<Settings>()->Config()->TeamConfig()->SetChatRefreshIntervalInSeconds(
+      1);
+  Click(field->GameObject());
+  Drawn(2);
+  type("go ");
+  // The chat refreshes while the player types: the line stays in the field, unsent.
+  Drawn(150);
+  EXPECT_TRUE(QuietChatTestTeamsManager::said.empty());
+  EXPECT_EQ(field->Text(), "go ");
+  EXPECT_EQ(Ui().InputModule()->Selected(), field->GameObject());
+  EXPECT_TRUE(field->Editing());
+  type("team");
+  EXPECT_EQ(field->Text(), "go team");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !chat->HoldsInputLock() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(QuietChatTestTeamsManager::said.size(), 1u);
+  EXPECT_EQ(QuietChatTestTeamsManager::said[0], "go team");
+  EXPECT_EQ(field->Text(), "");
+
+  Drawn(10);
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Drawn(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  type("by keys");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !chat->HoldsInputLock() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(QuietChatTestTeamsManager::said.size(), 2u);
+  EXPECT_EQ(QuietChatTestTeamsManager::said[1], "by keys");
+}
+
 TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
   TeamChatScreen* chat = Opened();
   ASSERT_TRUE(chat);
