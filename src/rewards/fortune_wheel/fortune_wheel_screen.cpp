@@ -12,7 +12,9 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
@@ -413,9 +415,13 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
   if (spin && !spin->ContainsState(state))
     Log::Warning(
         Format("the wheel has no slot {0}; its prize is shown without a spin", prizeIndex));
+  // The answer has already put the prize in the wallet; the top bar shows it only once the
+  // wheel has stopped on it.
+  HoldWalletBeforePrize(result);
   auto win = [this, result] {
     auto shown = [this, result] {
       spinLock_.Release();
+      CountWalletUpToPrize();
       ShowPrize(result);
     };
     if (Planimator* own = GetPlanimator())
@@ -427,6 +433,30 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
     spin->Play(state, {{this, win}});
   else
     win();
+}
+
+void FortuneWheelScreen::HoldWalletBeforePrize(const Ptr<wire::PrizeAwardResult>& result) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
+  heldWallet_.reset();
+  if (!profile || !bar) return;
+  const Ptr<wire::Prize>& prize = result ? result->CollectedPrize() : nullptr;
+  const int32_t cash = profile->Funds() - (prize ? prize->Funds() : 0);
+  const int32_t gold = profile->PremiumFunds() - (prize ? prize->PremiumFunds() : 0);
+  heldWallet_ = std::make_pair(cash, gold);
+  bar->SetWallet(cash, gold);
+}
+
+void FortuneWheelScreen::CountWalletUpToPrize() {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
+  if (!heldWallet_ || !profile || !bar) return;
+  const auto [cash, gold] = *heldWallet_;
+  heldWallet_.reset();
+  if (cash != profile->Funds()) bar->PlayCashCount(cash, profile->Funds());
+  if (gold != profile->PremiumFunds()) bar->PlayPremiumCount(gold, profile->PremiumFunds());
+  if (cash == profile->Funds() && gold == profile->PremiumFunds())
+    bar->SetWallet(profile->Funds(), profile->PremiumFunds());
 }
 
 void FortuneWheelScreen::ShowPrize(Ptr<wire::PrizeAwardResult> result) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/injector.h"
@@ -133,6 +135,11 @@ class FortuneWheelScreen : public PlanimatedScreen {
   void OnClose() override;
 
  private:
+  // The top bar shows the wallet without the spin's prize while the wheel turns, and counts up
+  // to the prize once it has stopped.
+  void HoldWalletBeforePrize(const Ptr<wire::PrizeAwardResult>& result);
+  void CountWalletUpToPrize();
+  std::optional<std::pair<int32_t, int32_t>> heldWallet_;  // cash, gold
   void ApplyMode(bool video);
   HeldInputLock spinLock_;
   HeldInputLock centerLock_;

@@ -1,0 +1,58 @@
+// The fortune wheel in the offline lobby, with the real top bar: the spin's prize reaches the
+// wallet the player sees only once the wheel has stopped on it.
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "offline/shop/offline_fortune_wheel_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/widgets/planimator.h"
+#include "wire/Profile.h"
+
+namespace {
+
+class FortuneWheelWalletTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  // The amount a wallet label shows, after its currency sprite.
+  static std::string Shown(const Ref<UiText>& label) {
+    const std::string text = label->Text();
+    return text.substr(text.rfind(' ') + 1);
+  }
+  static std::string Amount(int64_t amount) { return Format("{0:n0}", amount); }
+};
+
+TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStopped) {
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
+  Player().Thrift()->SetPremiumFunds(100);
+  const int32_t cash = Player().Funds();
+  auto* screen = Ui().Open<FortuneWheelScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  // Offline the video spin comes first; a premium one takes its price.
+  const bool video = screen->videoSpinBtn->ActiveInHierarchy();
+  Click(video ? screen->videoSpinBtn.get() : screen->premiumSpinBtn.get());
+  const int32_t gold = video ? 100 : 100 - OfflineFortuneWheelManager::SpinCost;
+  // The answer paid at once; while the wheel turns the bar shows no prize.
+  Frames(30);
+  ASSERT_TRUE(screen->spinPlanimator->Playing());
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(cash));
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(gold));
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown();
+  }));
+  // Stopped: the bar counts up to what the wallet holds.
+  Frames(180);
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+}
+
+}  // namespace
