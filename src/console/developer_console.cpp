@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
+#include "events/underground/underground_results_screen.h"
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
 #include "player/player_cars.h"
@@ -36,6 +37,7 @@
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Operation.h"
+#include "wire/PrizeCard.h"
 #include "wire/VideoOfferOrderConfirmRequest.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferType.h"
@@ -47,9 +49,9 @@ REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButt
         METHOD(HideConsole), METHOD(ShowLog), METHOD(HideLog), METHOD(PrintInputLocks),
         METHOD(UnlockInput), METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame),
         METHOD(ToggleThirdPersonCamera), METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger),
-        METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(AdRequestTest),
-        METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug),
-        METHOD(CloseConsole));
+        METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(OpenUndergroundResults),
+        METHOD(AdRequestTest), METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug),
+        METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
 REFLECT(DeveloperConsoleBackKey, UiEventHandler);
 
@@ -352,6 +354,11 @@ void DeveloperConsole::KeepKeysInside() {
 void DeveloperConsole::OpenLanguageSelect() {
   ProfileScreen::Open(ProfileScreen::StartingTab::LanguageSelection);
   SetLastActionText("OpenLanguageSelect");
+}
+
+void DeveloperConsole::OpenUndergroundResults() {
+  if (uiManager && uiManager->IsInitialized()) uiManager->Open<UndergroundResultsController>();
+  SetLastActionText("OpenUndergroundResults");
 }
 
 void DeveloperConsole::AdRequestTest() {

@@ -80,6 +80,9 @@ class DeveloperConsole : public ScreenController {
   void LaunchAdDebbuger();
   void UpdateCarMaterial();
   void OpenLanguageSelect();
+  // The list-style underground challenge's results with the prize cards the player holds: no
+  // tile of the game opens them.
+  void OpenUndergroundResults();
   void AdRequestTest();
   // The phone's own settings page exists on one platform only; elsewhere it only says so.
   void OpenIOSSettings();
