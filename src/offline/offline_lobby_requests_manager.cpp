@@ -52,6 +52,8 @@
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/thrift_extensions.h"
 
 REFLECT(OfflineLobbyRequestsManager, LobbyRequestsManager);
 
@@ -264,22 +266,39 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     onSuccess.Fire(response);
     return;
   }
-  // The race list promised the race's own prize: its cash is collected and credited, as no
-  // server does it offline (its kits stay out, with nothing to put them in the garage).
+  // The race list promised the race's own prize: its cash and blueprints are collected and
+  // credited, as no server does it offline.
   const int32_t raceNr = serie->CurrentRaceNr();
   const auto& raceList = serie->Races();
   const Ptr<wire::CarSeriesRace> race = raceList && raceNr >= 0 && raceNr < raceList->Count()
                                             ? (*raceList)[static_cast<size_t>(raceNr)]
                                             : nullptr;
-  if (race && race->Award() && race->Award()->Funds() > 0) {
+  const Ptr<wire::Prize> promised = race ? race->Award() : nullptr;
+  const auto& blueprints = promised ? promised->Blueprints() : nullptr;
+  if (promised && (promised->Funds() > 0 || (blueprints && !blueprints->empty()))) {
     auto collected = New<wire::Prize>();
-    collected->SetFunds(race->Award()->Funds());
+    if (promised->Funds() > 0) collected->SetFunds(promised->Funds());
     auto award = New<wire::PrizeAwardResult>();
-    award->SetFullPrize(race->Award());
+    award->SetFullPrize(promised);
+    const Ptr<wire::Profile>& record = response->Profile();
+    if (record) record->SetFunds(std::max(0, record->Funds()) + collected->Funds());
+    // The tile's blueprints go into the storage, each under an id of its own.
+    if (record && blueprints && !blueprints->empty()) {
+      collected->SetBlueprints(blueprints);
+      auto items = New<List<Ptr<wire::InventoryItem>>>();
+      if (const auto& held = record->InventoryItems())
+        for (const auto& item : *held) items->Add(item);
+      for (const auto& blueprint : *blueprints) {
+        if (!blueprint) continue;
+        auto item = New<wire::InventoryItem>();
+        item->SetId(offlineModeManager->NextId());
+        item->SetUpgradeBlueprint(wire::Clone(blueprint));
+        items->Add(item);
+      }
+      record->SetInventoryItems(items);
+    }
     award->SetCollectedPrize(collected);
     result->AwardResult()->SetRaceAwardIncludingBonusResult(award);
-    if (const Ptr<wire::Profile>& record = response->Profile())
-      record->SetFunds(std::max(0, record->Funds()) + collected->Funds());
   }
   int32_t next = serie->CurrentRaceNr() + 1;
   response->SetCurrentCarSeriesRaceNr(next);

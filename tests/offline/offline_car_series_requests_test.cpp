@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_world_fixture.h"
@@ -13,6 +15,7 @@
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/CarSeriesState.h"
+#include "wire/InventoryItem.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
@@ -21,6 +24,7 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -128,6 +132,30 @@ TEST_F(OfflineCarSeriesRequestsTest, EndCollectsAndCreditsTheRacesOwnCash) {
   EXPECT_EQ(award->CollectedPrize()->Funds(), race->Award()->Funds());
   EXPECT_EQ(award->FullPrize(), race->Award());
   EXPECT_EQ(settings_->Profile()->Funds(), 40 + race->Award()->Funds());
+}
+
+// The tile's "+1" is the race's blueprint: a won race puts it in the storage.
+TEST_F(OfflineCarSeriesRequestsTest, AWonRacePaysTheBlueprintItsTilePromises) {
+  Ptr<wire::CarSeries> serie = Serie();
+  serie->SetCurrentRaceNr(1);
+  const auto& race = (*serie->Races())[1];
+  ASSERT_TRUE(race && race->Award() && race->Award()->Blueprints());
+  ASSERT_EQ(race->Award()->Blueprints()->Count(), 1);
+  auto blueprints = [&] {
+    int n = 0;
+    if (const auto& items = Record()->InventoryItems())
+      for (const auto& item : *items) n += item && item->UpgradeBlueprint() ? 1 : 0;
+    return n;
+  };
+  const int before = blueprints();
+  auto got = End();
+  ASSERT_TRUE(got && got->RaceResult()->Win());
+  const auto& award = got->RaceResult()->AwardResult()->RaceAwardIncludingBonusResult();
+  ASSERT_TRUE(award && award->CollectedPrize() && award->CollectedPrize()->Blueprints());
+  EXPECT_EQ(award->CollectedPrize()->Blueprints()->Count(), 1);
+  EXPECT_EQ(blueprints(), before + 1);
+  std::set<int64_t> ids;
+  for (const auto& item : *Record()->InventoryItems()) EXPECT_TRUE(ids.insert(item->Id()).second);
 }
 
 // The race waits for the answer: with no series to move on it still gets the result.
