@@ -186,8 +186,8 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   ASSERT_TRUE(race->ResultShown());
   ASSERT_NE(race->RaceDetails, nullptr);
   EXPECT_GT(race->RaceDetails->RaceTime(), 5000);
-  // Offline mode counts every career race as won. Its opponent run names no time and its car
-  // was still on its way, so the result gives it none rather than the player's.
+  // The player crossed the line first, so the race is won; the rival's car was still on its
+  // way, so the result gives it no time rather than the player's.
   EXPECT_TRUE(race->PlayerStatistics->Winner);
   ASSERT_TRUE(race->PlayerStatistics->Rating);
   EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeague(), wire::PlayerLeague::SILVER);
@@ -257,6 +257,36 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   career->OnBackPressed();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A run slower than the rival's loses: the result says so and the career's race stays due.
+TEST_F(RaceCareerTest, ASlowerRunThanTheRivalsLosesAndTheRaceStaysDue) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  RaceCareer* race = LoadRace<RaceCareer>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  // Shifting far too early, with no nitro: the recorded rival crosses the line first.
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  for (int frame = 0; frame < 60 * 60 && !race->ResultShown(); ++frame) {
+    RacingCar* player = race->PlayerRaceCar();
+    if (player && frame % 20 == 0 &&
+        player->Physics().EngineRpm() >= 0.6f * player->Physics().RevLimiter()) {
+      Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+      continue;
+    }
+    Frame();
+  }
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(race->ResultShown());
+  ASSERT_GT(race->OpponentStatistics->Time, 0);
+  EXPECT_GT(race->PlayerStatistics->Time, race->OpponentStatistics->Time);
+  EXPECT_FALSE(race->PlayerStatistics->Winner);
+  EXPECT_TRUE(RaceCareer::WasLastCareerRaceALossRace);
+  EXPECT_EQ(settings->Profile()->Career->CurrentRaceNr(), 0);
+  EXPECT_EQ(settings->Profile()->Career->CurrentStageNr(), 0);
 }
 
 TEST_F(RaceCareerTest, AFailedStartOrEndRequestLeavesForTheLobby) {
