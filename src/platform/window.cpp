@@ -29,8 +29,10 @@ int videoUsers = 0;
 bool StartVideo(std::string* error) {
   if (videoUsers++ > 0) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // EGL under X11 as well, so that one GL ES library serves every mode.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // Under X11 SDL makes the GL ES context through GLX when the driver offers the ES profile and
+  // through EGL otherwise; the GL ES library serves both. GLX is not forced away: with a software
+  // driver its swap hands the frame to the X server through shared memory, where EGL's writes
+  // every frame's pixels down the X connection and waits until the server has read them.
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     --videoUsers;
