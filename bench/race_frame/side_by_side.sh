@@ -6,7 +6,9 @@
 # (swap_meter.c), which also reads the processor time of all its threads and of the swapping
 # thread, and its resident memory. At each size and level one peer race loads once and keeps
 # running while ours runs --repeats times beside it; its frames count only while ours runs.
-# The table gives each run with the machine's load at its start, then the median and spread.
+# The table gives each run with the machine's load at its start, then the median and spread,
+# each game's launch to its first frame (from its start to its first swap), and the headless
+# drag race's speed (`BM_HeadlessDragRace/1` of the release build's benchmarks, when built).
 #
 #   bench/race_frame/side_by_side.sh [--sizes WxH,WxH] [--repeats N] [--build DIR]
 #                                    [--assets DIR] [--pictures DIR] [--display N] [--rain]
@@ -99,7 +101,7 @@ metered() {
   local out=$1 skip=$2
   shift 2
   SWAP_METER_OUT="$out" SWAP_METER_SKIP=$skip SWAP_METER_WINDOW=3 \
-    LD_PRELOAD="$work/swap_meter.so" "${offline[@]}" "$@"
+    SWAP_METER_FIRST="${out%.meter}.first" LD_PRELOAD="$work/swap_meter.so" "${offline[@]}" "$@"
 }
 
 # The median window of a meter file: "cpu_ms fps main_ms rss_mib".
@@ -134,7 +136,8 @@ start_peer() {
   mkdir -p "$peer_home/home-$name"
   # In a session of its own, so that stop_peer ends the whole chain: the peer ignores SIGTERM.
   HOME="$peer_home/home-$name" SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
-    SWAP_METER_WINDOW=3 LD_PRELOAD="$work/swap_meter.so" setsid "${offline[@]}" \
+    SWAP_METER_WINDOW=3 SWAP_METER_FIRST="$work/peer-$tag.first" \
+    LD_PRELOAD="$work/swap_meter.so" setsid "${offline[@]}" \
     timeout -k 10 3600 "$peer" -R --track=hacienda --numkarts=2 --screensize="$size" \
     --profile-time=3000 "$@" >"$work/peer-$tag.log" 2>&1 &
   peer_pid=$!
@@ -229,6 +232,20 @@ for size in ${sizes//,/ }; do
       "$(summary "$size" "$level" 5)" "$(summary "$size" "$level" 6)" "$(summary "$size" "$level" 7)"
   done
 done
+# Launch to the first frame: every run of ours, and each peer race's first load.
+firsts() { cat "$work"/$1-*.first 2>/dev/null | sort -n | awk '{ v[NR] = $1 } END {
+  if (!NR) { print "-"; exit } printf "%s s (%s-%s, %d runs)", v[int((NR + 1) / 2)], v[1], v[NR], NR }'; }
+ours_first=$(firsts ours)
+peer_first=$(firsts peer)
+echo "Launch to the first frame: ours $ours_first | peer $peer_first"
+if [ -x "$build/strevo_bench" ]; then
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  times=$("$build/strevo_bench" --benchmark_filter='BM_HeadlessDragRace/1$' 2>/dev/null |
+    grep -o 'times_real_time=[^ ]*' | head -1 | cut -d= -f2)
+  echo "Headless drag race (BM_HeadlessDragRace/1): ${times:--} real time, load $load"
+else
+  echo "Headless drag race: $build/strevo_bench is not built"
+fi
 echo "cpu ms: processor time per frame over all threads; main ms: of the thread that swaps;"
 echo "MiB: resident memory; load: the machine's 1-minute load at the pair's start;"
 echo "ratio: ours over the peer's processor time per frame (goal: 0.5 or less)."

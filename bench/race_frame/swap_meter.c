@@ -9,6 +9,8 @@
 //   SWAP_METER_WINDOW  seconds a window lasts (default 5)
 //   SWAP_METER_FRAMES  when set, a window lasts that many frames instead
 //   SWAP_METER_STARTED when set, a file made when the first window starts
+//   SWAP_METER_FIRST   when set, a file given the seconds from the program's start (when the
+//                      meter is loaded) to its first swap: its launch to the first frame
 //
 // Line: "frames F seconds S fps R cpu_ms_per_frame C main_ms_per_frame M rss_mib K
 // draws_per_frame D". Draws are counted where the program calls GL's draw entry points through
@@ -57,6 +59,11 @@ struct Window {
 };
 static struct Window w;
 static long draws;  // every draw call since the start
+static double loaded;  // when the meter was loaded, before the program's own start-up
+
+__attribute__((constructor)) static void Loaded(void) {
+  loaded = Seconds(CLOCK_MONOTONIC);
+}
 
 // The draw entry points of OpenGL ES 3.0: each call counts one draw, then goes on to GL.
 #define COUNTED_DRAW(name, params, args)               \
@@ -114,7 +121,15 @@ static void Count(void) {
   const char* out = getenv("SWAP_METER_OUT");
   if (!out) return;
   double now = Seconds(CLOCK_MONOTONIC);
-  if (w.first == 0) w.first = now;
+  if (w.first == 0) {
+    w.first = now;
+    const char* first = getenv("SWAP_METER_FIRST");
+    FILE* f = first && *first ? fopen(first, "w") : NULL;
+    if (f) {
+      fprintf(f, "%.3f\n", now - loaded);
+      fclose(f);
+    }
+  }
   if (!w.started) {
     if (now - w.first < EnvSeconds("SWAP_METER_SKIP", 5)) return;
     w.started = 1;
