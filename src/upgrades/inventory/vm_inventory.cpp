@@ -61,11 +61,12 @@
 REFLECT_ENUM(VMInventory::MarketTab, Market, Sale, Storage, BlueprintSelection);
 REFLECT_ENUM(VMInventory::MarketSection, Blueprints, Rerolls, Improvers, Consumables, Boosters);
 REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO),
-        FIELD(tabsButtons), FIELD(sectionsButtonsGO), FIELD(infoPanel), FIELD(emptyGO), FIELD(list),
-        FIELD(buttonTabMarket), FIELD(buttonTabSale), FIELD(buttonTabStorage),
-        FIELD(buttonTabMarketSelectionGO), FIELD(buttonTabSaleSelectionGO),
-        FIELD(buttonTabStorageSelectionGO), FIELD(buttonBlueprintsGO), FIELD(buttonRerollsGO),
-        FIELD(buttonImproversGO), FIELD(buttonConsumablesGO), FIELD(buttonBoostersGO),
+        FIELD(tabsButtons), FIELD(sectionsButtonsGO), FIELD(infoPanel), FIELD(emptyGO),
+        OPTIONAL(aboutGO), OPTIONAL(aboutText), FIELD(list), FIELD(buttonTabMarket),
+        FIELD(buttonTabSale), FIELD(buttonTabStorage), FIELD(buttonTabMarketSelectionGO),
+        FIELD(buttonTabSaleSelectionGO), FIELD(buttonTabStorageSelectionGO),
+        FIELD(buttonBlueprintsGO), FIELD(buttonRerollsGO), FIELD(buttonImproversGO),
+        FIELD(buttonConsumablesGO), FIELD(buttonBoostersGO),
         FIELD(buttonSectionBlueprintsSelectionGO), FIELD(buttonSectionRerollsSelectionGO),
         FIELD(buttonSectionImproversSelectionGO), FIELD(buttonSectionConsumablesSelectionGO),
         FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
@@ -684,6 +685,10 @@ void VMInventory::ShowInfo() {
     if (was != consumables) o->SetActive(consumables);
     if (consumables && was) panel->Apply();
   }
+  ShowObject(aboutGO, infoSection);
+  if (infoSection)
+    SetText(aboutText,
+            Localize(consumables ? "labelInventoryConsumablesInfo" : "labelInventoryBoostersInfo"));
   ShowObject(infoItemGO, item);
   ShowObject(buyButton, item && market);
   ShowObject(infoMarketGO, item && market && model->MarketItem);

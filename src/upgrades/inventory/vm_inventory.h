@@ -54,6 +54,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
 
   // Set from the template.
   Ref<SceneObject> loadingGO, listGO, tabsButtons, sectionsButtonsGO, infoPanel, emptyGO;
+  // What the consumables or boosters are, shown in the list's place for their sections.
+  Ref<SceneObject> aboutGO;
+  Ref<UiText> aboutText;
   Ref<InventoryList> list;
   Ref<SceneObject> buttonTabMarket, buttonTabSale, buttonTabStorage;
   Ref<SceneObject> buttonTabMarketSelectionGO, buttonTabSaleSelectionGO,
