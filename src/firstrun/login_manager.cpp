@@ -125,7 +125,12 @@ bool LoginManager::TellAboutUnreadableSaves() {
     return false;
   }
   alert->Message(notice->keyLost ? "errorSavesKeyLost" : "errorSavesUnreadable");
-  alert->OnClosed += {Keep{this}, [this] { LoginActiveProfile(); }};
+  // Until the player has answered, every start tells again: a game closed over the message
+  // must not go on as a new player at its next start while the old saves lie aside.
+  alert->OnClosed += {Keep{this}, [this] {
+                        Settings::Loader().RecoveryNoticeAnswered();
+                        LoginActiveProfile();
+                      }};
   return true;
 }
 

@@ -86,9 +86,14 @@ std::string Seal(std::string_view plain, std::string_view purpose) {
   return std::string(kMarker) + Store()->Seal(plain, purpose);
 }
 
-std::optional<std::string> Open(std::string_view stored, std::string_view purpose) {
+std::optional<std::string> Open(std::string_view stored, std::string_view purpose,
+                                std::optional<size_t> plainSize) {
+  if (stored.empty()) return std::string();
   if (!stored.starts_with(kMarker)) {
     if (DamagedMarker(stored)) return std::nullopt;
+    if (plainSize && stored.size() != *plainSize)
+      throw Unreadable("a stored " + std::string(purpose) + " of " + std::to_string(stored.size()) +
+                       " bytes is neither sealed nor plain");
     return std::string(stored);
   }
   std::shared_ptr<platform::KeyStore> store;

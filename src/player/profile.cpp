@@ -121,6 +121,9 @@
 
 namespace {
 constexpr std::string_view kSealPurpose = "profile password hash";
+// The stored hash is a SHA-1 digest (net/password.h); a value without the seal's marker and of
+// another size is damage, never a hash.
+constexpr size_t kPlainHashSize = 20;
 
 std::string ToString(const wire::Bytes& b) {
   return std::string(b.begin(), b.end());
@@ -190,7 +193,8 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
     if (races) tuningTestRaces_[races->CarId()] = races;
   for (const auto& [carId, races] : tuningTestRaces_) races->ConvertObsoleteContainersToNew();
   std::string stored = ToString(data->PasswordHash());
-  if (auto plain = CredentialSeal::Open(stored, kSealPurpose)) {
+  // A value that is neither sealed nor a hash throws: the file that holds it is damaged.
+  if (auto plain = CredentialSeal::Open(stored, kSealPurpose, kPlainHashSize)) {
     passwordHash_ = *plain;
   } else {
     // Absent for this run; the sealed bytes stay until a new hash replaces them.

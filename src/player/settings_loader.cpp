@@ -174,6 +174,10 @@ Ptr<Settings> SettingsLoader::Load() {
   if (!keptAside_.empty()) {
     auto key = CredentialSeal::History();
     notice_ = RecoveryNotice{keptAside_, key.made, key.keptAside};
+    KeepNotice(*notice_);
+  } else {
+    // An earlier start found the damage, and the game closed before the player answered.
+    notice_ = KeptNotice();
   }
   // The last candidate's profiles, when it has no active one.
   return credentialsFound.back() == Found::NoActiveProfile ? credentials.back() : nullptr;
@@ -251,6 +255,56 @@ void SettingsLoader::RemoveTemporaries() {
 
 std::optional<SettingsLoader::RecoveryNotice> SettingsLoader::TakeRecoveryNotice() {
   return std::exchange(notice_, std::nullopt);
+}
+
+fs::path SettingsLoader::RecoveryNoticeFile() const {
+  return thriftFilename_.parent_path() / "unreadableSaves";
+}
+
+// One line for each fact: "keyLost 0|1", "keptKey PATH", then "aside PATH" for each file.
+void SettingsLoader::KeepNotice(const RecoveryNotice& notice) {
+  std::string text = std::string("keyLost ") + (notice.keyLost ? "1" : "0") + "\n";
+  if (notice.keptKey) text += "keptKey " + notice.keptKey->string() + "\n";
+  for (const auto& path : notice.keptAside) text += "aside " + path.string() + "\n";
+  try {
+    std::lock_guard lock(mutex_);
+    platform::WriteFileAtomically(RecoveryNoticeFile(), text);
+  } catch (const std::exception& e) {
+    // The player is still told in this run; only a start after a close before the answer
+    // would not repeat it.
+    Log::Exception(e);
+  }
+}
+
+std::optional<SettingsLoader::RecoveryNotice> SettingsLoader::KeptNotice() {
+  std::optional<std::string> text;
+  {
+    std::lock_guard lock(mutex_);
+    if (!files_->Exists(RecoveryNoticeFile())) return std::nullopt;
+    text = files_->Read(RecoveryNoticeFile());
+  }
+  // A report cut short by a kill still says that the saves could not be read.
+  RecoveryNotice notice;
+  std::string_view rest = text ? std::string_view(*text) : std::string_view();
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line == "keyLost 1") notice.keyLost = true;
+    if (line.starts_with("keptKey ")) notice.keptKey = fs::path(line.substr(8));
+    if (line.starts_with("aside ")) notice.keptAside.emplace_back(line.substr(6));
+  }
+  Log::ReleaseInfo("The player has not yet been told that the saves could not be read");
+  return notice;
+}
+
+void SettingsLoader::RecoveryNoticeAnswered() {
+  try {
+    std::lock_guard lock(mutex_);
+    files_->Remove(RecoveryNoticeFile());
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
 }
 
 Ptr<Settings> SettingsLoader::LoadFromThriftFile(const fs::path& path) {

@@ -12,8 +12,10 @@
 // failed candidate: the next copy is tried, a credential is taken from the credentials backup
 // when the settings hold none that opens, and the failed file is moved aside (".unreadable-"
 // and the time) so that it never becomes the ".backup" copy of a good one. When no copy at
-// all can be used, the moved files are reported once through `TakeRecoveryNotice`, so that the
-// player is told before a new account replaces the old one.
+// all can be used, the moved files are reported through `TakeRecoveryNotice`, so that the
+// player is told before a new account replaces the old one. The report is kept in the data
+// folder until the player has answered it (`RecoveryNoticeAnswered`): a game closed before
+// that tells the player again at its next start.
 #pragma once
 
 #include <chrono>
@@ -67,8 +69,13 @@ class SettingsLoader {
   Ptr<Settings> LoadFromThriftFile(const std::filesystem::path& path);
   Ptr<Settings> TryRestoreProfiles(const std::filesystem::path& path);
 
-  // Set by a `Load` that found copies but none it could use; given out once.
+  // Set by a `Load` that found copies but none it could use, or that found such a report of
+  // an earlier start still unanswered; given out once a process.
   std::optional<RecoveryNotice> TakeRecoveryNotice();
+  // The player has read the report: later starts no longer give it.
+  void RecoveryNoticeAnswered();
+  // Where an unanswered report is kept.
+  std::filesystem::path RecoveryNoticeFile() const;
 
   // Serializes `data` now and queues its write. With `replaceBackup` the copy gets the new
   // version too (after a profile was removed).
@@ -95,6 +102,8 @@ class SettingsLoader {
   bool TakeCredentialsFrom(const std::vector<Ptr<Settings>>& backups, Settings& settings);
   void MoveAside(const std::vector<std::filesystem::path>& files);
   void RemoveTemporaries();
+  void KeepNotice(const RecoveryNotice& notice);
+  std::optional<RecoveryNotice> KeptNotice();
   void Queue(std::filesystem::path target, std::string bytes, bool replaceBackup);
 
   std::filesystem::path thriftFilename_;

@@ -19,7 +19,9 @@
 #include "wire/CarsData.h"
 #include "wire/ClientStateData.h"
 #include "wire/Profile.h"
+#include "wire/ProfileCredentialsData.h"
 #include "wire/ProfileData.h"
+#include "wire/ProfilesBackupData.h"
 #include "wire/SettingsData.h"
 #include "wire/codec.h"
 
@@ -252,7 +254,7 @@ const std::map<std::string, std::string>& GoodSave() {
   return files;
 }
 
-enum class Damage { Cut, Zeroed, Random, Removed, HashByte, MarkerByte };
+enum class Damage { Cut, Zeroed, Random, Removed, HashByte, MarkerByte, MarkerCutOff };
 
 const char* Name(Damage d) {
   const char* names[] = {"cut",
@@ -260,14 +262,39 @@ const char* Name(Damage d) {
                          "random bytes",
                          "removed",
                          "one hash byte changed",
-                         "one marker byte changed"};
+                         "one marker byte changed",
+                         "marker cut off"};
   return names[static_cast<int>(d)];
 }
 
-// `bytes` damaged; nothing for a removed file.
-std::optional<std::string> Damaged(std::string bytes, Damage damage) {
+// The record of file `name` with the seal's marker cut off every stored password hash: a
+// well-formed record whose hashes are sealed bytes that no longer say so.
+std::string WithoutMarkers(const std::string& name, const std::string& bytes) {
+  auto cut = [](const wire::Bytes& hash) {
+    std::string text(hash.begin(), hash.end());
+    EXPECT_TRUE(text.starts_with(std::string_view("\0SLD\1", 5)));
+    return wire::Bytes(text.begin() + 5, text.end());
+  };
+  std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  wire::Bytes out;
+  if (name.starts_with("backupProfiles")) {
+    auto data = wire::Decode<wire::ProfilesBackupData>(span);
+    for (const auto& entry : *data->Profiles()) entry->SetPasswordHash(cut(entry->PasswordHash()));
+    out = wire::Encode(*data);
+  } else {
+    auto data = wire::Decode<wire::SettingsData>(span);
+    for (const auto& entry : *data->Profiles()) entry->SetPasswordHash(cut(entry->PasswordHash()));
+    out = wire::Encode(*data);
+  }
+  return std::string(out.begin(), out.end());
+}
+
+// `bytes` of file `name` damaged; nothing for a removed file.
+std::optional<std::string> Damaged(const std::string& name, std::string bytes, Damage damage) {
   static std::mt19937 random(2718);
   switch (damage) {
+    case Damage::MarkerCutOff:
+      return WithoutMarkers(name, bytes);
     case Damage::Cut:
       return bytes.substr(0, bytes.size() / 2);
     case Damage::Zeroed:
@@ -337,10 +364,12 @@ TEST(SettingsFilesTest, DamagedSavesStartAsTheSamePlayerOrTellThePlayer) {
     Expect expect;
     int32_t version = -1;  // the profile version the first start must find, when it matters
   };
-  const std::vector<Damage> all = {Damage::Cut,     Damage::Zeroed,   Damage::Random,
-                                   Damage::Removed, Damage::HashByte, Damage::MarkerByte};
-  const std::vector<Damage> unreadable = {Damage::Cut, Damage::Zeroed, Damage::Random,
-                                          Damage::HashByte, Damage::MarkerByte};
+  const std::vector<Damage> all = {Damage::Cut,         Damage::Zeroed,   Damage::Random,
+                                   Damage::Removed,     Damage::HashByte, Damage::MarkerByte,
+                                   Damage::MarkerCutOff};
+  const std::vector<Damage> unreadable = {Damage::Cut,        Damage::Zeroed,
+                                          Damage::Random,     Damage::HashByte,
+                                          Damage::MarkerByte, Damage::MarkerCutOff};
   std::vector<std::string> everyCopy(std::begin(kSaveFiles), std::end(kSaveFiles));
   const Case cases[] = {
       {{"settings.thrift"}, all, SamePlayer, 1},
@@ -351,6 +380,7 @@ TEST(SettingsFilesTest, DamagedSavesStartAsTheSamePlayerOrTellThePlayer) {
       // the newest settings stay.
       {{"settings.thrift", "settings.thrift.backup"}, {Damage::HashByte}, SamePlayer, 2},
       {{"settings.thrift", "settings.thrift.backup"}, {Damage::Cut}, SamePlayer, 0},
+      {{"settings.thrift", "settings.thrift.backup"}, {Damage::MarkerCutOff}, SamePlayer, 0},
       {{"credentials.key"}, {Damage::Cut, Damage::Zeroed, Damage::Random, Damage::Removed}, Told},
       {everyCopy, unreadable, Told},
       {everyCopy, {Damage::Removed}, NewPlayer},
@@ -363,7 +393,7 @@ TEST(SettingsFilesTest, DamagedSavesStartAsTheSamePlayerOrTellThePlayer) {
       std::map<std::string, std::string> damaged;
       for (const auto& [name, bytes] : GoodSave()) {
         bool hit = std::find(c.files.begin(), c.files.end(), name) != c.files.end();
-        auto content = hit ? Damaged(bytes, damage) : std::optional<std::string>(bytes);
+        auto content = hit ? Damaged(name, bytes, damage) : std::optional<std::string>(bytes);
         if (!content) continue;
         std::ofstream(folder.path / name, std::ios::binary) << *content;
         if (hit) damaged[name] = *content;
@@ -408,7 +438,16 @@ TEST(SettingsFilesTest, DamagedSavesStartAsTheSamePlayerOrTellThePlayer) {
         if (keyDamaged || damaged.count(name))
           damaged[name] = damaged.count(name) ? damaged[name] : GoodSave().at(name);
       EXPECT_EQ(first.notice->keptAside.size(), damaged.size());
-      StartAndQuit(folder.path);
+      // Closed before the player answered: the next start tells again, the same files.
+      Start again = StartAndQuit(folder.path);
+      EXPECT_EQ(again.id, 0);
+      ASSERT_TRUE(again.notice);
+      EXPECT_EQ(again.notice->keptAside, first.notice->keptAside);
+      EXPECT_EQ(again.notice->keyLost, first.notice->keyLost);
+      EXPECT_EQ(again.notice->keptKey, first.notice->keptKey);
+      // Answered: the start after that is a new player's, told nothing.
+      SettingsLoader(folder.path).RecoveryNoticeAnswered();
+      EXPECT_FALSE(StartAndQuit(folder.path).notice);
       for (const auto& [name, bytes] : damaged) {
         auto kept = KeptAside(folder.path, name);
         ASSERT_EQ(kept.size(), 1u) << name;
