@@ -51,7 +51,8 @@ void SignIn::WithLoadingTips(Callback<> then) {
   loading->ShowLoadingTips(std::move(then));
 }
 
-void SignIn::Login(const std::string& name, const std::string& password, Event<>& loginFailed) {
+void SignIn::Login(const std::string& name, const std::string& password,
+                   const Event<>& loginFailed) {
   if (isLogining_) return;
   isLogining_ = true;
   if (std::string fault = SignInScreen::Validate(name, password); !fault.empty()) {
@@ -61,15 +62,17 @@ void SignIn::Login(const std::string& name, const std::string& password, Event<>
     isLogining_ = false;
     return;
   }
-  // The success handlers as they are now; a later subscriber is not told of this login.
+  // The handlers of both outcomes as they are now; a later subscriber is not told of this
+  // login. Held as copies: the caller's events may be gone (a scene load destroys the sign-in
+  // pop-up) before the answer comes, and each handler is skipped once its owner is gone.
   Event<> succeeded = LoginSuccessed;
-  Event<>* failed = &loginFailed;
+  Event<> failed = loginFailed;
   WithLoadingTips({{Keep{this}, [this, name, password, succeeded, failed] {
                       loginManager->LoginExistingProfile(
                           name, password, {{Keep{this}, [succeeded] { succeeded.Fire(); }}},
                           {{Keep{this}, [this, failed](Failure) {
                               isLogining_ = false;
-                              failed->Fire();
+                              failed.Fire();
                             }}});
                     }}});
 }

@@ -39,7 +39,8 @@ class SignIn : public Object {
 
   Event<> LoginSuccessed;
 
-  void Login(const std::string& name, const std::string& password, Event<>& loginFailed);
+  // `loginFailed` is copied as it stands: the caller's event need not outlive the login.
+  void Login(const std::string& name, const std::string& password, const Event<>& loginFailed);
   void Login(SignInProcedure procedure);
   void LoginToSocial(SignInProcedure procedure);
   static bool IsLoginDataValid(const std::string& name, const std::string& password);

@@ -175,4 +175,27 @@ TEST_F(SignInScreensTest, TypedCredentialsAreCheckedAndOneLoginRunsAtATime) {
   EXPECT_TRUE(Until([&] { return login->calls.size() == 2; }));
 }
 
+// The pop-up's account goes with the pop-up (a scene load destroys it) while a typed login is
+// still out: the failure that comes later still reaches the handlers that live, and the next
+// login can go out.
+TEST_F(SignInScreensTest, AFailureAfterTheAccountWentReachesTheHandlersThatLive) {
+  auto account = New<Account>();
+  auto watcher = New<Object>();
+  int failures = 0;
+  account->LoginFailed += {Keep{watcher}, [&failures] { ++failures; }};
+  auto gone = New<Object>();
+  account->LoginFailed += {gone.get(), [&failures] { failures += 100; }};
+  account->Login("racer_1", "secret");
+  ASSERT_TRUE(Until([&] { return login->calls.size() == 1; }));
+  account = nullptr;
+  gone = nullptr;
+  login->credentialFailure.Fire(nullptr);
+  EXPECT_EQ(failures, 1);
+  auto signIn = DependencyInjector::Resolve<SignIn>();
+  EXPECT_FALSE(signIn->IsLogining());
+  auto next = New<Account>();
+  next->Login("racer_1", "secret");
+  EXPECT_TRUE(Until([&] { return login->calls.size() == 2; }));
+}
+
 }  // namespace
