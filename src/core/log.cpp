@@ -1,5 +1,8 @@
 #include "core/log.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/runtime/type_name.h"
 
 std::string Log::CallerName(std::string_view sig) {
@@ -83,4 +86,15 @@ void Log::Exception(std::exception_ptr e) {
   } catch (...) {
     LogSink::Write(LogLevel::Exception, "unknown exception");
   }
+}
+
+void Log::Failed(const std::source_location& where, const std::string& message) {
+  std::string text = Prefix(where) + "Assertion failed";
+  if (!message.empty()) text += ": " + message;
+  text += std::string(" (") + where.file_name() + ":" + std::to_string(where.line()) + ")";
+  LogSink::Write(LogLevel::Assert, text);
+  // Also where the sink's echo is off or its output silenced: the run ends here.
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  std::abort();
 }

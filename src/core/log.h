@@ -58,11 +58,27 @@ class Log {
   static void Exception(const std::exception& e);
   static void Exception(std::exception_ptr e);
 
-  // Assertions take their arguments and do nothing.
+  // Checks that must hold. In development and sanitized builds a failed one writes
+  // "Assertion failed" with its caller, its place in the source and its message as an error,
+  // and ends the process, so that no test or run goes on over it. In release builds they take
+  // their arguments and do nothing.
+  static void Assert(bool condition, std::source_location where = std::source_location::current()) {
+    if (kChecks && !condition) Failed(where, {});
+  }
+  template <class M>
+  static void Assert(bool condition, const M& message,
+                     std::source_location where = std::source_location::current()) {
+    if (kChecks && !condition) Failed(where, ::Format("{0}", message));
+  }
   template <class... A>
-  static void Assert(bool, const A&...) {}
-  template <class... A>
-  static void AssertFormat(bool, const A&...) {}
+  static void AssertFormat(bool condition, Text format, const A&... args) {
+    if (kChecks && !condition) Failed(format.where, ::Format(format.text, args...));
+  }
+#ifdef STREVO_DEVELOPMENT
+  static constexpr bool kChecks = true;
+#else
+  static constexpr bool kChecks = false;
+#endif
 
   // "Type.Method: " of a source location.
   static std::string Prefix(const std::source_location& where);
@@ -74,4 +90,6 @@ class Log {
     Write(level, Prefix(message.where) + std::string(message.text), chunked);
   }
   static void Write(LogLevel level, const std::string& text, bool chunked);
+  // Writes the failed check and ends the process.
+  static void Failed(const std::source_location& where, const std::string& message);
 };

@@ -70,4 +70,29 @@ TEST(Log, FormatVariantsOfWarningsCarryNoPrefix) {
   EXPECT_NE(c.lines[1].find(": 4 right"), std::string::npos);
 }
 
+struct StopWatch {
+  void Tick(int ms) { Log::AssertFormat(ms % 20 == 0, "a tick of {0} ms", ms); }
+  void Start(bool ticking) { Log::Assert(!ticking, std::string("the timer ticks already")); }
+  void Stop(bool ticking) { Log::Assert(ticking); }
+};
+
+// A check that holds costs nothing and says nothing; one that fails ends the run with its
+// caller, its message and its place in the source, in every build that has the checks.
+TEST(Log, AFailedCheckEndsTheRunWhereChecksAreBuilt) {
+#ifndef STREVO_DEVELOPMENT
+  GTEST_SKIP() << "a release build has no checks";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Capture c;
+  StopWatch timer;
+  timer.Tick(40);
+  timer.Start(false);
+  timer.Stop(true);
+  EXPECT_TRUE(c.lines.empty());
+  EXPECT_DEATH(timer.Tick(30),
+               "StopWatch.Tick: Assertion failed: a tick of 30 ms \\(.*log_test.cpp:");
+  EXPECT_DEATH(timer.Start(true), "StopWatch.Start: Assertion failed: the timer ticks already");
+  EXPECT_DEATH(timer.Stop(false), "StopWatch.Stop: Assertion failed \\(");
+}
+
 }  // namespace
