@@ -353,3 +353,31 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay over the styling screens is made anew at every visit; the session it listens to
+// stays. Leaving, by the hub's Back or by a scene load under it, takes its handler along.
+TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSession) {
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  const size_t before = session->ActionsUpdated.HandlerCount();
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenCustomization();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<CustomizationMainScreen>() != nullptr; }));
+    EXPECT_EQ(session->ActionsUpdated.HandlerCount(), before + 1);
+    if (visit == 1) {
+      // The lobby loads over the styling screens without their Back.
+      Ui().LoadScene(SceneName::Lobby);
+    } else {
+      Ui().GetScreen<VMCustomizationMain>()->Back();
+    }
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(session->ActionsUpdated.HandlerCount(), before);
+  }
+}
+
+}  // namespace

@@ -426,7 +426,13 @@ void CustomizationMainScreen::OnAwake() {
 
 void CustomizationMainScreen::OnStart() {
   PlanimatedScreen::OnStart();
-  customizationManager->ActionsUpdated += {this, &CustomizationMainScreen::DisplayTotalPrice};
+  // The manager outlives every overlay: the handler goes with the overlay, whether it closes
+  // or its scene is destroyed under it, or each reopen would leave one more behind.
+  Ptr<CustomizationManager> manager = customizationManager.ptr();
+  manager->ActionsUpdated += {this, &CustomizationMainScreen::DisplayTotalPrice};
+  OnDestroyed += {Keep{manager}, [manager, self = static_cast<Object*>(this)] {
+                    manager->ActionsUpdated.RemoveOwner(self);
+                  }};
   // The overlay stands beside the screen stack, so nothing hides it when another screen (the
   // shop from the top bar's "+", a not-enough popup) opens over the styling screens.
   if (auto ui = DependencyInjector::Resolve<UIManager>()) {
@@ -437,6 +443,7 @@ void CustomizationMainScreen::OnStart() {
 }
 
 void CustomizationMainScreen::OnClose() {
+  customizationManager->ActionsUpdated.RemoveOwner(this);
   if (auto ui = DependencyInjector::Resolve<UIManager>()) {
     ui->OnScreenShown.RemoveOwner(this);
     ui->OnScreenClosed.RemoveOwner(this);
