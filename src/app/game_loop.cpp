@@ -4,8 +4,12 @@
 #include "lobby/deep_link_manager.h"
 #include "platform/preference_store.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +47,51 @@
 #include "ui/screens/scene_initializer.h"
 
 namespace {
+
+// With STREVO_FRAME_REPORT=SECONDS in the environment the loop writes one line to standard
+// error every so many seconds of real time: the frames drawn, their mean period, the mean and
+// the longest time a frame took before its wait, and the resident memory. A long windowed
+// session is measured with it (bench/long_session.sh).
+class FrameReport {
+ public:
+  FrameReport() {
+    const char* every = std::getenv("STREVO_FRAME_REPORT");
+    if (every && std::atof(every) > 0) period_ = std::atof(every);
+    start_ = sample_ = std::chrono::steady_clock::now();
+  }
+  void Frame(double workSeconds) {
+    if (period_ <= 0) return;
+    ++frames_;
+    work_ += workSeconds;
+    longest_ = std::max(longest_, workSeconds);
+    auto now = std::chrono::steady_clock::now();
+    double span = std::chrono::duration<double>(now - sample_).count();
+    if (span < period_) return;
+    std::fprintf(stderr,
+                 "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
+                 "rss=%.1fMB\n",
+                 std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
+                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes());
+    std::fflush(stderr);
+    frames_ = 0;
+    work_ = longest_ = 0;
+    sample_ = now;
+  }
+
+ private:
+  static double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+  }
+  double period_ = 0;
+  std::chrono::steady_clock::time_point start_, sample_;
+  int frames_ = 0;
+  double work_ = 0, longest_ = 0;
+};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "strevo: %s\n", message.c_str());
@@ -232,6 +281,7 @@ int RunGame(const CommandLine& cl) {
   FirebaseInitializer::Instance().InitializeAsync();
 
   using Clock = std::chrono::steady_clock;
+  FrameReport report;
   auto last = Clock::now();
   while (!runtime.QuitRequested()) {
     input.BeginFrame();
@@ -249,6 +299,7 @@ int RunGame(const CommandLine& cl) {
     last = now;
     if (window) {
       window->Present();
+      report.Frame(std::chrono::duration<double>(Clock::now() - now).count());
       // A window whose swap does not wait for the display (no vsync, a virtual display) would
       // spin through frames as fast as the processor goes: hold it to 60 frames a second, or
       // 30 when the player limits the frame rate. Headless runs keep their full speed.
@@ -276,10 +327,10 @@ int RunGame(const CommandLine& cl) {
   }
   if (ui && !ui->Fonts().Atlas().SaveCache())
     Log::ReleaseInfo("The glyph cache could not be written; the glyphs are made again next time");
-  // A headless run (a replayed session, a run of so many frames) lets its world go as a
-  // scenario run does, so that services holding each other are freed and a leak check at exit
-  // sees only real leaks.
-  if (cl.headless) DependencyInjector::ClearCache();
+  // Every run, windowed or headless, lets its world go as a scenario run does, while the
+  // window and the renderer still stand: services holding each other are freed, and a leak
+  // check at exit sees only real leaks.
+  DependencyInjector::ClearCache();
   Renderer::Stop();
   CanvasInputModule::SetDefaultInput(nullptr);
   Log::ReleaseInfo("Strevo stopped");
