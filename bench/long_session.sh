@@ -8,7 +8,8 @@
 #
 # MINUTES (default 120) bounds the session, INTERVAL (default 60) spaces the reports, BUILD
 # (default build/dev) is the build folder whose game runs. DISPLAY_NUMBER picks the virtual
-# display (default: a free one from 40 up); MONKEY_SEED picks the player's seed. The report
+# display (default: a free one from 40 up); STREVO_GAME runs another copy of the game;
+# MONKEY_SEED picks the player's seed. The report
 # lines go to standard output; the game's whole log is kept in the run's folder, which is
 # printed first.
 set -eu
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 minutes=${1:-120}
 interval=${2:-60}
 build=${3:-build/dev}
-game=$build/strevo
+game=${STREVO_GAME:-$build/strevo}
 [ -x "$game" ] || { echo "long_session: no game at $game (build it first)" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "long_session: Xvfb is not installed" >&2; exit 1; }
 

@@ -226,6 +226,10 @@ Settings::Settings(const Ptr<wire::SettingsData>& data) : Settings() {
 
 Ptr<Settings> Settings::Load() {
   Log::ReleaseInfo("Load");
+  // Each world this process makes (a scenario run makes one for every scenario) reads the
+  // files with a loader of its own, which loads once; the loader before it finishes its
+  // writes first, so that the new one reads what they wrote.
+  LoaderSlot().reset();
   Ptr<Settings> settings = Loader().Load();
   if (!settings) {
     Log::ReleaseInfo("Using default Settings");
