@@ -3,8 +3,9 @@
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
-career), game events (none), a new player's free first car and completed tutorials from
-records that it generates at start with `thrift --gen py` from the interface files, the
+career), game events (none), a new player's free first car, upgrade installs and gearbox saves
+(answered with the car's details as the performance model makes them), career race starts and
+completed tutorials from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
 named in the deployment's "realtime" section). It shares no
@@ -48,6 +49,7 @@ import hmac
 import http.server
 import importlib
 import json
+import math
 import os
 import pkgutil
 import shutil
@@ -80,6 +82,8 @@ OP_PURCHASE_V2 = 142
 OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
 OP_PLAYER_CAR_GEARBOX_TUNING = 14
+OP_PLAYER_CAR_UPGRADE = 23
+OP_CAREER_RACE_START = 99
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 OP_TEAM_CREATE = 45
@@ -133,6 +137,13 @@ BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
 NEW_PLAYER_CARS = [1, 2, 3]
+
+
+def displacement_of(entry):
+    """The engine's displacement in cm3 (litres x 1000), from its name ("2.0 I4 Turbo")."""
+    return int(round(float(entry[3].split()[0]) * 1000))
+
+
 # What the dealer charges, in funds, for every car after a player's free first one.
 DEALER_CAR_PRICE = 500
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
@@ -217,6 +228,336 @@ def to_json(record):
     if isinstance(record, dict):
         return {str(k): to_json(v) for k, v in record.items()}
     return {k: to_json(v) for k, v in vars(record).items() if v is not None}
+
+
+# ---------------------------------------------------------------------------------------------
+# The performance model: what installed upgrades make of a car's physics details. The client
+# shows the same figures; the numbers must agree to the last rounding, so each step keeps the
+# model's own rounding and number type (f32 where the model works in single precision).
+
+CATEGORIES = ("engine", "forcedInduction", "drivetrain", "intake", "tires", "weight", "nitro")
+UNITS = ("unit_1", "unit_2", "unit_3", "unit_4", "unit_5")
+ATTRIBUTES = ("power", "torque", "weight", "durability", "grip", "nitroTorque", "nitroDuration",
+              "shiftTime")
+SCHEMA_A, SCHEMA_B, SCHEMA_C, SCHEMA_D = 0x1000, 0x2000, 0x3000, 0x4000
+POWER_GROW_POINT, TORQUE_GROW_POINT = 0.9, 0.6        # of the stock rev limiter
+POWER_RPM_RANGE, TORQUE_RPM_RANGE = 1000, 2000        # rpm
+
+
+def upgrade_attributes(category):
+    """One unit's (and a category's share of) percentages: the standard upgrade record that
+    the offline world gives every car, so that a car performs the same online and offline."""
+    values = {"engine": {"power": 10, "torque": 1}, "forcedInduction": {"power": 10, "torque": 1},
+              "drivetrain": {"shiftTime": 1}, "intake": {"power": 10}, "tires": {"grip": 1},
+              "weight": {"weight": 1},
+              "nitro": {"nitroTorque": 50, "nitroDuration": 60}}[category]
+    return dict(values, defaultSchema=SCHEMA_B if category == "nitro" else SCHEMA_A)
+
+
+# quota: power, torque and weight are fixed point (x 1000, percent); the nitro rating and
+# duration (ms) are plain.
+UPGRADE_QUOTA = {"power": 25500, "torque": 2, "weight": 30, "nitroTorqueRating": 20,
+                 "nitroDurationInMillis": 20000}
+
+
+def upgrades_record():
+    """Category -> {"share": attributes, unit name: attributes}; nitro and forced induction
+    have four units, the others five."""
+    record = {}
+    for category in CATEGORIES:
+        units = UNITS[:4] if category in ("nitro", "forcedInduction") else UNITS
+        record[category] = {"share": upgrade_attributes(category),
+                            **{u: upgrade_attributes(category) for u in units}}
+    return record
+
+
+class InvalidUpgrade(Exception):
+    pass
+
+
+def f32(v):
+    return struct.unpack("<f", struct.pack("<f", v))[0]
+
+
+def round_at(v, power):
+    """Halves away from zero: the product's integer part and fraction keep its sign."""
+    if not abs(v) < 1e16:
+        return v
+    product = v * power
+    whole = float(int(product))
+    fraction = product - whole
+    if abs(fraction) >= 0.5:
+        whole += -1.0 if fraction < 0 else 1.0
+    return whole / power
+
+
+def r2(v):
+    return round_at(v, 100.0)
+
+
+def r3(v):
+    return round_at(v, 1000.0)
+
+
+def r4(v):
+    return round_at(v, 10000.0)
+
+
+def round_to_int(v):
+    r = round_at(v, 1.0)
+    if r != r:
+        return 0
+    if r == float("inf"):
+        return -2**31
+    return int(max(-2**31, min(2**31 - 1, r)))
+
+
+def percent(v):
+    return r3(v / 100.0)
+
+
+def from_fixed(v):
+    return f32(v / 1000.0)
+
+
+def to_fixed(v):
+    return round_to_int(1000.0 * v)
+
+
+def check(condition):
+    if not condition:
+        raise InvalidUpgrade("invalid upgrade unit or points")
+
+
+def attributes_count(unit):
+    count = sum(1 for a in ATTRIBUTES if unit.get(a, 0) > 0)
+    check(unit.get("durability", 0) > 0 or count < 3)
+    check(1 <= count <= 3)
+    return count
+
+
+def convert_schema(schema, count):
+    if schema & 0xF000 == 0:
+        return schema
+    table = {3: {SCHEMA_A: 40, SCHEMA_B: 1090, SCHEMA_C: 70, SCHEMA_D: 1030},
+             2: {SCHEMA_A: 8, SCHEMA_B: 68}, 1: {SCHEMA_A: 8}}
+    converted = table.get(count, {}).get(schema)
+    if converted is None:
+        raise InvalidUpgrade("Invalid upgrade schema %d for this number of attributes (%d)" %
+                             (schema, count))
+    return converted
+
+
+def points_of(schema):
+    return (schema & 0xF, (schema >> 4) & 0xF, (schema >> 8) & 0xF)
+
+
+def effect(value, points, full_mark, per_point):
+    if points == 0 or abs(value) < 1e-4:
+        return 0.0
+    if points == full_mark:
+        return value
+    check(points < 17)
+    return r3(((value * per_point) * points) / 100.0)
+
+
+def primary(value, points):
+    return effect(value, points, 8, 12.5)
+
+
+def secondary(value, points):
+    return effect(value, points, 4, 25.0)
+
+
+def max_of(quota, share, unit):
+    return r3((percent(share) * quota) * percent(unit))
+
+
+def add_influence(influence, record, category, unit_name, schema):
+    """Adds one slot's schema to the influence (power, torque, weight, durability, grip,
+    nitroTorqueRating, nitroDuration, shiftTime); a slot the car lacks adds nothing."""
+    assembly = record.get(category)
+    unit = assembly.get(unit_name) if assembly else None
+    if not unit:
+        return
+    count = attributes_count(unit)
+    schema = struct.unpack("<h", struct.pack("<H", schema & 0xFFFF))[0]
+    p = points_of(convert_schema(schema, count))
+    share, q = assembly.get("share", {}), UPGRADE_QUOTA
+
+    def top(attribute, quota_name=None):
+        quota = q.get(quota_name or attribute, 0)
+        quota = quota if quota_name else from_fixed(quota)
+        return max_of(quota, share.get(attribute, 0), unit.get(attribute, 0))
+
+    r = dict(influence)
+
+    def gain(field, amount):
+        r[field] = r3(r[field] + amount)
+
+    slot = None
+    if category == "engine":
+        gain("power", primary(top("power"), p[0]))
+        gain("torque", secondary(top("torque"), p[1]))
+        slot = 2
+    elif category == "forcedInduction":
+        gain("torque", primary(top("torque"), p[0]))
+        gain("power", secondary(top("power"), p[1]))
+        slot = 2
+    elif category == "drivetrain":
+        gain("shiftTime", primary(top("shiftTime"), p[0]))
+        slot = 1
+    elif category == "intake":
+        gain("power", primary(top("power"), p[0]))
+        slot = 1
+    elif category == "tires":
+        gain("grip", primary(top("grip"), p[0]))
+        slot = 1
+    elif category == "weight":
+        check(count == 1)
+        gain("weight", primary(top("weight"), p[0]))
+    elif category == "nitro":
+        gain("nitroTorqueRating", primary(top("nitroTorque", "nitroTorqueRating"), p[0]))
+        gain("nitroDuration", secondary(top("nitroDuration", "nitroDurationInMillis"), p[1]))
+        slot = 2
+    if slot is not None:
+        d = top("durability") if unit.get("durability", 0) >= 1 else 0.0
+        r["durability"] = r3(r["durability"] + r3(d - secondary(d, p[slot])))
+    influence.update(r)
+
+
+def empty_influence():
+    return {k: 0.0 for k in ("power", "torque", "weight", "durability", "grip",
+                             "nitroTorqueRating", "nitroDuration", "shiftTime")}
+
+
+def curve_point(relative, rev_limiter, rpms):
+    product = rev_limiter * relative
+    target = int(product) if abs(product) < 2**31 else 0
+    target = struct.unpack("<h", struct.pack("<H", target & 0xFFFF))[0]
+    index = 1 if len(rpms) <= 1 else len(rpms)
+    for i in range(1, len(rpms)):
+        if rpms[i] >= target:
+            index = i
+            break
+    return target, index
+
+
+def coefficients(factor, rpm_range, point, rpms):
+    p, index = point
+    out = [0.0] * len(rpms)
+    i = 0
+    while i < len(rpms) and i < max(index, 0):
+        out[i] = r4(r3(rpms[i] / p) * factor)
+        i += 1
+    while i < len(rpms) and rpms[i] <= p + rpm_range:
+        out[i] = r4(factor)
+        i += 1
+    before = rpms[i - 1] if i > 0 else 0
+    while i < len(rpms):
+        out[i] = r4(r3((before + p - rpms[i]) / p) * factor)
+        i += 1
+    return out
+
+
+def raise_curve(samples, rev_limiter, influence):
+    """[(rpm, torque)] raised by the influence's power (top of the rev range) and torque
+    (middle) percentages."""
+    if not influence["torque"] > 0 and not influence["power"] > 0:
+        return samples
+    rpms = [s[0] for s in samples]
+    power = coefficients(percent(influence["power"]), POWER_RPM_RANGE,
+                         curve_point(POWER_GROW_POINT, rev_limiter, rpms), rpms)
+    torque = coefficients(percent(influence["torque"]), TORQUE_RPM_RANGE,
+                          curve_point(TORQUE_GROW_POINT, rev_limiter, rpms), rpms)
+    raised = []
+    for i, (rpm, old) in enumerate(samples):
+        value = math.ceil(r3(r3(power[i] + 1 + torque[i]) * old))
+        raised.append((rpm, struct.unpack("<h", struct.pack("<H", value & 0xFFFF))[0]))
+    return raised
+
+
+def default_curve(details):
+    t = float(details.maxTorque or 0)
+    return [(1000, int(t * 0.35)), (2000, int(t * 0.6)), (details.maxTorqueRPM or 0, int(t)),
+            (8000, int(t * 0.7)), (12000, 1)]
+
+
+TYRE_TYPE_COEF = {0: 1.0, 1: f32(1.045), 2: 0.0, 3: f32(1.085), 4: 0.0}   # sport .. snow
+GEAR_TYPE_COEF = {1: f32(0.6), 2: f32(0.8), 3: 1.0, 4: 1.0}               # FWD, RWD, 4WD, AWD
+
+
+def wheel_diam(width, profile, diam):
+    d = f32(f32(diam * f32(0.0254)) +
+            f32(f32(width * f32(0.001)) * f32(f32(profile + profile) * f32(0.01))))
+    return f32(r4(d))
+
+
+def absolute_grip(width, profile, diam, tyre):
+    return f32(r3(f32(f32(wheel_diam(width, profile, diam) * width) *
+                      TYRE_TYPE_COEF.get(tyre, 0.0))))
+
+
+MIN_GRIP = absolute_grip(195, 30, 16, 0)
+MAX_GRIP = absolute_grip(425, 80, 36, 3)
+
+
+def grip_rating(width, profile, diam, tyre, gear, friction):
+    a = absolute_grip(width, profile, diam, tyre)
+    relative = f32(f32(a - MIN_GRIP) / f32(MAX_GRIP - MIN_GRIP))
+    c = math.ceil(relative * 100.0)
+    v = (c + 12) * 13 * GEAR_TYPE_COEF.get(gear, 0.0) * friction
+    if not math.isfinite(v):
+        return 1
+    return max(1, int(v))
+
+
+def car_grip(d):
+    if d.grip is not None:
+        return from_fixed(d.grip)
+    front = d.gearType == 1
+    side = "Front" if front else "Rear"
+    return float(grip_rating(getattr(d, "tyres%sWidth" % side) or 0,
+                             getattr(d, "tyres%sProfile" % side) or 0,
+                             getattr(d, "tyres%sDiam" % side) or 0,
+                             getattr(d, "tyres%sType" % side) or 0, 1 if front else d.gearType,
+                             from_fixed(getattr(d, "tyres%sFrictionMultiplier" % side) or 0)))
+
+
+def upgraded_details(details, influence, displacement_litres, car_nitro_ms, sample):
+    """The physics details a car races with under the influence, changed in place: the raised
+    curve, the lighter body, the shorter shifts, the grip gain as friction, the durability left,
+    and the nitro kit's torque bonus (N m, on every curve sample while it burns) and burn time."""
+    stock_rev_limiter = details.revLimiter or 0
+    samples = [(s.rpm, s.torque) for s in details.torqueCurveSamples or []]
+    if influence["torque"] > 0 or influence["power"] > 0:
+        curve = raise_curve(samples if len(samples) >= 2 else default_curve(details),
+                            stock_rev_limiter, influence)
+        details.torqueCurveSamples = [sample(rpm, t) for rpm, t in curve]
+    w = float(details.mass or 0)
+    details.mass = round_to_int(f32(r2(w - percent(influence["weight"]) * w)))
+    delay = float(details.gearShiftingDelay or 0)
+    details.gearShiftingDelay = round_to_int(f32(r2(delay - percent(influence["shiftTime"]) *
+                                                    delay)))
+    durability = f32(from_fixed(details.durability or 0) - influence["durability"])
+    details.durability = to_fixed(min(100.0, max(0.0, durability)))
+    original = car_grip(details)
+    grip = f32(r2(percent(influence["grip"]) * original + original))
+    gain = grip / original if original > 0 else 1.0
+    details.tyresFrontFrictionMultiplier = round_to_int(
+        (details.tyresFrontFrictionMultiplier or 0) * gain)
+    details.tyresRearFrictionMultiplier = round_to_int(
+        (details.tyresRearFrictionMultiplier or 0) * gain)
+    if details.grip is not None:
+        details.grip = to_fixed(grip)
+    bonus = math.ceil(f32(f32(f32(displacement_litres / f32(6.0)) + f32(1.4)) *
+                          f32(influence["nitroTorqueRating"])))
+    if bonus >= 1:
+        # Without a kit the car keeps the nitro its maker gave it, if any.
+        details.nitroTorqueBonus = bonus
+        details.nitroDurationInMillis = round_to_int(f32(influence["nitroDuration"] +
+                                                         car_nitro_ms))
+    return details
 
 
 # ---------------------------------------------------------------------------------------------
@@ -703,34 +1044,73 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         cars = self.state.users.get(user_id, {}).get("cars", [])
         items = []
         for c in cars:
-            item = r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1 + c.get("tunes", 0))
+            item = r.make("PlayerCar", id=c["id"], carId=c["carId"],
+                          version=1 + c.get("changes", 0))
             if c.get("name"):
                 item.name = c["name"]
-            if c.get("tuning"):
-                self.put_tuning(item, c)
+            self.put_upgrades(item, c)
+            if c.get("tuning") or c.get("upgrades"):
+                item.details = self.race_details(c)
             items.append(item)
-        tunes = sum(c.get("tunes", 0) for c in cars)
-        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars) + tunes,
+        changes = sum(c.get("changes", 0) for c in cars)
+        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars) + changes,
                       items=items)
 
-    def put_tuning(self, item, car):
-        """The car's saved gearbox, and the physics details it races with: its catalogue car's,
-        with the rev limiter, final drive and gears of that gearbox."""
+    def put_upgrades(self, item, car):
+        """The car's saved gearbox and its bought and installed upgrades."""
         r = self.server_.records
-        t = car["tuning"]
-        item.activeTuning = r.make("GearboxTuning", finalDrive=t["finalDrive"], gears=t["gears"],
-                                   overRevLimiter=t["overRevLimiter"])
-        item.overRevLimiter = t["overRevLimiter"]
-        asset = CATALOGUE.get(car["carId"], (None,))[0]
-        if asset in CAR_DETAILS:
-            details = r.decode("CarDetails", CAR_DETAILS[asset])
+        t = car.get("tuning")
+        if t:
+            item.activeTuning = r.make("GearboxTuning", finalDrive=t["finalDrive"],
+                                       gears=t["gears"], overRevLimiter=t["overRevLimiter"])
+            item.overRevLimiter = t["overRevLimiter"]
+        ups = car.get("upgrades")
+        if ups:
+            item.activeUpgrades = {int(c): {int(u): i for u, i in units.items()}
+                                   for c, units in ups["active"].items()}
+            item.purchasedUpgrades = {
+                int(c): {int(u): {int(i): r.make("PlayerCarUpgrade", schema=schema)
+                                  for i, schema in bought.items()}
+                         for u, bought in units.items()}
+                for c, units in ups["bought"].items()}
+
+    def influence_of(self, car):
+        """The sum of the installed upgrades' influences, category by category, unit by unit."""
+        influence = empty_influence()
+        ups = car.get("upgrades") or {"active": {}, "bought": {}}
+        record = upgrades_record()
+        for c, category in enumerate(CATEGORIES):
+            for u, unit in enumerate(UNITS):
+                installed = ups["active"].get(str(c), {}).get(str(u))
+                if installed is None:
+                    continue
+                schema = ups["bought"][str(c)][str(u)][str(installed)]
+                add_influence(influence, record, category, unit, schema)
+        return influence
+
+    def race_details(self, car):
+        """The physics details the car races with: its catalogue car's, under its installed
+        upgrades, with the rev limiter, final drive and gears of its saved gearbox."""
+        r = self.server_.records
+        entry = CATALOGUE.get(car["carId"])
+        if entry is None or entry[0] not in CAR_DETAILS:
+            return None
+        details = r.decode("CarDetails", CAR_DETAILS[entry[0]])
+        if car.get("upgrades"):
+            upgraded_details(details, self.influence_of(car), f32(displacement_of(entry) / 1000.0),
+                             0, lambda rpm, t: r.make("TorqueCurveSample", rpm=rpm, torque=t))
+        t = car.get("tuning")
+        if t:
             if t["overRevLimiter"]:
                 details.revLimiter = t["overRevLimiter"]
             if t["finalDrive"]:
                 details.finalDrive = t["finalDrive"]
             if t["gears"]:
                 details.gears = list(t["gears"])
-            item.details = details
+        return details
+
+    def player_car(self, user_id, car_id):
+        return next((c for c in self.state.users[user_id]["cars"] if c["id"] == car_id), None)
 
     def on_GearboxTune(self, req):
         """Saves a car's active gearbox; the answer carries the changed car."""
@@ -748,9 +1128,89 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                 t = req.activeTuning
                 car["tuning"] = {"finalDrive": t.finalDrive or 0, "gears": list(t.gears or []),
                                  "overRevLimiter": t.overRevLimiter or 0}
-                car["tunes"] = car.get("tunes", 0) + 1
+                car["changes"] = car.get("changes", 0) + 1
                 self.state.save()
             return r.make("GearboxTuneResponse", playerCars=self.player_cars_of(user_id))
+
+    def on_Upgrade(self, req):
+        """Installs a unit's part (a new one of the given schema, or one the car owns), takes
+        one off (upgrade id 0) or empties the category (no unit); the answer carries the car
+        with its upgrades and the details it now races with. The test server keeps no storage
+        of blueprints and no suspension kits, and its catalogue prices no part."""
+        refused = self.require_session("Upgrade")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            car = self.player_car(user_id, req.playerCarId)
+            c = req.upgradeCategory
+            if (car is None or c is None or not 0 <= c < len(CATEGORIES) or
+                    req.blueprintId is not None or req.suspensionUpgradeInventoryId is not None or
+                    req.suspensionUpgradeId is not None):
+                return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+            ups = car.get("upgrades") or {"active": {}, "bought": {}}
+            active = ups["active"].setdefault(str(c), {})
+            upgrade_id = None
+            if req.upgradeUnit is None:
+                active.clear()
+            else:
+                u = req.upgradeUnit
+                if not 0 <= u < len(UNITS) or UNITS[u] not in upgrades_record()[CATEGORIES[c]]:
+                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                bought = ups["bought"].setdefault(str(c), {}).setdefault(str(u), {})
+                if req.upgradeSchema:
+                    try:
+                        add_influence(empty_influence(), upgrades_record(), CATEGORIES[c],
+                                      UNITS[u], req.upgradeSchema)
+                    except InvalidUpgrade:
+                        return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                    upgrade_id = max([int(i) for i in bought] + [0]) + 1
+                    bought[str(upgrade_id)] = req.upgradeSchema
+                    active[str(u)] = upgrade_id
+                elif req.upgradeId == 0:
+                    active.pop(str(u), None)
+                elif req.upgradeId is not None and str(req.upgradeId) in bought:
+                    upgrade_id = req.upgradeId
+                    active[str(u)] = upgrade_id
+                else:
+                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+            car["upgrades"] = ups
+            car["changes"] = car.get("changes", 0) + 1
+            self.state.save()
+            fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
+            return r.make("UpgradeResponse", profile=self.profile_of(user_id),
+                          playerCars=self.player_cars_of(user_id), **fields)
+
+    def on_CareerRaceStart(self, req):
+        """Starts the career's due race: the answer's state carries a token, the player car's
+        details as it races them (upgraded and tuned) and the opponent in its stock car."""
+        refused = self.require_session("CareerRaceStart")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            car = self.player_car(user_id, req.playerCarId)
+            if car is None or req.rentCarId is not None:
+                return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
+            details = self.race_details(car)
+            if details is None:
+                stock = self.catalogue_car(car["carId"], 1)
+                details = stock.details
+            race = self.career().currentStage.races[0]
+            opponent_id = race.opponent.opponentCar.carId
+            opponent_car = r.make("OpponentCar", carId=opponent_id,
+                                  details=self.catalogue_car(opponent_id, 1).details,
+                                  potentialRank=race.opponent.opponentCar.potentialRank)
+            opponent = r.make("OpponentGame", opponent=r.make("Opponent"),
+                              opponentCar=opponent_car, eventType=0)
+            token = os.urandom(8).hex()
+            self.state.users[user_id]["careerToken"] = token
+            state = r.make("CareerState", token=token, playerCarDetails=details,
+                           opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000))
+            return r.make("CareerRaceStartResponse", state=state, repairCost=0,
+                          maintenanceCost=0)
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -816,7 +1276,20 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                       assetName=asset, brandId=brand_id, brandName=brand, cls=cls, tier=tier,
                       engine=engine_type,
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
-                      shopStats=stats, details=details, active=True)
+                      shopStats=stats, details=details, active=True,
+                      displacement=displacement_of(entry), upgrades=self.upgrades_wire())
+
+    def upgrades_wire(self):
+        """The catalogue car's upgrade record: what each unit of each category may raise."""
+        r = self.server_.records
+
+        def attributes(values):
+            return r.make("UpgradeAttributes", **values)
+
+        assemblies = {category: r.make("UpgradeAssembly", primary=0,
+                                       **{k: attributes(v) for k, v in units.items()})
+                      for category, units in upgrades_record().items()}
+        return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
 
     def on_ChallengeEventSync(self, req):
         """The game events of the lobby: the test server runs none."""
@@ -1170,7 +1643,8 @@ class GameServer:
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
-                  OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune",
+                  OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune", OP_PLAYER_CAR_UPGRADE: "Upgrade",
+                  OP_CAREER_RACE_START: "CareerRaceStart",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
