@@ -1,33 +1,48 @@
 // The quarter mile of the offline career car as the garage leaves it: stock, with five engine
-// parts, with the final drive tuned to 4.36 and saved, and with the nitro kit fitted and fired.
-// Each run fits its parts through the garage services on a fresh offline profile, loads the
-// career race through the screen manager and drives it by keys the same way (the revs held in
-// the launch window, shifts near the limiter, the nitro key in third gear). The race time is
-// reported as the counter `race_s`; the benchmark's own time is the processor time of one race.
+// parts, with every part the car takes, with the final drive tuned to 4.36 and saved, and with
+// the nitro kit fitted and fired. Each run takes a fresh offline profile along the player's own
+// path: career races 1 and 2 run stock (the career moves on only when a race is won), then the
+// parts are fitted through the garage services and career race 3 is raced. Every race is loaded
+// through the screen manager and driven by keys the same way (the revs held in the launch
+// window, shifts near the limiter, the nitro key in third gear). Counters: `race_s` the last
+// race's time, `race_nr` its number in the career (1-based; 3 when races 1 and 2 were won),
+// `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended. The
+// benchmark's own time is the processor time of the whole run.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/vehicle/vehicle.h"
 #include "offline_game.h"
 #include "player/catalogue/upgrades.h"
+#include "player/profile.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_career.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/scene_initializer.h"
 #include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/tuning/tuning_manager.h"
+#include "wire/Career.h"
 #include "wire/GearboxTuning.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
 
 namespace {
 
-enum class Build { Stock, Engine, Tuned, Nitro };
+enum class Build { Stock, Engine, Full, Tuned, Nitro };
+
+// What one race showed.
+struct Run {
+  double seconds = -1;  // race time, s; -1 when the race gave no result
+  float gear1Kmh = 0;   // speed when first gear ended, km/h
+  float gear1Rpm = 0;   // engine speed when first gear ended, rpm
+};
 
 struct Game : bench::OfflineGame {
   Game() {
@@ -72,6 +87,17 @@ struct Game : bench::OfflineGame {
                         UpgradeUnit::UNIT_4, UpgradeUnit::UNIT_5})
         Install(wire::UpgradeCategory::ENGINE, unit, Upgrades::Schema_A);
     }
+    if (build == Build::Full) {
+      // Every unit the car has, with the part its garage tile offers first.
+      auto stock = PlayerCarUpgrades::StockCarOf(*Car());
+      for (int c = 0; c <= static_cast<int>(wire::UpgradeCategory::NITRO); ++c)
+        for (int u = 0; u <= static_cast<int>(UpgradeUnit::UNIT_5); ++u) {
+          const auto category = static_cast<wire::UpgradeCategory>(c);
+          const auto unit = static_cast<UpgradeUnit>(u);
+          if (auto schema = PlayerCarUpgrades::GetDefaultUpgradeSchema(*stock, category, unit))
+            Install(category, unit, *schema);
+        }
+    }
     if (build == Build::Nitro)
       Install(wire::UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, Upgrades::Schema_B);
     if (build == Build::Tuned) {
@@ -83,8 +109,14 @@ struct Game : bench::OfflineGame {
     }
   }
 
-  // The race time in seconds, or -1 when the race gave no result.
-  double Race() {
+  // The career's next race number, 1-based.
+  int NextCareerRace() {
+    const auto& career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
+    return career ? career->CurrentStageNr() * 10 + career->CurrentRaceNr() + 1 : 0;
+  }
+
+  Run Race() {
+    Run run;
     RaceCareer* race = nullptr;
     ui->LoadRace("RaceAmsterdamNight", RaceCareer::StaticType(),
                  {{Keep{ui.get()}, [&](Component* c) { race = dynamic_cast<RaceCareer*>(c); }}});
@@ -94,7 +126,7 @@ struct Game : bench::OfflineGame {
       DragPlayerController* c = race ? race->PlayerController.get() : nullptr;
       inControl = race && race->PlayerRaceCar() && c && c->FirstAccelCallback;
     }
-    if (!inControl) return -1;
+    if (!inControl) return run;
     Key(SDL_SCANCODE_W, SDLK_w, true);
     bool held = true, nitroFired = false;
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
@@ -111,6 +143,10 @@ struct Game : bench::OfflineGame {
         held = true;
         Key(SDL_SCANCODE_W, SDLK_w, true);
       } else if (car && c && c->RaceStarted && !c->IsEnded()) {
+        if (car->Physics().Gear() == 1) {
+          run.gear1Kmh = std::max(run.gear1Kmh, car->Physics().SpeedKmh());
+          run.gear1Rpm = std::max(run.gear1Rpm, car->Physics().EngineRpm());
+        }
         if (car->Physics().Gear() >= 3 && !nitroFired) {
           nitroFired = true;
           Key(SDL_SCANCODE_N, SDLK_n, true);
@@ -126,28 +162,39 @@ struct Game : bench::OfflineGame {
     }
     Key(SDL_SCANCODE_W, SDLK_w, false);
     Step();
-    if (!race->ResultShown() || !race->RaceDetails) return -1;
-    return race->RaceDetails->RaceTime() / 1000.0;
+    if (race->ResultShown() && race->RaceDetails)
+      run.seconds = race->RaceDetails->RaceTime() / 1000.0;
+    return run;
   }
 };
 
 void BM_CareerQuarterMile(benchmark::State& state) {
   const auto build = static_cast<Build>(state.range(0));
-  const char* names[] = {"stock", "five engine parts", "final drive 4.36", "nitro kit fired"};
-  double seconds = 0;
+  const char* names[] = {"stock", "five engine parts", "every part", "final drive 4.36",
+                         "nitro kit fired"};
+  Run run;
+  int raceNr = 0;
   for (auto _ : state) {
     Game game;
+    // Races 1 and 2 stock, as far as they are won; at most two more tries.
+    for (int tries = 0; tries < 4 && game.NextCareerRace() < 3; ++tries)
+      if (game.Race().seconds < 0) break;
     game.Fit(build);
-    seconds = game.Race();
-    if (seconds < 0) {
+    raceNr = game.NextCareerRace();
+    run = game.Race();
+    if (run.seconds < 0) {
       state.SkipWithError("the career race gave no result");
       break;
     }
   }
   state.SetLabel(names[state.range(0)]);
-  state.counters["race_s"] = seconds;
+  state.counters["race_s"] = run.seconds;
+  state.counters["race_nr"] = raceNr;
+  state.counters["gear1_kmh"] = run.gear1Kmh;
+  state.counters["gear1_rpm"] = run.gear1Rpm;
 }
-// Argument: 0 stock, 1 five engine parts, 2 final drive 4.36, 3 nitro kit fitted and fired.
-BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted
+// and fired.
+BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
