@@ -22,6 +22,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -153,6 +154,18 @@ TEST_F(UpgradesReachTheOnlineRaceTest,
   EXPECT_EQ(Car()->Thrift()->Details()->NitroDurationInMillis(),
             Upgrades::RoundToInt(result->NitroDurationInMillis));
   EXPECT_GE(result->NitroTorqueBonus, 1);
+  // The nitro screen's figures: the fitted kit's entry states the torque and time it burns;
+  // the unit's removal preview (the slot emptied) states what is left, none, and the loss.
+  int32_t rank = 0;
+  auto kit = Upgrade::GetAffections(*Car(), UpgradeCategory::NITRO, UpgradeUnit::UNIT_1,
+                                    Upgrades::Schema_B, rank, false);
+  auto removal = Upgrade::GetAffections(*Car(), UpgradeCategory::NITRO, UpgradeUnit::UNIT_1,
+                                        int16_t{0}, rank, false);
+  ASSERT_TRUE(kit && removal && kit->size() >= 2 && removal->size() >= 2);
+  EXPECT_EQ((*kit)[0]->ResultValue, result->NitroTorqueBonus);
+  EXPECT_EQ((*kit)[1]->ResultValue, result->NitroDurationInMillis);
+  EXPECT_EQ((*removal)[1]->ResultValue, 0);
+  EXPECT_EQ((*removal)[1]->ActiveDifference(), -result->NitroDurationInMillis);
 
   TuneFinalDrive(4360);
   const auto raced = StartCareerRace();
