@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -167,6 +171,18 @@ TEST_F(BundleOfferScreenTest, AnUnknownOfferScreenOpensTheBundleWhichClosesOnceC
   placement->Show(&Ui(), shop.get(), {{Keep{owner.get()}, [&] { ++ended; }}});
   BundleOfferScreen* bundle = WaitBundle("odd");
   ASSERT_NE(bundle, nullptr);
+  // Whoever listens for shown screens (the pictures of a test run) only hears of live ones.
+  std::vector<std::string> shownAfterClosing;
+  Ui().OnScreenShown +=
+      {owner.get(), [&](ScreenController* screen) {
+         auto in = [screen](const std::vector<Ref<ScreenController>>& list) {
+           return std::any_of(list.begin(), list.end(),
+                              [&](const auto& s) { return s.get() == screen; });
+         };
+         const bool listed = in(Ui().Screens()) || in(Ui().MixedScreensWithToolkit());
+         if (!listed || !screen->GameObject())
+           shownAfterClosing.push_back(screen->GameObject() ? screen->GameObject()->Name() : "?");
+       }};
   auto* over = Ui().Open<MultiRewardPopupScreen>();
   ASSERT_NE(over, nullptr);
   over->Init("", "", New<List<Ptr<RewardPrize>>>(), true);
@@ -176,6 +192,8 @@ TEST_F(BundleOfferScreenTest, AnUnknownOfferScreenOpensTheBundleWhichClosesOnceC
   Escape();
   ASSERT_TRUE(Until([&] { return ended == 1 && !Ui().GetScreen<BundleOfferScreen>(); }));
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(shownAfterClosing.empty()) << shownAfterClosing.front();
+  Ui().OnScreenShown.RemoveOwner(owner.get());
 }
 
 }  // namespace

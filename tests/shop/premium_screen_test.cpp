@@ -24,8 +24,10 @@
 #include "shop/products/product_tile_career_offer.h"
 #include "shop/products/product_tile_currency.h"
 #include "shop/products/product_tile_license_unlock.h"
+#include "shop/products/product_tile_loader.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/products/subscriptions_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas/snap_list.h"
@@ -33,13 +35,23 @@
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
+#include "wire/Bonus.h"
+#include "wire/BonusPrize.h"
+#include "wire/BonusType.h"
+#include "wire/BonusesConfig.h"
+#include "wire/Config.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/License.h"
+#include "wire/Platform.h"
+#include "wire/Prize.h"
 #include "wire/Profile.h"
+#include "wire/ProfileSubscriptions.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseProduct.h"
 #include "wire/SpecialOffer.h"
 #include "wire/Subscription.h"
+#include "wire/SubscriptionTypeV2.h"
+#include "wire/SubscriptionV2.h"
 
 namespace {
 
@@ -370,6 +382,62 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
   EXPECT_TRUE(vip->IsVipStatusActive());
   EXPECT_EQ(popup->StatusTile->activateText->Text(), "Active");
   EXPECT_TRUE(popup->StatusTile->subscriptionTimer->GameObject()->ActiveSelf());
+}
+
+TEST_F(GoldPassTest, TheInvestmentStatusTileShowsTheDailyGoldAndOpensThePlans) {
+  PremiumScreen* premium = Open();
+  ASSERT_NE(premium, nullptr);
+  // The daily gold of a plan is the first daily bonus of the server's configuration.
+  auto prize = New<wire::Prize>();
+  prize->SetPremiumFunds(1250);
+  auto bonusPrize = New<wire::BonusPrize>();
+  bonusPrize->SetPrize(prize);
+  auto daily = New<wire::Bonus>();
+  daily->SetType(wire::BonusType::DAILY);
+  daily->SetBonusPrize(bonusPrize);
+  auto data = settings().Config()->GetThriftData();
+  ASSERT_NE(data, nullptr);
+  data->SetBonusConfig(New<wire::BonusesConfig>());
+  data->BonusConfig()->SetBonuses(New<List<Ptr<wire::Bonus>>>());
+  data->BonusConfig()->Bonuses()->Add(daily);
+
+  Ptr<SceneObject> place = SceneObject::Create("Place", premium->GameObject());
+  place->AddComponent<UiRect>()->SetSize({1180, 150});
+  auto* placeholder = place->AddComponent<ProductTilePlaceholder>().get();
+  SubscriptionsStatusTileWide* tile =
+      DependencyInjector::Resolve<ProductTileLoader>()->LoadSubscriptionsStatus(placeholder);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_FALSE(place->ActiveSelf());
+  tile->Init();
+  EXPECT_EQ(tile->amountPerDayValue->Text(), "№1,250");
+  EXPECT_TRUE(tile->activateText->GameObject()->ActiveSelf());
+  EXPECT_EQ(tile->activateText->Text(), Localize("labelSubscriptionBannerHeader"));
+
+  // While the plans load the tile is covered and takes no press.
+  tile->InitLocked();
+  EXPECT_TRUE(tile->loadingGo->ActiveSelf());
+  Click(tile->GameObject());
+  Frames(20);  // past the press that follows too soon after another
+  EXPECT_EQ(Ui().GetScreen<SubscriptionsPopupScreen>(), nullptr);
+
+  tile->loadingGo->SetActive(false);
+  tile->EnableButton(true);
+  Click(tile->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* plans = Ui().GetScreen<SubscriptionsPopupScreen>();
+    return plans && plans->Shown();
+  }));
+
+  // A player who holds a plan is not asked to take one.
+  auto all = New<wire::ProfileSubscriptions>();
+  all->SetInvestments(New<Map<wire::Platform, Ptr<wire::SubscriptionV2>>>());
+  auto yearly = New<wire::SubscriptionV2>();
+  yearly->SetType(wire::SubscriptionTypeV2::YEARLY);
+  all->Investments()->Set(static_cast<wire::Platform>(1), yearly);
+  settings().Profile()->Thrift()->SetSubscriptionsV2(all);
+  tile->UpdateTile();
+  EXPECT_FALSE(tile->activateText->GameObject()->ActiveSelf());
+  EXPECT_EQ(tile->amountPerDayValue->Text(), "№1,250");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
+#include "shop/goods/shop_scroll_utility.h"
 #include "shop/service_fixture.h"
 #include "wire/CarBooster.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
 #include "wire/GoodEventLinks.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
@@ -421,6 +424,29 @@ TEST_F(ShopGoodsTest, TheBadgeCountsTabsBeyondTheFirstAndNeverGoesNegative) {
   ProfileValues::SetTextMap(*settings_->Profile(), ShopScrollManager::TabsContentHashKey,
                             {{"CARS2", "A"}});  // the same goods, in other case
   EXPECT_FALSE(ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(tab, *settings_, *shop_));
+}
+
+TEST_F(ShopGoodsTest, TheFreeGiftsCountedAreThoseThatOpenNow) {
+  auto gifts = DependencyInjector::Resolve<GiftsManager>();
+  auto videoOffers = DependencyInjector::Resolve<VideoOffersManager>();
+  EXPECT_EQ(ShopScrollUtility::GetActivePrizeboxCount(*gifts), 0);  // no gifts at all
+  // Without an advertising provider no video offer is active.
+  EXPECT_EQ(ShopScrollUtility::GetActiveVideoOffersCount(*videoOffers), 0);
+
+  const int32_t now = static_cast<int32_t>(settings_->CurrentServerTimestamp());
+  auto gift = [](int32_t openTime) {
+    auto g = New<wire::Gift>();
+    g->SetOpenTime(openTime);
+    return g;
+  };
+  Record()->SetGifts(New<Map<wire::GiftType, Ptr<wire::Gift>>>());
+  Record()->Gifts()->Set(wire::GiftType::BASIC_PRIZE_BOX, gift(now - 60));
+  Record()->Gifts()->Set(wire::GiftType::PRO_PRIZE_BOX, gift(now + 600));
+  EXPECT_EQ(ShopScrollUtility::GetActivePrizeboxCount(*gifts), 1);
+  Record()->Gifts()->Set(wire::GiftType::ELITE_PRIZE_BOX, gift(now));
+  EXPECT_EQ(ShopScrollUtility::GetActivePrizeboxCount(*gifts), 2);
+  Record()->Gifts()->Set(wire::GiftType::PRO_PRIZE_BOX, gift(now - 1));
+  EXPECT_EQ(ShopScrollUtility::GetActivePrizeboxCount(*gifts), 3);
 }
 
 }  // namespace

@@ -58,12 +58,16 @@ void BundleOfferScreen::TogglePages() {
   if (SceneObject* buttons = buttonsRoot.get()) buttons->SetActive(!toPrizes);
 }
 
+bool BundleOfferScreen::MayShow() const {
+  if (!isClosing_) return true;
+  // Uncovered after another screen covered it: it closes while still hidden, so that none of
+  // its showing runs on a closed screen and nobody hears of it as shown.
+  const_cast<BundleOfferScreen*>(this)->CloseScreenImmediate();
+  return false;
+}
+
 void BundleOfferScreen::OnShow() {
   PlanimatedScreen::OnShow();
-  if (isClosing_) {
-    CloseScreenImmediate();
-    return;
-  }
   DataScienceAnalytics* analytics = dataScienceAnalytics.get();
   if (!analytics || !purchaseGood_) return;
   if (ThriftExtensions::IsMLOffer(purchaseGood_.get())) {
@@ -79,15 +83,6 @@ void BundleOfferScreen::OnShow() {
 void BundleOfferScreen::OnHide() {
   PlanimatedScreen::OnHide();
   isClosing_ = true;
-}
-
-void BundleOfferScreen::AnimateShow(Callback<> done) {
-  // Back after another screen covered it: no animation, OnShow closes it.
-  if (isClosing_) {
-    done.Fire();
-    return;
-  }
-  PlanimatedScreen::AnimateShow(std::move(done));
 }
 
 void BundleOfferScreen::AnimateHide(Callback<> done) {

@@ -61,9 +61,9 @@ class BundleOfferScreen : public PlanimatedScreen {
   void Close() { CloseScreen(); }
 
  protected:
+  bool MayShow() const override;
   void OnShow() override;
   void OnHide() override;
-  void AnimateShow(Callback<> done) override;
   void AnimateHide(Callback<> done) override;
 
  private:

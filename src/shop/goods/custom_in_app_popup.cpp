@@ -37,17 +37,12 @@ void OnceShownInAppPopup::OnHide() {
   isClosing = true;
 }
 
-void OnceShownInAppPopup::OnShow() {
-  if (isClosing) CloseScreenImmediate();
-}
-
-void OnceShownInAppPopup::AnimateShow(Callback<> done) {
-  // Shown again after it was hidden: no animation, and OnShow closes it.
-  if (isClosing) {
-    done.Fire();
-    return;
-  }
-  CustomInAppPopup::AnimateShow(std::move(done));
+bool OnceShownInAppPopup::MayShow() const {
+  if (!isClosing) return true;
+  // Uncovered after it was hidden: it closes while still hidden, so that none of its showing
+  // runs on a closed screen and nobody hears of it as shown.
+  const_cast<OnceShownInAppPopup*>(this)->CloseScreenImmediate();
+  return false;
 }
 
 void OnceShownInAppPopup::AnimateHide(Callback<> done) {

@@ -52,9 +52,8 @@ class OnceShownInAppPopup : public CustomInAppPopup {
   bool IsClosing() const { return isClosing; }
 
  protected:
-  void OnShow() override;
+  bool MayShow() const override;
   void OnHide() override;
-  void AnimateShow(Callback<> done) override;
   void AnimateHide(Callback<> done) override;
 
   bool isClosing = false;

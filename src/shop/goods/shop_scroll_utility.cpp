@@ -62,6 +62,11 @@ bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers) {
          videoOffers.IsActive(wire::VideoOfferType::FREE_GOLD);
 }
 
+int32_t GetActiveVideoOffersCount(VideoOffersManager& videoOffers) {
+  return (videoOffers.IsActive(wire::VideoOfferType::FREE_GOLD) ? 1 : 0) +
+         (videoOffers.IsActive(wire::VideoOfferType::CONSUMABLE) ? 1 : 0);
+}
+
 bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type) {
   const auto cooldown = gifts.GetCooldown(type);
   return cooldown && *cooldown < 1;
@@ -69,6 +74,13 @@ bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type) {
 
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts) {
   return CheckPrizeboxCooldown(gifts, wire::PrizeBoxType::BASIC);
+}
+
+int32_t GetActivePrizeboxCount(const GiftsManager& gifts) {
+  int32_t count = 0;
+  for (auto type : {wire::PrizeBoxType::PRO, wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE})
+    if (CheckPrizeboxCooldown(gifts, type)) ++count;
+  return count;
 }
 
 bool IsUnlockAvailable(const Settings& settings, const InAppProductInfo* product) {

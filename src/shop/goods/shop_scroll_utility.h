@@ -33,9 +33,13 @@ int32_t GetActiveOffersCount(const Settings& settings);
 bool CheckSpecialOfferCategoryForView(const Settings& settings);
 // The consumable video offer is active, else the free-gold one.
 bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers);
+// How many of the free-gold and consumable video offers are active (0 to 2).
+int32_t GetActiveVideoOffersCount(VideoOffersManager& videoOffers);
 // The free gift of that box type can be opened now.
 bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type);
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts);
+// How many of the pro, basic and elite free gifts can be opened now.
+int32_t GetActivePrizeboxCount(const GiftsManager& gifts);
 // The licence unlock is still worth offering: some car class is locked and the player's licence
 // reaches the product's required one. False without a product.
 bool IsUnlockAvailable(const Settings& settings, const InAppProductInfo* product);

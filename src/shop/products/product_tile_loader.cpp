@@ -176,6 +176,15 @@ SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
   return tile;
 }
 
+SubscriptionsStatusTileWide* ProductTileLoader::LoadSubscriptionsStatus(
+    ProductTilePlaceholder* placeholder) {
+  if (!placeholder) return nullptr;
+  SubscriptionsStatusTileWide* tile = Load<SubscriptionsStatusTileWide>(
+      SubscriptionsStatusTemplate, placeholder->DisablePlaceholder());
+  if (tile) placeholder->SetUpLayout(tile->GameObject());
+  return tile;
+}
+
 SceneObject* ProductTileLoader::LoadUnavailableOverlay(SceneObject* parent) {
   Ptr<SceneObject> overlay =
       uiAssetManager ? uiAssetManager->InstantiatePrefab(UnavailableOverlayTemplate, parent)

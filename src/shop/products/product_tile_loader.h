@@ -26,6 +26,7 @@ class ProductTilePrizebox;
 class ProductTileSubscription;
 class ProductTileVipTime;
 class SubscriptionStatusTileWide;
+class SubscriptionsStatusTileWide;
 class ShopScrollElementGarageParts;
 class ShopScrollElementInvestOffer;
 class ShopScrollElementSubscriptions;
@@ -57,6 +58,8 @@ class ProductTileLoader : public Object {
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
+  static constexpr const char* SubscriptionsStatusTemplate =
+      "shop/Products/Element-StatusTile-SubscriptionsWide";
   static constexpr const char* GaragePartsTemplate =
       "shop/Products/Element-ProductTile-GarageParts";
   static constexpr const char* UnavailableOverlayTemplate =
@@ -103,6 +106,8 @@ class ProductTileLoader : public Object {
   // The wide gold pass or VIP status tile, not initialised yet; with a placeholder, in its place.
   SubscriptionStatusTileWide* LoadSubscriptionStatus(SceneObject* parent);
   SubscriptionStatusTileWide* LoadSubscriptionStatus(ProductTilePlaceholder* placeholder);
+  // The wide tile of the investment plans, in the placeholder's place and size.
+  SubscriptionsStatusTileWide* LoadSubscriptionsStatus(ProductTilePlaceholder* placeholder);
   // The cover that stands where something is not available.
   SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 

@@ -15,7 +15,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/funds/price_manager.h"
 #include "shop/funds/product_manager.h"
+#include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_loader.h"
@@ -42,6 +44,9 @@ REFLECT(ProductTileSubscription, Component, FIELD(button), FIELD(background), FI
         FIELD(vipMarker), FIELD(genericViewRoot), FIELD(detailedViewRoot), FIELD(amountPerDayTxt),
         FIELD(totalAmount), FIELD(numberOfDays), FIELD(footerMainText), FIELD(footerOldPriceText),
         FIELD(highlighImage), FIELD(vipPointsRoot), FIELD(vipPointsTxt));
+REFLECT(ProductTileSubscriptions, ProductTileSubscription);
+REFLECT(SubscriptionsStatusTileWide, Component, FIELD(button), FIELD(amountPerDayValue),
+        FIELD(activateText), FIELD(loadingGo), METHOD(OpenSubscriptions));
 REFLECT(ProductTileVipTime, Component, FIELD(button), FIELD(header), FIELD(genericViewRoot),
         FIELD(detailedViewRoot), FIELD(numberOfDays), FIELD(vipPointsRoot), FIELD(vipPointsValue),
         FIELD(footerMainText), FIELD(footerOldPriceText), FIELD(saleMarker));
@@ -241,6 +246,44 @@ void ProductTileSubscription::PurchaseSubscription(const Ptr<InAppProductInfo>& 
   // and `afterPurchase` does not run.
   (void)afterPurchase;
   if (tickersManager) tickersManager->ShowMessage("labelShopStoreOnly");
+}
+
+// ---- SubscriptionsStatusTileWide ----
+
+void SubscriptionsStatusTileWide::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void SubscriptionsStatusTileWide::Init() {
+  DependencyInjector::InjectObject(*this);
+  UpdateTile();
+}
+
+void SubscriptionsStatusTileWide::UpdateTile() {
+  if (!subscriptionsManager) return;
+  SetGold(amountPerDayValue, subscriptionsManager->PremiumAmountReward());
+  const bool holdsOne = subscriptionsManager->HasActiveSubscriptionInProfile();
+  SetShown(activateText, !holdsOne);
+  if (!holdsOne) SetText(activateText, Localize("labelSubscriptionBannerHeader"));
+}
+
+void SubscriptionsStatusTileWide::InitLocked() {
+  EnableButton(false);
+  ShowLoading();
+}
+
+void SubscriptionsStatusTileWide::ShowLoading() {
+  SetShown(loadingGo, true);
+  EnableButton(false);
+}
+
+void SubscriptionsStatusTileWide::OpenSubscriptions() {
+  DependencyInjector::InjectObject(*this);
+  if (subscriptionsManager) subscriptionsManager->OpenSubscriptionPopupScreen();
+}
+
+void SubscriptionsStatusTileWide::EnableButton(bool enabled) {
+  if (UiButton* b = button.get()) b->SetInteractable(enabled);
 }
 
 // ---- SubscriptionStatusTileWide ----

@@ -24,11 +24,13 @@
 #include "wire/wire_fwd.h"
 
 class InAppProductInfo;
+class PriceManager;
 class ProductListPopupScreen;
 class ProductManager;
 class ProductTileLoader;
 class Settings;
 class SpriteManager;
+class SubscriptionsManager;
 class TickersManager;
 class Timer;
 class UIAssetManager;
@@ -86,6 +88,14 @@ class ProductTileSubscription : public Component {
   bool generic_ = false;
 };
 
+// The pass tile as the shop's strip builds it: the same tile, which also holds the price service.
+class ProductTileSubscriptions : public ProductTileSubscription {
+  REFLECTED;
+
+ public:
+  Inject<PriceManager> priceManager{this};
+};
+
 // The wide tile of the gold pass or of the VIP status: a running one with its time left (the
 // lifetime pass says so instead), else the call to get one.
 class SubscriptionStatusTileWide : public Component {
@@ -121,6 +131,32 @@ class SubscriptionStatusTileWide : public Component {
  private:
   void UpdateGoldPass();
   void UpdateVip();
+};
+
+// The wide tile of the investment plans: the premium funds a plan pays each day, and the call to
+// take one while the player holds none. A press opens the plans popup.
+class SubscriptionsStatusTileWide : public Component {
+  REFLECTED;
+
+ public:
+  Inject<SubscriptionsManager> subscriptionsManager{this};
+
+  // Set from the template.
+  Ref<UiButton> button;
+  Ref<UiText> amountPerDayValue, activateText;
+  Ref<SceneObject> loadingGo;
+
+  wire::SubscriptionType tileType = wire::SubscriptionType::GOLD_PASS;
+
+  void Init();
+  void UpdateTile();
+  // The button off and the loading mark shown, until the plans are known.
+  void InitLocked();
+  void ShowLoading();
+  void OpenSubscriptions();
+  void EnableButton(bool enabled);
+
+  void Awake() override;
 };
 
 // VIP time: the entry tile, one tile per catalogue product of VIP time (sold by the phone's store,
