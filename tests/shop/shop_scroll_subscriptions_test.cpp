@@ -20,6 +20,7 @@
 #include "rewards/race_pass/race_pass_screen.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
+#include "shop/products/product_tile_loader.h"
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/subscriptions_popup_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
@@ -266,6 +267,35 @@ TEST_F(InvestmentPlansTest, WithoutPlansTheSubscriptionTabHoldsOnlyTheRacePass) 
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_race_pass.png");
   Click(pass->Tile()->_button->GameObject());
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<RacePass::RacePassScreen>() != nullptr; }));
+}
+
+// The banner of a held plan names its length from the template's list, and leaves the name
+// empty for a length the list does not hold.
+TEST_F(InvestmentPlansTest, TheBoughtPlanBannerNamesItsLengthAndItsGold) {
+  SceneObject* host = SceneObject::Create("Host", Ui().Canvas()->GameObject()).get();
+  BoughtSubscriptionBanner* banner =
+      DependencyInjector::Resolve<ProductTileLoader>()->LoadBoughtSubscription(host);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->_durationLocalizations.size(), 3u);
+  struct Case {
+    wire::SubscriptionTypeV2 type;
+    std::string length;
+  };
+  for (const Case& c :
+       {Case{wire::SubscriptionTypeV2::MONTHLY, Localize("labelInvestPlanMonthly")},
+        Case{wire::SubscriptionTypeV2::QUARTERLY, Localize("labelInvestPlanQuarterly")},
+        Case{wire::SubscriptionTypeV2::YEARLY, Localize("labelInvestPlanYearly")},
+        Case{wire::SubscriptionTypeV2::SILVER, ""}}) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetSubscriptionTypeV2(c.type);
+    product->SetBonusAmount(3000);
+    product->SetBaseAmount(75);
+    banner->Init(product);
+    EXPECT_EQ(banner->_subscriptionType->Text(), c.length) << static_cast<int>(c.type);
+    EXPECT_EQ(banner->_oneTimeBonusAmount->Text(), "№3,000");
+    EXPECT_EQ(banner->_dailyBonusAmount->Text(), "№75");
+  }
+  Destroy(host);
 }
 
 }  // namespace

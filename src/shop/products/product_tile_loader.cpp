@@ -176,6 +176,10 @@ SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
   return tile;
 }
 
+BoughtSubscriptionBanner* ProductTileLoader::LoadBoughtSubscription(SceneObject* parent) {
+  return Load<BoughtSubscriptionBanner>(BoughtSubscriptionTemplate, parent);
+}
+
 SubscriptionsStatusTileWide* ProductTileLoader::LoadSubscriptionsStatus(
     ProductTilePlaceholder* placeholder) {
   if (!placeholder) return nullptr;

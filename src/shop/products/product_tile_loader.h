@@ -32,6 +32,7 @@ class ShopScrollElementInvestOffer;
 class ShopScrollElementSubscriptions;
 class RacePassProductTile;
 class BoughtInvestOfferBanner;
+class BoughtSubscriptionBanner;
 class SceneObject;
 class UIAssetManager;
 
@@ -58,6 +59,8 @@ class ProductTileLoader : public Object {
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
+  static constexpr const char* BoughtSubscriptionTemplate =
+      "shop/Products/Element-ProductTile-SubscriptionBought";
   static constexpr const char* SubscriptionsStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionsWide";
   static constexpr const char* GaragePartsTemplate =
@@ -97,6 +100,8 @@ class ProductTileLoader : public Object {
   ProductTileSubscription* LoadSubscription(SceneObject* parent);
   // The investment subscriptions' strip element, not initialised yet.
   ShopScrollElementSubscriptions* LoadSubscriptions(SceneObject* parent);
+  // The banner of a plan the player holds.
+  BoughtSubscriptionBanner* LoadBoughtSubscription(SceneObject* parent);
   // The race pass tile, not initialised yet.
   RacePassProductTile* LoadRacePassProductTile(SceneObject* parent);
   // The extended storage's shop element, not yet initialised.

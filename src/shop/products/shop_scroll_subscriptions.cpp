@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/runtime/data_node.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -28,6 +29,8 @@ REFLECT(ShopScrollElementSubscriptionsView, Component, FIELD(_localizeSellPremiu
         FIELD(_leftTimeSubscription), FIELD(_planimator), FIELD(_defaultAnimation),
         FIELD(_activeAnimation), FIELD(_mainButton));
 REFLECT(ShopScrollElementSubscriptions, ShopScrollElement, FIELD(_view));
+REFLECT(BoughtSubscriptionBanner, Component, FIELD(_durationLocalizations),
+        FIELD(_subscriptionType), FIELD(_oneTimeBonusAmount), FIELD(_dailyBonusAmount));
 REFLECT(ShopScrollProductSubscriptions, ShopScrollProductInfo);
 
 namespace {
@@ -145,4 +148,37 @@ ShopScrollElement* ShopScrollProductSubscriptions::Build(SceneObject* parent) {
   if (UiRect* rect = element->RectTransform()) rect->SetSize(TileSize);
   element->Init();
   return element;
+}
+
+// ---- BoughtSubscriptionBanner ----
+
+bool BoughtSubscriptionBanner::DurationLocalization::ParseData(const DataNode& n,
+                                                               DurationLocalization& out,
+                                                               ParseContext& ctx) {
+  if (!n.IsMap()) {
+    ctx.Error(n, "a plan length is a map with its _type and _key");
+    return false;
+  }
+  bool ok = true;
+  if (const DataNode* v = n.Find("_type"))
+    ok = FieldTraits<wire::SubscriptionTypeV2>::Parse(*v, out._type, ctx) && ok;
+  if (const DataNode* v = n.Find("_key")) out._key = v->scalar;
+  return ok;
+}
+
+std::string BoughtSubscriptionBanner::GetSubscriptionTypeLocalization(
+    wire::SubscriptionTypeV2 type) const {
+  for (const DurationLocalization& entry : _durationLocalizations)
+    if (entry._type == type) return Localize(entry._key);
+  return "";
+}
+
+void BoughtSubscriptionBanner::Init(const Ptr<wire::PurchaseProduct>& product) {
+  if (!product) return;
+  if (UiText* t = _subscriptionType.get())
+    t->SetText(GetSubscriptionTypeLocalization(product->SubscriptionTypeV2()));
+  if (UiText* t = _oneTimeBonusAmount.get())
+    UIExtensions::ShowSingleCurrency(*t, product->BonusAmount(), wire::CurrencyType::GOLD);
+  if (UiText* t = _dailyBonusAmount.get())
+    UIExtensions::ShowSingleCurrency(*t, product->BaseAmount(), wire::CurrencyType::GOLD);
 }

@@ -16,8 +16,12 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
 #include "shop/goods/shop_scroll_element.h"
+#include "wire/SubscriptionTypeV2.h"
 #include "wire/wire_fwd.h"
+
+struct DataNode;
 
 class InAppProductInfo;
 class Planimator;
@@ -74,6 +78,28 @@ class ShopScrollElementSubscriptions : public ShopScrollElement {
 
  private:
   void OnOpeningSubscription();
+};
+
+// The banner of a plan the player holds: how long it runs, the gold it gave at once and the gold
+// it pays a day.
+class BoughtSubscriptionBanner : public Component {
+  REFLECTED;
+
+ public:
+  // The name of one plan length, set from the template.
+  struct DurationLocalization {
+    wire::SubscriptionTypeV2 _type = wire::SubscriptionTypeV2::MONTHLY;
+    std::string _key;
+    static bool ParseData(const DataNode& n, DurationLocalization& out, ParseContext& ctx);
+  };
+
+  // Set from the template.
+  std::vector<DurationLocalization> _durationLocalizations;
+  Ref<UiText> _subscriptionType, _oneTimeBonusAmount, _dailyBonusAmount;
+
+  void Init(const Ptr<wire::PurchaseProduct>& product);
+  // The localized name of the first entry for `type`; empty when the template has none.
+  std::string GetSubscriptionTypeLocalization(wire::SubscriptionTypeV2 type) const;
 };
 
 class ShopScrollProductSubscriptions : public ShopScrollProductInfo {
