@@ -21,7 +21,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
-#include "events/underground/underground_results_screen.h"
+#include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
+#include "events/underground/list_style/underground_results_screen.h"
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
 #include "player/player_cars.h"
@@ -50,8 +51,8 @@ REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButt
         METHOD(UnlockInput), METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame),
         METHOD(ToggleThirdPersonCamera), METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger),
         METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(OpenUndergroundResults),
-        METHOD(AdRequestTest), METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug),
-        METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
+        METHOD(ToggleUndergroundListStyle), METHOD(AdRequestTest), METHOD(OpenIOSSettings),
+        METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
 REFLECT(DeveloperConsoleBackKey, UiEventHandler);
 
@@ -359,6 +360,12 @@ void DeveloperConsole::OpenLanguageSelect() {
 void DeveloperConsole::OpenUndergroundResults() {
   if (uiManager && uiManager->IsInitialized()) uiManager->Open<UndergroundResultsController>();
   SetLastActionText("OpenUndergroundResults");
+}
+
+void DeveloperConsole::ToggleUndergroundListStyle() {
+  UndergroundListStyle::Choose(!UndergroundListStyle::Chosen());
+  SetLastActionText(UndergroundListStyle::Chosen() ? "Underground: list style"
+                                                   : "Underground: event screens");
 }
 
 void DeveloperConsole::AdRequestTest() {

@@ -83,6 +83,9 @@ class DeveloperConsole : public ScreenController {
   // The list-style underground challenge's results with the prize cards the player holds: no
   // tile of the game opens them.
   void OpenUndergroundResults();
+  // Switches the lobby's underground tile between the event screens and the list-style family
+  // (the setting the server may send), on this device until the game quits.
+  void ToggleUndergroundListStyle();
   void AdRequestTest();
   // The phone's own settings page exists on one platform only; elsewhere it only says so.
   void OpenIOSSettings();

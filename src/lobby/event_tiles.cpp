@@ -20,6 +20,7 @@
 #include "events/rumble_event_manager.h"
 #include "events/season_manager.h"
 #include "events/tickets/event_tickets_manager.h"
+#include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
 #include "lobby/popups/popups_manager.h"
@@ -869,7 +870,9 @@ void EventTileUndergroundChallenge::SetInfoLines() {
 }
 
 void EventTileUndergroundChallenge::OnEnabledTileClick() {
-  OpenScreen("EventUndergroundScreen");
+  // The server's setting may choose the list-style family, entered through its own briefing.
+  OpenScreen(UndergroundListStyle::Chosen() ? "EventBriefingUndergroundChallengeController"
+                                            : "EventUndergroundScreen");
 }
 
 // --- real-time bet ---

@@ -13,6 +13,8 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/underground/event_underground_reward_screen.h"
+#include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
+#include "events/underground/list_style/underground_results_screen.h"
 #include "lobby/popups/popups_manager.h"
 #include "lobby/popups/rate_us_manager.h"
 #include "lobby/server_info_popup.h"
@@ -527,7 +529,10 @@ bool LobbyManager::ShowUndergroundReward() {
   const auto cards = profile->UCPrizeCards();
   if (!cards || cards->Count() < 1) return false;
   Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
-  auto* screen = ui && ui->IsInitialized() ? ui->Open<EventUndergroundRewardScreen>() : nullptr;
+  if (!ui || !ui->IsInitialized()) return false;
+  // The list-style family, when the server's setting chooses it, claims them on its results.
+  if (UndergroundListStyle::Chosen()) return ui->Open<UndergroundResultsController>() != nullptr;
+  auto* screen = ui->Open<EventUndergroundRewardScreen>();
   if (!screen) return false;
   screen->Init(event->StagePrizes(), nullptr);
   return true;

@@ -38,6 +38,7 @@
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeCard.h"
 #include "wire/PrizeCardOpenResponse.h"
+#include "wire/PrizeCardType.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/PrizePrizeBox.h"
@@ -59,10 +60,13 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 #include "wire/codec.h"
+#include "wire/schema.h"
 
 REFLECT(OfflineGameEventManager, GameEventManager);
 
@@ -405,18 +409,48 @@ void OfflineGameEventManager::OpenPrizeCard(int32_t cardId,
                                             Callback<>) {
   const auto& profile = settings->Profile();
   auto delta = New<wire::Profile>();
+  auto response = New<wire::PrizeCardOpenResponse>();
   if (profile && profile->Thrift()) {
-    delta->SetVersion(profile->Thrift()->Version() + 1);
+    const Ptr<wire::Profile>& held = profile->Thrift();
+    delta->SetVersion(held->Version() + 1);
     auto cards = New<List<Ptr<wire::PrizeCard>>>();
-    if (const auto& held = profile->Thrift()->PrizeCards()) {
-      for (const auto& card : *held) {
+    Ptr<wire::PrizeCard> opened;
+    if (held->PrizeCards()) {
+      for (const auto& card : *held->PrizeCards()) {
         if (card && card->Id() != cardId) cards->Add(card);
+        if (card && card->Id() == cardId) opened = card;
       }
     }
     delta->SetPrizeCards(cards);
+    // The card turns into a blueprint of its colour for the car it was won with (the current
+    // car when it names none). Items already waiting for a storage slot mean the storage is
+    // full, so the blueprint waits with them; otherwise it goes into the storage.
+    const wire::PrizeCardType type = opened ? opened->Type() : wire::PrizeCardType::BLUE_CARD;
+    const int32_t plusPoints = type == wire::PrizeCardType::BLACK_CARD    ? 3
+                               : type == wire::PrizeCardType::YELLOW_CARD ? 2
+                               : type == wire::PrizeCardType::BLUE_CARD   ? 1
+                                                                          : 0;
+    int32_t carId = opened && opened->CarId() ? opened->CarId() : 0;
+    if (!carId && profile->PlayerCars)
+      if (Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar()) carId = car->CarId();
+    const auto& categories = wire::Describe(wire::UpgradeCategory{});
+    const wire::UpgradeCategory category = static_cast<wire::UpgradeCategory>(
+        categories.entries[static_cast<uint32_t>(cardId < 0 ? -cardId : cardId) % categories.count]
+            .value);
+    Ptr<wire::InventoryItem> item =
+        offlineModeManager->CreateBlueprint(carId, category, wire::UpgradeUnit::UNIT_1, plusPoints);
+    const bool storageFull =
+        held->PendingInventoryItems() && held->PendingInventoryItems()->Count() > 0;
+    auto items = New<List<Ptr<wire::InventoryItem>>>();
+    if (const auto& before = storageFull ? held->PendingInventoryItems() : held->InventoryItems())
+      for (const auto& i : *before) items->Add(i);
+    items->Add(item);
+    if (storageFull)
+      delta->SetPendingInventoryItems(items);
+    else
+      delta->SetInventoryItems(items);
+    response->SetInventoryItemId(item->Id());
   }
-  auto response = New<wire::PrizeCardOpenResponse>();
-  response->SetInventoryItemId(1);
   response->SetProfile(delta);
   responseHandler->Handle(nullptr, response, {});
   onSuccess.Fire(response);

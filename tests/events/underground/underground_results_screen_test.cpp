@@ -1,7 +1,7 @@
 // The list-style underground results against offline mode, played through real input: the cards
 // go to their slots by colour, one opens at a time, every card must show its item before the
 // way on opens, and the cash won is cleared only then.
-#include "events/underground/underground_results_screen.h"
+#include "events/underground/list_style/underground_results_screen.h"
 
 #include "../../race/race_scene_fixture.h"
 #include "engine/ui/ui_selectable.h"

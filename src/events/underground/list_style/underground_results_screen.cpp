@@ -1,4 +1,4 @@
-#include "events/underground/underground_results_screen.h"
+#include "events/underground/list_style/underground_results_screen.h"
 
 #include <algorithm>
 

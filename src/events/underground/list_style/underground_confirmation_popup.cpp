@@ -1,0 +1,121 @@
+#include "events/underground/list_style/underground_confirmation_popup.h"
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/restrictions/underground_challenge_rules.h"
+#include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
+#include "events/underground/list_style/underground_list_contexts.h"
+#include "events/underground/list_style/underground_ready_room.h"
+#include "net/error_handler.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/scene_extensions.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/EventType.h"
+#include "wire/Price.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RestrictionError.h"
+
+REFLECT(VMUndergroundConfirmationPopup, ViewModelWithContextAbstract, FIELD(entryFeeLabel),
+        FIELD(carCard), METHOD(OnConfirm), METHOD(OnChangeCar), METHOD(OnBackPressed));
+
+namespace {
+UIManager& Screens() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+}  // namespace
+
+ViewDataUndergroundOpponent* VMUndergroundConfirmationPopup::Card() const {
+  return dynamic_cast<ViewDataUndergroundOpponent*>(Context());
+}
+
+void VMUndergroundConfirmationPopup::OnAwake() {
+  const auto& list = gameEventManager ? gameEventManager->EventsList() : nullptr;
+  model_ = list ? list->GetGameEventData(wire::EventType::UNDERGROUND_CHALLENGE, true) : nullptr;
+  auto card = New<ViewDataUndergroundOpponent>();
+  const std::string fee = model_ ? model_->EntranceFee : std::string("0");
+  card->UpperPrompt.Set(Format(Localize(PromptKey), fee));
+  if (settings) FillPlayerCarCard(*card, *settings);
+  SetContext(card);
+  if (carCard) carCard->Show(card);
+  if (entryFeeLabel) entryFeeLabel->SetText("~" + fee);
+}
+
+Ptr<::GameEvent> VMUndergroundConfirmationPopup::CurrentEvent() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
+}
+
+void VMUndergroundConfirmationPopup::OnConfirm() {
+  if (confirmed) return;
+  Ptr<::GameEvent> event = CurrentEvent();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!event || !profile) return;
+  // Only the funds part is paid; the prepare sends it while the fee is unpaid.
+  event->RecalculatedParticipationCost =
+      UndergroundChallengeRules::RecalculatedParticipationCost(*event);
+  if (std::optional<int32_t> missing =
+          UndergroundChallengeRules::MissingEntryFunds(*event, *profile)) {
+    const int32_t amount = *missing;
+    CloseScreen({{uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
+    return;
+  }
+  PrepareRace(event);
+}
+
+void VMUndergroundConfirmationPopup::PrepareRace(const Ptr<::GameEvent>& event) {
+  if (confirmed) return;
+  confirmed = true;
+  lock_ = uiManager->LockInput();
+  gameEventManager->PrepareRace(event, {{this, [this, event] { OnPrepared(event); }}},
+                                {{this, &VMUndergroundConfirmationPopup::OnPrepareFailed}});
+}
+
+void VMUndergroundConfirmationPopup::OnPrepared(const Ptr<::GameEvent>& event) {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+  const auto& prepare = event->RacePrepareResponse();
+  Ptr<wire::RestrictionError> error = prepare ? prepare->EventRestrictionCheckError() : nullptr;
+  event->SetFirstRestrictionError(error);
+  switch (UndergroundChallengeRules::EvaluatePrepare(error.get(), event->ManualDistance)) {
+    case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
+      if (tickersManager)
+        tickersManager->ShowLocalizedMessage(
+            Localize(UndergroundChallengeRules::OpponentNotFoundKey));
+      OnBackPressed();
+      return;
+    case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:
+      return;
+    case UndergroundChallengeRules::PrepareOutcome::OpenOpponents:
+      CloseScreen({{uiManager.ptr(), [] { Screens().Open<VMUndergroundReadyRoom>(); }}});
+      return;
+  }
+}
+
+void VMUndergroundConfirmationPopup::OnPrepareFailed(std::exception_ptr error) {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+  // A network failure is offered again by the request layer; the popup waits meanwhile.
+  if (!ErrorHandler::IsNetworkError(error)) OnBackPressed();
+}
+
+void VMUndergroundConfirmationPopup::OnChangeCar() {
+  if (confirmed) return;
+  confirmed = true;
+  uiManager->LoadScene(SceneName::Garage);
+}
+
+void VMUndergroundConfirmationPopup::OnBackPressed() {
+  CloseScreen(
+      {{uiManager.ptr(), [] { Screens().Open<EventBriefingUndergroundChallengeController>(); }}});
+}
