@@ -23,22 +23,24 @@ REFLECT(UITestTracks, UITest);
 UI_TEST_FIXTURE(UITestTracks)
 UI_SET_UP(UITestTracks, Init)
 UI_TEAR_DOWN(UITestTracks, Clear)
-// TODO(UITestTracks): the garage scene keeps its podium sound as a third root ("Unexpected
-// number of roots 2 != 3": SceneInitializer, PodiumSound, Environment); register Garage once
-// the sound moves under the environment.
+UI_TEST(UITestTracks, Garage)
 UI_TEST(UITestTracks, Customization)
 UI_TEST(UITestTracks, Shop)
-// TODO(UITestTracks): the augmented reality scene is a phone camera's and the desktop has none;
-// register AugmentedReality once a scene of that name is built.
+// AugmentedReality is not registered: that scene is a phone camera's, and the desktop has none.
 UI_TEST(UITestTracks, RaceAmsterdamDay)
 UI_TEST(UITestTracks, RaceAmsterdamNight)
 UI_TEST(UITestTracks, RaceSaltLakeDay)
 UI_TEST(UITestTracks, RaceSaltLakeNight)
 UI_TEST(UITestTracks, RaceDragStripDay)
 UI_TEST(UITestTracks, RaceDragStripNight)
-// TODO(UITestTracks): the generated drift tracks put their renderers under "Scenery" and have no
-// "OptimizedRenderers" object, which the drift check requires; register the eight drift
-// scenarios (RaceDockDay to RaceDriftNorthLapNight) once the generator names that root.
+UI_TEST(UITestTracks, RaceDockDay)
+UI_TEST(UITestTracks, RaceDockNight)
+UI_TEST(UITestTracks, RaceDriftTrack01Day)
+UI_TEST(UITestTracks, RaceDriftTrack01Night)
+UI_TEST(UITestTracks, RaceDriftTrack02Day)
+UI_TEST(UITestTracks, RaceDriftTrack02Night)
+UI_TEST(UITestTracks, RaceDriftNorthLapDay)
+UI_TEST(UITestTracks, RaceDriftNorthLapNight)
 
 namespace {
 constexpr int kCheckedQualityLevel = 3;
@@ -205,7 +207,15 @@ Routine UITestTracks::TestDriftScene(std::string sceneName) {
   co_await TestScene(sceneName, 1);
   TrackAssert::Start();
   Scene* scene = Runtime::Current()->ActiveScene();
-  SceneObject* optimized = scene ? scene->Find(OPTIMIZED_RENDERERS_ROOT_NAME) : nullptr;
+  // The object of that name wherever it stands in the scene.
+  SceneObject* optimized = nullptr;
+  if (scene)
+    for (const auto& root : scene->Roots())
+      if (!optimized && root)
+        optimized =
+            root->Name() == OPTIMIZED_RENDERERS_ROOT_NAME
+                ? root.get()
+                : TransformExtensions::FindRecursive(root.get(), OPTIMIZED_RENDERERS_ROOT_NAME);
   if (!optimized) {
     TrackAssert::End();
     Fail(std::string("No object ") + OPTIMIZED_RENDERERS_ROOT_NAME + " in " + sceneName);

@@ -383,7 +383,8 @@ void GeneratedDriftTrack::Build() {
   SceneObject* root = GameObject();
   sky_ = AddRenderer(root, "Sky", meshes.sky, sky, sky, Layers::kDefault, false);
   AddRenderer(root, "Ground", meshes.ground, lit, glow, Layers::kDefault, true);
-  Ptr<SceneObject> scenery = SceneObject::Create("Scenery", root);
+  // The scenery's batched renderers, one per stretch of the lap; every one stays enabled.
+  Ptr<SceneObject> scenery = SceneObject::Create("OptimizedRenderers", root);
   for (const Ptr<Mesh>& mesh : meshes.scenery)
     AddRenderer(scenery.get(), mesh->name, mesh, lit, glow, RenderLayers::kScenery, true);
   BuildColliders();

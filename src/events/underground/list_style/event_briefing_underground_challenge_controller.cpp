@@ -16,6 +16,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "services/remote_config_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "upgrades/crew/crew_manager.h"
@@ -77,6 +78,11 @@ void EventBriefingUndergroundChallengeController::OnAwake() {
   EventBriefingBase::OnAwake();
 }
 
+void EventBriefingUndergroundChallengeController::OnShow() {
+  EventBriefingBase::OnShow();
+  FirstSelected();
+}
+
 void EventBriefingUndergroundChallengeController::InitBriefing() {
   GameEventModel* model = EventModel.get();
   if (!model) return;
@@ -127,6 +133,8 @@ void EventBriefingUndergroundChallengeController::FirstSelected() {
     SceneObject* o = GameObject()->Find(path);
     if (o && o->ActiveInHierarchy()) {
       SelectedItem = o;
+      // Drawn again after the screen came up: the keys move there at once.
+      if (Shown() && uiManager->InputModule()) uiManager->InputModule()->SetSelected(o);
       return;
     }
   }

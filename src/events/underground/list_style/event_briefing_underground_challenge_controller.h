@@ -53,6 +53,7 @@ class EventBriefingUndergroundChallengeController : public EventBriefingBase {
 
  protected:
   void OnAwake() override;
+  void OnShow() override;
 
  private:
   void SetDistance(wire::Distance distance);

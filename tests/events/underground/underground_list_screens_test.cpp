@@ -1,0 +1,183 @@
+// The list-style underground screens against offline mode, played through real input: the
+// briefing leads by keys to the entry and back, an entry the funds do not cover opens the
+// not-enough-funds screen without a prepare, the ready room lays out the stages and hands the
+// picked rival to the boosters screen by mouse, and the boosters switch on and off with the
+// player's card following.
+#include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
+#include "events/underground/list_style/underground_confirmation_popup.h"
+#include "events/underground/list_style/underground_list_boosters_screen.h"
+#include "events/underground/list_style/underground_list_contexts.h"
+#include "events/underground/list_style/underground_ready_room.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
+#include "wire/Opponent.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/ShortOpponentGame.h"
+
+namespace {
+
+class UndergroundListScreensTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  static Ptr<::Profile> Profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  static Ptr<GameEvent> Event() {
+    Ptr<PlayerCar> car = Profile()->PlayerCars->CurrentCar();
+    return car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
+  }
+  template <class T>
+  T* Shown() {
+    T* screen = nullptr;
+    Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+    return screen;
+  }
+  // Prepares the running challenge as the confirmation would, and opens the ready room.
+  VMUndergroundReadyRoom* OpenReadyRoom(int32_t stage, int32_t stages) {
+    Ptr<GameEvent> event = Event();
+    event->Thrift()->SetState(wire::EventState::STARTED);
+    event->Thrift()->SetRaceCount(stages);
+    event->Thrift()->SetRace(stage);
+    bool prepared = false;
+    DependencyInjector::Resolve<GameEventManager>()->PrepareRace(
+        event, {{Keep{event}, [&prepared] { prepared = true; }}}, {});
+    EXPECT_TRUE(Until([&] { return prepared; }));
+    Ui().Open<VMUndergroundReadyRoom>();
+    return Shown<VMUndergroundReadyRoom>();
+  }
+};
+
+TEST_F(UndergroundListScreensTest, TheBriefingEntersByKeysAndTheEntryGoesBack) {
+  Ptr<GameEvent> event = Event();
+  ASSERT_TRUE(event);
+  event->Thrift()->SetState(wire::EventState::ASSIGNED);
+  Ui().Open<EventBriefingUndergroundChallengeController>();
+  auto* briefing = Shown<EventBriefingUndergroundChallengeController>();
+  ASSERT_TRUE(briefing);
+  ASSERT_TRUE(briefing->EventModel);
+  EXPECT_FALSE(briefing->EventModel->IsCompleted);
+  EXPECT_FALSE(briefing->EventModel->IsStarted);
+  EXPECT_TRUE(briefing->notStartedGO->ActiveInHierarchy());
+  EXPECT_FALSE(briefing->completedGO->ActiveSelf());
+  const std::string fee = briefing->entryPriceLabel->Text();
+  ASSERT_GT(fee.size(), 1u);
+  ASSERT_EQ(Ui().InputModule()->Selected(), briefing->buttonRace->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // the enter button has the keys
+  auto* popup = Shown<VMUndergroundConfirmationPopup>();
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(popup->Card());
+  EXPECT_NE(popup->Card()->UpperPrompt().find(fee.substr(1)), std::string::npos);
+  EXPECT_EQ(popup->Card()->CarName(), Profile()->PlayerCars->CurrentCar()->VisualName());
+  Escape();
+  EXPECT_TRUE(Shown<EventBriefingUndergroundChallengeController>());
+  EXPECT_FALSE(Ui().DoesScreenExist<VMUndergroundConfirmationPopup>());
+}
+
+TEST_F(UndergroundListScreensTest, AnEntryTheFundsDoNotCoverOpensTheShortfallAndSendsNothing) {
+  Ptr<GameEvent> event = Event();
+  ASSERT_TRUE(event);
+  event->Thrift()->SetState(wire::EventState::ASSIGNED);
+  auto fee = New<wire::Price>();
+  fee->SetAmount(5000);
+  event->Thrift()->SetParticipationCost(fee);
+  Profile()->Thrift()->SetFunds(3000);
+  Ui().Open<VMUndergroundConfirmationPopup>();
+  auto* popup = Shown<VMUndergroundConfirmationPopup>();
+  ASSERT_TRUE(popup);
+  Click(popup->GameObject()->Find("Dialog/Buttons/Button-Confirm"));
+  auto* shortfall = Shown<NotEnoughFundsScreen>();
+  ASSERT_TRUE(shortfall);
+  EXPECT_FALSE(event->IsRacePrepareResponseValid());
+  EXPECT_FALSE(Ui().DoesScreenExist<VMUndergroundConfirmationPopup>());
+}
+
+TEST_F(UndergroundListScreensTest, TheReadyRoomLaysOutTheStagesAndHandsThePickedRivalOn) {
+  auto* room = OpenReadyRoom(0, 5);
+  ASSERT_TRUE(room);
+  ViewDataUndergroundReadyRoom* context = room->ContextReadyRoom();
+  ASSERT_TRUE(context);
+  EXPECT_EQ(context->Completed.Count(), 0);
+  EXPECT_EQ(context->CurrentStage().StageImage(), "PinNum-1");
+  ASSERT_EQ(context->Stages.Count(), 4);
+  EXPECT_EQ(context->Stages[3]->StageImage(), "PinNum-5");
+  EXPECT_EQ(context->NumRacesLeft(), "1/5");
+  EXPECT_EQ(context->Selected(), -1);
+  EXPECT_EQ(room->stageList->ChildCount(), 5u);
+  Click(room->GameObject()->Find("Car-List/Opponent-03/Car"));
+  auto* boosters = Shown<VMUndergroundBoosters>();
+  ASSERT_TRUE(boosters);
+  EXPECT_EQ(Event()->OpponentIndex, 2);
+  ViewDataUndergroundBoosters* b = boosters->ContextBoosters();
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->OpponentCar().PlayerName(), Event()->GetShortOpponentGame(2)->Opponent()->Name());
+  // Back with a fresh prepare returns to the room at once.
+  Escape();
+  EXPECT_TRUE(Shown<VMUndergroundReadyRoom>());
+}
+
+TEST_F(UndergroundListScreensTest, OwnedBoostersSwitchOnAndOffAndMissingOnesNeedPremium) {
+  auto* room = OpenReadyRoom(2, 3);
+  ASSERT_TRUE(room);
+  ViewDataUndergroundReadyRoom* context = room->ContextReadyRoom();
+  EXPECT_EQ(context->Completed.Count(), 2);
+  EXPECT_EQ(context->Stages.Count(), 0);
+  Profile()->Thrift()->SetPremiumFunds(0);
+  Click(room->GameObject()->Find("Car-List/Opponent-01/Car"));
+  auto* screen = Shown<VMUndergroundBoosters>();
+  ASSERT_TRUE(screen);
+  ViewDataUndergroundBoosters* b = screen->ContextBoosters();
+  ASSERT_EQ(b->Boosters.Count(), 4);
+  ASSERT_EQ(screen->boosterRows.size(), 4u);
+  // The offline player owns no booster: each shows its price, none a count.
+  for (const auto& booster : b->Boosters.Items()) {
+    EXPECT_EQ(booster->State(), 0);
+    EXPECT_TRUE(booster->AvailableString().empty());
+  }
+  // A missing booster without premium funds: the shortfall, and nothing switched on.
+  Click(screen->boosterRows[1]->GameObject());
+  auto* shortfall = Shown<NotEnoughPremiumScreen>();
+  ASSERT_TRUE(shortfall);
+  EXPECT_EQ(b->Boosters[1]->State(), 0);
+  Escape();
+  ASSERT_TRUE(Until(
+      [&] { return !Ui().DoesScreenExist<NotEnoughPremiumScreen>() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(Ui().GetScreen<VMUndergroundBoosters>(), screen);
+  Frames(20);
+  // An owned one switches on, and off when pressed again; the player's card follows.
+  b->Boosters[0]->State.Set(VMUndergroundBoosters::AVAILABLE);
+  Click(screen->boosterRows[0]->GameObject());
+  EXPECT_EQ(b->Boosters[0]->State(),
+            VMUndergroundBoosters::AVAILABLE | VMUndergroundBoosters::ACTIVATED);
+  EXPECT_EQ(b->PlayerCar().BoostersActivity(),
+            std::vector<wire::CarBooster>{b->Boosters[0]->BoosterType});
+  Frames(20);
+  Click(screen->boosterRows[0]->GameObject());
+  EXPECT_EQ(b->Boosters[0]->State(), VMUndergroundBoosters::AVAILABLE);
+  EXPECT_TRUE(b->PlayerCar().BoostersActivity().empty());
+}
+
+}  // namespace
