@@ -2,6 +2,7 @@
 
 #include "core/settings/player_prefs.h"
 #include "lobby/deep_link_manager.h"
+#include "lobby/offline_leaving.h"
 #include "platform/preference_store.h"
 
 #include <unistd.h>
@@ -287,7 +288,13 @@ int RunGame(const CommandLine& cl) {
     input.BeginFrame();
     if (window) {
       window->PollEvents();
-      if (window->QuitRequested()) runtime.Quit();
+      // Offline the first close asks first, as the lobby's leave question does.
+      if (window->QuitRequested()) {
+        if (!platform::QuitSignalled() && OfflineLeaving::AskBeforeClosing())
+          window->KeepOpen();
+        else
+          runtime.Quit();
+      }
     } else if (platform::QuitSignalled()) {
       runtime.Quit();
     }

@@ -22,9 +22,9 @@
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_requests_manager.h"
+#include "lobby/offline_leaving.h"
 #include "lobby/side_panels.h"
 #include "lobby/top_panel.h"
-#include "offline/offline_settings.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
 #include "player/player_cars.h"
@@ -386,6 +386,11 @@ void LobbyScreen::ShowPopups() {
     }
     return;
   }
+  // The offline notice comes first and alone: the lobby's tutorials and popups wait for it.
+  if (OfflineLeaving::ShowStartNoticeOnce()) {
+    if (Alert* alert = uiManager->GetAlert()) alert->OnClosed += {this, [this] { ShowPopups(); }};
+    return;
+  }
   ScenesFunnelAnalytics::SendLobbyOpened();
   TryStartTutorial();
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
@@ -549,13 +554,5 @@ void LobbyScreen::OnHardwareBackPressed() {
     OnBackPressed();
     return;
   }
-  if (Alert* alert = uiManager->GetAlert()) {
-    Callback<> quit{{this, [] {
-                       if (Runtime* rt = Runtime::Current()) rt->Quit();
-                     }}};
-    // Offline nothing outlives the run, and the player is told so before he leaves.
-    const bool offline = Cast<OfflineSettings>(settings.ptr()) != nullptr;
-    alert->Confirm(offline ? "labelConfirmExitOffline" : "labelConfirmExit", "labelExit", quit,
-                   "cancel", {});
-  }
+  OfflineLeaving::AskToLeave();
 }

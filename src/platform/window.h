@@ -77,6 +77,8 @@ class Window final : public GpuContext {
   bool Paused() const { return !focused_ || minimised_; }
   // True once the window was closed or the process was asked to stop.
   bool QuitRequested() const;
+  // The game chose to stay up after a close (it asks the player first): the close is forgotten.
+  void KeepOpen() { closed_ = false; }
 
   void SetEventHandler(std::function<void(const SDL_Event&)> handler);
   void SetPauseHandler(std::function<void(bool paused)> handler);
