@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/goods/emoji_pack_product_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/premium/product_list_popup_screen.h"
@@ -26,7 +27,9 @@
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_reward.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/subscriptions_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/scroll_snap_rect.h"
@@ -438,6 +441,26 @@ TEST_F(GoldPassTest, TheInvestmentStatusTileShowsTheDailyGoldAndOpensThePlans) {
   tile->UpdateTile();
   EXPECT_FALSE(tile->activateText->GameObject()->ActiveSelf());
   EXPECT_EQ(tile->amountPerDayValue->Text(), "№1,250");
+}
+
+// The loaders whose tiles other screens fill: each gives its tile, the race pass at the top level.
+TEST_F(PremiumScreenTest, TheLoadersGiveTheirTilesUnderTheirParents) {
+  auto loader = DependencyInjector::Resolve<ProductTileLoader>();
+  SceneObject* host = SceneObject::Create("Host", Ui().Canvas()->GameObject()).get();
+  ProductTileReward* reward = loader->LoadRewardTile(host);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_NE(reward->RewardRoot(), nullptr);
+  EXPECT_EQ(reward->GameObject()->Parent(), host);
+  EmojiPackProductTile* pack = loader->LoadEmojiPack(host);
+  EmojiPackProductTile* samePack = loader->LoadEmojiPackProductTile(host);
+  ASSERT_NE(pack, nullptr);
+  ASSERT_NE(samePack, nullptr);
+  EXPECT_EQ(pack->GameObject()->Name(), samePack->GameObject()->Name());
+  RacePassProductTile* pass = loader->LoadRacePass();
+  ASSERT_NE(pass, nullptr);
+  EXPECT_EQ(pass->GameObject()->Parent(), nullptr);
+  Destroy(pass->GameObject());
+  Destroy(host);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "rewards/crates/crate_views.h"
 #include "shop/goods/car_cogs_offer_tile.h"
+#include "shop/goods/emoji_pack_product_tile.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/invest/invest_offer_views.h"
 #include "shop/premium/product_tile_placeholder.h"
@@ -14,6 +15,7 @@
 #include "shop/products/product_tile_free_stuff.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_reward.h"
 #include "shop/products/product_tile_subscription.h"
 #include "shop/products/shop_scroll_garage_parts.h"
 #include "shop/products/shop_scroll_race_pass.h"
@@ -174,6 +176,22 @@ SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
   SubscriptionStatusTileWide* tile = LoadSubscriptionStatus(placeholder->DisablePlaceholder());
   if (tile) placeholder->SetUpLayout(tile->GameObject());
   return tile;
+}
+
+RacePassProductTile* ProductTileLoader::LoadRacePass() {
+  return Load<RacePassProductTile>(RacePassTemplate, nullptr);
+}
+
+EmojiPackProductTile* ProductTileLoader::LoadEmojiPack(SceneObject* parent) {
+  return Load<EmojiPackProductTile>(ShopScrollProductEmojiPack::TileTemplate, parent);
+}
+
+EmojiPackProductTile* ProductTileLoader::LoadEmojiPackProductTile(SceneObject* parent) {
+  return LoadEmojiPack(parent);
+}
+
+ProductTileReward* ProductTileLoader::LoadRewardTile(SceneObject* parent) {
+  return Load<ProductTileReward>(RewardTileTemplate, parent);
 }
 
 BoughtSubscriptionBanner* ProductTileLoader::LoadBoughtSubscription(SceneObject* parent) {

@@ -33,6 +33,8 @@ class ShopScrollElementSubscriptions;
 class RacePassProductTile;
 class BoughtInvestOfferBanner;
 class BoughtSubscriptionBanner;
+class EmojiPackProductTile;
+class ProductTileReward;
 class SceneObject;
 class UIAssetManager;
 
@@ -59,6 +61,7 @@ class ProductTileLoader : public Object {
   static constexpr const char* VipTimeTemplate = "shop/Products/Element-ProductTile-VipTime";
   static constexpr const char* SubscriptionStatusTemplate =
       "shop/Products/Element-StatusTile-SubscriptionWide";
+  static constexpr const char* RewardTileTemplate = "shop/Products/Element-ProductTile-Reward";
   static constexpr const char* BoughtSubscriptionTemplate =
       "shop/Products/Element-ProductTile-SubscriptionBought";
   static constexpr const char* SubscriptionsStatusTemplate =
@@ -104,6 +107,13 @@ class ProductTileLoader : public Object {
   BoughtSubscriptionBanner* LoadBoughtSubscription(SceneObject* parent);
   // The race pass tile, not initialised yet.
   RacePassProductTile* LoadRacePassProductTile(SceneObject* parent);
+  // The race pass tile at the top level, under no parent.
+  RacePassProductTile* LoadRacePass();
+  // An emoji pack's tile; the two names load the same template.
+  EmojiPackProductTile* LoadEmojiPack(SceneObject* parent);
+  EmojiPackProductTile* LoadEmojiPackProductTile(SceneObject* parent);
+  // A tile whose root takes reward views.
+  ProductTileReward* LoadRewardTile(SceneObject* parent);
   // The extended storage's shop element, not yet initialised.
   ShopScrollElementGarageParts* LoadGarageParts(SceneObject* parent);
   // A VIP time tile, not initialised yet.
