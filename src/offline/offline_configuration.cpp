@@ -21,6 +21,7 @@
 #include "wire/AchievementType.h"
 #include "wire/AdvertisingQuestConfig.h"
 #include "wire/Car.h"
+#include "wire/CarBooster.h"
 #include "wire/CarClassTierConfig.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarOffer.h"
@@ -166,6 +167,13 @@ void OfflineModeManager::InitConfig() {
   // The manager's free package can be taken: without a limit it would always read as used up,
   // with no race taken. (The offline promoter's free races start used up.)
   record->SetFreeManagerRacesLimit(10);
+  // How many boosters of each kind the garage holds; the inventory's booster panel counts
+  // the player's against them.
+  auto boosterLimits = New<Map<wire::CarBooster, int32_t>>();
+  for (wire::CarBooster kind : {wire::CarBooster::POWER_BOOST, wire::CarBooster::GRIP_BOOST,
+                                wire::CarBooster::NITRO_BOOST, wire::CarBooster::PERFECT_RT_BOOST})
+    boosterLimits->Set(kind, 5);
+  record->SetCarBoosterLimits(boosterLimits);
   auto market = New<wire::MarketConfig>();
   market->SetRefreshCooldownInSeconds(300);
   record->SetMarket(market);

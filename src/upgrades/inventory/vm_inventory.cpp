@@ -249,12 +249,12 @@ void VMInventory::UpdateMarkers() {
                                  std::pair{Section::Consumables, buttonConsumablesGO.get()},
                                  std::pair{Section::Boosters, buttonBoostersGO.get()}})
     if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr)
-      styled->rest_state = on(section) ? "checked" : "";
+      styled->SetRestState(on(section) ? "checked" : "");
   for (auto [tab, button] :
        {std::pair{Tab::Market, buttonTabMarket.get()}, std::pair{Tab::Sale, buttonTabSale.get()},
         std::pair{Tab::Storage, buttonTabStorage.get()}})
     if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr)
-      styled->rest_state = selectedTab_ == tab ? "checked" : "";
+      styled->SetRestState(selectedTab_ == tab ? "checked" : "");
 }
 
 bool VMInventory::IsSectionUnlocked(MarketSection section) const {

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -154,6 +155,80 @@ TEST_F(VMInventoryTest, TheTitleFollowsTheTabAndTheVideoButtonSaysWhatItGives) {
   Click(Find(screen, "Tabs/Tab-Market"));
   ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::Market && !screen->Loading(); }));
   EXPECT_EQ(title(screen), Localize("labelInventoryTitleMarket"));
+}
+
+// Clicking through the tabs and sections leaves the chosen look on the chosen one alone: the
+// one left does not keep it.
+TEST_F(VMInventoryTest, OnlyTheChosenTabAndSectionLookChosenAfterClickingThrough) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  auto fill = [&](const std::string& path) {
+    SceneObject* o = Find(screen, path);
+    UiPlate* plate = o ? o->GetComponent<UiPlate>() : nullptr;
+    return plate ? plate->fill : std::string();
+  };
+  // The buttons that wear the chosen fill, and the one whose marker says it is chosen.
+  auto looksChosen = [&](std::initializer_list<const char*> paths) {
+    std::string chosenFill;
+    for (const char* p : paths)
+      if (Visible(Find(screen, std::string(p) + "/Selected"))) chosenFill = fill(p);
+    std::vector<std::string> wearing;
+    for (const char* p : paths)
+      if (!chosenFill.empty() && fill(p) == chosenFill) wearing.push_back(p);
+    return wearing;
+  };
+  const std::initializer_list<const char*> sections = {
+      "Sections/Section-Blueprints", "Sections/Section-Rerolls", "Sections/Section-Improvers",
+      "Sections/Section-Consumables", "Sections/Section-Boosters"};
+  std::set<std::string> chosen;
+  for (const char* section :
+       {"Sections/Section-Rerolls", "Sections/Section-Improvers", "Sections/Section-Consumables",
+        "Sections/Section-Boosters", "Sections/Section-Blueprints"}) {
+    Frames(20);
+    Click(Find(screen, section));
+    Frames(5);
+    // A locked section keeps the one chosen before; either way one alone looks chosen.
+    const auto wearing = looksChosen(sections);
+    EXPECT_EQ(wearing.size(), 1u) << section;
+    if (!wearing.empty()) chosen.insert(wearing.front());
+  }
+  EXPECT_GE(chosen.size(), 3u);
+  const std::initializer_list<const char*> tabs = {"Tabs/Tab-Market", "Tabs/Tab-Sale",
+                                                   "Tabs/Tab-Storage"};
+  std::set<std::string> chosenTabs;
+  for (const char* tab : {"Tabs/Tab-Sale", "Tabs/Tab-Market", "Tabs/Tab-Storage"}) {
+    Frames(20);
+    Click(Find(screen, tab));
+    ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+    Frames(5);
+    const auto wearing = looksChosen(tabs);
+    EXPECT_EQ(wearing.size(), 1u) << tab;
+    if (!wearing.empty()) chosenTabs.insert(wearing.front());
+  }
+  EXPECT_GE(chosenTabs.size(), 2u);
+}
+
+// The offline world says how many boosters of each kind the storage holds, so the boosters
+// section counts against a limit rather than against nothing.
+TEST_F(VMInventoryTest, OfflineTheBoostersCountAgainstTheWorldsLimits) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  Click(Find(screen, "Sections/Section-Boosters"));
+  ASSERT_TRUE(Until([&] { return screen->SelectedSection() == Section::Boosters; }));
+  Frames(5);
+  SceneObject* boosters = Find(screen, "Info/Boosters");
+  ASSERT_TRUE(Visible(boosters));
+  for (auto [tile, kind] :
+       {std::pair{"Tiles/Tile-Power", wire::CarBooster::POWER_BOOST},
+        std::pair{"Tiles/Tile-Grip", wire::CarBooster::GRIP_BOOST},
+        std::pair{"Tiles/Tile-Nitro", wire::CarBooster::NITRO_BOOST},
+        std::pair{"Tiles/Tile-PerfectRT", wire::CarBooster::PERFECT_RT_BOOST}}) {
+    UiText* count = boosters->Find(std::string(tile) + "/Label-Count")->GetComponent<UiText>();
+    EXPECT_EQ(count->Text(), std::to_string(ThePlayer()->GetCarBooster(kind)) + "/5") << tile;
+  }
 }
 
 // Offline, new lots for gold cost what the button says, and the gold is taken.
