@@ -193,11 +193,15 @@ void GetAffections(Parameters& affections, wire::UpgradeCategory category,
     const float b = base.GetValue(attribute);
     const float a = active.GetValue(attribute);
     float baseAffect = 0, activeAffect = 0;
+    // Power and torque are shown even when the schema does not move them. Their change then
+    // stays 0: a stand-in change would put the result one unit off the car's real value.
+    bool alwaysShown = false;
     switch (attribute) {
       case UpgradeAttribute::POWER:
       case UpgradeAttribute::TORQUE:
         baseAffect = r2f(up - b);
-        if (MathfUtils::IsZero(baseAffect)) baseAffect = 1;
+        if (MathfUtils::IsZero(baseAffect)) baseAffect = 0;
+        alwaysShown = true;
         activeAffect = r2f(up - a);
         break;
       case UpgradeAttribute::WEIGHT:
@@ -215,7 +219,9 @@ void GetAffections(Parameters& affections, wire::UpgradeCategory category,
       default:
         throw std::runtime_error("Unknown attribute: " + NameOf(attribute));
     }
-    affections.Add(New<Parameter>(primary, attribute, baseAffect, b, activeAffect, a));
+    auto parameter = New<Parameter>(primary, attribute, baseAffect, b, activeAffect, a);
+    if (alwaysShown) parameter->Visible = true;
+    affections.Add(parameter);
     primary = false;
   }
 }

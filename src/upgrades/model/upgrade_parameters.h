@@ -39,7 +39,7 @@ class Parameter : public Object {
   float ActiveAffect;
   float ActiveValue;
   float ResultValue;  // BaseValue + BaseAffect
-  bool Visible;       // the primary attribute, or any whose base change is not exactly 0
+  bool Visible;       // the primary attribute, power, torque, or any whose base change is not 0
   Formatter Format;
   std::string Suffix;
   bool Inverted;  // a fall is an improvement

@@ -36,13 +36,17 @@ TEST_F(UpgradeParametersTest, ParametersOfAStockCar) {
   EXPECT_GT((*intake)[0]->BaseAffect, 0);
   EXPECT_EQ((*intake)[2]->Attribute, UpgradeAttribute::DURABILITY);
   EXPECT_GT(rank, 0);
-  // Power and torque that do not move show a base change of 1; other attributes show 0.
+  // Power and torque that do not move stay shown, as a change of nothing: the result is the
+  // value it starts from, not one more. Other attributes that do not move are hidden.
   auto same = Upgrades::UpgradeResult::For(*stock_);
   Upgrade::Parameters unchanged;
   Upgrade::GetAffections(unchanged, UpgradeCategory::INTAKE, *same, *same, *same);
-  EXPECT_EQ(unchanged[0]->BaseAffect, 1);
-  EXPECT_EQ(unchanged[1]->BaseAffect, 1);
-  EXPECT_TRUE(unchanged[1]->Visible);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(unchanged[i]->BaseAffect, 0);
+    EXPECT_EQ(unchanged[i]->ResultValue, unchanged[i]->BaseValue);
+    EXPECT_EQ(unchanged[i]->GetAffectText(false, false, false), "+0");
+    EXPECT_TRUE(unchanged[i]->Visible);
+  }
   EXPECT_EQ(unchanged[2]->BaseAffect, 0);
   EXPECT_FALSE(unchanged[2]->Visible);
   // Shift time is not rounded.
