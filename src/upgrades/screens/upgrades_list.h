@@ -2,16 +2,22 @@
 // Per unit, in unit order: the upgrades the car owns but has not installed, the stored
 // blueprints made for this car and category, and, for a unit with none of these and nothing
 // installed, the unit's standard upgrade at its price. Entries are pooled and named
-// "Element-0000" on; a market button closes the row. Main thread only.
+// "Element-0000" on; a market button closes the row. Entries stand a fixed step apart: with
+// fewer than five the row is centred with the market button after its last entry and does
+// not scroll; with five or more it scrolls and the button stands on its own at the right.
+// After an install, a removal or a change of a blueprint the row changes in place with short
+// movements (the routines below), which the screen runs one at a time. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "engine/runtime/routine.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"
@@ -45,9 +51,16 @@ class UpgradeItemSubcontroller : public Component {
   void AnimateInstall(bool install);
   bool Installing() const;
   void SetSelected(bool selected);
+  float Height() const;
+  // Moves the entry to its place in the row (newIndex steps of positionMultiplier), in 0.15 s
+  // with tween, else at once.
+  void ChangeIndex(int32_t newIndex, float positionMultiplier, bool tween);
   // The entry's press (its button's on_click).
   void OnClick();
   std::string DebugInfo() const;
+
+ private:
+  [[nodiscard]] Routine Flash();
 };
 
 class UpgradesListSubcontroller : public Component {
@@ -60,7 +73,16 @@ class UpgradesListSubcontroller : public Component {
   Ref<SceneObject> poolTransform;
   Ref<UiScrollRect> selfScrollView;
   Ref<SceneObject> list;  // the entries' parent, the scroll view's content
+  Ref<SceneObject> marketButton;
+  // Where the market button stands while the row scrolls, in the row's own frame.
+  glm::vec2 marketButtonStandalonePos{0, 0};
+  // Up to this many entries all stay active; beyond it those far outside the window are off.
+  int32_t maxEnabledUpgradesCount = 16;
   std::string entryTemplate = "upgrades/Element-UpgradeItem";
+
+  static constexpr float PREFAB_WIDTH = 330.0f;  // the step between entries
+  static constexpr float PANEL_SHIFT = -160.0f;  // the window's centre against the row's
+  static constexpr float kMoveSeconds = 0.15f;
 
   Event<> OnElementSelected;
   Event<> OnElementMarkedAsNewSelected;
@@ -80,6 +102,29 @@ class UpgradesListSubcontroller : public Component {
   void ScrollToItem(UpgradeItemSubcontroller* entry);
   void ScrollToUnit(wire::UpgradeUnit unit);
   int32_t CountForUnit(wire::UpgradeUnit unit) const;
+  // Where a new entry of the unit goes: after the last entry of a lower unit.
+  int32_t GetIndex(wire::UpgradeUnit unit) const;
+  int32_t SelectedIndex() const { return selectedItemIndex_; }
+  // The row's scroll offset: how far the entries stand left of their resting place.
+  float ScrollOffset() const;
+
+  // The routines of the row's changes; each ends when its movements have.
+  [[nodiscard]] Routine AddNewItem(wire::UpgradeUnit unit, int32_t playerCarUpgradeId,
+                                   Ptr<wire::PlayerCarUpgrade> playerCarUpgrade);
+  [[nodiscard]] Routine AddNewItem(Ptr<wire::InventoryItem> inventoryItem);
+  [[nodiscard]] Routine AddNewItem(Ptr<UpgradeItemDataModel> dataModel, int32_t index);
+  [[nodiscard]] Routine RemoveSelectedItemAndCollapse();
+  [[nodiscard]] Routine ReplaceSelectedItemWithNew(int32_t newPlayerCarUpgradeId);
+  [[nodiscard]] Routine ReplaceSelectedItemWithNew(Ptr<wire::InventoryItem> inventoryItem);
+  [[nodiscard]] Routine ReplaceSelectedItemWithDefault(Ref<UpgradeItemSubcontroller> old,
+                                                       Ptr<UpgradeItemDataModel> dataModel);
+  [[nodiscard]] Routine UpdateMarketButtonAndScrollView(bool wasCountLessFive);
+
+  // Moves an object of the row (an entry or the market button) to a place in the row's frame
+  // over seconds (at once for 0); a later move of the same object replaces it.
+  void MoveTo(SceneObject* object, glm::vec2 to, float seconds);
+  bool Moving(const SceneObject* object) const;
+  void Update() override;
   // Rebuilds every entry's model from its source, so prices and changes follow the car.
   void UpdateDataModels();
 
@@ -89,14 +134,40 @@ class UpgradesListSubcontroller : public Component {
                                                     const Ptr<wire::InventoryItem>& item);
 
  private:
+  enum class Place { Append, Insert, Replace };
+  struct Move {
+    Ref<SceneObject> object;
+    glm::vec2 from, to;
+    float elapsed = 0, seconds = 0;
+  };
+  struct OffsetTween {
+    float from = 0, to = 0, elapsed = 0, seconds = 0;
+    bool running = false;
+  };
+
   Ptr<PlayerCar> Car() const;
   void AddItems();
   void SortItems();
-  void Renumber();
-  UpgradeItemSubcontroller* CreateAndAdd(const Ptr<UpgradeItemDataModel>& model);
+  void SetupButtonAndList();
+  UpgradeItemSubcontroller* CreateAndAddSubcontroller(const Ptr<UpgradeItemDataModel>& model,
+                                                      glm::vec2 position, int32_t index,
+                                                      bool selected, Place place);
+  void PutIntoPool(UpgradeItemSubcontroller* entry);
+  void SetScrollEnabled(bool on);
+  void SetScrollOffset(float s);
+  void ApplyScrollOffset();
+  void TweenScrollOffset(float to, float seconds);
+  float HalfWindow() const;
+  void UpdateVisibility();
+  void SetListWidth();
 
   wire::UpgradeCategory category_ = wire::UpgradeCategory::ENGINE;
   int32_t selectedItemIndex_ = -1;
+  float lastPanelClipOffsetX_ = 0;
+  float scrollOffset_ = 0;
+  bool resetToStart_ = false;
+  std::vector<Move> moves_;
+  OffsetTween offsetTween_;
   std::vector<Ref<UpgradeItemSubcontroller>> upgrades_;
   std::vector<Ref<UpgradeItemSubcontroller>> pool_;
 };

@@ -47,6 +47,7 @@
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/Cars.h"
+#include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
@@ -133,14 +134,6 @@ bool UpgradesScreenController::Busy() const {
 
 void UpgradesScreenController::OnAwake() {
   ScreenController::OnAwake();
-  auto bind = [this](UiButton* button, void (UpgradesScreenController::*action)()) {
-    if (button) button->clicked += {this, action};
-  };
-  bind(installButton.get(), &UpgradesScreenController::InstallButtonPressed);
-  bind(manageButton.get(), &UpgradesScreenController::ManageButtonPressed);
-  bind(removeButton.get(), &UpgradesScreenController::RemoveButtonPressed);
-  bind(removeAllButton.get(), &UpgradesScreenController::RemoveAllButtonPressed);
-  bind(openMarketButton.get(), &UpgradesScreenController::MarketButtonPressed);
   if (auto* header = categoryInfoSubcontroller.get())
     header->OnUnitSelected += {this, &UpgradesScreenController::OnUnitSelected};
   if (auto* row = upgradesListSubcontroller.get()) {
@@ -406,26 +399,30 @@ Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
   if (model)
     co_await categoryInfoSubcontroller->AnimateCarRankChange(model->Unit, model->CarRankAffect);
   Ptr<::PlayerCar> car = CurrentCar();
-  if (car && model && dataScienceAnalytics) {
-    // The upgrade the install took out of the unit is the car's own again: the row shows it.
-    if (previousId != 0)
+  if (car && model && previousId != 0) {
+    // The upgrade the install took out of the unit is the car's own again: it takes the
+    // installed entry's place in the row.
+    co_await upgradesListSubcontroller->ReplaceSelectedItemWithNew(previousId);
+    if (dataScienceAnalytics)
       if (auto back = upgradesListSubcontroller->CreateFromPlayerCarUpgrade(
               model->Unit, previousId,
               PlayerCarUpgrades::GetPurchasedUpgrade(*car, model->Category, model->Unit,
                                                      previousId)))
         dataScienceAnalytics->TrackCarUpgrade(*car, *back, false,
                                               car->CarRank() - model->CarRankAffect);
-    dataScienceAnalytics->TrackCarUpgrade(*car, *model, true, car->CarRank());
+  } else if (model) {
+    co_await upgradesListSubcontroller->RemoveSelectedItemAndCollapse();
   }
+  car = CurrentCar();
+  if (car && model && dataScienceAnalytics)
+    dataScienceAnalytics->TrackCarUpgrade(*car, *model, true, car->CarRank());
   if (car && model) {
     const Ptr<Cars::Car> stock = car->StockCar();
     PlayGameStats::CarUpgradeInstalled(model->Category, model->Unit, model->PlusPoints,
                                        stock ? stock->Class() : wire::CarClass{});
   }
   ReleaseLock();
-  // The row is built again from the car: the installed entry leaves it, the one it replaced
-  // comes back as an owned upgrade.
-  upgradesListSubcontroller->Init(selectedCategory_);
+  upgradesListSubcontroller->UpdateDataModels();
   upgradesListSubcontroller->SetSelectionNone();
   const wire::UpgradeUnit unit = model ? model->Unit : wire::UpgradeUnit::UNIT_1;
   categoryInfoSubcontroller->Init(selectedCategory_, unit, false);
@@ -505,11 +502,13 @@ Routine UpgradesScreenController::RemovedRoutine() {
       dataScienceAnalytics->TrackCarUpgrade(*car, *model, false, carRankCache_);
     co_await categoryInfoSubcontroller->AnimateCarRankChange(unit, -model->CarRankAffect);
     ShowTutorialRankTooltip();
+    // The removed upgrade drops into the row in front of the unit's other entries.
+    co_await upgradesListSubcontroller->AddNewItem(unit, id, removed);
+    upgradesListSubcontroller->UpdateDataModels();
+    upgradesListSubcontroller->SelectElement(unit, true, true);
+    categoryInfoSubcontroller->Init(selectedCategory_, unit, true);
   }
   ReleaseLock();
-  upgradesListSubcontroller->Init(selectedCategory_);
-  categoryInfoSubcontroller->Init(selectedCategory_, last, true);
-  if (last) upgradesListSubcontroller->SelectElement(*last, true, true);
   if (!upgradesListSubcontroller->SelectedUpgradeSubcontroller()) {
     if (auto* first = upgradesListSubcontroller->FirstUpgradeSubcontroller())
       upgradesListSubcontroller->SelectElement(first, true);
@@ -543,11 +542,41 @@ void UpgradesScreenController::ManageButtonPressed() {
   auto* screen = uiManager->Open<ManageBlueprintScreen>();
   if (!screen) return;
   screen->Init(model);
-  // A blueprint that was sold or put on the market leaves the row; one the mechanic made in
-  // its place is chosen when the row is built again.
-  screen->BlueprintRemoved += {this, [this] { selectedStorageBlueprintItemId_ = 0; }};
-  screen->BlueprintAdded += {this, [this](int32_t id) { selectedStorageBlueprintItemId_ = id; }};
-  screen->OnClosed += {this, [this] { WhenShown({{this, &UpgradesScreenController::Restart}}); }};
+  // A blueprint that was sold, put on the market or worked on leaves the row; one the mechanic
+  // made takes its place or joins the row when this screen shows again.
+  manageRemoved_ = false;
+  manageAddedId_ = 0;
+  screen->BlueprintRemoved += {this, [this] { manageRemoved_ = true; }};
+  screen->BlueprintAdded += {this, [this](int32_t id) { manageAddedId_ = id; }};
+  screen->OnClosed +=
+      {this, [this] { WhenShown({{this, [this] { StartRoutine(ManagedRoutine()); }}}); }};
+}
+
+Routine UpgradesScreenController::ManagedRoutine() {
+  UpgradesListSubcontroller& row = *upgradesListSubcontroller;
+  UpgradeItemSubcontroller* entry = row.SelectedUpgradeSubcontroller();
+  const wire::UpgradeUnit unit =
+      entry && entry->DataModel ? entry->DataModel->Unit : wire::UpgradeUnit::UNIT_1;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<wire::InventoryItem> item =
+      profile && manageAddedId_ != 0 ? profile->GetInventoryItem(manageAddedId_) : nullptr;
+  const bool ofCategory =
+      item && item->UpgradeBlueprint() && item->UpgradeBlueprint()->Category() == selectedCategory_;
+  if (!manageRemoved_ && !ofCategory) co_return;
+  if (uiManager) inputLock_ = uiManager->LockInput();
+  if (manageRemoved_) {
+    if (ofCategory)
+      co_await row.ReplaceSelectedItemWithNew(item);
+    else
+      co_await row.RemoveSelectedItemAndCollapse();
+    ReleaseLock();
+    categoryInfoSubcontroller->SelectUnitSilent(unit);
+    UnitSelected();
+    co_return;
+  }
+  co_await row.AddNewItem(item);
+  ReleaseLock();
+  row.SelectElementById(item->Id(), false);
 }
 
 void UpgradesScreenController::MarketButtonPressed() {

@@ -145,9 +145,12 @@ class UpgradesScreenController : public ScreenController {
   [[nodiscard]] Routine AnimateTutorialFrame(uint64_t generation);
   [[nodiscard]] Routine InstalledRoutine(int32_t previousId);
   [[nodiscard]] Routine RemovedRoutine();
+  [[nodiscard]] Routine ManagedRoutine();
 
   wire::UpgradeCategory selectedCategory_ = wire::UpgradeCategory::ENGINE;
   int32_t selectedStorageBlueprintItemId_ = 0;
+  bool manageRemoved_ = false;  // the manage screen took the chosen blueprint away
+  int32_t manageAddedId_ = 0;   // the storage item the manage screen made, 0 for none
   HeldInputLock inputLock_;
   int32_t previousPlayerCarUpgradeId_ = 0;
   int32_t carRankCache_ = 0;

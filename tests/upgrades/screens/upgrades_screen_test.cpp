@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -289,6 +292,110 @@ TEST_F(InstallScreenTest, ManageOpensAStoredBlueprintAndSellingItTakesItOffTheRo
   Frames(10);
   EXPECT_EQ(rowHolds(), nullptr);
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds + price);
+}
+
+// The row stands its entries a fixed step apart. A short one is centred with the market button
+// right after its last entry and does not scroll; from five entries on it scrolls and the
+// button stands on its own. An install takes the entry out with a fall and the rest slide
+// together; the removal drops the upgrade back in, the rest sliding aside.
+TEST_F(InstallScreenTest, TheRowCollapsesAfterAnInstallAndOpensForARemovalWithMovements) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
+  SceneObject* market = Find(s, "Upgrades/Button-Market");
+  ASSERT_NE(market, nullptr);
+  constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
+  auto laidOut = [&](const std::string& when) {
+    const auto& entries = row->Entries();
+    const auto n = static_cast<float>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      SceneObject* o = entries[i]->GameObject();
+      EXPECT_EQ(o->Name(), Format("Element-{0:0000}", static_cast<int>(i))) << when;
+      EXPECT_EQ(o->GetComponent<UiRect>()->Pos(), glm::vec2(i * step + step / 2, 0)) << when;
+    }
+    const float buttonX = market->GetComponent<UiRect>()->Pos().x;
+    if (entries.size() < 5) {
+      EXPECT_FALSE(row->selfScrollView->Enabled()) << when;
+      EXPECT_FLOAT_EQ(buttonX, n * step - (n + 1) * step / 2 + step / 2) << when;
+      EXPECT_FLOAT_EQ(row->ScrollOffset(), (n + 1) * step / 2 - step / 2 - 160) << when;
+    } else {
+      EXPECT_TRUE(row->selfScrollView->Enabled()) << when;
+      EXPECT_FLOAT_EQ(buttonX, row->marketButtonStandalonePos.x) << when;
+    }
+  };
+  const size_t before = row->Entries().size();
+  ASSERT_GE(before, 5u);
+  laidOut("on opening");
+
+  ClickEntry(FirstStage(s));
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  SceneObject* installed = row->SelectedUpgradeSubcontroller()->GameObject();
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  bool fell = false, slid = false;
+  ASSERT_TRUE(Until([&] {
+    fell = fell || installed->GetComponent<UiRect>()->Pos().y > 0;
+    for (const auto& e : row->Entries()) {
+      const float x = e->GameObject()->GetComponent<UiRect>()->Pos().x;
+      slid = slid || std::fmod(x - step / 2, step) != 0;
+    }
+    return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf();
+  }));
+  EXPECT_TRUE(fell) << "the installed entry falls out of the row";
+  EXPECT_TRUE(slid) << "the entries behind it slide into its place";
+  EXPECT_EQ(row->Entries().size(), before - 1);
+  laidOut("after the install");
+
+  Click(Find(s, "Info/Buttons/Button-Remove"));
+  bool dropped = false;
+  ASSERT_TRUE(Until([&] {
+    for (const auto& e : row->Entries())
+      dropped = dropped || e->GameObject()->GetComponent<UiRect>()->Pos().y < 0;
+    return Ui().IsInputEnabled() &&
+           !PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+  Frames(20);
+  EXPECT_TRUE(dropped) << "the removed upgrade drops in from above";
+  ASSERT_EQ(row->Entries().size(), before);
+  laidOut("after the removal");
+  // It stands in front of its unit's other entries, behind those of the units before it.
+  const int32_t at = row->SelectedIndex();
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(row->Entries()[at]->DataModel->Unit, unit);
+  EXPECT_GT(row->Entries()[at]->DataModel->PlayerCarUpgradeId, 0);
+  for (int32_t i = 0; i < at; ++i) EXPECT_LT(row->Entries()[i]->DataModel->Unit, unit);
+}
+
+// A long row keeps only the entries near its window switched on; which ones follows a drag.
+TEST_F(InstallScreenTest, ALongRowSwitchesOffTheEntriesFarFromItsWindow) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
+  ASSERT_GE(row->Entries().size(), 5u);
+  for (const auto& e : row->Entries()) EXPECT_TRUE(e->GameObject()->ActiveSelf());
+  row->maxEnabledUpgradesCount = 4;
+  // Drag the row to the left by two entries' width.
+  SceneObject* second = row->Entries()[1]->GameObject();
+  const glm::vec2 from = CentreOf(second);
+  const glm::vec2 to = from - glm::vec2(CentreOf(row->Entries()[1]->GameObject()).x -
+                                            CentreOf(row->Entries()[0]->GameObject()).x,
+                                        0) *
+                                  2.0f;
+  Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+  for (int i = 1; i <= 10; ++i) Frame({Mouse(SDL_MOUSEMOTION, from + (to - from) * (i / 10.0f))});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, to)});
+  Frames(60);
+  const float s0 = row->ScrollOffset();
+  EXPECT_GT(s0, 0);
+  // Entry i is on exactly when it lies wholly within two entries' width of the window's centre.
+  constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
+  int off = 0;
+  for (size_t i = 0; i < row->Entries().size(); ++i) {
+    const float x = i * step;
+    const bool near = -2 * step < x - step / 2 - s0 && x + step / 2 - s0 < 2 * step;
+    EXPECT_EQ(row->Entries()[i]->GameObject()->ActiveSelf(), near) << i;
+    off += near ? 0 : 1;
+  }
+  EXPECT_GT(off, 0);
 }
 
 }  // namespace
