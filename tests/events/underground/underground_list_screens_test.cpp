@@ -180,4 +180,23 @@ TEST_F(UndergroundListScreensTest, OwnedBoostersSwitchOnAndOffAndMissingOnesNeed
   EXPECT_TRUE(b->PlayerCar().BoostersActivity().empty());
 }
 
+TEST_F(UndergroundListScreensTest, KeysPickTheFirstRivalAndEscapeLeadsBackStepByStep) {
+  auto* room = OpenReadyRoom(1, 4);
+  ASSERT_TRUE(room);
+  // The arrows reach the first rival, Return picks it.
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  for (int i = 0; i < 8 && selected() != room->opponent1->GameObject(); ++i)
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_EQ(selected(), room->opponent1->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* boosters = Shown<VMUndergroundBoosters>();
+  ASSERT_TRUE(boosters);
+  EXPECT_EQ(Event()->OpponentIndex, 0);
+  Escape();
+  ASSERT_TRUE(Shown<VMUndergroundReadyRoom>());
+  // Outside the lobby scene the way back from the room is the lobby itself.
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<VMUndergroundReadyRoom>(); }));
+}
+
 }  // namespace

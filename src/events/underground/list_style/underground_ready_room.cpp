@@ -154,7 +154,7 @@ void VMUndergroundReadyRoom::OnStart() {
   if (attempts) attempts->SetActive(context->TriesEnabled());
   if (attemptsLabel) attemptsLabel->SetText(Format("x{0}", context->AttemptsLeft()));
   ShowStages();
-  if (opponent1) SelectedItem = opponent1->GameObject()->Find("Car");
+  if (opponent1) SelectedItem = opponent1->GameObject();
   started_ = true;
 }
 
