@@ -186,4 +186,17 @@ TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce
   EXPECT_EQ(popup->_resourcesForUpgrade->_rewardParent->ChildCount(), 1u);
 }
 
+// Designer blocks bind the missing amount and its premium price by these names.
+TEST(ViewDataNotEnoughTest, BindsTheMissingAmountAndItsPremiumPriceByName) {
+  auto context = New<ViewDataNotEnough>();
+  auto* needed = dynamic_cast<PropertyBase*>(context->FindMember("NeededMoney"));
+  auto* premium = dynamic_cast<PropertyBase*>(context->FindMember("Premium"));
+  ASSERT_NE(needed, nullptr);
+  ASSERT_NE(premium, nullptr);
+  EXPECT_EQ(needed->Get().AsString(), "");
+  EXPECT_EQ(premium->Get().AsInt(), 0);
+  EXPECT_TRUE(premium->SetFromText("125"));
+  EXPECT_EQ(context->PremiumProperty.Get(), 125);
+}
+
 }  // namespace

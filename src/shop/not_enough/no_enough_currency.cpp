@@ -13,6 +13,7 @@
 #include "ui/widgets/ticker.h"
 #include "wire/VideoOfferTypeConfig.h"
 
+REFLECT(ViewDataNotEnough, BindingContext);
 REFLECT(NoEnoughCurrency, ScreenController, FIELD(_videoOfferType), FIELD(_shopCategoryType),
         FIELD(_reward), FIELD(_shopButton), FIELD(_adsButton), FIELD(_closeButton),
         METHOD(OnAdPressed), METHOD(OnShopPressed), METHOD(OnBackPressed));

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/injector.h"
+#include "engine/binding/bindable.h"
 #include "engine/runtime/delegate.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/VideoOfferType.h"
@@ -25,6 +26,16 @@
 class BigRewardController;
 class UiButton;
 class VideoOffersManager;
+
+// What a not-enough block binds: the missing amount as text and its premium price. Designer
+// blocks bind it; no screen of the shop fills it.
+class ViewDataNotEnough : public BindingContext {
+  REFLECTED;
+
+ public:
+  Property<std::string> NeededMoneyProperty{this, "NeededMoney"};
+  Property<int> PremiumProperty{this, "Premium", 0};
+};
 
 class NoEnoughCurrency : public ScreenController {
   REFLECTED;
