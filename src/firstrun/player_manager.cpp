@@ -8,6 +8,7 @@
 #include "core/settings/options.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/sign_in_screens.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/password.h"
@@ -275,15 +276,31 @@ void PlayerManager::ChangePassword(const std::string& newPassword, const std::st
       wire::Operation::UPDATE_PROFILE, request,
       {{Keep{this},
         [this, newHash, onSuccess](Ptr<wire::UpdateProfileResponse>) {
-          auto profile = settings->Profile();
-          if (!profile) return;
-          profile->SetPasswordHash(Password::RehashPassword(newHash, profile->Id()));
-          profile->Thrift()->SetPasswordSet(true);
-          settings->UpdateProfilesBackup();
-          settings->Persist();
-          onSuccess.Fire();
+          if (StorePasswordHash(newHash)) onSuccess.Fire();
         }}},
-      Callback<Failure>(nullptr));
+      Client::FailureHandler{{Keep{this}, [this, newHash](Failure f) {
+                                // The server took the new password though its answer was
+                                // lost: without its hash the next start signs in with the old
+                                // one and is refused. The player is still told what happened.
+                                try {
+                                  std::rethrow_exception(f);
+                                } catch (const AnswerLost& e) {
+                                  if (e.GetOutcome() == AnswerLost::Outcome::Applied)
+                                    StorePasswordHash(newHash);
+                                } catch (...) {
+                                }
+                                return false;
+                              }}});
+}
+
+bool PlayerManager::StorePasswordHash(const std::string& newHash) {
+  auto profile = settings->Profile();
+  if (!profile) return false;
+  profile->SetPasswordHash(Password::RehashPassword(newHash, profile->Id()));
+  profile->Thrift()->SetPasswordSet(true);
+  settings->UpdateProfilesBackup();
+  settings->Persist();
+  return true;
 }
 
 void PlayerManager::InvalidateActiveSession() {

@@ -38,7 +38,9 @@ class PlayerManager : public Object {
   // Tells the server that the player follows the network, claiming its reward.
   virtual void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess);
   // The stored hash becomes the re-hash of the new password; the settings and the credentials
-  // backup are both saved, so that a crash cannot bring the old hash back.
+  // backup are both saved, so that a crash cannot bring the old hash back. When the answer is
+  // lost and a sync shows the server applied the change, the hash is stored all the same and
+  // the player is told it went through; `onSuccess` then does not run.
   virtual void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
                               Callback<> onSuccess);
   // Binds a social id to the active profile; the callback gets the id, or an empty one when
@@ -81,6 +83,8 @@ class PlayerManager : public Object {
  private:
   void OnSynced(const Ptr<wire::SyncResponse>& response, bool predictedPurchase,
                 const Callback<>& onSuccess);
+  // Keeps the re-hash of `newHash` as the profile's sign-in and saves it; false without a profile.
+  bool StorePasswordHash(const std::string& newHash);
   void SendUpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
                          Callback<Failure> onFailure);
   // The failure of binding a social id: the taken-id choice for `inUse`, else `otherwise`.

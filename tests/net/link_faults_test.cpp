@@ -8,6 +8,7 @@
 // and saves the server's funds and cars, and says that the purchase went through.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -68,9 +69,10 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
     UiScreensTest::TearDown();
   }
 
-  // A new install: an empty data folder, the server's deployment, the first scene.
-  void Launch() {
-    fs::remove_all(root_ / "data");
+  // A new install: an empty data folder, the server's deployment, the first scene. With
+  // `keepData`, the next start of the same install.
+  void Launch(bool keepData = false) {
+    if (!keepData) fs::remove_all(root_ / "data");
     fs::create_directories(root_ / "data/cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
@@ -381,6 +383,50 @@ TEST_F(LinkFaultsTest, ACarWhoseAnswersAreLostIsBoughtOnceAndTheGameHoldsTheServ
   EXPECT_EQ(Saved(), after);
   EXPECT_FALSE(answered);
   EXPECT_TRUE(failure);
+}
+
+TEST_F(LinkFaultsTest, ANewPasswordTheServerTookThoughItsAnswerWasLostSignsInAtTheNextStart) {
+  Register();
+  const int64_t id = Saves()->Profile()->Id();
+  const std::string before = Saves()->Profile()->PasswordHash();
+  server_->Control("fault drop_after_apply_op 3 1");
+  int changed = 0;
+  auto owner = New<Object>();
+  DependencyInjector::Resolve<PlayerManager>()->ChangePassword("new secret", nullptr,
+                                                               {{Keep{owner}, [&] { ++changed; }}});
+  EXPECT_EQ(AwaitAlertPressingTryAgain("labelAnswerLostApplied"), 0);
+  Alert* alert = Ui().GetAlert();
+  Press(alert->positiveButton.get());
+  ASSERT_TRUE(Await([&] { return !alert->Shown(); }));
+  EXPECT_EQ(changed, 0);
+
+  // The server holds the new password, and so do the game and its files.
+  const std::string held = Saves()->Profile()->PasswordHash();
+  EXPECT_NE(held, before);
+  nlohmann::json player = server_->Control("player " + std::to_string(id));
+  std::string hex;
+  for (unsigned char c : held) hex += fmt::format("{:02x}", c);
+  EXPECT_EQ(player["hash"].get<std::string>(), hex);
+  EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+  Ptr<Settings> saved = SettingsLoader(Settings::Loader().SettingsFile().parent_path()).Load();
+  ASSERT_TRUE(saved && saved->Profile());
+  EXPECT_EQ(saved->Profile()->PasswordHash(), held);
+
+  // The next start signs in with it.
+  Quit();
+  const size_t from = RequestCount();
+  Launch(true);
+  auto client = DependencyInjector::Resolve<Client>();
+  ASSERT_TRUE(Await([&] {
+    return Saves()->UsersOnline != 0 && client->IsSessionValid(id) && !client->Active();
+  }));
+  nlohmann::json requests = server_->Control("stats")["requests"];
+  int logins = 0;
+  for (size_t i = from; i < requests.size(); ++i)
+    if (requests[i]["op"] == 0 && requests[i]["request"].value("userId", int64_t{0}) == id)
+      ++logins;
+  EXPECT_EQ(logins, 1) << requests.dump();
+  EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
 }
 
 }  // namespace

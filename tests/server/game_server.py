@@ -1436,7 +1436,8 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                       lastModified=CAREER_STAMP)
 
     def on_UpdateProfile(self, req):
-        """Binds or unbinds social ids ("" unbinds) and sets the clan, name and address."""
+        """Binds or unbinds social ids ("" unbinds), sets the clan, name and address, and
+        changes the password (the old one, when sent, must be the current one)."""
         refused = self.require_session("UpdateProfile")
         if refused:
             return refused
@@ -1448,7 +1449,13 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                 value = getattr(req, field)
                 if value and st.owner_of(field, value) not in (None, user_id):
                     return r.make("UpdateProfileResponse", error=error)
-            account = st.users[user_id].setdefault("account", {})
+            user = st.users[user_id]
+            if req.newPasswordHash is not None:
+                if req.oldPasswordHash is not None and not hmac.compare_digest(
+                        user["hash"], rehash(req.oldPasswordHash, user_id)):
+                    return r.make("UpdateProfileResponse", error=AUTHENTICATION_ERROR)
+                user["hash"] = rehash(req.newPasswordHash, user_id)
+            account = user.setdefault("account", {})
             for field in ACCOUNT_FIELDS:
                 value = getattr(req, field)
                 if value is None:
@@ -1840,6 +1847,7 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
+                    reply["hash"] = user["hash"].hex()
                 elif cmd == "relay":
                     reply.update(game.master.control(rest or ["stats"]))
                 elif cmd == "quit":
