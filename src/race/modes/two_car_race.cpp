@@ -343,7 +343,11 @@ void TwoCarRace::ReportFinish(RacingCar* car, float time) {
     if (FullPlayerStatistics* s = PlayerStatistics.get()) s->CarFinish(time);
   }
   if (car == RaceCarOpponent.get()) {
-    if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(time);
+    if (FullStatistics* s = OpponentStatistics.get()) {
+      s->CarFinish(time);
+      // The end answer came before the replay crossed the line: the recorded time stands.
+      if (opponentRecordedTime_) s->Time = *opponentRecordedTime_;
+    }
     if (::AiController* ai = AiController.get()) ai->Finished = true;
   }
 }
@@ -413,6 +417,7 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
     const Ptr<wire::RaceDetails>& run = OpponentGame->RaceDetails();
     if (run && run->RaceTime() > 0) {
       s->Time = run->RaceTime() / 1000.0f;
+      opponentRecordedTime_ = s->Time;
     } else if (const FinishCheckerOnTick* checker = FinishChecker.get();
                opponentTimedAtPlayersFinish_ && !(checker && checker->OpponentCarFinished())) {
       s->Time = 0;

@@ -10,6 +10,7 @@
 #include "race/modes/drag_race.h"
 #include "race/results/race_rewards.h"
 
+#include <optional>
 #include <string>
 
 class RaceRewardsScreenController;
@@ -129,6 +130,8 @@ class TwoCarRace : public DragRace {
   bool resultShown_ = false;
   // The opponent was still on its way at the player's finish and was timed at the player's time.
   bool opponentTimedAtPlayersFinish_ = false;
+  // The recorded run's time, once the end answer has put it on the opponent's card.
+  std::optional<float> opponentRecordedTime_;
   Ref<WinRaceScreenController> winScreen_;          // the banner, while it shows
   Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden beforehand
 };

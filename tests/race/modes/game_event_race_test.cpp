@@ -26,6 +26,7 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
+#include "race/rules/finish_checker_on_tick.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
@@ -62,6 +63,7 @@ class ScriptedEvents : public GameEventManager {
  public:
   bool refuseStart = false, refuseEnd = false;
   int32_t opponentStartTick = 0;
+  int32_t opponentRaceTime = 0;  // ms; 0 leaves the offline run's own
   Ptr<wire::RaceDetails> sentDetails;
   bool sentDisqualified = false;
   int ends = 0;
@@ -79,6 +81,7 @@ class ScriptedEvents : public GameEventManager {
       game->RaceDetails()->SetRaceStartTick(opponentStartTick);
       game->RaceDetails()->SetStartTick(opponentStartTick + 12);
     }
+    if (opponentRaceTime > 0) game->RaceDetails()->SetRaceTime(opponentRaceTime);
     start->SetOpponentGame(game);
     event->SetRaceStartResponse(start);
     onSuccess.Fire();
@@ -207,6 +210,28 @@ TEST_F(GameEventRaceTest, TheStartAnswersOpponentIsRacedAndTheEndAnswerDecides) 
   screen->OnContinue();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The end answer comes while the opponent is still on its way; its card keeps the time its
+// recorded run names, not the moment its replay crosses the line afterwards.
+TEST_F(GameEventRaceTest, TheOpponentsCardShowsItsRecordedTimeThoughItsReplayFinishesLater) {
+  events_->opponentRaceTime = 30000;
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  ASSERT_TRUE(race->PlayerStatistics->Winner);
+  ASSERT_FALSE(race->FinishChecker->OpponentCarFinished());
+  ASSERT_TRUE(Until([&] { return race->FinishChecker->OpponentCarFinished(); }));
+  EXPECT_FLOAT_EQ(race->OpponentStatistics->Time, 30.0f);
+  ASSERT_TRUE(UntilPastRewards([&] {
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  }));
+  RaceResultPlayersView* players = Ui().GetScreen<RaceResultScreen>()->raceResultPlayersView.get();
+  ASSERT_TRUE(players);
+  EXPECT_FLOAT_EQ(players->opponentResultInfo->raceTime, 30.0f);
 }
 
 TEST_F(GameEventRaceTest, AFailedStartOrEndRequestLeavesForTheLobby) {
