@@ -35,6 +35,9 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
+#include "services/analytics/analytics_loggers.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
@@ -66,6 +69,61 @@ namespace {
 class DriftRealtimeRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
 };
+
+class ReportingAnalytics : public DataScienceAnalytics {
+ public:
+  bool IsAnalyticsAvaliable() override { return true; }
+};
+
+// Every analytics event, and every store statistics event, by name.
+class EventRecorder : public PlayGamesStatsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
+    events.emplace_back(name, nlohmann::json::parse(p.dump()));
+  }
+  std::vector<nlohmann::json> Named(const std::string& name) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& [n, a] : events)
+      if (n == name) found.push_back(a);
+    return found;
+  }
+};
+
+// The end reports the run to the store's statistics with the score the tracker counted, and
+// the finish to analytics with the rank of the car raced.
+TEST_F(DriftRealtimeRaceTest, TheEndReportsTheRunAndTheFinishWithTheRacedCarsRank) {
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  profile->PlayerCars->CurrentCar()->SetCarRank(321);
+  auto recorder = New<EventRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(recorder);
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(2);
+  OfflineDriftRealtimeRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", OfflineDriftRealtimeRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) {
+          race = dynamic_cast<OfflineDriftRealtimeRace*>(c);
+          DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<ReportingAnalytics>());
+        }}});
+  DriftRaceResultScreenController* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    result = Ui().GetScreen<DriftRaceResultScreenController>();
+    return race && result && result->Shown();
+  }));
+  const std::vector<nlohmann::json> runs = recorder->Named("drift_run_completed");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].value("drift_score", -1), race->RaceTracker()->TotalScore());
+  EXPECT_TRUE(runs[0].value("is_pvp", false));
+  const std::vector<nlohmann::json> finishes = recorder->Named("race_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].value("car_rank", -1), 321);
+}
 
 TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultShowsItBeside) {
   Manager().CreateMatch(wire::RaceTrack::DockDay);

@@ -321,13 +321,15 @@ void DriftRealtimeRace::EndRace() {
   DriftTwoCarRace::EndRace();
   if (opponentTicks_) opponentTicks_->FillTheGaps();
   StopLink();
-  if (!realtimeManager) return;
-  realtimeManager->SendRaceEndRequest(
-      GetRaceToken(), CreateRaceDetails(), {{this, &DriftRealtimeRace::OnRtmRaceEndSuccess}},
-      {{this, [this](Failure) {
-          Log::Warning("the real-time drift race got no result; back to the lobby");
-          LoadLobby();
-        }}});
+  if (realtimeManager)
+    realtimeManager->SendRaceEndRequest(
+        GetRaceToken(), CreateRaceDetails(), {{this, &DriftRealtimeRace::OnRtmRaceEndSuccess}},
+        {{this, [this](Failure) {
+            Log::Warning("the real-time drift race got no result; back to the lobby");
+            LoadLobby();
+          }}});
+  // The score of the run as the tracker counted it, before the server's replaces it.
+  SendDriftCompletedGameStatsEvent();
 }
 
 void DriftRealtimeRace::OnRtmRaceEndSuccess(
@@ -346,7 +348,8 @@ void DriftRealtimeRace::OnRtmRaceEndSuccess(
   FullPlayerStatistics* stats = PlayerStatistics();
   Ptr<wire::DriftOpponentGame> game = GetOpponentGame();
   const int64_t opponentId = game && game->Opponent() ? game->Opponent()->Id() : -1;
-  SendRaceFinishEvent(0, opponentId, stats && stats->Winner ? "win" : "lose",
+  SendRaceFinishEvent(stats && stats->PlayerCar ? stats->PlayerCar->CarRank() : 0, opponentId,
+                      stats && stats->Winner ? "win" : "lose",
                       static_cast<float>(GetRaceTimeInSeconds()));
   OpenResultScreen(RaceEventType);
 }
