@@ -17,6 +17,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "render/graphics_controller.h"
 #include "render/render_layers.h"
 
@@ -47,11 +48,17 @@ float YawOf(const vec3& d) {
 // Where scenery may stand: clear of the road, its run-off and barriers by `clearance`.
 struct Clearance {
   const DriftTrackPlan& plan;
+  // Circles already built on (the stands placed first): centre and radius, m.
+  std::vector<std::pair<vec3, float>> taken;
   bool Clear(const vec3& p, float radius) const {
     const float keep = plan.roadWidth / 2 + plan.runOff + 1.5f + radius;
     for (const vec3& c : plan.centre) {
       const float dx = c.x - p.x, dz = c.z - p.z;
       if (dx * dx + dz * dz < keep * keep) return false;
+    }
+    for (const auto& [at, r] : taken) {
+      const float dx = at.x - p.x, dz = at.z - p.z;
+      if (dx * dx + dz * dz < (r + radius) * (r + radius)) return false;
     }
     return true;
   }
@@ -219,7 +226,10 @@ void Containers(Builder& b, const vec3& p, float yaw) {
   }
 }
 
-void Stand(Builder& b, const vec3& p, float yaw) {
+// A stand of spectators at `p`, its front facing `yaw`, `reach` m from the road's centre line
+// ahead of it; its crowd is placed with it.
+void Stand(Builder& b, const vec3& p, float yaw, float reach) {
+  b.out.stands.push_back({p, yaw, reach});
   MeshBuilder& m = b.Near(p);
   const glm::quat q = glm::angleAxis(glm::radians(yaw), vec3(0, 1, 0));
   for (int row = 0; row < 6; ++row) {
@@ -243,6 +253,20 @@ void BuildScenery(Builder& b) {
   for (const vec3& p : c) centroid += p;
   centroid /= static_cast<float>(n);
   const float wall = b.plan.roadWidth / 2 + b.plan.runOff;
+  // The circuits without stands along their lap get one on the outside of the start straight,
+  // a little past the grid, before anything else is built there.
+  if (b.d.layout == DriftLayout::Dock || b.d.layout == DriftLayout::NorthLap) {
+    const int i = n > 0 ? 6 % n : 0;
+    if (n > 1) {
+      const vec3 right = RightOf(glm::normalize(c[(i + 1) % n] - c[i]));
+      const vec3 out = glm::dot(right, c[i] - centroid) > 0 ? right : -right;
+      const vec3 at = c[i] + out * (wall + 9);
+      if (b.clear.Clear(at, 0)) {
+        Stand(b, at, YawOf(-out), wall + 9);
+        b.clear.taken.push_back({at + out * 2.0f, 20});
+      }
+    }
+  }
   for (int i = 0; i < n; ++i) {
     const vec3 dir = glm::normalize(c[(i + 1) % n] - c[i]);
     const vec3 right = RightOf(dir);
@@ -267,7 +291,7 @@ void BuildScenery(Builder& b) {
       case DriftLayout::Track01:
       case DriftLayout::Track02:
         if (i % 15 == 0 && b.clear.Clear(far, 18))
-          Stand(b, far, YawOf(-out));
+          Stand(b, far, YawOf(-out), glm::length(far - c[i]));
         else if (b.clear.Clear(far, 5))
           Tree(b, far, false);
         if (b.clear.Clear(in, 5) && b.random.Chance(0.6)) Tree(b, in, false);
@@ -388,6 +412,7 @@ void GeneratedDriftTrack::Build() {
   for (const Ptr<Mesh>& mesh : meshes.scenery)
     AddRenderer(scenery.get(), mesh->name, mesh, lit, glow, RenderLayers::kScenery, true);
   BuildColliders();
+  PlaceCrowds(meshes.stands);
 
   Ptr<SceneObject> probes = SceneObject::Create("LightProbes", root);
   auto group = probes->AddComponent<LightProbeGroup>();
@@ -435,6 +460,30 @@ void GeneratedDriftTrack::BuildColliders() {
   group("Roads", plan_.roads, "DriftRoad", RenderLayers::kRoad, false, road);
   group("Obstacles", plan_.obstacles, "DriftHardObstacles", Layers::kDefault, false, wall);
   group("Boundaries", plan_.boundaries, "DriftBoundaries", Layers::kDefault, true, road);
+}
+
+void GeneratedDriftTrack::PlaceCrowds(const std::vector<StandPlacement>& stands) {
+  if (stands.empty()) return;
+  Ptr<Template> crowd = Resources::LoadTemplate("tracks/drift/people_tribune");
+  if (!crowd) {
+    Log::Error("the drift track's crowd template is missing");
+    return;
+  }
+  Ptr<SceneObject> parent = SceneObject::Create("Tribunes", GameObject());
+  // The cheering box lies across the road in front of the stand, barrier to barrier.
+  const float across = plan_.roadWidth + 2 * plan_.runOff + 4;
+  for (size_t i = 0; i < stands.size(); ++i) {
+    const StandPlacement& s = stands[i];
+    Ptr<SceneObject> o = crowd->Instantiate(parent.get());
+    if (!o) continue;
+    o->SetName("PeopleTribune_" + std::to_string(i));
+    o->SetPosition(s.position);
+    o->SetRotation(glm::angleAxis(glm::radians(s.yaw), vec3(0, 1, 0)));
+    if (auto* box = o->GetComponent<BoxCollider>()) {
+      box->SetCenter({0, 3, s.reach});
+      box->SetSize({30, 6, across});
+    }
+  }
 }
 
 void GeneratedDriftTrack::LateUpdate() {

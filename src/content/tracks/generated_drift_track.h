@@ -3,8 +3,9 @@
 // markings, the concrete barriers, the grounds and their buildings, lamps and trees, the sky,
 // and the colliders the race needs, tagged as the drift scene record names them: roads
 // ("DriftRoad", on the "Road" layer the wheels cast against), barriers ("DriftHardObstacles")
-// and the out-of-bounds volumes ("DriftBoundaries", triggers). Lit from the description like
-// the drag tracks.
+// and the out-of-bounds volumes ("DriftBoundaries", triggers), and the crowd of every stand
+// (`tracks/drift/people_tribune`), whose box lies across the road in front of it. Every circuit
+// has at least one stand. Lit from the description like the drag tracks.
 //
 //   name: Track
 //   components:
@@ -45,17 +46,28 @@ class GeneratedDriftTrack : public Component {
   const DriftTrackPlan& Plan() const { return plan_; }
   SceneObject* Sky() const { return sky_.get(); }
 
-  // The meshes of a description (lit scenery, its glowing parts, the ground and the sky).
+  // A stand of spectators: where it stands (m), the way its front faces (degrees round y; its
+  // +z points at the road) and how far ahead the road's centre line is (m).
+  struct StandPlacement {
+    glm::vec3 position{0};
+    float yaw = 0;
+    float reach = 0;
+  };
+  // The meshes of a description (lit scenery, its glowing parts, the ground and the sky), and
+  // the stands among the scenery.
   struct Meshes {
     std::vector<Ptr<Mesh>> scenery;
     Ptr<Mesh> ground, sky;
     std::vector<glm::vec3> lamps, probes;
+    std::vector<StandPlacement> stands;
   };
   static Meshes Generate(const DriftTrackDescription& d, const DriftTrackPlan& plan);
 
  private:
   void Build();
   void BuildColliders();
+  // The crowd (`tracks/drift/people_tribune`) at every stand, cheering the cars that pass.
+  void PlaceCrowds(const std::vector<StandPlacement>& stands);
 
   DriftTrackPlan plan_;
   Ref<SceneObject> sky_;

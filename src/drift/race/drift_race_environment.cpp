@@ -160,11 +160,22 @@ DriftRaceEnvironment* DriftRaceEnvironment::Find() {
 void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker,
                                 bool singlePlayerData) {
   PlayerCar = nullptr;
-  SceneObject* root = GameObject() ? GameObject()->Root() : nullptr;
-  tutorialEnvironmentRoot_ = root ? FindTagged(root, "DriftTutorialEnvironment") : nullptr;
+  // The decoration and the sounds belong to the whole scene: the track's crowds stand under
+  // the generated track, not under this environment.
+  std::vector<SceneObject*> roots;
+  if (Scene* scene = GameObject() ? GameObject()->GetScene() : nullptr) {
+    for (const Ptr<SceneObject>& root : scene->Roots())
+      if (root) roots.push_back(root.get());
+  } else if (GameObject()) {
+    roots.push_back(GameObject()->Root());
+  }
+  tutorialEnvironmentRoot_ = nullptr;
+  for (SceneObject* root : roots)
+    if (!tutorialEnvironmentRoot_)
+      tutorialEnvironmentRoot_ = FindTagged(root, "DriftTutorialEnvironment");
   SetActiveTutorialEnvironment(false);
   environmentSounds_.clear();
-  if (root) {
+  for (SceneObject* root : roots) {
     for (DriftEnvironmentSound* s : root->GetComponentsInChildren<DriftEnvironmentSound>()) {
       environmentSounds_.push_back(s);
       s->Init(tracker);
