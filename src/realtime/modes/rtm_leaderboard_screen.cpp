@@ -32,12 +32,13 @@
 #include "wire/RealtimeLeague.h"
 #include "wire/RealtimeLeaguePlace.h"
 #include "wire/RealtimeLeagueQualifiedMember.h"
+#include "wire/Team.h"
 #include "wire/UnlockableContent.h"
 
 REFLECT(RTMLeagueTypeButton, Component, FIELD(onGO), FIELD(offGO), FIELD(selectionGO));
 REFLECT(RTMPlayerElement, Component, FIELD(place), FIELD(playerName), FIELD(teamName), FIELD(score),
-        FIELD(playerInfoGO), FIELD(teamInfoGO), OPTIONAL(teamLogoController), FIELD(driftScoreIcon),
-        FIELD(dragScoreIcon), METHOD(OpenProfile));
+        FIELD(playerInfoGO), FIELD(teamInfoGO), OPTIONAL(teamLogoController), OPTIONAL(teamIconGO),
+        FIELD(driftScoreIcon), FIELD(dragScoreIcon), METHOD(OpenProfile));
 REFLECT(RTMDivision, Component, FIELD(divisionName), FIELD(pointsLine), FIELD(playersCount),
         FIELD(driftScoreIcon), FIELD(dragScoreIcon), FIELD(prizeRoot), FIELD(playersRoot),
         FIELD(backGroundColor));
@@ -120,12 +121,16 @@ void RTMPlayerElement::Init(const Ptr<wire::RealtimeLeagueQualifiedMember>& memb
   Show(playerInfoGO, !team);
   const std::string name = member ? member->Name() : std::string();
   if (team) {
-    if (TeamLogoController* logo = teamLogoController.get()) {
-      Ptr<wire::TeamLogo> picture = teamsManager && teamsManager->HaveLoadedTeamLogo(memberId)
-                                        ? teamsManager->GetTeamLogo(memberId)
-                                        : nullptr;
-      logo->GameObject()->SetActive(static_cast<bool>(picture));
-      if (picture) logo->Init(picture);
+    ShowTeamLogo(nullptr);
+    if (teamsManager->HaveLoadedTeamLogo(memberId)) {
+      ShowTeamLogo(teamsManager->GetTeamLogo(memberId));
+    } else {
+      // The team is loaded once; its logo shows when it comes, unless the row was filled again.
+      const int64_t id = memberId;
+      teamsManager->GetTeam(id, {{this, [this, id](Ptr<wire::Team>) {
+                                    if (isTeam && memberId == id)
+                                      ShowTeamLogo(teamsManager->GetTeamLogo(id));
+                                  }}});
     }
     SetText(teamName, name);
   } else {
@@ -134,6 +139,14 @@ void RTMPlayerElement::Init(const Ptr<wire::RealtimeLeagueQualifiedMember>& memb
   SetText(score, std::to_string(member ? member->Score() : 0));
   Show(driftScoreIcon, drift);
   Show(dragScoreIcon, !drift);
+}
+
+void RTMPlayerElement::ShowTeamLogo(const Ptr<wire::TeamLogo>& picture) {
+  TeamLogoController* logo = teamLogoController.get();
+  if (!logo) return;
+  logo->GameObject()->SetActive(static_cast<bool>(picture));
+  Show(teamIconGO, !picture);
+  if (picture) logo->Init(picture);
 }
 
 void RTMPlayerElement::OpenProfile() {
@@ -250,15 +263,8 @@ void RTMLeaderboardRootElement::SnapToPlayer() {
   if (!list) return;
   list->Align(false);
   RTMPlayerElement* own = currentPlayer.get();
-  // The player's entry sits inside its division's block: centre the block.
-  SceneObject* block = nullptr;
-  for (SceneObject* o = own ? own->GameObject() : nullptr; o; o = o->Parent()) {
-    if (o->Parent() == divisionsRoot.get()) {
-      block = o;
-      break;
-    }
-  }
-  UiRect* rect = block ? block->GetComponent<UiRect>() : nullptr;
+  // The player's own row is centred, wherever it sits in its division's block.
+  UiRect* rect = own && own->GameObject() ? own->GameObject()->GetComponent<UiRect>() : nullptr;
   if (rect) {
     list->SnapCenter(rect, SnapList::SelectType::SnapImmediate);
   } else {

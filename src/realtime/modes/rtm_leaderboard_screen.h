@@ -57,7 +57,10 @@ class RTMPlayerElement : public Component {
 
   Ref<UiText> place, playerName, teamName, score;
   Ref<SceneObject> playerInfoGO, teamInfoGO;
-  Ref<TeamLogoController> teamLogoController;  // optional
+  // The team's own logo, drawn over the generic team icon's place once the team is loaded; the
+  // icon shows while there is none. Either may be left out of a layout.
+  Ref<TeamLogoController> teamLogoController;
+  Ref<SceneObject> teamIconGO;
   Ref<SceneObject> driftScoreIcon, dragScoreIcon;
   int64_t memberId = 0;
   bool isTeam = false;
@@ -65,6 +68,9 @@ class RTMPlayerElement : public Component {
   void Init(const Ptr<wire::RealtimeLeagueQualifiedMember>& member, bool team, bool drift);
   // A team's card, or the player's short profile ("labelTickerProfileHidden" when it is hidden).
   void OpenProfile();
+
+ private:
+  void ShowTeamLogo(const Ptr<wire::TeamLogo>& picture);
 };
 
 // One division: its name, member count, threshold, prizes and members.

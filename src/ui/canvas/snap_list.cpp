@@ -36,6 +36,16 @@ bool NearZero(float v) {
 // place there, though the canvas no longer lays it out.
 ui::Rect TileBox(const UiRect& content, const UiRect& tile) {
   ui::Rect r = tile.LocalRect();
+  // A rect inside a tile (a row of a block) is placed in its own parent's units.
+  const UiRect* frame = &content;
+  SceneObject* parent = tile.GameObject() ? tile.GameObject()->Parent() : nullptr;
+  if (parent && parent != content.GameObject())
+    if (const UiRect* p = parent->GetComponent<UiRect>()) frame = p;
+  if (frame != &content) {
+    const glm::vec2 a = frame->ToCanvas().Apply({r.x0, r.y0});
+    const glm::vec2 b = frame->ToCanvas().Apply({r.x1, r.y1});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
   if (tile.ignore_layout) {
     // Placed by the alignment at an offset from the content's corner; the canvas does not
     // update a switched-off tile's rectangle, so it is worked out from that offset.

@@ -48,6 +48,7 @@ class SnapList : public Component {
   void RemoveContent();
   void UpdateVisibility();
 
+  // `tile` is one of the content's children, or a rect anywhere inside one.
   void SnapTo(UiRect* tile, SnapAlignment alignment, SelectType type, Callback<SnapList*> done);
   void SnapToMinBound(UiRect* tile, SelectType type, Callback<SnapList*> done = {});
   void SnapCenter(UiRect* tile, SelectType type, Callback<SnapList*> done = {});

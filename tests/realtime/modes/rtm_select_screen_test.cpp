@@ -13,9 +13,11 @@
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_realtime_race.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/teams/offline_teams_manager.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/profile.h"
@@ -25,6 +27,7 @@
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_popups.h"
 #include "ui/layout/flip_page.h"
 #include "ui/widgets/timer.h"
@@ -36,6 +39,8 @@
 #include "wire/RealtimeLeague.h"
 #include "wire/RealtimeLeaguePlace.h"
 #include "wire/RealtimeLeagueQualifiedMember.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -155,6 +160,76 @@ TEST_F(RTMSelectScreenTest, TheLeaderboardListsTheDivisionsAndCentresThePlayers)
     return !Ui().DoesScreenExist<RTMLeaderboardScreen>() &&
            Ui().GetScreen<JoinTeamPopupController>() != nullptr;
   }));
+}
+
+// In a long division the player's own row, far down its block, is what the page centres.
+TEST_F(RTMSelectScreenTest, TheLeaderboardCentresThePlayersOwnRowInALongDivision) {
+  Ptr<wire::RealtimeLeague> league = Events().CreateActiveLeague(600, 2);
+  ASSERT_TRUE(league->HasPlace());
+  auto members = New<List<Ptr<wire::RealtimeLeagueQualifiedMember>>>();
+  for (int i = 0; i < 24; ++i) {
+    auto member = New<wire::RealtimeLeagueQualifiedMember>();
+    member->SetRank(i + 1);
+    member->SetScore(900 - i);
+    member->SetName(i == 20 ? Player().Thrift()->Username() : "Racer " + std::to_string(i + 1));
+    member->SetId(i == 20 ? Player().Id() : 1000 + i);
+    members->Add(member);
+  }
+  (*league->Places())[league->Place()]->SetQualifiedPlayers(members);
+  Events().SetRealtimeBetResponse(league, nullptr, nullptr, nullptr, nullptr, nullptr);
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->DragEvent()->GameObject()->Find("Footer/Leaderboard"));
+  RTMLeaderboardScreen* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<RTMLeaderboardScreen>();
+    return board && board->Shown() && Ui().IsInputEnabled();
+  }));
+  RTMLeaderboardRootElement* page = board->personalLeaderboard.get();
+  RTMPlayerElement* own = page->currentPlayer.get();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(TextOf(own->place), "#21");
+  Frame();
+  const ui::Rect row = own->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect view = page->GetComponent<UiRect>()->WorldRect();
+  const float rowMiddle = (row.y0 + row.y1) / 2, viewMiddle = (view.y0 + view.y1) / 2;
+  EXPECT_NEAR(rowMiddle, viewMiddle, (row.y1 - row.y0) / 2);
+}
+
+// A team league's entries show each team's own logo, loaded when it is not known yet.
+TEST_F(RTMSelectScreenTest, TheTeamLeagueShowsEachTeamsLogo) {
+  auto teams = Cast<OfflineTeamsManager>(DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_TRUE(teams && teams->Teams()->Count() > 0);
+  const Ptr<wire::Team>& known = (*teams->Teams())[0];
+  ASSERT_TRUE(known->Logo());
+  ASSERT_FALSE(teams->HaveLoadedTeamLogo(known->Id()));
+  Ptr<wire::RealtimeLeague> league = Events().CreateActiveLeague(600, 2);
+  auto member = New<wire::RealtimeLeagueQualifiedMember>();
+  member->SetRank(1);
+  member->SetScore(1500);
+  member->SetName(known->Name());
+  member->SetId(known->Id());
+  auto top = New<List<Ptr<wire::RealtimeLeagueQualifiedMember>>>();
+  top->Add(member);
+  (*league->Places())[0]->SetQualifiedPlayers(top);
+  auto* board = Ui().Open<RTMLeaderboardScreen>();
+  ASSERT_NE(board, nullptr);
+  board->Init(nullptr, league, false);
+  ASSERT_TRUE(Until([&] { return board->Shown(); }));
+  // Only a team league: the team page from the start, its tab on.
+  EXPECT_TRUE(board->teamLeagueBtn->IsOn());
+  EXPECT_FALSE(board->personalLeagueBtn->IsOn());
+  RTMDivision* topBlock =
+      board->teamLeaderboard->divisionsRoot->Children().back()->GetComponent<RTMDivision>();
+  ASSERT_NE(topBlock, nullptr);
+  ASSERT_EQ(topBlock->PlayersRoot()->ChildCount(), 1);
+  auto* entry = topBlock->PlayersRoot()->Children()[0]->GetComponent<RTMPlayerElement>();
+  EXPECT_TRUE(entry->isTeam);
+  EXPECT_EQ(TextOf(entry->teamName), known->Name());
+  ASSERT_TRUE(entry->teamLogoController);
+  EXPECT_TRUE(teams->HaveLoadedTeamLogo(known->Id()));
+  EXPECT_TRUE(entry->teamLogoController->GameObject()->ActiveSelf());
+  EXPECT_FALSE(entry->teamIconGO->ActiveSelf());
 }
 
 TEST_F(RTMSelectScreenTest, TheDriftCardIsLockedByTheCareerUntilItsStage) {
