@@ -38,6 +38,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/CarClass.h"
@@ -60,6 +61,8 @@ UI_TEST(UITestTuningAtelier, CheckWCCCarInGarage)
 UI_TEST(UITestTuningAtelier, CheckFOOSECarInGarage)
 UI_TEST(UITestTuningAtelier, ChangeCarFromAtelierToStock)
 UI_TEST(UITestTuningAtelier, NoBrockenCarIconOnCustomizationTile)
+UI_TEST(UITestTuningAtelier, CustomizeTileIsUnlockedAfterRacerSwitchCar)
+UI_TEST(UITestTuningAtelier, CustomizeTileIsLockedAfterRacerSwitchCar)
 UI_TEST(UITestTuningAtelier, TestCarBrandFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCarClassAndTierFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestBestForDragFilteringInShop)
@@ -562,6 +565,53 @@ Routine UITestTuningAtelier::NoBrockenCarIconOnCustomizationTile() {
     return !FindActiveObject("Tile-Customization/BrokenCar");
   }));
   co_await CheckCustomizeBtnInLobby(true);
+}
+
+Routine UITestTuningAtelier::StartRacerWork(std::string carsListElement) {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-3");
+  co_await Press("Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+  co_await Press("Event3h");
+  co_await Press("Button_ChangeCar");
+  co_await Press(carsListElement);
+  co_await Press("AdditionalBtns/Button_START");
+  // The racer is away with the car: the send button gives way to the finish-now one.
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns/Button_Finish"));
+  co_await Press(TopPanelButtonBack);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+}
+
+Routine UITestTuningAtelier::CkeckCustomizeTileAfterRacerSwitchCar(Ptr<PlayerCar> targetedPlayerCar,
+                                                                   bool mustBeLocked) {
+  const std::string atelier = AtelierName(targetedPlayerCar);
+  MakeCurrent(playerCar);
+  std::vector<Ptr<PlayerCar>> removed =
+      TemporaryRemoveAllCarsExceptPlayerCarFromStockAndTargetedCar(targetedPlayerCar);
+  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  // The racer takes the current car, the stock one, and the garage goes on with the target.
+  co_await StartRacerWork("Element-CarTile-Racer-0");
+  if (mustBeLocked) {
+    co_await CheckLogoImage(LOGO_CUSTOMIZE_TILE, atelier);
+    co_await CheckCustomizeBtnInLobby(true);
+  } else {
+    co_await WaitFor(New<ObjectDisappeared>(kCustomizeTileLock));
+    co_await Press(kCustomizeTile);
+    co_await WaitFor(New<SceneLoaded>("Customization"));
+    co_await WaitScreenAppeared<VMCustomizationMain>();
+  }
+  ReturnTemporaryRemovedCars(removed);
+  MakeCurrent(playerCar);
+}
+
+Routine UITestTuningAtelier::CustomizeTileIsUnlockedAfterRacerSwitchCar() {
+  co_await CkeckCustomizeTileAfterRacerSwitchCar(abt_PlayerCar, false);
+}
+
+Routine UITestTuningAtelier::CustomizeTileIsLockedAfterRacerSwitchCar() {
+  co_await CkeckCustomizeTileAfterRacerSwitchCar(wcc_PlayerCar, true);
 }
 
 // --- The dealer's filters ---

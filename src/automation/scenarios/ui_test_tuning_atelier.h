@@ -59,6 +59,10 @@ class UITestTuningAtelier : public UITest {
   Routine CheckFOOSECarInGarage();
   Routine ChangeCarFromAtelierToStock();
   Routine NoBrockenCarIconOnCustomizationTile();
+  // The crew racer takes the current stock car; the lobby's styling tile then follows the car
+  // the garage goes on with: open for an unlocked atelier's, locked with the logo otherwise.
+  Routine CustomizeTileIsUnlockedAfterRacerSwitchCar();
+  Routine CustomizeTileIsLockedAfterRacerSwitchCar();
   Routine TestCarBrandFilteringInShop();
   Routine TestCarClassAndTierFilteringInShop();
   Routine TestBestForDragFilteringInShop();
@@ -121,6 +125,11 @@ class UITestTuningAtelier : public UITest {
   // mechanic ready; then the mechanic's manage page, whose new blueprint shows `logo`.
   Routine CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(Ptr<PlayerCar> setCurrentCar,
                                                                     std::string logo);
+  // The crew racer goes racing with the car of `carsListElement` (a tile of its car list); back
+  // on the lobby's garage page.
+  Routine StartRacerWork(std::string carsListElement);
+  Routine CkeckCustomizeTileAfterRacerSwitchCar(Ptr<PlayerCar> targetedPlayerCar,
+                                                bool mustBeLocked);
   Routine CheckCustomizeBtnInGarage(bool isActive);
   Routine CheckCustomizeBtnInLobby(bool shouldBeLocked);
   // Leaves the garage with the current car and the target; gives back what it took.
