@@ -105,6 +105,25 @@ class BonusPointDriftTestRace : public RecordedDriftTestRace {
   void OnRaceBonusPointCollected() override { ++collected; }
 };
 
+// The recorded run on tyres of another grip, so that it slides, hits and banks elsewhere than
+// the shipped car does.
+class GripDriftTestRace : public RecordedDriftTestRace {
+  REFLECTED;
+
+ public:
+  static inline float grip = 1;
+  std::unique_ptr<DriftCarController> CreateRaceCarController() override {
+    if (CarDriftRace* car = RaceCar(); car && car->PhysicsCarComponent) {
+      vehicle::Vehicle& physics = car->PhysicsCarComponent->Car();
+      vehicle::VehicleDesc desc = physics.Desc();
+      desc.frontTyre.frictionMultiplier *= grip;
+      desc.rearTyre.frictionMultiplier *= grip;
+      physics.SetDesc(desc);
+    }
+    return RecordedDriftTestRace::CreateRaceCarController();
+  }
+};
+
 // Counts the haptic ticks the HUD asks for.
 class CountingHaptics : public HapticsManager {
   REFLECTED;
@@ -123,6 +142,7 @@ REFLECT(RecordedDriftTestRace, DriftTestRace);
 }  // namespace drift::testing
 REFLECT(CountingHaptics, HapticsManager);
 REFLECT(BonusPointDriftTestRace, RecordedDriftTestRace);
+REFLECT(GripDriftTestRace, RecordedDriftTestRace);
 
 namespace {
 
@@ -625,7 +645,45 @@ TEST_F(DriftRaceTest, ARecordedRunReScoresFromItsPointsToTheReportedScore) {
   };
   for (size_t i = 0; i < again.size(); ++i)
     EXPECT_TRUE(same(again[i]->CarPosition(), (*details->TrackingPoints())[i]->CarPosition())) << i;
+
+  // The final point is taken after the race banked its score: a crash caught there costs
+  // nothing. An interrupted run scores -1 whatever its points hold.
+  for (bool interrupted : {false, true}) {
+    SCOPED_TRACE(interrupted ? "interrupted" : "crash at the end");
+    auto run = New<wire::DriftVerificationDetails>();
+    run->SetRaceDetails(wire::Clone(details));
+    run->SetDriftConfig(DependencyInjector::Resolve<DriftManager>()->RaceConfig());
+    auto& points = *run->RaceDetails()->TrackingPoints();
+    auto& last = points[points.size() - 1];
+    last->SetTrackingTypes(
+        TrackingTick::AddFlag(TrackingTick::AddFlag(0, int(wire::DriftRaceTrackingType::CAR_CRASH)),
+                              int(wire::DriftRaceTrackingType::SCORE_PENALTY_COLLISION)));
+    if (interrupted) run->RaceDetails()->SetTotalScore(-1);
+    DriftVerifier::DebugDetails(*run);
+    EXPECT_EQ(run->RaceDetails()->TotalScore(), interrupted ? -1 : details->TotalScore());
+  }
 }
+
+// On other tyres the run slides, touches obstacles and banks at other ticks; whatever it did,
+// its points re-score to the score the race reported.
+class DriftRaceOnGrip : public DriftRaceTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DriftRaceOnGrip, ARecordedRunReScoresToItsReportedScore) {
+  GripDriftTestRace::grip = GetParam();
+  Ptr<wire::DriftRaceDetails> details = RunAt<GripDriftTestRace>(60, 20);
+  GripDriftTestRace::grip = 1;
+  ASSERT_TRUE(details && details->TrackingPoints());
+  auto verification = New<wire::DriftVerificationDetails>();
+  verification->SetRaceDetails(wire::Clone(details));
+  verification->SetDriftConfig(DependencyInjector::Resolve<DriftManager>()->RaceConfig());
+  DriftVerifier::DebugDetails(*verification);
+  EXPECT_GT(details->TotalScore(), 0);
+  EXPECT_EQ(verification->RaceDetails()->TotalScore(), details->TotalScore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grip, DriftRaceOnGrip,
+                         ::testing::Values(0.8f, 0.9f, 1.1f, 1.2f, 1.3f, 1.5f),
+                         [](const auto& info) { return std::to_string(int(info.param * 100)); });
 
 // The verification scene's component: the scene's boxes in their colours, the re-scored run,
 // and the car box stepped through the ticks with the arrow keys, its flags on the overlay.

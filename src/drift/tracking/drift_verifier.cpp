@@ -81,7 +81,7 @@ std::vector<TrackingTick> DriftVerifier::DebugDetails(wire::DriftVerificationDet
   }
   for (int i = 1; i < n; ++i) {
     const Ptr<wire::DriftRaceTrackingPoint>& point = points[static_cast<size_t>(i)];
-    fixedTicks += network_driftConstants::TRACKING_TICK_INTERVAL;
+    if (i < n - 1) fixedTicks += network_driftConstants::TRACKING_TICK_INTERVAL;
     ticks.StartTick(fixedTicks, point ? point->TrackingTypes() : 0);
     TrackingTick& t = ticks.Current();
     const TrackingTick& previous = ticks.Previous();
@@ -103,9 +103,21 @@ std::vector<TrackingTick> DriftVerifier::DebugDetails(wire::DriftVerificationDet
                           Fint::FromFixedFloat(bonus->BonusScoreMultiplier()));
       }
     }
-    for (int k = 0; k < network_driftConstants::TRACKING_TICK_INTERVAL; ++k) scores.LateFixedTick();
+    // The largest proximity to a hard obstacle since the previous point scores in the drift.
+    if (point && point->HasCarProximityToHardObstacles())
+      t.CarProximityToHardObstacles = Fint::FromRaw(point->CarProximityToHardObstacles());
+    if (i < n - 1) {
+      for (int k = 0; k < network_driftConstants::TRACKING_TICK_INTERVAL; ++k)
+        scores.LateFixedTick();
+    } else if (race->TotalScore() == -1) {
+      // The run was interrupted: its score was dropped before the final point.
+      scores.InterruptTracking();
+    } else {
+      // The final point repeats the last regular tick: the race banked its score there, before
+      // the final point was taken, so nothing the final point holds changes the total.
+      scores.AccumulateTotalScore();
+    }
     scores.Tick(t);
-    if (i == n - 1) scores.AccumulateTotalScore();
     Snapshot(t, scores);
     ticks.EndTick();
     kept.push_back(t.Clone());
