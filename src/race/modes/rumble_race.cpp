@@ -77,6 +77,7 @@ void RumbleRace::OnCarCreated(RacingCar* car) {
     float z = e->startPoint ? e->startPoint->Position().z : 0.0f;
     car->SetStartPosition(e->StartX(), z);
     e->InitCameraControllerAnchors();
+    e->ApplyLightprobes();
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     auto settings = DependencyInjector::Resolve<Settings>();

@@ -11,7 +11,9 @@
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
+#include "race/drag_race_environment.h"
 #include "race/results/race_statistics.h"
+#include "render/graphics_controller.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
@@ -120,6 +122,18 @@ TEST_F(RumbleRaceTest, AFinishedRunIsSentOnceAndTheStandingIsAskedFor) {
   ASSERT_TRUE(LeaveResultForLobby());
   EXPECT_EQ(rumbles_->statuses, 1);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The rumble's car alone lights the probes of its lane with its underglow.
+TEST_F(RumbleRaceTest, TheCarsLaneLightProbesTakeItsUnderglow) {
+  auto* race = LoadRace<RumbleRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled; }));
+  DragRaceEnvironment* env = DragRaceEnvironment::Find();
+  ASSERT_TRUE(env);
+  CarUnderglowLightProbesApplier* applier = env->carUnderglowLightProbesApplier.get();
+  ASSERT_TRUE(applier);
+  EXPECT_FALSE(applier->playerIndexes.empty());
 }
 
 TEST_F(RumbleRaceTest, ARefusedEndShowsTheStandingOnlyWhenTheServerCallsItTooLate) {
