@@ -21,6 +21,7 @@
 #include "social/profile/profile_item_controller.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -170,24 +171,41 @@ void ProfileEditSwitchPage::OnAddProfilePressed() {
 }
 
 void ProfileEditSwitchPage::OnLogInOutFacebookPressed() {
-  const Ptr<::Profile>& profile = settings->Profile();
-  if (!profile) return;
-  if (profile->IsConnectedToFacebook()) {
-    playerManager->DisconnectFacebook({{this, [this] { RefreshSocial(); }}});
-  } else {
-    playerManager->ConnectFacebook({{this, [this](std::string) { RefreshSocial(); }}},
-                                   {{this, [this] { RefreshSocial(); }}});
-  }
+  if (!settings->Profile()) return;
+  // The binding waits on the network under the overlay; a failed binding without a call back
+  // has its overlay taken down by the error's alert.
+  uiManager->GetLoading()->ShowDefault(
+      {{this, [this] {
+          const Ptr<::Profile>& profile = settings->Profile();
+          if (!profile) return HideLoadingAndRefreshSocial();
+          if (profile->IsConnectedToFacebook()) {
+            playerManager->DisconnectFacebook({{this, [this] { HideLoadingAndRefreshSocial(); }}});
+          } else {
+            playerManager->ConnectFacebook(
+                {{this, [this](std::string) { HideLoadingAndRefreshSocial(); }}},
+                {{this, [this] { HideLoadingAndRefreshSocial(); }}});
+          }
+        }}});
 }
 
 void ProfileEditSwitchPage::OnLogInOutGooglePressed() {
-  const Ptr<::Profile>& profile = settings->Profile();
-  if (!profile) return;
-  if (profile->IsConnectedToGoogle()) {
-    playerManager->DisconnectGoogle({{this, [this] { RefreshSocial(); }}});
-  } else {
-    playerManager->ConnectGoogle({{this, [this](std::string) { RefreshSocial(); }}});
-  }
+  if (!settings->Profile()) return;
+  uiManager->GetLoading()->ShowDefault(
+      {{this, [this] {
+          const Ptr<::Profile>& profile = settings->Profile();
+          if (!profile) return HideLoadingAndRefreshSocial();
+          if (profile->IsConnectedToGoogle()) {
+            playerManager->DisconnectGoogle({{this, [this] { HideLoadingAndRefreshSocial(); }}});
+          } else {
+            playerManager->ConnectGoogle(
+                {{this, [this](std::string) { HideLoadingAndRefreshSocial(); }}});
+          }
+        }}});
+}
+
+void ProfileEditSwitchPage::HideLoadingAndRefreshSocial() {
+  uiManager->GetLoading()->Hide();
+  RefreshSocial();
 }
 
 void ProfileEditSwitchPage::OnSubscribeNewsletterChanged(bool on) {
@@ -205,11 +223,15 @@ void ProfileEditSwitchPage::OnSwitchProfilePressed(ProfileItemController* item) 
   const int64_t id = item->ProfileId;
   for (const Ptr<::Profile>& stored : settings->Profiles()) {
     if (!stored || stored->Id() != id) continue;
-    DependencyInjector::Resolve<Client>()->ResetTransportState();
-    playerManager->LogoutFromFacebook();
-    DependencyInjector::Resolve<GameEventManager>()->ClearEvents();
-    settings->SetProfile(stored);
-    loginManager->LoginActiveProfile();
+    // The switch happens under the tips overlay, which the new profile's login leaves through.
+    uiManager->GetLoading()->ShowLoadingTips(
+        {{this, [this, stored] {
+            DependencyInjector::Resolve<Client>()->ResetTransportState();
+            playerManager->LogoutFromFacebook();
+            DependencyInjector::Resolve<GameEventManager>()->ClearEvents();
+            settings->SetProfile(stored);
+            loginManager->LoginActiveProfile();
+          }}});
     return;
   }
 }

@@ -63,6 +63,7 @@ class ProfileEditSwitchPage : public ProfileTab {
   void Refresh();
   void RefreshNewsletter();
   void RefreshSocial();
+  void HideLoadingAndRefreshSocial();
   void BuildProfiles();
   void OnResume();
   void OpenPopup(int mode);

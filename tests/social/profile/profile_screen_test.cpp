@@ -3,6 +3,8 @@
 // the language page offers to apply only a new language, and the account page leads to the
 // name's edit popup; by mouse and by keys.
 #include "social/profile/profile_screen.h"
+#include "social/profile/profile_item_controller.h"
+#include "ui/screens/loading.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -393,6 +395,33 @@ TEST_F(ProfileScreenTest, TheAccountPageLeadsToTheDeletionOfTheAccountsData) {
     return confirm && confirm->Shown();
   }));
   EXPECT_FALSE(Ui().GetScreen<DeleteDataConfirmScreen>()->RequestSent()) << "only once confirmed";
+}
+
+// Loading another stored profile covers the switch with the tips overlay before the active
+// profile changes.
+TEST_F(ProfileScreenTest, LoadingAStoredProfileSwitchesUnderTheTipsOverlay) {
+  const int64_t before = profile()->Id();
+  auto stored = New<Profile>(DependencyInjector::Resolve<Settings>().get(), before + 100, "hash");
+  stored->SetUsername("Second");
+  DependencyInjector::Resolve<Settings>()->AddProfile(stored);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  SceneObject* list = Find(screen, "ContentMask/Pages/Page-EditSwitch/SwitchProfile/Content");
+  ASSERT_NE(list, nullptr);
+  SceneObject* load = nullptr;
+  for (const Ptr<SceneObject>& item : list->Children())
+    if (auto* c = item->GetComponent<ProfileItemController>(); c && c->ProfileId == stored->Id())
+      load = item->Find("ButtonLoad");
+  ASSERT_NE(load, nullptr);
+  Press(load);
+  Loading* loading = Ui().GetLoading();
+  ASSERT_TRUE(Until([&] { return loading->CustomScreen() != nullptr; }));
+  EXPECT_NE(loading->CustomScreen()->Name().find("Loading-Tips"), std::string::npos);
+  // Nothing changes until the overlay is up.
+  EXPECT_EQ(profile()->Id(), before);
+  ASSERT_TRUE(Until([&] { return profile()->Id() == stored->Id(); }));
 }
 
 TEST_F(ProfileScreenTest, EscapeFromTheDeletionConfirmationGivesTheKeysBackToItsButton) {
