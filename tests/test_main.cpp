@@ -1,10 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
+#include "platform/preference_store.h"
+
+namespace {
+
+// Each test has a preference store of its own, so that nothing one test keeps on the device
+// (a played tutorial, a pending deep link) reaches the next. A test may put its own in place.
+class OwnPreferenceStore : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    file_ =
+        std::filesystem::temp_directory_path() / ("strevo-test-prefs-" + std::to_string(getpid()) +
+                                                  "-" + std::to_string(++count_) + ".json");
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(file_));
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    PlayerPrefs::Use(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+  }
+
+ private:
+  std::filesystem::path file_;
+  int count_ = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new OwnPreferenceStore);
   // A test's virtual clock without a start of its own begins at noon UTC on 20 December 2026,
   // the day the scenario entries pass with --date, so that no result depends on the day the
   // tests run.

@@ -1,6 +1,7 @@
 #include "tutorial/tutorial_restrictions.h"
 
 #include "cars/car_class_level_extensions.h"
+#include "offline/offline_settings.h"
 #include "player/game_version_utils.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -8,6 +9,7 @@
 #include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "tutorial/played_tutorials.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_stages_settings.h"
 #include "upgrades/model/upgrades_helper.h"
@@ -57,7 +59,10 @@ TutorialRestrictions::~TutorialRestrictions() = default;
 Profile* TutorialRestrictions::ActiveProfile() const {
   // Offline mode replaces the settings root, so without one of its own it is looked up anew.
   Ptr<Settings> settings = settings_ ? settings_ : DependencyInjector::Resolve<Settings>();
-  return settings ? settings->Profile().get() : nullptr;
+  Profile* profile = settings ? settings->Profile().get() : nullptr;
+  // Offline the tutorials played in earlier games are kept on the device, not on a server.
+  if (profile && Cast<OfflineSettings>(settings)) PlayedTutorials::ApplyTo(*profile);
+  return profile;
 }
 
 bool TutorialRestrictions::IsAvailableByGameVersion(const Profile* profile, TT type) {

@@ -13,6 +13,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "tutorial/played_tutorials.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_analytics.h"
 #include "tutorial/tutorial_element.h"
@@ -299,6 +300,8 @@ void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess) {
       if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
       bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
       profile->Thrift()->SetCompletedTutorials(bits);
+      // ... and kept, so that the tutorial stays played when the game starts again.
+      PlayedTutorials::Remember(bits);
     }
     onSuccess.Fire();
     return;

@@ -13,6 +13,7 @@
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
+#include "core/settings/player_prefs.h"
 #include "core/time/device_clock.h"
 #include "core/time/time_manager.h"
 #include "engine/runtime/data_node.h"
@@ -31,6 +32,7 @@
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
 #include "platform/data_folders.h"
+#include "platform/preference_store.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -40,7 +42,9 @@
 #include "player/settings_loader.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/vip/vip_manager.h"
+#include "tutorial/played_tutorials.h"
 #include "tutorial/tutorial_restrictions.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
@@ -353,6 +357,37 @@ TEST_F(OfflineModeTest, ANewPlayerMeetsTheFirstUpgradeAfterTheCarSeriesAndTheCre
   complete(TT::UPGRADE_CAR);
   EXPECT_FALSE(restrictions.IsAvailable(nullptr, TT::UPGRADE_CAR));
   EXPECT_TRUE(restrictions.IsAvailable(nullptr, TT::RACER));
+}
+
+// The offline game keeps nothing of a run but the tutorials played: one played stays played
+// when the game starts again, on the device that played it; the others are still to come.
+TEST_F(OfflineModeTest, APlayedTutorialStaysPlayedWhenTheOfflineGameStartsAgain) {
+  using TT = wire::TutorialType;
+  struct Played {
+    ~Played() { OfflineModeManager::NewPlayersHavePlayedTheTutorials = true; }
+  } restore;
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
+  std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
+  for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
+  manager_->EnableOfflineMode(cars, wire::CustomizationVariant::S);
+  EXPECT_TRUE(PlayedTutorials::Stored().empty()) << "a test starts with a store of its own";
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  ASSERT_FALSE(tutorials->IsTutorialCompleted(TT::CAR_SERIES));
+  bool reported = false;
+  tutorials->EndTutorial(TT::CAR_SERIES, {{manager_.get(), [&] { reported = true; }}});
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(tutorials->IsTutorialCompleted(TT::CAR_SERIES));
+  // A new start: the store read again from its file, a new offline world and player.
+  const std::filesystem::path file = PlayerPrefs::Store().File();
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(file));
+  DependencyInjector::ClearCache();
+  manager_ = DependencyInjector::Resolve<OfflineModeManager>();
+  manager_->EnableOfflineMode(cars, wire::CustomizationVariant::S);
+  TutorialRestrictions restrictions(Root());
+  EXPECT_TRUE(restrictions.IsCompleted(TT::CAR_SERIES));
+  EXPECT_FALSE(restrictions.IsCompleted(TT::UPGRADE_CAR));
+  EXPECT_FALSE(restrictions.IsAvailable(nullptr, TT::CAR_SERIES));
+  EXPECT_TRUE(DependencyInjector::Resolve<TutorialsManager>()->IsTutorialCompleted(TT::CAR_SERIES));
 }
 
 TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
