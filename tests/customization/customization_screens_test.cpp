@@ -20,6 +20,7 @@
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"
@@ -242,6 +243,81 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMRims>() != nullptr; }));
   EXPECT_EQ(Ui().GetScreen<VMRims>()->Brand, RimsBrand::TEC);
   EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+// The rims of a pack by mouse: a rim fitted, its tyre profile switched and back, all reset to
+// stock; the profile button stands above the footer, higher in the maker's pack.
+TEST_F(CustomizationScreensTest, TheRimsButtonsFitSwitchAndResetAndTheProfileButtonStandsAbove) {
+  CrossSessionData& data = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+  data.SetTECRimsUnlocked(true);
+  data.SetTECRimsUnlockTickerShown(true);
+  auto manager = DependencyInjector::Resolve<CustomizationManager>();
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  auto rimsShown = [&] {
+    VMRims* rims = nullptr;
+    EXPECT_TRUE(Until([&] {
+      rims = Ui().GetScreen<VMRims>();
+      return rims && rims->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(10);
+    return rims;
+  };
+  // Above the footer's top by the button's lower and upper edges; once it is shown, where it
+  // is drawn too.
+  auto expectStandsAbove = [](VMRims& rims, float lower, float upper) {
+    SceneObject* button = rims.profileButton.get();
+    ASSERT_TRUE(button);
+    auto* rect = button->GetComponent<UiRect>();
+    auto* footer = button->Parent()->GetComponent<UiRect>();
+    ASSERT_TRUE(rect && footer);
+    EXPECT_EQ(rect->Pos().y, -lower);
+    EXPECT_EQ(rect->Size().y, upper - lower);
+    if (!button->ActiveInHierarchy()) return;
+    const float scale = footer->WorldRect().Height() / footer->LocalRect().Height();
+    EXPECT_NEAR((footer->WorldRect().y0 - rect->WorldRect().y1) / scale, lower, 0.5);
+    EXPECT_NEAR((footer->WorldRect().y0 - rect->WorldRect().y0) / scale, upper, 0.5);
+    EXPECT_LE(rect->WorldRect().x1, footer->WorldRect().x1 + 0.5f);
+  };
+
+  Press("Button-Pack3");
+  VMRims* rims = rimsShown();
+  ASSERT_TRUE(rims);
+  EXPECT_EQ(rims->Brand, RimsBrand::TEC);
+  manager->DoCustomRims(std::nullopt, std::nullopt, false);
+  expectStandsAbove(*rims, 85, 185);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* packs = Ui().GetScreen<RimPacksScreen>();
+    return packs && packs->Shown() && Ui().IsInputEnabled();
+  }));
+
+  Press("Button-Pack1");
+  rims = rimsShown();
+  ASSERT_TRUE(rims);
+  EXPECT_EQ(rims->Brand, RimsBrand::None);
+  expectStandsAbove(*rims, 25, 125);
+  SceneObject* content = rims->list->Find("Content");
+  SceneObject* rows = content ? content : rims->list.get();
+  ASSERT_FALSE(rows->Children().empty());
+  Click(rows->Children().front().get());
+  Frames(20);
+  ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
+  EXPECT_TRUE(rims->resetStockButton->ActiveSelf());
+  if (rims->profileButton->ActiveSelf()) {
+    expectStandsAbove(*rims, 25, 125);
+    // Once a click: bound in the layout only, it switches the profile once.
+    const bool low = manager->IsCurrentRimProfileLow();
+    Press("Footer/Button-Profile");
+    EXPECT_NE(manager->IsCurrentRimProfileLow(), low);
+    Press("Footer/Button-Profile");
+    EXPECT_EQ(manager->IsCurrentRimProfileLow(), low);
+  }
+  Press("Footer/Button-ResetStock");
+  EXPECT_FALSE(manager->GetCurrentRimsId().has_value());
+  EXPECT_FALSE(manager->IsCurrentRimProfileLow());
+  EXPECT_FALSE(rims->resetStockButton->ActiveSelf());
+  EXPECT_FALSE(rims->profileButton->ActiveSelf());
 }
 
 // The developer console's paint updates paint the styled car again every frame while they are on.

@@ -4,6 +4,7 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/garage/car_garage.h"
 #include "cars/garage/garage_screen.h"
+#include "customization/customization_manager.h"
 #include "customization/screens/custom_paint_screen.h"
 #include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_main_screen.h"
@@ -62,6 +63,17 @@ Routine UITestCustomization::ViewCarOpenedInRims() {
   co_await WaitScreenAppeared<RimPacksScreen>();
   co_await Press("Button-Pack1");
   co_await WaitScreenAppeared<VMRims>();
+  // A rim fitted: its tyre profile switches, and the car view keeps the screen as it was.
+  co_await Press("Rims/List/Element-0000");
+  auto* rims = DependencyInjector::Resolve<UIManager>()->GetScreen<VMRims>();
+  Check(rims && rims->resetStockButton && rims->resetStockButton->ActiveSelf(),
+        "a fitted rim can be taken off again");
+  if (rims && rims->profileButton && rims->profileButton->ActiveSelf()) {
+    const bool low = rims->CustomizationManager->IsCurrentRimProfileLow();
+    co_await Press("Footer/Button-Profile");
+    Check(rims->CustomizationManager->IsCurrentRimProfileLow() != low,
+          "the profile button switches the tyre profile once");
+  }
   co_await ViewCar();
   co_await WaitScreenAppeared<VMRims>();
 }

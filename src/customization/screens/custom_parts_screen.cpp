@@ -32,11 +32,6 @@ constexpr CarPart kParts[] = {CarPart::HOOD, CarPart::FRONT_BUMPER, CarPart::REA
 constexpr CarPart kOpeningOrder[] = {CarPart::FRONT_BUMPER, CarPart::MAIN, CarPart::HOOD,
                                      CarPart::REAR_BUMPER, CarPart::SPOILER};
 
-void OnClick(SceneObject* object, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
-}
-
 void SetInteractable(SceneObject* object, bool enabled) {
   if (!object) return;
   if (auto* button = object->GetComponent<UiButton>()) button->SetInteractable(enabled);
@@ -47,16 +42,6 @@ std::string PartButton(CarPart part) {
 }
 
 }  // namespace
-
-void VMCustomParts::OnAwake() {
-  VMCustomizationBase::OnAwake();
-  if (SceneObject* list = details.get())
-    for (CarPart part : kParts)
-      OnClick(list->Find(PartButton(part)), {this, [this, part] { SelectPart(part, true); }});
-  OnClick(nextVariantButton.get(), {this, [this] { NextVariant(); }});
-  OnClick(previousVariantButton.get(), {this, [this] { PreviousVariant(); }});
-  OnClick(resetButton.get(), {this, [this] { ResetParts(); }});
-}
 
 void VMCustomParts::Initialize() {
   VMCustomizationBase::Initialize();

@@ -40,9 +40,6 @@ class VMCustomParts : public VMCustomizationBase {
   void ResetCarView() override;
   void OnBackPressed() override;
 
- protected:
-  void OnAwake() override;
-
  private:
   void UpdateButtons();
   void ApplyVariant();

@@ -19,6 +19,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -91,10 +92,7 @@ void RimPacksScreen::OnAwake() {
     if (pack) pack->OnClicked += {this, &RimPacksScreen::OpenPack};
 #ifdef NDEBUG
   SetActive(allRimsButton.get(), false);
-#else
-  OnClick(allRimsButton.get(), {this, [this] { AllRims(); }});
 #endif
-  OnClick(previewButton.get(), {this, [this] { PreviewCar(); }});
 }
 
 void RimPacksScreen::OnStart() {
@@ -241,13 +239,6 @@ std::string VMRims::ProfileLabel(bool lowProfile, int high, int low) {
                     : Format("{0}\u2033  |  [555555]{1}\u2033[-]", high, low);
 }
 
-void VMRims::OnAwake() {
-  VMCustomizationBase::OnAwake();
-  OnClick(resetColorButton.get(), {this, [this] { ResetColor(); }});
-  OnClick(resetStockButton.get(), {this, [this] { ResetToStock(); }});
-  OnClick(profileButton.get(), {this, [this] { ToggleLowHighProfile(); }});
-}
-
 void VMRims::Initialize() {
   VMCustomizationBase::Initialize();
   if (UiText* label = tecRimsNameLabel.get()) label->SetText("");
@@ -280,8 +271,24 @@ void VMRims::Initialize() {
   // The maker's box names the rim chosen: empty, it would be a blank plate over the car.
   SetActive(tecRimsInfo.get(), false);
   if (SceneObject* placer = cameraPlacer.get()) placer->SetActive(true);
+  PlaceProfileButton();
   RefreshButtons();
   started_ = true;
+}
+
+void VMRims::PlaceProfileButton() {
+  SceneObject* button = profileButton.get();
+  auto* rect = button ? button->GetComponent<UiRect>() : nullptr;
+  if (!rect) return;
+  // Its lower and upper edges stand this far above the top of the row it is anchored to; the
+  // maker's pack lifts it clear of the maker's name.
+  const glm::vec2 edges = ProfileButtonEdges(Brand);
+  rect->SetPos({rect->Pos().x, -edges.x});
+  rect->SetSize({rect->Size().x, edges.y - edges.x});
+}
+
+glm::vec2 VMRims::ProfileButtonEdges(RimsBrand brand) {
+  return brand == RimsBrand::TEC ? glm::vec2(85, 185) : glm::vec2(25, 125);
 }
 
 void VMRims::ShowThumbnail(SceneObject* row, const std::string& assetName) {

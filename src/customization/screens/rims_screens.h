@@ -101,13 +101,12 @@ class VMRims : public VMCustomizationBase {
   static std::string ProfileLabel(bool lowProfile, int high, int low);
   // A wheel locator's rim diameter in inches (halves to the even neighbour).
   static int RimDiameter(float localScaleX);
+  // How far the profile button's lower and upper edges stand above the top of the footer.
+  static glm::vec2 ProfileButtonEdges(RimsBrand brand);
 
   void Initialize() override;
   void ResetCarView() override;
   void OnBackPressed() override;
-
- protected:
-  void OnAwake() override;
 
  private:
   struct Item {
@@ -118,6 +117,7 @@ class VMRims : public VMCustomizationBase {
   };
   void FillList();
   void MarkRows();
+  void PlaceProfileButton();
   // The rim's face on its row's icon.
   void ShowThumbnail(SceneObject* row, const std::string& assetName);
   void OnColorChangedByUser();
