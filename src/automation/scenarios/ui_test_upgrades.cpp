@@ -13,7 +13,10 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
@@ -198,6 +201,39 @@ int UITestUpgrades::RowOfUnit(wire::UpgradeUnit unit) {
   return 0;
 }
 
+// A row entry the window cuts off is dragged into view first, as a player would.
+Routine UITestUpgrades::PressRow(int index) {
+  UpgradesScreenController* screen = InstallScreen();
+  SceneObject* entry = screen ? screen->GameObject()->Find(Row(index)) : nullptr;
+  UiScrollRect* scroll = screen ? screen->upgradesListSubcontroller->selfScrollView.get() : nullptr;
+  if (entry && scroll && scroll->Enabled()) {
+    const ui::Rect window = scroll->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect at = entry->GetComponent<UiRect>()->WorldRect();
+    float shift = 0;
+    if (at.x0 < window.x0) shift = window.x0 - at.x0;
+    if (at.x1 > window.x1) shift = window.x1 - at.x1;
+    if (shift != 0) {
+      UiCanvas* canvas = scroll->GameObject()->GetComponentInParent<UiCanvas>();
+      const float scale = canvas ? canvas->Scale() : 1.0f;
+      UiPointer pointer;
+      pointer.id = -1;
+      pointer.position = window.Center() * scale;
+      pointer.press_position = pointer.position;
+      pointer.dragging = true;
+      scroll->OnEvent(UiEventKind::PointerDown, pointer);
+      scroll->OnEvent(UiEventKind::BeginDrag, pointer);
+      co_await NextFrame{};
+      pointer.delta = {shift * scale, 0};
+      pointer.position += pointer.delta;
+      scroll->OnEvent(UiEventKind::Drag, pointer);
+      scroll->OnEvent(UiEventKind::EndDrag, pointer);
+      scroll->StopMovement();
+      co_await Seconds{0.3};
+    }
+  }
+  co_await Press(InInstallScreen(Row(index)));
+}
+
 Routine UITestUpgrades::BackToLobby() {
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
@@ -218,7 +254,7 @@ Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
   co_await OpenUpgradesScreen();
   co_await OpenCategory("WEIGHT");
   co_await WaitFor(New<ObjectAppeared>(InInstallScreen(Row(0))));
-  co_await Press(InInstallScreen(Row(0)));
+  co_await PressRow(0);
   co_await WaitFor(New<LabelTextAppeared>(
       InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "1000"));
   co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
@@ -249,7 +285,7 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
   co_await OpenCategory("WEIGHT");
   for (wire::UpgradeUnit unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2}) {
     // The row of the unit: an installed stage leaves the list's order changed.
-    co_await Press(InInstallScreen(Row(RowOfUnit(unit))));
+    co_await PressRow(RowOfUnit(unit));
     co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
     co_await Press(UpgradesButtonInstall);
     co_await WaitFor(New<ScreenAppeared<NotEnoughFundsAndConsumablesScreen>>());
@@ -316,7 +352,7 @@ Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
     co_await OpenCategory(category);
     for (int unit = 0; unit < 4; ++unit) {
       // The row of the unit's stage: an install leaves the list's order changed.
-      co_await Press(InInstallScreen(Row(RowOfUnit(static_cast<wire::UpgradeUnit>(unit)))));
+      co_await PressRow(RowOfUnit(static_cast<wire::UpgradeUnit>(unit)));
       if (FindActiveObject(InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount")))
         co_await WaitFor(New<LabelTextAppeared>(
             InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
@@ -348,7 +384,7 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
     Log::Info(category);
     co_await OpenCategory(category);
     const int32_t before = PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar());
-    co_await Press(InInstallScreen(Row(0)));
+    co_await PressRow(0);
     co_await Press(UpgradesButtonInstall);
     co_await WaitFor(New<ScreenAppeared<NotEnoughFundsAndConsumablesScreen>>());
     co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
@@ -461,7 +497,7 @@ Routine UITestUpgrades::RemoveUpgrade() {
   if (list)
     for (const Ptr<SceneObject>& child : list->Children()) rows += child->ActiveSelf();
   const int row = rows > 0 ? Random::Shared().Range(0, rows) : 0;
-  co_await Press(InInstallScreen(Row(row)));
+  co_await PressRow(row);
   co_await Press(UpgradesButtonInstall);
   co_await WaitFor(New<ObjectAppeared>("Button-Remove"));
   co_await Press("Button-Remove");
@@ -476,7 +512,7 @@ Routine UITestUpgrades::RemoveUpgrade() {
 Routine UITestUpgrades::RemoveAllUpgrades() {
   co_await OpenUpgradesScreen();
   co_await OpenCategory("NITRO");
-  co_await Press(InInstallScreen(Row(RowOfUnit(wire::UpgradeUnit::UNIT_1))));
+  co_await PressRow(RowOfUnit(wire::UpgradeUnit::UNIT_1));
   co_await Press(UpgradesButtonInstall);
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
   co_await WaitFor(New<ObjectDisappeared>(UpgradesButtonInstall));
@@ -490,7 +526,7 @@ Routine UITestUpgrades::RemoveAllUpgrades() {
   };
   // The rows of the next units: an install leaves the list's order changed.
   for (wire::UpgradeUnit unit : {wire::UpgradeUnit::UNIT_2, wire::UpgradeUnit::UNIT_3}) {
-    co_await Press(InInstallScreen(Row(RowOfUnit(unit))));
+    co_await PressRow(RowOfUnit(unit));
     co_await Press(UpgradesButtonInstall);
     co_await WaitFor(removeAllEnabled());
   }

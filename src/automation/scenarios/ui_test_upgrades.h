@@ -53,6 +53,7 @@ class UITestUpgrades : public UITestGenericFunctions {
   void SetPrices();
   void SetAttributes(wire::UpgradeAssembly& assembly, wire::UpgradeCategory category);
   static std::string Row(int index);
+  Routine PressRow(int index);
   // The index of the row that installs the unit's stage.
   static int RowOfUnit(wire::UpgradeUnit unit);
   // The categories' tuning entry; the unlock popup's action; every stock gear's slider.
