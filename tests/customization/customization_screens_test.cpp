@@ -320,6 +320,42 @@ TEST_F(CustomizationScreensTest, TheRimsButtonsFitSwitchAndResetAndTheProfileBut
   EXPECT_FALSE(rims->profileButton->ActiveSelf());
 }
 
+// The rims by keys: Return on the rims tile opens the packs, on the first pack its rims, on the
+// first rim fits it; the arrows reach the factory rims, whose Return takes it off again.
+TEST_F(CustomizationScreensTest, ByKeysARimIsFittedAndTakenOffAgain) {
+  auto manager = DependencyInjector::Resolve<CustomizationManager>();
+  OpenCustomization();
+  Ui().InputModule()->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
+  Return();
+  ASSERT_TRUE(Until([&] {
+    auto* packs = Ui().GetScreen<RimPacksScreen>();
+    return packs && packs->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  Return();
+  VMRims* rims = nullptr;
+  ASSERT_TRUE(Until([&] {
+    rims = Ui().GetScreen<VMRims>();
+    return rims && rims->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  EXPECT_EQ(rims->Brand, RimsBrand::None);
+  Ui().InputModule()->SetSelected(rims->list->Children().front().get());
+  Return();
+  ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
+  ASSERT_TRUE(rims->resetStockButton->ActiveSelf());
+  for (int i = 0; i < 12 && Ui().InputModule()->Selected() != rims->resetStockButton.get(); ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(5);
+    if (Ui().InputModule()->Selected() == rims->resetStockButton.get()) break;
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(5);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), rims->resetStockButton.get());
+  Return();
+  EXPECT_FALSE(manager->GetCurrentRimsId().has_value());
+}
+
 // The developer console's paint updates paint the styled car again every frame while they are on.
 TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEveryFrameWhileOn) {
   Options::SetDeveloperConsoleEnabled(true);
