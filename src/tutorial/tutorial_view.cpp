@@ -10,6 +10,7 @@
 #include "tutorial/highlighters.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 
@@ -112,6 +113,19 @@ void TutorialElementsSelector::ActivateInteractableElements(const TutorialElemen
   if (CanvasInputModule* input = InputModule()) input->SetRestrictedNavigationTargets(targets);
 }
 
+void TutorialElementsSelector::RestoreNavigation() {
+  std::vector<SceneObject*> targets;
+  for (auto& element : interactableElements_)
+    if (element && element->GameObject() && element->GameObject()->ActiveInHierarchy())
+      targets.push_back(element->GameObject());
+  if (CanvasInputModule* input = InputModule()) {
+    if (targets.empty())
+      input->ClearRestrictedNavigationTargets();
+    else
+      input->SetRestrictedNavigationTargets(targets);
+  }
+}
+
 void TutorialElementsSelector::DeactivateInteractables() {
   for (auto& element : interactableElements_) {
     if (!element) continue;
@@ -190,7 +204,29 @@ bool TutorialView::HoldsInputLock() const {
   return inputLock_ && inputLock_->IsValid();
 }
 
+void TutorialView::Update() {
+  // An alert comes over the tutorial and is answered first, by mouse, keys or pad: while one is
+  // up the tutorial's lock and its narrowed navigation give way, and come back once it is gone.
+  UIManager* ui = uiManager_.get();
+  Alert* alert = ui && ui->IsInitialized() ? ui->GetAlert() : nullptr;
+  const bool alertUp = alert && alert->Shown();
+  if (alertUp && !yieldedToAlert_ && HoldsInputLock()) {
+    yieldedToAlert_ = true;
+    inputLock_.Release();
+    if (CanvasInputModule* input = ui->InputModule()) {
+      input->ClearRestrictedNavigationTargets();
+      if (SceneObject* choice = alert->DefaultChoice()) input->SetSelected(choice);
+    }
+  } else if (!alertUp && yieldedToAlert_) {
+    yieldedToAlert_ = false;
+    inputLock_.Take(ui);
+    if (TutorialElementsSelector* selector = tutorialElementsSelector.get())
+      selector->RestoreNavigation();
+  }
+}
+
 void TutorialView::UnlockInput() {
+  yieldedToAlert_ = false;
   // A lock already dropped elsewhere (all locks cleared after an alert) is not released again.
   if (inputLock_ && inputLock_->IsValid()) inputLock_->Unlock();
   inputLock_ = nullptr;

@@ -72,6 +72,8 @@ class TutorialElementsSelector : public Component {
   void ActivateInteractableElements(const TutorialElements& elements);
   const TutorialElements& FocusableElements() const { return focusableElements_; }
   const TutorialElements& InteractableElements() const { return interactableElements_; }
+  // Narrows the navigation to the active elements again (after an alert had it free).
+  void RestoreNavigation();
 
   void Awake() override;
   void LateUpdate() override;
@@ -109,6 +111,7 @@ class TutorialView : public Component {
   const std::optional<TutorialStage>& LastTutorialStage() const { return lastTutorialStage_; }
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -127,4 +130,6 @@ class TutorialView : public Component {
   HeldInputLock inputLock_;
   std::optional<TutorialStage> lastTutorialStage_;
   bool listening_ = false;
+  // An alert is up over the tutorial: its lock and narrowed navigation gave way to it.
+  bool yieldedToAlert_ = false;
 };

@@ -5,8 +5,10 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/offline_leaving.h"
 #include "offline/offline_mode_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "wire/CustomizationVariant.h"
 
 namespace {
 
@@ -72,6 +74,33 @@ TEST_F(OfflineLobbyQuitTest, ANewOfflinePlayerIsToldOnceThatNothingIsKept) {
   ASSERT_TRUE(Until([&] { return lobbyUp() && Ui().IsInputEnabled(); }));
   Frames(30);
   EXPECT_FALSE(alert->Shown());
+}
+
+// While the lobby's first tutorial holds the screen, the leave question asked by closing the
+// window still takes a click; once it goes the tutorial has the screen again.
+TEST_F(OfflineLobbyQuitTest, TheLeaveQuestionIsAnsweredByClickWhileATutorialRuns) {
+  struct Played {
+    ~Played() { OfflineModeManager::NewPlayersHavePlayedTheTutorials = true; }
+  } restore;
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      std::nullopt, wire::CustomizationVariant::S);
+  OfflineLeaving::ResetStartNotice();
+  Alert* alert = Ui().GetAlert();
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return tutorials->IsTutorialActive() && !Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_TRUE(OfflineLeaving::AskBeforeClosing());
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  Click(alert->negativeButton.get());
+  ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+  EXPECT_FALSE(runtime_.QuitRequested());
+  Frames(5);
+  EXPECT_TRUE(tutorials->IsTutorialActive());
+  EXPECT_FALSE(Ui().IsInputEnabled()) << "the tutorial holds the screen again";
 }
 
 }  // namespace
