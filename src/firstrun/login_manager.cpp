@@ -88,6 +88,16 @@ wire::Bytes ToBytes(std::string_view s) {
   return wire::Bytes(s.begin(), s.end());
 }
 
+bool IsRefusedCredential(const Failure& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    return e.Error() == wire::ResponseError::AUTHENTICATION_ERROR;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::string FailureMessage(const Failure& failure) {
   try {
     std::rethrow_exception(failure);
@@ -100,6 +110,8 @@ std::string FailureMessage(const Failure& failure) {
 }  // namespace
 
 void LoginManager::InitProfile(const Ptr<Profile>& profile, const std::string& hash) {
+  // The hash comes from a login that succeeded: the saves may replace their copies with it.
+  Settings::Loader().CredentialAccepted();
   profile->SetPasswordHash(hash);
   settings->SetProfile(profile);
 }
@@ -153,10 +165,15 @@ void LoginManager::LoginActiveProfile() {
         [this, id](int64_t, std::string, bool, std::string) {
           // An answer that arrives after the player switched profiles is not applied.
           if (!settings->Profile() || settings->Profile()->Id() != id) return;
+          Settings::Loader().CredentialAccepted();
+          // The credentials backup waited for this login.
+          settings->UpdateProfilesBackup();
           OnLoginSuccess(false, false, nullptr);
         }}},
       {{Keep{this},
-        [this](Failure f) {
+        [this, id](Failure f) {
+          if (IsRefusedCredential(f) && settings->Profile() && settings->Profile()->Id() == id)
+            Settings::Loader().CredentialRefused();
           // Every failure leads away from the loading screen: server errors and others alike.
           OnFail(f);
         }}},

@@ -129,6 +129,26 @@ fs::path SettingsLoader::BackupOf(const fs::path& path) {
 Ptr<Settings> SettingsLoader::Load() {
   if (loadedOnce_) Log::Assert(false, "FIXME: SettingsLoader.Load should be called only once");
   loadedOnce_ = true;
+  // Building the loaded state already queues saves: they keep the copies from the start.
+  credential_ = Credential::Untried;
+  auto settings = LoadCandidates();
+  if (!settings || !settings->Profile() || settings->Profile()->PasswordHash().empty())
+    credential_ = Credential::None;
+  return settings;
+}
+
+void SettingsLoader::CredentialAccepted() {
+  if (credential_.exchange(Credential::Accepted) != Credential::Accepted)
+    Log::ReleaseInfo("The active credential logged in: saves keep their previous version again");
+}
+
+void SettingsLoader::CredentialRefused() {
+  Credential untried = Credential::Untried;
+  if (credential_.compare_exchange_strong(untried, Credential::Refused))
+    Log::Warning("The server refused the stored credential: its copies are kept as they are");
+}
+
+Ptr<Settings> SettingsLoader::LoadCandidates() {
   keptAside_.clear();
   notice_.reset();
   RemoveTemporaries();
@@ -140,14 +160,14 @@ Ptr<Settings> SettingsLoader::Load() {
   // in the credentials backup.
   Ptr<Settings> withoutCredential;
   Ptr<Settings> chosen;
+  // The copy is read even when the file is good: until the loaded credential has logged in
+  // the copy is not replaced, so a damaged one must be found and kept aside now.
   for (const fs::path& path : {thriftFilename_, BackupOf(thriftFilename_)}) {
     Found found;
     auto settings = Read(path, false, &found);
     note(path, found);
-    if (found == Found::Good) {
-      chosen = settings;
-      break;
-    }
+    if (chosen) continue;
+    if (found == Found::Good) chosen = settings;
     if (found == Found::CredentialUnreadable && !withoutCredential) withoutCredential = settings;
   }
   // Both credentials files are read every time: a damaged one is found before a save could
@@ -368,17 +388,29 @@ void SettingsLoader::CreateProfilesBackup(const Settings& settings) {
 }
 
 void SettingsLoader::Queue(fs::path target, std::string bytes, bool replaceBackup) {
-  writer_->Post([this, target = std::move(target), bytes = std::move(bytes), replaceBackup] {
-    try {
-      PersistThriftData(target, bytes, replaceBackup);
-    } catch (const std::exception& e) {
-      Log::Error("Thrift data could not be persisted to " + target.string() + ": " + e.what());
-    }
-  });
+  // Decided when the save is asked for: a save made before the login succeeded keeps the
+  // copies even when it runs after.
+  Credential credential = credential_.load();
+  bool keepCopies = credential == Credential::Untried || credential == Credential::Refused;
+  writer_->Post(
+      [this, target = std::move(target), bytes = std::move(bytes), replaceBackup, keepCopies] {
+        try {
+          PersistThriftData(target, bytes, replaceBackup, keepCopies);
+        } catch (const std::exception& e) {
+          Log::Error("Thrift data could not be persisted to " + target.string() + ": " + e.what());
+        }
+      });
 }
 
 void SettingsLoader::PersistThriftData(const fs::path& target, const std::string& bytes,
-                                       bool replaceBackup) {
+                                       bool replaceBackup, bool keepCopies) {
+  // A profile removed on purpose replaces the copies whatever the credential.
+  if (replaceBackup) keepCopies = false;
+  // The credentials backup may hold the credential that logs in where the loaded one fails.
+  if (keepCopies && target == profilesBackupFilename_ && files_->Exists(target)) {
+    Log::ReleaseInfo("The credentials backup is kept until the stored credential has logged in");
+    return;
+  }
   auto started = std::chrono::steady_clock::now();
   fs::path folder = target.parent_path();
   fs::path temporary = target.string() + ".tmp." + std::to_string(NowMillis());
@@ -404,7 +436,8 @@ void SettingsLoader::PersistThriftData(const fs::path& target, const std::string
   {
     std::lock_guard lock(mutex_);
     // Each rename is atomic: the copy takes the previous version, then the target the new one.
-    if (!replaceBackup && files_->Exists(target)) files_->Rename(target, BackupOf(target));
+    if (!replaceBackup && !keepCopies && files_->Exists(target))
+      files_->Rename(target, BackupOf(target));
     files_->Rename(temporary, target);
     files_->SyncFolder(folder);
   }

@@ -16,7 +16,14 @@
 // player is told before a new account replaces the old one. The report is kept in the data
 // folder until the player has answered it (`RecoveryNoticeAnswered`): a game closed before
 // that tells the player again at its next start.
+//
+// A copy that reads well may still hold a credential the server refuses. Until the loaded
+// credential has logged in (`CredentialAccepted`), no save moves a file over its ".backup" copy
+// and no save replaces the credentials backup: the copies not yet tried keep their credentials,
+// so a refused one never spreads over them.
 #pragma once
+
+#include <atomic>
 
 #include <chrono>
 #include <cstdint>
@@ -86,8 +93,19 @@ class SettingsLoader {
 
   // Writes one file on the calling thread: temporary file beside the target, flush, then the
   // swap under the lock. Throws on any failure, leaving the target or its copy complete.
+  // With `keepCopies` the copy is left as it is, and an existing credentials backup file too.
   void PersistThriftData(const std::filesystem::path& target, const std::string& bytes,
-                         bool replaceBackup);
+                         bool replaceBackup, bool keepCopies = false);
+
+  // What is known of the loaded active profile's credential: none was loaded, it has not yet
+  // logged in, the server refused it, or it logged in (or a new one came from a login).
+  enum class Credential { None, Untried, Refused, Accepted };
+  Credential CredentialState() const { return credential_.load(); }
+  // A login with the active credential succeeded, or a login gave a new one: saves keep the
+  // previous version as the copy again.
+  void CredentialAccepted();
+  // The server refused the loaded credential: the copies stay as they are.
+  void CredentialRefused();
 
   // Waits for the queued writes, at most `bound`; true when none is left.
   bool Drain(std::chrono::milliseconds bound);
@@ -98,6 +116,7 @@ class SettingsLoader {
 
  private:
   enum class Found { Missing, Unreadable, NoActiveProfile, CredentialUnreadable, Good };
+  Ptr<Settings> LoadCandidates();
   Ptr<Settings> Read(const std::filesystem::path& path, bool credentialsFile, Found* found);
   bool TakeCredentialsFrom(const std::vector<Ptr<Settings>>& backups, Settings& settings);
   void MoveAside(const std::vector<std::filesystem::path>& files);
@@ -113,6 +132,7 @@ class SettingsLoader {
   bool loadedOnce_ = false;
   std::vector<std::filesystem::path> keptAside_;
   std::optional<RecoveryNotice> notice_;
+  std::atomic<Credential> credential_{Credential::None};
   std::unique_ptr<platform::SerialQueue> writer_;
 };
 

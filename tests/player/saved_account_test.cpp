@@ -8,6 +8,10 @@
 #include "firstrun/login_manager.h"
 #include "net/test_device.h"
 #include "player/profile.h"
+#include "player/settings_loader.h"
+#include "wire/ProfileData.h"
+#include "wire/SettingsData.h"
+#include "wire/codec.h"
 
 using namespace net_testing;
 
@@ -26,6 +30,19 @@ void DamageStoredHash(const fs::path& path) {
   ASSERT_NE(at, std::string::npos) << path;
   bytes[at + 5 + 12 + 3] ^= 0x20;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Gives the active profile of a settings file a hash of the right size that is not its own.
+void StoreForeignHash(const fs::path& path) {
+  std::string bytes = ReadFile(path);
+  auto data = wire::Decode<wire::SettingsData>(
+      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(data && data->Profiles());
+  for (auto& profile : *data->Profiles())
+    if (profile->Id() == data->ActiveProfileId()) profile->SetPasswordHash(wire::Bytes(20, 0x5a));
+  wire::Bytes out = wire::Encode(*data);
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 int LoginRequests(const TestServer& server) {
@@ -79,4 +96,49 @@ TEST(SavedAccountTest, NoAccountIsMadeWhenItsCredentialCannotBeStored) {
   device.Pump([&] { return ++frames > 100; });
   EXPECT_EQ(LoginRequests(server), 0);
   EXPECT_FALSE(device.settings()->Profile());
+}
+
+// The settings file holds a hash the server refuses; its copy and the credentials backup hold
+// the right one. Starts whose login is refused save as usual, yet none of them writes the
+// refused hash over those copies: once the refused file is gone, the player logs in again.
+TEST(SavedAccountTest, ARefusedHashIsNeverSavedOverTheCopiesNotYetTried) {
+  TestServer server({.records = true});
+  TempDir dir;
+  int64_t id;
+  {
+    Device device(server, dir.path);
+    Register(device);
+    id = device.settings()->Profile()->Id();
+    device.settings()->Persist();
+    device.settings()->Persist();
+  }
+  StoreForeignHash(dir.path / "settings.thrift");
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(testing::Message() << "refused start " << start);
+    Device device(server, dir.path);
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(device.settings()->Profile());
+    EXPECT_EQ(Settings::Loader().CredentialState(), SettingsLoader::Credential::Untried);
+    login->LoginActiveProfile();
+    ASSERT_TRUE(device.Pump([&] {
+      return Settings::Loader().CredentialState() == SettingsLoader::Credential::Refused;
+    }));
+    EXPECT_FALSE(login->IsPlayerCreated());
+    device.settings()->Persist();
+    device.settings()->UpdateProfilesBackup();
+    device.settings()->Persist();
+  }
+  fs::remove(dir.path / "settings.thrift");
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start << " without the refused file");
+    Device device(server, dir.path);
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(device.settings()->Profile());
+    login->LoginActiveProfile();
+    ASSERT_TRUE(device.Pump([&] { return login->IsPlayerCreated(); }));
+    EXPECT_EQ(device.settings()->Profile()->Id(), id);
+    EXPECT_EQ(Settings::Loader().CredentialState(), SettingsLoader::Credential::Accepted);
+    device.settings()->Persist();
+    device.settings()->Persist();
+  }
 }
