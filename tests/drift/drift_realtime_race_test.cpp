@@ -138,6 +138,10 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   // Never connected: the rival counts as gone, and no handshake holds the countdown.
   EXPECT_TRUE(race->OpponentDisconnected());
   ASSERT_NE(race->OpponentRaceCar(), nullptr);
+  // The rival's car is built as the opponent's: no body of the player's to hit walls, bonus
+  // points or the player's car with, on the opponents' layer.
+  EXPECT_TRUE(race->OpponentRaceCar()->IsOpponent());
+  EXPECT_FALSE(race->RaceCar()->IsOpponent());
   ASSERT_NE(race->OpponentTickModel(), nullptr);
   EXPECT_EQ(race->OpponentTickModel()->TicksData.size(), 60u * 50u);
   DriftHud* hud = race->Hud();

@@ -49,7 +49,7 @@ Ptr<CarDriftRace> DriftTwoCarRace::CreateOpponentRaceCar() {
   Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
   if (!factory || !opponentCar_) return nullptr;
   Ptr<CarFactory::CarAssembly> assembly = factory->Car();
-  assembly->For(opponentCar_);
+  assembly->For(opponentCar_)->SetOpponent(true);
   if (opponentCar_->DriftPhysicsDetails())
     assembly->WithPhysicsDetails(opponentCar_->DriftPhysicsDetails());
   return assembly->WithSurface(Surface)->Create<CarDriftRace>();
