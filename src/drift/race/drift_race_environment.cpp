@@ -188,7 +188,9 @@ void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker,
 }
 
 void DriftRaceEnvironment::SetActiveTutorialEnvironment(bool active) {
-  Log::Assert(!active || tutorialEnvironmentRoot_.get());
+  // A track without a tutorial environment runs the tutorial on the bare track.
+  if (active && !tutorialEnvironmentRoot_.get())
+    Log::Warning("The track has no tutorial environment (DriftTutorialEnvironment)");
   if (SceneObject* o = tutorialEnvironmentRoot_.get()) o->SetActive(active);
 }
 

@@ -251,7 +251,7 @@ void MechanicManager::RedoBlueprint(
   if (!price) {
     const std::string text =
         "MECHANIC MANAGER. there's no redo price, can't send anything to server";
-    Log::Assert(false, text);
+    Log::Warning(text);
     onFail.Fire(std::make_exception_ptr(std::runtime_error(text)));
     return;
   }
