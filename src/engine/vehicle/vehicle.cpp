@@ -26,14 +26,13 @@ constexpr float kShiftClose = 0.9f;  // share of a shift by which the clutch has
 
 // Grip of each tyre kind on dry asphalt: friction along and across the wheel, the slip ratio
 // and angle of peak grip, what is left of the peak in a full slide, and how strongly a wet
-// road (a surface friction below 1) takes grip away. Sport tyres, the summer street tyres that
-// strong cars come on, pull about a fifth harder along the road than across it, as measured
-// street tyres do at a launch; racing tyres, the soft road-legal kind, grip more both ways.
+// road (a surface friction below 1) takes grip away. Racing tyres, the soft road-legal kind of
+// strong cars, grip about a fifth more than sport tyres along the road and across it.
 struct TyreKindParams {
   float muLong, muLat, peakSlip, peakAngleTan, slide, wetExponent;
 };
 constexpr TyreKindParams kTyreKinds[] = {
-    {1.21f, 1.00f, 0.10f, 0.123f, 0.85f, 1.0f},  // sport (7°)
+    {1.05f, 1.00f, 0.10f, 0.123f, 0.85f, 1.0f},  // sport (7°)
     {1.25f, 1.20f, 0.09f, 0.114f, 0.80f, 1.3f},  // racing (6.5°)
     {1.50f, 0.95f, 0.13f, 0.141f, 0.78f, 1.8f},  // drag (8°)
     {0.85f, 0.85f, 0.13f, 0.158f, 0.90f, 0.4f},  // snow (9°)
