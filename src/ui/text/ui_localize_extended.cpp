@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/settings/options.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
@@ -44,6 +45,7 @@ bool LocalizationEntry::ParseData(const DataNode& n, LocalizationEntry& out, Par
   if (const DataNode* l = n.Find("localize")) {
     ok = FieldTraits<bool>::Parse(*l, out.localize, ctx) && ok;
   }
+  if (const DataNode* u = n.Find("units")) ok = FieldTraits<bool>::Parse(*u, out.units, ctx) && ok;
   if (const DataNode* f = n.Find("format")) {
     ok = FieldTraits<StringFormat>::Parse(*f, out.format, ctx) && ok;
   }
@@ -60,7 +62,8 @@ std::string UILocalizeExtended::Compose() {
   bool one_line = OneLine();
   for (LocalizationEntry& e : entries) {
     if (one_line) e.MakeKeyOneLine();
-    std::string piece = e.localize ? ::Localize(e.key) : e.key;
+    std::string key = e.units && Options::IsMetric() ? e.key + "-metric" : e.key;
+    std::string piece = e.localize ? ::Localize(key) : key;
     switch (e.format) {
       case LocalizationEntry::StringFormat::ToLower:
         piece = Lower(piece);

@@ -3,6 +3,9 @@
 // enabled again, and when the language changes.
 //
 //   UILocalizeExtended: {entries: [labelRace, {key: " 1/4", localize: false}]}
+//
+// A key marked `units` names a figure's unit: with metric units chosen its text is the one of
+// the key followed by "-metric" ("label0To60" shows "0-60 mph", or "0-97 km/h" in metric).
 #pragma once
 
 #include <string>
@@ -18,12 +21,13 @@ class ParseContext;
 struct LocalizationEntry {
   enum class StringFormat : int32_t { None = 0, ToLower = 1, ToUpper = 2, ToTitleCase = 3 };
   bool localize = true;
+  bool units = false;  // the key has a "-metric" twin, used while metric units are chosen
   std::string key;
   StringFormat format = StringFormat::None;
 
   // Removes every line break from the key, for one-line labels.
   void MakeKeyOneLine();
-  // A plain string is a key; a map names key, localize and format.
+  // A plain string is a key; a map names key, localize, units and format.
   static bool ParseData(const DataNode& n, LocalizationEntry& out, ParseContext& ctx);
 };
 REFLECT_ENUM(LocalizationEntry::StringFormat, None, ToLower, ToUpper, ToTitleCase);

@@ -1,6 +1,6 @@
 // The car dealer as the offline player sees it: the row of cars, the panel that follows the
 // chosen tile, the filter button, buying a car into the garage under the name given on the naming
-// screen, a purchase given up there, and a purchase that fails.
+// screen, a purchase given up there, a purchase that fails, and the figures in either unit system.
 #include "cars/dealer/car_shop_screen.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/rename_car_screen.h"
+#include "core/settings/options.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -316,3 +317,30 @@ TEST_F(CarShopScreenTest, ARunningCareerOfferComesUpOnceAndIsReported) {
 }
 
 }  // namespace
+
+// The card's figures all follow the units setting: the acceleration caption names the same
+// 0-60 mph mark in the chosen unit, beside power and weight in that unit system.
+class CarShopUnitsTest : public CarShopScreenTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    Options::SetIsMetric(was_);
+    CarShopScreenTest::TearDown();
+  }
+  bool was_ = Options::IsMetric();
+};
+
+TEST_P(CarShopUnitsTest, TheCardShowsEveryFigureInTheChosenUnitSystem) {
+  const bool metric = GetParam();
+  Options::SetIsMetric(metric);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  const std::string caption = Label(dealer, "SelectedCarInfo/Facts/Acceleration/Caption");
+  EXPECT_EQ(caption, metric ? "0-97 km/h" : "0-60 mph");
+  const std::string power = Label(dealer, "SelectedCarInfo/Stats/Power/Value");
+  const std::string weight = Label(dealer, "SelectedCarInfo/Stats/Weight/Value");
+  EXPECT_TRUE(power.ends_with(metric ? " kW" : " hp")) << power;
+  EXPECT_TRUE(weight.ends_with(metric ? " kg" : " lb")) << weight;
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, CarShopUnitsTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Metric" : "Imperial"; });
