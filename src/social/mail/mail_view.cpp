@@ -2,10 +2,12 @@
 
 #include <ctime>
 
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/InternalMail.h"
 
 REFLECT(MailView, Component, FIELD(headerLabel), FIELD(shortDescriptionLabel), FIELD(dateLabel),
@@ -27,13 +29,13 @@ void MailView::Awake() {
   if (auto* button = GetComponent<UiButton>()) button->clicked += {this, &MailView::Select};
 }
 
+// The date in the one form every screen uses, then the time of day, both as sent (UTC).
 std::string MailView::FormatDate(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  char text[24];
-  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M", &tm);
-  return text;
+  return LocalizationExtensions::LocalizeDateShort(static_cast<int32_t>(unixSeconds)) +
+         Format(" {0:D2}:{1:D2}", tm.tm_hour, tm.tm_min);
 }
 
 std::string MailView::TextOf(const std::string& key, const std::string& plain) {

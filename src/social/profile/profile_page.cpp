@@ -1,7 +1,6 @@
 #include "social/profile/profile_page.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
@@ -29,6 +28,7 @@
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarClassTier.h"
 #include "wire/ClanRaceStats.h"
@@ -108,12 +108,7 @@ void BestRatingView::Show(const Ptr<wire::LeagueLevelRating>& rating) {
 }
 
 std::string ProfilePage::FormatDate(int64_t unixSeconds) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[16];
-  std::strftime(text, sizeof text, "%d/%m/%Y", &tm);
-  return text;
+  return LocalizationExtensions::LocalizeDateShort(static_cast<int32_t>(unixSeconds));
 }
 
 void ProfilePage::OnAwaked() {

@@ -19,6 +19,7 @@
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/Team.h"
 
 REFLECT(TeamChatMessage, Component, FIELD(leaderIconGO), FIELD(iconUser),
@@ -32,14 +33,16 @@ REFLECT(TeamChatScreen, ScreenController, FIELD(chatContentTransform), FIELD(loa
 
 namespace {
 
-// "dd.MM.yyyy", a line break, "HH:mm:ss", in local time.
+// The date in the form every screen uses, a line break, "HH:mm:ss", in local time.
 std::string LineDate(int32_t unixSeconds) {
   const std::time_t t = unixSeconds;
   std::tm local{};
   localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%d.%m.%Y\n%H:%M:%S", &local);
-  return text;
+  char time[16];
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  return LocalizationExtensions::LocalizeDateShort(
+             static_cast<int32_t>(unixSeconds + local.tm_gmtoff)) +
+         "\n" + time;
 }
 
 }  // namespace

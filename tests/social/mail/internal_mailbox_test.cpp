@@ -118,9 +118,9 @@ TEST(InternalMailboxRules, TheActionButtonFollowsTheLinkAndTheRewards) {
   }
 }
 
-TEST(InternalMailboxRules, TheDateIsWrittenMonthFirstWithoutATimeZone) {
+TEST(InternalMailboxRules, TheDateIsWrittenDayFirstWithoutATimeZone) {
   EXPECT_EQ(MailView::FormatDate(0), "01/01/1970 00:00");
-  EXPECT_EQ(MailView::FormatDate(1767225600 + 3 * 3600 + 7 * 60), "01/01/2026 03:07");
+  EXPECT_EQ(MailView::FormatDate(1798675200 + 3 * 3600 + 7 * 60), "31/12/2026 03:07");
 }
 
 class InternalMailboxTest : public career_testing::OfflineLobbyTest {
@@ -201,6 +201,17 @@ TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
   EXPECT_TRUE((*profile()->Mails())[0]->Seen());
   EXPECT_FALSE(screen->MailViews()[1]->newMark->ActiveSelf());
   EXPECT_FALSE(MailButton()->GameObject()->ActiveInHierarchy());
+}
+
+// The list writes each mail's date in the one form the other screens use, day first.
+TEST_F(InternalMailboxTest, TheListDatesEachMailDayFirst) {
+  GiveMails(MakeMails({{1, Type::MESSAGE, 1798675200 + 3 * 3600 + 7 * 60}}));
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->MailViews().size(), 1u);
+  UiText* date = screen->MailViews()[0]->dateLabel.get();
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->Text(), "31/12/2026 03:07");
 }
 
 TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) {
