@@ -26,6 +26,9 @@ class DriftRaceTimer : public Component, public DriftTickCounter {
   void StartTicking(int seconds, Callback<> lateFixedTick);
   // Counts one tick while ticking.
   void FixedTick();
+  // Drops the late call of the tick just counted: for a tick that the race runs by itself,
+  // outside the engine's fixed steps, after which no physics step follows.
+  void DropLateFixedTick() { wasFixedTick_ = false; }
   // Finishes at once when ticking.
   void InterruptTicking();
 

@@ -286,6 +286,9 @@ std::unique_ptr<DriftCarController> DriftTutorialRace::CreateRaceCarController()
 void DriftTutorialRace::OnIntroPlayed() {
   StartRace();
   FixedUpdate();
+  // The step run at once has no physics step after it, so its late call would never come
+  // before the engine's next tick.
+  if (DriftRaceTimer* t = RaceTimer()) t->DropLateFixedTick();
   if (DriftHud* h = Hud()) h->Hide(true);
   StartRoutine(FirstStep());
 }
