@@ -118,8 +118,11 @@ void TestsRunner::WatchShownScreens() {
 
 void TestsRunner::OnScreenShown(ScreenController* screen) {
   if (!testRunning_ || !screen) return;
+  // A screen may close, and its object go, while it is still being shown.
+  SceneObject* object = screen->GameObject();
+  if (!object) return;
   SavePicture(currentFullTestName_ + "-" + std::to_string(++screenshotCount_) + "-" +
-              screen->GameObject()->Name());
+              object->Name());
 }
 
 void TestsRunner::DrainLog() {

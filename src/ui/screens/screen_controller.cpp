@@ -122,6 +122,8 @@ void ScreenController::Show() {
 }
 
 void ScreenController::FinishShow() {
+  // The listeners below may close the screen; it stays alive until they have all been told.
+  Ptr<ScreenController> self = this;
   state_ = State::SHOWN;
   UnlockInput();
   OnShow();
