@@ -45,8 +45,8 @@ constexpr float kStep = UpgradesListSubcontroller::PREFAB_WIDTH;
 constexpr float kHalfStep = kStep / 2;
 constexpr float kDrop = 400;  // how far entries drop in from above and fall out below
 
-// Places in the row's frame (x to the right, y up) as the rectangles take them: an entry is
-// anchored at the left of the entries' parent, which is its own width long.
+// Places in the row's frame (x to the right, y up) as the rectangles take them: an entry's
+// centre is measured from the left of the entries' parent, which is its own width long.
 glm::vec2 EntryPos(glm::vec2 p) {
   return {p.x + kHalfStep, -p.y};
 }
@@ -222,6 +222,9 @@ UpgradeItemSubcontroller* UpgradesListSubcontroller::CreateAndAddSubcontroller(
   o->SetParent(list.get(), false);
   if (auto* rect = o->GetComponent<UiRect>()) {
     rect->SetAnchor(Anchor::left);
+    // The left preset pins the entry by its left edge; the row places entries by their
+    // centres, each in the middle of its step.
+    rect->pivot = {0.5f, 0.5f};
     rect->SetPos(EntryPos(position));
   }
   o->SetActive(true);

@@ -18,6 +18,7 @@
 #include "services/analytics/analytics_loggers.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "support/headless_screen.h"
 #include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -363,6 +364,27 @@ TEST_F(InstallScreenTest, TheRowCollapsesAfterAnInstallAndOpensForARemovalWithMo
   EXPECT_EQ(row->Entries()[at]->DataModel->Unit, unit);
   EXPECT_GT(row->Entries()[at]->DataModel->PlayerCarUpgradeId, 0);
   for (int32_t i = 0; i < at; ++i) EXPECT_LT(row->Entries()[i]->DataModel->Unit, unit);
+}
+
+// In a window of the game's own size a scrolling row opens at its start: each entry stands
+// centred in its step, the first one a half step from the window's left edge, and the fifth
+// is cut by the right edge rather than hidden behind it.
+TEST_F(InstallScreenTest, AScrollingRowOpensWithItsEntriesCentredInTheirSteps) {
+  testing_support::HeadlessScreenSize window{1920, 1080};
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
+  ASSERT_GE(row->Entries().size(), 5u);
+  Frames(10);
+  constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
+  const ui::Rect view = Find(s, "Upgrades/ListContainer")->GetComponent<UiRect>()->WorldRect();
+  for (size_t i = 0; i < row->Entries().size(); ++i) {
+    const ui::Rect r = row->Entries()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_NEAR(r.Center().x, view.x0 + step / 2 + i * step, 0.5f) << i;
+  }
+  const ui::Rect fifth = row->Entries()[4]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LT(fifth.x0, view.x1);
+  EXPECT_GT(fifth.x1, view.x1);
 }
 
 // A long row keeps only the entries near its window switched on; which ones follows a drag.
