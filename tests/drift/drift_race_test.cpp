@@ -681,8 +681,7 @@ TEST_P(DriftRaceOnGrip, ARecordedRunReScoresToItsReportedScore) {
   EXPECT_EQ(verification->RaceDetails()->TotalScore(), details->TotalScore());
 }
 
-INSTANTIATE_TEST_SUITE_P(Grip, DriftRaceOnGrip,
-                         ::testing::Values(0.95f, 1.1f, 1.2f, 1.3f, 1.5f),
+INSTANTIATE_TEST_SUITE_P(Grip, DriftRaceOnGrip, ::testing::Values(0.95f, 1.1f, 1.2f, 1.3f, 1.5f),
                          [](const auto& info) { return std::to_string(int(info.param * 100)); });
 
 // The verification scene's component: the scene's boxes in their colours, the re-scored run,
