@@ -4,7 +4,6 @@
 #include "wire/record.h"
 
 #include <charconv>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -153,13 +152,6 @@ Ptr<wire::CarDetails> OfflineCarData::Details(const std::string& assetName) cons
     const CarContent::CarEntry* entry = CarContent::FindCar(assetName);
     if (!entry || !entry->physics) return nullptr;
     physics = CarContent::PhysicsOf(*entry);
-    // The table's physics are those of the car's kind; its own body, larger or smaller than the
-    // kind's, weighs more or less, so that no two cars of a kind drive and read the same.
-    const float body = entry->length * entry->width * entry->height;
-    physics->weight.mass = std::round(physics->weight.mass * body);
-    physics->brakes.maxTorque = physics->weight.mass * 1.6f;
-    physics->frontSuspension.stiffness = physics->rearSuspension.stiffness =
-        physics->weight.mass * 30;
   }
   auto details = CarDetailsExtension::ToCarDetails(*physics);
   if (nitroTorqueBonus > 0) details->SetNitroTorqueBonus(static_cast<int16_t>(nitroTorqueBonus));
