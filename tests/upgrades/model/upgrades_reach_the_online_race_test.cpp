@@ -139,7 +139,8 @@ TEST_F(UpgradesReachTheOnlineRaceTest,
   for (auto unit : kUnits) ASSERT_TRUE(Install(UpgradeCategory::ENGINE, unit, Upgrades::Schema_A));
   ASSERT_TRUE(Install(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, Upgrades::Schema_B));
   // Each install went out for the current car, and the car came back with its parts.
-  for (const auto& request : server.Control("stats")["requests"])
+  const auto stats = server.Control("stats");  // held: the loop reads into it
+  for (const auto& request : stats["requests"])
     if (request["op"] == 23) EXPECT_EQ(request["request"]["playerCarId"], Car()->Id());
   EXPECT_EQ(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*Car()), 6);
   // The server's upgraded details are the client's model, figure for figure.
