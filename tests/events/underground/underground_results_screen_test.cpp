@@ -99,6 +99,12 @@ TEST_F(UndergroundResultsTest, WithoutCardsEverySlotIsLockedAndTheWayOnIsOpen) {
 
 TEST_F(UndergroundResultsTest, CardsOpenOneAtATimeAndTheWayOnOpensAfterTheLast) {
   auto held = New<HeldCards>();
+  // The held answers keep the screen's callbacks, which keep the manager: let them go at the
+  // end, however the test ends.
+  struct LetGo {
+    HeldCards* cards;
+    ~LetGo() { cards->answers.clear(); }
+  } letGo{held.get()};
   DependencyInjector::ReplaceComponent<GameEventManager>(held);
   HoldCards({wire::PrizeCardType::BLUE_CARD, wire::PrizeCardType::BLACK_CARD,
              wire::PrizeCardType::BLUE_CARD, wire::PrizeCardType::WHITE_CARD});
