@@ -42,12 +42,12 @@ bool IsSessionFailure(const Failure& f, TransportException::Session which) {
 }
 
 // Whether the server may have taken the request of a failed attempt. A session it did not
-// know (or gave to another device) is its word that it did not; after a time-out the worker
-// may still be writing, so the request counts as gone.
+// know (or gave to another device) is its word that it did not. After a time-out the worker
+// may still be writing: the request counts as gone once its frame had begun (a handshake that
+// ran out of time sent nothing).
 bool MayHaveApplied(const AsyncClient::ThriftOperation& op, const Failure& f) {
   auto* t = As<TransportException>(f);
   if (t && t->GetSession() != TransportException::Session::None) return false;
-  if (t && t->GetKind() == TransportException::Kind::TimedOut) return true;
   return op.RequestLeft();
 }
 
@@ -138,8 +138,10 @@ Ptr<Object> AsyncClient::ThriftOperation::Get() {
     }
   } reset{this};
   if (timeElapsed_ >= timeout_) {
-    // The worker is left to finish alone; it must not touch the next attempt's session.
-    if (attemptProtocol_) attemptProtocol_->Abandon();
+    // The worker is left to finish alone; it must not touch the next attempt's session, nor
+    // begin the request once its time is up.
+    bool begun = !attemptProtocol_ || attemptProtocol_->Abandon();
+    if (left_ && begun) left_->store(true);
     throw TransportException(
         TransportException::Kind::TimedOut,
         Format("Operation ({0}:{3}) timed out after {1:0.##} seconds [timeout {2:0.##}]",

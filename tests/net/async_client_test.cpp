@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/runtime/log_sink.h"
@@ -54,9 +55,10 @@ class TestClient : public AsyncClient {
     Port = server.Port();
     context->PublicKey = server.PublicKey();
     SetClock([this] { return now; });
-    // No request times out unless a test asks for it, however the clock is moved.
-    SetReadTimeoutInMillis(3600000);
-    SetWriteTimeoutInMillis(3600000);
+    // No request times out unless a test asks for it, however the clock is moved: the longest
+    // pump moves it 5,000 seconds, the time-out is 24 days.
+    SetReadTimeoutInMillis(std::numeric_limits<int32_t>::max());
+    SetWriteTimeoutInMillis(std::numeric_limits<int32_t>::max());
   }
 
  protected:
@@ -221,6 +223,35 @@ TEST(AsyncClientTest, ARequestThatMayNotBeRepeatedIsRetriedOnlyWhileItHasNotLeft
       EXPECT_EQ(rec->outcomes[0].answer, "x!");
     }
   }
+}
+
+// A handshake that runs out of time sent nothing: the request that waited for it is not taken
+// for one that may have been applied (which would tell the player a purchase may have gone
+// through when it never left).
+TEST(AsyncClientTest, ARequestWhoseHandshakeRanOutOfTimeHasNotLeft) {
+  TestServer server;
+  server.Control("fault silent_on_handshake");
+  TestClient client(server);
+  client.repeatable = false;
+  client.SetReadTimeoutInMillis(1000);
+  client.SetWriteTimeoutInMillis(1000);
+  auto rec = New<Recorder>();
+  rec->Send(client, "x");
+  // The handshake reaches the server before the clock starts to move.
+  Pump(client, [&] { return server.Control("stats")["handshakes"] == 1; });
+  Pump(client, [&] { return rec->AllDone(); }, 0.1);
+  ASSERT_TRUE(rec->outcomes[0].failure);
+  EXPECT_EQ(rec->outcomes[0].Message().rfind("Operation (255:1) timed out", 0), 0u)
+      << rec->outcomes[0].Message();
+  bool takenAsSent = false;
+  try {
+    std::rethrow_exception(rec->outcomes[0].failure);
+  } catch (const SentWithoutAnswer&) {
+    takenAsSent = true;
+  } catch (...) {
+  }
+  EXPECT_FALSE(takenAsSent);
+  EXPECT_EQ(server.Control("stats")["requests"].size(), 0u);
 }
 
 TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {

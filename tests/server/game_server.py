@@ -32,7 +32,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     player USER                what the server holds of the player: funds, premium funds, cars
     quit                       stop the server
 
-Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
+Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
+drop_before_response, drop_mid_response, silent,
 tamper, oversize, short_frame, error CODE, error_op OP:CODE (only that operation's next
 answers carry the error), nonce_length N, resume_status N, delay SECONDS; drop_after_apply
 (the request is applied, as every copy that arrives is, and the connection closes unanswered),
@@ -799,8 +800,13 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
     def handshake(self, frame):
         with self.state.lock:
             self.state.counts["handshakes"] += 1
-        fault, arg = self.state.take_fault("drop_on_handshake", "nonce_length")
+        fault, arg = self.state.take_fault("drop_on_handshake", "silent_on_handshake",
+                                           "nonce_length")
         if fault == "drop_on_handshake":
+            raise Drop()
+        if fault == "silent_on_handshake":
+            while self.request.recv(4096):
+                pass
             raise Drop()
         client_random = self.server_.private_key.decrypt(frame[1:], padding.PKCS1v15())
         nonce = os.urandom(int(arg) if fault == "nonce_length" else 24)

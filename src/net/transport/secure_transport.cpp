@@ -33,9 +33,10 @@ auto TSecureTransport::Guarded(F&& change) {
   return change();
 }
 
-void TSecureTransport::Abandon() {
+bool TSecureTransport::Abandon() {
   std::lock_guard lock(sessionMutex_);
   abandoned_ = true;
+  return payloadBegun_;
 }
 
 void TSecureTransport::Cancel() {
@@ -113,7 +114,10 @@ void TSecureTransport::NegotiateChannelSecretUsingHandshake() {
 
 std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
   std::string packed = LZ4::Compress(payload);
-  int32_t sequence = Guarded([&] { return context_->SequenceIncrementAndGet(); });
+  int32_t sequence = Guarded([&] {
+    payloadBegun_ = true;
+    return context_->SequenceIncrementAndGet();
+  });
   std::string secret = context_->ChannelSecret();
   std::string iv = Crypto::GetRandomBytes(CHANNEL_IV_LENGTH);
   std::string key = KeyHash(std::string_view(secret).substr(0, 16), iv);
@@ -134,6 +138,10 @@ std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
 
 void TSecureTransport::Flush() {
   payloadSent_ = false;
+  {
+    std::lock_guard lock(sessionMutex_);
+    payloadBegun_ = false;
+  }
   bool resume = channelState_ == ChannelState::Connected && context_->ContainsSession();
   if (channelState_ == ChannelState::Connected && !resume) NegotiateChannelSecretUsingHandshake();
   if (channelState_ != ChannelState::Negotiated && !context_->ContainsSession())

@@ -63,8 +63,11 @@ class TSecureTransport {
   bool PayloadSent() const { return payloadSent_.load(); }
 
   // After a time-out: the worker still inside this transport may finish its socket work, but
-  // it no longer changes the session (sequence, secret, session times, clearing).
-  void Abandon();
+  // it no longer changes the session (sequence, secret, session times, clearing), and a request
+  // whose frame it had not yet begun is never written. True when the last Flush had already
+  // begun its request's frame: from then on the server may have applied it. A handshake or a
+  // resume still under way when the time ran out sends nothing.
+  bool Abandon();
   // Any thread, at quit: abandons the transport and wakes the worker blocked in its socket.
   void Cancel();
 
@@ -92,5 +95,8 @@ class TSecureTransport {
   ChannelState channelState_ = ChannelState::Disconnected;
   std::mutex sessionMutex_;
   bool abandoned_ = false;
+  // Set under the lock when Flush takes its request's sequence number, just before the frame
+  // goes out; an Abandon that comes first keeps it false for good.
+  bool payloadBegun_ = false;
   std::atomic<bool> payloadSent_{false};
 };
