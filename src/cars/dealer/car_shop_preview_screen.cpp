@@ -7,6 +7,7 @@
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_preview_painter.h"
 #include "cars/garage/car_preview.h"
+#include "core/input/gamepad_input.h"
 #include "customization/car_customization_data.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -17,6 +18,8 @@
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -82,6 +85,26 @@ void CarShopPreviewScreen::OnAwake() {
 
 void CarShopPreviewScreen::OnBackPressed() {
   CloseScreen();
+}
+
+void CarShopPreviewScreen::EnableNavigation(bool enabled) {
+  if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+    input->SetEnableKeyboardAndGamepadNavigation(enabled);
+}
+
+void CarShopPreviewScreen::GamepadNavigationShown() {
+  PlanimatedScreen::GamepadNavigationShown();
+  if (GamepadInput::IsPresent()) EnableNavigation(false);
+}
+
+void CarShopPreviewScreen::GamepadNavigationHidden() {
+  PlanimatedScreen::GamepadNavigationHidden();
+  if (GamepadInput::IsPresent()) EnableNavigation(true);
+}
+
+void CarShopPreviewScreen::OnClose() {
+  // Whatever was plugged in meanwhile, the dealer gets its navigation back.
+  EnableNavigation(true);
 }
 
 void CarShopPreviewScreen::OnTestDrivePressed() {

@@ -3,6 +3,11 @@
 // A closer look at the dealer's car: the showroom's car with the dealer's panels out of the
 // way, and a quarter-mile test drive of it, free for a player who never test-drove a car or
 // who could nearly pay for it (80 % of its price), else at the test-drive price.
+//
+// With a pad plugged in, its sticks turn the showroom's camera: the screen switches the UI's
+// key and pad navigation off while it shows, so that the sticks move only the camera, and the
+// buttons answer their pad buttons directly (A starts the engine, Y revs, X test-drives, B
+// goes back). Navigation comes back when the screen hides or closes.
 
 #include "core/injector.h"
 #include "player/catalogue/cars.h"
@@ -41,9 +46,13 @@ class CarShopPreviewScreen : public PlanimatedScreen {
 
  protected:
   void OnAwake() override;
+  void OnClose() override;
+  void GamepadNavigationShown() override;
+  void GamepadNavigationHidden() override;
 
  private:
   void OnTestDriveDetails(const Ptr<wire::CarDetails>& details);
+  void EnableNavigation(bool enabled);
 
   Ptr<Cars::Car> stockCar_;
   Ptr<wire::CarCustomBuild> customBuiltCar_;

@@ -8,6 +8,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/car_condition_manager.h"
 #include "cars/car_info_view.h"
+#include "cars/garage/show_all_cars_button.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -279,8 +280,11 @@ void CarShopTileList::RefillList() {
     if (Ptr<Template> t = Resources::LoadTemplate(showAllCarsButtonTemplate)) {
       Ptr<SceneObject> button = t->Instantiate(content->GameObject());
       button->SetName("Button-ShowAllCars");
-      if (auto* b = button->GetComponent<UiButton>())
+      if (auto* showAll = button->GetComponent<::ShowAllCarsButton>()) {
+        showAll->Init({{this, &CarShopTileList::ShowAllCars}});
+      } else if (auto* b = button->GetComponent<UiButton>()) {
         b->clicked += {this, &CarShopTileList::ShowAllCars};
+      }
       showAll_ = button.get();
     }
   }

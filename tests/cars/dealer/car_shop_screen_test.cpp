@@ -8,15 +8,20 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/car_preview.h"
 #include "cars/garage/rename_car_screen.h"
+#include "cars/garage/show_all_cars_button.h"
 #include "core/settings/options.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -25,7 +30,9 @@
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/virtual_pad.h"
 #include "wire/Car.h"
+#include "wire/Config.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
@@ -49,8 +56,8 @@ class RefusingPurchases : public CarPurchaseManager {
 class CarShopScreenTest : public career_testing::OfflineLobbyTest {
  protected:
   // The dealer with a second car beside the offline world's own; with `brand`, filtered to the
-  // first car's brand.
-  CarShopScreen* OpenDealer(bool brand = false) {
+  // first car's brand; with `secondOutOfStock`, the second car waits behind "show all".
+  CarShopScreen* OpenDealer(bool brand = false, bool secondOutOfStock = false) {
     profile()->Thrift()->SetFunds(10'000'000);
     profile()->Thrift()->SetPremiumFunds(100'000);
     OfflineModeManager::StockCarOptions second;
@@ -58,8 +65,12 @@ class CarShopScreenTest : public career_testing::OfflineLobbyTest {
     second.modelName = "Second";
     second.brandId = 39;
     auto settings = DependencyInjector::Resolve<Settings>();
-    settings->Cars()->AddCar(
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(second));
+    Ptr<Cars::Car> added =
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(second);
+    settings->Cars()->AddCar(added);
+    if (secondOutOfStock)
+      settings->Config()->GetThriftData()->SetOutOfStockCars(
+          New<List<int32_t>>(std::vector<int32_t>{added->Id()}));
     auto filter = DependencyInjector::Resolve<CarsFilter>();
     filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
     if (brand) filter->SetBrandsFilter({39});
@@ -267,6 +278,70 @@ TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
   EXPECT_EQ(profile()->PlayerCars->Count(), owned);
   EXPECT_EQ(profile()->Funds(), 10'000'000);
   EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
+}
+
+// A car out of stock waits behind the row's last tile; pressing it adds that car and takes the
+// button away.
+TEST_F(CarShopScreenTest, ShowAllCarsAppendsTheCarsOutOfStockOnce) {
+  CarShopScreen* dealer = OpenDealer(false, true);
+  ASSERT_NE(dealer, nullptr);
+  CarShopTileList* list = dealer->tileList.get();
+  ASSERT_FALSE(list->GetFilteredCars()->OutOfStockCars.empty());
+  const size_t before = list->ShownTiles().size();
+  SceneObject* showAll = list->ShowAllCarsButton();
+  ASSERT_NE(showAll, nullptr);
+  // The button is wired once: a later Init adds no second action.
+  auto* wiring = showAll->GetComponent<::ShowAllCarsButton>();
+  ASSERT_TRUE(wiring && wiring->Inited());
+  int later = 0;
+  wiring->Init({{dealer, [&] { ++later; }}});
+  list->snapList->SnapCenter(showAll->GetComponent<UiRect>(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(showAll);
+  Frames(2);
+  EXPECT_EQ(list->ShowAllCarsButton(), nullptr);
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(list->ShownTiles().size(), before + list->GetFilteredCars()->OutOfStockCars.size());
+}
+
+// The preview by keys keeps the keys' navigation; with a pad plugged in, the sticks turn the
+// camera alone while it shows, its buttons answer the pad directly, and back by the pad gives
+// the dealer its navigation again.
+TEST_F(CarShopScreenTest, ThePreviewLeavesThePadsSticksToTheCameraUntilItCloses) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  auto openPreview = [&] {
+    Click(dealer->previewButton.get());
+    CarShopPreviewScreen* preview = nullptr;
+    EXPECT_TRUE(Until([&] {
+      preview = Ui().GetScreen<CarShopPreviewScreen>();
+      return preview && preview->Shown() && Ui().IsInputEnabled();
+    }));
+    return preview;
+  };
+  ASSERT_NE(openPreview(), nullptr);
+  EXPECT_TRUE(input->enableKeyboardAndGamepadNavigation);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().DoesScreenExist<CarShopPreviewScreen>() && dealer->Shown(); }));
+
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  Options::SetIsSoundEnabled(true);
+  CarShopPreviewScreen* preview = openPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(input->enableKeyboardAndGamepadNavigation);
+  SceneObject* selected = input->Selected();
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(input->Selected(), selected);
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(preview->carPreview->StartPlayed());
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(
+      Until([&] { return !Ui().DoesScreenExist<CarShopPreviewScreen>() && dealer->Shown(); }));
+  EXPECT_TRUE(input->enableKeyboardAndGamepadNavigation);
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 // A running career offer the player has not seen comes up over the dealer once, and the dealer
