@@ -31,6 +31,7 @@
 #include "realtime/network_connector.h"
 #include "realtime/realtime_game_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -95,6 +96,10 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
     RaceSceneTest::SetUp();
+    // The set-up entered offline mode as the game's start does: a lobby on the way between
+    // two races must not enter it again, which would put new services in place of those the
+    // test holds and the screens listen to.
+    offlineEntered_ = std::exchange(SceneInitializer::OfflineModeEntered, true);
     platform::Deployment deployment;
     deployment.realtimeAppId = "strevolinkk";
     platform::SetCurrentDeployment(deployment);
@@ -108,6 +113,7 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
     if (frozen) frozen->Stop();
     link->Stop();
     platform::SetCurrentDeployment(std::nullopt);
+    SceneInitializer::OfflineModeEntered = offlineEntered_;
     RaceSceneTest::TearDown();
   }
 
@@ -216,6 +222,7 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
     Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   }
 
+  bool offlineEntered_ = false;
   MasterServerStub master;
   Ptr<ScriptedRealtime> manager;
   Ptr<NetworkConnector> link, peer, frozen;
