@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
@@ -120,6 +121,11 @@ TEST_F(CarShopScreenTest, ClickingATileShowsThatCarOnThePanel) {
             second->Entry()->Car()->ShortModelName());
   EXPECT_EQ(second->GameObject()->Name(),
             CarTileShop::NameFor(*second->Entry()->CustomBuildOrStock));
+  // The drive type heads the engine's name.
+  const Cars::Car& car = *second->Entry()->Car();
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Facts/Drive/Caption"), CarInfoView::DriveTypeText(car));
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Facts/Drive/Value"), CarInfoView::EngineText(car));
+  EXPECT_FALSE(car.Engine().empty());
 }
 
 TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
