@@ -14,6 +14,7 @@
 #include "car_scene/physics/wheel.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
+#include "core/settings/options.h"
 #include "drift/controls/controls_editor_screen.h"
 #include "drift/controls/drift_control_manager.h"
 #include "drift/drift_manager.h"
@@ -359,6 +360,21 @@ TEST_F(DriftRaceTest, TheKeyHintNamesOnlyTheButtonsShown) {
   hud->SetDevice("Gamepad");
   EXPECT_EQ(hint(), "RT gas \u00B7 LT brake \u00B7 Stick steer \u00B7 A handbrake");
   DestroyImmediate(object.get());
+}
+
+// The speed's unit reads as the other screens write it, in the units the player chose.
+TEST_F(DriftRaceTest, TheSpeedUnitFollowsTheUnitOption) {
+  const bool metric = Options::IsMetric();
+  for (const auto& [isMetric, unit] : {std::pair{true, "km/h"}, std::pair{false, "mph"}}) {
+    Options::SetIsMetric(isMetric);
+    Ptr<SceneObject> object =
+        Resources::LoadTemplate("HUD/DriftHud")->Instantiate(Ui().Canvas()->GameObject());
+    DriftHud* hud = object->GetComponent<DriftHud>();
+    ASSERT_TRUE(hud && hud->speedUnits);
+    EXPECT_EQ(hud->speedUnits->Text(), unit);
+    DestroyImmediate(object.get());
+  }
+  Options::SetIsMetric(metric);
 }
 
 // A score point on the start straight is taken once as the car passes: its marker shows "250"
