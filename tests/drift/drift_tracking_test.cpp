@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/log.h"
 #include "drift/fake_tracked_car.h"
 #include "drift/tracking/drift_car_crash_tracker.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -54,19 +55,30 @@ TEST(TrackingTicks, APointHoldsOnlyWhatChangedSinceThePreviousOne) {
   EXPECT_FALSE(points[2]->HasCarPosition() || points[2]->HasCarRotation() ||
                points[2]->HasTrackingTypes() || points[2]->HasBonusPointIds() ||
                points[2]->HasCarProximityToHardObstacles() || points[2]->HasDebug());
-  // More points than planned are appended, not refused.
+  // A point beyond the planned ones breaks the race's plan: the check ends a development run,
+  // and a release build appends the point rather than refuse it.
   ticks.StartTick(30, 0);
   ticks.EndTick();
   ticks.StartTick(40, 0);
-  ticks.EndTick();
-  EXPECT_EQ(ticks.GetTrackingPoints().size(), 5u);
+  if (Log::kChecks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ticks.EndTick(), "Assertion failed: 4 4");
+  } else {
+    ticks.EndTick();
+    EXPECT_EQ(ticks.GetTrackingPoints().size(), 5u);
+  }
 }
 
 TEST(TrackingTick, WheelsCountOnceAndTheIdentityLooksAlongZ) {
   TrackingTick t;
   t.AddCarWheelAboveRoad(2);
   t.AddCarWheelAboveRoad(2);
-  t.AddCarWheelAboveRoad(7);  // no such wheel
+  if (Log::kChecks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(t.AddCarWheelAboveRoad(7), "Assertion failed: Unexpected wheel 7");
+  } else {
+    t.AddCarWheelAboveRoad(7);  // no such wheel: ignored
+  }
   EXPECT_EQ(t.CarWheelsCountAboveRoad, 1);
   EXPECT_EQ(t.TrackingTypes, 8);
   t.SetCarOrientation(QuatFint::FromInts(0, 0, 0, 1));

@@ -59,7 +59,7 @@ void TrackingTick::SetCarOrientation(const QuatFint& q) {
 
 void TrackingTick::AddCarWheelAboveRoad(int wheel) {
   if (wheel < 0 || wheel >= CAR_WHEELS_COUNT) {
-    Log::Warning("Unexpected wheel " + std::to_string(wheel));
+    Log::AssertFormat(false, "Unexpected wheel {0}", wheel);
     return;
   }
   AddTrackingType(static_cast<Type>(int(Type::CAR_FRONT_LEFT_WHEEL_ABOVE_ROAD) + wheel));
@@ -97,7 +97,9 @@ void TrackingTicks::StartTick(int32_t fixedTicksCount, int64_t trackingTypes) {
 
 void TrackingTicks::EndTick() {
   if (points_.empty()) return;
-  // More ticks than planned get new points rather than failing.
+  Log::AssertFormat(static_cast<size_t>(numberOfPoints_) < points_.size(), "{0} {1}",
+                    numberOfPoints_, points_.size());
+  // Where the checks are not built, more ticks than planned get new points rather than failing.
   if (static_cast<size_t>(numberOfPoints_) >= points_.size()) {
     points_.push_back(New<wire::DriftRaceTrackingPoint>());
   }
