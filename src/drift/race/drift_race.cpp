@@ -41,6 +41,7 @@
 #include "social/avatar_loader.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -556,6 +557,7 @@ void DriftRace::ShowRaceInterruptedPopup() {
 }
 
 void DriftRace::InterruptRace() {
+  Log::Assert(state_ >= DriftRaceState::Initialized && state_ <= DriftRaceState::Ending);
   state_ = DriftRaceState::Interrupted;
   StopAllRoutines();
   if (DriftRaceTimer* t = timer_.get()) t->InterruptTicking();
@@ -710,5 +712,5 @@ std::function<void()> DriftTuningRace::RestartAction() {
 void DriftTuningRace::ProcessAfterRace() {
   // Back to the garage, on the suspension tuning the run was made for.
   if (UIManager* ui = uiManager.get())
-    ui->LoadScene(SceneName::Garage, TypeInfo::Find("SuspensionTuningScreen"), {}, false, {});
+    ui->LoadScene(SceneName::Garage, &SuspensionTuningScreen::StaticType(), {}, false, {});
 }

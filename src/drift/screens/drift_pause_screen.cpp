@@ -12,6 +12,7 @@
 #include "player/settings.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/device_services.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "wire/DriftControlsConfig.h"
 
 REFLECT(DriftPauseScreen, ScreenController, FIELD(lobbyBtn), FIELD(tuningBtn), FIELD(restartBtn),
@@ -167,9 +168,7 @@ void DriftPauseScreen::ReturnToLobby() {
 
 void DriftPauseScreen::ReturnToTuning() {
   Leave([ui = uiManager.ptr()] {
-    // The tuning screens sit above the drift race, so the garage opens it by its class name.
-    const TypeInfo* tuning = TypeInfo::Find("SuspensionTuningScreen");
-    if (ui) ui->LoadScene(SceneName::Garage, tuning, {}, false, {});
+    if (ui) ui->LoadScene(SceneName::Garage, &SuspensionTuningScreen::StaticType(), {}, false, {});
   });
 }
 
