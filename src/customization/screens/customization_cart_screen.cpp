@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "cars/car_asset_manager.h"
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "customization/customization_manager.h"
+#include "customization/decal_library.h"
 #include "customization/screens/customization_main_screen.h"
+#include "customization/screens/rim_thumbnail.h"
 #include "customization/session/customization_action.h"
 #include "engine/render/mesh.h"
 #include "engine/runtime/format.h"
@@ -31,25 +34,18 @@
 #include "wire/VideoOfferType.h"
 
 REFLECT(CustomizationCartListItemSubcontroller, Component, FIELD(priceFreeGO), FIELD(priceGO),
-        FIELD(deleteButton), FIELD(swatch), FIELD(priceLabel), FIELD(actionNameLabel), FIELD(icon),
-        METHOD(OnDelete));
+        FIELD(swatch), FIELD(priceLabel), FIELD(actionNameLabel), FIELD(icon), METHOD(OnDelete));
 REFLECT(VMCustomizationCart, PlanimatedScreen, FIELD(useCouponButton), FIELD(buttonBuyGO),
-        FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discardButton), FIELD(discountInfoGO),
-        FIELD(discardCouponsButton), FIELD(actionsList), FIELD(actionsListContainerWidget),
-        FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel), FIELD(totalPriceCurrencyLabel),
-        FIELD(usedCouponsCountLabel), FIELD(discountTotalLabel), FIELD(discountCurrencyLabel),
-        FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd), METHOD(UseCoupon),
-        METHOD(DiscardAllUsedCoupons), METHOD(Discard));
+        FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discountInfoGO), FIELD(actionsList),
+        FIELD(actionsListContainerWidget), FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel),
+        FIELD(totalPriceCurrencyLabel), FIELD(usedCouponsCountLabel), FIELD(discountTotalLabel),
+        FIELD(discountCurrencyLabel), FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd),
+        METHOD(UseCoupon), METHOD(DiscardAllUsedCoupons), METHOD(Discard));
 
 namespace {
 
 UIManager& Ui() {
   return *DependencyInjector::Resolve<UIManager>();
-}
-
-void OnClick(SceneObject* object, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
 }
 
 void SetActive(SceneObject* object, bool active) {
@@ -121,7 +117,6 @@ RowLook LookOf(const CustomizationAction& action) {
 
 void CustomizationCartListItemSubcontroller::Awake() {
   DependencyInjector::InjectObject(*this);
-  OnClick(deleteButton.get(), {this, [this] { OnDelete(); }});
 }
 
 void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>& action) {
@@ -137,12 +132,40 @@ void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>
   const RowLook look = LookOf(*action);
   if (UiText* name = actionNameLabel.get()) name->SetText(Localize(look.key));
   if (SceneObject* o = icon.get())
-    if (auto* picture = o->GetComponent<UiPicture>()) picture->SetPicture(look.picture);
+    if (auto* picture = o->GetComponent<UiPicture>()) {
+      picture->SetPicture(look.picture);
+      ShowPictureOf(*action, *picture);
+    }
   if (SceneObject* o = swatch.get()) {
     o->SetActive(look.color.has_value());
     if (look.color)
       if (auto* plate = o->GetComponent<UiPlate>()) plate->SetFill(Hex(*look.color));
   }
+}
+
+// A rim shows its thumbnail, a decal the library's icon of it (of the layer taken off, for a
+// deletion); either keeps the kind's emblem where there is no picture.
+void CustomizationCartListItemSubcontroller::ShowPictureOf(const CustomizationAction& action,
+                                                           UiPicture& picture) {
+  if (action.Type == ActionType::Rims) {
+    const auto& rims = static_cast<const RimsAction&>(action);
+    if (rims.AssetName)
+      if (Ptr<Texture2D> thumbnail = RimThumbnail::Get(*rims.AssetName))
+        picture.SetTexture("rim:" + *rims.AssetName, thumbnail.get());
+    return;
+  }
+  if (action.Type != ActionType::Decals) return;
+  const auto& decal = static_cast<const DecalsAction&>(action);
+  const Ptr<wire::DecalLayer>& layer = decal.ActionTypeOfDecal == DecalsActionType::Delete
+                                           ? decal.DecalLayerOld
+                                           : decal.DecalLayerNew;
+  if (!layer || !layer->HasDecalId()) return;
+  const std::optional<std::string> name = decalLibrary->GetDecalAssetName(layer->DecalId());
+  if (!name || name->empty()) return;
+  const std::vector<Ptr<Texture2D>> icons = decalLibrary->GetIcons({*name});
+  Ptr<Texture2D> shown =
+      icons.empty() || !icons[0] ? decalLibrary->GetDecalTexture(*name) : icons[0];
+  if (shown) picture.SetTexture("decal:" + *name, shown.get());
 }
 
 void CustomizationCartListItemSubcontroller::OnDelete() {
@@ -156,19 +179,18 @@ void VMCustomizationCart::OnAwake() {
   PlanimatedScreen::OnAwake();
   if (SceneObject* frame = actionsListContainerWidget.get())
     if (auto* rect = frame->GetComponent<UiRect>()) listBottom_ = rect->margin.w;
-  OnClick(buttonBuyGO.get(), {this, [this] { Buy(); }});
-  OnClick(buttonBuyFreeGO.get(), {this, [this] { Buy(); }});
-  OnClick(buttonBuyWithAd.get(), {this, [this] { BuyWithAd(); }});
-  OnClick(useCouponButton.get(), {this, [this] { UseCoupon(); }});
-  OnClick(discardCouponsButton.get(), {this, [this] { DiscardAllUsedCoupons(); }});
-  OnClick(discardButton.get(), {this, [this] { Discard(); }});
 }
 
 void VMCustomizationCart::OnStart() {
   PlanimatedScreen::OnStart();
+  eventDispatcher->OnScreenSizeChanged += {this, &VMCustomizationCart::OnScreenSizeChanged};
   videoOffersManager->OnAdLoaded.RemoveOwner(this);
   videoOffersManager->OnAdLoaded += {this, &VMCustomizationCart::UpdateCost};
   StartSequence();
+}
+
+void VMCustomizationCart::OnScreenSizeChanged() {
+  if (GameObject()->ActiveInHierarchy()) Refill();
 }
 
 void VMCustomizationCart::StartSequence() {
@@ -185,6 +207,7 @@ void VMCustomizationCart::OnShow() {
 }
 
 void VMCustomizationCart::OnClose() {
+  eventDispatcher->OnScreenSizeChanged.RemoveOwner(this);
   ReleasePurchaseLock();
   PlanimatedScreen::OnClose();
 }

@@ -12,6 +12,7 @@
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
+class ApplicationEventDispatcher;
 class CarAssetManager;
 class CustomizationAction;
 class CustomizationManager;
@@ -19,6 +20,7 @@ class DecalLibrary;
 class InputLock;
 class PriceManager;
 class TickersManager;
+class UiPicture;
 class UiText;
 class VideoOffersManager;
 
@@ -28,9 +30,10 @@ class CustomizationCartListItemSubcontroller : public Component {
 
  public:
   Inject<::CarAssetManager> carAssetManager{this};
+  Inject<::DecalLibrary> decalLibrary{this};
 
   // Set from the template.
-  Ref<SceneObject> priceFreeGO, priceGO, deleteButton, swatch;
+  Ref<SceneObject> priceFreeGO, priceGO, swatch;
   Ref<UiText> priceLabel, actionNameLabel;
   Ref<SceneObject> icon;
 
@@ -39,6 +42,9 @@ class CustomizationCartListItemSubcontroller : public Component {
   void OnDelete();
 
   void Awake() override;
+
+ private:
+  void ShowPictureOf(const CustomizationAction& action, UiPicture& picture);
 };
 
 class VMCustomizationCart : public PlanimatedScreen {
@@ -52,10 +58,11 @@ class VMCustomizationCart : public PlanimatedScreen {
   Inject<::PriceManager> priceManager{this};
   Inject<::CarAssetManager> carAssetManager{this};
   Inject<::TickersManager> tickersManager{this};
+  Inject<::ApplicationEventDispatcher> eventDispatcher{this};
 
   // Set from the template.
-  Ref<SceneObject> useCouponButton, buttonBuyGO, buttonBuyFreeGO, buttonBuyWithAd, discardButton,
-      discountInfoGO, discardCouponsButton, actionsList, actionsListContainerWidget;
+  Ref<SceneObject> useCouponButton, buttonBuyGO, buttonBuyFreeGO, buttonBuyWithAd, discountInfoGO,
+      actionsList, actionsListContainerWidget;
   // A price shows as the currency's mark and, beside it, the bare number.
   Ref<UiText> leftCouponsCountLabel, totalPriceLabel, totalPriceCurrencyLabel,
       usedCouponsCountLabel, discountTotalLabel, discountCurrencyLabel;
@@ -87,6 +94,7 @@ class VMCustomizationCart : public PlanimatedScreen {
   void OnPurchaseSuccess();
   void OnPurchaseError();
   void OnScreenClosed();
+  void OnScreenSizeChanged();
   void ReleasePurchaseLock();
 
   // The rows in use, in action order, and idle rows kept hidden for the next fill.

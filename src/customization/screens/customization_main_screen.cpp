@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
+#include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_stock_paints_screen.h"
 #include "customization/screens/decals_editor_screen.h"
@@ -38,11 +40,10 @@ REFLECT_ENUM(CustomizationButton, Rims, Decals, StockPaint, CustomPaint, CustomP
 REFLECT(VMCustomizationBase, PlanimatedScreen, METHOD(PreviewCar));
 REFLECT(VMCustomizationMain, PlanimatedScreen, FIELD(rimsButton), FIELD(decalsButton),
         FIELD(stockPaintButton), FIELD(customPaintButton), FIELD(customPartsButton),
-        FIELD(previewButton), METHOD(GoToStockPaint), METHOD(GoToCustomPaint), METHOD(GoToDecals),
-        METHOD(GoToRims), METHOD(GoToCustomParts), METHOD(PreviewCar),
-        METHOD(OpenCustomizationCart), METHOD(Back));
-REFLECT(CustomizationMainScreen, PlanimatedScreen, FIELD(cartRoot), FIELD(cartButton),
-        FIELD(totalPriceLabel), METHOD(OpenCart));
+        METHOD(GoToStockPaint), METHOD(GoToCustomPaint), METHOD(GoToDecals), METHOD(GoToRims),
+        METHOD(GoToCustomParts), METHOD(PreviewCar), METHOD(OpenCustomizationCart), METHOD(Back));
+REFLECT(CustomizationMainScreen, PlanimatedScreen, FIELD(cartRoot), FIELD(totalPriceLabel),
+        METHOD(OpenCart));
 REFLECT(CustomizationCarViewScreen, PlanimatedScreen, FIELD(carPreview));
 
 bool VMCustomizationMain::BackToGarage = false;
@@ -58,12 +59,6 @@ Ptr<PlayerCar> ProfileCurrentCar() {
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
-void BindButton(SceneObject* object, Component* owner, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
-  (void)owner;
-}
-
 // Leaves the scene for the garage (when it was entered from there) or the lobby.
 void LeaveCustomizationScene() {
   if (VMCustomizationMain::BackToGarage) {
@@ -75,10 +70,10 @@ void LeaveCustomizationScene() {
   }
 }
 
-// Opens `next` once `screen` has closed.
-void CloseThenOpen(ScreenController& screen, const TypeInfo& next) {
-  const TypeInfo* type = &next;
-  screen.CloseScreen(Callback<>::Handler(Keep{&Ui()}, [type] { Ui().Open(*type); }));
+// Opens a `Next` once `screen` has closed.
+template <class Next>
+void CloseThenOpen(ScreenController& screen) {
+  screen.CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<Next>(); }));
 }
 
 }  // namespace
@@ -150,20 +145,6 @@ void VMCustomizationMain::OnAwake() {
   modes_[2].root = stockPaintButton;
   modes_[3].root = customPaintButton;
   modes_[4].root = customPartsButton;
-  using M = VMCustomizationMain;
-  const std::pair<CustomizationButton, void (M::*)()> presses[] = {
-      {CustomizationButton::Rims, &M::GoToRims},
-      {CustomizationButton::Decals, &M::GoToDecals},
-      {CustomizationButton::StockPaint, &M::GoToStockPaint},
-      {CustomizationButton::CustomPaint, &M::GoToCustomPaint},
-      {CustomizationButton::CustomParts, &M::GoToCustomParts}};
-  for (const auto& [button, go] : presses) {
-    auto press = go;
-    auto which = button;
-    BindButton(ButtonObject(button), this,
-               {this, [this, which, press] { PressMode(which, press); }});
-  }
-  BindButton(previewButton.get(), this, {this, [this] { PreviewCar(); }});
 }
 
 SceneObject* VMCustomizationMain::ButtonObject(CustomizationButton button) const {
@@ -184,13 +165,11 @@ void VMCustomizationMain::SetMode(CustomizationButton button, bool enabled,
   if (SceneObject* lock = root->Find("Lock")) lock->SetActive(!enabled);
 }
 
-void VMCustomizationMain::PressMode(CustomizationButton button, void (VMCustomizationMain::*go)()) {
+bool VMCustomizationMain::ModeOpens(CustomizationButton button) {
   const CustomizationModeButton& mode = modes_[static_cast<int>(button)];
-  if (!mode.enabled) {
-    if (!mode.lockMessage.empty() && tickerManager) tickerManager->ShowMessage(mode.lockMessage);
-    return;
-  }
-  (this->*go)();
+  if (mode.enabled) return true;
+  if (!mode.lockMessage.empty() && tickerManager) tickerManager->ShowMessage(mode.lockMessage);
+  return false;
 }
 
 void VMCustomizationMain::OnEnable() {
@@ -350,24 +329,21 @@ void VMCustomizationMain::ResetCarView() {
   if (GarageCarView* view = env->viewCarController.get()) view->SetEnabled(true);
 }
 
-void VMCustomizationMain::CloseAndOpen(const TypeInfo& next) {
-  CloseThenOpen(*this, next);
-}
-
 void VMCustomizationMain::GoToStockPaint() {
-  if (const TypeInfo* t = TypeInfo::Find("CustomizationStockPaintsScreen")) CloseAndOpen(*t);
+  if (ModeOpens(CustomizationButton::StockPaint))
+    CloseThenOpen<CustomizationStockPaintsScreen>(*this);
 }
 void VMCustomizationMain::GoToCustomPaint() {
-  if (const TypeInfo* t = TypeInfo::Find("VMCustomPaint")) CloseAndOpen(*t);
+  if (ModeOpens(CustomizationButton::CustomPaint)) CloseThenOpen<VMCustomPaint>(*this);
 }
 void VMCustomizationMain::GoToDecals() {
-  if (const TypeInfo* t = TypeInfo::Find("VMDecalsEditor")) CloseAndOpen(*t);
+  if (ModeOpens(CustomizationButton::Decals)) CloseThenOpen<VMDecalsEditor>(*this);
 }
 void VMCustomizationMain::GoToRims() {
-  if (const TypeInfo* t = TypeInfo::Find("RimPacksScreen")) CloseAndOpen(*t);
+  if (ModeOpens(CustomizationButton::Rims)) CloseThenOpen<RimPacksScreen>(*this);
 }
 void VMCustomizationMain::GoToCustomParts() {
-  if (const TypeInfo* t = TypeInfo::Find("VMCustomParts")) CloseAndOpen(*t);
+  if (ModeOpens(CustomizationButton::CustomParts)) CloseThenOpen<VMCustomParts>(*this);
 }
 
 void VMCustomizationMain::PreviewCar() {
@@ -380,7 +356,7 @@ void VMCustomizationMain::PreviewCar() {
 }
 
 void VMCustomizationMain::OpenCustomizationCart() {
-  if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart")) uiManager->Open(*t);
+  uiManager->Open<VMCustomizationCart>();
 }
 
 void VMCustomizationMain::OnBackPressed() {
@@ -396,12 +372,10 @@ void VMCustomizationMain::OnBackPressed() {
     return;
   }
   alert->OnClosedEvent += {this, [this] { Back(); }};
-  alert->OnCartRequested += {this, [this] {
-                               CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
-                                 if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart"))
-                                   Ui().Open(*t);
-                               }));
-                             }};
+  alert->OnCartRequested +=
+      {this, [this] {
+         CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<VMCustomizationCart>(); }));
+       }};
 }
 
 void VMCustomizationMain::Back() {
@@ -418,11 +392,6 @@ int VMCustomizationMain::TopPanelCustomButtonNotificationCount() const {
 }
 
 // --- CustomizationMainScreen ---
-
-void CustomizationMainScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  BindButton(cartButton.get(), this, {this, [this] { OpenCart(); }});
-}
 
 void CustomizationMainScreen::OnStart() {
   PlanimatedScreen::OnStart();
@@ -495,9 +464,7 @@ void CustomizationMainScreen::OpenCart() {
       customizationManager->SaveDraft();
       mode->CloseScreen();
     }
-  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
-    if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart")) Ui().Open(*t);
-  }));
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<VMCustomizationCart>(); }));
 }
 
 // --- CustomizationCarViewScreen ---

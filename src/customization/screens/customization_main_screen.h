@@ -100,9 +100,9 @@ class VMCustomizationMain : public PlanimatedScreen {
   Inject<::CustomizationManager> customizationManager{this};
 
   // Set from the template.
-  Ref<SceneObject> rimsButton, decalsButton, stockPaintButton, customPaintButton, customPartsButton,
-      previewButton;
+  Ref<SceneObject> rimsButton, decalsButton, stockPaintButton, customPaintButton, customPartsButton;
 
+  // A locked mode does not open: its lock message, when it has one, shows as a ticker.
   void GoToStockPaint();
   void GoToCustomPaint();
   void GoToDecals();
@@ -134,9 +134,7 @@ class VMCustomizationMain : public PlanimatedScreen {
   void ShowCurrentPlayerCar();
   void LoadLobbyWithTuningWarning();
   void SetMode(CustomizationButton button, bool enabled, const std::string& lockMessage = {});
-  void PressMode(CustomizationButton button, void (VMCustomizationMain::*go)());
-  // Closes this screen and the cart overlay's sibling screens, then opens `next`.
-  void CloseAndOpen(const TypeInfo& next);
+  bool ModeOpens(CustomizationButton button);
   SceneObject* ButtonObject(CustomizationButton button) const;
   [[nodiscard]] Routine HighlightSelected();
 
@@ -153,7 +151,6 @@ class CustomizationMainScreen : public PlanimatedScreen {
 
   // Set from the template.
   Ref<SceneObject> cartRoot;
-  Ref<SceneObject> cartButton;
   Ref<UiText> totalPriceLabel;
 
   void OpenCart();
@@ -164,7 +161,6 @@ class CustomizationMainScreen : public PlanimatedScreen {
   static bool IsStylingScreen(const ScreenController* screen);
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
   void OnClose() override;
 
