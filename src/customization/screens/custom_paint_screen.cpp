@@ -85,15 +85,7 @@ void SetButtonEnabled(SceneObject* object, bool enabled) {
 
 void VMCustomPaint::OnAwake() {
   VMCustomizationBase::OnAwake();
-  if (SceneObject* list = details.get()) {
-    for (CarPart part : kParts) {
-      OnClick(list->Find(ButtonOf(wire::EnumName(part), kDetailButtons)),
-              {this, [this, part] { SelectDetail(part); }});
-    }
-    OnClick(list->Find(ButtonOf(kTint, kDetailButtons)), {this, [this] { SelectTint(); }});
-    OnClick(list->Find(ButtonOf(kUnderglow, kDetailButtons)),
-            {this, [this] { SelectUnderglow(); }});
-  }
+  // The finish buttons name their finish, which a template's click cannot pass.
   if (SceneObject* panel = materialPanel.get()) {
     for (PaintFinishType finish : kFinishes) {
       std::string name(wire::EnumName(finish));
@@ -101,8 +93,6 @@ void VMCustomPaint::OnAwake() {
               {this, [this, name] { SelectMaterial(name); }});
     }
   }
-  OnClick(resetButton.get(), {this, [this] { ResetColor(); }});
-  OnClick(deleteUnderglowButton.get(), {this, [this] { DeleteUnderglow(); }});
   if (ColorPicker* picker = colorPicker.get()) {
     picker->OnChangedByUser += {this, &VMCustomPaint::OnPickerChangedByUser};
     picker->OnChange += {this, &VMCustomPaint::OnPickerChanged};
