@@ -205,14 +205,28 @@ class DecalLimitsTest : public ui::testing::UiScreensTest {
   Ptr<wire::DecalLayer> layer_;
 };
 
-TEST_F(DecalLimitsTest, AScaleStopsAtItsLimitsAndTheOppositePinchAnswersAtOnce) {
+// Pinched down, a decal stops at its smallest size, and grows again only once the pinch out has
+// undone what went below it; pinched out, it stops at its largest and shrinks at once.
+TEST_F(DecalLimitsTest, AScaleStopsAtItsLimitsAndGrowsOnlyOnceThePinchBelowIsUndone) {
   Frames(5);  // editing starts: the unrounded scale is the layer's
   ASSERT_EQ(editor_->State(), CurrentDecalEditor::DecalEditState::DoPlacing);
-  for (int i = 0; i < 40; ++i) Pinch(0.6f);
+  Pinch(0.5f);  // 0.25
+  Pinch(0.5f);  // 0.125
+  Pinch(0.5f);  // 0.0625
+  Pinch(0.5f);  // 0.03125
+  Pinch(0.5f);  // 0.015625
+  Pinch(0.5f);  // 0.0078125: below the smallest size
   EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMinScale);
-  Pinch(1.5f);
+  Pinch(0.5f);  // 0.00390625
+  Pinch(2.f);   // 0.0078125: still below
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMinScale);
+  Pinch(2.f);  // 0.015625
   EXPECT_EQ(layer_->Scale(), 15);
   for (int i = 0; i < 40; ++i) Pinch(1.5f);
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale);
+  Pinch(0.75f);
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale * 3 / 4);
+  Pinch(1.5f);
   EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale);
   // A pinch that more than halves the spread in one frame is no pinch.
   Pinch(0.4f);

@@ -364,11 +364,10 @@ void CurrentDecalEditor::PlacingStep() {
     changed = true;
   }
   if (input->Scale() >= 0.5f) {
-    scaleFloat_ *= input->Scale();
-    // The unrounded scale stays within the limits too, so that a decal pinched past one
-    // answers the opposite gesture at once.
-    scaleFloat_ = std::clamp(scaleFloat_, MathfUtils::FromServerValue(kMinScale),
-                             MathfUtils::FromServerValue(kMaxScale));
+    // Below the smallest size the unrounded scale shrinks on, so that a decal pinched down
+    // past it must be pinched back out as far before it grows. It stops at the largest size,
+    // which keeps the thousandths within their 32 bits.
+    scaleFloat_ = std::min(scaleFloat_ * input->Scale(), MathfUtils::FromServerValue(kMaxScale));
     const int v = std::clamp(MathfUtils::ToServerValue(scaleFloat_), kMinScale, kMaxScale);
     if (v != layer->Scale()) {
       layer->SetScale(v);
