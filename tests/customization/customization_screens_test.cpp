@@ -7,6 +7,7 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_environment.h"
 #include "console/developer_console.h"
+#include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
 #include "core/settings/options.h"
@@ -123,6 +124,34 @@ TEST_F(CustomizationScreensTest,
   }));
   Frames(5);
   EXPECT_EQ(input->Selected(), Ui().GetScreen<VMCustomizationMain>()->decalsButton.get());
+}
+
+// A window that changes its size (or comes back) while a decal is placed finishes that decal as
+// Back would: the views and the list are there again, and the decal stays on the car.
+TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould) {
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  Press("Button-AddDecal");
+  ASSERT_TRUE(Until([&] {
+    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Press("Element-0000");
+  ASSERT_NE(Appeared("EditActions"), nullptr);
+  VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
+  ASSERT_TRUE(decals->Context()->DecalEditingMode);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnScreenSizeChanged.Fire();
+  Frames(5);
+  EXPECT_FALSE(decals->Context()->DecalEditingMode);
+  EXPECT_NE(Appeared("Sides"), nullptr);
+  ASSERT_FALSE(decals->Items().empty());
+  EXPECT_FALSE(decals->Items().front()->IsPlus());
+  // Once the editing is over, the events find nothing to finish.
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnResume.Fire();
+  Frames(5);
+  EXPECT_FALSE(decals->Context()->DecalEditingMode);
+  EXPECT_TRUE(decals->Shown());
 }
 
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {

@@ -3,6 +3,7 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
+#include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
@@ -131,6 +132,9 @@ void VMDecalsEditor::OnAwake() {
   context_ = New<DecalEditorContext>();
   context_->DecalEditingModeChanged += {this, &VMDecalsEditor::OnDecalEditingModeChanged};
   context_->SideChanged += {this, &VMDecalsEditor::OnSideChanged};
+  applicationEventDispatcher->OnScreenSizeChanged +=
+      {this, &VMDecalsEditor::OnAppResumeOrScreenSizeChanged};
+  applicationEventDispatcher->OnResume += {this, &VMDecalsEditor::OnAppResumeOrScreenSizeChanged};
   ShowSidePanel(true);
   if (ColorPicker* picker = colorPicker.get()) {
     picker->SetColor(glm::vec4(1));
@@ -382,7 +386,13 @@ void VMDecalsEditor::OnBackPressed() {
   BackToMain(CustomizationButton::Decals);
 }
 
+void VMDecalsEditor::OnAppResumeOrScreenSizeChanged() {
+  if (context_->DecalEditingMode) LeaveEditingMode();
+}
+
 void VMDecalsEditor::OnClose() {
+  applicationEventDispatcher->OnScreenSizeChanged.RemoveOwner(this);
+  applicationEventDispatcher->OnResume.RemoveOwner(this);
   CustomizationManager->EndDecalEdit();
   if (GarageCameraMover* mover = Mover()) {
     mover->gyroPolarMin = 5;
@@ -465,8 +475,8 @@ void VMDecalsEditor::OnNewDecalSelectionFinished(const Ptr<wire::CustomizationAs
 void VMDecalsEditor::OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset) {
   Ptr<Decal> decal = asset ? decalLibrary->GetDecal(asset.get()) : nullptr;
   if (!asset || !decal) {
-    Log::Error("Something is null [" + (asset ? asset->ToString() : std::string()) + "][" +
-               (decal ? decal->assetName : std::string()) + "]");
+    Log::ReleaseInfo("Something is null [" + (asset ? asset->ToString() : std::string()) + "][" +
+                     (decal ? decal->assetName : std::string()) + "]");
     ShowSidePanel(true);
     return;
   }

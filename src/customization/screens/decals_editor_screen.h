@@ -27,6 +27,8 @@ class CustomizationAsset;
 class DecalLayer;
 }  // namespace wire
 
+class ApplicationEventDispatcher;
+
 class VMDecalsEditor : public VMCustomizationBase {
   REFLECTED;
 
@@ -34,6 +36,7 @@ class VMDecalsEditor : public VMCustomizationBase {
   static constexpr int kMaxLayersPerView = 9;
 
   Inject<::DecalLibrary> decalLibrary{this};
+  Inject<::ApplicationEventDispatcher> applicationEventDispatcher{this};
 
   glm::vec2 cameraFovCenter{0.6f, 0.5f};
   float fov = 40, fov43Scale = 1.4f;
@@ -83,6 +86,8 @@ class VMDecalsEditor : public VMCustomizationBase {
   void OnSideChanged(const std::string& side);
   void PlaceCamera();
   void OnGamepadDecalEditorClosed();
+  // The window came back or changed its size: a decal being edited is finished as by Back.
+  void OnAppResumeOrScreenSizeChanged();
 
   Ptr<DecalEditorContext> context_;
   std::vector<Ptr<ViewDataDecal>> items_;
