@@ -280,7 +280,9 @@ void CarShopManager::Finish() {
   running_ = false;
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
-  if (offer_) {
+  // A drift car's suspension offer may stand without an offer in the purchase's answer.
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  if (offer_ || (drift && drift->HasValidDriftUpgradeOfferForCurrentCar(false))) {
     ShowOffer();
     return;
   }
@@ -305,6 +307,12 @@ void CarShopManager::ShowOffer() {
   Ptr<Cars::Car> stock = car->StockCar();
   const bool driftOffer = stock && conditions && conditions->IsBestForDrift(*stock) && drift &&
                           drift->HasValidDriftUpgradeOfferForCurrentCar(false);
+  // A drift offer for a car that is not one of the drift cars, and no offer in the answer:
+  // there is nothing to offer, and the garage comes at once.
+  if (!driftOffer && !offer_) {
+    next.Fire();
+    return;
+  }
   OfferCarScreen* screen = uiManager->Open<OfferCarScreen>();
   if (!screen) {
     next.Fire();

@@ -21,12 +21,14 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_car_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -34,9 +36,11 @@
 #include "ui/virtual_pad.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
+#include "wire/DriftUpgradeOffer.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
+#include "wire/PurchaseCarResponse.h"
 #include "wire/SpecialOffer.h"
 
 namespace {
@@ -51,6 +55,32 @@ class RefusingPurchases : public CarPurchaseManager {
                        FailureHandler onFailure) override {
     ++sent;
     answer = std::move(onFailure);
+  }
+};
+
+// The offline dealer, whose answer comes with a running drift offer for the car just bought,
+// as the server's does for a drift car.
+class DriftOfferPurchases : public OfflineCarPurchaseManager {
+ public:
+  void SendPurchaseReq(const Ptr<wire::Price>& price, const std::string& offerId, int32_t carId,
+                       const std::string& name, const std::string& buildId,
+                       const Ptr<wire::Customization>& look, PurchaseSuccess onSuccess,
+                       FailureHandler onFailure) override {
+    PurchaseSuccess withOffer{
+        {this, [onSuccess](Ptr<wire::PurchaseCarResponse> response) {
+           auto drift = New<wire::DriftUpgradeOffer>();
+           drift->SetPlayerCarId(response->PlayerCarId());
+           auto offer = New<wire::SpecialOffer>();
+           offer->SetId("DriftOffer");
+           offer->SetType(wire::OfferType::DRIFT_UPGRADE);
+           offer->SetDriftUpgradeOffer(drift);
+           auto settings = DependencyInjector::Resolve<Settings>();
+           offer->SetExpirationTime(static_cast<int32_t>(settings->CurrentServerTimestamp() + 300));
+           settings->Profile()->SpecialOffers()->Add(offer);
+           onSuccess.Fire(response);
+         }}};
+    OfflineCarPurchaseManager::SendPurchaseReq(price, offerId, carId, name, buildId, look,
+                                               std::move(withOffer), std::move(onFailure));
   }
 };
 
@@ -241,6 +271,26 @@ TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), bought);
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->VisualName(), "Night Runner");
   EXPECT_LT(profile()->Funds(), 10'000'000);
+}
+
+// A drift car bought while a drift offer runs for it is offered its suspension before the
+// garage, though the purchase's answer carried no offer of its own.
+TEST_F(CarShopScreenTest, ADriftCarBoughtWithARunningDriftOfferIsOfferedItsSuspension) {
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<DriftOfferPurchases>());
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Config()->GetThriftData()->SetDriftBestCars(
+      New<List<int32_t>>(std::vector<int32_t>{dealer->SelectedCar()->Id()}));
+  Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+  RenameCarScreen* naming = Naming();
+  ASSERT_NE(naming, nullptr);
+  Click(naming->_confirm->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* offer = Ui().GetScreen<OfferCarScreen>();
+    return offer && offer->Shown();
+  }));
+  EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
 }
 
 TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
