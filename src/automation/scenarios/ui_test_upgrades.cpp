@@ -22,6 +22,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -48,6 +49,7 @@
 #include "wire/Consumable.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"
+#include "wire/InventoryItem.h"
 #include "wire/OpponentCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -175,6 +177,25 @@ void UITestUpgrades::SetPrices() {
     if (assembly) SetAttributes(*assembly, category);
 }
 
+void UITestUpgrades::StoreWhiteBlueprints(std::initializer_list<wire::UpgradeCategory> categories) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const Ptr<Cars::Car> stock = CurrentCar()->StockCar();
+  const Ptr<wire::Profile>& record = ActiveProfile()->Thrift();
+  if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  for (wire::UpgradeCategory category : categories)
+    for (int u = 0; u < 4; ++u)
+      if (stock->HasUpgrade(category, static_cast<wire::UpgradeUnit>(u)))
+        record->InventoryItems()->Add(
+            offline->CreateBlueprint(stock->Id(), category, static_cast<wire::UpgradeUnit>(u), 0));
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+}
+
+void UITestUpgrades::StoreWhiteBlueprintsOfEveryCategory() {
+  using C = wire::UpgradeCategory;
+  StoreWhiteBlueprints(
+      {C::ENGINE, C::FORCED_INDUCTION, C::DRIVETRAIN, C::INTAKE, C::TIRES, C::WEIGHT, C::NITRO});
+}
+
 void UITestUpgrades::NewUpgradeSchema() {
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   CurrentCar()->StockCar()->Thrift()->SetUpgrades(offline->CreateUpgrades());
@@ -195,8 +216,7 @@ int UITestUpgrades::RowOfUnit(wire::UpgradeUnit unit) {
   if (!screen) return 0;
   const auto& entries = screen->upgradesListSubcontroller->Entries();
   for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] && entries[i]->DataModel && entries[i]->DataModel->Unit == unit &&
-        !entries[i]->DataModel->InventoryItem)
+    if (entries[i] && entries[i]->DataModel && entries[i]->DataModel->Unit == unit)
       return static_cast<int>(i);
   return 0;
 }
@@ -242,8 +262,8 @@ Routine UITestUpgrades::BackToLobby() {
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }
 
-// A stage of the weight category priced at the player's whole 1000 funds is bought and
-// installed: the unit then says it is installed.
+// A white weight blueprint whose install costs the player's whole 1000 funds is installed:
+// the unit then says it is installed.
 Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
   NewUpgradeSchema();
   ActiveProfile()->Thrift()->SetFunds(1000);
@@ -251,24 +271,26 @@ Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
   price->SetAmount(1000);
   price->SetPremiumAmount(0);
   PriceWeightUnits(price, 1);
+  StoreWhiteBlueprints({wire::UpgradeCategory::WEIGHT});
   co_await OpenUpgradesScreen();
   co_await OpenCategory("WEIGHT");
   co_await WaitFor(New<ObjectAppeared>(InInstallScreen(Row(0))));
-  co_await PressRow(0);
+  // The screen opens on its first entry, which shows its price.
   co_await WaitFor(New<LabelTextAppeared>(
       InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "1000"));
+  co_await PressRow(0);
   co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
   co_await Press(UpgradesButtonInstall);
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
   co_await WaitFor(New<ObjectAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove")));
   co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
                                           Localize("labelUpgradeInstalled")));
-  Check(ActiveProfile()->Thrift()->Funds() == 0, "the stage cost its 1000 funds");
+  Check(ActiveProfile()->Thrift()->Funds() == 0, "the install cost its 1000 funds");
   co_await BackToLobby();
 }
 
-// Two weight stages that take ten weight kits the player does not have: each install asks for
-// the missing kits, and paying for them installs the stage.
+// Two white weight blueprints whose installs take ten weight kits the player does not have:
+// each install asks for the missing kits, and paying for them installs the blueprint.
 Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
   NewUpgradeSchema();
   ActiveProfile()->Thrift()->SetFunds(2000);
@@ -281,6 +303,7 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
   price->SetConsumables(kits);
   price->SetPremiumAmount(0);
   PriceWeightUnits(price, 2);
+  StoreWhiteBlueprints({wire::UpgradeCategory::WEIGHT});
   co_await OpenUpgradesScreen();
   co_await OpenCategory("WEIGHT");
   for (wire::UpgradeUnit unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2}) {
@@ -311,6 +334,7 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
 
 // Every category opens, and each of its first four rows shows its price where it shows one.
 Routine UITestUpgrades::Upgrades() {
+  StoreWhiteBlueprintsOfEveryCategory();
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"WEIGHT", "FORCED_INDUCTION", "DRIVETRAIN", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
@@ -337,13 +361,15 @@ Routine UITestUpgrades::Upgrades() {
   }
 }
 
-// With money enough each category's first four rows install, one after another, at 20 funds.
+// With money enough each category's first four white blueprints install, one after another, at
+// 20 funds.
 Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
   ActiveProfile()->Thrift()->SetFunds(1'000'000);
   ActiveProfile()->Thrift()->SetPremiumFunds(1'000'000);
   ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   SetPrices();
+  StoreWhiteBlueprintsOfEveryCategory();
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"NITRO", "DRIVETRAIN", "FORCED_INDUCTION", "ENGINE", "INTAKE", "TIRES", "WEIGHT"}) {
@@ -368,7 +394,7 @@ Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
   }
 }
 
-// Without money each category's first stage asks for the missing funds, then for gold, which
+// Without money each category's first blueprint asks for the missing funds, then for gold, which
 // leads to the shop; back from there returns to the install screen.
 Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
   ActiveProfile()->Thrift()->SetFunds(0);
@@ -376,6 +402,7 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
   ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   SetPrices();
+  StoreWhiteBlueprintsOfEveryCategory();
   co_await OpenUpgradesScreen();
   for (const char* category :
        {"DRIVETRAIN", "FORCED_INDUCTION", "WEIGHT", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
@@ -487,9 +514,10 @@ Routine UITestUpgrades::CheckGarageUpgradesShortcut() {
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }
 
-// A tyre stage, any of the rows, installed and removed again: the removal button goes and the
+// A tyre blueprint, any of the rows, installed and removed again: the removal button goes and the
 // install one comes back.
 Routine UITestUpgrades::RemoveUpgrade() {
+  StoreWhiteBlueprints({wire::UpgradeCategory::TIRES});
   co_await OpenUpgradesScreen();
   co_await OpenCategory("TIRES");
   SceneObject* list = FindActiveObject("View-UpgradesScreen/Upgrades/ListContainer/List");
@@ -508,8 +536,9 @@ Routine UITestUpgrades::RemoveUpgrade() {
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
 }
 
-// Three nitro stages installed, then all of them removed with one press.
+// Three nitro blueprints installed, then all of them removed with one press.
 Routine UITestUpgrades::RemoveAllUpgrades() {
+  StoreWhiteBlueprints({wire::UpgradeCategory::NITRO});
   co_await OpenUpgradesScreen();
   co_await OpenCategory("NITRO");
   co_await PressRow(RowOfUnit(wire::UpgradeUnit::UNIT_1));

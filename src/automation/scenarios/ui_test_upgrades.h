@@ -4,6 +4,7 @@
 // real screens in the garage scene on the offline player; the test drive races on its track.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "automation/ui_test_generic_functions.h"
@@ -52,6 +53,10 @@ class UITestUpgrades : public UITestGenericFunctions {
   // Every unit of the current car's catalogue car costs 20 funds for a white blueprint.
   void SetPrices();
   void SetAttributes(wire::UpgradeAssembly& assembly, wire::UpgradeCategory category);
+  // The install screen offers only what the player has: a white blueprint of each of the first
+  // four units of the categories that the current car's model has, put into storage.
+  void StoreWhiteBlueprints(std::initializer_list<wire::UpgradeCategory> categories);
+  void StoreWhiteBlueprintsOfEveryCategory();
   static std::string Row(int index);
   Routine PressRow(int index);
   // The index of the row that installs the unit's stage.

@@ -273,7 +273,6 @@ void UpgradesListSubcontroller::AddItems() {
   auto owned = UpgradesHelper::GetPurchasedUpgrades(*car, category_);
   std::vector<Ptr<InventoryItemModel>> stored;
   if (inventoryManager) stored = inventoryManager->GetStorageBlueprints(category_, car->CarId());
-  auto defaults = UpgradesHelper::GetDefaultUpgrades(category_);
   auto Append = [this](const Ptr<UpgradeItemDataModel>& model) {
     const auto n = static_cast<int32_t>(upgrades_.size());
     CreateAndAddSubcontroller(model, {n * kStep, 0}, n, false, Place::Append);
@@ -292,11 +291,6 @@ void UpgradesListSubcontroller::AddItems() {
           inventoryItem->UpgradeBlueprint()->Unit() != unit)
         continue;
       if (auto model = CreateFromInventoryItem(unit, inventoryItem)) Append(model);
-    }
-    // A unit without anything of the player's own offers its standard upgrade to buy.
-    if (defaults) {
-      for (const auto& model : *defaults)
-        if (model && model->Unit == unit) Append(model);
     }
   }
 }
@@ -696,8 +690,6 @@ void UpgradesListSubcontroller::UpdateDataModels() {
       fresh = CreateFromPlayerCarUpgrade(m.Unit, m.PlayerCarUpgradeId, m.PlayerCarUpgrade);
     else if (m.InventoryItem)
       fresh = CreateFromInventoryItem(m.Unit, m.InventoryItem);
-    else if (settings)
-      fresh = UpgradesHelper::CreateDefault(*settings, m.Category, m.Unit);
     if (fresh) e->UpdateDataModel(fresh);
   }
 }

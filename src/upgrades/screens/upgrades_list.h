@@ -1,7 +1,7 @@
 // The row of the install screen: what the player could put into the category's units now.
-// Per unit, in unit order: the upgrades the car owns but has not installed, the stored
-// blueprints made for this car and category, and, for a unit with none of these and nothing
-// installed, the unit's standard upgrade at its price. Entries are pooled and named
+// Per unit, in unit order: the upgrades the car owns but has not installed, and the stored
+// blueprints made for this car and category. A unit's standard upgrade is not offered here;
+// a car with nothing of its own for the category has an empty row. Entries are pooled and named
 // "Element-0000" on; a market button closes the row. Entries stand a fixed step apart: with
 // fewer than five the row is centred with the market button after its last entry and does
 // not scroll; with five or more it scrolls and the button stands on its own at the right.

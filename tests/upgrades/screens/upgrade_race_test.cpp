@@ -40,6 +40,7 @@ class UpgradeRaceTest : public upgrades_testing::UpgradeScreensTest {
 
 TEST_F(UpgradeRaceTest, AnEngineStageBoughtOnTheScreenMakesTheNextRunQuickerAsTheModelSays) {
   UnlockEveryCategory();
+  StoreWhiteBlueprints(wire::UpgradeCategory::ENGINE);
   ThePlayer()->Thrift()->SetFunds(1'000'000);
   const float before = DriveOnce();
   ASSERT_GT(before, 0);
@@ -50,10 +51,10 @@ TEST_F(UpgradeRaceTest, AnEngineStageBoughtOnTheScreenMakesTheNextRunQuickerAsTh
   Click(Find(categories, "Categories/ENGINE"));
   UpgradesScreenController* s = UntilInstallScreen();
   ASSERT_NE(s, nullptr);
-  // The standard stage of the unit that adds the most rank.
+  // The stored white blueprint that adds the most rank.
   UpgradeItemSubcontroller* best = nullptr;
   for (const auto& e : s->upgradesListSubcontroller->Entries())
-    if (e->DataModel->DefaultUpgradeSchema != 0 &&
+    if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
         (!best || e->DataModel->CarRankAffect > best->DataModel->CarRankAffect))
       best = e.get();
   ASSERT_NE(best, nullptr);
@@ -62,7 +63,7 @@ TEST_F(UpgradeRaceTest, AnEngineStageBoughtOnTheScreenMakesTheNextRunQuickerAsTh
   // What the model says the car becomes, worked out before anything is installed.
   const int32_t untouchedRank = TheCar()->CarRank();
   auto result = PlayerCarUpgrades::GetUpgradedResult(*TheCar(), model.Category, model.Unit,
-                                                     model.DefaultUpgradeSchema);
+                                                     model.Blueprint->Schema());
   auto predicted =
       Upgrades::UpgradedDetails(*TheCar()->StockCar(), *result, TheCar()->Details().get());
 

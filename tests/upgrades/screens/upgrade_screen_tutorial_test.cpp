@@ -70,6 +70,11 @@ class UpgradeScreenTutorialTest : public UpgradeScreensTest {
 TEST_F(UpgradeScreenTutorialTest,
        TheNitroTutorialFramesTheEntryThenInstallAndHandsOverToTheCareer) {
   RegisterAsNewPlayer();
+  // A nitro blueprint in storage, as the first box the tutorial opens gives one.
+  ThePlayer()->Thrift()->InventoryItems()->Add(
+      DependencyInjector::Resolve<OfflineModeManager>()->CreateBlueprint(
+          TheCar()->CarId(), UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0));
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   UpgradeCategoriesScreen::LoadInGarage();
   UpgradeCategoriesScreen* categories = nullptr;
   // The categories start the nitro tutorial at its nitro stage, and the hint points there.
@@ -152,6 +157,7 @@ TEST_F(UpgradeScreenTutorialTest,
   const wire::UpgradeUnit unit =
       s->upgradesListSubcontroller->SelectedUpgradeSubcontroller()->DataModel->Unit;
 
+  Frames(20);  // the moment a player takes between two clicks
   Click(s->installButton->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<CareerScreen>() != nullptr; }));
   EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::NITRO, unit));

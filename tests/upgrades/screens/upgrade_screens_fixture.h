@@ -11,15 +11,22 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/market/market_manager.h"
 #include "tutorial/tutorial_element.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/InventoryItem.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 
 namespace upgrades_testing {
 
@@ -45,6 +52,27 @@ class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
     using U = wire::UnlockableContent;
     Unlock({U::UPGRADE, U::UPGRADE_ENGINE, U::UPGRADE_FORCED_INDUCTION, U::UPGRADE_DRIVETRAIN,
             U::UPGRADE_INTAKE, U::UPGRADE_TIRES, U::UPGRADE_WEIGHT, U::UPGRADE_NITRO});
+  }
+
+  // A stored white blueprint of the unit's standard schema for every unit of the category
+  // that the car's model has: what the install screen's row then offers.
+  void StoreWhiteBlueprints(wire::UpgradeCategory category) {
+    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+    const Ptr<Cars::Car> stock = TheCar()->StockCar();
+    auto items = ThePlayer()->Thrift()->InventoryItems();
+    if (!items) {
+      items = New<List<Ptr<wire::InventoryItem>>>();
+      ThePlayer()->Thrift()->SetInventoryItems(items);
+    }
+    for (int u = 0; u < 5; ++u) {
+      const auto unit = static_cast<wire::UpgradeUnit>(u);
+      if (!stock->HasUpgrade(category, unit)) continue;
+      auto item = offline->CreateBlueprint(stock->Id(), category, unit, 0);
+      item->UpgradeBlueprint()->SetSchema(
+          stock->GetDefaultUpgradeSchema(category, unit).value_or(0));
+      items->Add(item);
+    }
+    DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   }
 
   // The categories screen in the garage scene, shown and taking input.

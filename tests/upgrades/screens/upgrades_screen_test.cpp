@@ -69,7 +69,7 @@ class RecordingGameStats : public PlayGamesStatsLogger {
 
 class InstallScreenTest : public UpgradeScreensTest {
  protected:
-  // Every engine unit's standard stage costs 20 funds.
+  // Every engine unit costs 20 funds for a white blueprint.
   void PriceTheEngineStages() {
     auto price = New<wire::Price>();
     price->SetAmount(20);
@@ -82,6 +82,7 @@ class InstallScreenTest : public UpgradeScreensTest {
   UpgradesScreenController* OpenCategory(const char* name) {
     UnlockEveryCategory();
     PriceTheEngineStages();
+    StoreWhiteBlueprints(UpgradeCategory::ENGINE);
     ThePlayer()->Thrift()->SetFunds(1'000'000);
     UpgradeCategoriesScreen* categories = OpenCategories();
     if (!categories) return nullptr;
@@ -98,10 +99,10 @@ class InstallScreenTest : public UpgradeScreensTest {
     Click(entry);
     Frames(20);
   }
-  // The first entry that buys a unit's standard stage.
+  // The first entry that installs a stored white blueprint, at its price.
   SceneObject* FirstStage(UpgradesScreenController* s) {
     for (const auto& e : s->upgradesListSubcontroller->Entries())
-      if (e->DataModel->DefaultUpgradeSchema != 0) return e->GameObject();
+      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0) return e->GameObject();
     return nullptr;
   }
   UpgradeItemDataModel* Chosen(UpgradesScreenController* s) {
@@ -117,7 +118,7 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
   ClickEntry(FirstStage(s));
   UpgradeItemDataModel* model = Chosen(s);
   ASSERT_NE(model, nullptr);
-  ASSERT_NE(model->DefaultUpgradeSchema, 0);
+  ASSERT_NE(model->Blueprint, nullptr);
   const UpgradeUnit unit = model->Unit;
   const int32_t price = model->InstallPrice ? model->InstallPrice->Amount() : 0;
   const int32_t funds = ThePlayer()->Thrift()->Funds();
@@ -147,6 +148,31 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
   EXPECT_EQ(s->categoryInfoSubcontroller->SelectedUnit, unit);
   EXPECT_TRUE(Find(s, "Info/Buttons/Button-Remove")->ActiveSelf());
   EXPECT_FALSE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
+}
+
+// The row offers only what the player has: upgrades the car owns but has not installed, and
+// stored blueprints for this car and category. A category without either has no entry to
+// buy; the market button stands alone in the middle.
+TEST_F(InstallScreenTest, TheRowHoldsOnlyThePlayersOwnPartsAndIsEmptyWithoutThem) {
+  UpgradesScreenController* s = OpenCategory("TIRES");
+  ASSERT_NE(s, nullptr);
+  UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
+  EXPECT_TRUE(row->Entries().empty());
+  EXPECT_EQ(row->SelectedUpgradeSubcontroller(), nullptr);
+  EXPECT_FLOAT_EQ(Find(s, "Upgrades/Button-Market")->GetComponent<UiRect>()->Pos().x, 0);
+  EXPECT_FALSE(row->selfScrollView->Enabled());
+}
+
+TEST_F(InstallScreenTest, TheRowOffersNoStandardPartBesideTheStoredBlueprints) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  // Five white blueprints and the offline player's blue one for the first unit.
+  ASSERT_EQ(s->upgradesListSubcontroller->Entries().size(), 6u);
+  for (const auto& e : s->upgradesListSubcontroller->Entries()) {
+    const UpgradeItemDataModel& m = *e->DataModel;
+    EXPECT_EQ(m.DefaultUpgradeSchema, 0);
+    EXPECT_NE(m.Blueprint, nullptr) << e->GameObject()->Name();
+  }
 }
 
 TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
