@@ -45,7 +45,7 @@
 #include "wire/WildCard.h"
 
 REFLECT(FortuneWheelRotor, Component, PROPERTY(Angle), PROPERTY(Back));
-REFLECT(FortuneWheelRewardController, AbstractRewardController, FIELD(image), FIELD(moneyOrBrand),
+REFLECT(FortuneWheelRewardController, IconRewardController, FIELD(image), FIELD(moneyOrBrand),
         FIELD(countOrModel), FIELD(bestPrizeFX), FIELD(alwaysDisplayAmount), FIELD(hideCarModel),
         FIELD(slotIndex));
 REFLECT(FortuneWheelScreen, PlanimatedScreen, FIELD(adRewardsRoot), FIELD(premiumRewardsRoot),
@@ -87,8 +87,9 @@ Ptr<UiSprite> FortuneWheelRewardController::MainSprite(const char* name) const {
   return uiAssetManager ? uiAssetManager->LoadSpriteFromAtlas(name, "Main") : nullptr;
 }
 
-void FortuneWheelRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& icon,
-                                                           int32_t count) {
+void FortuneWheelRewardController::ShowItem(const Ptr<UiSprite>& icon,
+                                            const std::string& /*nameKey*/, int32_t count,
+                                            const std::string& /*description*/) {
   if (!icon) {
     // A kind or type this client has no picture for: a plain prize, never an empty slot.
     LogUnknownOnce("wheel slot picture");
@@ -159,35 +160,11 @@ void FortuneWheelRewardController::SetRandomCar(const W::PrizeRandomCar&) {
 }
 
 void FortuneWheelRewardController::SetConsumable(const wire::PrizeConsumable& consumable) {
-  SetInventoryItemsReward(MainSprite("Consumable-RANDOM_KIT"), consumable.Amount());
-}
-
-void FortuneWheelRewardController::SetWildCard(const wire::WildCard& card) {
-  SetInventoryItemsReward(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr,
-                          card.Amount());
+  ShowItem(MainSprite("Consumable-RANDOM_KIT"), "", consumable.Amount(), "");
 }
 
 void FortuneWheelRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
-  SetInventoryItemsReward(MainSprite("Reward-Coupon-Small"), coupon.Amount());
-}
-
-void FortuneWheelRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
-                                                       int32_t count) {
-  SetInventoryItemsReward(
-      spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr, count);
-}
-
-void FortuneWheelRewardController::SetBlueprintImprover(
-    const wire::UpgradeBlueprintImprover& improver) {
-  SetInventoryItemsReward(
-      spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr,
-      improver.IsGroup() ? improver.Amount() : 1);
-}
-
-void FortuneWheelRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  SetInventoryItemsReward(
-      spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
-      booster.Amount());
+  ShowItem(MainSprite("Reward-Coupon-Small"), "", coupon.Amount(), "");
 }
 
 void FortuneWheelRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
@@ -238,18 +215,7 @@ void FortuneWheelRewardController::SetRealPrize() {
 }
 
 void FortuneWheelRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade&) {
-  SetInventoryItemsReward(MainSprite("Reward-Blueprint-Small-0"), 1);
-}
-
-void FortuneWheelRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  SetInventoryItemsReward(
-      spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
-      upgrade.Amount);
-}
-
-void FortuneWheelRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  SetInventoryItemsReward(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
-                          ticket.Amount);
+  ShowItem(MainSprite("Reward-Blueprint-Small-0"), "", 1, "");
 }
 
 // --- FortuneWheelScreen ---

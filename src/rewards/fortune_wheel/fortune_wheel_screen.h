@@ -44,7 +44,7 @@ class FortuneWheelRotor : public Component {
 };
 
 // One slot of the wheel: a picture and two labels, drawn by kind.
-class FortuneWheelRewardController : public AbstractRewardController {
+class FortuneWheelRewardController : public IconRewardController {
   REFLECTED;
 
  public:
@@ -72,11 +72,7 @@ class FortuneWheelRewardController : public AbstractRewardController {
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
-  void SetWildCard(const wire::WildCard& card) override;
   void SetCoupon(const wire::PrizeCoupon& coupon) override;
-  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
-  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
-  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
   void SetPrizeBox(const wire::PrizePrizeBox& box) override;
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
@@ -84,12 +80,11 @@ class FortuneWheelRewardController : public AbstractRewardController {
   void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
   void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
-  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
-  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
   void SetGenericPrize(int32_t amount) override;
 
  private:
-  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, int32_t count);
+  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                const std::string& description) override;
   Ptr<UiSprite> MainSprite(const char* name) const;
   int32_t sector_ = 0;
 };

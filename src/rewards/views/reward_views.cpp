@@ -30,11 +30,13 @@
 #include "wire/CarClassTier.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
+#include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/PrizePrizeBox.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -43,12 +45,13 @@
 #include "wire/schema.h"
 
 REFLECT(AbstractRewardController, Component);
-REFLECT(BigRewardController, AbstractRewardController, FIELD(planimator), FIELD(rewardCarGo),
+REFLECT(IconRewardController, AbstractRewardController);
+REFLECT(BigRewardController, IconRewardController, FIELD(planimator), FIELD(rewardCarGo),
         FIELD(rewardBpWildConsumGo), FIELD(rewardGoldCreditChestGo), FIELD(carInfo),
         FIELD(carImage), FIELD(carClassImage), FIELD(carRating), FIELD(carModel), FIELD(carBrand),
         FIELD(stuffImage), FIELD(stuffName), FIELD(stuffCount), FIELD(prizeImage), FIELD(prizeDesc),
         FIELD(prizeCount));
-REFLECT(MiniRewardController, AbstractRewardController, FIELD(image), FIELD(moneyOrBrand),
+REFLECT(MiniRewardController, IconRewardController, FIELD(image), FIELD(moneyOrBrand),
         FIELD(countOrModel), FIELD(cprText), FIELD(countBand), FIELD(hideCarModel));
 REFLECT(RewardsManager, Object);
 SERVICE(RewardsManager);
@@ -200,8 +203,8 @@ void BigRewardController::ShowDescriptionBand() {
     band->SetActive(!desc->Text().empty());
 }
 
-void BigRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
-                                                  const std::string& nameKey, int32_t count) {
+void BigRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::string& nameKey,
+                                   int32_t count, const std::string& /*description*/) {
   if (!picture) {
     LogUnknownOnce("picture of " + nameKey);
     return SetGenericPrize(count);
@@ -269,24 +272,16 @@ void BigRewardController::SetConsumable(const wire::PrizeConsumable& c) {
   SpriteManager* sprites = spriteManager.get();
   if (!sprites) return;
   if (c.IsGrouped() || !c.HasConsumable()) {
-    SetInventoryItemsReward(sprites->GetConsumableGroupBig(), "labelConsumablesItemsGroupTitle",
-                            c.Amount());
+    ShowItem(sprites->GetConsumableGroupBig(), "labelConsumablesItemsGroupTitle", c.Amount(), "");
     return;
   }
   std::string name(wire::Describe(c.Consumable()).NameOf(static_cast<int32_t>(c.Consumable())));
-  SetInventoryItemsReward(sprites->GetConsumableIcon(c.Consumable()), "Consumable_" + name,
-                          c.Amount());
-}
-
-void BigRewardController::SetWildCard(const wire::WildCard& card) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetWildCardSprite(card.Type()), "labelWildCard",
-                            card.Amount());
+  ShowItem(sprites->GetConsumableIcon(c.Consumable()), "Consumable_" + name, c.Amount(), "");
 }
 
 void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount());
+    ShowItem(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount(), "");
 }
 
 bool BigRewardController::SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint) {
@@ -301,24 +296,7 @@ bool BigRewardController::SpawnCarBlueprintTile(const wire::UpgradeBlueprint& bl
 void BigRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
                                               int32_t count) {
   if (SpawnCarBlueprintTile(blueprint)) return;
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint),
-                            "labelBlueprintsItemsGroupTitle", count);
-}
-
-void BigRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
-  SpriteManager* sprites = spriteManager.get();
-  if (!sprites) return;
-  const char* key = InventoryItemHelper::IsUpgradeCard(improver.Type())
-                        ? "labelNewMechanicUpgraderName"
-                        : "labelNewMechanicModifierName";
-  SetInventoryItemsReward(sprites->GetImpoverSprite(improver.Type()), key, 1);
-}
-
-void BigRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBoosterIcon(booster.CarBooster()),
-                            GetCarBoosterLabel(booster), booster.Amount());
+  IconRewardController::SetUpgradeBlueprint(blueprint, count);
 }
 
 void BigRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
@@ -357,23 +335,13 @@ void BigRewardController::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   Write(prizeCount, Localize("labelClassLicense"));
 }
 
-void BigRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level())),
-                            "labelBlueprintsItemsGroupTitle", 1);
-}
-
 void BigRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
   if (upgrade.Blueprint && SpawnCarBlueprintTile(*upgrade.Blueprint)) return;
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints),
-                            "labelBlueprintsItemsGroupTitle", upgrade.Amount);
+  IconRewardController::SetPrizeUpgrade(upgrade);
 }
 
 void BigRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetTicketIcon(ticket.IsDrift), "labelUnChallTryCounter",
-                            ticket.Amount);
+  IconRewardController::SetPrizeEventTicket(ticket);
   Show(stuffCount, true);
   Write(stuffCount, Times(ticket.Amount));
 }
@@ -384,6 +352,50 @@ void BigRewardController::SetGenericPrize(int32_t amount) {
   Show(stuffCount, true);
   Write(stuffCount, Times(std::max(amount, 1)));
   Write(stuffName, Localize("labelGenericPrize"));
+}
+
+// --- IconRewardController ---
+
+void IconRewardController::SetWildCard(const wire::WildCard& card) {
+  ShowItem(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr, "labelWildCard",
+           card.Amount(), Localize("labelWonWildcardTxt"));
+}
+
+void IconRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
+                                               int32_t count) {
+  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr,
+           "labelBlueprintsItemsGroupTitle", count, "");
+}
+
+void IconRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
+  const bool upgrade = InventoryItemHelper::IsUpgradeCard(improver.Type());
+  // A group of improvers counts them all; a single card counts one.
+  ShowItem(spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr,
+           upgrade ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName",
+           improver.IsGroup() ? improver.Amount() : 1,
+           Localize(upgrade ? "labelWonUpgradeCardTxt" : "labelWonRedrawCardTxt"));
+}
+
+void IconRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
+  ShowItem(spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
+           GetCarBoosterLabel(booster), booster.Amount(),
+           LocalizationExtensions::GetDescription(booster.CarBooster()));
+}
+
+void IconRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
+  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level()))
+                         : nullptr,
+           "labelBlueprintsItemsGroupTitle", 1, "");
+}
+
+void IconRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
+  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
+           "labelBlueprintsItemsGroupTitle", upgrade.Amount, "");
+}
+
+void IconRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
+  ShowItem(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
+           "labelUnChallTryCounter", ticket.Amount, "");
 }
 
 // --- MiniRewardController ---
@@ -398,7 +410,8 @@ void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
   Show(countBand, said && !said->Text().empty());
 }
 
-void MiniRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count) {
+void MiniRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::string& /*nameKey*/,
+                                    int32_t count, const std::string& /*description*/) {
   if (!picture) {
     LogUnknownOnce("small picture of an item");
     return SetGenericPrize(count);
@@ -450,36 +463,14 @@ void MiniRewardController::SetRandomCar(const W::PrizeRandomCar&) {
 
 void MiniRewardController::SetConsumable(const wire::PrizeConsumable& c) {
   if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(c.IsGrouped() ? sprites->GetConsumableGroupSmall()
-                                          : sprites->GetConsumableIcon(c.Consumable()),
-                            c.Amount());
-}
-
-void MiniRewardController::SetWildCard(const wire::WildCard& card) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetWildCardSprite(card.Type()), card.Amount());
+    ShowItem(c.IsGrouped() ? sprites->GetConsumableGroupSmall()
+                           : sprites->GetConsumableIcon(c.Consumable()),
+             "", c.Amount(), "");
 }
 
 void MiniRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetCouponSmallSprite(), coupon.Amount());
-}
-
-void MiniRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
-                                               int32_t count) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint), count);
-}
-
-void MiniRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetImpoverSprite(improver.Type()),
-                            improver.IsGroup() ? improver.Amount() : 1);
-}
-
-void MiniRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBoosterIcon(booster.CarBooster()), booster.Amount());
+    ShowItem(sprites->GetCouponSmallSprite(), "", coupon.Amount(), "");
 }
 
 void MiniRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
@@ -510,22 +501,21 @@ void MiniRewardController::SetRealPrize() {
   if (SpriteManager* sprites = spriteManager.get()) Draw(image, sprites->GetRealPrize());
 }
 
-void MiniRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level())), 1);
-}
-
-void MiniRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints), upgrade.Amount);
-}
-
-void MiniRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  if (SpriteManager* sprites = spriteManager.get())
-    SetInventoryItemsReward(sprites->GetTicketIcon(ticket.IsDrift), ticket.Amount);
-}
-
 // --- RewardsManager ---
+
+std::vector<Ptr<Object>> RewardsManager::ToCareerOfferBonusReward(
+    const Ptr<wire::PurchaseProduct>& product) const {
+  std::vector<Ptr<Object>> rewards;
+  if (!product) return rewards;
+  Ptr<wire::Prize> prize = product->Prize() ? Clone(*product->Prize()) : New<wire::Prize>();
+  prize->SetPrizeCars(nullptr);
+  if (product->VipPoints() > 0) prize->SetVipPoints(product->VipPoints());
+  PrizeExtention::ExtractPrizeConfig config;
+  config.IncludeVip = true;
+  if (PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, &config))
+    for (const Ptr<Object>& item : *items) rewards.push_back(item);
+  return rewards;
+}
 
 Ptr<Object> RewardsManager::ItemOf(const Ptr<RewardPrize>& reward) const {
   return reward ? reward->PrizeItem : nullptr;

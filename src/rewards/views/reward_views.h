@@ -105,7 +105,29 @@ class AbstractRewardController : public Component {
   Ptr<Cars::Car> CatalogueCar(int32_t carId) const;
 };
 
-class BigRewardController : public AbstractRewardController {
+// The views that draw the item prizes (wild cards, blueprints, improvers, boosters, suspension
+// upgrades, grouped upgrades and event tickets) as the item's own icon, its name and a count.
+// Which icon, name, count and description each kind has is written here once; a view says only
+// how it shows them, and may still draw a kind in its own way.
+class IconRewardController : public AbstractRewardController {
+  REFLECTED;
+
+ protected:
+  // One item prize: its icon (null when this client has none for it), the text key of its
+  // name, its count and a description (empty for none).
+  virtual void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                        const std::string& description) = 0;
+
+  void SetWildCard(const wire::WildCard& card) override;
+  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
+  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
+  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
+  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
+  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
+  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
+};
+
+class BigRewardController : public IconRewardController {
   REFLECTED;
 
  public:
@@ -136,18 +158,14 @@ class BigRewardController : public AbstractRewardController {
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
-  void SetWildCard(const wire::WildCard& card) override;
   void SetCoupon(const wire::PrizeCoupon& coupon) override;
   void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
-  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
-  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
   void SetPrizeBox(const wire::PrizePrizeBox& box) override;
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
   void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override {}
-  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
   void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
   void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
   void SetGenericPrize(int32_t amount) override;
@@ -155,14 +173,14 @@ class BigRewardController : public AbstractRewardController {
  private:
   // A blueprint for one car: its small tile under this view; false for any other blueprint.
   bool SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint);
-  void SetInventoryItemsReward(const Ptr<UiSprite>& picture, const std::string& nameKey,
-                               int32_t count);
+  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                const std::string& description) override;
   void SetCurrency(const Ptr<UiSprite>& picture, const std::string& count);
   void ShowDescriptionBand();
   RewardState state_ = RewardState::IDLE;
 };
 
-class MiniRewardController : public AbstractRewardController {
+class MiniRewardController : public IconRewardController {
   REFLECTED;
 
  public:
@@ -184,24 +202,18 @@ class MiniRewardController : public AbstractRewardController {
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
-  void SetWildCard(const wire::WildCard& card) override;
   void SetCoupon(const wire::PrizeCoupon& coupon) override;
-  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
-  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
-  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
   void SetPrizeBox(const wire::PrizePrizeBox& box) override;
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier&) override {}
   void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
-  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
-  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
-  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
   void SetGenericPrize(int32_t amount) override;
 
  private:
-  void SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count);
+  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                const std::string& description) override;
   bool alwaysDisplayAmount_ = false;
 };
 
@@ -245,6 +257,11 @@ class RewardsManager : public Object {
                                SceneObject* parent, bool groupPrizes) {
     return SpawnRewards<T>(PrizeExtention::ExtractPrizes(response, groupPrizes), parent);
   }
+
+  // What a career or drift offer's product gives besides its car: the display items of its
+  // prize and its VIP points; empty without a product.
+  std::vector<Ptr<Object>> ToCareerOfferBonusReward(
+      const Ptr<wire::PurchaseProduct>& product) const;
 
  private:
   template <class T>

@@ -46,12 +46,12 @@
 #include "wire/codec.h"
 #include "wire/schema.h"
 
-REFLECT(PrizeUniversalView, AbstractRewardController, FIELD(iconImage), FIELD(countRoot),
+REFLECT(PrizeUniversalView, IconRewardController, FIELD(iconImage), FIELD(countRoot),
         FIELD(countText), FIELD(nameText), FIELD(displayDescription), OPTIONAL(descriptionRoot),
         OPTIONAL(descriptionText));
 REFLECT(PrizeCarInfoView, Component, FIELD(carImage), OPTIONAL(carImageMirror),
         FIELD(carClassImage), FIELD(carRating), FIELD(carModel), FIELD(carBrand));
-REFLECT(AdditionalPackView, AbstractRewardController, FIELD(image), OPTIONAL(toneGraphic),
+REFLECT(AdditionalPackView, IconRewardController, FIELD(image), OPTIONAL(toneGraphic),
         OPTIONAL(countText));
 REFLECT(PrizePlacementView, AbstractRewardController, FIELD(root), FIELD(image), FIELD(carInfoRoot),
         FIELD(carInfoTemplate), FIELD(universalViewTemplate), FIELD(bigRewardTemplate),
@@ -66,11 +66,6 @@ std::string ClassIconOf(const Cars::Car& car) {
   pair.SetCarClass(car.Class());
   pair.SetTier(car.Tier());
   return CarClassIcons::GetIconName(pair);
-}
-
-// The improver's kind: upgrade cards raise a blueprint's stars, the rest redraw it.
-bool IsUpgradeCard(const wire::UpgradeBlueprintImprover& improver) {
-  return InventoryItemHelper::IsUpgradeCard(improver.Type());
 }
 
 // A new object of the template under the parent, or null (logged) when it is missing.
@@ -143,33 +138,8 @@ void PrizeUniversalView::SetConsumable(const wire::PrizeConsumable& c) {
   SetDescription(LocalizationExtensions::GetDescription(c.Consumable()));
 }
 
-void PrizeUniversalView::SetWildCard(const wire::WildCard& card) {
-  Init(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr, "labelWildCard",
-       card.Amount());
-  SetDescription(Localize("labelWonWildcardTxt"));
-}
-
 void PrizeUniversalView::SetCoupon(const wire::PrizeCoupon& coupon) {
   Init(spriteManager ? spriteManager->GetCouponSprite() : nullptr, "labelCoupon", coupon.Amount());
-}
-
-void PrizeUniversalView::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
-                                             int32_t count) {
-  Init(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr,
-       "labelBlueprintsItemsGroupTitle", count);
-}
-
-void PrizeUniversalView::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
-  const bool upgrade = IsUpgradeCard(improver);
-  Init(spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr,
-       upgrade ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName", 1);
-  SetDescription(Localize(upgrade ? "labelWonUpgradeCardTxt" : "labelWonRedrawCardTxt"));
-}
-
-void PrizeUniversalView::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  Init(spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
-       GetCarBoosterLabel(booster), booster.Amount());
-  SetDescription(LocalizationExtensions::GetDescription(booster.CarBooster()));
 }
 
 void PrizeUniversalView::SetPrizeBox(const wire::PrizePrizeBox& box) {
@@ -202,20 +172,10 @@ void PrizeUniversalView::SetSeasonPoint(const W::SeasonPoint& points) {
                 std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
-void PrizeUniversalView::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
-  Init(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level()))
-                     : nullptr,
-       "labelBlueprintsItemsGroupTitle", 1);
-}
-
-void PrizeUniversalView::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  Init(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
-       "labelBlueprintsItemsGroupTitle", upgrade.Amount);
-}
-
-void PrizeUniversalView::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  Init(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
-       "labelUnChallTryCounter", ticket.Amount);
+void PrizeUniversalView::ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey,
+                                  int32_t count, const std::string& description) {
+  Init(icon, nameKey, count);
+  if (!description.empty()) SetDescription(description);
 }
 
 void PrizeUniversalView::SetGenericPrize(int32_t amount) {
@@ -316,28 +276,8 @@ void AdditionalPackView::SetConsumable(const wire::PrizeConsumable& c) {
   Picture(sprite, Times(c.Amount()));
 }
 
-void AdditionalPackView::SetWildCard(const wire::WildCard& card) {
-  Picture(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr,
-          Times(card.Amount()));
-}
-
 void AdditionalPackView::SetCoupon(const wire::PrizeCoupon& coupon) {
   Picture(spriteManager ? spriteManager->GetCouponSprite() : nullptr, Times(coupon.Amount()));
-}
-
-void AdditionalPackView::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
-                                             int32_t count) {
-  Picture(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr,
-          Times(count));
-}
-
-void AdditionalPackView::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
-  Picture(spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr, Times(1));
-}
-
-void AdditionalPackView::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  Picture(spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
-          Times(booster.Amount()));
 }
 
 void AdditionalPackView::SetPrizeBox(const wire::PrizePrizeBox& box) {
@@ -366,24 +306,13 @@ void AdditionalPackView::SetSeasonPoint(const W::SeasonPoint& points) {
           std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
+void AdditionalPackView::ShowItem(const Ptr<UiSprite>& icon, const std::string& /*nameKey*/,
+                                  int32_t count, const std::string& /*description*/) {
+  Picture(icon, Times(count));
+}
+
 void AdditionalPackView::SetRealPrize() {
   Picture(spriteManager ? spriteManager->GetRealPrize() : nullptr, "");
-}
-
-void AdditionalPackView::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
-  Picture(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level()))
-                        : nullptr,
-          Times(1));
-}
-
-void AdditionalPackView::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  Picture(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
-          Times(upgrade.Amount));
-}
-
-void AdditionalPackView::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  Picture(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
-          Times(ticket.Amount));
 }
 
 // ---- placement ----

@@ -24,7 +24,7 @@ class UiPlate;
 
 // An icon, a name and a count, with an optional description. Cars, random cars and real
 // prizes have no universal form: handing it one throws std::logic_error.
-class PrizeUniversalView : public AbstractRewardController {
+class PrizeUniversalView : public IconRewardController {
   REFLECTED;
 
  public:
@@ -48,21 +48,16 @@ class PrizeUniversalView : public AbstractRewardController {
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
-  void SetWildCard(const wire::WildCard& card) override;
   void SetCoupon(const wire::PrizeCoupon& coupon) override;
-  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
-  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
-  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
   void SetPrizeBox(const wire::PrizePrizeBox& box) override;
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
   void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
-  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
-  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
-  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
   void SetGenericPrize(int32_t amount) override;
+  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                const std::string& description) override;
 
  private:
   // An icon without a name whose count line reads `count`.
@@ -89,7 +84,7 @@ class PrizeCarInfoView : public Component {
 };
 
 // The small picture of a second prize beside the main one, tinted by the good's colour.
-class AdditionalPackView : public AbstractRewardController {
+class AdditionalPackView : public IconRewardController {
   REFLECTED;
 
  public:
@@ -107,20 +102,15 @@ class AdditionalPackView : public AbstractRewardController {
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
-  void SetWildCard(const wire::WildCard& card) override;
   void SetCoupon(const wire::PrizeCoupon& coupon) override;
-  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
-  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
-  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
   void SetPrizeBox(const wire::PrizePrizeBox& box) override;
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
   void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
-  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
-  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
-  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
+  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                const std::string& description) override;
 
  private:
   void Picture(const Ptr<UiSprite>& sprite, const std::string& count);
