@@ -84,8 +84,10 @@ std::optional<ProductManager::CareerOffer> ProductManager::GetPendingCareerOffer
   return GetPendingOffer(wire::OfferType::CAREER);
 }
 
-std::optional<ProductManager::CareerOffer> ProductManager::GetPendingDriftCareerOffer() const {
-  return GetPendingOffer(wire::OfferType::DRIFT);
+std::optional<ProductManager::DriftCareerOffer> ProductManager::GetPendingDriftCareerOffer() const {
+  std::optional<CareerOffer> offer = GetPendingOffer(wire::OfferType::DRIFT);
+  if (!offer) return std::nullopt;
+  return DriftCareerOffer(*offer);
 }
 
 Ptr<Cars::Car> ProductManager::GetCarFromCareerOffer(const CareerOffer& offer) const {
@@ -103,7 +105,7 @@ Ptr<Cars::Car> ProductManager::GetCareerOfferCar() const {
 }
 
 Ptr<Cars::Car> ProductManager::GetDriftCareerOfferCar() const {
-  std::optional<CareerOffer> offer = GetPendingDriftCareerOffer();
+  std::optional<DriftCareerOffer> offer = GetPendingDriftCareerOffer();
   return offer ? GetCarFromCareerOffer(*offer) : nullptr;
 }
 

@@ -33,6 +33,12 @@ class ProductManager : public Object {
     Ptr<wire::SpecialOffer> Offer;
     Ptr<InAppProductInfo> InApp;
   };
+  // The same pairing for a drift offer (an offer of type DRIFT), kept apart so that a drift
+  // tile is never handed a career offer.
+  struct DriftCareerOffer : CareerOffer {
+    using CareerOffer::CareerOffer;
+    explicit DriftCareerOffer(const CareerOffer& offer) : CareerOffer(offer) {}
+  };
 
   ProductManager();
   ~ProductManager() override;
@@ -49,7 +55,7 @@ class ProductManager : public Object {
   // of the player's catalogue; nothing without such an offer or product.
   std::optional<CareerOffer> GetPendingOffer(wire::OfferType type) const;
   std::optional<CareerOffer> GetPendingCareerOffer() const;
-  std::optional<CareerOffer> GetPendingDriftCareerOffer() const;
+  std::optional<DriftCareerOffer> GetPendingDriftCareerOffer() const;
   // The catalogue car of the first prize car of the offer product's prize; null without one.
   Ptr<Cars::Car> GetCarFromCareerOffer(const CareerOffer& offer) const;
   Ptr<Cars::Car> GetCareerOfferCar() const;

@@ -3,6 +3,10 @@
 // it (the car, the time left, the bonus rewards and the price). The product is sold by the
 // phone's store only: the tile says so, and its button opens the offer's own screen. When the
 // offer runs out the tile asks the shop to rebuild, which leaves the offer out.
+//
+//   infos.Add("offers", New<ShopScrollProductDriftOffer>(shop, "offer_drift", tileTemplate,
+//                                                        *pendingDriftOffer, size));
+//
 // Main thread only.
 #pragma once
 
@@ -42,55 +46,129 @@ class ShopCarInfoView : public Component {
   void Awake() override;
 };
 
-class CarOfferCareerTile : public Component {
+// What the career and drift tiles share: the price, the time left, the button that opens the
+// offer's own screen and the purchase event the element listens to.
+class CarOfferTile : public Component {
+  REFLECTED;
+
+ public:
+  Inject<UIManager> uiManager{this};
+
+  // Set from the template.
+  Ref<UiText> priceText;
+  Ref<OfferTimer> timer;
+  Ref<UiButton> button;
+
+  Event<> PurchaseSuccess;
+
+  void Awake() override;
+
+ protected:
+  // The timer and the price of the offer, and the button bound once.
+  void Show(const ProductManager::CareerOffer& offer, Callback<> onOfferEnded);
+  virtual void OpenOffer() = 0;
+
+ private:
+  bool bound_ = false;
+};
+
+class CarOfferCareerTile : public CarOfferTile {
   REFLECTED;
 
  public:
   Inject<ProductManager> productManager{this};
   Inject<RewardsManager> rewardsManager{this};
-  Inject<UIManager> uiManager{this};
 
-  // Set from the template; a drift offer's tile leaves the title, car and bonus unset.
+  // Set from the template.
   Ref<UiText> titleText;
   Ref<ShopCarInfoView> carInfoView;
-  Ref<UiText> priceText;
-  Ref<OfferTimer> timer;
   Ref<SceneObject> bonusRoot;
-  Ref<UiButton> button;
-  bool drift = false;  // the button opens the drift offer's screen
-
-  Event<> PurchaseSuccess;
 
   void Init(const ProductManager::CareerOffer& offer, Callback<> onOfferEnded);
   const std::optional<ProductManager::CareerOffer>& Offer() const { return offer_; }
 
-  void Awake() override;
+ protected:
+  void OpenOffer() override;
 
  private:
-  void OpenOffer();
   std::optional<ProductManager::CareerOffer> offer_;
-  bool bound_ = false;
 };
 
-// The element of a career offer ("offer_career") or a drift offer ("offer_drift").
-class ShopScrollElementCareerOffer : public ShopScrollElement {
+// A drift offer: the time left, the price and the button that opens the drift offer's screen;
+// the car is drawn by the tile's ProductTileDriftOffer when the template has one.
+class CarOfferDriftTile : public CarOfferTile {
+  REFLECTED;
+
+ public:
+  void Init(const ProductManager::DriftCareerOffer& offer, Callback<> onOfferEnded);
+  const std::optional<ProductManager::DriftCareerOffer>& Offer() const { return offer_; }
+
+ protected:
+  void OpenOffer() override;
+
+ private:
+  std::optional<ProductManager::DriftCareerOffer> offer_;
+};
+
+// What the two offer elements share: the renamed object, and a fresh tile of the template on
+// every refresh whose end asks the shop to rebuild and whose purchase is reported to it.
+class ShopScrollElementCarOffer : public ShopScrollElement {
   REFLECTED;
 
  public:
   std::string ElementName() const override { return productInfoName_; }
-  // `controller` is the screen that shows the strip; it must be an IShopScrollController.
-  void Init(ScreenController* controller, std::string productInfoName, std::string tileTemplate,
-            std::optional<ProductManager::CareerOffer> offer);
   // Builds a new tile in place of the old one.
   void Refresh() override;
-  CarOfferCareerTile* Tile() const { return tile_.get(); }
+  CarOfferTile* CurrentTile() const { return tile_.get(); }
+
+ protected:
+  // `controller` is the screen that shows the strip; it must be an IShopScrollController.
+  void Init(ScreenController* controller, std::string productInfoName, std::string tileTemplate);
+  virtual bool HasOffer() const = 0;
+  // Initialises the tile made of the template (on `object`), given the action that asks for a
+  // rebuild; null when the template lacks the element's tile.
+  virtual CarOfferTile* InitTile(SceneObject& object, Callback<> onOfferEnded) = 0;
 
  private:
+  void RequestRebuild();
   Ref<ScreenController> controller_;
   std::string productInfoName_;
   std::string tileTemplate_;
+  Ref<CarOfferTile> tile_;
+};
+
+// The element of a career offer ("offer_career").
+class ShopScrollElementCareerOffer : public ShopScrollElementCarOffer {
+  REFLECTED;
+
+ public:
+  void Init(ScreenController* controller, std::string productInfoName, std::string tileTemplate,
+            std::optional<ProductManager::CareerOffer> offer);
+  CarOfferCareerTile* Tile() const;
+
+ protected:
+  bool HasOffer() const override { return offer_.has_value(); }
+  CarOfferTile* InitTile(SceneObject& object, Callback<> onOfferEnded) override;
+
+ private:
   std::optional<ProductManager::CareerOffer> offer_;
-  Ref<CarOfferCareerTile> tile_;
+};
+
+// The element of a drift offer ("offer_drift").
+class ShopScrollElementDriftOffer : public ShopScrollElementCarOffer {
+  REFLECTED;
+
+ public:
+  void Init(ScreenController* controller, std::string productInfoName, std::string tileTemplate,
+            std::optional<ProductManager::DriftCareerOffer> offer);
+  CarOfferDriftTile* Tile() const;
+
+ protected:
+  bool HasOffer() const override { return offer_.has_value(); }
+  CarOfferTile* InitTile(SceneObject& object, Callback<> onOfferEnded) override;
+
+ private:
+  std::optional<ProductManager::DriftCareerOffer> offer_;
 };
 
 class ShopScrollProductCareerOffer : public ShopScrollProductInfo {
@@ -105,6 +183,26 @@ class ShopScrollProductCareerOffer : public ShopScrollProductInfo {
   std::string ProductInfoName;
   glm::vec2 TileSize{560, 560};
   std::optional<ProductManager::CareerOffer> Offer;
+
+  ShopScrollElement* Build(SceneObject* parent) override;
+
+ private:
+  Ref<ScreenController> controller_;
+  std::string tileTemplate_;
+};
+
+class ShopScrollProductDriftOffer : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductDriftOffer() = default;
+  ShopScrollProductDriftOffer(ScreenController* controller, std::string productInfoName,
+                              std::string tileTemplate, ProductManager::DriftCareerOffer offer,
+                              glm::vec2 tileSize);
+
+  std::string ProductInfoName;
+  glm::vec2 TileSize{560, 560};
+  std::optional<ProductManager::DriftCareerOffer> Offer;
 
   ShopScrollElement* Build(SceneObject* parent) override;
 

@@ -50,20 +50,6 @@ std::string DollarsText(int64_t thousandths) {
   return text;
 }
 
-std::vector<Ptr<Object>> BonusRewards(const ProductManager::CareerOffer& offer) {
-  std::vector<Ptr<Object>> rewards;
-  const wire::PurchaseProduct* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
-  if (!product) return rewards;
-  Ptr<wire::Prize> prize = product->Prize() ? Clone(*product->Prize()) : New<wire::Prize>();
-  prize->SetPrizeCars(nullptr);
-  if (product->VipPoints() > 0) prize->SetVipPoints(product->VipPoints());
-  PrizeExtention::ExtractPrizeConfig config;
-  config.IncludeVip = true;
-  if (PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, &config))
-    for (const Ptr<Object>& item : *items) rewards.push_back(item);
-  return rewards;
-}
-
 }  // namespace CareerOffers
 
 void CareerOfferScreen::OnAwake() {
@@ -129,7 +115,9 @@ void CareerOfferScreen::ShowPrices() {
 }
 
 void CareerOfferScreen::ShowBonusRewards() {
-  rewardsWithoutCar = CareerOffers::BonusRewards(*careerOffer);
+  rewardsWithoutCar = rewardsManager && careerOffer->InApp
+                          ? rewardsManager->ToCareerOfferBonusReward(careerOffer->InApp->Product)
+                          : std::vector<Ptr<Object>>{};
   SceneObject* root = bonusRoot.get();
   if (!root) return;
   root->SetActive(!rewardsWithoutCar.empty());

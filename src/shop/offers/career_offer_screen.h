@@ -39,8 +39,6 @@ std::string TitleKey(const std::string& codeName);
 float CalculateOldPrice(float price, int32_t prizeDiscountPercent);
 // A store price in thousandths of a dollar, as "$4.99".
 std::string DollarsText(int64_t thousandths);
-// What the offer's product gives besides its car: its prize's display items and VIP points.
-std::vector<Ptr<Object>> BonusRewards(const ProductManager::CareerOffer& offer);
 }  // namespace CareerOffers
 
 class CareerOfferScreen : public PlanimatedScreen {

@@ -45,6 +45,8 @@ REFLECT(UpgradeOfferTile, Component, FIELD(button), FIELD(timer), FIELD(carBrand
 REFLECT(BlueprintOfferTile, UpgradeOfferTile, FIELD(blueprintSmall));
 REFLECT(CarOfferDriftUpgradeTile, UpgradeOfferTile, FIELD(root));
 REFLECT(ShopScrollElementUpgradeOffer, ShopScrollElement);
+REFLECT(ShopScrollElementBlueprint, ShopScrollElementUpgradeOffer);
+REFLECT(ShopScrollElementDriftUpgrade, ShopScrollElementUpgradeOffer);
 REFLECT(ShopScrollProductUpgradeOffer, ShopScrollProductInfo);
 REFLECT(ShopScrollProductBlueprint, ShopScrollProductUpgradeOffer);
 REFLECT(ShopScrollProductDriftOfferUpgrade, ShopScrollProductUpgradeOffer);
@@ -262,10 +264,19 @@ ShopScrollProductUpgradeOffer::ShopScrollProductUpgradeOffer(
 ShopScrollElement* ShopScrollProductUpgradeOffer::Build(SceneObject* parent) {
   auto object = New<SceneObject>(objectName_);
   object->SetParent(parent);
-  auto element = object->AddComponent<ShopScrollElementUpgradeOffer>();
+  ShopScrollElementUpgradeOffer* element = AddElement(*object);
   if (UiRect* rect = element->RectTransform()) rect->SetSize(TileSize);
   element->Init(controller_.get(), ProductInfoName, tileTemplate_, Offer);
-  return element.get();
+  return element;
+}
+
+ShopScrollElementUpgradeOffer* ShopScrollProductBlueprint::AddElement(SceneObject& object) const {
+  return object.AddComponent<ShopScrollElementBlueprint>().get();
+}
+
+ShopScrollElementUpgradeOffer* ShopScrollProductDriftOfferUpgrade::AddElement(
+    SceneObject& object) const {
+  return object.AddComponent<ShopScrollElementDriftUpgrade>().get();
 }
 
 // ---- which offers show ----

@@ -126,6 +126,14 @@ class ShopScrollElementUpgradeOffer : public ShopScrollElement {
   Ref<UpgradeOfferTile> tile_;
 };
 
+// The elements of a blueprint offer and of a drift upgrade offer.
+class ShopScrollElementBlueprint : public ShopScrollElementUpgradeOffer {
+  REFLECTED;
+};
+class ShopScrollElementDriftUpgrade : public ShopScrollElementUpgradeOffer {
+  REFLECTED;
+};
+
 class ShopScrollProductUpgradeOffer : public ShopScrollProductInfo {
   REFLECTED;
 
@@ -139,6 +147,8 @@ class ShopScrollProductUpgradeOffer : public ShopScrollProductInfo {
   ShopScrollElement* Build(SceneObject* parent) override;
 
  protected:
+  // The element on a new object of the element's class name.
+  virtual ShopScrollElementUpgradeOffer* AddElement(SceneObject& object) const = 0;
   ShopScrollProductUpgradeOffer(const char* objectName, ScreenController* controller,
                                 std::string productInfoName, std::string tileTemplate,
                                 Ptr<wire::SpecialOffer> offer, glm::vec2 tileSize);
@@ -160,6 +170,9 @@ class ShopScrollProductBlueprint : public ShopScrollProductUpgradeOffer {
       : ShopScrollProductUpgradeOffer("ShopScrollElementBlueprint", controller,
                                       std::move(productInfoName), std::move(tileTemplate),
                                       std::move(offer), tileSize) {}
+
+ protected:
+  ShopScrollElementUpgradeOffer* AddElement(SceneObject& object) const override;
 };
 
 class ShopScrollProductDriftOfferUpgrade : public ShopScrollProductUpgradeOffer {
@@ -173,6 +186,9 @@ class ShopScrollProductDriftOfferUpgrade : public ShopScrollProductUpgradeOffer 
       : ShopScrollProductUpgradeOffer("ShopScrollElementDriftUpgrade", controller,
                                       std::move(productInfoName), std::move(tileTemplate),
                                       std::move(offer), tileSize) {}
+
+ protected:
+  ShopScrollElementUpgradeOffer* AddElement(SceneObject& object) const override;
 };
 
 namespace UpgradeOffers {

@@ -12,6 +12,7 @@
 #include "shop/premium/product_tile_placeholder.h"
 #include "shop/products/product_tile_career_offer.h"
 #include "shop/products/product_tile_currency.h"
+#include "shop/products/product_tile_drift_offer.h"
 #include "shop/products/product_tile_free_stuff.h"
 #include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
@@ -133,6 +134,10 @@ ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(SceneObject* pare
 
 ProductTileCareerOffer* ProductTileLoader::LoadCareerOffer(SceneObject* parent) {
   return Load<ProductTileCareerOffer>(CareerOfferTemplate, parent);
+}
+
+ProductTileDriftOffer* ProductTileLoader::LoadDriftOffer(SceneObject* parent) {
+  return Load<ProductTileDriftOffer>(DriftOfferTemplate, parent);
 }
 
 ShopScrollElementGarageParts* ProductTileLoader::LoadGarageParts(SceneObject* parent) {

@@ -18,6 +18,7 @@ class CratesView;
 class CarCogsOfferTile;
 class InAppProductInfo;
 class ProductTileCareerOffer;
+class ProductTileDriftOffer;
 class ProductTileCurrency;
 class ProductTileFreeStuff;
 class ProductTileLicenseUnlock;
@@ -47,6 +48,7 @@ class ProductTileLoader : public Object {
   static constexpr const char* CurrencyTemplate = "shop/Products/Element-ProductTile-Currency-";
   static constexpr const char* LicenseUnlockTemplate =
       "shop/Products/Element-ProductTile-LicenseUnlock";
+  static constexpr const char* DriftOfferTemplate = "shop/Products/Element-ProductTile-DriftOffer";
   static constexpr const char* CareerOfferTemplate =
       "shop/Products/Element-ProductTile-CareerOfferPremium";
   static constexpr const char* InvestOfferTemplate =
@@ -90,6 +92,8 @@ class ProductTileLoader : public Object {
                                               ProductTilePlaceholder* placeholder);
   ProductTileLicenseUnlock* LoadLicenseUnlock(SceneObject* parent);
   ProductTileCareerOffer* LoadCareerOffer(SceneObject* parent);
+  // A drift offer's tile, not initialised yet.
+  ProductTileDriftOffer* LoadDriftOffer(SceneObject* parent);
   // The invest offer's strip element, not initialised yet.
   ShopScrollElementInvestOffer* LoadInvestOffer(SceneObject* parent);
   // The invest offer's banner in the celebration of its purchase, initialised.

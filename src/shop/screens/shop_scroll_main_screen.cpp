@@ -355,14 +355,10 @@ void ShopScrollMainScreen::AddServerTabs(ShopScrollProductInfos& infos) {
 
 void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
   if (productManager) {
-    const std::pair<wire::OfferType, const char*> kCarOffers[] = {
-        {wire::OfferType::CAREER, "offer_career"}, {wire::OfferType::DRIFT, "offer_drift"}};
-    for (const auto& [type, name] : kCarOffers) {
-      const bool isDrift = type == wire::OfferType::DRIFT;
+    // One tile per running offer of the type, each with the pending offer of that type.
+    auto addCarOffers = [&](wire::OfferType type, const char* name, auto pendingOf, auto make) {
       for (size_t i = 0, n = productManager->GetActiveSpecialOffers(type).size(); i < n; ++i) {
-        std::optional<ProductManager::CareerOffer> pending =
-            isDrift ? productManager->GetPendingDriftCareerOffer()
-                    : productManager->GetPendingCareerOffer();
+        auto pending = pendingOf();
         if (!pending) {
           Log::Warning(std::string("The shop leaves out a ") + name +
                        " tile: the catalogue has none of its offer's products");
@@ -373,12 +369,23 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
                        pending->InApp->ServerId() + " gives no car this game knows");
           break;
         }
-        infos.Add(kOffers,
-                  New<ShopScrollProductCareerOffer>(
-                      this, name, isDrift ? driftOfferTileTemplate : careerOfferTileTemplate,
-                      *pending, TileSize(isDrift ? 2 : 1)));
+        infos.Add(kOffers, make(*pending));
       }
-    }
+    };
+    addCarOffers(
+        wire::OfferType::CAREER, "offer_career",
+        [this] { return productManager->GetPendingCareerOffer(); },
+        [this](const ProductManager::CareerOffer& offer) -> Ptr<ShopScrollProductInfo> {
+          return New<ShopScrollProductCareerOffer>(this, "offer_career", careerOfferTileTemplate,
+                                                   offer, TileSize(1));
+        });
+    addCarOffers(
+        wire::OfferType::DRIFT, "offer_drift",
+        [this] { return productManager->GetPendingDriftCareerOffer(); },
+        [this](const ProductManager::DriftCareerOffer& offer) -> Ptr<ShopScrollProductInfo> {
+          return New<ShopScrollProductDriftOffer>(this, "offer_drift", driftOfferTileTemplate,
+                                                  offer, TileSize(2));
+        });
   }
   if (settings && productManager) {
     const Settings& s = *settings;

@@ -323,25 +323,33 @@ void ShopScrollScreen::AddSubscriptions(std::vector<Ptr<ShopScrollProductInfo>>&
 
 void ShopScrollScreen::AddOffers(std::vector<Ptr<ShopScrollProductInfo>>& list) {
   if (!productManager) return;
-  const std::pair<wire::OfferType, const char*> kCarOffers[] = {
-      {wire::OfferType::CAREER, "offer_career"}, {wire::OfferType::DRIFT, "offer_drift"}};
-  for (const auto& [type, name] : kCarOffers) {
-    const bool isDrift = type == wire::OfferType::DRIFT;
+  // One tile per running offer of the type, each with the pending offer of that type.
+  auto addCarOffers = [&](wire::OfferType type, const char* name, auto pendingOf, auto make) {
     for (size_t i = 0, n = productManager->GetActiveSpecialOffers(type).size(); i < n; ++i) {
-      std::optional<ProductManager::CareerOffer> pending =
-          isDrift ? productManager->GetPendingDriftCareerOffer()
-                  : productManager->GetPendingCareerOffer();
+      auto pending = pendingOf();
       if (!pending) break;
       if (!productManager->GetCarFromCareerOffer(*pending)) {
         Log::Warning(std::string("The shop strip leaves out a ") + name + " tile: its product " +
                      pending->InApp->ServerId() + " gives no car this game knows");
         break;
       }
-      list.push_back(New<ShopScrollProductCareerOffer>(
-          this, name, isDrift ? driftOfferTileTemplate : careerOfferTileTemplate, *pending,
-          GetTileSize(name)));
+      list.push_back(make(*pending));
     }
-  }
+  };
+  addCarOffers(
+      wire::OfferType::CAREER, "offer_career",
+      [this] { return productManager->GetPendingCareerOffer(); },
+      [this](const ProductManager::CareerOffer& offer) -> Ptr<ShopScrollProductInfo> {
+        return New<ShopScrollProductCareerOffer>(this, "offer_career", careerOfferTileTemplate,
+                                                 offer, GetTileSize("offer_career"));
+      });
+  addCarOffers(
+      wire::OfferType::DRIFT, "offer_drift",
+      [this] { return productManager->GetPendingDriftCareerOffer(); },
+      [this](const ProductManager::DriftCareerOffer& offer) -> Ptr<ShopScrollProductInfo> {
+        return New<ShopScrollProductDriftOffer>(this, "offer_drift", driftOfferTileTemplate, offer,
+                                                GetTileSize("offer_drift"));
+      });
   if (settings) {
     const Settings& s = *settings;
     for (const Ptr<wire::SpecialOffer>& offer : productManager->GetActiveSpecialOffers(

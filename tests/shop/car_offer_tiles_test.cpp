@@ -1,0 +1,155 @@
+// The career and drift car offers on the shop's strip, as the offline player meets them behind
+// the top bar's plus button: each offer stands in its own element and tile (the career tile
+// titled by its code name with the car and no bonus row when the product gives nothing more,
+// the drift tile with its car, brand and model), a press on the drift tile opens the drift
+// offer, and a refreshed strip gives each element a fresh tile whose purchase alone reaches
+// the shop.
+#include "shop/offers/car_offer_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_timer.h"
+#include "shop/products/product_tile_drift_offer.h"
+#include "shop/screens/shop_scroll_layout.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/InAppPurchaseOffer.h"
+#include "wire/OfferType.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/SpecialOffer.h"
+
+namespace {
+
+class CarOfferTilesTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Settings& Game() { return *DependencyInjector::Resolve<Settings>(); }
+  Profile& Player() { return *Game().Profile(); }
+  Ptr<Cars::Car> StockCar() { return Player().PlayerCars->CurrentCar()->StockCar(); }
+
+  // A running offer of `type` that sells the product `productId`, which gives the car.
+  void Offer(wire::OfferType type, const std::string& code, const std::string& productId,
+             int32_t carId) {
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(carId);
+    auto prize = New<wire::Prize>();
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+    prize->PrizeCars()->Add(car);
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(productId);
+    product->SetSku(productId);
+    product->SetPriceInDollars(4990);
+    product->SetPrize(prize);
+    Player().PurchaseProducts->Products()->Add(product);
+    DependencyInjector::Resolve<InAppPurchaseManager>()->InvalidateProductCache();
+    auto inApp = New<wire::InAppPurchaseOffer>();
+    inApp->SetProductIds(New<List<std::string>>());
+    inApp->ProductIds()->Add(productId);
+    auto offer = New<wire::SpecialOffer>();
+    offer->SetType(type);
+    offer->SetId("id_" + productId);
+    offer->SetCodeName(code);
+    offer->SetExpirationTime(static_cast<int32_t>(Game().CurrentServerTimestamp() + 3600));
+    offer->SetInAppPurchaseOffer(inApp);
+    auto record = Player().Thrift();
+    if (!record->SpecialOffers()) record->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+    record->SpecialOffers()->Add(offer);
+  }
+
+  ShopScrollMainScreen* OpenShop() {
+    TopPanel* top = Ui().GetTopPanel();
+    EXPECT_TRUE(top && top->premiumShop);
+    if (!top || !top->premiumShop) return nullptr;
+    Click(top->premiumShop->GameObject());
+    ShopScrollMainScreen* shop = nullptr;
+    EXPECT_TRUE(Until([&] {
+      shop = Ui().GetScreen<ShopScrollMainScreen>();
+      return shop && shop->Shown() && shop->IsReady() && Ui().IsInputEnabled();
+    }));
+    return shop;
+  }
+  template <class T>
+  static T* Element(ShopScrollMainScreen& shop) {
+    for (const Ref<ShopScrollElement>& element : shop.layout->Elements())
+      if (auto* e = dynamic_cast<T*>(element.get())) return e;
+    return nullptr;
+  }
+};
+
+TEST_F(CarOfferTilesTest, TheCareerAndDriftOffersStandInTheirOwnTilesAndTheDriftTileOpensItsOffer) {
+  Offer(wire::OfferType::CAREER, "offer_b", "stv.career_offer", StockCar()->Id());
+  Offer(wire::OfferType::DRIFT, "drift_1", "stv.drift_offer", StockCar()->Id());
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+
+  auto* career = Element<ShopScrollElementCareerOffer>(*shop);
+  ASSERT_NE(career, nullptr);
+  EXPECT_EQ(career->GameObject()->Name(), "ShopScrollElementCareerOffer-offer_career");
+  EXPECT_EQ(career->ElementName(), "offer_career");
+  CarOfferCareerTile* careerTile = career->Tile();
+  ASSERT_NE(careerTile, nullptr);
+  EXPECT_EQ(careerTile->titleText->Text(), Localize("labelCareerOfferb"));
+  EXPECT_EQ(careerTile->carInfoView->model->Text(), StockCar()->ShortModelName());
+  // The product gives the car and nothing more: no bonus row.
+  EXPECT_FALSE(careerTile->bonusRoot->ActiveSelf());
+  EXPECT_TRUE(careerTile->timer->TimerRoot->ActiveSelf());
+  EXPECT_EQ(careerTile->priceText->Text(), "$4.99");
+
+  auto* drift = Element<ShopScrollElementDriftOffer>(*shop);
+  ASSERT_NE(drift, nullptr);
+  EXPECT_EQ(drift->GameObject()->Name(), "ShopScrollElementDriftOffer-offer_drift");
+  CarOfferDriftTile* driftTile = drift->Tile();
+  ASSERT_NE(driftTile, nullptr);
+  ASSERT_TRUE(driftTile->Offer());
+  EXPECT_EQ(driftTile->Offer()->Offer->Type(), wire::OfferType::DRIFT);
+  auto* car = driftTile->GameObject()->GetComponentInChildren<ProductTileDriftOffer>();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->model->Text(), StockCar()->ShortModelName());
+  EXPECT_EQ(car->brand->Text(), Localize("brand_" + std::to_string(StockCar()->BrandId())));
+
+  shop->RequestOpenElement("offer_drift", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  Click(driftTile->button->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<DriftOfferScreen>();
+    return screen && screen->Shown();
+  }));
+  EXPECT_EQ(Ui().GetScreen<DriftOfferScreen>()->Car()->Id(), StockCar()->Id());
+}
+
+TEST_F(CarOfferTilesTest, ARefreshGivesEachOfferAFreshTileAndOnlyItsPurchaseReachesTheShop) {
+  Offer(wire::OfferType::DRIFT, "", "stv.drift_offer", StockCar()->Id());
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  auto* drift = Element<ShopScrollElementDriftOffer>(*shop);
+  ASSERT_NE(drift, nullptr);
+  Ref<CarOfferDriftTile> first = drift->Tile();
+  drift->Refresh();
+  Ref<CarOfferDriftTile> second = drift->Tile();
+  drift->Refresh();
+  Frames(1);
+  ASSERT_NE(drift->Tile(), nullptr);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(drift->GameObject()->GetComponentsInChildren<CarOfferDriftTile>(true).size(), 1u);
+  EXPECT_FALSE(shop->IsSomethingPurchased);
+  drift->Tile()->PurchaseSuccess.Fire();
+  EXPECT_TRUE(shop->IsSomethingPurchased);
+}
+
+}  // namespace
