@@ -196,6 +196,16 @@ int32_t PercentRoundedUp(int32_t amount, int32_t percent) {
 }
 }  // namespace
 
+bool VipManager::IsProductAvailable(const wire::PurchaseProduct& product) const {
+  if (!product.VipOnly()) return true;
+  if (!IsVipConfigActive()) return false;
+  Ptr<wire::VipLevelConfig> level = GetVipLevelConfig(CurrentVipLevel());
+  if (!level || !level->Bonuses()) return false;
+  for (const Ptr<wire::VipBonus>& bonus : *level->Bonuses())
+    if (bonus && bonus->Type() == wire::VipBonusType::IN_APP_ACCESS) return true;
+  return false;
+}
+
 int32_t VipManager::GetInAppBonus(const wire::PurchaseProduct& product) const {
   if (!IsVipStatusActive()) return 0;
   auto bonus = CurrentBonus(wire::VipBonusType::IN_APP_AMOUNT);

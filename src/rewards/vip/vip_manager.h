@@ -57,6 +57,9 @@ class VipManager : public Object {
   // funds on top of its base amount, and its VIP points raised by the points bonus. Both are the
   // bonus percent of the product's figure, rounded up; without VIP time the plain figure.
   int32_t GetInAppBonus(const wire::PurchaseProduct& product) const;
+  // Whether the current VIP level lets the player buy a VIP-only catalogue product: a level
+  // whose bonuses grant in-app access, under an active VIP configuration. Status is not asked.
+  bool IsProductAvailable(const wire::PurchaseProduct& product) const;
   int32_t GetVipPoints(const wire::PurchaseProduct* product) const;
   int32_t GetAdditionalMarketSlots() const;
   int32_t GetAdditionalConsumablesSlots() const;

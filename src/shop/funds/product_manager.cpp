@@ -16,9 +16,6 @@
 #include "wire/SpecialOffer.h"
 #include "wire/SubscriptionType.h"
 #include "wire/UnixTimeInterval.h"
-#include "wire/VipBonus.h"
-#include "wire/VipBonusType.h"
-#include "wire/VipLevelConfig.h"
 
 REFLECT(ProductManager, Object);
 SERVICE(ProductManager)
@@ -179,12 +176,6 @@ Ptr<InAppProductInfo> ProductManager::GetLifetimeSubscriptionProduct() const {
 bool ProductManager::IsVipOnly(const InAppProductInfo& product, bool checkStatus) const {
   const wire::PurchaseProduct* record = product.Product.get();
   if (!record || !record->VipOnly()) return true;
-  if (!vipManager || !vipManager->IsVipConfigActive()) return false;
-  bool granted = false;
-  if (Ptr<wire::VipLevelConfig> level =
-          vipManager->GetVipLevelConfig(vipManager->CurrentVipLevel()))
-    if (level->Bonuses())
-      for (const Ptr<wire::VipBonus>& bonus : *level->Bonuses())
-        granted = granted || (bonus && bonus->Type() == wire::VipBonusType::IN_APP_ACCESS);
-  return granted && (!checkStatus || vipManager->IsVipStatusActive());
+  if (!vipManager || !vipManager->IsProductAvailable(*record)) return false;
+  return !checkStatus || vipManager->IsVipStatusActive();
 }
