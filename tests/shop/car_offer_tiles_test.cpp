@@ -92,7 +92,7 @@ class CarOfferTilesTest : public career_testing::OfflineLobbyTest {
 };
 
 TEST_F(CarOfferTilesTest, TheCareerAndDriftOffersStandInTheirOwnTilesAndTheDriftTileOpensItsOffer) {
-  Offer(wire::OfferType::CAREER, "offer_b", "stv.career_offer", StockCar()->Id());
+  Offer(wire::OfferType::CAREER, "career_2", "stv.career_offer", StockCar()->Id());
   Offer(wire::OfferType::DRIFT, "drift_1", "stv.drift_offer", StockCar()->Id());
   ShopScrollMainScreen* shop = OpenShop();
   ASSERT_NE(shop, nullptr);
@@ -103,7 +103,7 @@ TEST_F(CarOfferTilesTest, TheCareerAndDriftOffersStandInTheirOwnTilesAndTheDrift
   EXPECT_EQ(career->ElementName(), "offer_career");
   CarOfferCareerTile* careerTile = career->Tile();
   ASSERT_NE(careerTile, nullptr);
-  EXPECT_EQ(careerTile->titleText->Text(), Localize("labelCareerOfferb"));
+  EXPECT_EQ(careerTile->titleText->Text(), Localize("labelCareerOffer2"));
   EXPECT_EQ(careerTile->carInfoView->model->Text(), StockCar()->ShortModelName());
   // The product gives the car and nothing more: no bonus row.
   EXPECT_FALSE(careerTile->bonusRoot->ActiveSelf());
@@ -124,6 +124,7 @@ TEST_F(CarOfferTilesTest, TheCareerAndDriftOffersStandInTheirOwnTilesAndTheDrift
 
   shop->RequestOpenElement("offer_drift", SnapList::SnapAlignment::Center, "");
   Frames(60);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_car_offers.png");
   Click(driftTile->button->GameObject());
   EXPECT_TRUE(Until([&] {
     auto* screen = Ui().GetScreen<DriftOfferScreen>();

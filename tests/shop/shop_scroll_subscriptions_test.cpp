@@ -19,10 +19,12 @@
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/subscriptions_popup_screen.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -296,6 +298,33 @@ TEST_F(InvestmentPlansTest, TheBoughtPlanBannerNamesItsLengthAndItsGold) {
     EXPECT_EQ(banner->_dailyBonusAmount->Text(), "№75");
   }
   Destroy(host);
+}
+
+// A plan bought is celebrated with the banner of the plan, not with a goods view.
+TEST_F(InvestmentPlansTest, ABoughtPlanIsCelebratedWithItsBanner) {
+  auto plan = New<wire::PurchaseProduct>();
+  plan->SetId("stv.invest.quarterly");
+  plan->SetSubscriptionTypeV2(wire::SubscriptionTypeV2::QUARTERLY);
+  plan->SetBonusAmount(1200);
+  plan->SetBaseAmount(40);
+  InAppProductInfo::PrePurchaseState state;
+  state.Product = New<InAppProductInfo>(InAppProductInfo(), plan, nullptr);
+  auto* celebration = Ui().Open<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr);
+  celebration->Init(state);
+  ASSERT_TRUE(Until([&] { return celebration->Shown(); }));
+  auto* banner = celebration->productTileRoot->GetComponentInChildren<BoughtSubscriptionBanner>();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->_subscriptionType->Text(), Localize("labelInvestPlanQuarterly"));
+  EXPECT_EQ(banner->_oneTimeBonusAmount->Text(), "№1,200");
+  EXPECT_EQ(banner->_dailyBonusAmount->Text(), "№40");
+  // The plan pays gold: no line about the garage and the storage.
+  EXPECT_FALSE(celebration->GameObject()->Find("Subtitle")->ActiveSelf());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_plan_bought.png");
+  // By keys: the first key lands on OK, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
 }
 
 }  // namespace

@@ -67,6 +67,12 @@ void DriftOfferScreen::CacheOfferAndCar() {
   car = careerOffer ? productManager->GetCarFromCareerOffer(*careerOffer) : nullptr;
 }
 
+void CareerOfferScreen::LoadCarSprite() {
+  // The game pictures its offer cars by their thumbnails, for career and drift offers alike.
+  if (UiPicture* image = carImage.get(); image && carAssetManager && car)
+    CarAssetManager::ShowThumbnail(image, carAssetManager->GetCarThumbnail(car));
+}
+
 void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom, bool popup) {
   isPopup = popup;
   openedFromScreen = openedFrom;
@@ -80,8 +86,7 @@ void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom,
   const wire::SpecialOffer& offer = *careerOffer->Offer;
   if (UiText* title = titleText.get())
     title->SetText(Localize(CareerOffers::TitleKey(offer.CodeName())));
-  if (UiPicture* image = carImage.get(); image && carAssetManager)
-    CarAssetManager::ShowThumbnail(image, carAssetManager->GetCarThumbnail(car));
+  LoadCarSprite();
   if (UiText* brand = carBrand.get())
     brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
   if (UiText* model = carModel.get()) model->SetText(car->ShortModelName());

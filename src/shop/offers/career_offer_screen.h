@@ -74,6 +74,8 @@ class CareerOfferScreen : public PlanimatedScreen {
 
  protected:
   virtual void CacheOfferAndCar();
+  // The car's picture on `carImage`, its proportions kept.
+  virtual void LoadCarSprite();
   void OnAwake() override;
   void OnShow() override;
 

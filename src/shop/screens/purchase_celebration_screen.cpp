@@ -17,6 +17,7 @@
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/shop_scroll_garage_parts.h"
 #include "shop/products/shop_scroll_race_pass.h"
+#include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -24,6 +25,7 @@
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/schema.h"
@@ -62,10 +64,13 @@ void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& p
   prePurchaseState_ = prePurchaseState;
   LoadProduct();
   LocalizeOkButton();
-  // The line about the garage and the storage is left out for cash and gold.
+  // The line about the garage and the storage is left out for cash and gold, and for a catalogue
+  // product without a good (a currency pack or an investment plan, both paid in gold or cash).
   const Ptr<InAppProductInfo>& product = prePurchaseState_.Product;
+  const bool currencyOnly =
+      product && (product->Good ? GivesOnlyCurrency(*product->Good) : product->Product != nullptr);
   if (SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr)
-    subtitle->SetActive(!(product && product->Good && GivesOnlyCurrency(*product->Good)));
+    subtitle->SetActive(!currencyOnly);
 }
 
 void PurchaseCelebrationScreen::LoadProduct() {
@@ -74,7 +79,16 @@ void PurchaseCelebrationScreen::LoadProduct() {
 
 void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product) {
   SceneObject* root = productTileRoot.get();
-  if (!root || !product || !product->Good) return;
+  if (!root || !product) return;
+  auto loader = DependencyInjector::Resolve<ProductTileLoader>();
+  // A bought investment plan (a catalogue product) shows its banner: its length and its gold.
+  if (const Ptr<wire::PurchaseProduct>& record = product->Product;
+      record && record->HasSubscriptionTypeV2() && loader)
+    if (BoughtSubscriptionBanner* banner = loader->LoadBoughtSubscription(root)) {
+      banner->Init(record);
+      return;
+    }
+  if (!product->Good) return;
   if (product->Good->Id() == LiveopsCogsOfferId) {
     // The cogs offer tile sized to the root, for the running drag stage, without its price.
     auto assets = DependencyInjector::Resolve<UIAssetManager>();
@@ -89,7 +103,6 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
   const wire::UniqueGoodType unique = product->UniqueGoodType() != wire::UniqueGoodType::NONE
                                           ? product->UniqueGoodType()
                                           : product->Good->UniqueGoodType();
-  auto loader = DependencyInjector::Resolve<ProductTileLoader>();
   if (unique == wire::UniqueGoodType::INVEST_OFFER && loader &&
       loader->LoadBoughtInvestOfferBanner(root))
     return;
