@@ -9,6 +9,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
@@ -334,6 +335,55 @@ TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
   EXPECT_EQ(profile()->PlayerCars->Count(), owned);
   EXPECT_EQ(profile()->Funds(), 10'000'000);
   EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
+}
+
+// The filters screen by mouse: a brand chosen under "Brands" lists that brand's cars on the
+// dealer under the brand header; by keys, Escape leaves it with the dealer's filter unchanged.
+TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscapeLeavesIt) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  dealer->UpdateView();
+  ASSERT_TRUE(Settled(dealer));
+  auto openFilters = [&] {
+    Click(dealer->filtersButton.get());
+    CarShopFiltersScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<CarShopFiltersScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  };
+  CarShopFiltersScreen* filters = openFilters();
+  ASSERT_NE(filters, nullptr);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>() && dealer->Shown(); }));
+  EXPECT_FALSE(filter->HaveAnyFilters());
+
+  filters = openFilters();
+  ASSERT_NE(filters, nullptr);
+  Click(filters->_brandButton->GameObject());
+  ASSERT_TRUE(
+      Until([&] { return filters->SelectedSection() == CarShopFiltersScreen::Section::Brands; }));
+  // The first brand, beside "All brands" at the top of the section.
+  FilterItem* brand = nullptr;
+  for (const Ref<FilterItem>& item : filters->Items())
+    if (!brand && item && item->kind == FilterItem::Kind::Brand && !item->TuningAtelier)
+      brand = item.get();
+  ASSERT_NE(brand, nullptr);
+  const int32_t brandId = brand->BrandId;
+  // The section's items settle in their grid over a few frames after the tab changed.
+  Frames(20);
+  Click(brand->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>(); }));
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_EQ(filter->Conditions()->BrandIdsFilter, std::vector<int32_t>{brandId});
+  ASSERT_FALSE(dealer->tileList->ShownTiles().empty());
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    EXPECT_EQ(tile->Entry()->Car()->BrandId(), brandId);
+  EXPECT_EQ(dealer->filterHeader->Text(), Localize(CarDealerFilterHeader::DisabledBrandFilter));
 }
 
 // A car out of stock waits behind the row's last tile; pressing it adds that car and takes the
