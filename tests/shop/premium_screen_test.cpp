@@ -12,6 +12,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "offline/shop/offline_subscriptions_manager.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -191,6 +192,28 @@ TEST_F(PremiumScreenTest, TheLuxuryPageHoldsTheLicenceTileAndCoversWhatIsNotAvai
   for (const auto& child : luxury.GameObject()->Find("Row")->Children())
     if (child->Name() == "Element-Overlay-NotAvailable") ++covers;
   EXPECT_EQ(covers, luxury.CareerOfferTile() ? 0 : 1);
+  // Where the device sells no plans, the plans' place stays empty.
+  EXPECT_EQ(luxury.InvestmentTile(), nullptr);
+}
+
+TEST_F(PremiumScreenTest, WhereTheDeviceSellsPlansTheLuxuryPageHoldsThePlansTileWhichOpensThem) {
+  auto* offline = dynamic_cast<OfflineSubscriptionsManager*>(
+      DependencyInjector::Resolve<SubscriptionsManager>().get());
+  ASSERT_NE(offline, nullptr);
+  offline->SetIsSupported(true);
+  PremiumScreen* premium = Open();
+  ASSERT_NE(premium, nullptr);
+  premium->GoToPage(PremiumScreen::PAGE_LUXURY);
+  Frames(60);
+  SubscriptionsStatusTileWide* tile = premium->luxuryPage->InvestmentTile();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_TRUE(tile->GameObject()->ActiveInHierarchy());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_premium_luxury.png");
+  Click(tile->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* plans = Ui().GetScreen<SubscriptionsPopupScreen>();
+    return plans && plans->Shown();
+  }));
 }
 
 class GoldPassTest : public PremiumScreenTest {

@@ -1,4 +1,5 @@
 #include "shop/premium/premium_screen.h"
+#include "shop/funds/subscriptions_manager.h"
 
 #include <string>
 
@@ -122,7 +123,25 @@ std::vector<Ptr<InAppProductInfo>> PremiumScreenLuxuryPage::LoadTiles() {
   careerOffer_ = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;
   LoadSubscriptionTile();
   LoadCareerOfferTile();
+  LoadInvestmentTile();
   return {licence};
+}
+
+void PremiumScreenLuxuryPage::LoadInvestmentTile() {
+  const std::vector<Ref<ProductTilePlaceholder>>& places = Placeholders();
+  ProductTilePlaceholder* place = places.size() > 3 ? places[3].get() : nullptr;
+  if (!place || !TileLoader) return;
+  // The plans' wide tile stands where the device sells plans and the catalogue has some.
+  auto subscriptions = DependencyInjector::Resolve<SubscriptionsManager>();
+  if (!subscriptions || !subscriptions->IsSupported() ||
+      subscriptions->GetAllInvestmentSubscriptionProducts().empty()) {
+    place->DisablePlaceholder();
+    return;
+  }
+  if (SubscriptionsStatusTileWide* tile = TileLoader->LoadSubscriptionsStatus(place)) {
+    tile->Init();
+    investmentTile_ = tile;
+  }
 }
 
 void PremiumScreenLuxuryPage::LoadSubscriptionTile() {
@@ -183,6 +202,7 @@ void PremiumScreenLuxuryPage::OnCareerOfferEnded(ProductTileCareerOffer* tile) {
 
 void PremiumScreenLuxuryPage::UpdatePage() {
   if (ProductTileSubscription* tile = subscriptionTile_.get()) tile->InitGenericView();
+  if (SubscriptionsStatusTileWide* tile = investmentTile_.get()) tile->UpdateTile();
   // A new offer since the page loaded takes the cover's place again.
   if (careerOffer_ && careerOfferUnavailableOverlay_) {
     Destroy(careerOfferUnavailableOverlay_.get());

@@ -33,6 +33,7 @@ class ProductTileLoader;
 class ProductTilePlaceholder;
 class ProductTilePrizebox;
 class ProductTileSubscription;
+class SubscriptionsStatusTileWide;
 class ScrollSnapRect;
 class VipProgressBarController;
 
@@ -96,6 +97,8 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
   void UpdatePage() override;
   ProductTileCareerOffer* CareerOfferTile() const { return careerOfferTile_.get(); }
   ProductTileSubscription* SubscriptionTile() const { return subscriptionTile_.get(); }
+  // The wide tile of the investment plans, where the device sells them; else null.
+  SubscriptionsStatusTileWide* InvestmentTile() const { return investmentTile_.get(); }
   SceneObject* CareerOfferUnavailableOverlay() const {
     return careerOfferUnavailableOverlay_.get();
   }
@@ -103,6 +106,7 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
  private:
   void LoadSubscriptionTile();
   void LoadCareerOfferTile();
+  void LoadInvestmentTile();
   void OnCareerOfferEnded(ProductTileCareerOffer* tile);
 
   std::optional<ProductManager::CareerOffer> careerOffer_;
@@ -110,6 +114,7 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
   Ref<SceneObject> careerOfferUnavailableOverlay_;
   Ref<SceneObject> subscriptionOverlay_;
   Ref<ProductTileSubscription> subscriptionTile_;
+  Ref<SubscriptionsStatusTileWide> investmentTile_;
 };
 
 class PremiumScreenPrizeBoxPage : public PremiumScreenPage {
