@@ -42,9 +42,15 @@ class OfflineTuningTest : public offline_testing::OfflineWorldTest {
  protected:
 };
 
-TEST_F(OfflineTuningTest, TestRacesAreMadeUp) {
+TEST_F(OfflineTuningTest, TestRacesAreMadeUpOnlyWhenAskedFor) {
   auto tuning = DependencyInjector::Resolve<TuningManager>();
-  ASSERT_TRUE(dynamic_cast<OfflineTuningManager*>(tuning.get()));
+  auto* offline = dynamic_cast<OfflineTuningManager*>(tuning.get());
+  ASSERT_TRUE(offline);
+  // A player who never drove a test race has no runs to be shown.
+  auto never = New<wire::TuningTestdriveKey>();
+  EXPECT_FALSE(tuning->GetTestRaces(never));
+  EXPECT_FALSE(tuning->GetBestRace(wire::Distance::DISTANCE_1, wire::Surface::ASPHALT));
+  offline->MakeUpTestRaces = true;
   auto key = New<wire::TuningTestdriveKey>();
   key->SetSurface(wire::Surface::WET_ASPHALT);
   auto races = tuning->GetTestRaces(key);
@@ -58,6 +64,38 @@ TEST_F(OfflineTuningTest, TestRacesAreMadeUp) {
   key->SetSurface(wire::Surface::ASPHALT);
   EXPECT_EQ(tuning->GetTestRaces(key)->Count(), 1);
   EXPECT_TRUE(tuning->GetBestRace(wire::Distance::DISTANCE_1, wire::Surface::ASPHALT));
+}
+
+// A run the player drove is recorded on the device and shown as it is; made-up runs fill only
+// the distances and surfaces the car has never been tried on.
+TEST_F(OfflineTuningTest, ARecordedRunTakesThePlaceOfTheMadeUpOnes) {
+  auto tuning = DependencyInjector::Resolve<TuningManager>();
+  dynamic_cast<OfflineTuningManager&>(*tuning).MakeUpTestRaces = true;
+  auto driven = New<wire::TuningTestRaceData>();
+  auto game = New<wire::OpponentGame>();
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(9876);
+  game->SetRaceDetails(details);
+  driven->SetOpponentGame(game);
+  driven->SetTime60(4210);
+  settings_->Profile()->AddTuningRace(car_->Id(), wire::Distance::DISTANCE_1_4,
+                                      wire::Surface::WET_ASPHALT, driven);
+  auto key = New<wire::TuningTestdriveKey>();
+  key->SetDistance(wire::Distance::DISTANCE_1_4);
+  key->SetSurface(wire::Surface::WET_ASPHALT);
+  auto races = tuning->GetTestRaces(key);
+  ASSERT_EQ(races->Count(), 1);
+  EXPECT_EQ((*races)[0]->Time60(), 4210);
+  EXPECT_EQ(tuning->GetBestRace(wire::Distance::DISTANCE_1_4, wire::Surface::WET_ASPHALT).get(),
+            driven.get());
+  // The dry quarter mile and the wet eighth were never driven.
+  key->SetSurface(wire::Surface::ASPHALT);
+  EXPECT_EQ((*tuning->GetTestRaces(key))[0]->OpponentGame()->RaceDetails()->RaceTime(), 1000);
+  EXPECT_EQ(tuning->GetBestRace(wire::Distance::DISTANCE_1_8, wire::Surface::WET_ASPHALT)
+                ->OpponentGame()
+                ->RaceDetails()
+                ->RaceTime(),
+            1000);
 }
 
 TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {

@@ -18,6 +18,9 @@ class UITestUpgrades : public UITestGenericFunctions {
   static constexpr const char* UpgradesButtonInstall =
       "View-UpgradesScreen/Info/Buttons/Button-Install";
 
+  // The offline world with made-up tuning test runs where the car has none of its own.
+  Routine Init();
+
   Routine OpenUpgradesAndInstallUpgrades();
   Routine OpenNotEnoughConsumablesPopupWhenInstallingUpgrade();
   Routine Upgrades();

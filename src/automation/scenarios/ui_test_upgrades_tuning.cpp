@@ -3,6 +3,7 @@
 // test-drive races.
 #include "automation/scenarios/ui_test_upgrades.h"
 
+#include <charconv>
 #include <string>
 
 #include "automation/wait_conditions.h"
@@ -10,6 +11,8 @@
 #include "core/input/input_wrapper.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/garage/offline_tuning_manager.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -20,6 +23,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
@@ -65,7 +69,21 @@ TuningManager& Tuning() {
   return *DependencyInjector::Resolve<TuningManager>();
 }
 
+// The shortest text that reads back as the same single-precision number.
+std::string FloatText(float v) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return std::string(buf, end);
+}
+
 }  // namespace
+
+Routine UITestUpgrades::Init() {
+  co_await UITestGenericFunctions::Init();
+  if (auto* offline =
+          dynamic_cast<OfflineTuningManager*>(DependencyInjector::Resolve<TuningManager>().get()))
+    offline->MakeUpTestRaces = true;
+}
 
 Routine UITestUpgrades::OpenTuning() {
   co_await OpenUpgradesScreen();
@@ -136,18 +154,17 @@ Routine UITestUpgrades::TuningNoTutorForPreviousVersions() {
 
 Routine UITestUpgrades::TuningNavigation() {
   AllLevels();
-  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
   co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
   co_await WaitFor(New<ComponentAppeared<TuningFooter>>());
   co_await WaitFor(InputFree());
-  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs/Panel/Graph-Rpm"));
-  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs/Panel/Graph-Torque"));
-  co_await Press("Element-Tuning-Graphs/Panel/Toggle/Tab-Torque");
-  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs/Panel/Graph-Rpm"));
-  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs/Panel/Graph-Torque"));
+  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs(Clone)/Graph-Rpm"));
+  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs(Clone)/Graph-Torque"));
+  co_await Press("Element-Tuning-Graphs(Clone)/Toggle");
+  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs(Clone)/Graph-Rpm"));
+  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs(Clone)/Graph-Torque"));
   const char* pages[] = {"Btn-Presets", "Btn-Stats", "Btn-TestDrive"};
   for (int page = 0; page < 3; ++page) {
     co_await Press(pages[page]);
@@ -188,7 +205,6 @@ Routine UITestUpgrades::EnterTuningValue(std::string text) {
 
 Routine UITestUpgrades::TuningPanel() {
   AllLevels();
-  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await Seconds{0.1f};
@@ -208,7 +224,7 @@ Routine UITestUpgrades::TuningPanel() {
   };
   const Step steps[] = {{finalDrive, 0.1f, "-0.1", "+0.01"},
                         {overRev, 10, "-1000", "+100"},
-                        {gear, 10 * 0.001f, "-0.1", "+0.01"}};
+                        {gear, 10, "-0.1", "+0.01"}};
   for (const Step& step : steps) {
     auto* slider = step.slider->Found()->GetComponent<TuningGearboxSlider>();
     slider->AdjustFormatedCurrent(step.move);
@@ -221,13 +237,15 @@ Routine UITestUpgrades::TuningPanel() {
     co_await Press("Btn-min-3");
     Check(slider->CurrentVal() < before, "the step button lowers the value");
     auto current = Tuning().CurrentGearbox();
+    // The values are typed as the record holds them, whatever the slider's display unit: the
+    // field takes them in display units and the slider keeps them to its range.
     std::string text;
     if (slider == finalDrive->Found()->GetComponent<TuningGearboxSlider>())
-      text = std::to_string(current->FinalDrive() / 1000.0f - 1.2f);
+      text = FloatText(static_cast<float>(current->FinalDrive()) - 1.2f);
     else if (slider == overRev->Found()->GetComponent<TuningGearboxSlider>())
       text = std::to_string(current->OverRevLimiter() + 100);
     else
-      text = std::to_string(((*current->Gears())[0] - 100) / 1000.0f);
+      text = std::to_string((*current->Gears())[0] - 100);
     co_await EnterTuningValue(text);
   }
   co_await Press("Save");
@@ -240,7 +258,6 @@ Routine UITestUpgrades::TuningPanel() {
 
 Routine UITestUpgrades::TuningStats() {
   AllLevels();
-  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(InputFree());
@@ -249,8 +266,9 @@ Routine UITestUpgrades::TuningStats() {
   co_await WaitFor(InputFree());
   co_await Press("WeatherToggle-Rain");
   co_await NextFrame{};
-  auto line = New<ObjectAppeared>("Element-TuneStatsLine-1");
+  auto line = New<ObjectAppeared>("Element-TuneStatsLine(Clone)");
   co_await WaitFor(line);
+  co_await Press(line->Found());
   co_await Press(line->Found()->Find("Selector/bnt_Load"));
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
   co_await WaitFor(New<Predicate>("the stats page closed",
@@ -261,7 +279,6 @@ Routine UITestUpgrades::TuningStats() {
 
 Routine UITestUpgrades::TuningPresets() {
   AllLevels();
-  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(InputFree());
@@ -325,11 +342,24 @@ Routine UITestUpgrades::TestRaceBackToStats(std::string distanceButton) {
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
   co_await WaitFor(InputFree());
+  // The newest row is the run just driven, marked, with the times and speed it recorded.
+  auto newest = New<ObjectAppeared>("Element-TuneStatsLine(Clone)");
+  co_await WaitFor(newest);
+  auto* row = newest->Found()->GetComponent<UiToggle>();
+  Check(row && row->IsOn(), "the run just driven is marked");
+  for (const char* cell : {"Cells/TopSpeed", "Cells/Half", "Cells/Quarter", "Cells/Total"}) {
+    SceneObject* label = newest->Found()->Find(cell);
+    const std::string text = label && label->GetComponent<UiText>()
+                                 ? label->GetComponent<UiText>()->Text()
+                                 : std::string();
+    Check(!text.empty() && text.find(Localize("labelNA")) == std::string::npos &&
+              text.find("-1") == std::string::npos,
+          std::string("the driven run shows its ") + cell + ", not \"" + text + "\"");
+  }
 }
 
 Routine UITestUpgrades::TuningTestdrive() {
   AllLevels();
-  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(InputFree());

@@ -35,12 +35,19 @@ Ptr<wire::TuningTestRaceData> OfflineTuningManager::CreateTestRace() {
   return race;
 }
 
-Ptr<wire::TuningTestRaceData> OfflineTuningManager::GetBestRace(wire::Distance, wire::Surface) {
-  return CreateTestRace();
+// The player's own runs are recorded on the device, offline too: those are what the pages show.
+// Made-up runs stand in only where the car was never tried, and only when asked for.
+Ptr<wire::TuningTestRaceData> OfflineTuningManager::GetBestRace(wire::Distance distance,
+                                                                wire::Surface surface) {
+  if (auto recorded = TuningManager::GetBestRace(distance, surface)) return recorded;
+  return MakeUpTestRaces ? CreateTestRace() : nullptr;
 }
 
 Ptr<List<Ptr<wire::TuningTestRaceData>>> OfflineTuningManager::GetTestRaces(
     const Ptr<wire::TuningTestdriveKey>& raceKey) {
+  if (auto recorded = TuningManager::GetTestRaces(raceKey); recorded && recorded->Count() > 0)
+    return recorded;
+  if (!MakeUpTestRaces) return nullptr;
   auto races = New<List<Ptr<wire::TuningTestRaceData>>>();
   const int count = (raceKey ? static_cast<int>(raceKey->Surface()) : 0) + 1;
   for (int i = 0; i < count; ++i) races->Add(CreateTestRace());

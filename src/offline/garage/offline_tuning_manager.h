@@ -1,5 +1,7 @@
-// Offline gearbox tuning: test runs are made up on the spot (a race of 1 s against the first
-// catalogue car, geared for the test), since no server has recorded any.
+// Offline gearbox tuning: the test runs the player drove are recorded on the device and shown as
+// they are. With `MakeUpTestRaces` on (the UI automation's upgrade scenarios), a distance and
+// surface that the car has no run on gets runs made up on the spot: a race of 1 s against the
+// first catalogue car, geared for the test. A player never sees those.
 #pragma once
 
 #include "upgrades/tuning/tuning_manager.h"
@@ -12,10 +14,12 @@ class OfflineTuningManager : public TuningManager {
  public:
   Ptr<wire::TuningTestRaceData> GetBestRace(wire::Distance distance,
                                             wire::Surface surface) override;
-  // One run on asphalt, two on wet asphalt.
+  // The recorded runs; without any, none, or with `MakeUpTestRaces` one made-up run on
+  // asphalt and two on wet asphalt.
   Ptr<List<Ptr<wire::TuningTestRaceData>>> GetTestRaces(
       const Ptr<wire::TuningTestdriveKey>& raceKey) override;
   Ptr<wire::TuningTestRaceData> CreateTestRace();
 
   Inject<OfflineModeManager> offlineModeManager{this};
+  bool MakeUpTestRaces = false;
 };

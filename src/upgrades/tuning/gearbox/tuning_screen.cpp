@@ -124,7 +124,11 @@ void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished)
                                   }};
     }
   }
-  if (!graphs_) graphs_ = MakePage<TuningGraphs>(graphsPrefab, skeleton->GraphsRoot.get());
+  if (!graphs_) {
+    graphs_ = MakePage<TuningGraphs>(graphsPrefab, skeleton->GraphsRoot.get());
+    // Scenarios find the graphs as a copy of their template.
+    if (graphs_) graphs_->GameObject()->SetName("Element-Tuning-Graphs(Clone)");
+  }
   if (graphs_) graphs_->Init(slidersPanel_.get());
   if (footer) footer->OpenMenu();
   Ref<SceneObject> destroy(pageToDestroy);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -27,7 +28,7 @@ REFLECT(TuningStatEntry, Component, FIELD(index), FIELD(carAccel60), FIELD(carAc
         FIELD(topSpeed), FIELD(quarterDist), FIELD(halfDist), FIELD(totalTime), FIELD(actionText),
         FIELD(toggle), FIELD(loadBtn), METHOD(OnLoad));
 REFLECT(TuningStats, Component, FIELD(distanceToggles), FIELD(quarterDistance), FIELD(halfDistance),
-        REQUIRED(entryPrefab), FIELD(rainToggle));
+        REQUIRED(entryPrefab), FIELD(rainToggle), OPTIONAL(noRuns));
 
 using wire::Distance;
 
@@ -266,7 +267,7 @@ void TuningStats::FillTable() {
     int n = 1;
     for (const auto& run : *runs) {
       Ptr<SceneObject> made = Instantiate(*entryPrefab, entryPrefab->Parent());
-      made->SetName("Element-TuneStatsLine-" + std::to_string(n));
+      made->SetName("Element-TuneStatsLine(Clone)");
       made->SetActive(true);
       auto* row = made->GetComponent<TuningStatEntry>();
       if (!row) continue;
@@ -279,4 +280,5 @@ void TuningStats::FillTable() {
     }
   }
   TuningStatEntry::ApplyCurrentLeaderbord(true);
+  if (noRuns) noRuns->SetActive(spawned_.empty());
 }

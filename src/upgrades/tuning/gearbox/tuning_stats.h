@@ -84,6 +84,7 @@ class TuningStats : public Component {
   Ref<UiText> quarterDistance, halfDistance;
   Ref<SceneObject> entryPrefab;  // hidden; rows are copies beside it
   Ref<UiToggle> rainToggle;
+  Ref<SceneObject> noRuns;  // may be null; shown while the table has no row
 
   Event<Ptr<wire::GearboxTuning>> LoadRaceData;
 
