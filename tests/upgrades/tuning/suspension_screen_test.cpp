@@ -31,6 +31,8 @@
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/codec.h"
 
+#include "../../ui/virtual_pad.h"
+
 namespace {
 
 using upgrades_testing::UpgradeScreensTest;
@@ -140,6 +142,34 @@ TEST_F(SuspensionScreenTest, KeysStepASliderAndNoToTheQuestionPutsTheTuningBack)
   Suspension().InitTuning();
   EXPECT_TRUE(Suspension().TuningOnStart->EqualsOptimized(onStart));
   Suspension().FlushTuning();
+}
+
+// The pad's B closes the upgrades over the sliders first, then the screen, unasked while nothing
+// changed, and the categories come back.
+TEST_F(SuspensionScreenTest, ThePadsBLeavesTheUpgradesThenTheScreen) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::BASIC);
+  ASSERT_NE(s, nullptr);
+  // Once the pad is gone, the tests after this one find none.
+  struct PadForgotten {
+    ~PadForgotten() { GamepadInput::ResetForTests(); }
+  } forgotten;
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  ASSERT_TRUE(pad.Attached());
+  auto settle = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !(done() && Ui().IsInputEnabled()); ++i) pad.Frame();
+    return done() && Ui().IsInputEnabled();
+  };
+  Click(s->Panel()->upgradeButton->GameObject());
+  ASSERT_TRUE(settle([&] { return s->UpgradePopup() != nullptr; }));
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(settle([&] { return !s->UpgradePopup() && s->Panel()->GameObject()->ActiveSelf(); }));
+  ASSERT_NE(Ui().GetScreen<SuspensionTuningScreen>(), nullptr);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
+  ASSERT_TRUE(settle([&] {
+    auto* c = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return c && c->Shown() && !Ui().GetScreen<SuspensionTuningScreen>();
+  }));
 }
 
 // A player on keys who has installed nothing yet comes from the categories by Return: the first

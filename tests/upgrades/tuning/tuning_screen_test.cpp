@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "../../ui/virtual_pad.h"
 #include "../screens/upgrade_screens_fixture.h"
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_event_system.h"
@@ -229,6 +233,83 @@ TEST_F(TuningScreenTest, KeysAloneMoveASliderAndBackLeavesWithoutSavingWhenAsked
   auto after = TheCar()->Thrift()->ActiveTuning();
   EXPECT_EQ(static_cast<bool>(after), static_cast<bool>(carTuning));
   if (after && carTuning) EXPECT_TRUE(after->Equals(*carTuning));
+}
+
+// The pad's B is the back of every page: each page returns to the sliders, the footer's numeric
+// input to its menu, and the sliders to the categories.
+// The torque graph is hidden while its grid and labels are made: once its tab shows it, the grid
+// still covers the plot exactly and each rpm label stands under its own grid line.
+TEST_F(TuningScreenTest, TheTorqueGraphsGridAndLabelsLieOnItsPlot) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  SceneObject* graphs = s->Graphs()->GameObject();
+  EXPECT_EQ(graphs->Name(), "Element-Tuning-Graphs(Clone)");
+  Click(graphs->Find("Toggle"));
+  Frames(5);
+  for (const char* name : {"Graph-Rpm", "Graph-Torque"}) {
+    SceneObject* graph = graphs->Find(name);
+    ASSERT_TRUE(graph->ActiveSelf() == (std::string(name) == "Graph-Torque")) << name;
+    graph->SetActive(true);
+    Frames(1);
+    SceneObject* plot = graph->Find("Plot");
+    const ui::Rect area = plot->GetComponent<UiRect>()->WorldRect();
+    std::vector<float> lines, labels;
+    for (const auto& child : plot->Children()) {
+      if (!child->ActiveSelf()) continue;
+      const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
+      if (child->Name() == "Grid") {
+        EXPECT_GE(r.x0, area.x0 - 2) << name;
+        EXPECT_LE(r.x1, area.x1 + 2) << name;
+        EXPECT_GE(r.y0, area.y0 - 2) << name;
+        EXPECT_LE(r.y1, area.y1 + 2) << name;
+        if (r.Height() > r.Width()) lines.push_back(r.Center().x);
+      } else if (child->Name() == "XLabel") {
+        labels.push_back(r.Center().x);
+      }
+    }
+    ASSERT_FALSE(labels.empty()) << name;
+    for (float x : labels) {
+      const bool onALine = std::any_of(lines.begin(), lines.end(),
+                                       [x](float line) { return std::abs(line - x) < 2; });
+      EXPECT_TRUE(onALine) << name << " label at " << x;
+    }
+  }
+}
+
+TEST_F(TuningScreenTest, ThePadsBLeavesEachPageThenTheScreen) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  // Once the pad is gone, the tests after this one find none.
+  struct PadForgotten {
+    ~PadForgotten() { GamepadInput::ResetForTests(); }
+  } forgotten;
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  ASSERT_TRUE(pad.Attached());
+  auto settle = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !(done() && Ui().IsInputEnabled()); ++i) pad.Frame();
+    return done() && Ui().IsInputEnabled();
+  };
+  TuningFooter* footer = s->Skeleton()->Footer.get();
+  const std::pair<UiButton*, std::function<bool()>> pages[] = {
+      {footer->TestdriveBtn.get(), [&] { return s->Testdrive() != nullptr; }},
+      {footer->StatsBtn.get(), [&] { return s->Stats() != nullptr; }},
+      {footer->PresetsBtn.get(), [&] { return s->Presets() != nullptr; }}};
+  for (const auto& [button, open] : pages) {
+    Click(button->GameObject());
+    ASSERT_TRUE(settle(open)) << button->GameObject()->Name();
+    pad.Press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(settle([&] { return !open() && s->SlidersPanel() && s->Graphs(); }))
+        << button->GameObject()->Name();
+  }
+  s->SlidersPanel()->FinalDriveSlider()->ActivateToggle();
+  ASSERT_TRUE(settle([&] { return footer->CurrentState() == TuningFooter::LowAdvanced; }));
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(footer->CurrentState(), TuningFooter::LowMenu);
+  ASSERT_NE(Ui().GetScreen<TuningScreen>(), nullptr);
+  pad.Frame();
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  for (int i = 0; i < 600 && !Ui().GetScreen<UpgradeCategoriesScreen>(); ++i) pad.Frame();
+  ASSERT_TRUE(UntilCategories());
 }
 
 TEST_F(TuningScreenTest, BackWithUnchangedTuningClosesAtOnceAndYesSavesTheEditedGearbox) {

@@ -47,15 +47,22 @@ Ptr<PlayerCar> CurrentCar(const Settings* settings) {
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
+// Centres a rectangle on a point measured from its parent's top left corner. The anchors are
+// written out rather than taken from a preset: a preset's pivot comes back when a rectangle of
+// a graph that is hidden at the time wakes up, and would shift it by half its size.
+void CentreAt(UiRect& rect, glm::vec2 centre) {
+  rect.anchor = Anchor::custom;
+  rect.anchor_min = rect.anchor_max = {0, 0};
+  rect.pivot = {0.5f, 0.5f};
+  rect.SetPos(centre);
+  rect.MarkLayoutDirty();
+}
+
 UiText* MakeLabel(SceneObject& prefab, glm::vec2 centre, const std::string& text) {
   Ptr<SceneObject> made = Instantiate(prefab, prefab.Parent());
   made->SetActive(true);
   auto* rect = made->GetComponent<UiRect>();
-  if (rect) {
-    rect->SetAnchor(Anchor::top_left);
-    rect->pivot = {0.5f, 0.5f};
-    rect->SetPos(centre);
-  }
+  if (rect) CentreAt(*rect, centre);
   auto* label = made->GetComponent<UiText>();
   if (label) label->SetText(text);
   return label;
@@ -117,10 +124,8 @@ void Graph::GenerateAxisMarkup(int units, bool electric) {
       Ptr<SceneObject> cell = Instantiate(*gridPrefab, gridPrefab->Parent());
       cell->SetActive(true);
       if (auto* r = cell->GetComponent<UiRect>()) {
-        r->SetAnchor(Anchor::top_left);
-        r->pivot = {0.5f, 0.5f};
-        r->SetPos(vertical ? glm::vec2{size.x * f, size.y / 2}
-                           : glm::vec2{size.x / 2, size.y * (1 - f)});
+        CentreAt(*r, vertical ? glm::vec2{size.x * f, size.y / 2}
+                              : glm::vec2{size.x / 2, size.y * (1 - f)});
         r->SetSize(vertical ? glm::vec2{2, size.y} : glm::vec2{size.x, 2});
       }
     }
