@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_condition_manager.h"
 #include "cars/car_info_view.h"
@@ -417,7 +418,7 @@ void SetPictureOf(const Ref<UiPicture>& picture, const std::string& name) {
 }  // namespace
 
 REFLECT(CommonCarInfo, Component, FIELD(carIcon), OPTIONAL(brandIcon), OPTIONAL(classIcon),
-        FIELD(brandText), FIELD(modelText));
+        FIELD(brandText), FIELD(modelText), OPTIONAL(classBadge));
 
 void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {
   car_ = car;
@@ -426,8 +427,10 @@ void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {
   const std::string& brand = car->Thrift()->BrandName();
   if (assets) CarAssetManager::ShowThumbnail(carIcon.get(), assets->GetCarThumbnail(car));
   if (assets) SetPictureOf(brandIcon, assets->GetBrandLogo(brand));
-  SetTextOf(brandText, brand);
+  // A catalogue car without a brand name of its own is named after its brand's number.
+  SetTextOf(brandText, CarInfoView::BrandText(*car));
   SetTextOf(modelText, car->ModelName());
+  if (SceneObject* badge = classBadge.get()) ClassBadges::Show(*badge, car->Class(), car->Tier());
   if (classIcon && assets) {
     wire::CarClassTier classTier;
     classTier.SetCarClass(car->Class());

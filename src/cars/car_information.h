@@ -185,6 +185,7 @@ class CommonCarInfo : public Component {
  public:
   Ref<UiPicture> carIcon, brandIcon, classIcon;
   Ref<UiText> brandText, modelText;
+  Ref<SceneObject> classBadge;  // a ui/kit/class_badge, in place of the class picture
 
   void Init(const Ptr<Cars::Car>& car);
   const Ptr<Cars::Car>& Car() const { return car_; }

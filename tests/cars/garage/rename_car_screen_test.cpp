@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cars/car_information.h"
 #include "cars/garage/car_name_rule.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -152,6 +153,20 @@ TEST_F(RenameCarScreenTest, TheModelsOwnNameKeepsItAndBackCancelsOnce) {
   ASSERT_TRUE(Closed());
   EXPECT_EQ(cancelled_, 1);
   EXPECT_FALSE(named_);
+}
+
+// A catalogue car without a brand name of its own is headed by its brand's name, beside its
+// class badge.
+TEST_F(RenameCarScreenTest, TheHeaderNamesTheBrandOfACarWithoutABrandName) {
+  car_->Thrift()->SetBrandName("");
+  car_->Thrift()->SetBrandId(39);
+  RenameCarScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  CommonCarInfo* header = screen->_carInfo.get();
+  ASSERT_TRUE(header && header->brandText);
+  EXPECT_EQ(header->brandText->Text(), Localize("brand_39"));
+  ASSERT_TRUE(header->classBadge);
+  EXPECT_TRUE(header->classBadge->ActiveInHierarchy());
 }
 
 }  // namespace
