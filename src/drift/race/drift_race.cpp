@@ -131,17 +131,23 @@ std::vector<Ptr<wire::DriftRaceCarPoint>> DriftRace::CreateCarRespawnPoints() {
 }
 
 Ptr<CarDriftRace> DriftRace::CreateRaceCar() {
-  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
-  if (!factory) return nullptr;
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   car_ = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return CreateCar(car_, false, RaceSuspensionTuning());
+}
+
+Ptr<CarDriftRace> DriftRace::CreateCar(const Ptr<PlayerCar>& playerCar, bool opponent,
+                                       const Ptr<wire::SuspensionTuning>& tuning) {
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
+  if (!factory) return nullptr;
   Ptr<CarFactory::CarAssembly> assembly = factory->Car();
-  if (car_) {
-    assembly->For(car_);
-    if (car_->DriftPhysicsDetails()) assembly->WithPhysicsDetails(car_->DriftPhysicsDetails());
+  if (playerCar) {
+    assembly->For(playerCar);
+    if (playerCar->DriftPhysicsDetails())
+      assembly->WithPhysicsDetails(playerCar->DriftPhysicsDetails());
   }
-  if (Ptr<wire::SuspensionTuning> tuning = RaceSuspensionTuning())
-    assembly->WithSuspensionTuning(tuning);
+  if (tuning) assembly->WithSuspensionTuning(tuning);
+  assembly->SetOpponent(opponent);
   return assembly->WithSurface(Surface)->Create<CarDriftRace>();
 }
 
@@ -163,18 +169,10 @@ void DriftRace::InitRace() {
     return;
   }
   InitBonusPoints();
-  respawnPoints_ = CreateCarRespawnPoints();
-  Log::Assert(!respawnPoints_.empty());
-
-  if (DriftRaceTimer* old = timer_.get()) {
-    old->InterruptTicking();
-    Destroy(old);
-  }
-  timer_ = GameObject()->AddComponent<DriftRaceTimer>().get();
-  if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
-  tracker_ = New<DriftRaceTracker>();
+  InitCarRespawnPoints();
+  InitRaceTimer();
+  InitRaceTracker();
   if (!input_.get()) input_ = GameObject()->AddComponent<DriftInputCollector>().get();
-
   InitRaceCar();
   if (!raceCar_.get()) {
     Log::Error("the drift race car could not be made; leaving");
@@ -185,23 +183,74 @@ void DriftRace::InitRace() {
   graphicsController = SceneGraphics();
   if (RaceGraphicsController* g = graphicsController.get())
     g->Init(raceCar_->GameObject(), Surface, raceCar_.get());
-  if (DriftHud* h = driftHud_.get()) {
-    const HudSinglePlayerData data{raceCar_.get(), tracker_, timer_.get()};
-    h->InitSinglePlayer(data, GetRaceTimeInSeconds());
-    h->SetInputCollector(input_.get());
-    h->EnablePause({{this, &DriftRace::OnPause}});
-  }
-  if (FullPlayerStatistics* old = statistics_.get()) Destroy(old);
-  statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
-  statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
-  // The raced car: its rank goes with the start and finish events, its picture on the result.
-  statistics_->PlayerCar = car_;
+  InitHudAndCameras();
+  InitPlayerStatistics();
   // The result screen opens at the end: at once in the test race; a reporting mode, with the
   // server's result. Its rewards screen waits hidden from now.
   InitRewardsScreen();
   if (DriftRaceEnvironment* e = Env())
     e->Init(raceCar_.get(), tracker_.get(), CameraTakesSinglePlayerData());
   if (!IsRaceInterrupted) OnRaceInitialized();
+}
+
+void DriftRace::InitCarRespawnPoints() {
+  ClearCarRespawnPoints();
+  respawnPoints_ = CreateCarRespawnPoints();
+  Log::Assert(!respawnPoints_.empty());
+}
+
+void DriftRace::ClearCarRespawnPoints() {
+  respawnPoints_.clear();
+}
+
+void DriftRace::InitRaceTimer() {
+  ClearRaceTimer();
+  timer_ = GameObject()->AddComponent<DriftRaceTimer>().get();
+}
+
+void DriftRace::ClearRaceTimer() {
+  if (DriftRaceTimer* t = timer_.get()) {
+    t->InterruptTicking();
+    Destroy(t);
+  }
+  timer_ = nullptr;
+}
+
+void DriftRace::InitRaceTracker() {
+  ClearRaceTracker();
+  tracker_ = New<DriftRaceTracker>();
+}
+
+void DriftRace::ClearRaceTracker() {
+  if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
+  tracker_ = nullptr;
+}
+
+void DriftRace::InitHudAndCameras() {
+  if (DriftHud* h = driftHud_.get()) {
+    const HudSinglePlayerData data{raceCar_.get(), tracker_, timer_.get()};
+    h->InitSinglePlayer(data, GetRaceTimeInSeconds());
+    h->SetInputCollector(input_.get());
+    h->EnablePause({{this, &DriftRace::OnPause}});
+  }
+  // The cameras take the car and the data with the environment (InitRace's last step).
+}
+
+void DriftRace::InitPlayerStatistics() {
+  ClearPlayerStatistics();
+  statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
+  statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
+  // The raced car: its rank goes with the start and finish events, its picture on the result.
+  statistics_->PlayerCar = car_;
+}
+
+void DriftRace::ClearPlayerStatistics() {
+  if (FullPlayerStatistics* stats = statistics_.get()) Destroy(stats);
+  statistics_ = nullptr;
+}
+
+void DriftRace::ClearEnvironment() {
+  if (DriftRaceEnvironment* e = Env()) e->Clear();
 }
 
 RaceRewardsScreenController* DriftRace::RewardsScreen() const {
@@ -335,16 +384,35 @@ void DriftRace::SubscribeCar(bool on) {
     car->TriggerExit.RemoveOwner(this);
     return;
   }
-  car->CollisionEnter +=
-      {this, [this](const Collision& c) { tracker_->HandleCarCollisionEnter(c); }};
-  car->CollisionStay += {this, [this](const Collision& c) { tracker_->HandleCarCollisionStay(c); }};
-  car->CollisionExit += {this, [this](const Collision& c) { tracker_->HandleCarCollisionExit(c); }};
-  car->TriggerEnter += {this, [this](Collider& c) { OnTriggerEnter(c); }};
-  car->TriggerStay += {this, [this](Collider& c) { tracker_->HandleCarTriggerStay(c); }};
-  car->TriggerExit += {this, [this](Collider& c) { tracker_->HandleCarTriggerExit(c); }};
+  car->CollisionEnter += {this, &DriftRace::OnRaceCarCollisionEnter};
+  car->CollisionStay += {this, &DriftRace::OnRaceCarCollisionStay};
+  car->CollisionExit += {this, &DriftRace::OnRaceCarCollisionExit};
+  car->TriggerEnter += {this, &DriftRace::OnRaceCarTriggerEnter};
+  car->TriggerStay += {this, &DriftRace::OnRaceCarTriggerStay};
+  car->TriggerExit += {this, &DriftRace::OnRaceCarTriggerExit};
 }
 
-void DriftRace::OnTriggerEnter(Collider& other) {
+void DriftRace::OnRaceCarCollisionEnter(const Collision& c) {
+  tracker_->HandleCarCollisionEnter(c);
+}
+
+void DriftRace::OnRaceCarCollisionStay(const Collision& c) {
+  tracker_->HandleCarCollisionStay(c);
+}
+
+void DriftRace::OnRaceCarCollisionExit(const Collision& c) {
+  tracker_->HandleCarCollisionExit(c);
+}
+
+void DriftRace::OnRaceCarTriggerStay(Collider& c) {
+  tracker_->HandleCarTriggerStay(c);
+}
+
+void DriftRace::OnRaceCarTriggerExit(Collider& c) {
+  tracker_->HandleCarTriggerExit(c);
+}
+
+void DriftRace::OnRaceCarTriggerEnter(Collider& other) {
   tracker_->HandleCarTriggerEnter(other);
   SceneObject* at = other.GameObject();
   if (!tracker_->IsScoreTracking() || !at || at->Tag() != DriftTrackUtils::kBonusPointTag) return;
@@ -498,9 +566,13 @@ void DriftRace::OnPause() {
   UIManager* ui = uiManager.get();
   DriftPauseScreen* screen = ui ? ui->Open<DriftPauseScreen>() : nullptr;
   if (!screen) return;
+  InitPauseScreen(screen);
+  screen->OnClosed += {this, &DriftRace::OnPauseClosed};
+}
+
+void DriftRace::InitPauseScreen(DriftPauseScreen* screen) {
   screen->Init(timer_.get(), freezeTimeOnPause_, AllowLobbyOnPause(), AllowTuningOnPause(),
                AllowControlEditorOnPause(), ShowHelpOnPause(), RestartAction());
-  screen->OnClosed += {this, &DriftRace::OnPauseClosed};
 }
 
 FullPlayerStatistics* DriftRace::PlayerStatistics() const {
@@ -629,19 +701,13 @@ void DriftRace::ClearRaceCar() {
 void DriftRace::ClearRaceScene(Callback<> continuation) {
   state_ = DriftRaceState::Clearing;
   StopAllRoutines();
-  if (DriftRaceEnvironment* e = Env()) e->Clear();
+  ClearEnvironment();
   ClearRewardsScreen();
-  if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
-  tracker_ = nullptr;
-  if (FullPlayerStatistics* stats = statistics_.get()) Destroy(stats);
-  statistics_ = nullptr;
+  ClearPlayerStatistics();
+  ClearRaceTracker();
   ClearRaceCar();
-  if (DriftRaceTimer* t = timer_.get()) {
-    t->InterruptTicking();
-    Destroy(t);
-  }
-  timer_ = nullptr;
-  respawnPoints_.clear();
+  ClearRaceTimer();
+  ClearCarRespawnPoints();
   ClearBonusPoints();
   if (DriftHud* h = driftHud_.get())
     if (SceneObject* o = h->GameObject()) Destroy(o);

@@ -34,6 +34,7 @@ class DriftBonusPointController;
 class Collider;
 struct Collision;
 class DriftHud;
+class DriftPauseScreen;
 class FullPlayerStatistics;
 class DriftManager;
 class DriftRaceEnvironment;
@@ -87,6 +88,9 @@ class DriftRace : public Race {
   const Ptr<PlayerCar>& Car() const { return car_; }
   DriftRaceEnvironment* Env() const;
   bool FreezeTimeOnPause() const { return freezeTimeOnPause_; }
+  bool IsRaceInitializing() const { return state_ == DriftRaceState::Initializing; }
+  bool IsRaceInitialized() const { return state_ == DriftRaceState::Initialized; }
+  bool IsRaceCountdown() const { return state_ == DriftRaceState::Countdown; }
   bool IsRaceDriving() const { return state_ == DriftRaceState::Driving; }
   bool IsRaceEnding() const { return state_ == DriftRaceState::Ending; }
   // The countdown's length; the tests of whole races shorten it.
@@ -114,6 +118,10 @@ class DriftRace : public Race {
   virtual std::vector<Ptr<wire::DriftRaceBonusPoint>> CreateBonusPoints() { return {}; }
   virtual std::vector<Ptr<wire::DriftRaceCarPoint>> CreateCarRespawnPoints();
   virtual Ptr<CarDriftRace> CreateRaceCar();
+  // A car of the race built by the car factory for `playerCar`, on its drift physics when it
+  // has them, on the race's surface; none without a factory.
+  Ptr<CarDriftRace> CreateCar(const Ptr<PlayerCar>& playerCar, bool opponent,
+                              const Ptr<wire::SuspensionTuning>& tuning);
   // The suspension tuning the car is built with; none keeps the car's own.
   virtual Ptr<wire::SuspensionTuning> RaceSuspensionTuning() { return nullptr; }
   virtual std::unique_ptr<DriftCarController> CreateRaceCarController();
@@ -154,6 +162,8 @@ class DriftRace : public Race {
   virtual bool AllowLobbyOnPause() const { return true; }
   virtual bool AllowControlEditorOnPause() const { return true; }
   virtual bool ShowHelpOnPause() const { return false; }
+  // Fills the opened pause screen with the race's timer and the buttons above.
+  virtual void InitPauseScreen(DriftPauseScreen* screen);
   bool IsPaused() const { return paused_; }
 
  protected:
@@ -174,8 +184,24 @@ class DriftRace : public Race {
   void ClearRewardsScreen();
   void InitRaceCar();
   void ClearRaceCar();
+  void InitCarRespawnPoints();
+  void ClearCarRespawnPoints();
+  void InitRaceTimer();
+  void ClearRaceTimer();
+  void InitRaceTracker();
+  void ClearRaceTracker();
+  void InitHudAndCameras();
+  void InitPlayerStatistics();
+  void ClearPlayerStatistics();
+  void ClearEnvironment();
   void SubscribeCar(bool on);
-  void OnTriggerEnter(Collider& other);
+  // The car body's touches go to the tracker; entering a bonus point's trigger collects it.
+  void OnRaceCarCollisionEnter(const Collision& c);
+  void OnRaceCarCollisionStay(const Collision& c);
+  void OnRaceCarCollisionExit(const Collision& c);
+  void OnRaceCarTriggerEnter(Collider& other);
+  void OnRaceCarTriggerStay(Collider& other);
+  void OnRaceCarTriggerExit(Collider& other);
 
   Ref<DriftRaceTimer> timer_;
   Ptr<DriftRaceTracker> tracker_;

@@ -46,13 +46,8 @@ void DriftTwoCarRace::InitRace() {
 Ptr<CarDriftRace> DriftTwoCarRace::CreateOpponentRaceCar() {
   Ptr<wire::DriftOpponentGame> game = GetOpponentGame();
   opponentCar_ = RaceModeHelpers::OpponentPlayerCar(game ? game->OpponentCar() : nullptr);
-  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
-  if (!factory || !opponentCar_) return nullptr;
-  Ptr<CarFactory::CarAssembly> assembly = factory->Car();
-  assembly->For(opponentCar_)->SetOpponent(true);
-  if (opponentCar_->DriftPhysicsDetails())
-    assembly->WithPhysicsDetails(opponentCar_->DriftPhysicsDetails());
-  return assembly->WithSurface(Surface)->Create<CarDriftRace>();
+  if (!opponentCar_) return nullptr;
+  return CreateCar(opponentCar_, true, nullptr);
 }
 
 void DriftTwoCarRace::InitOpponentRaceCar() {
