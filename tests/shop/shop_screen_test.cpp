@@ -27,6 +27,7 @@
 #include "rewards/crates/crate_views.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
+#include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/car_cogs_offer_tile.h"
@@ -68,6 +69,8 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 #include "wire/codec.h"
 
 namespace {
@@ -444,6 +447,18 @@ TEST_F(ShopScreenTest, ANewCatalogueWhileTheShopIsShownRebuildsItsStrip) {
   for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
     videoGold = videoGold || element->GameObject()->Name().ends_with("-ad_reward_gold");
   EXPECT_TRUE(videoGold);
+}
+
+// The gold-for-video tile stands only while the video its tile sells can be watched, whatever
+// other gold video runs.
+TEST_F(ShopScreenTest, TheGoldForVideoTileFollowsTheVideoItsTileSells) {
+  auto videos = DependencyInjector::Resolve<VideoOffersManager>();
+  ASSERT_TRUE(videos->IsActive(wire::VideoOfferType::FREE_GOLD));
+  videos->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_GOLD_LOBBY)->SetActive(false);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    EXPECT_FALSE(element->GameObject()->Name().ends_with("-ad_reward_gold"));
 }
 
 TEST_F(ShopScreenTest, ThePrizeBoxTabListsTheBoxesAndAGiftThatGetsReadyMakesItsBoxFree) {

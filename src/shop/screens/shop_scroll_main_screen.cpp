@@ -4,10 +4,13 @@
 #include "engine/runtime/optional_reference.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "core/log.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "events/season_manager.h"
@@ -89,6 +92,24 @@ bool SellsCurrency(const wire::PurchaseGood& good, bool premium) {
     if (prize && (premium ? prize->PremiumFunds() > 0 : prize->Funds() > 0)) return true;
   }
   return false;
+}
+
+// The video offer that the gold-for-ad tile of the template sells: the `type` its root's tile
+// component is given there (FREE_GOLD, the tile's own default, without one).
+wire::VideoOfferType VideoOfferTypeOf(const std::string& tileTemplate) {
+  wire::VideoOfferType type = wire::VideoOfferType::FREE_GOLD;
+  Ptr<Template> tile = Resources::LoadTemplate(tileTemplate);
+  if (!tile) return type;
+  for (const Template::ComponentSpec& spec : tile->RootNode().components)
+    for (const Template::Assignment& assignment : spec.assignments) {
+      if (!assignment.field || assignment.field->name != "type") continue;
+      const std::string& value = assignment.value.scalar;
+      if (!value.empty() && std::isdigit(static_cast<unsigned char>(value[0])))
+        type = static_cast<wire::VideoOfferType>(std::stoi(value));
+      else
+        wire::EnumFromName(value, type);
+    }
+  return type;
 }
 
 // The strip's element for a requested name: the name itself when the strip has it; for a
@@ -301,9 +322,10 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
   ShopScrollProductInfos infos;
   if (shopScrollManager && shopScrollManager->HasPurchaseGoods()) AddServerTabs(infos);
   AddOffers(infos);
-  if (videoOffersManager && videoOffersManager->IsActive(wire::VideoOfferType::FREE_GOLD)) {
+  const wire::VideoOfferType goldForAd = VideoOfferTypeOf(goldForAdTileTemplate);
+  if (videoOffersManager && videoOffersManager->IsActive(goldForAd)) {
     if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>())
-      analytics->TrackVideoAvailable(wire::VideoOfferType::FREE_GOLD);
+      analytics->TrackVideoAvailable(goldForAd);
     // The free tab holds it: the strip shows no "special" category, and a video gold tile kept
     // there would never be seen.
     infos.Add(kFree, New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
