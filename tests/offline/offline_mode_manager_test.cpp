@@ -446,6 +446,35 @@ TEST_F(OfflineModeTest, AStrongerOfflineCarNeverSellsForLessThanAWeakerOne) {
             << a.name << " (" << a.kw << " kW) against " << b.name << " (" << b.kw << " kW)";
 }
 
+// The played world's dealer: every car prints figures of its own, even where cars share an
+// engine, and they are the figures of the details the race drives with.
+TEST_F(OfflineModeTest, TheDealersCarsEachPrintFiguresOfTheirOwn) {
+  std::vector<std::string> names{OfflineModeManager::LOBBY_TEST_CAR};
+  for (const auto& name : OfflineModeManager::StockCarsForTesting()) names.push_back(name);
+  manager_->EnableOfflineMode(names, wire::CustomizationVariant::S);
+  struct Figures {
+    std::string name;
+    int32_t power, weight, t60, t14;
+  };
+  std::vector<Figures> cars;
+  for (const Ptr<Cars::Car>& car : Root()->Cars()->All()) {
+    const auto& stats = car->Thrift()->ShopStats();
+    const auto& details = car->Thrift()->Details();
+    ASSERT_TRUE(stats && details) << car->AssetName();
+    EXPECT_EQ(stats->Weight(), std::lround(details->Mass() * 1000)) << car->AssetName();
+    cars.push_back({car->AssetName(), stats->Power(), stats->Weight(), stats->Time60mphInMillis(),
+                    stats->Time14mileInMillis()});
+  }
+  ASSERT_GT(cars.size(), 20u);
+  for (size_t i = 0; i < cars.size(); ++i)
+    for (size_t j = i + 1; j < cars.size(); ++j) {
+      const Figures& a = cars[i];
+      const Figures& b = cars[j];
+      EXPECT_FALSE(a.power == b.power && a.weight == b.weight && a.t60 == b.t60 && a.t14 == b.t14)
+          << a.name << " and " << b.name << " print the same figures";
+    }
+}
+
 // The dealer and the garage name a car by its maker (which follows its id) and then its model,
 // and the upgrades card shows its 0-60 mph time: an offline car's model names no maker of its
 // own ("Arvik Hoshi Z86"), and the car carries the times the dealer shows.

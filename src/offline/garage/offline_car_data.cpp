@@ -4,6 +4,7 @@
 #include "wire/record.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -152,6 +153,16 @@ Ptr<wire::CarDetails> OfflineCarData::Details(const std::string& assetName) cons
     const CarContent::CarEntry* entry = CarContent::FindCar(assetName);
     if (!entry || !entry->physics) return nullptr;
     physics = CarContent::PhysicsOf(*entry);
+    // The table's physics are those of the car's kind. A car the offline world names no data
+    // for (a dealer's car) weighs what its own body does against its kind's, so that no two cars
+    // of a kind print the same figures; the cars that have a file keep their kind's weight.
+    if (!fromFile) {
+      const float body = entry->length * entry->width * entry->height;
+      physics->weight.mass = std::round(physics->weight.mass * body);
+      physics->brakes.maxTorque = physics->weight.mass * 1.6f;
+      physics->frontSuspension.stiffness = physics->rearSuspension.stiffness =
+          physics->weight.mass * 30;
+    }
   }
   auto details = CarDetailsExtension::ToCarDetails(*physics);
   if (nitroTorqueBonus > 0) details->SetNitroTorqueBonus(static_cast<int16_t>(nitroTorqueBonus));
@@ -165,6 +176,7 @@ OfflineCarData OfflineCarData::Parse(std::string_view text, const std::string& f
   DataNode root = ParseYaml(text, fileName);
   if (!root.IsMap()) Fail(root, "an offline car is a map of its values");
   OfflineCarData data;
+  data.fromFile = true;
   for (const auto& entry : root.entries) {
     auto it = Setters().find(entry.key);
     if (it == Setters().end()) Fail(entry.value, "unknown key '" + entry.key + "'");

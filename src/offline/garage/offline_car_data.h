@@ -24,13 +24,16 @@ struct OfflineCarData {
   int32_t cylinders = 0;
   int32_t nitroTorqueBonus = 0;       // N·m added while the nitro burns
   int32_t nitroDurationInMillis = 0;  // one full bottle
+  // Read from a file; a car without one is weighed by its own body (see Details).
+  bool fromFile = false;
 
   // The engine as the dealer names it ("V8 Turbo"), from the file's cylinders and turbo; empty
   // when the file does not say how many cylinders the engine has.
   std::string EngineName() const;
 
   // The car record's physics details, or null when neither the file nor the car table has
-  // the car's physics.
+  // the car's physics. A car without a file (a dealer's car) takes its kind's physics from the
+  // table at the weight of its own body.
   Ptr<wire::CarDetails> Details(const std::string& assetName) const;
 
   // The file of that asset name, or nothing when there is none. A file that is there but
