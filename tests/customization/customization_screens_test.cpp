@@ -5,6 +5,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "automation/ui_test.h"
 #include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
 #include "console/developer_console.h"
 #include "core/application_event_dispatcher.h"
@@ -126,6 +127,39 @@ TEST_F(CustomizationScreensTest,
   EXPECT_EQ(input->Selected(), Ui().GetScreen<VMCustomizationMain>()->decalsButton.get());
 }
 
+// The top view offers no mirror and tilts the camera less; the side views mirror. Leaving the
+// decals gives the camera its usual tilt back.
+TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamerasTilt) {
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] {
+    auto* d = Ui().GetScreen<VMDecalsEditor>();
+    return d && d->Shown() && Ui().IsInputEnabled();
+  }));
+  VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
+  auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                  ->GetGarageEnvironment<CustomizationEnvironment>();
+  ASSERT_TRUE(env && env->cameraMover);
+  EXPECT_TRUE(decals->EnableSidesPanel());
+  EXPECT_FALSE(decals->EnableEditingPanel());
+  EXPECT_FALSE(decals->IsDeleteAllAvailable());
+  Press("Buttons/02-Button-Side-Top");
+  EXPECT_FALSE(decals->IsMirroringAvailable());
+  EXPECT_EQ(env->cameraMover->gyroPolarMin, -1);
+  EXPECT_FLOAT_EQ(env->cameraMover->gyroPolarMax, 7.9f);
+  Press("Buttons/01-Button-Side-Left");
+  EXPECT_TRUE(decals->IsMirroringAvailable());
+  EXPECT_EQ(env->cameraMover->gyroPolarMin, 5);
+  Press("Buttons/02-Button-Side-Top");
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(env->cameraMover->gyroPolarMin, 5);
+  EXPECT_EQ(env->cameraMover->gyroPolarMax, 15);
+}
+
 // A window that changes its size (or comes back) while a decal is placed finishes that decal as
 // Back would: the views and the list are there again, and the decal stays on the car.
 TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould) {
@@ -145,8 +179,10 @@ TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould
   Frames(5);
   EXPECT_FALSE(decals->Context()->DecalEditingMode);
   EXPECT_NE(Appeared("Sides"), nullptr);
-  ASSERT_FALSE(decals->Items().empty());
-  EXPECT_FALSE(decals->Items().front()->IsPlus());
+  EXPECT_FALSE(decals->EnableEditingPanel());
+  EXPECT_TRUE(decals->IsDeleteAllAvailable());
+  ASSERT_FALSE(decals->CurrentSideDecals().empty());
+  EXPECT_FALSE(decals->CurrentSideDecals().front()->IsPlus());
   // Once the editing is over, the events find nothing to finish.
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnResume.Fire();
   Frames(5);
@@ -216,8 +252,8 @@ TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishe
   ASSERT_NE(Appeared("Sides"), nullptr);
   EXPECT_FALSE(decals->Context()->DecalEditingMode);
   EXPECT_FALSE(decals->editingPanel->ActiveInHierarchy());
-  ASSERT_EQ(decals->Items().size(), 2u);
-  EXPECT_EQ(decals->Items()[0]->DecalLayer, layer);
+  ASSERT_EQ(decals->CurrentSideDecals().size(), 2u);
+  EXPECT_EQ(decals->CurrentSideDecals()[0]->DecalLayer, layer);
   EXPECT_NE(layer->Flipped(), flipped);
 }
 
@@ -467,6 +503,33 @@ TEST_F(CustomizationScreensTest, TheUnderglowsRemoveButtonWorksOnlyWhileThereIsO
 }  // namespace
 
 namespace {
+
+// A car priced for underglow opens the custom paint on it; the part list's buttons switch to
+// the window tint, without the finishes, and to the whole car, with them.
+TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwitchesTheMode) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paint = Ui().GetScreen<VMCustomPaint>();
+    return paint && paint->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  auto* paint = Ui().GetScreen<VMCustomPaint>();
+  ASSERT_TRUE(paint->UnderglowAvailable());
+  EXPECT_TRUE(paint->UnderglowDeletePanel());
+  EXPECT_EQ(paint->CurrentSelectedDetail(), "UNDERGLOW");
+  EXPECT_FALSE(paint->materialPanel->ActiveSelf());
+  ASSERT_TRUE(paint->TintsAvailable());
+  Press("Button-10-Tint");
+  EXPECT_TRUE(paint->TintsSelected());
+  EXPECT_EQ(paint->CurrentSelectedDetail(), "TINT");
+  EXPECT_FALSE(paint->materialPanel->ActiveSelf());
+  EXPECT_FALSE(paint->underglowPanel->ActiveSelf());
+  Press("Button-01-All");
+  EXPECT_TRUE(paint->MaterialPanelOn());
+  EXPECT_EQ(paint->CurrentSelectedDetail(), "ALL");
+  EXPECT_TRUE(paint->materialPanel->ActiveSelf());
+}
 
 TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverItsList) {
   OpenCustomization();

@@ -29,9 +29,22 @@ class VMCustomPaint : public VMCustomizationBase {
   // The selection: a car part's name, "TINT" or "UNDERGLOW"; the finish's name.
   const std::string& CurrentSelectedDetail() const { return currentSelectedDetail_; }
   const std::string& CurrentSelectedMaterial() const { return currentSelectedMaterial_; }
+  // What the car lets be painted: its parts, its windows and the underglow.
   bool IsDetailAvailable(wire::CarPart part) const;
+  bool DetailDoorsAvailable() const { return IsDetailAvailable(wire::CarPart::DOORS); }
+  bool DetailHoodAvailable() const { return IsDetailAvailable(wire::CarPart::HOOD); }
+  bool DetailFrontBumperAvailable() const { return IsDetailAvailable(wire::CarPart::FRONT_BUMPER); }
+  bool DetailRearBumperAvailable() const { return IsDetailAvailable(wire::CarPart::REAR_BUMPER); }
+  bool DetailSpoilerAvailable() const { return IsDetailAvailable(wire::CarPart::SPOILER); }
+  bool DetailTrunkAvailable() const { return IsDetailAvailable(wire::CarPart::TRUNK); }
+  bool DetailMirrorsAvailable() const { return IsDetailAvailable(wire::CarPart::MIRRORS); }
+  bool DetailRoofAvailable() const { return IsDetailAvailable(wire::CarPart::TOP); }
   bool TintsAvailable() const { return tintsAvailable_; }
   bool UnderglowAvailable() const { return underglowAvailable_; }
+  // The mode shown: the finishes with a part, the tint, or the underglow with its delete button.
+  bool MaterialPanelOn() const { return mode_ == Mode::Part; }
+  bool TintsSelected() const { return mode_ == Mode::Tint; }
+  bool UnderglowDeletePanel() const { return mode_ == Mode::Underglow; }
 
   void SelectDetail(wire::CarPart part);
   void SelectAll() { SelectDetail(wire::CarPart::ALL); }

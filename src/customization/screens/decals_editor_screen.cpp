@@ -238,6 +238,25 @@ void VMDecalsEditor::Refill() {
   OnSideChanged(context_->CurrentSelectedCarSide);
 }
 
+bool VMDecalsEditor::IsDeleteAllAvailable() const {
+  const SceneObject* o = deleteAllButton.get();
+  return o && o->ActiveSelf();
+}
+
+bool VMDecalsEditor::IsMirroringAvailable() const {
+  return context_->CurrentSelectedCarSide != "TOP";
+}
+
+bool VMDecalsEditor::EnableSidesPanel() const {
+  const SceneObject* o = sidesPanel.get();
+  return o && o->ActiveSelf();
+}
+
+bool VMDecalsEditor::EnableEditingPanel() const {
+  const SceneObject* o = editingPanel.get();
+  return o && o->ActiveSelf();
+}
+
 void VMDecalsEditor::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers) {
   items_.clear();
   std::vector<std::string> names;
@@ -521,10 +540,10 @@ void NewDecalSelectionController::OnStart() {
       fresh = fresh || customizationManager->IsNewDecal(decal.id);
     SetActive(element->Find("New"), fresh);
     const int index = static_cast<int>(i);
-    OnClick(element.get(), {this, [this, index] { SelectPack(index); }});
+    OnClick(element.get(), {this, [this, index] { OnDecalPackSelected(index); }});
     packElements_.emplace_back(element.get());
   }
-  if (!packs_.empty()) SelectPack(0);
+  if (!packs_.empty()) OnDecalPackSelected(0);
   // The keys start on the first decal of the pack shown, so Return takes it.
   if (!decals_.empty() && decals_.front().element) {
     SelectedItem = decals_.front().element;
@@ -540,7 +559,7 @@ bool NewDecalSelectionController::IsLocked(const wire::CustomizationAsset& asset
   return forbidden || vipLocked;
 }
 
-void NewDecalSelectionController::SelectPack(int index) {
+void NewDecalSelectionController::OnDecalPackSelected(int index) {
   if (index < 0 || index >= static_cast<int>(packs_.size())) return;
   // A pack left behind has been seen whole.
   if (selectedPack_ >= 0 && selectedPack_ != index) {
@@ -574,13 +593,13 @@ void NewDecalSelectionController::SelectPack(int index) {
     SetActive(element->Find("Lock"), data.locked);
     SetActive(element->Find("New"), customizationManager->IsNewDecal(asset->Id()));
     const int at = static_cast<int>(decals_.size());
-    OnClick(element.get(), {this, [this, at] { SelectDecal(at); }});
+    OnClick(element.get(), {this, [this, at] { OnDecalSelected(at); }});
     data.element = element.get();
     decals_.push_back(std::move(data));
   }
 }
 
-void NewDecalSelectionController::SelectDecal(int index) {
+void NewDecalSelectionController::OnDecalSelected(int index) {
   if (index < 0 || index >= static_cast<int>(decals_.size())) return;
   DecalData& data = decals_[index];
   if (customizationManager->AddToSeenNewDecals(data.asset->Id()))

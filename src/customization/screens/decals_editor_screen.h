@@ -59,7 +59,13 @@ class VMDecalsEditor : public VMCustomizationBase {
   void PreviewCar() override {}
 
   const Ptr<DecalEditorContext>& Context() const { return context_; }
-  const std::vector<Ptr<ViewDataDecal>>& Items() const { return items_; }
+  // The view's decals, then the plus item while the view has room.
+  const std::vector<Ptr<ViewDataDecal>>& CurrentSideDecals() const { return items_; }
+  bool IsDeleteAllAvailable() const;
+  bool IsMirroringAvailable() const;
+  // Which of the two panels is shown: the views with their list, or the editing tools.
+  bool EnableSidesPanel() const;
+  bool EnableEditingPanel() const;
   bool NewDecalEditing() const { return newDecalEditing_; }
   bool PlusAddedToList() const { return plusAddedToList_; }
   // Adds a layer of `asset` to the view shown and edits it (what a pick in the selection does).
@@ -114,8 +120,10 @@ class NewDecalSelectionController : public PlanimatedScreen {
   Ptr<wire::CustomizationAsset> SelectedNewDecalInfo;
   Event<Ptr<wire::CustomizationAsset>> Finished;
 
-  void SelectPack(int index);
-  void SelectDecal(int index);
+  // A pack's decals fill the list; the pack left behind has been seen.
+  void OnDecalPackSelected(int index);
+  // Takes the decal as the result, or tells why it is locked.
+  void OnDecalSelected(int index);
   int SelectedPack() const { return selectedPack_; }
   int DecalCount() const { return static_cast<int>(decals_.size()); }
   bool IsLocked(const wire::CustomizationAsset& asset) const;
