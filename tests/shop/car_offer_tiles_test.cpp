@@ -130,7 +130,27 @@ TEST_F(CarOfferTilesTest, TheCareerAndDriftOffersStandInTheirOwnTilesAndTheDrift
     auto* screen = Ui().GetScreen<DriftOfferScreen>();
     return screen && screen->Shown();
   }));
-  EXPECT_EQ(Ui().GetScreen<DriftOfferScreen>()->Car()->Id(), StockCar()->Id());
+  DriftOfferScreen* offer = Ui().GetScreen<DriftOfferScreen>();
+  EXPECT_EQ(offer->Car()->Id(), StockCar()->Id());
+  // The drift offer keeps its own title, whatever its code name says.
+  auto* title = offer->GameObject()->Find("Panel/Header/Label-Title")->GetComponent<UiText>();
+  EXPECT_EQ(title->Text(), Localize("labelDriftOfferTitle"));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_drift_offer.png");
+  // Back by key closes the offer and leaves the shop under it.
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<DriftOfferScreen>(); }));
+  EXPECT_EQ(Ui().ActiveScreen(), shop);
+  // Its close button by mouse, too.
+  Frames(20);  // past the press that follows too soon after another
+  // The shop shown again refreshed its strip: the element holds a new tile.
+  ASSERT_NE(drift->Tile(), nullptr);
+  Click(drift->Tile()->button->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<DriftOfferScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(Ui().GetScreen<DriftOfferScreen>()->closeButton->GameObject());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<DriftOfferScreen>(); }));
 }
 
 TEST_F(CarOfferTilesTest, ARefreshGivesEachOfferAFreshTileAndOnlyItsPurchaseReachesTheShop) {

@@ -6,6 +6,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -23,7 +24,7 @@
 #include "wire/SpecialOffer.h"
 #include "wire/codec.h"
 
-REFLECT(CareerOfferScreen, PlanimatedScreen, FIELD(titleText), FIELD(buyOffer), FIELD(timer),
+REFLECT(CareerOfferScreen, PlanimatedScreen, OPTIONAL(titleText), FIELD(buyOffer), FIELD(timer),
         FIELD(timerGO), FIELD(carImage), FIELD(carBrand), FIELD(carModel), FIELD(bonusRoot),
         FIELD(bonusSeparator), FIELD(oldPrice), FIELD(nowPrice), FIELD(storeOnlyRoot),
         FIELD(closeButton));

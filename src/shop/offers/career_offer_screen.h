@@ -50,7 +50,7 @@ class CareerOfferScreen : public PlanimatedScreen {
   Inject<CarAssetManager> carAssetManager{this};
   Inject<DataScienceAnalytics> dataScienceAnalytics{this};
 
-  // Set from the template.
+  // Set from the template; a template without `titleText` keeps its own title (the drift offer's).
   Ref<UiText> titleText;
   Ref<UiButton> buyOffer;
   Ref<Timer> timer;
