@@ -198,12 +198,17 @@ TEST(AsyncClientTest, ConnectionDroppedAtEachStageIsRetried) {
 }
 
 TEST(AsyncClientTest, ARequestThatMayNotBeRepeatedIsRetriedOnlyWhileItHasNotLeft) {
+  enum class Left { No, Yes, EitherWay };
   struct Case {
     const char* fault;
-    bool left;
+    Left left;
   };
-  for (Case c : {Case{"drop_on_handshake", false}, Case{"drop_after_nonce", false},
-                 Case{"drop_before_response", true}, Case{"drop_mid_response", true}}) {
+  // A drop right after the nonce races the request's frame: when the close arrives first the
+  // frame's write fails and nothing left; when the frame was written first the client cannot
+  // know that the server never read it, and must take it for sent. Which comes first is the
+  // machine's timing, so either outcome is right, but never a second copy.
+  for (Case c : {Case{"drop_on_handshake", Left::No}, Case{"drop_after_nonce", Left::EitherWay},
+                 Case{"drop_before_response", Left::Yes}, Case{"drop_mid_response", Left::Yes}}) {
     SCOPED_TRACE(c.fault);
     TestServer server;
     server.Control(std::string("fault ") + c.fault);
@@ -212,15 +217,19 @@ TEST(AsyncClientTest, ARequestThatMayNotBeRepeatedIsRetriedOnlyWhileItHasNotLeft
     auto rec = New<Recorder>();
     rec->Send(client, "x");
     Pump(client, [&] { return rec->AllDone(); }, 0.25f);
-    // The server saw the request once either way.
-    EXPECT_EQ(server.Control("stats")["requests"].size(), 1u);
-    if (c.left) {
-      // Its answer is lost: the caller learns that it went out, and nothing is sent again.
-      ASSERT_TRUE(rec->outcomes[0].failure);
+    ASSERT_TRUE(rec->outcomes[0].done);
+    const size_t seen = server.Control("stats")["requests"].size();
+    const bool sent = static_cast<bool>(rec->outcomes[0].failure);
+    if (c.left != Left::EitherWay) EXPECT_EQ(sent, c.left == Left::Yes);
+    if (sent) {
+      // Its answer is lost: the caller learns that it may have gone out, and nothing is sent
+      // again. Only a drop after the nonce can have kept it from the server.
       EXPECT_THROW(std::rethrow_exception(rec->outcomes[0].failure), SentWithoutAnswer);
+      EXPECT_EQ(seen, c.left == Left::EitherWay ? 0u : 1u);
     } else {
-      EXPECT_FALSE(rec->outcomes[0].failure) << rec->outcomes[0].Message();
+      // Retried because nothing had left: the server saw the one copy that was answered.
       EXPECT_EQ(rec->outcomes[0].answer, "x!");
+      EXPECT_EQ(seen, 1u);
     }
   }
 }
