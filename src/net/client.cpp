@@ -32,6 +32,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DeviceInfo.h"
 #include "wire/EventType.h"
@@ -387,6 +388,7 @@ class LoginExchange : public Object {
       onPrivacyPolicyError_.Fire(request_, onSuccess_, onFailure_);
       return;
     }
+    if (RetryWithAnotherCopysCredential(failure)) return;
     client_->eventDispatcher->OnPauseDisabled = false;
     if (ErrorHandler::IsNetworkError(failure)) {
       client_->errorHandler->Handle(failure, {{Keep{this}, [this] {
@@ -397,6 +399,34 @@ class LoginExchange : public Object {
     }
     client_->errorHandler->Handle(failure, nullptr);
     onFailure_.Fire(failure);
+  }
+
+  // The server refused the stored credential of the active profile: while another saved copy
+  // holds one not yet tried, the login goes again with it, without a word to the player. The
+  // profile takes it, so that the login's success keeps the credential that logged in.
+  bool RetryWithAnotherCopysCredential(const Failure& failure) {
+    if (!IsRefusedCredential(failure) || !request_->HasUserId() || !request_->HasPassword())
+      return false;
+    const Ptr<Profile>& profile = client_->settings->Profile();
+    if (!profile || profile->Id() != request_->UserId() ||
+        profile->PasswordHash() != Text(request_->Password()))
+      return false;
+    std::optional<std::string> other = Settings::Loader().TakeOtherCredential(profile->Id());
+    if (!other) return false;
+    profile->SetPasswordHash(*other);
+    request_->SetPassword(wire::Bytes(other->begin(), other->end()));
+    Start();
+    return true;
+  }
+
+  static bool IsRefusedCredential(const Failure& failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ClientServerException& e) {
+      return e.Error() == wire::ResponseError::AUTHENTICATION_ERROR;
+    } catch (...) {
+      return false;
+    }
   }
 
   Ref<Client> client_;  // the client holds its requests, not the other way round

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -138,8 +139,39 @@ Ptr<Settings> SettingsLoader::Load() {
 }
 
 void SettingsLoader::CredentialAccepted() {
+  otherCredentials_.clear();
   if (credential_.exchange(Credential::Accepted) != Credential::Accepted)
     Log::ReleaseInfo("The active credential logged in: saves keep their previous version again");
+}
+
+std::optional<std::string> SettingsLoader::TakeOtherCredential(int64_t profileId) {
+  if (profileId != otherCredentialsOf_ || otherCredentials_.empty() ||
+      credential_.load() == Credential::Accepted)
+    return std::nullopt;
+  std::string next = std::move(otherCredentials_.front());
+  otherCredentials_.erase(otherCredentials_.begin());
+  Log::ReleaseInfo("The stored credential was refused: the login is tried with another copy's");
+  return next;
+}
+
+// The credentials the other copies hold for the chosen active profile, each once and none that
+// equals the one it was loaded with.
+void SettingsLoader::KeepOtherCredentials(const Settings& chosen,
+                                          const std::vector<Ptr<Settings>>& copies) {
+  otherCredentials_.clear();
+  otherCredentialsOf_ = 0;
+  const auto& active = chosen.Profile();
+  if (!active) return;
+  otherCredentialsOf_ = active->Id();
+  for (const auto& copy : copies) {
+    if (!copy || copy.get() == &chosen) continue;
+    auto same = copy->GetProfile(active->Id());
+    if (!same || same->PasswordHash().empty() || same->PasswordHash() == active->PasswordHash())
+      continue;
+    if (std::find(otherCredentials_.begin(), otherCredentials_.end(), same->PasswordHash()) ==
+        otherCredentials_.end())
+      otherCredentials_.push_back(same->PasswordHash());
+  }
 }
 
 void SettingsLoader::CredentialRefused() {
@@ -160,12 +192,16 @@ Ptr<Settings> SettingsLoader::LoadCandidates() {
   // in the credentials backup.
   Ptr<Settings> withoutCredential;
   Ptr<Settings> chosen;
+  // Every copy read, in the load order: the credentials of the others are kept for a login
+  // that refuses the chosen one.
+  std::vector<Ptr<Settings>> copies;
   // The copy is read even when the file is good: until the loaded credential has logged in
   // the copy is not replaced, so a damaged one must be found and kept aside now.
   for (const fs::path& path : {thriftFilename_, BackupOf(thriftFilename_)}) {
     Found found;
     auto settings = Read(path, false, &found);
     note(path, found);
+    copies.push_back(settings);
     if (chosen) continue;
     if (found == Found::Good) chosen = settings;
     if (found == Found::CredentialUnreadable && !withoutCredential) withoutCredential = settings;
@@ -177,6 +213,7 @@ Ptr<Settings> SettingsLoader::LoadCandidates() {
   for (const fs::path& path : {profilesBackupFilename_, BackupOf(profilesBackupFilename_)}) {
     Found found;
     credentials.push_back(Read(path, true, &found));
+    copies.push_back(credentials.back());
     credentialsFound.push_back(found);
     note(path, found);
   }
@@ -184,13 +221,17 @@ Ptr<Settings> SettingsLoader::LoadCandidates() {
     chosen = withoutCredential;
   if (chosen) {
     TakeCredentialsFrom(credentials, *chosen);
+    KeepOtherCredentials(*chosen, copies);
     MoveAside(damaged);
     CreateProfilesBackup(*chosen);
     return chosen;
   }
   MoveAside(damaged);
-  for (size_t i = 0; i < credentials.size(); ++i)
-    if (credentialsFound[i] == Found::Good) return credentials[i];
+  for (size_t i = 0; i < credentials.size(); ++i) {
+    if (credentialsFound[i] != Found::Good) continue;
+    KeepOtherCredentials(*credentials[i], copies);
+    return credentials[i];
+  }
   if (!keptAside_.empty()) {
     auto key = CredentialSeal::History();
     notice_ = RecoveryNotice{keptAside_, key.made, key.keptAside};

@@ -20,7 +20,9 @@
 // A copy that reads well may still hold a credential the server refuses. Until the loaded
 // credential has logged in (`CredentialAccepted`), no save moves a file over its ".backup" copy
 // and no save replaces the credentials backup: the copies not yet tried keep their credentials,
-// so a refused one never spreads over them.
+// so a refused one never spreads over them. The other copies' credentials for the loaded
+// active profile are kept (`TakeOtherCredential`), so that a refused login is tried again with
+// each of them before the player is told.
 #pragma once
 
 #include <atomic>
@@ -106,6 +108,10 @@ class SettingsLoader {
   void CredentialAccepted();
   // The server refused the loaded credential: the copies stay as they are.
   void CredentialRefused();
+  // After a refused login of the loaded active profile `profileId`: a credential for it that
+  // another copy holds and no login has tried yet, in the load order; each is given once. None
+  // once a login was accepted. Main thread.
+  std::optional<std::string> TakeOtherCredential(int64_t profileId);
 
   // Waits for the queued writes, at most `bound`; true when none is left.
   bool Drain(std::chrono::milliseconds bound);
@@ -119,6 +125,7 @@ class SettingsLoader {
   Ptr<Settings> LoadCandidates();
   Ptr<Settings> Read(const std::filesystem::path& path, bool credentialsFile, Found* found);
   bool TakeCredentialsFrom(const std::vector<Ptr<Settings>>& backups, Settings& settings);
+  void KeepOtherCredentials(const Settings& chosen, const std::vector<Ptr<Settings>>& copies);
   void MoveAside(const std::vector<std::filesystem::path>& files);
   void RemoveTemporaries();
   void KeepNotice(const RecoveryNotice& notice);
@@ -132,6 +139,9 @@ class SettingsLoader {
   bool loadedOnce_ = false;
   std::vector<std::filesystem::path> keptAside_;
   std::optional<RecoveryNotice> notice_;
+  // The loaded active profile and the credentials other copies hold for it, not yet tried.
+  int64_t otherCredentialsOf_ = 0;
+  std::vector<std::string> otherCredentials_;
   std::atomic<Credential> credential_{Credential::None};
   std::unique_ptr<platform::SerialQueue> writer_;
 };

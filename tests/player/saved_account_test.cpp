@@ -33,13 +33,13 @@ void DamageStoredHash(const fs::path& path) {
 }
 
 // Gives the active profile of a settings file a hash of the right size that is not its own.
-void StoreForeignHash(const fs::path& path) {
+void StoreForeignHash(const fs::path& path, uint8_t fill = 0x5a) {
   std::string bytes = ReadFile(path);
   auto data = wire::Decode<wire::SettingsData>(
       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
   ASSERT_TRUE(data && data->Profiles());
   for (auto& profile : *data->Profiles())
-    if (profile->Id() == data->ActiveProfileId()) profile->SetPasswordHash(wire::Bytes(20, 0x5a));
+    if (profile->Id() == data->ActiveProfileId()) profile->SetPasswordHash(wire::Bytes(20, fill));
   wire::Bytes out = wire::Encode(*data);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -99,9 +99,10 @@ TEST(SavedAccountTest, NoAccountIsMadeWhenItsCredentialCannotBeStored) {
 }
 
 // The settings file holds a hash the server refuses; its copy and the credentials backup hold
-// the right one. Starts whose login is refused save as usual, yet none of them writes the
-// refused hash over those copies: once the refused file is gone, the player logs in again.
-TEST(SavedAccountTest, ARefusedHashIsNeverSavedOverTheCopiesNotYetTried) {
+// the right one. The refused login goes again with the copy's hash before the player is told
+// anything: the first start logs in as the same player, and the saves after it hold the hash
+// that logged in, so every later start logs in at once.
+TEST(SavedAccountTest, ARefusedHashIsTriedAgainWithTheOtherCopysBeforeGivingUp) {
   TestServer server({.records = true});
   TempDir dir;
   int64_t id;
@@ -114,31 +115,54 @@ TEST(SavedAccountTest, ARefusedHashIsNeverSavedOverTheCopiesNotYetTried) {
   }
   StoreForeignHash(dir.path / "settings.thrift");
   for (int start = 0; start < 3; ++start) {
-    SCOPED_TRACE(testing::Message() << "refused start " << start);
+    SCOPED_TRACE(testing::Message() << "start " << start);
     Device device(server, dir.path);
     auto login = DependencyInjector::Resolve<LoginManager>();
     ASSERT_TRUE(device.settings()->Profile());
     EXPECT_EQ(Settings::Loader().CredentialState(), SettingsLoader::Credential::Untried);
+    const int before = LoginRequests(server);
+    login->LoginActiveProfile();
+    ASSERT_TRUE(device.Pump([&] { return login->IsPlayerCreated(); }));
+    EXPECT_EQ(device.settings()->Profile()->Id(), id);
+    EXPECT_EQ(Settings::Loader().CredentialState(), SettingsLoader::Credential::Accepted);
+    EXPECT_EQ(LoginRequests(server) - before, start == 0 ? 2 : 1);
+    device.settings()->Persist();
+    device.settings()->UpdateProfilesBackup();
+    device.settings()->Persist();
+  }
+}
+
+// Every copy holds a hash the server refuses: each different one is tried once, then the
+// refusal stands, and no save of such a start moves a file over its copy.
+TEST(SavedAccountTest, WhenEveryCopysHashIsRefusedEachIsTriedOnceAndNothingIsRewritten) {
+  for (bool twoHashes : {false, true}) {
+    SCOPED_TRACE(twoHashes ? "two refused hashes" : "one refused hash");
+    TestServer server({.records = true});
+    TempDir dir;
+    {
+      Device device(server, dir.path);
+      Register(device);
+      device.settings()->Persist();
+      device.settings()->Persist();
+    }
+    StoreForeignHash(dir.path / "settings.thrift");
+    StoreForeignHash(dir.path / "settings.thrift.backup", twoHashes ? 0x3c : 0x5a);
+    fs::remove(dir.path / "backupProfiles");
+    fs::remove(dir.path / "backupProfiles.backup");
+    const std::string copy = ReadFile(dir.path / "settings.thrift.backup");
+    Device device(server, dir.path);
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(device.settings()->Profile());
+    const int before = LoginRequests(server);
     login->LoginActiveProfile();
     ASSERT_TRUE(device.Pump([&] {
       return Settings::Loader().CredentialState() == SettingsLoader::Credential::Refused;
     }));
     EXPECT_FALSE(login->IsPlayerCreated());
-    device.settings()->Persist();
-    device.settings()->UpdateProfilesBackup();
-    device.settings()->Persist();
-  }
-  fs::remove(dir.path / "settings.thrift");
-  for (int start = 0; start < 2; ++start) {
-    SCOPED_TRACE(testing::Message() << "start " << start << " without the refused file");
-    Device device(server, dir.path);
-    auto login = DependencyInjector::Resolve<LoginManager>();
-    ASSERT_TRUE(device.settings()->Profile());
-    login->LoginActiveProfile();
-    ASSERT_TRUE(device.Pump([&] { return login->IsPlayerCreated(); }));
-    EXPECT_EQ(device.settings()->Profile()->Id(), id);
-    EXPECT_EQ(Settings::Loader().CredentialState(), SettingsLoader::Credential::Accepted);
+    EXPECT_EQ(LoginRequests(server) - before, twoHashes ? 2 : 1);
     device.settings()->Persist();
     device.settings()->Persist();
+    ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+    EXPECT_EQ(ReadFile(dir.path / "settings.thrift.backup"), copy);
   }
 }
