@@ -1,5 +1,6 @@
 // The promoter and the manager as the lobby's crew panel opens them: their options with their
 // prices, the free option's limit, and accepting, which sends the crew request and closes.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
@@ -126,6 +127,21 @@ TEST_F(CrewPromoterManagerTest, TheManagersAcceptTakesTheFreePackageAndCloses) {
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
   EXPECT_GT(ThePlayer()->Thrift()->ManagerRacesCount(), 0);
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+// The manager's and the promoter's popups close on the way back, by Escape as by the pad's back
+// button, and leave the lobby ready for input.
+TEST_F(CrewPromoterManagerTest, TheManagerAndPromoterPopupsCloseOnBack) {
+  Awake(wire::CrewSpeciality::MANAGER);
+  Awake(wire::CrewSpeciality::PROMOTER);
+  ASSERT_NE(Press<VMCrewManager>("Manager"), nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>() && Ui().IsInputEnabled(); }));
+  ASSERT_NE(Press<PromoterController>("Promoter"), nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
 }
 
 }  // namespace
