@@ -141,7 +141,8 @@ TEST_F(CrewPromoterManagerTest, TheManagerAndPromoterPopupsCloseOnBack) {
   ASSERT_NE(Press<PromoterController>("Promoter"), nullptr);
   Frames(20);
   Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(
+      Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
 }
 
 }  // namespace
