@@ -44,6 +44,7 @@
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "shop/views/purchase_good_view.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
@@ -255,6 +256,37 @@ TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
   EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+}
+
+// By keys only: the arrows walk down onto the strip's price button, Return buys it, a second Return
+// pressed at once charges nothing more, and Escape leaves the celebration and then the shop.
+TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {
+  Hold(1000, 50);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  SceneObject* price = PriceButton(*Tile(*shop, "offline_cash_small"));
+  ASSERT_NE(price, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  ASSERT_NE(input, nullptr);
+  // From the plus button that opened the shop, down through the tabs onto the first tile and
+  // its price.
+  for (int i = 0; i < 6 && input->Selected() != price; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(10);
+  }
+  ASSERT_EQ(input->Selected(), price);
+  Frame({Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
+  Frame({Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  EXPECT_EQ(Player().Funds(), 6000);
+  EXPECT_EQ(Player().PremiumFunds(), 40);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Player().PremiumFunds(), 40);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
 }
 
 TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurchase) {
