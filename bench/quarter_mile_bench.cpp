@@ -4,9 +4,9 @@
 // path: career races 1 and 2 run stock (the career moves on only when a race is won), then the
 // parts are fitted through the garage services and career race 3 is raced. Every race is loaded
 // through the screen manager and driven by keys the same way (the revs held in the launch
-// window, shifts near the limiter, the nitro key in third gear). Counters: `race_s` the last
-// race's time, `race_nr` its number in the career (1-based; 3 when races 1 and 2 were won),
-// `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended. The
+// window, shifts in the green window the HUD shows, the nitro key in third gear). Counters:
+// `race_s` the last race's time, `race_nr` its number in the career (1-based; 3 when races 1 and 2
+// were won), `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended. The
 // benchmark's own time is the processor time of the whole run.
 
 #include <benchmark/benchmark.h>
@@ -115,6 +115,15 @@ struct Game : bench::OfflineGame {
     return career ? career->CurrentStageNr() * 10 + career->CurrentRaceNr() + 1 : 0;
   }
 
+  // Where a player who shifts in the green window shifts out of the car's gear: at the point the
+  // HUD's window stands on for that gear, or near the limiter where the car has none.
+  static float ShiftRpm(const DragPlayerController& c, RacingCar& car) {
+    const std::vector<float>& points = c.LaunchAndShiftPoints();
+    const size_t gear = static_cast<size_t>(std::max(car.Physics().Gear(), 1));
+    if (gear < points.size() && points[gear] > 0) return points[gear];
+    return 0.92f * car.Physics().RevLimiter();
+  }
+
   Run Race() {
     Run run;
     RaceCareer* race = nullptr;
@@ -152,7 +161,7 @@ struct Game : bench::OfflineGame {
           Key(SDL_SCANCODE_N, SDLK_n, true);
           Step();
           Key(SDL_SCANCODE_N, SDLK_n, false);
-        } else if (car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter()) {
+        } else if (car->Physics().EngineRpm() >= ShiftRpm(*c, *car)) {
           Key(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
           Step();
           Key(SDL_SCANCODE_SPACE, SDLK_SPACE, false);
