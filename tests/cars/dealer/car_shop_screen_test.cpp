@@ -22,6 +22,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
@@ -384,6 +385,37 @@ TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscap
   for (CarTileShop* tile : dealer->tileList->ShownTiles())
     EXPECT_EQ(tile->Entry()->Car()->BrandId(), brandId);
   EXPECT_EQ(dealer->filterHeader->Text(), Localize(CarDealerFilterHeader::DisabledBrandFilter));
+}
+
+// Back from the dealer by the keys' Escape or the pad's B loads the lobby. The dealer is reached
+// from the lobby's store page, and the lobby never starts on the store page: it opens on the
+// race page.
+TEST_F(CarShopScreenTest, EscapeOrThePadsBLeavesForTheLobbysRacePage) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto backToLobby = [&] {
+    LobbyScreen* lobby = nullptr;
+    EXPECT_TRUE(Until([&] {
+      lobby = Ui().GetScreen<LobbyScreen>();
+      return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown();
+    }));
+    return lobby;
+  };
+  settings->LastLobbyPageIndex = LobbyScreen::StorePageIndex;
+  ASSERT_NE(OpenDealer(), nullptr);
+  Escape();
+  LobbyScreen* lobby = backToLobby();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+
+  settings->LastLobbyPageIndex = LobbyScreen::StorePageIndex;
+  ASSERT_NE(OpenDealer(), nullptr);
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  lobby = backToLobby();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 // A car out of stock waits behind the row's last tile; pressing it adds that car and takes the

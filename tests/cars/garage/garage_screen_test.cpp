@@ -14,6 +14,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/widgets/car_icon_loading.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_text.h"
@@ -136,6 +137,32 @@ TEST_F(GarageScreenTest, TheLobbysGarageAndCareerTilesShowTheCarThePlayerDrives)
                                                              std::to_string(current->Id()), false));
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
   EXPECT_EQ(assets->GetCurrentCarPicture(true), nullptr);
+}
+
+// Back from the garage, by the keys' Escape, leads to the lobby on the page the garage was
+// reached from; the dealer's button, by the mouse, opens the dealer.
+TEST_F(GarageScreenTest, EscapeLeadsToTheLobbyAndTheDealerButtonToTheDealer) {
+  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = LobbyScreen::GaragePageIndex;
+  GarageScreen* garage = OpenGarage();
+  ASSERT_NE(garage, nullptr);
+  Escape();
+  LobbyScreen* lobby = nullptr;
+  ASSERT_TRUE(Until([&] {
+    lobby = Ui().GetScreen<LobbyScreen>();
+    return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown();
+  }));
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
+
+  garage = OpenGarage();
+  ASSERT_NE(garage, nullptr);
+  SceneObject* dealer =
+      garage->navigationButtons ? garage->navigationButtons->carDealerRoot.get() : nullptr;
+  ASSERT_TRUE(dealer && dealer->ActiveInHierarchy());
+  UiButton* button = dealer->GetComponent<UiButton>();
+  if (!button) button = dealer->GetComponentInChildren<UiButton>();
+  ASSERT_NE(button, nullptr);
+  Click(button->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
 }
 
 }  // namespace
