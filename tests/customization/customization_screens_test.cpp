@@ -24,6 +24,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -556,6 +557,37 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
 }
 
+// Coupons in use bring the discount line under the list, whose lower edge rises by its height;
+// without them the list takes its room back.
+TEST_F(CustomizationScreensTest, CouponsInUseRaiseTheCartsListOverTheDiscountLine) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session->DoTint(tint);
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  ASSERT_TRUE(Until([&] {
+    auto* cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  auto* cart = Ui().GetScreen<VMCustomizationCart>();
+  auto* frame = cart->actionsListContainerWidget->GetComponent<UiRect>();
+  const float bottom = frame->margin.w;
+  EXPECT_FALSE(cart->discountInfoGO->ActiveSelf());
+  session->CouponsUsed = 2;
+  cart->UpdateCost();
+  EXPECT_TRUE(cart->discountInfoGO->ActiveSelf());
+  EXPECT_EQ(frame->margin.w, bottom + VMCustomizationCart::kDiscountLineOffset);
+  EXPECT_EQ(cart->usedCouponsCountLabel->Text(), "x2");
+  session->CouponsUsed = 1;
+  cart->UpdateCost();
+  EXPECT_EQ(cart->usedCouponsCountLabel->Text(), "");
+  Click(UITest::FindUIElement("UI/DiscountInfo/Button-DiscardCoupons"));
+  Frames(5);
+  EXPECT_EQ(session->CouponsUsed, 0);
+  EXPECT_FALSE(cart->discountInfoGO->ActiveSelf());
+  EXPECT_EQ(frame->margin.w, bottom);
+}
 }  // namespace
 
 namespace {

@@ -247,8 +247,10 @@ void VMCustomizationCart::UpdateCost() {
   if (SceneObject* list = actionsListContainerWidget.get())
     if (auto* rect = list->GetComponent<UiRect>()) {
       const float bottom = listBottom_ + (used > 0 ? kDiscountLineOffset : 0);
-      if (rect->margin.w != bottom)
+      if (rect->margin.w != bottom) {
         rect->SetMargin({rect->margin.x, rect->margin.y, rect->margin.z, bottom});
+        ResetScrollView();
+      }
     }
 }
 
@@ -288,12 +290,20 @@ void VMCustomizationCart::Refill() {
     rows_.emplace_back(item);
   }
   // The list opens at its top; a shorter list springs back within its bounds by itself.
-  if (UiScrollRect* scroll =
-          list->Parent() ? list->Parent()->GetComponent<UiScrollRect>() : nullptr) {
+  if (UiScrollRect* scroll = Scroll()) {
     scroll->StopMovement();
-    if (firstFill_) scroll->SetNormalizedPosition({0, 0});
+    if (firstFill_) ResetScrollView();
   }
   firstFill_ = false;
+}
+
+UiScrollRect* VMCustomizationCart::Scroll() const {
+  SceneObject* list = actionsList.get();
+  return list && list->Parent() ? list->Parent()->GetComponent<UiScrollRect>() : nullptr;
+}
+
+void VMCustomizationCart::ResetScrollView() {
+  if (UiScrollRect* scroll = Scroll()) scroll->SetNormalizedPosition({0, 0});
 }
 
 void VMCustomizationCart::UseCoupon() {

@@ -21,6 +21,7 @@ class InputLock;
 class PriceManager;
 class TickersManager;
 class UiPicture;
+class UiScrollRect;
 class UiText;
 class VideoOffersManager;
 
@@ -78,6 +79,8 @@ class VMCustomizationCart : public PlanimatedScreen {
 
   void UpdateCost();
   void Refill();
+  // The list back at its first line.
+  void ResetScrollView();
   // The rows shown, in action order.
   const std::vector<Ref<CustomizationCartListItemSubcontroller>>& Rows() const { return rows_; }
   bool PurchaseUnderWay() const { return purchaseLock_ != nullptr; }
@@ -95,6 +98,7 @@ class VMCustomizationCart : public PlanimatedScreen {
   void OnPurchaseError();
   void OnScreenClosed();
   void OnScreenSizeChanged();
+  UiScrollRect* Scroll() const;
   void ReleasePurchaseLock();
 
   // The rows in use, in action order, and idle rows kept hidden for the next fill.
