@@ -602,11 +602,13 @@ TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
   ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving(); }));
   EXPECT_NEAR(race->RaceTimer()->SecondsLeft(), 120, 0.5);
   EXPECT_TRUE(race->ShouldSkipApplicationPause());
+  EXPECT_EQ(race->ResultScreen(), nullptr);
   DriftRaceResultScreenController* result = nullptr;
   for (int i = 0; i < 16 && !result; ++i) {
     Until([&] { return (result = Ui().GetScreen<DriftRaceResultScreenController>()) != nullptr; });
   }
   ASSERT_TRUE(result);
+  EXPECT_EQ(race->ResultScreen(), result);
   EXPECT_TRUE(result->restartBtn->ActiveSelf());
   EXPECT_TRUE(result->tuningBtn->ActiveSelf());
   EXPECT_FALSE(result->continueBtn->ActiveSelf());

@@ -253,6 +253,16 @@ void DriftRace::ClearEnvironment() {
   if (DriftRaceEnvironment* e = Env()) e->Clear();
 }
 
+DriftRaceResultScreenController* DriftRace::ShowResultScreen() {
+  UIManager* ui = uiManager.get();
+  resultScreen_ = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  return resultScreen_.get();
+}
+
+DriftRaceResultScreenController* DriftRace::ResultScreen() const {
+  return resultScreen_.get();
+}
+
 RaceRewardsScreenController* DriftRace::RewardsScreen() const {
   return rewardsScreen_.get();
 }
@@ -581,8 +591,7 @@ FullPlayerStatistics* DriftRace::PlayerStatistics() const {
 
 void DriftTestRace::EndRace() {
   DriftRace::EndRace();
-  UIManager* ui = uiManager.get();
-  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
   InitResultScreenAvatars(result);
@@ -664,8 +673,7 @@ void DriftRace::OnRaceEndSuccess(wire::EventType eventType,
 }
 
 void DriftRace::OpenResultScreen(wire::EventType eventType) {
-  UIManager* ui = uiManager.get();
-  auto* screen = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  auto* screen = ShowResultScreen();
   if (!screen) return;
   screen->Init(this, statistics_.get(), nullptr, eventType, RewardsScreen());
   InitResultScreenAvatars(screen);
@@ -750,8 +758,7 @@ Ptr<wire::SuspensionTuning> DriftTuningRace::RaceSuspensionTuning() {
 
 void DriftTuningRace::EndRace() {
   DriftRace::EndRace();
-  UIManager* ui = uiManager.get();
-  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
   InitResultScreenAvatars(result);

@@ -85,6 +85,8 @@ class DriftRace : public Race {
   // The rewards screen that waits hidden for the result screen to hand over; none in the modes
   // whose result leads straight on.
   RaceRewardsScreenController* RewardsScreen() const;
+  // The result screen once the race has opened it; none before the end.
+  DriftRaceResultScreenController* ResultScreen() const;
   const Ptr<PlayerCar>& Car() const { return car_; }
   DriftRaceEnvironment* Env() const;
   bool FreezeTimeOnPause() const { return freezeTimeOnPause_; }
@@ -173,6 +175,8 @@ class DriftRace : public Race {
   virtual void FixedRaceTick();
   void PostFixedRaceTick();
   void StopRaceCar();
+  // Opens the result screen and keeps it as the race's.
+  DriftRaceResultScreenController* ShowResultScreen();
   DriftRaceState state_ = DriftRaceState::Default;
 
  private:
@@ -212,6 +216,7 @@ class DriftRace : public Race {
   Ref<DriftHud> driftHud_;
   Ref<FullPlayerStatistics> statistics_;
   Ref<RaceRewardsScreenController> rewardsScreen_;
+  Ref<DriftRaceResultScreenController> resultScreen_;
   std::vector<Ptr<wire::DriftRaceCarPoint>> respawnPoints_;
   Ref<SceneObject> bonusPointsRoot_;
   // The points still on the track.

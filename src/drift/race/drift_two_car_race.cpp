@@ -142,8 +142,7 @@ void DriftTwoCarRace::ApplyRealtimeResult(const Ptr<wire::DriftRealtimeResult>& 
 }
 
 void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {
-  UIManager* ui = uiManager.get();
-  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType, RewardsScreen());
   InitResultScreenAvatars(result);
