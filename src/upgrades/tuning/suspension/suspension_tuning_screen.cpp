@@ -155,7 +155,7 @@ Routine SuspensionTuningScreen::StartTutorial() {
   if (slidersPanel_) slidersPanel_->PrepareForTutorial(type);
   LockInput();
   co_await Seconds{TUTORIAL_START_DELAY};
-  auto tpl = Resources::LoadTemplate(SuspensionTuningTutorialController::Path);
+  auto tpl = Resources::LoadTemplate(SUSPENSION_TUNING_TUTORIAL_PATH);
   Ptr<SceneObject> made = tpl ? tpl->Instantiate(GameObject()) : nullptr;
   tutorialController_ = made ? made->GetComponent<SuspensionTuningTutorialController>() : nullptr;
   SuspensionTuningPanel* panel = slidersPanel_.get();
@@ -204,7 +204,7 @@ void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType type, 
   popupMoving_ = true;
   LockInput();
   SceneObject* root = skeleton->StatsRoot ? skeleton->StatsRoot.get() : GameObject();
-  auto tpl = Resources::LoadTemplate(SuspensionUpgradePopup::Path);
+  auto tpl = Resources::LoadTemplate(SUSPENSION_TUNING_POPUP_PATH);
   Ptr<SceneObject> made = tpl ? tpl->Instantiate(root) : nullptr;
   upgradePopup_ = made ? made->GetComponent<SuspensionUpgradePopup>() : nullptr;
   SuspensionUpgradePopup* popup = upgradePopup_.get();

@@ -30,6 +30,10 @@ class SuspensionTuningScreen : public ScreenController {
   static constexpr float TUTORIAL_START_DELAY = 1.0f;
   static constexpr const char* SUSPENSION_TUNING_SLIDERS_PATH =
       "upgrades/tuning/Element-Suspension-Sliders";
+  static constexpr const char* SUSPENSION_TUNING_POPUP_PATH =
+      "upgrades/tuning/Element-Suspension-Popup";
+  static constexpr const char* SUSPENSION_TUNING_TUTORIAL_PATH =
+      "upgrades/tuning/SuspensionTutorial";
 
   Inject<EnvironmentManager> environmentManager{this};
   Inject<SuspensionManager> suspensionManager{this};

@@ -132,6 +132,10 @@ void SuspensionTuningSlider::InitUI() {
   const float d = r.availableMax - r.availableMin;
   castToLong_ = d > 100;
   decimals_ = d > 100 ? 0 : d > 1 ? 2 : 3;
+  UpdateCurrentValue();
+}
+
+void SuspensionTuningSlider::UpdateCurrentValue() {
   if (currentValueTxt) currentValueTxt->SetText(ShownValue());
 }
 
@@ -219,7 +223,7 @@ void SuspensionTuningSlider::Resize() {
 }
 
 void SuspensionTuningSlider::OnValueChanged(float) {
-  if (currentValueTxt) currentValueTxt->SetText(ShownValue());
+  UpdateCurrentValue();
   if (muted_) return;
   if (toggle) toggle->SetIsOn(true);
   OnChanged.Fire(this);

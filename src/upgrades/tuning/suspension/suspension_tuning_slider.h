@@ -59,6 +59,8 @@ class SuspensionTuningSlider : public Component {
   wire::SuspensionTuningParameter Parameter() const { return parameter_; }
   const Ranges& GetRanges() const { return ranges_; }
   std::string ShownValue() const;
+  // Writes the shown value into the value text.
+  void UpdateCurrentValue();
 
   // The ranges of a parameter for a stock value, its limits and the level percentages.
   static Ranges CalculateRanges(float stock, float current, double entryMin, double entryMax,
