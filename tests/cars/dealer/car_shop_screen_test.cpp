@@ -363,6 +363,22 @@ TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscap
       Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>() && dealer->Shown(); }));
   EXPECT_FALSE(filter->HaveAnyFilters());
 
+  // By keys: down from the tabs to the first offer, Return takes it.
+  filters = openFilters();
+  ASSERT_NE(filters, nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_TRUE(chosen && chosen->GetComponent<FilterItem>()) << (chosen ? chosen->Path() : "-");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(
+      Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>() && dealer->Shown(); }));
+  EXPECT_TRUE(filter->HaveAnyFilters());
+  filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  dealer->UpdateView();
+  ASSERT_TRUE(Settled(dealer));
+
   filters = openFilters();
   ASSERT_NE(filters, nullptr);
   Click(filters->_brandButton->GameObject());
