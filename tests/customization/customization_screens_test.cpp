@@ -11,6 +11,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/customization_manager.h"
@@ -18,6 +19,7 @@
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
+#include "customization/screens/draft_saved_alert_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
@@ -25,11 +27,13 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
+#include "ui/virtual_pad.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
 #include "wire/DecalLayer.h"
@@ -126,6 +130,61 @@ TEST_F(CustomizationScreensTest,
   }));
   Frames(5);
   EXPECT_EQ(input->Selected(), Ui().GetScreen<VMCustomizationMain>()->decalsButton.get());
+}
+
+// Back works three ways on the styling screens: the pad's B leaves the custom paint, the top
+// bar's back button the decals, Escape the cart, each for the hub; the pad's B leaves the hub.
+TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubAndOut) {
+  auto hubShown = [&] {
+    return Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return main && main->Shown() && Ui().IsInputEnabled();
+    });
+  };
+  OpenCustomization();
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  Press("Button-02-CustomPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paint = Ui().GetScreen<VMCustomPaint>();
+    return paint && paint->Shown() && Ui().IsInputEnabled();
+  }));
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(hubShown());
+  EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(),
+            CustomizationButton::CustomPaint);
+
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] {
+    auto* decals = Ui().GetScreen<VMDecalsEditor>();
+    return decals && decals->Shown() && Ui().IsInputEnabled();
+  }));
+  Press(UITest::TopPanelButtonBack);
+  ASSERT_TRUE(hubShown());
+  EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(), CustomizationButton::Decals);
+
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  DependencyInjector::Resolve<CustomizationManager>()->DoTint(tint);
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  ASSERT_TRUE(Until([&] {
+    auto* cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(hubShown());
+  // With a change in the session the hub's back asks first; its Exit leaves for the lobby.
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(Until([&] {
+    auto* alert = Ui().GetScreen<STV::DraftSavedAlertScreen>();
+    return alert && alert->Shown() && Ui().IsInputEnabled();
+  }));
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown();
+  }));
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 // The top view offers no mirror and tilts the camera less; the side views mirror. Leaving the
