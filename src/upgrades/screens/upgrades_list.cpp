@@ -32,8 +32,8 @@
 REFLECT(UpgradeItemSubcontroller, Component, FIELD(blueprintParentGO), FIELD(selectionWidget),
         FIELD(installingAnimation), FIELD(markNewWidget), OPTIONAL(debugLabel), METHOD(OnClick));
 REFLECT(UpgradesListSubcontroller, Component, FIELD(poolTransform), FIELD(selfScrollView),
-        REQUIRED(list), FIELD(marketButton), FIELD(marketButtonStandalonePos),
-        FIELD(maxEnabledUpgradesCount), FIELD(entryTemplate));
+        REQUIRED(list), FIELD(marketButton), OPTIONAL(scrollHintLeft), OPTIONAL(scrollHintRight),
+        FIELD(marketButtonStandalonePos), FIELD(maxEnabledUpgradesCount), FIELD(entryTemplate));
 
 namespace {
 
@@ -45,11 +45,6 @@ constexpr float kStep = UpgradesListSubcontroller::PREFAB_WIDTH;
 constexpr float kHalfStep = kStep / 2;
 constexpr float kDrop = 400;  // how far entries drop in from above and fall out below
 
-// Places in the row's frame (x to the right, y up) as the rectangles take them: an entry's
-// centre is measured from the left of the entries' parent, which is its own width long.
-glm::vec2 EntryPos(glm::vec2 p) {
-  return {p.x + kHalfStep, -p.y};
-}
 glm::vec2 ButtonPos(glm::vec2 p) {
   return {p.x, -p.y};
 }
@@ -136,10 +131,11 @@ void UpgradeItemSubcontroller::ChangeIndex(int32_t newIndex, float positionMulti
   Index = newIndex;
   // The name follows the place, so that the row's objects are found by their place.
   GameObject()->SetName(Format("Element-{0:0000}", newIndex));
-  const glm::vec2 target = EntryPos({newIndex * positionMultiplier, 0});
   UiRect* rect = GameObject()->GetComponent<UiRect>();
   UpgradesListSubcontroller* owner = OwnerOf(*this);
   if (!rect) return;
+  const glm::vec2 target = owner ? owner->EntryPos({newIndex * positionMultiplier, 0})
+                                 : glm::vec2(newIndex * positionMultiplier + kHalfStep, 0);
   if (tween && owner) {
     if (rect->Pos() != target) owner->MoveTo(GameObject(), target, owner->kMoveSeconds);
     return;
@@ -307,9 +303,20 @@ void UpgradesListSubcontroller::SortItems() {
     upgrades_[i]->ChangeIndex(static_cast<int32_t>(i), kStep, false);
 }
 
+float UpgradesListSubcontroller::EdgePad() const {
+  const UiRect* view = selfScrollView ? selfScrollView->GetComponent<UiRect>() : nullptr;
+  return view ? view->clip_softness / 2 : 0;
+}
+
+glm::vec2 UpgradesListSubcontroller::EntryPos(glm::vec2 p) const {
+  return {p.x + kHalfStep + EdgePad(), -p.y};
+}
+
 void UpgradesListSubcontroller::SetListWidth() {
+  // The entries' parent reaches past them into the window's fading edges on both sides, so
+  // that the scroll view's own bounds stop the row where its ends are clear of the fade.
   if (auto* rect = list ? list->GetComponent<UiRect>() : nullptr)
-    rect->SetSize({static_cast<float>(upgrades_.size()) * kStep, rect->size.y});
+    rect->SetSize({static_cast<float>(upgrades_.size()) * kStep + 2 * EdgePad(), rect->size.y});
 }
 
 float UpgradesListSubcontroller::HalfWindow() const {
@@ -333,7 +340,8 @@ void UpgradesListSubcontroller::ApplyScrollOffset() {
   UiRect* rect = list ? list->GetComponent<UiRect>() : nullptr;
   const UiRect* view = selfScrollView ? selfScrollView->GetComponent<UiRect>() : nullptr;
   if (!rect || !view || view->LocalRect().Width() <= 0) return;
-  rect->SetPos({view->LocalRect().Width() / 2 - kHalfStep - scrollOffset_, rect->Pos().y});
+  rect->SetPos(
+      {view->LocalRect().Width() / 2 - kHalfStep - EdgePad() - scrollOffset_, rect->Pos().y});
 }
 
 void UpgradesListSubcontroller::TweenScrollOffset(float to, float seconds) {
@@ -413,11 +421,24 @@ void UpgradesListSubcontroller::Update() {
     const UiRect* rect = list ? list->GetComponent<UiRect>() : nullptr;
     const UiRect* view = selfScrollView->GetComponent<UiRect>();
     if (rect && view && view->LocalRect().Width() > 0)
-      scrollOffset_ = view->LocalRect().Width() / 2 - kHalfStep - rect->Pos().x;
+      scrollOffset_ = view->LocalRect().Width() / 2 - kHalfStep - EdgePad() - rect->Pos().x;
   } else {
     ApplyScrollOffset();  // the window may have had no width yet when the offset was set
   }
   UpdateVisibility();
+  UpdateScrollHints();
+}
+
+void UpgradesListSubcontroller::UpdateScrollHints() {
+  // In the window's frame, centred: the row runs from -165 - s to n x 330 - 165 - s.
+  const bool scrolling = selfScrollView && selfScrollView->Enabled();
+  const float v = HalfWindow();
+  const float s = scrollOffset_;
+  const float n = static_cast<float>(upgrades_.size());
+  const bool before = scrolling && v > 0 && -kHalfStep - s < -v - 1;
+  const bool after = scrolling && v > 0 && n * kStep - kHalfStep - s > v + 1;
+  if (scrollHintLeft && scrollHintLeft->ActiveSelf() != before) scrollHintLeft->SetActive(before);
+  if (scrollHintRight && scrollHintRight->ActiveSelf() != after) scrollHintRight->SetActive(after);
 }
 
 void UpgradesListSubcontroller::UpdateVisibility() {

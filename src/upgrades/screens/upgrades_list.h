@@ -74,6 +74,8 @@ class UpgradesListSubcontroller : public Component {
   Ref<UiScrollRect> selfScrollView;
   Ref<SceneObject> list;  // the entries' parent, the scroll view's content
   Ref<SceneObject> marketButton;
+  // The marks at the window's edges that say the row goes on beyond them; may be unset.
+  Ref<SceneObject> scrollHintLeft, scrollHintRight;
   // Where the market button stands while the row scrolls, in the row's own frame.
   glm::vec2 marketButtonStandalonePos{0, 0};
   // Up to this many entries all stay active; beyond it those far outside the window are off.
@@ -123,6 +125,8 @@ class UpgradesListSubcontroller : public Component {
   // Moves an object of the row (an entry or the market button) to a place in the row's frame
   // over seconds (at once for 0); a later move of the same object replaces it.
   void MoveTo(SceneObject* object, glm::vec2 to, float seconds);
+  // Where an entry at the row's place p (x to the right, y up) stands in the entries' parent.
+  glm::vec2 EntryPos(glm::vec2 p) const;
   bool Moving(const SceneObject* object) const;
   void Update() override;
   // Rebuilds every entry's model from its source, so prices and changes follow the car.
@@ -157,7 +161,11 @@ class UpgradesListSubcontroller : public Component {
   void SetScrollOffset(float s);
   void ApplyScrollOffset();
   void TweenScrollOffset(float to, float seconds);
+  // Half the window's width, less the edges where the entries fade.
   float HalfWindow() const;
+  // Half the width over which the window's edges fade.
+  float EdgePad() const;
+  void UpdateScrollHints();
   void UpdateVisibility();
   void SetListWidth();
 

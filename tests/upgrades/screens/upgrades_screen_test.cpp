@@ -332,13 +332,15 @@ TEST_F(InstallScreenTest, TheRowCollapsesAfterAnInstallAndOpensForARemovalWithMo
   SceneObject* market = Find(s, "Upgrades/Button-Market");
   ASSERT_NE(market, nullptr);
   constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
+  // The entries' parent reaches half the window's fading edge past the first entry.
+  const float pad = Find(s, "Upgrades/ListContainer")->GetComponent<UiRect>()->clip_softness / 2;
   auto laidOut = [&](const std::string& when) {
     const auto& entries = row->Entries();
     const auto n = static_cast<float>(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
       SceneObject* o = entries[i]->GameObject();
       EXPECT_EQ(o->Name(), Format("Element-{0:0000}", static_cast<int>(i))) << when;
-      EXPECT_EQ(o->GetComponent<UiRect>()->Pos(), glm::vec2(i * step + step / 2, 0)) << when;
+      EXPECT_EQ(o->GetComponent<UiRect>()->Pos(), glm::vec2(i * step + step / 2 + pad, 0)) << when;
     }
     const float buttonX = market->GetComponent<UiRect>()->Pos().x;
     if (entries.size() < 5) {
@@ -363,7 +365,7 @@ TEST_F(InstallScreenTest, TheRowCollapsesAfterAnInstallAndOpensForARemovalWithMo
     fell = fell || installed->GetComponent<UiRect>()->Pos().y > 0;
     for (const auto& e : row->Entries()) {
       const float x = e->GameObject()->GetComponent<UiRect>()->Pos().x;
-      slid = slid || std::fmod(x - step / 2, step) != 0;
+      slid = slid || std::fmod(x - step / 2 - pad, step) != 0;
     }
     return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf();
   }));
@@ -393,8 +395,8 @@ TEST_F(InstallScreenTest, TheRowCollapsesAfterAnInstallAndOpensForARemovalWithMo
 }
 
 // In a window of the game's own size a scrolling row opens at its start: each entry stands
-// centred in its step, the first one a half step from the window's left edge, and the fifth
-// is cut by the right edge rather than hidden behind it.
+// centred in its step, the first one a half step from where the window's left edge stops
+// fading, and the fifth fades out at the right edge rather than being hidden behind it.
 TEST_F(InstallScreenTest, AScrollingRowOpensWithItsEntriesCentredInTheirSteps) {
   testing_support::HeadlessScreenSize window{1920, 1080};
   UpgradesScreenController* s = OpenCategory("ENGINE");
@@ -403,14 +405,21 @@ TEST_F(InstallScreenTest, AScrollingRowOpensWithItsEntriesCentredInTheirSteps) {
   ASSERT_GE(row->Entries().size(), 5u);
   Frames(10);
   constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
-  const ui::Rect view = Find(s, "Upgrades/ListContainer")->GetComponent<UiRect>()->WorldRect();
+  const UiRect* frame = Find(s, "Upgrades/ListContainer")->GetComponent<UiRect>();
+  const ui::Rect view = frame->WorldRect();
+  // The row starts where the window's left edge stops fading.
+  const float start =
+      view.x0 + frame->clip_softness / 2 * view.Width() / frame->LocalRect().Width();
   for (size_t i = 0; i < row->Entries().size(); ++i) {
     const ui::Rect r = row->Entries()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
-    EXPECT_NEAR(r.Center().x, view.x0 + step / 2 + i * step, 0.5f) << i;
+    EXPECT_NEAR(r.Center().x, start + step / 2 + i * step, 0.5f) << i;
   }
   const ui::Rect fifth = row->Entries()[4]->GameObject()->GetComponent<UiRect>()->WorldRect();
   EXPECT_LT(fifth.x0, view.x1);
   EXPECT_GT(fifth.x1, view.x1);
+  // The chevron at the right edge says that the row goes on; nothing lies before its start.
+  EXPECT_TRUE(Find(s, "Upgrades/ScrollHint-Right")->ActiveSelf());
+  EXPECT_FALSE(Find(s, "Upgrades/ScrollHint-Left")->ActiveSelf());
 }
 
 // A long row keeps only the entries near its window switched on; which ones follows a drag.
@@ -434,6 +443,8 @@ TEST_F(InstallScreenTest, ALongRowSwitchesOffTheEntriesFarFromItsWindow) {
   Frames(60);
   const float s0 = row->ScrollOffset();
   EXPECT_GT(s0, 0);
+  // Dragged on, the row has entries before the window's left edge too.
+  EXPECT_TRUE(Find(s, "Upgrades/ScrollHint-Left")->ActiveSelf());
   // Entry i is on exactly when it lies wholly within two entries' width of the window's centre.
   constexpr float step = UpgradesListSubcontroller::PREFAB_WIDTH;
   int off = 0;
