@@ -1,5 +1,6 @@
 #include "cars/car_info_view.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -52,8 +53,8 @@ std::string CarInfoView::EngineText(const Cars::Car& car) {
 }
 
 std::string CarInfoView::TimeText(int32_t millis, const char* format) {
-  if (millis <= 0) return UnknownValue;
-  return Format(format, millis / 1000.0, Localize(LavelSecLocalizationKey));
+  // A car without the time reads zero, in the same form as any other time.
+  return Format(format, std::max(millis, 0) / 1000.0, Localize(LavelSecLocalizationKey));
 }
 
 std::string CarInfoView::BrandText(const Cars::Car& car) {

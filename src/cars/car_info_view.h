@@ -32,7 +32,7 @@ class CarInfoView : public Component {
   // suffix), formatted with the four arguments together.
   static constexpr const char* SpecHeaderColorPattern = "<color={0}>{1}</color>";
   static constexpr const char* SpecValueBoldPattern = "<b>{2}{3}</b>";
-  // Shown for a fact the catalogue does not carry (no engine, no time, no physics).
+  // Shown for a fact the catalogue does not carry (no engine, no physics).
   static constexpr const char* UnknownValue = "\u2014";
   static constexpr const char* HundredKmsText = "100kmh";
   static constexpr const char* SixtyKmsText = "60mph";
@@ -58,7 +58,7 @@ class CarInfoView : public Component {
   static std::string DriveTypeText(const Cars::Car& car);
   // The engine's name, or UnknownValue when the catalogue names none.
   static std::string EngineText(const Cars::Car& car);
-  // "6.40 s" from 6400 ms with `format` "{0:0.00} {1}"; UnknownValue for no time at all.
+  // "6.40 s" from 6400 ms with `format` "{0:0.00} {1}"; "0.00 s" for no time at all.
   static std::string TimeText(int32_t millis, const char* format);
   // The brand's name from the catalogue, else the game's own text for the brand id.
   static std::string BrandText(const Cars::Car& car);

@@ -124,6 +124,9 @@ TEST_F(CarInformationTest, DrivingFacts) {
   EXPECT_EQ(rated.quarterMileLabel, "0.0 s");
   stats->SetTime60mphInMillis(0);
   EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationLabel, "0.00 s");
+  // So does the compact view of the showroom and the offers.
+  EXPECT_EQ(CarInfoView::TimeText(0, "{0:0.00} {1}"), "0.00 s");
+  EXPECT_EQ(CarInfoView::TimeText(3950, "{0:0.00} {1}"), "3.95 s");
   car->Thrift()->SetEngineName("2.0 I4 Turbo");
   EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "2.0 I4 Turbo");
   car->Thrift()->UnsetField("engineName");
