@@ -24,6 +24,7 @@
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -185,6 +186,38 @@ TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubA
   }));
   pad.Detach();
   GamepadInput::ResetForTests();
+}
+
+// The cart shows a placed decal by the library's picture of it rather than the kind's emblem.
+TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  Press("Button-AddDecal");
+  ASSERT_TRUE(Until([&] {
+    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Press("Element-0000");
+  Press("EditActions/Buttons/04-Button-Done");
+  ASSERT_NE(Appeared("Sides"), nullptr);
+  Press(UITest::TopPanelButtonBack);
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  ASSERT_TRUE(Until([&] {
+    auto* cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  auto* cart = Ui().GetScreen<VMCustomizationCart>();
+  ASSERT_EQ(cart->Rows().size(), 1u);
+  SceneObject* icon = cart->Rows()[0]->icon.get();
+  ASSERT_NE(icon, nullptr);
+  const std::string picture = icon->GetComponent<UiPicture>()->Picture();
+  EXPECT_NE(picture, "sticker");
+  EXPECT_NE(picture.find("decal:"), std::string::npos) << picture;
 }
 
 // The top view offers no mirror and tilts the camera less; the side views mirror. Leaving the
