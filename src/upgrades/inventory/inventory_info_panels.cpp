@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -38,6 +39,7 @@
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeBrand.h"
 #include "wire/Upgrades.h"
 
@@ -61,6 +63,8 @@ REFLECT(InfoConsumables, Component, FIELD(selectionRects), FIELD(countLabels), F
         FIELD(consumableSecondaryDescriptionLabel), METHOD(SelectEngine),
         METHOD(SelectTransmission), METHOD(SelectWeight), METHOD(SelectNitrous),
         METHOD(SelectTire));
+REFLECT(InfoBlueprintSelection, Component, FIELD(buttonLabel), FIELD(iconSprite),
+        FIELD(iconBGSprite), FIELD(iconBGColors));
 
 namespace {
 
@@ -504,4 +508,23 @@ void InfoConsumables::SelectNitrous() {
 }
 void InfoConsumables::SelectTire() {
   Refresh(wire::Consumable::TIRE_PREP);
+}
+
+// --- blueprint selection ---
+
+void InfoBlueprintSelection::Apply(const InventoryItemModel*,
+                                   const wire::UpgradeBlueprintImprover& improver) {
+  using T = wire::UpgradeBlueprintImproverType;
+  const bool upgrades = improver.Type() == T::UPGRADE_1 || improver.Type() == T::UPGRADE_2;
+  if (buttonLabel)
+    buttonLabel->SetText(Localize(upgrades ? "labelBlueprintUpgrade" : "labelBlueprintModify"));
+  if (iconSprite)
+    iconSprite->SetPicture(std::string("sprites/Main/") +
+                           (upgrades ? "Crew_star" : "Bluprints_icon_modify"));
+  if (iconBGSprite && !iconBGColors.empty()) {
+    const int last = static_cast<int>(iconBGColors.size()) - 1;
+    const int index =
+        std::clamp(InventoryItemHelper::GetImproverStars(improver.Type()) - 1, 0, last);
+    iconBGSprite->SetColor(iconBGColors[static_cast<size_t>(index)]);
+  }
 }

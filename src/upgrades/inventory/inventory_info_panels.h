@@ -1,6 +1,7 @@
 // The panels beside the inventory's list that show the chosen entry: what can be done with a
 // stored item (use, take back, install, sell), who sells a market lot and for how much, the
-// player's own lot on sale, and the boosters and consumables the player holds. Each panel
+// player's own lot on sale, the boosters and consumables the player holds, and what an improver
+// does to the blueprint chosen for it. Each panel
 // decides only what shows, what can be pressed, its texts and its prices; the inventory screen
 // calls Apply with the chosen entry and its buttons call the screen's commands (bound in the
 // template). Main thread only.
@@ -12,8 +13,10 @@
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
+#include "engine/ui/ui_color.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
+#include "wire/wire_fwd.h"
 
 class CrewManager;
 class InventoryItemModel;
@@ -21,6 +24,7 @@ class Settings;
 class SuspensionManager;
 class TickersManager;
 class UiButton;
+class UiGraphic;
 class UiPicture;
 class UiPlate;
 class UiText;
@@ -161,4 +165,18 @@ class InfoConsumables : public Component {
 
  protected:
   void OnEnable() override;
+};
+
+// The blueprint chosen for an improver: whether the improver upgrades it or modifies it, on
+// the button that applies it, with the improver's icon on the colour of its stars.
+class InfoBlueprintSelection : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> buttonLabel;
+  Ref<UiPicture> iconSprite;
+  Ref<UiGraphic> iconBGSprite;
+  std::vector<UiColor> iconBGColors;  // by the improver's stars, one star first
+
+  void Apply(const InventoryItemModel* model, const wire::UpgradeBlueprintImprover& improver);
 };

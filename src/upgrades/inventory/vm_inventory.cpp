@@ -72,13 +72,14 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
         FIELD(infoPrice), FIELD(infoMarketGO), OPTIONAL(infoIconGO), FIELD(blueprintParentGO),
         FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton), FIELD(infoStorage), FIELD(infoMarket),
-        FIELD(infoSale), FIELD(infoBoosters), FIELD(infoConsumables), FIELD(goldRefreshBtn),
-        FIELD(videoAdRefreshBtn), FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(titleText),
-        METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab),
-        METHOD(SwitchToBlueprintsSection), METHOD(SwitchToRerollsSection),
-        METHOD(SwitchToImproversSection), METHOD(SwitchToConsumablesSection),
-        METHOD(SwitchToBoostersSection), METHOD(OnControlCarsFilterReceived),
-        METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        FIELD(infoSale), FIELD(infoBoosters), FIELD(infoConsumables),
+        OPTIONAL(infoBlueprintSelection), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
+        FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(titleText), METHOD(SwitchToMarketTab),
+        METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
+        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
+        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
+        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
+        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
 
@@ -697,6 +698,14 @@ void VMInventory::ShowInfo() {
   ShowObject(infoIconGO, !blueprintCard);
   if (infoStorage) infoStorage->Apply(item && storage ? model.get() : nullptr);
   if (infoSale && sale) infoSale->Apply(item ? model.get() : nullptr);
+  const bool selection = selectedTab_ == Tab::BlueprintSelection;
+  if (InfoBlueprintSelection* panel = infoBlueprintSelection.get()) {
+    ShowObject(panel->GameObject(), item && selection);
+    if (item && selection) {
+      if (!selectedImprover) selectedImprover = New<wire::UpgradeBlueprintImprover>();
+      panel->Apply(model.get(), *selectedImprover);
+    }
+  }
   if (!item) {
     SetText(infoText,
             !infoSection && list && list->Count() == 0 ? Localize(kNothingHere) : std::string());

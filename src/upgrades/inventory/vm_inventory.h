@@ -21,6 +21,7 @@
 
 class CrewManager;
 class InfoBoosters;
+class InfoBlueprintSelection;
 class InfoConsumables;
 class InfoMarket;
 class InfoSale;
@@ -76,6 +77,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   Ref<InfoSale> infoSale;
   Ref<InfoBoosters> infoBoosters;
   Ref<InfoConsumables> infoConsumables;
+  Ref<InfoBlueprintSelection> infoBlueprintSelection;
+  // The improver the blueprint-selection tab chooses a blueprint for; an empty one at first.
+  Ptr<wire::UpgradeBlueprintImprover> selectedImprover;
   // The lot's seller (market tab only), the item's plain icon, and the slot of a blueprint's
   // own card, which stands in for that icon.
   Ref<SceneObject> infoMarketGO, infoIconGO, blueprintParentGO;

@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -56,6 +57,7 @@
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
@@ -973,4 +975,36 @@ TEST_F(VMInventoryTest, TheMarketPanelNamesTheSellerOrTheMaker) {
   ASSERT_TRUE(Visible(seller->Find("Label-SellerNameLocked")));
   EXPECT_EQ(seller->Find("Label-SellerNameLocked")->GetComponent<UiText>()->Text(), "Hidden");
   EXPECT_FALSE(Visible(seller->Find("Logos")));
+}
+
+// The blueprint-selection panel says whether the improver upgrades or modifies the chosen
+// blueprint, with the improver's icon on the colour of its stars.
+TEST_F(VMInventoryTest, TheBlueprintSelectionPanelSaysWhatTheImproverDoes) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  InfoBlueprintSelection* panel = screen->infoBlueprintSelection.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->iconBGColors.size(), 3u);
+  using T = wire::UpgradeBlueprintImproverType;
+  struct Case {
+    T type;
+    const char* label;
+    const char* icon;
+    size_t colour;  // the stars less one, within the colours
+  } cases[] = {
+      {T::UPGRADE_1, "labelBlueprintUpgrade", "sprites/Main/Crew_star", 0},
+      {T::UPGRADE_2, "labelBlueprintUpgrade", "sprites/Main/Crew_star", 1},
+      {T::MODIFY_1, "labelBlueprintModify", "sprites/Main/Bluprints_icon_modify", 0},
+      {T::MODIFY_3, "labelBlueprintModify", "sprites/Main/Bluprints_icon_modify", 2},
+      {T::UNIVERSAL_MODIFY_2, "labelBlueprintModify", "sprites/Main/Bluprints_icon_modify", 1}};
+  for (const Case& c : cases) {
+    auto improver = New<wire::UpgradeBlueprintImprover>();
+    improver->SetType(c.type);
+    panel->Apply(nullptr, *improver);
+    EXPECT_EQ(panel->buttonLabel->Text(), Localize(c.label)) << wire::EnumName(c.type);
+    EXPECT_EQ(panel->iconSprite->Picture(), c.icon) << wire::EnumName(c.type);
+    EXPECT_EQ(panel->iconBGSprite->Color().rgba, panel->iconBGColors[c.colour].rgba)
+        << wire::EnumName(c.type);
+  }
 }
