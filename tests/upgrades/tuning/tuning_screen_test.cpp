@@ -312,6 +312,50 @@ TEST_F(TuningScreenTest, ThePadsBLeavesEachPageThenTheScreen) {
   ASSERT_TRUE(UntilCategories());
 }
 
+// A player on keys opens each page with Return on its footer button, which then hides: the keys
+// go on from the page's first control, and back returns to the sliders.
+TEST_F(TuningScreenTest, KeysOpenEachPageOnItsFirstControl) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  TuningFooter* footer = s->Skeleton()->Footer.get();
+  CanvasInputModule* input = Ui().InputModule();
+  struct Page {
+    UiButton* button;
+    std::function<SceneObject*()> first;  // null while the page is not open
+  };
+  const Page pages[] = {
+      {footer->TestdriveBtn.get(),
+       [&]() -> SceneObject* {
+         return s->Testdrive() ? s->Testdrive()->eighthMileButton->GameObject() : nullptr;
+       }},
+      {footer->StatsBtn.get(),
+       [&]() -> SceneObject* {
+         return s->Stats() && !s->Stats()->distances.empty()
+                    ? s->Stats()->distances.front()->GameObject()
+                    : nullptr;
+       }},
+      {footer->PresetsBtn.get(),
+       [&]() -> SceneObject* { return s->Presets() ? s->Presets()->a18->GameObject() : nullptr; }}};
+  for (const Page& page : pages) {
+    input->SetSelected(page.button->GameObject());
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return page.first() && Ui().IsInputEnabled(); }))
+        << page.button->GameObject()->Name();
+    EXPECT_EQ(input->Selected(), page.first()) << page.button->GameObject()->Name();
+    Escape();
+    ASSERT_TRUE(Until([&] { return !page.first() && s->SlidersPanel() && Ui().IsInputEnabled(); }));
+  }
+  // On the presets page Return takes the slot the keys stand on.
+  input->SetSelected(footer->PresetsBtn->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return s->Presets() && Ui().IsInputEnabled(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(s->Presets()->a18->IsOn());
+  EXPECT_TRUE(s->Presets()->saveButton->Interactable());
+}
+
 TEST_F(TuningScreenTest, BackWithUnchangedTuningClosesAtOnceAndYesSavesTheEditedGearbox) {
   TuningScreen* s = OpenTuning();
   ASSERT_NE(s, nullptr);

@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
@@ -136,8 +137,13 @@ void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished)
                                    if (destroy) Destroy(destroy.get());
                                    pageLock_.Release();
                                    whenFinished.Fire();
-                                   if (slidersPanel_)
-                                     UpdateGamepadSelected(slidersPanel_->saveButton.get());
+                                   if (TuningGearboxPanel* panel = slidersPanel_.get()) {
+                                     TuningGearboxSlider* top = panel->OverRevSlider()
+                                                                    ? panel->OverRevSlider()
+                                                                    : panel->FinalDriveSlider();
+                                     Focus(top ? top->Slider() : nullptr);
+                                     UpdateGamepadSelected(panel->saveButton.get());
+                                   }
                                  }}});
 }
 
@@ -153,6 +159,7 @@ void TuningScreen::OpenTestdrive() {
                                        slidersPanel_ = nullptr;
                                        graphs_ = nullptr;
                                        pageLock_.Release();
+                                       if (testdrive_) Focus(testdrive_->eighthMileButton.get());
                                      }}});
 }
 
@@ -167,15 +174,18 @@ void TuningScreen::OpenStats() {
            TakeTuning(tuning, tuningStats_ ? tuningStats_->GameObject() : nullptr);
          }};
   if (skeleton->Footer) skeleton->Footer->Hide();
-  skeleton->Play("Stats", {{this, [this] {
-                              if (slidersPanel_) {
-                                Destroy(slidersPanel_->GameObject());
-                                if (graphs_) Destroy(graphs_->GameObject());
-                                slidersPanel_ = nullptr;
-                                graphs_ = nullptr;
-                              }
-                              pageLock_.Release();
-                            }}});
+  skeleton->Play("Stats",
+                 {{this, [this] {
+                     if (slidersPanel_) {
+                       Destroy(slidersPanel_->GameObject());
+                       if (graphs_) Destroy(graphs_->GameObject());
+                       slidersPanel_ = nullptr;
+                       graphs_ = nullptr;
+                     }
+                     pageLock_.Release();
+                     if (TuningStats* stats = tuningStats_.get())
+                       Focus(stats->distances.empty() ? nullptr : stats->distances.front().get());
+                   }}});
 }
 
 void TuningScreen::OpenPresets() {
@@ -194,7 +204,7 @@ void TuningScreen::OpenPresets() {
                                 if (slidersPanel_) Destroy(slidersPanel_->GameObject());
                                 slidersPanel_ = nullptr;
                                 pageLock_.Release();
-                                if (presets_) UpdateGamepadSelected(presets_->a18.get());
+                                if (presets_) Focus(presets_->a18.get());
                               }}});
 }
 
@@ -253,6 +263,22 @@ void TuningScreen::OnBackPressed() {
                                      tuningManager->Save({{this, [this] { Close(); }}}, nullptr);
                                    }}},
                                  "labelNo", {{this, [this] { Close(); }}});
+}
+
+void TuningScreen::Focus(UiSelectable* first) {
+  if (!first) return;
+  // The footer button that opened the page is hidden now: the first arrow, Return or the pad
+  // start from the page's first control instead.
+  SelectedItem = first->GameObject();
+  UpdateGamepadSelected(first);
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) return;
+  // A control of this screen that the keys can still press keeps the choice.
+  SceneObject* now = input->Selected();
+  bool usable = now && now->ActiveInHierarchy() && input->IsRaycastable(now);
+  bool mine = false;
+  for (SceneObject* o = now; o && !mine; o = o->Parent()) mine = o == GameObject();
+  if (!usable || !mine) input->SetSelected(first->GameObject());
 }
 
 void TuningScreen::Close() {

@@ -19,6 +19,7 @@ class TuningGraphs;
 class TuningManager;
 class TuningPresets;
 class TuningScreenSkeleton;
+class UiSelectable;
 class TuningStats;
 class TuningTestdrive;
 
@@ -69,6 +70,8 @@ class TuningScreen : public ScreenController {
   T* MakePage(const std::string& path, SceneObject* root);
   void ClosePage(SceneObject* page, Callback<> whenFinished = {});
   void Close();
+  // The control a page's keys and pad start from.
+  void Focus(UiSelectable* first);
 
   Ref<TuningScreenSkeleton> skeleton_;
   bool loadMain_ = false;
