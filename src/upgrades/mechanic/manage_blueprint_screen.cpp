@@ -33,6 +33,7 @@
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_big.h"
+#include "upgrades/inventory/improvers_utils.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
@@ -88,12 +89,6 @@ void SetInteractable(const Ref<UiButton>& b, bool on) {
 bool IsInteractable(const Ref<UiButton>& b) {
   UiButton* button = b.get();
   return button && button->Interactable();
-}
-
-// The universal twin of a car's own improver type.
-wire::UpgradeBlueprintImproverType ToUniversal(wire::UpgradeBlueprintImproverType t) {
-  const auto v = static_cast<int32_t>(t);
-  return v < 5 ? static_cast<wire::UpgradeBlueprintImproverType>(v + 5) : t;
 }
 
 Ptr<PlayerCar> CurrentCar(const Settings& settings) {
@@ -432,7 +427,8 @@ Ptr<wire::InventoryItem> ManageBlueprintScreen::PickImprover(
   const wire::UpgradeBlueprint* bp = Blueprint();
   if (!inventory_ || !inventory_->OneImproverForCar() || !bp) return nullptr;
   if (const auto* own = inventory_->OneImproverForCar()->Find({type, bp->CarId()})) return *own;
-  const auto* universal = inventory_->OneImproverForCar()->Find({ToUniversal(type), -1});
+  const auto* universal =
+      inventory_->OneImproverForCar()->Find({ImproversUtils::ToUniversal(type), -1});
   return universal ? *universal : nullptr;
 }
 

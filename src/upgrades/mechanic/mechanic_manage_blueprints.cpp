@@ -28,6 +28,7 @@
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
+#include "upgrades/inventory/improvers_utils.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/model/mechanic_inventory.h"
@@ -58,12 +59,6 @@ void DestroyChildren(SceneObject* root) {
   if (!root) return;
   std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
   for (const Ptr<SceneObject>& child : children) Destroy(child.get());
-}
-
-// The universal twin of a car's own improver type.
-wire::UpgradeBlueprintImproverType ToUniversal(wire::UpgradeBlueprintImproverType t) {
-  const auto v = static_cast<int32_t>(t);
-  return v < 5 ? static_cast<wire::UpgradeBlueprintImproverType>(v + 5) : t;
 }
 
 }  // namespace
@@ -366,7 +361,7 @@ Ptr<wire::InventoryItem> MechanicScreenManageBlueprints::GetImprover() const {
   if (const auto* own = inventory_->OneImproverForCar()->Find({*modifyTypeChoosen_, carId}))
     return *own;
   const auto* universal =
-      inventory_->OneImproverForCar()->Find({ToUniversal(*modifyTypeChoosen_), -1});
+      inventory_->OneImproverForCar()->Find({ImproversUtils::ToUniversal(*modifyTypeChoosen_), -1});
   return universal ? *universal : nullptr;
 }
 
