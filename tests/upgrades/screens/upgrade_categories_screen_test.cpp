@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../../ui/virtual_pad.h"
+#include "automation/ui_test.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "upgrade_screens_fixture.h"
@@ -66,6 +68,32 @@ TEST_F(UpgradeScreensTest, AClickOnAnOpenCategoryOpensItsInstallScreenAndBackRet
   ASSERT_TRUE(Until([&] {
     auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
     return back && back->Shown() && !Ui().GetScreen<UpgradesScreenController>();
+  }));
+}
+
+// Back works by the pad and by the mouse too: the pad's B leaves an install screen for the
+// categories, the top bar's back button leaves those for the lobby.
+TEST_F(UpgradeScreensTest, BackByPadAndTopBarLeadsFromACategoryToTheLobby) {
+  UnlockEveryCategory();
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  Click(Find(screen, "Categories/NITRO"));
+  ASSERT_NE(UntilInstallScreen(), nullptr);
+  Frames(20);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(Until([&] {
+    auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return back && back->Shown() && Ui().IsInputEnabled() &&
+           !Ui().GetScreen<UpgradesScreenController>();
+  }));
+  Frames(20);
+  SceneObject* topBack = UITest::FindUIElement(UITest::TopPanelButtonBack);
+  ASSERT_NE(topBack, nullptr);
+  Click(topBack);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
   }));
 }
 
