@@ -22,8 +22,10 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 #include "upgrades/tuning/suspension/suspension_tuning_slider.h"
+#include "upgrades/tuning/suspension/suspension_upgrade_popup.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/PlayerCar.h"
@@ -191,7 +193,20 @@ TEST_F(SuspensionScreenTest, KeysLeadABareCarFromTheCategoryToItsUpgrades) {
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->upgradeButton->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_TRUE(Until([&] { return s->UpgradePopup() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(Until([&] { return s->UpgradePopup() && Ui().IsInputEnabled(); }));
+  // The upgrade button hid with the sliders: the keys go on among the popup's upgrades.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  bool inPopup = false;
+  for (SceneObject* o = chosen; o && !inPopup; o = o->Parent())
+    inPopup = o == s->UpgradePopup()->GameObject();
+  EXPECT_TRUE(inPopup) << (chosen ? chosen->Path() : std::string("nothing chosen"));
+  // Back on the sliders they start again from the chosen category.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !s->UpgradePopup() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->SelectedCategoryToggle()->GameObject());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->upgradeButton->GameObject());
 }
 
 // With every slider open the arrows walk down from the chosen category through the sliders and

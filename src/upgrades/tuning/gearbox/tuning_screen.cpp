@@ -6,7 +6,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
-#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
@@ -266,19 +265,10 @@ void TuningScreen::OnBackPressed() {
 }
 
 void TuningScreen::Focus(UiSelectable* first) {
-  if (!first) return;
   // The footer button that opened the page is hidden now: the first arrow, Return or the pad
   // start from the page's first control instead.
-  SelectedItem = first->GameObject();
+  TuningScreenSkeleton::KeysStartAt(*this, first);
   UpdateGamepadSelected(first);
-  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
-  if (!input || !input->KeysInUse()) return;
-  // A control of this screen that the keys can still press keeps the choice.
-  SceneObject* now = input->Selected();
-  bool usable = now && now->ActiveInHierarchy() && input->IsRaycastable(now);
-  bool mine = false;
-  for (SceneObject* o = now; o && !mine; o = o->Parent()) mine = o == GameObject();
-  if (!usable || !mine) input->SetSelected(first->GameObject());
 }
 
 void TuningScreen::Close() {

@@ -4,9 +4,11 @@
 #include "car_scene/garage/garage_environment.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_controls.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -25,6 +27,19 @@ namespace {
   then.Fire();
 }
 }  // namespace
+
+void TuningScreenSkeleton::KeysStartAt(ScreenController& screen, UiSelectable* first) {
+  if (!first) return;
+  screen.SelectedItem = first->GameObject();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  CanvasInputModule* input = ui ? ui->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) return;
+  SceneObject* now = input->Selected();
+  const bool usable = now && now->ActiveInHierarchy() && input->IsRaycastable(now);
+  bool mine = false;
+  for (SceneObject* o = now; o && !mine; o = o->Parent()) mine = o == screen.GameObject();
+  if (!usable || !mine) input->SetSelected(first->GameObject());
+}
 
 void TuningScreenSkeleton::OnAwake() {
   if (Planimator* p = planimator.get(); p && p->ContainsState("Hide")) p->Sample01("Hide", 0);

@@ -18,6 +18,7 @@ class EnvironmentManager;
 class InputLock;
 class Planimator;
 class ScreenController;
+class UiSelectable;
 class Settings;
 class SuspensionManager;
 class TuningFooter;
@@ -29,6 +30,10 @@ class TuningScreenSkeleton : public Component {
 
  public:
   static constexpr const char* Path = "upgrades/tuning/Skeleton-TuningScreen";
+
+  // Makes `first` the control the screen's keys start from. While the keys are in use it takes
+  // the choice at once, unless a control of the screen that they can still press holds it.
+  static void KeysStartAt(ScreenController& screen, UiSelectable* first);
 
   Inject<::Settings> settings{this};
   Inject<UIManager> uiManager{this};

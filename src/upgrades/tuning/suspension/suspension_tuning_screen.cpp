@@ -225,8 +225,13 @@ void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType type, 
                      }
                      if (slidersPanel_) slidersPanel_->GameObject()->SetActive(false);
                      if (upgradePopup_) {
-                       if (auto* tile = upgradePopup_->TutorialTile())
-                         UpdateGamepadSelected(tile->Toggle());
+                       // The upgrade button hid with the sliders: keys and the pad go on
+                       // among the upgrades, or on the market's button when there is none.
+                       auto* tile = upgradePopup_->TutorialTile();
+                       UiSelectable* first = tile ? static_cast<UiSelectable*>(tile->Toggle())
+                                                  : upgradePopup_->marketBtn.get();
+                       TuningScreenSkeleton::KeysStartAt(*this, first);
+                       UpdateGamepadSelected(first);
                      }
                      popupMoving_ = false;
                      UnlockInput();
@@ -250,8 +255,12 @@ void SuspensionTuningScreen::ShowMainFromUpgrade(Callback<> onDone) {
                                     upgradePopup_ = nullptr;
                                     popupMoving_ = false;
                                     if (!installing_) UnlockInput();
-                                    if (slidersPanel_)
-                                      UpdateGamepadSelected(slidersPanel_->saveButton.get());
+                                    if (SuspensionTuningPanel* panel = slidersPanel_.get()) {
+                                      // The keys start again from the chosen category.
+                                      TuningScreenSkeleton::KeysStartAt(
+                                          *this, panel->SelectedCategoryToggle());
+                                      UpdateGamepadSelected(panel->saveButton.get());
+                                    }
                                     onDone.Fire();
                                   }}});
 }
