@@ -7,6 +7,7 @@
 
 #include "../../ui/virtual_pad.h"
 #include "automation/ui_test.h"
+#include "core/input/gamepad_input.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "upgrade_screens_fixture.h"
@@ -82,6 +83,9 @@ TEST_F(UpgradeScreensTest, BackByPadAndTopBarLeadsFromACategoryToTheLobby) {
   ASSERT_NE(UntilInstallScreen(), nullptr);
   Frames(20);
   pad.Press(SDL_CONTROLLER_BUTTON_B);
+  // The pad goes again, and with it what the game found of it, before the mouse takes over.
+  pad.Detach();
+  GamepadInput::ResetForTests();
   ASSERT_TRUE(Until([&] {
     auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
     return back && back->Shown() && Ui().IsInputEnabled() &&
