@@ -24,8 +24,8 @@
 #include "wire/Price.h"
 
 REFLECT(InventoryItemListElement, Component, FIELD(icon), FIELD(nameLabel), FIELD(carLabel),
-        FIELD(starsLabel), FIELD(priceLabel), FIELD(selectedGO), FIELD(newGO), FIELD(saleLockGO),
-        FIELD(emptyGO), FIELD(buySlotGO), FIELD(contentGO));
+        FIELD(starsLabel), FIELD(priceLabel), FIELD(selectedGO), FIELD(newGO), FIELD(markerLockGO),
+        FIELD(markerLockSprite), FIELD(emptyGO), FIELD(buySlotGO), FIELD(contentGO));
 REFLECT(InventoryList, Component, FIELD(scroll), FIELD(content), FIELD(rowTemplate),
         FIELD(rowHeight));
 
@@ -73,7 +73,7 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   ShowObject(buySlotGO, buySlot);
   ShowObject(contentGO, !empty && !buySlot);
   ShowObject(newGO, model && model->IsNew);
-  ShowObject(saleLockGO, model && model->LockMarket);
+  ShowLockMarker(model.get());
   if (UiPicture* p = icon.get()) p->picture = IconOf(model ? model->Type : ItemType::Empty);
   if (empty) {
     ShowPrice(false, true);
@@ -106,6 +106,16 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   SetText(priceLabel, shown);
   // An item without a price shows none, and a price in funds shows the funds' note.
   ShowPrice(!shown.empty(), premium);
+}
+
+void InventoryItemListElement::ShowLockMarker(const InventoryItemModel* model) {
+  const bool locked = model && !model->IsEmpty() && !model->IsBuySlot() && model->IsAnyLock();
+  ShowObject(markerLockGO, locked);
+  if (!locked || !markerLockSprite) return;
+  // The cart in black while the item is on the market, else the used mark in white.
+  markerLockSprite->SetPicture(model->LockMarket ? "sprites/Main/Icon-Cart"
+                                                 : "sprites/Main/upgrades-used-marker");
+  markerLockSprite->SetColor(model->LockMarket ? UiColor{0x000000FF} : UiColor{0xFFFFFFFF});
 }
 
 void InventoryItemListElement::ShowPrice(bool shown, bool premium) {

@@ -36,13 +36,18 @@ class InventoryItemListElement : public Component {
   // Set from the template; all may be left out.
   Ref<UiPicture> icon;
   Ref<UiText> nameLabel, carLabel, starsLabel, priceLabel;
-  Ref<SceneObject> selectedGO, newGO, saleLockGO, emptyGO, buySlotGO, contentGO;
+  Ref<SceneObject> selectedGO, newGO, emptyGO, buySlotGO, contentGO;
+  // The mark of a locked item: the cart while it is on the market, the used mark while an
+  // improvement or a redraw holds it.
+  Ref<SceneObject> markerLockGO;
+  Ref<UiPicture> markerLockSprite;
 
   void Init(const Ptr<InventoryItemModel>& model, bool selected);
   const Ptr<InventoryItemModel>& Model() const { return model_; }
   int Index = -1;
 
  private:
+  void ShowLockMarker(const InventoryItemModel* model);
   // The price and its mark: gold for premium funds, the note for funds.
   void ShowPrice(bool shown, bool premium);
   Ptr<InventoryItemModel> model_;

@@ -1008,3 +1008,33 @@ TEST_F(VMInventoryTest, TheBlueprintSelectionPanelSaysWhatTheImproverDoes) {
         << wire::EnumName(c.type);
   }
 }
+
+// A locked row says why: the cart in black on its badge while the item is on the market, the
+// used mark in white while an improvement or a redraw holds it; an item free of locks has none.
+TEST_F(VMInventoryTest, ALockedRowShowsTheCartOnTheMarketAndTheUsedMarkOtherwise) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  InventoryItemListElement* row = screen->list->RowOf(screen->list->SelectedIndex());
+  ASSERT_NE(row, nullptr);
+  auto improver = New<wire::InventoryItem>();
+  improver->SetId(9001);
+  improver->SetUpgradeBlueprintImprover(New<wire::UpgradeBlueprintImprover>());
+  struct Case {
+    bool market, improve, reroll;
+    const char* picture;  // empty: no mark
+    uint32_t colour;
+  } cases[] = {{false, false, false, "", 0},
+               {true, false, false, "sprites/Main/Icon-Cart", 0x000000FF},
+               {false, true, false, "sprites/Main/upgrades-used-marker", 0xFFFFFFFF},
+               {false, false, true, "sprites/Main/upgrades-used-marker", 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    row->Init(New<InventoryItemModel>(improver, false, c.market, c.improve, c.reroll), false);
+    const bool marked = *c.picture != 0;
+    EXPECT_EQ(row->markerLockGO->ActiveSelf(), marked) << c.picture;
+    if (!marked) continue;
+    EXPECT_EQ(row->markerLockSprite->Picture(), c.picture);
+    EXPECT_EQ(row->markerLockSprite->Color().rgba, c.colour) << c.picture;
+  }
+}
