@@ -41,8 +41,10 @@ stop() {
 trap stop EXIT INT TERM
 sleep 1
 
-# Far more actions than the session has time for: the time bound ends it.
+# Far more actions than the session has time for: the time bound ends it, and the player's
+# own watch gives it ten minutes more than that, so the game is never stopped before the bound.
 DISPLAY=":$number" STREVO_FRAME_REPORT=$interval MONKEY_ACTIONS=${MONKEY_ACTIONS:-10000000} \
+  MONKEY_SECONDS=$((minutes * 60 + 600)) \
   STREVO_ASSETS="$PWD/assets" \
   "$game" --test UITestMonkey. --size 1280x720 --data-dir "$run/data" \
   >"$run/game.log" 2>&1 &

@@ -209,8 +209,11 @@ Routine UITestMonkey::PauseAndResume() {
 }
 
 Routine UITestMonkey::RandomActions() {
-  // The run is long by design: the runner's freeze watch gets an hour of game time.
-  if (TestsRunner* runner = TestsRunner::Running()) runner->TestFreezedTimeMs = 3600;
+  // The run is long by design: the runner's freeze watch gets an hour of real time, or as many
+  // seconds as MONKEY_SECONDS gives, so that a longer session is not cut off at the hour.
+  if (TestsRunner* runner = TestsRunner::Running())
+    runner->TestFreezedTimeMs = static_cast<int32_t>(
+        FromEnvironment("MONKEY_SECONDS", 3600, std::numeric_limits<int32_t>::max()));
   seed_ = FromEnvironment("MONKEY_SEED", Seed, std::numeric_limits<uint64_t>::max());
   const int actions = static_cast<int>(FromEnvironment("MONKEY_ACTIONS", Actions, 10000000));
   random_.Seed(seed_);

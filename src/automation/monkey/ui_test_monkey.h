@@ -4,7 +4,8 @@
 // no input lock may be left and the UI must take input again. The check runs it in the
 // sanitizers' build at several seeds (ctest entries monkey.UITestMonkey.SEED); by hand:
 // strevo --test UITestMonkey --headless. MONKEY_SEED and MONKEY_ACTIONS in the environment choose
-// another seed and length; the run logs the seed it used, so a failing run can be repeated.
+// another seed and length, MONKEY_SECONDS how long the runner waits before it calls the run
+// frozen (an hour); the run logs the seed it used, so a failing run can be repeated.
 #pragma once
 
 #include <cstdint>
