@@ -388,9 +388,18 @@ std::string GameEventManager::GetTeamEventName(
                : Localize("TEAM_BRANDWEEKEND");
   }
   if (!restrictions->HasCarClassTiers()) return "Invalid restrictions";
-  const auto& tiers = restrictions->CarClassTiers();
-  if (!tiers || tiers->empty() || !*tiers->begin()) return std::string();
-  return GetTeamEventNameByLevel(CarClassLevelExtensions::ToCarClassLevel(**tiers->begin()));
+  // The set's entries in its own order.
+  Ptr<List<Ptr<wire::CarClassTier>>> classes;
+  if (const auto& tiers = restrictions->CarClassTiers()) {
+    classes = New<List<Ptr<wire::CarClassTier>>>();
+    for (const auto& tier : *tiers) classes->Add(tier);
+  }
+  return GetTeamEventName(classes);
+}
+
+std::string GameEventManager::GetTeamEventName(const Ptr<List<Ptr<wire::CarClassTier>>>& classes) {
+  if (!classes || classes->Count() == 0 || !(*classes)[0]) return std::string();
+  return GetTeamEventNameByLevel(CarClassLevelExtensions::ToCarClassLevel(*(*classes)[0]));
 }
 
 std::string GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel level) {

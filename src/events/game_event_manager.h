@@ -85,6 +85,9 @@ class GameEventManager : public Object {
   std::string GetTeamEventName(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
   // True when team events cannot be joined now; `messageKey` is the reason's text key or empty.
   bool CheckTeamEventsLocked(std::string& messageKey);
+  // The team-event name of a list of classes, by the class level of its first entry; empty for
+  // no list, an empty one or an unknown level.
+  static std::string GetTeamEventName(const Ptr<List<Ptr<wire::CarClassTier>>>& classes);
   // The team-event name of a class level; empty for an unknown level.
   static std::string GetTeamEventNameByLevel(wire::CarClassLevel level);
   // The allowed classes of a team event as text.

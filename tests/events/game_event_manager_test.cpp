@@ -27,6 +27,7 @@
 #include "player/settings_loader.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
@@ -357,7 +358,7 @@ TEST_F(GameEventManagerTest, RestrictionMessagesByCode) {
     EXPECT_EQ(manager_->GetRestrictionErrorMessage(error), c.text);
   }
   EXPECT_EQ(manager_->GetRestrictionErrorMessage(nullptr), "");
-  EXPECT_EQ(manager_->GetTeamEventName(nullptr), "NULL");
+  EXPECT_EQ(manager_->GetTeamEventName(Ptr<wire::TeamEventRestrictions>()), "NULL");
   EXPECT_EQ(GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::S1), "Diamond");
 }
 
@@ -566,6 +567,16 @@ TEST_F(GameEventManagerTest, ATeamEventOfClassesIsNamedAfterTheLevelOfItsFirstCl
             GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::C));
   EXPECT_NE(manager_->GetTeamEventName(restrictions),
             GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::D));
+
+  // The list form: its first entry decides; no list or an empty one has no name.
+  auto elite = CarClassLevelExtensions::ToClassTierKeysList(wire::CarClassLevel::A_A1_S, false);
+  ASSERT_FALSE(elite->empty());
+  auto list = New<List<Ptr<wire::CarClassTier>>>();
+  list->Add((*elite)[0]);
+  list->Add((*pairs)[0]);
+  EXPECT_EQ(GameEventManager::GetTeamEventName(list), Localize("labelTeamEventElite"));
+  EXPECT_EQ(GameEventManager::GetTeamEventName(New<List<Ptr<wire::CarClassTier>>>()), "");
+  EXPECT_EQ(GameEventManager::GetTeamEventName(Ptr<List<Ptr<wire::CarClassTier>>>()), "");
 }
 
 TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {

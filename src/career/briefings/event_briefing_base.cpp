@@ -649,8 +649,21 @@ void EventBriefingTeamTournamentController::InitBriefing() {
   for (const std::string& path : distanceSpritePaths)
     if (SceneObject* o = GameObject()->Find(path))
       if (auto* t = o->GetComponent<UiText>()) t->SetText(distance);
-  if (auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get()))
-    if (TeamEventInfoHandler* info = teamEventInfo.get()) info->Init(*model);
+  // A running day shows what it asks for and the team's opponents; a registered team whose day
+  // has not begun sees only what it asks for; an unregistered one neither.
+  if (TeamEventInfoHandler* info = teamEventInfo.get()) {
+    auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get());
+    if (model && team->IsAssigned && team->IsStarted) {
+      info->Init(*model);
+    } else {
+      info->Clear();
+      TeamEventIconHandler* icons = info->iconHandler.get();
+      if (team->IsAssigned && icons) {
+        ShowObject(info->objectEventInfo, true);
+        icons->Init(team->Name, team->RequireClasses, team->RequireCarId);
+      }
+    }
+  }
   NeedUpdateTimer = true;
   LastTimerUpdate = -1;
   UpdateTimer();

@@ -8,6 +8,7 @@
 
 #include "../../race/race_scene_fixture.h"
 
+#include "cars/car_class_level_extensions.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -27,9 +28,11 @@
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "teams/events/team_event_views.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "wire/CarClassLevel.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
 #include "wire/ShortOpponentCar.h"
@@ -215,6 +218,36 @@ TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
   Frames(70);
   EXPECT_EQ(Ui().GetScreen<EventBriefingTeamTournamentController>(), briefing);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_team.png");
+
+  // What the tournament asks for shows once the team is registered; its opponents only while a
+  // day runs.
+  auto* model = dynamic_cast<GameTeamEventModel*>(briefing->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  model->Opponents = New<List<Ptr<GameEventOpponentModel>>>();
+  model->Opponents->Add(New<GameEventOpponentModel>());
+  model->Opponents->Add(New<GameEventOpponentModel>());
+  team->Name = "Turf";
+  team->RequireClasses =
+      CarClassLevelExtensions::ToClassTierKeysList(wire::CarClassLevel::C, false);
+  TeamEventInfoHandler* info = briefing->teamEventInfo.get();
+  ASSERT_NE(info, nullptr);
+  SceneObject* infoObject = o->Find("Content/Normal/Info");
+  SceneObject* icons = o->Find("Content/Normal/Info/Icons");
+  struct Case {
+    bool assigned, started;
+    bool info, icons;
+    size_t opponents;
+  };
+  for (const Case& c : {Case{true, false, true, true, 0}, Case{true, true, true, true, 2},
+                        Case{false, true, false, false, 0}, Case{false, false, false, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.assigned) + std::to_string(c.started));
+    team->IsAssigned = c.assigned;
+    team->IsStarted = c.started;
+    briefing->InitBriefing();
+    EXPECT_EQ(infoObject->ActiveSelf(), c.info);
+    if (c.info) EXPECT_EQ(icons->ActiveSelf(), c.icons);
+    EXPECT_EQ(info->OpponentsList().size(), c.opponents);
+  }
 }
 
 TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
