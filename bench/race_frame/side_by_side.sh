@@ -8,12 +8,19 @@
 # running while ours runs --repeats times beside it; its frames count only while ours runs.
 # The table gives each run with the machine's load at its start, then the median and spread,
 # each game's launch to its first frame (from its start to its first swap), and the headless
-# drag race's speed (`BM_HeadlessDragRace/1` of the release build's benchmarks, when built).
+# drag race's speed (`BM_HeadlessDragRace/1` of the development build's benchmarks, or the
+# release build's when that is the one built). It ends with the goal table: each figure's
+# median and spread, the ratio of ours to the peer's, and the goal, with the machine's load
+# average at the start and at the end of the run.
 #
-#   bench/race_frame/side_by_side.sh [--sizes WxH,WxH] [--repeats N] [--build DIR]
-#                                    [--assets DIR] [--pictures DIR] [--display N] [--rain]
+#   bench/race_frame/side_by_side.sh [--sizes WxH,WxH] [--more-sizes] [--repeats N]
+#                                    [--build DIR] [--bench-build DIR] [--assets DIR]
+#                                    [--pictures DIR] [--display N] [--rain]
 #                                    [--levels Low,Ultra] [--peer-wait SECONDS]
 #                                    [--peer-home DIR]
+#
+# --sizes (default 1280x720) runs every level at each size; --more-sizes adds the Low rows at
+# 1920x1080 and 1024x768.
 #
 # --assets runs our game on another copy of its assets (an earlier shader, say); --pictures
 # keeps each of our runs' pictures of the cars on the start line, by day and by night.
@@ -32,9 +39,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-sizes=1280x720,1920x1080
+sizes=1280x720
+more_sizes=""
 repeats=3
 build="$root/build/release"
+bench_build="$root/build/dev"
 assets="$root/assets"
 pictures=""
 display=97
@@ -46,7 +55,9 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --sizes | --size) sizes=$2; shift 2 ;;
     --repeats) repeats=$2; shift 2 ;;
+    --more-sizes) more_sizes=1920x1080,1024x768; shift ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --bench-build) bench_build=$(cd "$2" && pwd); shift 2 ;;
     --assets) assets=$(cd "$2" && pwd); shift 2 ;;
     --pictures) mkdir -p "$2"; pictures=$(cd "$2" && pwd); shift 2 ;;
     --display) display=$2; shift 2 ;;
@@ -77,10 +88,18 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -shared -fPIC -o "$work/swap_meter.so" "$root/bench/race_frame/swap_meter.c" -ldl
+# Each pair "size:level" that runs: every level at --sizes, then Low at --more-sizes.
+pairs=()
+for size in ${sizes//,/ }; do
+  for level in ${levels//,/ }; do pairs+=("$size:$level"); done
+done
+for size in ${more_sizes//,/ }; do
+  [[ ",$sizes," == *",$size,"* ]] || pairs+=("$size:Low")
+done
 # One screen wide enough for the two largest windows side by side.
 max_w=0
 max_h=0
-for size in ${sizes//,/ }; do
+for size in ${sizes//,/ } ${more_sizes//,/ }; do
   w=${size%x*}
   h=${size#*x}
   [ "$w" -gt "$max_w" ] && max_w=$w
@@ -152,7 +171,8 @@ start_peer() {
   if [ -s "$work/peer-$tag.meter" ]; then
     echo "  $tag: the peer's race counts after ${waited} s of loading" >&2
   else
-    echo "  $tag: the peer's race did not start within ${waited} s" >&2
+    echo "  $tag: the peer's race did not start within ${waited} s (time-out --peer-wait $peer_wait s)" >&2
+    echo "$tag $waited" >>"$work/peer-unloaded"
   fi
 }
 
@@ -194,58 +214,99 @@ plain=(--disable-dynamic-lights --disable-glow --disable-bloom --disable-light-s
        --anisotropic=0 --disable-hd-textures --disable-animated-characters)
 
 fmt="%-9s %-6s %3s %5s | %7s %5s %7s %4s | %-7s %7s %5s %7s %4s | %5s\n"
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Race frames side by side, llvmpipe with $LP_NUM_THREADS raster threads each, $(nproc) cores"
+echo "Load average at the start (1, 5, 15 min): $load_start ($(date -u '+%F %H:%M UTC'))"
 printf "$fmt" size level run load "cpu ms" fps "main ms" MiB peer "cpu ms" fps "main ms" MiB ratio
 rows="$work/rows"
 : >"$rows"
-for size in ${sizes//,/ }; do
-  for level in ${levels//,/ }; do
-    if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
-    start_peer "$size-$name" "$size" "$name" "${args[@]}"
-    for run in $(seq 1 "$repeats"); do
-      load=$(cut -d' ' -f1 /proc/loadavg)
-      out=$(ours_beside "$size-$level-$run" "$level" "$size" "$size-$name")
-      read -r _ o_cpu o_fps o_main o_rss < <(sed -n 1p <<<"$out")
-      read -r _ p_cpu p_fps p_main p_rss < <(sed -n 2p <<<"$out")
-      ratio=$(awk -v a="$o_cpu" -v b="$p_cpu" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-      printf "$fmt" "$size" "$level" "$run" "$load" "$o_cpu" "$o_fps" "$o_main" "$o_rss" \
-        "$name" "$p_cpu" "$p_fps" "$p_main" "$p_rss" "$ratio"
-      echo "$size $level $o_cpu $o_fps $p_cpu $p_fps $ratio" >>"$rows"
-    done
-    stop_peer
+for pair in "${pairs[@]}"; do
+  size=${pair%%:*}
+  level=${pair#*:}
+  if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
+  start_peer "$size-$name" "$size" "$name" "${args[@]}"
+  for run in $(seq 1 "$repeats"); do
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    out=$(ours_beside "$size-$level-$run" "$level" "$size" "$size-$name")
+    read -r _ o_cpu o_fps o_main o_rss < <(sed -n 1p <<<"$out")
+    read -r _ p_cpu p_fps p_main p_rss < <(sed -n 2p <<<"$out")
+    ratio=$(awk -v a="$o_cpu" -v b="$p_cpu" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+    printf "$fmt" "$size" "$level" "$run" "$load" "$o_cpu" "$o_fps" "$o_main" "$o_rss" \
+      "$name" "$p_cpu" "$p_fps" "$p_main" "$p_rss" "$ratio"
+    fps_ratio=$(awk -v a="$o_fps" -v b="$p_fps" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+    rss_ratio=$(awk -v a="$o_rss" -v b="$p_rss" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+    echo "$size $level $o_cpu $o_fps $p_cpu $p_fps $ratio $o_rss $p_rss $fps_ratio $rss_ratio" >>"$rows"
   done
+  stop_peer
 done
 
-echo
-echo "Median (spread min-max) over $repeats runs:"
 summary() {
-  # size level column -> "median (min-max)"
+  # size level column -> "median (min-max)", or "-" when no run gave the figure
   awk -v s="$1" -v l="$2" -v c="$3" '$1 == s && $2 == l && $c != "-" { print $c + 0 }' "$rows" |
     sort -n | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
       m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%.4g (%s-%s)", m, v[1], v[NR] }'
+      if (NR == 1) printf "%.4g", m; else printf "%.4g (%s-%s)", m, v[1], v[NR] }'
 }
-for size in ${sizes//,/ }; do
-  for level in ${levels//,/ }; do
-    printf "%-9s %-6s ours %s ms %s fps | peer %s ms %s fps | ratio %s\n" "$size" "$level" \
-      "$(summary "$size" "$level" 3)" "$(summary "$size" "$level" 4)" \
-      "$(summary "$size" "$level" 5)" "$(summary "$size" "$level" 6)" "$(summary "$size" "$level" 7)"
-  done
-done
 # Launch to the first frame: every run of ours, and each peer race's first load.
 firsts() { cat "$work"/$1-*.first 2>/dev/null | sort -n | awk '{ v[NR] = $1 } END {
-  if (!NR) { print "-"; exit } printf "%s s (%s-%s, %d runs)", v[int((NR + 1) / 2)], v[1], v[NR], NR }'; }
-ours_first=$(firsts ours)
-peer_first=$(firsts peer)
-echo "Launch to the first frame: ours $ours_first | peer $peer_first"
-if [ -x "$build/strevo_bench" ]; then
-  load=$(cut -d' ' -f1 /proc/loadavg)
-  times=$("$build/strevo_bench" --benchmark_filter='BM_HeadlessDragRace/1$' 2>/dev/null |
-    grep -o 'times_real_time=[^ ]*' | head -1 | cut -d= -f2)
-  echo "Headless drag race (BM_HeadlessDragRace/1): ${times:--} real time, load $load"
-else
-  echo "Headless drag race: $build/strevo_bench is not built"
+  if (!NR) { print "-"; exit } printf "%s s (%s-%s, %d)", v[int((NR + 1) / 2)], v[1], v[NR], NR }'; }
+first_median() { cat "$work"/$1-*.first 2>/dev/null | sort -n |
+  awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+bench_bin=""
+for dir in "$bench_build" "$build"; do
+  if [ -x "$dir/strevo_bench" ]; then bench_bin="$dir/strevo_bench"; break; fi
+done
+headless="not built"
+if [ -n "$bench_bin" ]; then
+  bench_load=$(cut -d' ' -f1 /proc/loadavg)
+  times=$("$bench_bin" --benchmark_filter='BM_HeadlessDragRace/1/' 2>/dev/null |
+    grep -o 'times_real_time=[0-9.k]*' | head -1 | cut -d= -f2 || true)
+  case "$times" in
+    *k) times=$(awk -v t="${times%k}" 'BEGIN { printf "%.0f", t * 1000 }') ;;
+    "") times="" ;;
+    *) times=$(awk -v t="$times" 'BEGIN { printf "%.0f", t }') ;;
+  esac
+  headless="${times:+${times}x real time}"
+  headless="${headless:-failed} (load $bench_load, $(basename "$(dirname "$bench_bin")") build)"
 fi
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+
+echo
+echo "Goal table: median (spread min-max) over $repeats runs; ratio: ours over the peer's."
+tfmt="| %-52s | %-24s | %-24s | %-18s | %-15s |\n"
+printf "$tfmt" "" Peer Ours Ratio Goal
+row_pair() {
+  # size level label goal: the processor time row and the frames-a-second row
+  local size=$1 level=$2 label=$3 goal_cpu=$4 goal_fps=$5
+  printf "$tfmt" "$label: processor time a frame" "$(summary "$size" "$level" 5) ms" \
+    "$(summary "$size" "$level" 3) ms" "$(summary "$size" "$level" 7)" "$goal_cpu"
+  printf "$tfmt" "$label: frames a second" "$(summary "$size" "$level" 6)" \
+    "$(summary "$size" "$level" 4)" "$(summary "$size" "$level" 10)" "$goal_fps"
+}
+for pair in "${pairs[@]}"; do
+  size=${pair%%:*}
+  level=${pair#*:}
+  case "$level" in
+    Low) if [ "$size" = "${pairs[0]%%:*}" ]; then row_pair "$size" Low "$size Low" 0.35 1.5
+      else row_pair "$size" Low "$size Low" - "1.0 (the peer's)"; fi ;;
+    Ultra) row_pair "$size" Ultra "$size Ultra against the peer's defaults" 0.5 1.5 ;;
+    *) row_pair "$size" "$level" "$size $level" - - ;;
+  esac
+done
+launch_ratio=$(awk -v a="$(first_median ours)" -v b="$(first_median peer)" \
+  'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+printf "$tfmt" "Launch to the first frame (runs)" "$(firsts peer)" "$(firsts ours)" \
+  "$launch_ratio" "hold it"
+printf "$tfmt" "Headless drag race (BM_HeadlessDragRace/1)" "-" "$headless" "-" "2,000x"
+first_size=${pairs[0]%%:*}
+printf "$tfmt" "Resident memory, $first_size Low" "$(summary "$first_size" Low 9) MiB" \
+  "$(summary "$first_size" Low 8) MiB" "$(summary "$first_size" Low 11)" "at most today's"
+if [ -s "$work/peer-unloaded" ]; then
+  while read -r tag waited; do
+    echo "The peer's race $tag did not load within ${waited} s (time-out --peer-wait $peer_wait s)."
+  done <"$work/peer-unloaded"
+fi
+echo "Load average at the start: $load_start; at the end: $load_end ($(date -u '+%H:%M UTC'))"
 echo "cpu ms: processor time per frame over all threads; main ms: of the thread that swaps;"
 echo "MiB: resident memory; load: the machine's 1-minute load at the pair's start;"
 echo "ratio: ours over the peer's processor time per frame (goal: 0.5 or less)."
