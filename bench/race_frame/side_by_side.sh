@@ -257,6 +257,7 @@ for dir in "$bench_build" "$build"; do
   if [ -x "$dir/strevo_bench" ]; then bench_bin="$dir/strevo_bench"; break; fi
 done
 headless="not built"
+headless_note="The headless drag race needs strevo_bench in $bench_build or $build."
 if [ -n "$bench_bin" ]; then
   bench_load=$(cut -d' ' -f1 /proc/loadavg)
   times=$("$bench_bin" --benchmark_filter='BM_HeadlessDragRace/1/' 2>/dev/null |
@@ -267,13 +268,14 @@ if [ -n "$bench_bin" ]; then
     *) times=$(awk -v t="$times" 'BEGIN { printf "%.0f", t }') ;;
   esac
   headless="${times:+${times}x real time}"
-  headless="${headless:-failed} (load $bench_load, $(basename "$(dirname "$bench_bin")") build)"
+  headless="${headless:-failed}"
+  headless_note="The headless drag race ran at load $bench_load: $bench_bin."
 fi
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
 echo "Goal table: median (spread min-max) over $repeats runs; ratio: ours over the peer's."
-tfmt="| %-52s | %-24s | %-24s | %-18s | %-15s |\n"
+tfmt="| %-52s | %-26s | %-26s | %-18s | %-15s |\n"
 printf "$tfmt" "" Peer Ours Ratio Goal
 row_pair() {
   # size level label goal: the processor time row and the frames-a-second row
@@ -306,7 +308,8 @@ if [ -s "$work/peer-unloaded" ]; then
     echo "The peer's race $tag did not load within ${waited} s (time-out --peer-wait $peer_wait s)."
   done <"$work/peer-unloaded"
 fi
+echo "$headless_note"
 echo "Load average at the start: $load_start; at the end: $load_end ($(date -u '+%H:%M UTC'))"
 echo "cpu ms: processor time per frame over all threads; main ms: of the thread that swaps;"
 echo "MiB: resident memory; load: the machine's 1-minute load at the pair's start;"
-echo "ratio: ours over the peer's processor time per frame (goal: 0.5 or less)."
+echo "ratio: ours over the peer's processor time a frame, frames a second, launch or memory."
