@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -24,6 +25,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
@@ -35,7 +37,18 @@
 #include "wire/CarClassLevel.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/RaceTrack.h"
 #include "wire/ShortOpponentCar.h"
+
+// The race mode a race-entry test loads.
+class RepairedEntryTestRace : public Component {
+  REFLECTED;
+
+ public:
+  static inline int added = 0;
+  void Awake() override { ++added; }
+};
+REFLECT(RepairedEntryTestRace, Component);
 
 namespace {
 
@@ -248,6 +261,35 @@ TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
     if (c.info) EXPECT_EQ(icons->ActiveSelf(), c.icons);
     EXPECT_EQ(info->OpponentsList().size(), c.opponents);
   }
+}
+
+// A race entry whose car has a blown engine offers the repair and sends nothing; once the car
+// is repaired the whole check runs again, from the first race, and loads it.
+TEST_F(EventBriefingTest, ARaceEntryWithABlownEngineRepairsAndRunsAgainFromTheFirstRace) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  car->Thrift()->SetEngineBlown(true);
+  car->Thrift()->SetEngineBlownRepairCost(10);
+  settings->Profile()->Thrift()->SetFunds(1000);
+  RepairedEntryTestRace::added = 0;
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  EXPECT_FALSE(events->RunRaceWithSuitableCar<RepairedEntryTestRace>(
+      nullptr, wire::RaceTrack::AmsterdamDay, wire::EventType::TRAINING, 3));
+  RepairChoiceScreen* repair = nullptr;
+  ASSERT_TRUE(Until([&] {
+    repair = Ui().GetScreen<RepairChoiceScreen>();
+    return repair && repair->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(RepairedEntryTestRace::added, 0);
+  EXPECT_EQ(settings->Profile()->CrossSessionData->LastPlayedEventType(), -1);
+  repair->RepairMoneyPressed();
+  ASSERT_TRUE(Until([&] { return RepairedEntryTestRace::added == 1; }));
+  EXPECT_FALSE(car->Thrift()->EngineBlown());
+  EXPECT_EQ(settings->Profile()->Funds(), 990);
+  EXPECT_EQ(settings->Profile()->Session->CurrentRaceIndex, 0);
+  EXPECT_EQ(settings->Profile()->CrossSessionData->LastPlayedEventType(),
+            static_cast<int32_t>(wire::EventType::TRAINING));
+  EXPECT_EQ(Ui().CurrentSceneName(), "RaceAmsterdamDay");
 }
 
 TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
