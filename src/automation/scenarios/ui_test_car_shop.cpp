@@ -12,6 +12,7 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "cars/garage/car_preview.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
@@ -61,6 +62,7 @@ UI_TEST(UITestCarShop, CanRunTestDrive)
 UI_TEST(UITestCarShop, CarPaintCanBeSelected)
 UI_TEST(UITestCarShop, CarSoundCanBePlayed)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
+UI_TEST(UITestCarShop, ClassFilterScreenNarrowsTheListToABrand)
 UI_TEST(UITestCarShop, ClassFilterListsOnlyThatClassAndTier)
 UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
 UI_TEST(UITestCarShop, LikeButtonDisabled)
@@ -375,6 +377,23 @@ Routine UITestCarShop::CarSoundCanBePlayed() {
   }));
 }
 
+Routine UITestCarShop::ClassFilterScreenNarrowsTheListToABrand() {
+  co_await LoadShopScene();
+  uiManager->Open<VMFilterScreen>();
+  co_await WaitFor(New<ScreenAppeared<VMFilterScreen>>());
+  co_await WaitFor(New<ObjectAppeared>("View-FilterScreen/Items/Content/Entry-0"));
+  co_await Press("View-FilterScreen/Tabs/Button-Brands");
+  co_await WaitFor(New<ObjectAppeared>("View-FilterScreen/Items/Content/Entry-1"));
+  auto* screen = uiManager->GetScreen<VMFilterScreen>();
+  const std::optional<int32_t> brand = screen->ContextFilters()->ItemsList[1]->BrandId();
+  Check(brand.has_value(), "the entry after every brand's is a brand");
+  co_await Press("View-FilterScreen/Items/Content/Entry-1");
+  co_await WaitFor(New<ScreenDisappeared<VMFilterScreen>>());
+  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+  for (CarShopTileList* list = Dealer()->tileList.get(); CarTileShop * tile : list->ShownTiles())
+    Check(tile->Entry()->Car()->BrandId() == *brand, "only the chosen brand is listed");
+}
+
 Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
   co_await LoadShopScene();
   co_await Press("Screen-CarShop/TitleRow/Button-Filters");
@@ -561,7 +580,7 @@ Routine UITestCarShop::BadgesTest() {
   }
   // Every car of the catalogue, out of stock ones included.
   shopFilter->ChangeFilterConditions(New<CarDealerFilerConditions>());
-  shopFilter->ConditionsRequired().IsAllCarsRequired = true;
+  shopFilter->ConditionsRequired().SetIsAllCarsRequired(true);
   co_await LoadShopScene();
   Dealer()->tileList->ShowAllCars();
   for (const auto& [car, cb] : std::vector<std::pair<Ptr<Cars::Car>, bool>>{{discount, false},

@@ -33,6 +33,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine CarPaintCanBeSelected();
   Routine CarSoundCanBePlayed();
   Routine FilterNarrowsTheListAndClearsAgain();
+  Routine ClassFilterScreenNarrowsTheListToABrand();
   Routine ClassFilterListsOnlyThatClassAndTier();
   Routine OutOfStockCarsPremiumShortcut();
   Routine LikeButtonDisabled();

@@ -24,65 +24,6 @@ REFLECT(FilterItem, Component, FIELD(icon), FIELD(label), FIELD(description));
 REFLECT(CarShopFiltersScreen, ScreenController, FIELD(_brandButton), FIELD(_classButton),
         FIELD(_promoButton), FIELD(_filterItemParent), FIELD(_filterItemPrefab));
 
-// --- the class list ---
-
-namespace VMFilterScreenContext {
-
-namespace {
-// The dealer's class order: the street tiers of the six ordinary classes and fun, their race
-// tiers, then supercars and exotics of any tier. A car in none of the groups is left out.
-int Group(const Cars::Car& car) {
-  const int c = static_cast<int>(car.Class());
-  const wire::Tier t = car.Tier();
-  if (car.Class() == wire::CarClass::SUPERCAR) return 14;
-  if (car.Class() == wire::CarClass::EXOTIC) return 15;
-  if (car.Class() == wire::CarClass::FUN) return t == wire::Tier::STREET ? 7 : 0;
-  if (c < 1 || c > 6) return 0;
-  if (t == wire::Tier::STREET) return c;
-  if (t == wire::Tier::RACE) return 7 + c;
-  return 0;
-}
-}  // namespace
-
-std::vector<Ptr<Cars::Car>> SortCars(const std::vector<Ptr<Cars::Car>>& cars) {
-  std::vector<Ptr<Cars::Car>> sorted;
-  for (int group = 1; group <= 15; ++group) {
-    for (const Ptr<Cars::Car>& car : cars) {
-      if (car && Group(*car) == group) sorted.push_back(car);
-    }
-  }
-  return sorted;
-}
-
-bool CheckException(const ClassTier& pair) {
-  return (pair.carClass == wire::CarClass::SUPERCAR || pair.carClass == wire::CarClass::EXOTIC) &&
-         pair.tier == wire::Tier::STREET;
-}
-
-bool IsContains(const std::vector<ClassTier>& list, const ClassTier& pair) {
-  return CheckException(pair) || std::find(list.begin(), list.end(), pair) != list.end();
-}
-
-std::vector<ClassTier> GetClassesList(const std::vector<Ptr<Cars::Car>>& cars, bool showInAllTiers,
-                                      bool includeFunClass) {
-  std::vector<ClassTier> list;
-  auto offer = [&list](ClassTier pair) {
-    if (!IsContains(list, pair)) list.push_back(pair);
-  };
-  for (const Ptr<Cars::Car>& car : SortCars(cars)) {
-    if (car->Class() == wire::CarClass::FUN && !includeFunClass) continue;
-    if (showInAllTiers) {
-      offer({car->Class(), wire::Tier::STREET});
-      offer({car->Class(), wire::Tier::RACE});
-    } else {
-      offer({car->Class(), car->Tier()});
-    }
-  }
-  return list;
-}
-
-}  // namespace VMFilterScreenContext
-
 // --- FilterItem ---
 
 void FilterItem::Awake() {
@@ -316,7 +257,7 @@ void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
   if (!item) return;
   CarsFilter& filter = *_shopFilter;
   filter.Reset();
-  CarFilterConditions& c = filter.ConditionsRequired();
+  IConditionsRequired& c = filter.ConditionsRequired();
   switch (item->kind) {
     case FilterItem::Kind::AllBrands:
     case FilterItem::Kind::Brand:
@@ -332,13 +273,13 @@ void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
     case FilterItem::Kind::Promo:
       switch (item->promoType) {
         case PromoFilterType::BestForDrag:
-          c.IsCheckForIsBestForDragConditionRequired = true;
+          c.SetIsCheckForIsBestForDragConditionRequired(true);
           break;
         case PromoFilterType::BestForDrift:
-          c.IsCheckForIsBestForDriftConditionRequired = true;
+          c.SetIsCheckForIsBestForDriftConditionRequired(true);
           break;
         case PromoFilterType::CustomAndTuned: {
-          c.IsCheckForIsCustomConditionRequired = true;
+          c.SetIsCheckForIsCustomConditionRequired(true);
           std::vector<wire::TuningAtelier> ateliers;
           for (const Ptr<Cars::Car>& car : carPurchaseManager->ShopCars()) {
             if (auto a = car->TuningAtelier();
@@ -350,19 +291,19 @@ void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
           break;
         }
         case PromoFilterType::NewCars:
-          c.IsCheckForIsNewCarsConditionRequired = true;
+          c.SetIsCheckForIsNewCarsConditionRequired(true);
           break;
         case PromoFilterType::DiscountCars:
-          c.IsAllCarsRequired = true;
+          c.SetIsAllCarsRequired(true);
           break;
         case PromoFilterType::OutOfStock:
-          c.IsCheckForIsCratesOnlyConditionRequired = true;
+          c.SetIsCheckForIsCratesOnlyConditionRequired(true);
           break;
         case PromoFilterType::Others:
-          c.IsCheckForIsOtherConditionRequired = true;
+          c.SetIsCheckForIsOtherConditionRequired(true);
           break;
         case PromoFilterType::DisabledCars:
-          c.IsCheckForDisabledCarsRequired = true;
+          c.SetIsCheckForDisabledCarsRequired(true);
           break;
         case PromoFilterType::CareerCars:
           filter.SetCareerCarFilter();

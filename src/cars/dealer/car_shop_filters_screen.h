@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -37,17 +38,6 @@ enum class PromoFilterType : int32_t {
   DisabledCars = 7,
   CareerCars = 8
 };
-
-namespace VMFilterScreenContext {
-// The class and tier pairs a class filter offers for the cars, each once, in the dealer's
-// class order; with showInAllTiers a class is offered in street and race.
-std::vector<ClassTier> GetClassesList(const std::vector<Ptr<Cars::Car>>& cars, bool showInAllTiers,
-                                      bool includeFunClass);
-std::vector<Ptr<Cars::Car>> SortCars(const std::vector<Ptr<Cars::Car>>& cars);
-// The pair must not be added: a street supercar or exotic, or one listed already.
-bool IsContains(const std::vector<ClassTier>& list, const ClassTier& pair);
-bool CheckException(const ClassTier& pair);
-}  // namespace VMFilterScreenContext
 
 // One item of a section; the section fills it and the screen reads what it stands for.
 class FilterItem : public Component {

@@ -232,7 +232,7 @@ void CarDealerUICarsPool::AddElementToPool(CarTileShop* tile) {
 bool CarShopTileList::IsInitialCarButtonAvailable(const CarsFilter& filter,
                                                   const Cars::CustomBuildOrStock& entry) {
   if (!entry.CustomBuild) return true;
-  if (filter.Conditions()->IsCheckForIsCustomConditionRequired) return false;
+  if (filter.Conditions()->IsCheckForIsCustomConditionRequired()) return false;
   return !(entry.Car && entry.Car->TuningAtelier());
 }
 

@@ -44,13 +44,13 @@ CarFilterConditions::CarFilterConditions()
 CarFilterConditions::~CarFilterConditions() = default;
 
 bool CarFilterConditions::HaveAnyFilters() const {
-  return IsAllCarsRequired || !BrandIdsFilter.empty() || !ModelIdsFilter.empty() ||
+  return IsAllCarsRequired() || !BrandIdsFilter.empty() || !ModelIdsFilter.empty() ||
          !ClassesAndTiersFilter.empty() || !TuningAteliersFilter.empty() ||
-         IsCheckForIsBestForDragConditionRequired || IsCheckForIsBestForDriftConditionRequired ||
-         IsCheckForIsCustomConditionRequired || IsCheckForIsTunedConditionRequired ||
-         IsCheckForIsNewCarsConditionRequired || IsCheckForIsSalesConditionRequired ||
-         IsCheckForIsCratesOnlyConditionRequired || IsCheckForIsOtherConditionRequired ||
-         IsCheckForDisabledCarsRequired;
+         IsCheckForIsBestForDragConditionRequired() ||
+         IsCheckForIsBestForDriftConditionRequired() || IsCheckForIsCustomConditionRequired() ||
+         IsCheckForIsTunedConditionRequired() || IsCheckForIsNewCarsConditionRequired() ||
+         IsCheckForIsSalesConditionRequired() || IsCheckForIsCratesOnlyConditionRequired() ||
+         IsCheckForIsOtherConditionRequired() || IsCheckForDisabledCarsRequired();
 }
 
 void CarFilterConditions::Reset() {
@@ -58,11 +58,15 @@ void CarFilterConditions::Reset() {
   ModelIdsFilter.clear();
   ClassesAndTiersFilter.clear();
   TuningAteliersFilter.clear();
-  IsCheckForIsBestForDragConditionRequired = IsCheckForIsBestForDriftConditionRequired = false;
-  IsCheckForIsCustomConditionRequired = IsCheckForIsTunedConditionRequired = false;
-  IsCheckForIsNewCarsConditionRequired = IsCheckForIsSalesConditionRequired = false;
-  IsCheckForIsCratesOnlyConditionRequired = IsCheckForIsOtherConditionRequired = false;
-  IsCheckForDisabledCarsRequired = false;
+  SetIsCheckForIsBestForDragConditionRequired(false);
+  SetIsCheckForIsBestForDriftConditionRequired(false);
+  SetIsCheckForIsCustomConditionRequired(false);
+  SetIsCheckForIsTunedConditionRequired(false);
+  SetIsCheckForIsNewCarsConditionRequired(false);
+  SetIsCheckForIsSalesConditionRequired(false);
+  SetIsCheckForIsCratesOnlyConditionRequired(false);
+  SetIsCheckForIsOtherConditionRequired(false);
+  SetIsCheckForDisabledCarsRequired(false);
 }
 
 void CarFilterConditions::SetTuningAteliersFilter(
@@ -87,13 +91,13 @@ bool CarFilterConditions::IsPassesIsModelCondition(const Cars::Car& car) const {
   return Holds(ModelIdsFilter, car.Id());
 }
 bool CarFilterConditions::IsPassesIsBestForDragCondition(const Cars::Car& car) const {
-  return IsCheckForIsBestForDragConditionRequired && conditions_->IsBestForDrag(car);
+  return IsCheckForIsBestForDragConditionRequired() && conditions_->IsBestForDrag(car);
 }
 bool CarFilterConditions::IsPassesIsBestForDriftCondition(const Cars::Car& car) const {
-  return IsCheckForIsBestForDriftConditionRequired && conditions_->IsBestForDrift(car);
+  return IsCheckForIsBestForDriftConditionRequired() && conditions_->IsBestForDrift(car);
 }
 bool CarFilterConditions::IsPassesIsCustomCondition(const Cars::CustomBuildOrStock& entry) const {
-  return IsCheckForIsCustomConditionRequired && conditions_->IsCustom(entry.CustomBuild);
+  return IsCheckForIsCustomConditionRequired() && conditions_->IsCustom(entry.CustomBuild);
 }
 bool CarFilterConditions::IsPassesIsTunedCondition(const Cars::Car& car) const {
   // The atelier list decides; the tuned flag is not consulted.
@@ -101,25 +105,25 @@ bool CarFilterConditions::IsPassesIsTunedCondition(const Cars::Car& car) const {
   return atelier && Holds(TuningAteliersFilter, *atelier);
 }
 bool CarFilterConditions::IsPassesIsNewCondition(const Cars::Car& car) const {
-  return IsCheckForIsNewCarsConditionRequired && conditions_->IsNew(car);
+  return IsCheckForIsNewCarsConditionRequired() && conditions_->IsNew(car);
 }
 bool CarFilterConditions::IsPassesIsSalesCondition(const Cars::CustomBuildOrStock& entry) const {
-  if (!IsCheckForIsSalesConditionRequired) return false;
+  if (!IsCheckForIsSalesConditionRequired()) return false;
   return conditions_->IsMLCar(*entry.Car, entry.CustomBuild) ||
          conditions_->IsOnSale(entry.Car, entry.CustomBuild) || conditions_->IsNew(*entry.Car);
 }
 bool CarFilterConditions::IsPassesIsCratesOnlyCondition(
     const Cars::CustomBuildOrStock& entry) const {
-  return IsCheckForIsCratesOnlyConditionRequired &&
+  return IsCheckForIsCratesOnlyConditionRequired() &&
          !conditions_->IsMLCar(*entry.Car, entry.CustomBuild) &&
          conditions_->IsOutOfStock(*entry.Car, entry.CustomBuild);
 }
 bool CarFilterConditions::IsPassesIsOtherCondition(const Cars::CustomBuildOrStock& entry) const {
-  return IsCheckForIsOtherConditionRequired &&
+  return IsCheckForIsOtherConditionRequired() &&
          conditions_->IsWithCustomBudge(*entry.Car, entry.CustomBuild);
 }
 bool CarFilterConditions::IsPassedDisabledCondition(const Cars::CustomBuildOrStock& entry) const {
-  return IsCheckForDisabledCarsRequired && !conditions_->IsMLCar(*entry.Car, entry.CustomBuild) &&
+  return IsCheckForDisabledCarsRequired() && !conditions_->IsMLCar(*entry.Car, entry.CustomBuild) &&
          conditions_->IsOutOfStock(*entry.Car, entry.CustomBuild);
 }
 
@@ -160,7 +164,7 @@ int32_t FilteredCar::Id() const {
 const char* CarDealerFilterHeader::GetCarDealerHeader(const CarFilterConditions& conditions) {
   if (!conditions.BrandIdsFilter.empty()) return DisabledBrandFilter;
   if (!conditions.ClassesAndTiersFilter.empty()) return DisabledCareerFilter;
-  if (conditions.IsCheckForIsSalesConditionRequired) return DisabledPromoFilter;
+  if (conditions.IsCheckForIsSalesConditionRequired()) return DisabledPromoFilter;
   return DisabledFilter;
 }
 
@@ -229,7 +233,7 @@ void CarsFilter::UpdateInitialFilter() {
     conditions_->ClassesAndTiersFilter = LicenceClassTiers();
     return;
   }
-  if (!conditions_->HaveAnyFilters()) conditions_->IsCheckForIsSalesConditionRequired = true;
+  if (!conditions_->HaveAnyFilters()) conditions_->SetIsCheckForIsSalesConditionRequired(true);
 }
 
 bool CarsFilter::ShouldFilterByCurrentCarClass() const {
@@ -283,11 +287,7 @@ Ptr<FilteredCars> CarsFilter::Compute() {
   };
   append(helper.NewCars, result->InStockCars);
   if (conditions_->IsCareerFilter()) {
-    // Personal offers are ordered with the career's cars of their tier.
-    for (auto& [tier, list] : helper.MLCars) {
-      auto& career = helper.NeededCarsByCareer[tier];
-      career.insert(career.end(), list.begin(), list.end());
-    }
+    CombineMlAndCareerCars(helper.MLCars, helper.NeededCarsByCareer);
   } else {
     append(helper.MLCars, result->InStockCars);
   }
@@ -295,6 +295,13 @@ Ptr<FilteredCars> CarsFilter::Compute() {
   append(helper.PurchasableCars, result->InStockCars);
   append(helper.OutOfStockCars, result->OutOfStockCars);
   return result;
+}
+
+void CarsFilter::CombineMlAndCareerCars(const TierBucket& mlCars, TierBucket& careerCars) {
+  for (const auto& [tier, list] : mlCars) {
+    auto& career = careerCars[tier];
+    career.insert(career.end(), list.begin(), list.end());
+  }
 }
 
 Ptr<FilteredCars> CarsFilter::GetFilteredCars() {

@@ -15,6 +15,7 @@
 // only.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,37 @@ struct ClassTier {
   bool operator==(const ClassTier&) const = default;
 };
 
-class CarFilterConditions : public Object {
+// The condition flags as the filter screens see them.
+class IConditionsRequired {
+ public:
+  virtual ~IConditionsRequired() = default;
+  virtual bool IsAllCarsRequired() const = 0;
+  virtual void SetIsAllCarsRequired(bool value) = 0;
+  virtual bool IsCheckForIsBrandConditionRequired() const = 0;
+  virtual bool IsCheckForIsClassAndTierConditionRequired() const = 0;
+  virtual bool IsCheckForIsBestForDragConditionRequired() const = 0;
+  virtual void SetIsCheckForIsBestForDragConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsBestForDriftConditionRequired() const = 0;
+  virtual void SetIsCheckForIsBestForDriftConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsCustomConditionRequired() const = 0;
+  virtual void SetIsCheckForIsCustomConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsTunedConditionRequired() const = 0;
+  virtual void SetIsCheckForIsTunedConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsNewCarsConditionRequired() const = 0;
+  virtual void SetIsCheckForIsNewCarsConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsSalesConditionRequired() const = 0;
+  virtual void SetIsCheckForIsSalesConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsCratesOnlyConditionRequired() const = 0;
+  virtual void SetIsCheckForIsCratesOnlyConditionRequired(bool value) = 0;
+  virtual bool IsCheckForIsOtherConditionRequired() const = 0;
+  virtual void SetIsCheckForIsOtherConditionRequired(bool value) = 0;
+  virtual bool IsCheckForDisabledCarsRequired() const = 0;
+  virtual void SetIsCheckForDisabledCarsRequired(bool value) = 0;
+  virtual bool IsCheckForIsCustomAndTunedConditionRequired() const = 0;
+  virtual void SetIsCheckForIsCustomAndTunedConditionRequired(bool value) = 0;
+};
+
+class CarFilterConditions : public Object, public IConditionsRequired {
  public:
   CarFilterConditions();
   ~CarFilterConditions() override;
@@ -53,28 +84,74 @@ class CarFilterConditions : public Object {
   std::vector<ClassTier> ClassesAndTiersFilter;
   std::vector<wire::TuningAtelier> TuningAteliersFilter;
 
-  bool IsAllCarsRequired = false;
-  bool IsCheckForIsBestForDragConditionRequired = false;
-  bool IsCheckForIsBestForDriftConditionRequired = false;
-  bool IsCheckForIsCustomConditionRequired = false;
-  bool IsCheckForIsTunedConditionRequired = false;
-  bool IsCheckForIsNewCarsConditionRequired = false;
-  bool IsCheckForIsSalesConditionRequired = false;
-  bool IsCheckForIsCratesOnlyConditionRequired = false;
-  bool IsCheckForIsOtherConditionRequired = false;
-  bool IsCheckForDisabledCarsRequired = false;
+  bool IsAllCarsRequired() const override { return isAllCarsRequired_; }
+  void SetIsAllCarsRequired(bool value) override { isAllCarsRequired_ = value; }
+  bool IsCheckForIsBestForDragConditionRequired() const override {
+    return isCheckForIsBestForDragConditionRequired_;
+  }
+  void SetIsCheckForIsBestForDragConditionRequired(bool value) override {
+    isCheckForIsBestForDragConditionRequired_ = value;
+  }
+  bool IsCheckForIsBestForDriftConditionRequired() const override {
+    return isCheckForIsBestForDriftConditionRequired_;
+  }
+  void SetIsCheckForIsBestForDriftConditionRequired(bool value) override {
+    isCheckForIsBestForDriftConditionRequired_ = value;
+  }
+  bool IsCheckForIsCustomConditionRequired() const override {
+    return isCheckForIsCustomConditionRequired_;
+  }
+  void SetIsCheckForIsCustomConditionRequired(bool value) override {
+    isCheckForIsCustomConditionRequired_ = value;
+  }
+  bool IsCheckForIsTunedConditionRequired() const override {
+    return isCheckForIsTunedConditionRequired_;
+  }
+  void SetIsCheckForIsTunedConditionRequired(bool value) override {
+    isCheckForIsTunedConditionRequired_ = value;
+  }
+  bool IsCheckForIsNewCarsConditionRequired() const override {
+    return isCheckForIsNewCarsConditionRequired_;
+  }
+  void SetIsCheckForIsNewCarsConditionRequired(bool value) override {
+    isCheckForIsNewCarsConditionRequired_ = value;
+  }
+  bool IsCheckForIsSalesConditionRequired() const override {
+    return isCheckForIsSalesConditionRequired_;
+  }
+  void SetIsCheckForIsSalesConditionRequired(bool value) override {
+    isCheckForIsSalesConditionRequired_ = value;
+  }
+  bool IsCheckForIsCratesOnlyConditionRequired() const override {
+    return isCheckForIsCratesOnlyConditionRequired_;
+  }
+  void SetIsCheckForIsCratesOnlyConditionRequired(bool value) override {
+    isCheckForIsCratesOnlyConditionRequired_ = value;
+  }
+  bool IsCheckForIsOtherConditionRequired() const override {
+    return isCheckForIsOtherConditionRequired_;
+  }
+  void SetIsCheckForIsOtherConditionRequired(bool value) override {
+    isCheckForIsOtherConditionRequired_ = value;
+  }
+  bool IsCheckForDisabledCarsRequired() const override { return isCheckForDisabledCarsRequired_; }
+  void SetIsCheckForDisabledCarsRequired(bool value) override {
+    isCheckForDisabledCarsRequired_ = value;
+  }
 
-  bool IsCheckForIsBrandConditionRequired() const { return !BrandIdsFilter.empty(); }
-  bool IsCheckForIsClassAndTierConditionRequired() const { return !ClassesAndTiersFilter.empty(); }
+  bool IsCheckForIsBrandConditionRequired() const override { return !BrandIdsFilter.empty(); }
+  bool IsCheckForIsClassAndTierConditionRequired() const override {
+    return !ClassesAndTiersFilter.empty();
+  }
   bool IsCheckForIsModelConditionRequired() const { return !ModelIdsFilter.empty(); }
   bool TuningAteliersFiltered() const { return !TuningAteliersFilter.empty(); }
   // Any class filter counts, whoever set it.
   bool IsCareerFilter() const { return !ClassesAndTiersFilter.empty(); }
-  bool IsCheckForIsCustomAndTunedConditionRequired() const {
-    return IsCheckForIsCustomConditionRequired && IsCheckForIsTunedConditionRequired;
+  bool IsCheckForIsCustomAndTunedConditionRequired() const override {
+    return isCheckForIsCustomConditionRequired_ && isCheckForIsTunedConditionRequired_;
   }
-  void SetIsCheckForIsCustomAndTunedConditionRequired(bool value) {
-    IsCheckForIsCustomConditionRequired = IsCheckForIsTunedConditionRequired = value;
+  void SetIsCheckForIsCustomAndTunedConditionRequired(bool value) override {
+    isCheckForIsCustomConditionRequired_ = isCheckForIsTunedConditionRequired_ = value;
   }
   bool HaveAnyFilters() const;
 
@@ -103,6 +180,18 @@ class CarFilterConditions : public Object {
 
  protected:
   Ptr<CarConditionManager> conditions_;
+
+ private:
+  bool isAllCarsRequired_ = false;
+  bool isCheckForIsBestForDragConditionRequired_ = false;
+  bool isCheckForIsBestForDriftConditionRequired_ = false;
+  bool isCheckForIsCustomConditionRequired_ = false;
+  bool isCheckForIsTunedConditionRequired_ = false;
+  bool isCheckForIsNewCarsConditionRequired_ = false;
+  bool isCheckForIsSalesConditionRequired_ = false;
+  bool isCheckForIsCratesOnlyConditionRequired_ = false;
+  bool isCheckForIsOtherConditionRequired_ = false;
+  bool isCheckForDisabledCarsRequired_ = false;
 };
 
 // The dealer's own kind: any one set condition lets a car through.
@@ -184,6 +273,10 @@ class CarsFilter : public Object {
   std::vector<Ptr<FilteredCar>> GetAllCars() const;
   // The filtered lists, grouped and ordered; never throws on a catalogue without cars.
   Ptr<FilteredCars> GetFilteredCars();
+  // Each tier's personal offers join the end of that tier's career cars (a tier without career
+  // cars takes them as its list), so that the two are ordered together.
+  using TierBucket = std::map<wire::Tier, std::vector<Ptr<FilteredCar>>>;
+  static void CombineMlAndCareerCars(const TierBucket& mlCars, TierBucket& careerCars);
   std::string GetFilterHeader() const;
 
   // The licence's pairs without the fun class.

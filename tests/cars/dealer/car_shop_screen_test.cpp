@@ -13,6 +13,7 @@
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "cars/garage/car_preview.h"
 #include "cars/garage/rename_car_screen.h"
 #include "cars/garage/show_all_cars_button.h"
@@ -401,6 +402,85 @@ TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscap
   for (CarTileShop* tile : dealer->tileList->ShownTiles())
     EXPECT_EQ(tile->Entry()->Car()->BrandId(), brandId);
   EXPECT_EQ(dealer->filterHeader->Text(), Localize(CarDealerFilterHeader::DisabledBrandFilter));
+}
+
+// The class filter opens on its offers, which end with the career cars; its brands tab lists
+// "All brands" first; a brand picked by the mouse narrows the dealer to it, "All brands" picked
+// by the keys leaves every car, and Escape or the pad's B go back without a change.
+TEST_F(CarShopScreenTest, TheClassFilterNarrowsTheDealerByMouseAndKeysAndBackLeavesIt) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  auto open = [&] {
+    Ui().Open<VMFilterScreen>();
+    VMFilterScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<VMFilterScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->EntryObjects().empty();
+    }));
+    return screen;
+  };
+  auto backAtTheDealer = [&] {
+    return Until([&] { return !Ui().DoesScreenExist<VMFilterScreen>() && Settled(dealer); });
+  };
+  VMFilterScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  VMFilterScreenContext* context = screen->ContextFilters();
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(context->ScreenShown());
+  EXPECT_TRUE(screen->promoSelector->ActiveSelf());
+  EXPECT_FALSE(screen->brandsSelector->ActiveSelf());
+  ASSERT_GT(context->ItemsList.Count(), 0);
+  EXPECT_TRUE(context->ItemsList.Items().back()->IsCareerCarsFilteringRequired);
+  EXPECT_EQ(context->ItemsList.Items().back()->FilterIcon(), "Filter/Career-Cars-Icon");
+  // The panel shows the car the dealer shows.
+  ASSERT_NE(dealer->SelectedCar(), nullptr);
+  EXPECT_EQ(screen->carNameLabel->Text(), dealer->SelectedCar()->Car()->ModelName());
+
+  Click(screen->GameObject()->Find("Tabs/Button-Brands"));
+  ASSERT_TRUE(Until([&] { return screen->brandsSelector->ActiveSelf(); }));
+  EXPECT_FALSE(screen->promoSelector->ActiveSelf());
+  ASSERT_GE(context->ItemsList.Count(), 3);  // every brand, then the two brands' entries
+  EXPECT_EQ(context->ItemsList[0]->CarClass(), Localize("btnAllBrands"));
+  const std::optional<int32_t> brand = context->ItemsList[1]->BrandId();
+  ASSERT_TRUE(brand.has_value());
+  Frames(20);
+  Click(screen->EntryObjects()[1].get());
+  ASSERT_TRUE(backAtTheDealer());
+  EXPECT_EQ(filter->Conditions()->BrandIdsFilter, std::vector<int32_t>{*brand});
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    EXPECT_EQ(tile->Entry()->Car()->BrandId(), *brand);
+
+  // By keys: down from the tabs reaches the first entry ("All brands" after the brands tab).
+  screen = open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Tabs/Button-Brands"));
+  ASSERT_TRUE(Until([&] { return screen->brandsSelector->ActiveSelf(); }));
+  Frames(20);
+  // Down from the brands tab lands on the entry under it, left on "All brands".
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  ASSERT_EQ(Ui().InputModule()->Selected(), screen->EntryObjects()[1].get());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(5);
+  ASSERT_EQ(Ui().InputModule()->Selected(), screen->EntryObjects()[0].get())
+      << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Path() : "-");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(backAtTheDealer());
+  EXPECT_FALSE(filter->HaveAnyFilters());
+  EXPECT_EQ(dealer->filterHeader->Text(), Localize(CarDealerFilterHeader::DisabledFilter));
+
+  filter->SetBrandsFilter({39});
+  ASSERT_NE(open(), nullptr);
+  Escape();
+  ASSERT_TRUE(backAtTheDealer());
+  ASSERT_NE(open(), nullptr);
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(backAtTheDealer());
+  pad.Detach();
+  GamepadInput::ResetForTests();
+  EXPECT_EQ(filter->Conditions()->BrandIdsFilter, std::vector<int32_t>{39});
 }
 
 // Back from the dealer by the keys' Escape or the pad's B loads the lobby. The dealer is reached

@@ -125,7 +125,7 @@ TEST_F(CarsFilterTest, EventConditionsNeedEveryListAndDealerConditionsAnyOne) {
   }
   // Event conditions with only the custom flag let every car through.
   auto custom = New<EventsFilterConditions>();
-  custom->IsCheckForIsCustomConditionRequired = true;
+  custom->SetIsCheckForIsCustomConditionRequired(true);
   filter_->ChangeFilterConditions(custom);
   EXPECT_EQ(filter_->GetFilteredCars()->InStockCars.size(), 3u);
   EXPECT_EQ(filter_->GetFilterHeader(), Localize(CarDealerFilterHeader::DisabledFilter));
@@ -136,16 +136,16 @@ TEST_F(CarsFilterTest, AFilterOfAllCarsOrOfNothingListsEveryCar) {
   Add(2, "barracuda", wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET, 20);
   SetList(&wire::Config::SetOutOfStockCars, {2});
   filter_->Reset();
-  filter_->ConditionsRequired().IsAllCarsRequired = true;
+  filter_->ConditionsRequired().SetIsAllCarsRequired(true);
   Ptr<FilteredCars> all = filter_->GetFilteredCars();
   EXPECT_EQ(Names(all->InStockCars), Strings{"camaro"});
   EXPECT_EQ(Names(all->OutOfStockCars), Strings{"barracuda"});
-  EXPECT_TRUE(filter_->Conditions()->IsAllCarsRequired);
+  EXPECT_TRUE(filter_->Conditions()->IsAllCarsRequired());
   // A brand no car has falls back to every car, with the conditions reset.
   filter_->Reset();
   filter_->SetBrandsFilter({0});
   EXPECT_EQ(Names(filter_->GetFilteredCars()->InStockCars), Strings{"camaro"});
-  EXPECT_FALSE(filter_->HaveAnyFilters() && !filter_->Conditions()->IsAllCarsRequired);
+  EXPECT_FALSE(filter_->HaveAnyFilters() && !filter_->Conditions()->IsAllCarsRequired());
 }
 
 TEST_F(CarsFilterTest, CarsAllOutOfStockAreListedAndTheNextRequestComputesAgain) {
@@ -172,7 +172,7 @@ TEST_F(CarsFilterTest, TheDefaultFilterIsTheLicencesClassUntilThePlayerOwnsSuchA
   stock_->Thrift()->SetTier(wire::Tier::STREET);
   filter_->ChangeFilterConditions(New<CarDealerFilerConditions>());
   filter_->UpdateInitialFilter();
-  EXPECT_TRUE(filter_->Conditions()->IsCheckForIsSalesConditionRequired);
+  EXPECT_TRUE(filter_->Conditions()->IsCheckForIsSalesConditionRequired());
   EXPECT_EQ(filter_->GetFilterHeader(), Localize(CarDealerFilterHeader::DisabledPromoFilter));
   // Licence 3 asks for class B; the player owns none.
   profile_->SetLicense(wire::License::LICENSE_3);
@@ -180,7 +180,7 @@ TEST_F(CarsFilterTest, TheDefaultFilterIsTheLicencesClassUntilThePlayerOwnsSuchA
   EXPECT_TRUE(filter_->ShouldFilterByCurrentCarClass());
   filter_->UpdateInitialFilter();
   EXPECT_FALSE(filter_->Conditions()->ClassesAndTiersFilter.empty());
-  EXPECT_FALSE(filter_->Conditions()->IsCheckForIsSalesConditionRequired);
+  EXPECT_FALSE(filter_->Conditions()->IsCheckForIsSalesConditionRequired());
   EXPECT_EQ(filter_->GetFilterHeader(), Localize(CarDealerFilterHeader::DisabledCareerFilter));
   for (const ClassTier& p : filter_->Conditions()->ClassesAndTiersFilter)
     EXPECT_NE(p.carClass, wire::CarClass::FUN);
@@ -236,3 +236,17 @@ TEST_F(CarsFilterTest, ATierListRunsByClassThenAvailabilityThenPriceAndBrand) {
 }
 
 }  // namespace
+
+// Under a career filter a tier's personal offers follow that tier's career cars; a tier with
+// offers and no career cars gets the offers as its list.
+TEST(CarsFilterCombineTest, PersonalOffersJoinTheCareerCarsOfTheirTier) {
+  auto car = [] { return New<FilteredCar>(nullptr); };
+  Ptr<FilteredCar> career = car(), streetOffer = car(), raceOffer = car();
+  CarsFilter::TierBucket careerCars{{wire::Tier::STREET, {career}}};
+  const CarsFilter::TierBucket offers{{wire::Tier::STREET, {streetOffer}},
+                                      {wire::Tier::RACE, {raceOffer}}};
+  CarsFilter::CombineMlAndCareerCars(offers, careerCars);
+  EXPECT_EQ(careerCars[wire::Tier::STREET], (std::vector<Ptr<FilteredCar>>{career, streetOffer}));
+  EXPECT_EQ(careerCars[wire::Tier::RACE], std::vector<Ptr<FilteredCar>>{raceOffer});
+  EXPECT_EQ(careerCars.size(), 2u);
+}
