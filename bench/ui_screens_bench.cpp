@@ -13,6 +13,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_resources.h"
 #include "platform/data_folders.h"
+#include "player/settings.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 

@@ -7,6 +7,7 @@
 
 #include "../tests/upgrades/model/upgrade_fixtures.h"
 #include "player/catalogue/upgrades.h"
+#include "player/player_cars.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"

@@ -23,6 +23,7 @@
 #include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"

@@ -22,6 +22,8 @@
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/races_helper.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"

@@ -6,6 +6,8 @@
 #include "engine/ui/ui_controls.h"
 #include "firstrun/funnel_steps.h"
 #include "platform/deployment.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"

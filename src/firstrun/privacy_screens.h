@@ -12,6 +12,7 @@ class DataScienceAnalytics;
 class GameEventManager;
 class LoginManager;
 class PlayerManager;
+class Profile;
 class SubscriptionsManager;
 class UiText;
 

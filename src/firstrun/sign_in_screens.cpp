@@ -9,6 +9,7 @@
 #include "firstrun/profile_edit_popup_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "net/sign_in_helpers.h"
+#include "player/settings.h"
 #include "social/achievements_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"

@@ -1,5 +1,7 @@
 #include "firstrun/welcome_screen.h"
 
+#include "player/profile.h"
+#include "player/settings.h"
 #include "social/profile/profile_screen.h"
 
 #include "firstrun/profile_edit_popup_screen.h"

@@ -1,5 +1,6 @@
 #include "lobby/lobby_screen.h"
 
+#include "player/settings.h"
 #include "social/profile/profile_screen.h"
 
 #include <algorithm>

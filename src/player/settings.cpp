@@ -329,6 +329,10 @@ void Settings::RemoveProfile(int64_t id) {
   UpdateProfilesBackup();
 }
 
+void Settings::ResetActiveProfile() {
+  activeProfile_ = nullptr;
+}
+
 void Settings::ClearProfiles() {
   profiles_->clear();
   activeProfile_ = nullptr;

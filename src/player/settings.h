@@ -56,7 +56,8 @@ class Settings : public Object {
   void AddProfile(Ptr<::Profile> profile);
   void RemoveProfile(int64_t id);
   void ClearProfiles();
-  void ResetActiveProfile() { activeProfile_ = nullptr; }
+  // Out of line, so that callers need not see the profile.
+  void ResetActiveProfile();
   Ptr<::Profile> GetProfile(int64_t userId) const;
   std::vector<Ptr<::Profile>> Profiles() const;
   int32_t ProfilesCount() const;

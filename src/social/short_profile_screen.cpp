@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/price_manager.h"
 #include "social/avatar_loader.h"

@@ -19,6 +19,7 @@
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/locks.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/scroll_snap_rect.h"

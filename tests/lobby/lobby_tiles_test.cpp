@@ -38,6 +38,7 @@
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/session.h"

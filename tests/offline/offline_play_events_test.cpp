@@ -25,6 +25,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/config.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/league_tournament_race.h"
 #include "social/tickers/tickers_manager.h"

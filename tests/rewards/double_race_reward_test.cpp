@@ -9,6 +9,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/profile.h"
 #include "player/settings_loader.h"
 #include "rewards/gifts/double_reward_popup_screen.h"
 #include "services/video_offers_manager.h"

@@ -10,6 +10,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/market/market_manager.h"

@@ -2,6 +2,7 @@
 // with amounts, bonus, badge and store price; the page selectors and the special marks; a
 // special offer's bonus on a pack; the prize boxes and the luxury page's tiles.
 #include "shop/premium/premium_screen.h"
+#include "player/config.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

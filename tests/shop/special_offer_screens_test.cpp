@@ -13,6 +13,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/car_cogs_offer_tile.h"
 #include "shop/goods/cogs_season_offer_screen.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/achievement_extension.h"
 #include "player/profile/tickers_controller.h"

@@ -12,6 +12,7 @@
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "engine/runtime/runtime.h"
+#include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(UITestDriftTutorial, UITest);

@@ -9,6 +9,7 @@
 #include "engine/runtime/delegate.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/OpponentComplexity.h"
+#include "wire/wire_fwd.h"
 
 class AutoCount;
 class Planimator;

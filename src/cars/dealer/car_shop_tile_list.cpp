@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"

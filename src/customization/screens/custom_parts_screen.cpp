@@ -12,6 +12,8 @@
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/Customizations.h"
 

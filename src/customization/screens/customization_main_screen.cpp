@@ -22,6 +22,8 @@
 #include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"

@@ -9,6 +9,7 @@
 #include "customization/screens/customization_main_screen.h"
 #include "customization/session/stock_paint_palette.h"
 #include "engine/runtime/scene_object.h"
+#include "player/player_cars.h"
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 

@@ -13,6 +13,7 @@ class CarCustomizationData;
 class CustomizationCarPainter;
 class CustomizationManager;
 class EnvironmentManager;
+class PlayerCar;
 class StockPalette;
 
 class CustomizationStockPaintsScreen : public PlanimatedScreen {

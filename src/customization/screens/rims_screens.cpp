@@ -22,6 +22,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "social/tickers/tickers_manager.h"

@@ -9,6 +9,7 @@
 // `PopupsManager::ShowCarIntroPresentationPopup` picks the notification and opens it. A popup
 // started without a car shows no name or picture and stays closable. Main thread only.
 
+#include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
 
 class CarAssetManager;

@@ -14,6 +14,7 @@
 
 #include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
+#include "wire/wire_fwd.h"
 
 class GameEventManager;
 class UiPicture;

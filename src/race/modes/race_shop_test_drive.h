@@ -7,6 +7,7 @@
 //
 // Lifetime: the root component of the race scene, as every race mode.
 
+#include "player/player_cars.h"
 #include "race/modes/two_car_race.h"
 
 namespace wire {

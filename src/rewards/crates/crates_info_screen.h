@@ -16,6 +16,7 @@
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 

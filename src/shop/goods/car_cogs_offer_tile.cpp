@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/in_app_purchase_manager.h"

@@ -1,4 +1,6 @@
 #include "shop/goods/offer_new_car_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 
 #include <stdexcept>

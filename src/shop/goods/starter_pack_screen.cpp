@@ -1,4 +1,5 @@
 #include "shop/goods/starter_pack_screen.h"
+#include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 
 #include <set>

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "platform/deployment.h"
+#include "player/settings.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/offers/career_offer_screen.h"

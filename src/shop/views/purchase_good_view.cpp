@@ -19,6 +19,8 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/multi_reward_popup_screen.h"

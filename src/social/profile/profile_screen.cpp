@@ -8,6 +8,8 @@
 #include "engine/ui/ui_rect.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "platform/deployment.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "social/mail/contact_support.h"
 #include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_tab.h"

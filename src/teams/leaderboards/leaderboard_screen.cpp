@@ -11,6 +11,8 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/events/team_event_stats_screen.h"

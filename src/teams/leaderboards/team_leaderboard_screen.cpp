@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/team_leaderboard_filters_screen.h"
 #include "teams/screens/team_info_screen.h"

@@ -8,6 +8,8 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_filter_screen.h"
 #include "teams/screens/team_create_screen.h"

@@ -16,6 +16,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/notification_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "shop/funds/price_checks.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/screens/search_team_screen.h"

@@ -19,16 +19,13 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
-#include "player/config.h"
-#include "player/player_cars.h"
-#include "player/profile.h"
-#include "player/settings.h"
 #include "ui/screens/top_panel_type.h"
 #include "ui/screens/ui_manager.h"
 
 class CanvasGroup;
 class DataScienceAnalytics;
 class ScreenAnimator;
+class Settings;
 class UiSelectable;
 
 class ScreenController : public Component {

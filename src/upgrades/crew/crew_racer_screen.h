@@ -19,6 +19,7 @@ class CarTileList;
 class CrewManager;
 class CrewRacerTile;
 class GameEventManager;
+class PlayerCar;
 class UiSelectable;
 class UiText;
 class VideoOffersManager;

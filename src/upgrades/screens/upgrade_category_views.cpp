@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/ui_format.h"

@@ -31,6 +31,7 @@ class GameEventManager;
 class InputLock;
 class MarketManager;
 class ParametersAdvancedSubcontroller;
+class PlayerCar;
 class PriceManager;
 class TickersManager;
 class TutorialsManager;

@@ -14,6 +14,7 @@
 #include "lobby/popups/popups_manager.h"
 #include "player/config.h"
 #include "player/notification_manager.h"
+#include "player/player_cars.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/NotificationConfig.h"

@@ -2,6 +2,7 @@
 // answered by offline mode or failing, and the career's counters that outlive a race.
 #include "race/modes/race_career.h"
 
+#include "player/player_cars.h"
 #include "race/modes/reaction_race_career.h"
 
 #include "career/career_message_screen.h"

@@ -2,6 +2,8 @@
 // the time table, the shift bar (with more shifts than markers), the record check and the way
 // on to the rewards or the race's after-race step.
 #include "race/results/race_result_screen_controller.h"
+#include "player/config.h"
+#include "player/player_cars.h"
 
 #include <gtest/gtest.h>
 

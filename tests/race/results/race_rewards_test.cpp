@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/player_cars.h"
 #include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_rewards.h"

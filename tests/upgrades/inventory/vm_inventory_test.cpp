@@ -2,6 +2,7 @@
 // sections, the column that makes only the rows in view however long the list, a lot the
 // catalogue does not know, buying a lot and selling to the game, by mouse and by keys.
 #include "upgrades/inventory/vm_inventory.h"
+#include "player/config.h"
 #include "shop/market/view_data_selling_item.h"
 
 #include <gtest/gtest.h>
