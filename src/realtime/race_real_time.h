@@ -155,7 +155,6 @@ class RaceRealTime : public TwoCarRace {
   std::vector<uint8_t> outBytes_, inBytes_;
   std::optional<std::pair<std::optional<wire::EmojiPackType>, SmileType>> shownOpponentEmoji_;
   float playerFinishTime_ = 0;
-  int32_t fundsBefore_ = 0, premiumFundsBefore_ = 0;
   int droppedPackets_ = 0;
   bool hasOpponentPacket_ = false;
   bool engineFailed_ = false;

@@ -51,10 +51,7 @@ class TestTwoCarRace : public TwoCarRace {
     InitCars();
     onComplete.Fire();
   }
-  void ReportFinish(RacingCar* car, float time) override {
-    TwoCarRace::ReportFinish(car, time);
-    ReportFinishWithEvent(car, time);
-  }
+  bool ReportsRaceEnd() const override { return true; }
   void SendEndRace() override {
     ++endRequests;
     sentDetails = RaceDetails;

@@ -182,28 +182,8 @@ void RaceTuning::InitRace() {
 }
 
 void RaceTuning::CreateCarsAsync(Callback<> onComplete) {
-  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
-  SetSimulator(&factory->Simulator());
-  Ptr<wire::GearboxTuning> opponentGearbox =
-      bestTestRaceData ? bestTestRaceData->GearboxTuning() : nullptr;
-  factory->Car()
-      ->WithSurface(Surface)
-      ->WithGearboxTuning(opponentGearbox)
-      ->For(OpponentCar)
-      ->SetOpponent(true)
-      ->CreateAsync<CarDragRace>({{this, [this, factory, onComplete](CarDragRace* opponent) {
-                                     if (opponent) RaceCarOpponent = opponent;
-                                     factory->Car()
-                                         ->WithSurface(Surface)
-                                         ->WithGearboxTuning(PlayerCarGearboxTuning)
-                                         ->For(PlayerCar)
-                                         ->CreateAsync<CarDragRace>(
-                                             {{this, [this, onComplete](CarDragRace* player) {
-                                                 if (player) RaceCar = player;
-                                                 InitCars();
-                                                 onComplete.Fire();
-                                               }}});
-                                   }}});
+  CreateBothCars(std::move(onComplete),
+                 bestTestRaceData ? bestTestRaceData->GearboxTuning() : nullptr);
 }
 
 void RaceTuning::ConfigureResultScreen(RaceResultScreen& screen) {

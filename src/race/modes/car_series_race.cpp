@@ -93,28 +93,12 @@ void CarSeriesRace::InitRace() {
 }
 
 void CarSeriesRace::OnStartSucces(const Ptr<wire::CarSeriesRaceStartResponse>& response) {
-  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
-  const Ptr<wire::CarSeriesState>& state = response->State();
-  Token = state->Token();
-  CrashCost = response->RepairCost();
-  maintenanceCost = response->MaintenanceCost();
-  OpponentGame = state->OpponentGame();
-  OpponentCar =
-      RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
-  if (PlayerCar && state->PlayerCarDetails()) {
-    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
-  }
-  PrepareRaceAsync();
+  RaceModeHelpers::ApplyStart(*this, response);
 }
 
 void CarSeriesRace::StartRace() {
   TwoCarRace::StartRace();
   CarSeriesFunnelAnalytics::SendRaceStarted(SessionRaceIndex());
-}
-
-void CarSeriesRace::ReportFinish(RacingCar* car, float time) {
-  TwoCarRace::ReportFinish(car, time);
-  ReportFinishWithEvent(car, time);
 }
 
 void CarSeriesRace::WaitAndReportRaceEnd(float time) {
@@ -123,18 +107,12 @@ void CarSeriesRace::WaitAndReportRaceEnd(float time) {
 }
 
 void CarSeriesRace::SendEndRace() {
-  if (endSent_) return;
-  endSent_ = true;
+  if (!BeginEndRequest()) return;
   CarSeriesFunnelAnalytics::SendRaceFinished(SessionRaceIndex());
   PreviousRaceNum = currentSerie ? currentSerie->CurrentRaceNr() : 0;
   LobbyRequestsManager* requests = requestsManager.get();
   requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
-  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
-  fundsBefore_ = profile ? profile->Funds() : 0;
-  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
-  DragPlayerController* c = PlayerController.get();
-  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
-  requests->EndRaceCarSeries(Token, RaceDetails, cheatWin, {{this, &CarSeriesRace::OnEndSuccess}},
+  requests->EndRaceCarSeries(Token, RaceDetails, CheatWin(), {{this, &CarSeriesRace::OnEndSuccess}},
                              {{this, &CarSeriesRace::LoadLobby}});
 }
 

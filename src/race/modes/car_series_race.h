@@ -37,7 +37,6 @@ class CarSeriesRace : public TwoCarRace {
   std::string GetOpponentName() const override;
   void InitRace() override;
   void StartRace() override;
-  void ReportFinish(RacingCar* car, float time) override;
   void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
@@ -53,13 +52,13 @@ class CarSeriesRace : public TwoCarRace {
   // The race number of the series before the end answer came.
   int32_t PreviousRaceNum = 0;
 
+ protected:
+  bool ReportsRaceEnd() const override { return true; }
+
  private:
   void OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& response);
   [[nodiscard]] Routine LeaveRace();
   Ptr<wire::CarSeriesRace> CurrentRace() const;
 
-  int32_t fundsBefore_ = 0;
-  int32_t premiumFundsBefore_ = 0;
-  bool endSent_ = false;
   bool leaving_ = false;
 };

@@ -97,24 +97,13 @@ void GameEventRace::OnStartSucces() {
   PrepareRaceAsync();
 }
 
-void GameEventRace::ReportFinish(RacingCar* car, float time) {
-  TwoCarRace::ReportFinish(car, time);
-  ReportFinishWithEvent(car, time);
-}
-
 void GameEventRace::SendEndRace() {
-  if (endSent_ || !GameEvent) return;
-  endSent_ = true;
+  if (!GameEvent || !BeginEndRequest()) return;
   if (::GameEventManager* events = GameEventManager.get())
     events->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   PreviousRaceNum = GameEvent->Race();
-  Ptr<::Profile> profile = ActiveProfile();
-  fundsBefore_ = profile ? profile->Funds() : 0;
-  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
-  DragPlayerController* c = PlayerController.get();
-  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
   GameEventManager->EndRace(GameEvent, RaceDetails, {{this, &GameEventRace::OnEndSuccess}},
-                            {{this, &GameEventRace::LoadLobby}}, cheatWin, false);
+                            {{this, &GameEventRace::LoadLobby}}, CheatWin(), false);
 }
 
 void GameEventRace::OnEndSuccess() {

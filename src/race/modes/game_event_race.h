@@ -36,7 +36,6 @@ class GameEventRace : public TwoCarRace {
   void SceneInitialized() override;
   wire::Distance GetDistance() const override;
   void InitRace() override;
-  void ReportFinish(RacingCar* car, float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;
@@ -72,6 +71,7 @@ class GameEventRace : public TwoCarRace {
   bool HasWinScreen() const override;
 
  protected:
+  bool ReportsRaceEnd() const override { return true; }
   void OnEndSuccess();
   bool CheckForAwesomeRace();
   void PrepareAgainThen(void (GameEventRace::*open)());
@@ -81,8 +81,4 @@ class GameEventRace : public TwoCarRace {
   // lobby loads when it closes.
   void OpenTeamResult(bool dayCompleted);
   void OpenCarIntroSeason();
-
-  int32_t fundsBefore_ = 0;
-  int32_t premiumFundsBefore_ = 0;
-  bool endSent_ = false;
 };

@@ -69,27 +69,16 @@ void LeagueTournamentRace::OnStartSuccess(const Ptr<wire::SeasonRaceStartRespons
   PrepareRaceAsync();
 }
 
-void LeagueTournamentRace::ReportFinish(RacingCar* car, float time) {
-  TwoCarRace::ReportFinish(car, time);
-  ReportFinishWithEvent(car, time);
-}
-
 void LeagueTournamentRace::WaitAndReportRaceEnd(float time) {
   // An interrupted race ends where it was interrupted.
   StartRoutine(WaitAndReportRaceEndRoutine(time, false));
 }
 
 void LeagueTournamentRace::SendEndRace() {
-  if (endSent_) return;
-  endSent_ = true;
+  if (!BeginEndRequest()) return;
   LobbyRequestsManager* requests = requestsManager.get();
   requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
-  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
-  fundsBefore_ = profile ? profile->Funds() : 0;
-  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
-  DragPlayerController* c = PlayerController.get();
-  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
-  requests->EndRaceLeagueTournament(Token, RaceDetails, nullptr, cheatWin,
+  requests->EndRaceLeagueTournament(Token, RaceDetails, nullptr, CheatWin(),
                                     {{this, &LeagueTournamentRace::OnEndSuccess}},
                                     {{this, &LeagueTournamentRace::LoadLobby}});
 }

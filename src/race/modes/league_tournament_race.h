@@ -32,19 +32,18 @@ class LeagueTournamentRace : public TwoCarRace {
   wire::Distance GetDistance() const override;
   std::string GetOpponentName() const override { return opponentName; }
   void InitRace() override;
-  void ReportFinish(RacingCar* car, float time) override;
   void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;
   virtual void OnStartSuccess(const Ptr<wire::SeasonRaceStartResponse>& response);
 
+ protected:
+  bool ReportsRaceEnd() const override { return true; }
+
  private:
   void OnEndSuccess(const Ptr<wire::SeasonRaceEndResponse>& response);
   [[nodiscard]] Routine LeaveRace();
 
-  int32_t fundsBefore_ = 0;
-  int32_t premiumFundsBefore_ = 0;
-  bool endSent_ = false;
   bool leaving_ = false;
 };

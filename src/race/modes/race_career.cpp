@@ -198,11 +198,6 @@ void RaceCareer::StartRace() {
   fpsSampler->StartSampling();
 }
 
-void RaceCareer::ReportFinish(RacingCar* car, float time) {
-  TwoCarRace::ReportFinish(car, time);
-  ReportFinishWithEvent(car, time);
-}
-
 void RaceCareer::WaitAndReportRaceEnd(float time) {
   // An interrupted race ends where it was interrupted.
   StartRoutine(WaitAndReportRaceEndRoutine(time, false));
@@ -220,13 +215,9 @@ void RaceCareer::ReportEngineStalled() {
 }
 
 void RaceCareer::SendEndRace() {
-  if (endSent_) return;
-  endSent_ = true;
+  if (!BeginEndRequest()) return;
   LobbyRequestsManager* requests = RequestsManager.get();
   requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
-  Ptr<::Profile> profile = ActiveProfile();
-  fundsBefore_ = profile ? profile->Funds() : 0;
-  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
   if (Ptr<wire::Career> career = ProfileCareer()) {
     PreviousRaceNum = career->CurrentRaceNr();
     careerStageBefore_ = career->CurrentStageNr();
@@ -238,9 +229,7 @@ void RaceCareer::SendEndRace() {
                            : 0;
   }
   sentAtRealTime_ = RealTimeNow();
-  DragPlayerController* c = PlayerController.get();
-  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
-  requests->EndRaceCareer(Token, RaceDetails, cheatWin, false, RentCarId(),
+  requests->EndRaceCareer(Token, RaceDetails, CheatWin(), false, RentCarId(),
                           {{this, &RaceCareer::OnEndSuccess}}, {{this, &RaceCareer::LoadLobby}});
 }
 

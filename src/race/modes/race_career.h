@@ -74,7 +74,6 @@ class RaceCareer : public TwoCarRace {
   std::string GetOpponentName() const override;
   Ptr<::PlayerCar> GetPlayerCar() override;
   void InitRace() override;
-  void ReportFinish(RacingCar* car, float time) override;
   void WaitAndReportRaceEnd(float time) override;
   void ReportEngineStalled() override;
   void SendEndRace() override;
@@ -87,6 +86,7 @@ class RaceCareer : public TwoCarRace {
   virtual void OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response);
 
  protected:
+  bool ReportsRaceEnd() const override { return true; }
   void OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response);
   void OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& response);
   void CheckAndShowPopups();
@@ -103,9 +103,6 @@ class RaceCareer : public TwoCarRace {
   int32_t careerRaceBefore_ = 0;
   Ptr<wire::CareerStageInfo> careerStageInfoBefore_;
   int32_t stageFundsAward_ = 0;
-  int32_t fundsBefore_ = 0;
-  int32_t premiumFundsBefore_ = 0;
   double sentAtRealTime_ = 0;
-  bool endSent_ = false;
 };
 REFLECT_ENUM(RaceCareer::PopupCheckerState, CareerProcess, CareerForce, UnlockedContent, Debrief);

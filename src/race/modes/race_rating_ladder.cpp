@@ -39,36 +39,14 @@ void RaceRatingLadder::InitRace() {
 }
 
 void RaceRatingLadder::OnStartSucces(const Ptr<wire::RatingLadderStartResponse>& response) {
-  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
-  const Ptr<wire::RatingLadderState>& state = response->State();
-  Token = state->Token();
-  CrashCost = response->RepairCost();
-  maintenanceCost = response->MaintenanceCost();
-  OpponentGame = state->OpponentGame();
-  OpponentCar =
-      RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
-  if (PlayerCar && state->PlayerCarDetails()) {
-    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
-  }
-  PrepareRaceAsync();
-}
-
-void RaceRatingLadder::ReportFinish(RacingCar* car, float time) {
-  TwoCarRace::ReportFinish(car, time);
-  ReportFinishWithEvent(car, time);
+  RaceModeHelpers::ApplyStart(*this, response);
 }
 
 void RaceRatingLadder::SendEndRace() {
-  if (endSent_) return;
-  endSent_ = true;
+  if (!BeginEndRequest()) return;
   LobbyRequestsManager* requests = requestsManager.get();
   requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
-  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
-  fundsBefore_ = profile ? profile->Funds() : 0;
-  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
-  DragPlayerController* c = PlayerController.get();
-  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
-  requests->EndRaceRatingLadder(Token, RaceDetails, cheatWin,
+  requests->EndRaceRatingLadder(Token, RaceDetails, CheatWin(),
                                 {{this, &RaceRatingLadder::OnEndSuccess}},
                                 {{this, &RaceRatingLadder::LoadLobby}});
 }

@@ -24,16 +24,14 @@ class RaceRatingLadder : public TwoCarRace {
   void SceneInitialized() override;
   wire::Distance GetDistance() const override;
   void InitRace() override;
-  void ReportFinish(RacingCar* car, float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;
   virtual void OnStartSucces(const Ptr<wire::RatingLadderStartResponse>& response);
 
+ protected:
+  bool ReportsRaceEnd() const override { return true; }
+
  private:
   void OnEndSuccess(const Ptr<wire::RatingLadderRaceEndResponse>& response);
-
-  int32_t fundsBefore_ = 0;
-  int32_t premiumFundsBefore_ = 0;
-  bool endSent_ = false;
 };

@@ -26,18 +26,6 @@
 
 REFLECT(RaceShopTestDrive, TwoCarRace);
 
-namespace {
-
-// The scene object that carries a race car's components.
-SceneObject* CarObject(RacingCar* car) {
-  if (!car) return nullptr;
-  if (auto* object = dynamic_cast<SceneObject*>(&car->Owner())) return object;
-  if (auto* component = dynamic_cast<Component*>(&car->Owner())) return component->GameObject();
-  return nullptr;
-}
-
-}  // namespace
-
 Ptr<::PlayerCar> RaceShopTestDrive::GetPlayerCar() {
   if (CustomPlayerCar) return CustomPlayerCar;
   return TwoCarRace::GetPlayerCar();

@@ -34,17 +34,7 @@ void ReactionRaceCareer::InitPlayerController() {
 }
 
 void ReactionRaceCareer::InitAiController() {
-  RacingCar* car = RaceCarOpponent.get();
-  if (!car) return;
-  SceneObject* object = dynamic_cast<SceneObject*>(&car->Owner());
-  if (!object) {
-    if (auto* component = dynamic_cast<Component*>(&car->Owner())) object = component->GameObject();
-  }
-  if (!object) object = GameObject();
-  Ptr<AiReactionEventController> ai = object->AddComponent<AiReactionEventController>();
-  ai->Init(car);
-  ai->SetRaceData(OpponentGame ? OpponentGame->RaceDetails() : nullptr);
-  AiController = ai.get();
+  InitRecordedAi<AiReactionEventController>();
 }
 
 void ReactionRaceCareer::PlayerStartLogic() {

@@ -22,6 +22,7 @@
 #include "race/drivers/ai_controller.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
@@ -115,11 +116,17 @@ void TwoCarRace::CreateCars() {
 }
 
 void TwoCarRace::CreateCarsAsync(Callback<> onComplete) {
+  CreateBothCars(std::move(onComplete), nullptr);
+}
+
+void TwoCarRace::CreateBothCars(Callback<> onComplete,
+                                const Ptr<wire::GearboxTuning>& opponentGearbox) {
   Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
   SetSimulator(&factory->Simulator());
   // The opponent's car first, then the player's; the race goes on once both are set up.
   factory->Car()
       ->WithSurface(Surface)
+      ->WithGearboxTuning(opponentGearbox)
       ->For(OpponentCar)
       ->SetOpponent(true)
       ->CreateAsync<CarDragRace>({{this, [this, factory, onComplete](CarDragRace* opponent) {
@@ -190,18 +197,44 @@ void TwoCarRace::InitCountdown() {
 }
 
 void TwoCarRace::InitAiController() {
+  InitRecordedAi<AiEventController>();
+}
+
+SceneObject* TwoCarRace::CarObject(RacingCar* car) {
+  if (!car) return nullptr;
+  if (auto* object = dynamic_cast<SceneObject*>(&car->Owner())) return object;
+  if (auto* component = dynamic_cast<Component*>(&car->Owner())) return component->GameObject();
+  return nullptr;
+}
+
+bool TwoCarRace::BeginEndRequest() {
+  if (endSent_) return false;
+  endSent_ = true;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  return true;
+}
+
+bool TwoCarRace::CheatWin() const {
+  DragPlayerController* c = PlayerController.get();
+  return RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+}
+
+template <class Controller>
+void TwoCarRace::InitRecordedAi() {
   RacingCar* car = RaceCarOpponent.get();
   if (!car) return;
-  SceneObject* object = dynamic_cast<SceneObject*>(&car->Owner());
-  if (!object) {
-    if (auto* component = dynamic_cast<Component*>(&car->Owner())) object = component->GameObject();
-  }
+  SceneObject* object = CarObject(car);
   if (!object) object = GameObject();
-  Ptr<AiEventController> ai = object->AddComponent<AiEventController>();
+  Ptr<Controller> ai = object->AddComponent<Controller>();
   ai->Init(car);
   ai->SetRaceData(OpponentGame ? OpponentGame->RaceDetails() : nullptr);
   AiController = ai.get();
 }
+
+template void TwoCarRace::InitRecordedAi<AiEventController>();
+template void TwoCarRace::InitRecordedAi<AiReactionEventController>();
 
 void TwoCarRace::InitPlayerController() {
   DragPlayerController* c = PlayerController.get();
@@ -350,6 +383,7 @@ void TwoCarRace::ReportFinish(RacingCar* car, float time) {
     }
     if (::AiController* ai = AiController.get()) ai->Finished = true;
   }
+  if (ReportsRaceEnd()) ReportFinishWithEvent(car, time);
 }
 
 void TwoCarRace::ReportFinishWithEvent(RacingCar* car, float time) {

@@ -41,6 +41,8 @@ class TwoCarRace : public DragRace {
 
   // Modes call these.
   void PrepareRaceAsync();
+  // The player's correct finish fills the race details and reports the race's end; modes that
+  // send the end to the server do it on every finish (ReportsRaceEnd).
   void ReportFinishWithEvent(RacingCar* car, float time);
   void FinishRace(float time);
   void OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modifications, bool realtime,
@@ -124,10 +126,29 @@ class TwoCarRace : public DragRace {
   void CheatCheck();
   void OpponentOverRevCheck();
   void OpponentPrematureStop();
+  // Once the end request goes out: notes the balance before it, for the earnings report after
+  // it; false when the end was sent already.
+  bool BeginEndRequest();
+  // A development build's forced result for the end request.
+  bool CheatWin() const;
+  // Both cars, the opponent's (with its own gearbox tuning, when given) first; `onComplete`
+  // once both are set up.
+  void CreateBothCars(Callback<> onComplete, const Ptr<wire::GearboxTuning>& opponentGearbox);
+  // Whether ReportFinish goes on to ReportFinishWithEvent.
+  virtual bool ReportsRaceEnd() const { return false; }
+  // The scene object that carries a race car's components, or null.
+  static SceneObject* CarObject(RacingCar* car);
+  // A `Controller` (an AiEventController) on the opponent's car, or on the race when the car
+  // has no object of its own, that replays the opponent's recorded race.
+  template <class Controller>
+  void InitRecordedAi();
 
   int aiCarPrematurelyStopedTick_ = 0;
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
+  bool endSent_ = false;
+  int32_t fundsBefore_ = 0;
+  int32_t premiumFundsBefore_ = 0;
   // The opponent was still on its way at the player's finish and was timed at the player's time.
   bool opponentTimedAtPlayersFinish_ = false;
   // The recorded run's time, once the end answer has put it on the opponent's card.
