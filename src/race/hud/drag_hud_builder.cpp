@@ -28,7 +28,8 @@
 
 REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emojisPrefab),
         FIELD(elementsParent), FIELD(signInButton),
-        reflect::Field<Self, &Self::gearshiftElementPaths>("gearshiftElements"));
+        reflect::Field<Self, &Self::gearshiftElementPaths>("gearshiftElements"),
+        METHOD(OpenSignIn));
 
 ::Profile* DragHUDBuilder::Profile() const {
   // Asked only once a race is known: a HUD on its own has no player.
@@ -68,13 +69,9 @@ void DragHUDBuilder::BuildHud() {
   if (DragHud* hud = dragHud.get()) hud->SetInGameEmojis(strip);
 }
 
+// The sign-in button calls OpenSignIn from the template; only the tutorial race shows it.
 void DragHUDBuilder::SetUpSignInButton() {
-  SceneObject* button = signInButton.get();
-  if (!button) return;
-  const bool tutorial = dynamic_cast<RaceTutorial*>(race.get()) != nullptr;
-  button->SetActive(tutorial);
-  if (!tutorial) return;
-  if (auto* b = button->GetComponent<UiButton>()) b->clicked += {this, &DragHUDBuilder::OpenSignIn};
+  signInButton->SetActive(dynamic_cast<RaceTutorial*>(race.get()) != nullptr);
 }
 
 void DragHUDBuilder::OpenSignIn() {

@@ -47,17 +47,6 @@ bool NoValidTime(const FullStatistics& stats) {
 
 }  // namespace
 
-void RaceResultPlayersView::Awake() {
-  if (UiButton* b = ButtonOf(moreInfoButton))
-    b->clicked += {this, &RaceResultPlayersView::OpenMoreInfo};
-  if (UiButton* b = ButtonOf(likeButton))
-    b->clicked += {this, &RaceResultPlayersView::OnLikePressed};
-  if (UiButton* b = ButtonOf(playerProfileButton))
-    b->clicked += {this, &RaceResultPlayersView::OnPlayerProfilePressed};
-  if (UiButton* b = ButtonOf(opponentProfileButton))
-    b->clicked += {this, &RaceResultPlayersView::OnOpponentProfilePressed};
-}
-
 bool RaceResultPlayersView::CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
                                            float& difference) {
   const float best = stats.BestTime > 0                 ? stats.BestTime

@@ -41,8 +41,6 @@ class RaceResultPlayersView : public Component {
   void OnPlayerProfilePressed();
   void OnOpponentProfilePressed();
 
-  void Awake() override;
-
  private:
   void SetUpPlayerCard(const FullPlayerStatistics& player, const FullStatistics* opponent,
                        bool record, float recordDifference);

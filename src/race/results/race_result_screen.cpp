@@ -72,7 +72,8 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(moreInfoButton), FIELD(adButton),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
         FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
-        METHOD(OnShowVideoAd), METHOD(OnRestartRTM), METHOD(OnRepairBtn));
+        METHOD(OnShowVideoAd), METHOD(OnAdButton), METHOD(OnRestart), METHOD(OnRestartRTM),
+        METHOD(OnRepairBtn));
 
 namespace {
 
@@ -83,16 +84,8 @@ void SetLabel(const Ref<UiText>& t, const std::string& text) {
   if (UiText* u = t.get()) u->SetText(text);
 }
 
-void Bind(const Ref<SceneObject>& object, const char* text, RaceResultScreen* screen,
-          void (RaceResultScreen::*method)()) {
-  SceneObject* b = object.get();
-  if (!b) return;
-  if (text) {
-    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(text));
-  }
-  // The briefing button's way on belongs to its layout.
-  if (!method) return;
-  if (auto* button = b->GetComponent<UiButton>()) button->clicked += {screen, method};
+void SetCaption(const Ref<SceneObject>& button, const char* key) {
+  if (auto* styled = button->GetComponent<UiStyled>()) styled->SetText(Localize(key));
 }
 
 void SetShown(const Ref<SceneObject>& object, bool on) {
@@ -397,30 +390,27 @@ void RaceResultScreen::OnVideoOfferSuccess(
     view->UpdateTotalFundsByAnimation(response->Award()->CollectedPrize()->Funds());
 }
 
+// The buttons call their methods from the template, but for the new search, which also answers
+// while locked so that a locked search says why; their captions are the screen's.
 void RaceResultScreen::OnAwake() {
-  Bind(continueButton, "buttonContinue", this, &RaceResultScreen::OnContinue);
-  Bind(tuningButton, "buttonTuning", this, &RaceResultScreen::OnContinue);
-  Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
-  // The players view leads to the statistics; the caption is the screen's.
-  Bind(moreInfoButton, "buttonMoreInfo", this, nullptr);
-  Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
-  Bind(lobbyButton, "buttonLobby", this, &RaceResultScreen::OnContinue);
-  // Heard even while it cannot be used: a locked search then says why.
-  Bind(rtmNewSearchBtn, "buttonNewSearch", this, nullptr);
-  if (UiButton* b = rtmNewSearchBtn ? rtmNewSearchBtn->GetComponent<UiButton>() : nullptr)
-    UIExtensions::AlwaysListenClick(*b, {{this, &RaceResultScreen::OnRestartRTM}});
-  Bind(rtmBriefingBtn, "buttonRtmBriefing", this, nullptr);
-  Bind(repairBtn, "buttonRepairEngine", this, &RaceResultScreen::OnRepairBtn);
-  if (SceneObject* b = restartButton.get()) {
-    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
-    if (auto* button = b->GetComponent<UiButton>()) {
-      button->clicked += {this, [this] {
-                            if (continued_) return;
-                            continued_ = true;
-                            restartAction_.Fire();
-                          }};
-    }
-  }
+  SetCaption(continueButton, "buttonContinue");
+  SetCaption(tuningButton, "buttonTuning");
+  SetCaption(upgradeButton, "buttonLabelUpgrade");
+  SetCaption(moreInfoButton, "buttonMoreInfo");
+  SetCaption(adButton, "buttonDoubleReward");
+  SetCaption(lobbyButton, "buttonLobby");
+  SetCaption(rtmNewSearchBtn, "buttonNewSearch");
+  SetCaption(rtmBriefingBtn, "buttonRtmBriefing");
+  SetCaption(repairBtn, "buttonRepairEngine");
+  SetCaption(restartButton, "buttonRestart");
+  UIExtensions::AlwaysListenClick(*rtmNewSearchBtn->GetComponent<UiButton>(),
+                                  {{this, &RaceResultScreen::OnRestartRTM}});
+}
+
+void RaceResultScreen::OnRestart() {
+  if (continued_) return;
+  continued_ = true;
+  restartAction_.Fire();
 }
 
 void RaceResultScreen::EnableRestartButton(Callback<> action) {

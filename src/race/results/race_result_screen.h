@@ -76,6 +76,8 @@ class RaceResultScreen : public ScreenController {
   // A new real-time search: the double-reward reminder or the interstitial first.
   void OnRestartRTM();
   void RestartRTM();
+  // Once, whatever is pressed after it: the action that EnableRestartButton was given.
+  void OnRestart();
   // The engine repair of a real-time race; the buttons follow its outcome.
   void OnRepairBtn();
   // New search while the engine works and the league goes on, the briefing once the league is
@@ -89,6 +91,7 @@ class RaceResultScreen : public ScreenController {
   static bool UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
                                  bool undergroundTutorialCompleted, bool engineBlown,
                                  bool engineStalled);
+  void OnAdButton();
   void OnAwake() override;
   void OnBackPressed() override;
   void Update() override;
@@ -106,7 +109,6 @@ class RaceResultScreen : public ScreenController {
   void Continue();
   // The race-result interstitial when one is due, then `next` (also when it is not shown).
   void AfterInterstitial(Callback<> next);
-  void OnAdButton();
   bool IsInterstitialAvailable() const;
   void SetUpUpgradeButton(wire::EventType eventType, const FullPlayerStatistics* playerStats);
   void SetUpRealtime(const FullPlayerStatistics* playerStats);

@@ -23,18 +23,10 @@
 REFLECT(RaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(timeStats),
         FIELD(shiftStats), FIELD(continueBtn), FIELD(restartBtn), FIELD(tuningBtn),
         FIELD(freeSpaceContinueBtn), FIELD(playerProfileBtn), FIELD(opponentProfileBtn),
-        METHOD(OnContinue), METHOD(OnPlayerProfileBtn), METHOD(OnOpponentProfileBtn));
+        METHOD(OnContinue), METHOD(OnRestartBtn), METHOD(OnPlayerProfileBtn),
+        METHOD(OnOpponentProfileBtn));
 
 namespace {
-
-UiButton* ButtonOf(const Ref<SceneObject>& object) {
-  SceneObject* o = object.get();
-  return o ? o->GetComponent<UiButton>() : nullptr;
-}
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.get()) o->SetActive(shown);
-}
 
 bool SkipAtFreeArea() {
   Settings* settings = DependencyInjector::Resolve<Settings>().get();
@@ -64,35 +56,15 @@ void RaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,
   if (RaceResultMain* main = resultMain.get()) main->SetAvatars(player, opponent);
 }
 
+// The buttons call their methods from the template; the free area and the restart and tuning
+// buttons stay hidden, and so take no press, until this screen shows them.
 void RaceResultScreenController::OnAwake() {
-  if (UiButton* b = ButtonOf(continueBtn))
-    b->clicked += {this, &RaceResultScreenController::OnContinue};
-  if (SceneObject* b = continueBtn.get()) {
-    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonContinue"));
-  }
-  SetShown(continueBtn, true);
-  if (SkipAtFreeArea()) {
-    if (UiButton* b = ButtonOf(freeSpaceContinueBtn)) {
-      b->clicked += {this, &RaceResultScreenController::OnContinue};
-      freeSpaceBound_ = true;
-    }
-    SetShown(freeSpaceContinueBtn, true);
-  } else {
-    SetShown(freeSpaceContinueBtn, false);
-  }
-  SetShown(restartBtn, false);
-  SetShown(tuningBtn, false);
-  if (UiButton* b = ButtonOf(playerProfileBtn))
-    b->clicked += {this, &RaceResultScreenController::OnPlayerProfileBtn};
-  if (UiButton* b = ButtonOf(opponentProfileBtn))
-    b->clicked += {this, &RaceResultScreenController::OnOpponentProfileBtn};
-}
-
-void RaceResultScreenController::OnClose() {
-  if (!freeSpaceBound_) return;
-  if (UiButton* b = ButtonOf(freeSpaceContinueBtn))
-    b->clicked -= {this, &RaceResultScreenController::OnContinue};
-  freeSpaceBound_ = false;
+  if (auto* styled = continueBtn->GetComponent<UiStyled>())
+    styled->SetText(Localize("buttonContinue"));
+  continueBtn->SetActive(true);
+  freeSpaceContinueBtn->SetActive(SkipAtFreeArea());
+  restartBtn->SetActive(false);
+  tuningBtn->SetActive(false);
 }
 
 void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* playerStats,
@@ -183,18 +155,22 @@ void RaceResultScreenController::OpenRewardsScreen() {
 }
 
 void RaceResultScreenController::EnableRestartBtn(Callback<> action) {
-  SetShown(continueBtn, false);
-  SetShown(freeSpaceContinueBtn, false);
-  SetShown(restartBtn, true);
-  if (UiButton* b = ButtonOf(restartBtn)) b->clicked += {this, [action] { action.Fire(); }};
+  continueBtn->SetActive(false);
+  freeSpaceContinueBtn->SetActive(false);
+  restartBtn->SetActive(true);
+  restartActions_.push_back(std::move(action));
   // Keys and pad start from the restart that stands in for continuing.
   SelectedItem = restartBtn;
 }
 
+void RaceResultScreenController::OnRestartBtn() {
+  // A copy: an action may enable the restart again while the list is walked.
+  std::vector<Callback<>> actions = restartActions_;
+  for (Callback<>& action : actions) action.Fire();
+}
+
 void RaceResultScreenController::EnableTuningBtn() {
-  SetShown(tuningBtn, true);
-  if (UiButton* b = ButtonOf(tuningBtn))
-    b->clicked += {this, &RaceResultScreenController::OnContinue};
+  tuningBtn->SetActive(true);
 }
 
 void RaceResultScreenController::OnBackPressed() {

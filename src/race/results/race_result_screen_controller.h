@@ -7,6 +7,7 @@
 #include "wire/EventType.h"
 
 #include <optional>
+#include <vector>
 
 class DragRace;
 class FullPlayerStatistics;
@@ -42,9 +43,10 @@ class RaceResultScreenController : public ScreenController {
   // A racer's short profile, or the ticker that says it is hidden.
   void OnPlayerProfileBtn();
   void OnOpponentProfileBtn();
+  // Runs the actions that EnableRestartBtn was given.
+  void OnRestartBtn();
   void OnAwake() override;
   void OnBackPressed() override;
-  void OnClose() override;
 
   bool Finished() const { return finished_; }
   wire::EventType EventType() const { return eventType_; }
@@ -64,5 +66,5 @@ class RaceResultScreenController : public ScreenController {
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool finished_ = false;
   bool continued_ = false;
-  bool freeSpaceBound_ = false;
+  std::vector<Callback<>> restartActions_;
 };

@@ -67,7 +67,8 @@ REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(new
         OPTIONAL(timeDiffBackground), FIELD(failTimeBackgroundColor),
         FIELD(newRecordBackgroundColor));
 REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
-        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), FIELD(likeCnt));
+        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), FIELD(likeCnt),
+        METHOD(OnLikePressed));
 
 namespace {
 
@@ -294,8 +295,8 @@ void RaceResultTimeStats::Init(const FullPlayerStatistics* player, const FullSta
                                bool newRecord) {
   std::vector<wire::Distance> splits =
       GetSubDistancesByDistance(player ? player->RaceDistance() : wire::Distance::DISTANCE_1_4);
-  if (PlayerTimeStats* p = playerTimeStats.get()) p->Init(player, splits, newRecord);
-  if (OpponentTimeStats* o = opponentTimeStats.get()) o->Init(opponent, splits);
+  playerTimeStats->Init(player, splits, newRecord);
+  opponentTimeStats->Init(opponent, splits);
   SetLabel(labelDistance1, Localize(splits[0]));
   SetLabel(labelDistance2, Localize(splits[1]));
   SetLabel(labelDistance3, Localize(splits[2]));
@@ -629,7 +630,7 @@ void RaceResultPlayerInfo::SetEngineProblem(const std::string& text) {
 
 void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
                           wire::EventType eventType, bool newRecord, float difference) {
-  if (RaceResultPlayerInfo* info = playerResultInfo.get(); info && player) {
+  if (RaceResultPlayerInfo* info = playerResultInfo.get(); player) {
     info->Init(eventType, *player);
     if (newRecord && player->Winner && !player->EngineBlown && !player->EngineStalled) {
       info->SetBestTime(difference);
@@ -642,14 +643,11 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
       info->SetFailTime(std::fabs(player->Time - opponent->Time));
     }
   }
-  if (RaceResultOpponentInfo* info = opponentResultInfo.get()) {
-    if (!opponent) {
-      info->GameObject()->SetActive(false);
-    } else {
-      info->GameObject()->SetActive(true);
-      info->Init(eventType, *opponent);
-      if (opponent->DNF || opponent->Time <= 0) info->HideIncorrectData(player && player->DNF);
-    }
+  RaceResultOpponentInfo* info = opponentResultInfo.get();
+  info->GameObject()->SetActive(opponent != nullptr);
+  if (opponent) {
+    info->Init(eventType, *opponent);
+    if (opponent->DNF || opponent->Time <= 0) info->HideIncorrectData(player && player->DNF);
   }
   opponent_ = opponent;
   SetLikeButton();
@@ -658,13 +656,6 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
   Show(winAnimation, false);
   Show(looseAnimation, false);
   delay_ = 0.1f;
-}
-
-void RaceResultMain::Awake() {
-  if (SceneObject* b = likeBtn.get()) {
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &RaceResultMain::OnLikePressed};
-  }
 }
 
 void RaceResultMain::SetLikeButton() {
@@ -686,17 +677,15 @@ void RaceResultMain::OnLikePressed() {
                              {{this,
                                [this](int32_t count) {
                                  SetLabel(likeCnt, std::to_string(count));
-                                 if (SceneObject* b = likeBtn.get()) {
-                                   if (auto* button = b->GetComponent<UiButton>())
-                                     button->SetInteractable(false);
-                                 }
+                                 if (auto* button = likeBtn->GetComponent<UiButton>())
+                                   button->SetInteractable(false);
                                }}},
                              {{this, [this](Failure) { Show(likeBtn, false); }}});
 }
 
 void RaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-  if (RaceResultPlayerInfo* info = playerResultInfo.get()) info->SetAvatar(player);
-  if (RaceResultOpponentInfo* info = opponentResultInfo.get()) info->SetAvatar(opponent);
+  playerResultInfo->SetAvatar(player);
+  opponentResultInfo->SetAvatar(opponent);
 }
 
 void RaceResultMain::Update() {

@@ -243,7 +243,6 @@ class RaceResultMain : public Component {
   // and stops the button, a failure hides it.
   void SetLikeButton();
   void OnLikePressed();
-  void Awake() override;
   // The panel that plays once the screen is up: the win one, or the lose one.
   SceneObject* PlayedAnimation() const { return played_.get(); }
 

@@ -61,27 +61,24 @@ Settings* CurrentSettings() {
   return DependencyInjector::Resolve<Settings>().get();
 }
 
-void Bind(const Ref<SceneObject>& object, RaceRewardsScreenController* screen,
-          void (RaceRewardsScreenController::*method)(), const char* textKey) {
-  SceneObject* o = object.get();
-  if (!o) return;
-  if (auto* b = o->GetComponent<UiButton>(); b && method) b->clicked += {screen, method};
-  if (auto* styled = o->GetComponent<UiStyled>()) styled->SetText(Localize(textKey));
+void SetCaption(const Ref<SceneObject>& button, const char* key) {
+  if (auto* styled = button->GetComponent<UiStyled>()) styled->SetText(Localize(key));
 }
 
 }  // namespace
 
+// The buttons call their methods from the template (a completed league's briefing button
+// continues to the league's own screen after the race), but for the new search, which also
+// answers while locked so that a locked search says why; their captions are the screen's.
 void RaceRewardsScreenController::OnAwake() {
-  Bind(continueBtn, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
-  Bind(freeSpaceContinueButton, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
-  Bind(upgradesBtn, this, &RaceRewardsScreenController::OnUpgradesBtn, "buttonUpgrade");
-  // Heard even while it cannot be used: a locked search then says why.
-  Bind(rtmNewSearchBtn, this, nullptr, "buttonNewSearch");
-  if (UiButton* b = rtmNewSearchBtn ? rtmNewSearchBtn->GetComponent<UiButton>() : nullptr)
-    UIExtensions::AlwaysListenClick(*b, {{this, &RaceRewardsScreenController::OnRestartRTM}});
-  Bind(repairBtn, this, &RaceRewardsScreenController::OnRepairBtn, "buttonRepairEngine");
-  // A completed league has no new search: the way on is the league's own screen after the race.
-  Bind(rtmBriefingBtn, this, &RaceRewardsScreenController::OnContinue, "buttonRtmBriefing");
+  SetCaption(continueBtn, "buttonContinue");
+  SetCaption(freeSpaceContinueButton, "buttonContinue");
+  SetCaption(upgradesBtn, "buttonUpgrade");
+  SetCaption(rtmNewSearchBtn, "buttonNewSearch");
+  SetCaption(repairBtn, "buttonRepairEngine");
+  SetCaption(rtmBriefingBtn, "buttonRtmBriefing");
+  UIExtensions::AlwaysListenClick(*rtmNewSearchBtn->GetComponent<UiButton>(),
+                                  {{this, &RaceRewardsScreenController::OnRestartRTM}});
 }
 
 bool RaceRewardsScreenController::UpgradesAvailable(wire::EventType eventType,

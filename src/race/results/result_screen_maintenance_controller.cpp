@@ -16,7 +16,7 @@
 
 REFLECT(MaintenancePart, Component, FIELD(name), FIELD(money));
 REFLECT(ResultScreenMaintenanceController, ScreenController, FIELD(partsRoot), FIELD(totalMoney),
-        FIELD(title));
+        FIELD(title), METHOD(Close));
 
 namespace {
 
@@ -46,10 +46,11 @@ void ResultScreenMaintenanceController::OnAwake() {
 }
 
 void ResultScreenMaintenanceController::OnStart() {
-  if (SceneObject* close = GameObject()->Find("Panel/Close"))
-    if (auto* button = close->GetComponent<UiButton>())
-      button->clicked += {this, [this] { CloseScreen(); }};
   Fill();
+}
+
+void ResultScreenMaintenanceController::Close() {
+  CloseScreen();
 }
 
 void ResultScreenMaintenanceController::Fill() {

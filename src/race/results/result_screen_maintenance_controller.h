@@ -31,6 +31,7 @@ class ResultScreenMaintenanceController : public ScreenController {
   void Init(MaintenanceCalculator* maintenance);
   static ResultScreenMaintenanceController* Open(UIManager& screens,
                                                  MaintenanceCalculator* maintenance);
+  void Close();
 
  protected:
   void OnAwake() override;

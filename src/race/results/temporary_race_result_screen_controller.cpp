@@ -1,17 +1,15 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 
 #include "engine/runtime/scene_object.h"
-#include "engine/ui/ui_controls.h"
 #include "race/results/race_result_players_view.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 
-REFLECT(TemporaryRaceResultScreenController, ScreenController, FIELD(timeStats), FIELD(shiftStats));
+REFLECT(TemporaryRaceResultScreenController, ScreenController, FIELD(timeStats), FIELD(shiftStats),
+        METHOD(Close));
 
-void TemporaryRaceResultScreenController::OnAwake() {
-  if (SceneObject* close = GameObject()->Find("Panel/Close"))
-    if (auto* button = close->GetComponent<UiButton>())
-      button->clicked += {this, [this] { CloseScreen(); }};
+void TemporaryRaceResultScreenController::Close() {
+  CloseScreen();
 }
 
 bool TemporaryRaceResultScreenController::CheckNewRecord(bool carBoosters,

@@ -22,9 +22,7 @@ class TemporaryRaceResultScreenController : public ScreenController {
             bool carBoosters, bool checkRecord);
   // Whether the player's best time beats the old record; `difference` is old record minus best.
   bool CheckNewRecord(bool carBoosters, float& difference) const;
-
- protected:
-  void OnAwake() override;
+  void Close();
 
  private:
   const FullPlayerStatistics* playerStats_ = nullptr;

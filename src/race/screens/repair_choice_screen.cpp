@@ -1,7 +1,6 @@
 #include "race/screens/repair_choice_screen.h"
 
 #include "engine/runtime/scene_object.h"
-#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -17,25 +16,11 @@
 REFLECT(RepairChoiceScreen, ScreenController, FIELD(freeRepairButton), FIELD(repairText),
         METHOD(RepairMoneyPressed), METHOD(RepairFreePressed), METHOD(Close));
 
-namespace {
-
-void Bind(SceneObject* object, RepairChoiceScreen* screen, void (RepairChoiceScreen::*method)()) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
-}
-
-}  // namespace
-
 RepairChoiceScreen* RepairChoiceScreen::Open(UIManager& screens, Callback<> onSuccess,
                                              Callback<> onCancel, std::optional<int64_t> carId) {
   auto* screen = screens.Open<RepairChoiceScreen>();
   if (screen) screen->Init(std::move(onSuccess), std::move(onCancel), carId);
   return screen;
-}
-
-void RepairChoiceScreen::OnAwake() {
-  Bind(GameObject()->Find("LowMenu/Button"), this, &RepairChoiceScreen::RepairMoneyPressed);
-  Bind(freeRepairButton.get(), this, &RepairChoiceScreen::RepairFreePressed);
 }
 
 void RepairChoiceScreen::Init(Callback<> onSuccess, Callback<> onCancel,
@@ -47,12 +32,11 @@ void RepairChoiceScreen::Init(Callback<> onSuccess, Callback<> onCancel,
   }
   carId_ = car ? car->Thrift()->Id() : carId.value_or(-1);
   const int32_t cost = car ? car->Thrift()->EngineBlownRepairCost() : 0;
-  if (UiText* text = repairText.get())
-    text->SetText(Localize("engineRepairConfirmYes") + " ~" + std::to_string(cost));
+  repairText->SetText(Localize("engineRepairConfirmYes") + " ~" + std::to_string(cost));
   VideoOffersManager* videos = videoOffersManager.get();
   const bool free =
       videos && videos->IsSupported() && videos->IsActive(wire::VideoOfferType::FREE_ENGINE_REPAIR);
-  if (SceneObject* button = freeRepairButton.get()) button->SetActive(free);
+  freeRepairButton->SetActive(free);
   ui::Chain(onSuccess_, std::move(onSuccess));
   ui::Chain(onCancel_, std::move(onCancel));
 }

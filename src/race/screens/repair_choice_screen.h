@@ -40,9 +40,6 @@ class RepairChoiceScreen : public ScreenController {
   static RepairChoiceScreen* Open(UIManager& screens, Callback<> onSuccess, Callback<> onCancel,
                                   std::optional<int64_t> carId = {});
 
- protected:
-  void OnAwake() override;
-
  private:
   void RepairSuccess();
   void CloseWith(Callback<> callbacks);
