@@ -11,6 +11,7 @@
 #include "events/restrictions/underground_challenge_rules.h"
 #include "events/underground/event_underground_opponents_screen.h"
 #include "events/underground/event_underground_screen.h"
+#include "events/underground/underground_entry.h"
 #include "lobby/top_panel.h"
 #include "net/error_handler.h"
 #include "player/player_cars.h"
@@ -45,12 +46,8 @@ void OpenOpponentsScreen() {
 }  // namespace
 
 void EventUndergroundCarScreen::OnAwake() {
-  if (_closeButton) _closeButton->clicked += {this, &EventUndergroundCarScreen::OnBackPressed};
-  if (_changeCarButton) _changeCarButton->clicked += {this, &EventUndergroundCarScreen::ChangeCar};
-  if (_confirmButton) _confirmButton->clicked += {this, &EventUndergroundCarScreen::Confirm};
   ValidateEvent();
-  if (_entryFeeLabel)
-    _entryFeeLabel->SetText("~" + (_eventModel ? _eventModel->EntranceFee : std::string("0")));
+  _entryFeeLabel->SetText("~" + (_eventModel ? _eventModel->EntranceFee : std::string("0")));
 }
 
 void EventUndergroundCarScreen::OnShow() {
@@ -59,12 +56,14 @@ void EventUndergroundCarScreen::OnShow() {
     return;
   }
   // Back from the car selection: the new car's events decide whether it may enter.
-  if (_confirmButton) _confirmButton->SetInteractable(false);
+  _confirmButton->SetInteractable(false);
   _gameEventManager->ForceReloadEventsForCurrentCar(
       {{this, &EventUndergroundCarScreen::ValidateEvent}});
 }
 
 Ptr<::GameEvent> EventUndergroundCarScreen::CurrentEvent() const {
+  if (_eventType == wire::EventType::UNDERGROUND_CHALLENGE)
+    return UndergroundEntry::CurrentChallenge(settings.get());
   const auto& profile = settings ? settings->Profile() : nullptr;
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   return car ? car->FindEventByType(_eventType) : nullptr;
@@ -73,8 +72,8 @@ Ptr<::GameEvent> EventUndergroundCarScreen::CurrentEvent() const {
 void EventUndergroundCarScreen::ValidateEvent() {
   const auto& list = _gameEventManager ? _gameEventManager->EventsList() : nullptr;
   _eventModel = list ? list->GetGameEventData(_eventType, true) : nullptr;
-  if (_confirmButton) _confirmButton->SetInteractable(_eventModel && _eventModel->IsRaceable);
-  if (_playerCar && settings) _playerCar->Init(OpponentModelFiller::FillPlayer(*settings).get());
+  _confirmButton->SetInteractable(_eventModel && _eventModel->IsRaceable);
+  if (settings) _playerCar->Init(OpponentModelFiller::FillPlayer(*settings).get());
 }
 
 void EventUndergroundCarScreen::ChangeCar() {
@@ -85,18 +84,7 @@ void EventUndergroundCarScreen::Confirm() {
   // A confirmation already accepted on this screen does nothing more, and reports nothing.
   if (_confirmed) return;
   Ptr<::GameEvent> event = CurrentEvent();
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!event || !profile) return;
-  // Only the funds part is paid; the prepare request sends it while the fee is unpaid.
-  event->RecalculatedParticipationCost =
-      UndergroundChallengeRules::RecalculatedParticipationCost(*event);
-  if (std::optional<int32_t> missing =
-          UndergroundChallengeRules::MissingEntryFunds(*event, *profile)) {
-    const int32_t amount = *missing;
-    CloseScreen({{uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
-    return;
-  }
-  PrepareRace(event);
+  if (UndergroundEntry::MayPay(*this, event.get(), settings.get())) PrepareRace(event);
 }
 
 void EventUndergroundCarScreen::PrepareRace(const Ptr<::GameEvent>& event) {
@@ -126,14 +114,8 @@ void EventUndergroundCarScreen::ReportFee(const Spend& spend) {
 void EventUndergroundCarScreen::OnPrepared(const Ptr<::GameEvent>& event) {
   if (lock_) lock_->Unlock();
   lock_ = nullptr;
-  const auto& prepare = event->RacePrepareResponse();
-  Ptr<wire::RestrictionError> error = prepare ? prepare->EventRestrictionCheckError() : nullptr;
-  event->SetFirstRestrictionError(error);
-  switch (UndergroundChallengeRules::EvaluatePrepare(error.get(), event->ManualDistance)) {
+  switch (UndergroundEntry::ReadPrepare(*event, _tickersManager.get())) {
     case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
-      if (_tickersManager)
-        _tickersManager->ShowLocalizedMessage(
-            Localize(UndergroundChallengeRules::OpponentNotFoundKey));
       OnBackPressed();
       return;
     case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:

@@ -21,6 +21,7 @@
 #include "events/restrictions/underground_challenge_rules.h"
 #include "events/underground/event_underground_screen.h"
 #include "events/underground/underground_boosters.h"
+#include "events/underground/underground_entry.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -132,7 +133,6 @@ void EventUndergroundStage::Init(const wire::Prize* prize) {
   SetText(cashLabel, Format("{0}{1}", "~", prize ? prize->Funds() : 0));
   const bool withBlueprint = prize && prize->Blueprints() && prize->Blueprints()->Count() > 0;
   const bool withCard = prize && prize->Cards() && prize->Cards()->Count() > 0;
-  if (!rewardImage) return;
   rewardImage->GameObject()->SetActive(withBlueprint || withCard);
   EventUndergroundStageSettings* settings = Settings();
   if (!settings) return;
@@ -146,22 +146,18 @@ void EventUndergroundStage::Init(const wire::Prize* prize) {
 }
 
 void EventUndergroundStage::SetPassedState() {
-  if (stageImage && Settings()) stageImage->SetColor(Settings()->PassedColor);
+  if (Settings()) stageImage->SetColor(Settings()->PassedColor);
 }
 
 void EventUndergroundStage::SetCurrentState() {
-  if (stageImage && Settings()) stageImage->SetColor(Settings()->CurrentColor);
+  if (Settings()) stageImage->SetColor(Settings()->CurrentColor);
 }
 
 void EventUndergroundStage::SetNotPassedState() {
-  if (stageImage && Settings()) stageImage->SetColor(Settings()->NotPassedColor);
+  if (Settings()) stageImage->SetColor(Settings()->NotPassedColor);
 }
 
 // --- opponent cards -------------------------------------------------------------------------
-
-void UndergroundOpponent::Awake() {
-  if (selectButton) selectButton->clicked += {this, &UndergroundOpponent::Select};
-}
 
 const std::vector<Ref<UndergroundBooster>>& UndergroundOpponent::Icons() {
   if (!resolved_) {
@@ -176,7 +172,7 @@ void UndergroundOpponent::Init(const Ptr<GameEventOpponentModel>& model,
   model_ = model;
   boosters_ = std::move(boosters);
   index_ = index;
-  if (opponentView) opponentView->Init(model_.get());
+  opponentView->Init(model_.get());
   for (const Ref<UndergroundBooster>& icon : Icons())
     if (icon) icon->Deactivate();
   for (wire::CarBooster kind : boosters_) {
@@ -201,8 +197,8 @@ void UndergroundOpponent::Hide(Callback<> onHidden) {
 
 void UndergroundSelectedOpponentView::UpdateView(::Settings& settings,
                                                  const UndergroundOpponent& opponent) {
-  if (playerView) playerView->Init(OpponentModelFiller::FillPlayer(settings).get());
-  if (opponentView) opponentView->Init(opponent.Model());
+  playerView->Init(OpponentModelFiller::FillPlayer(settings).get());
+  opponentView->Init(opponent.Model());
   if (UndergroundBoosters* panel = boosters.get()) {
     panel->Init();
     panel->InitPlayerBoosters();
@@ -217,11 +213,11 @@ void UndergroundSelectedOpponentView::Show() {
 }
 
 std::vector<wire::CarBooster> UndergroundSelectedOpponentView::GetActivatedPlayerBoosters() const {
-  return boosters ? boosters->ActivatedPlayerBoosters() : std::vector<wire::CarBooster>{};
+  return boosters->ActivatedPlayerBoosters();
 }
 
 std::vector<wire::CarBooster> UndergroundSelectedOpponentView::GetAvailablePlayerBoosters() const {
-  return boosters ? boosters->AvailablePlayerBoosters() : std::vector<wire::CarBooster>{};
+  return boosters->AvailablePlayerBoosters();
 }
 
 // --- the screen -----------------------------------------------------------------------------
@@ -234,8 +230,7 @@ void EventUndergroundOpponentsScreen::OnAwake() {
   // The race button is this screen's own: the base's entry checks are not the underground's.
   for (const Ref<UndergroundOpponent>& card : OpponentViews())
     if (card) card->Selected += {this, &EventUndergroundOpponentsScreen::SelectOpponent};
-  if (_raceButton) _raceButton->clicked += {this, &EventUndergroundOpponentsScreen::Race};
-  if (_selectedOpponentView) _selectedOpponentView->GameObject()->SetActive(false);
+  _selectedOpponentView->GameObject()->SetActive(false);
 }
 
 const std::vector<Ref<UndergroundOpponent>>& EventUndergroundOpponentsScreen::OpponentViews() {
@@ -266,7 +261,7 @@ int32_t EventUndergroundOpponentsScreen::CurrentRace() const {
 void EventUndergroundOpponentsScreen::InitBriefing() {
   if (!GameEvent || !EventModel) return;
   if (!icons_) icons_ = DistanceIconsSettings::Load();
-  if (_distanceIcon && icons_) {
+  if (icons_) {
     const std::string icon = icons_->IconOf(EventModel->Distance);
     if (!icon.empty()) _distanceIcon->SetPicture(icon);
   }
@@ -362,7 +357,7 @@ void EventUndergroundOpponentsScreen::SelectOpponent(UndergroundOpponent* oppone
   _lastSelectedOpponent = opponent;
   // The panel of the picked rival stands where the hint to pick one was.
   if (SceneObject* hint = GameObject()->Find("Hint")) hint->SetActive(false);
-  if (_selectedOpponentView && settings) _selectedOpponentView->UpdateView(*settings, *opponent);
+  if (settings) _selectedOpponentView->UpdateView(*settings, *opponent);
   LinkKeys();
 }
 
@@ -370,12 +365,10 @@ void EventUndergroundOpponentsScreen::SelectOpponent(UndergroundOpponent* oppone
 // from a rival goes to the player's boosters once the panel shows, else to the race button, and
 // Down from a booster to the race button.
 void EventUndergroundOpponentsScreen::LinkKeys() {
-  if (!_raceButton) return;
   const Ref<SceneObject> race(_raceButton->GameObject());
   Ref<SceneObject> below = race;
-  UndergroundSelectedOpponentView* panel = _selectedOpponentView.get();
-  if (panel && panel->GameObject()->ActiveInHierarchy() && panel->boosters) {
-    const auto& boosters = panel->boosters->PlayerBoosters();
+  if (_selectedOpponentView->GameObject()->ActiveInHierarchy()) {
+    const auto& boosters = _selectedOpponentView->boosters->PlayerBoosters();
     if (!boosters.empty() && boosters.front())
       below = Ref<SceneObject>(boosters.front()->GameObject());
     for (const Ref<UndergroundBooster>& booster : boosters)
@@ -406,43 +399,11 @@ void EventUndergroundOpponentsScreen::Race() {
   Ptr<::GameEvent> event =
       car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
   if (!event) return;
-  switch (CheckRaceStart(*event, car->Thrift() && car->Thrift()->EngineBlown())) {
-    case StartRefusal::EngineBlown:
-      if (alert)
-        alert->Confirm(CarEngineBlownMessageKey, ButtonLabelGarageLabel,
-                       {{this, &EventUndergroundOpponentsScreen::LeaveToLobby}},
-                       ButtonNegativeLabel, {});
-      return;
-    case StartRefusal::SyncLost: {
-      if (!alert) return;
-      alert->Message(SyncLostMessageKey, "buttonLabelOk");
-      auto reloaded = std::make_shared<bool>(false);
-      alert->OnClosed += {this, [this, reloaded] {
-                            if (*reloaded) return;
-                            *reloaded = true;
-                            gameEventManager->ForceReloadEventsForCurrentCar(
-                                {{this, &EventUndergroundOpponentsScreen::LeaveToLobby}});
-                          }};
-      return;
-    }
-    case StartRefusal::PrepareError:
-      if (alert)
-        alert->Message(std::string(wire::EnumName(event->RacePrepareResponse()->Error())),
-                       "buttonLabelOk");
-      return;
-    case StartRefusal::RestrictionError: {
-      Ptr<wire::RestrictionError> error = event->FirstRestrictionError();
-      if (!error || error->ErrorCode() == wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME)
-        error = event->RacePrepareResponse()->EventRestrictionCheckError();
-      if (alert)
-        alert->Message(gameEventManager->GetRestrictionErrorMessage(error), "buttonLabelOk", false);
-      return;
-    }
-    case StartRefusal::NotRaceable:
-      return;
-    case StartRefusal::Race:
-      break;
-  }
+  const Callback<> leave{{this, &EventUndergroundOpponentsScreen::LeaveToLobby}};
+  if (!UndergroundEntry::MayStart(
+          CheckRaceStart(*event, car->Thrift() && car->Thrift()->EngineBlown()), *event, alert,
+          this, gameEventManager.ptr(), leave, leave))
+    return;
   if (!_lastSelectedOpponent) {
     // Nothing starts without a rival; the player may still pick one and press again.
     _race = false;
@@ -451,15 +412,13 @@ void EventUndergroundOpponentsScreen::Race() {
   }
   event->UseCarBoosters()->clear();
   event->PurchaseCarBoosters()->clear();
-  if (_selectedOpponentView) {
-    const std::vector<wire::CarBooster> activated =
-        _selectedOpponentView->GetActivatedPlayerBoosters();
-    const std::vector<wire::CarBooster> owned = _selectedOpponentView->GetAvailablePlayerBoosters();
-    for (wire::CarBooster kind : activated) {
-      event->UseCarBoosters()->Add(kind);
-      if (std::find(owned.begin(), owned.end(), kind) == owned.end())
-        event->PurchaseCarBoosters()->Add(kind);
-    }
+  const std::vector<wire::CarBooster> activated =
+      _selectedOpponentView->GetActivatedPlayerBoosters();
+  const std::vector<wire::CarBooster> owned = _selectedOpponentView->GetAvailablePlayerBoosters();
+  for (wire::CarBooster kind : activated) {
+    event->UseCarBoosters()->Add(kind);
+    if (std::find(owned.begin(), owned.end(), kind) == owned.end())
+      event->PurchaseCarBoosters()->Add(kind);
   }
   event->OpponentIndex = _lastSelectedOpponent->Index();
   profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(eventType));

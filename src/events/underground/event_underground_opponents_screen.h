@@ -94,9 +94,6 @@ class UndergroundOpponent : public Component, public IUndergroundOpponentReadOnl
   const std::vector<wire::CarBooster>& BoosterTypes() const override { return boosters_; }
   int32_t Index() const override { return index_; }
 
- protected:
-  void Awake() override;
-
  private:
   const std::vector<Ref<UndergroundBooster>>& Icons();
   Ptr<GameEventOpponentModel> model_;

@@ -169,7 +169,7 @@ std::string CompletedUndergroundView::RacesText(const GameEventModel&) const {
 
 void UndergroundStateView::UpdateView(const GameEventModel& model) {
   if (!icons_) icons_ = DistanceIconsSettings::Load();
-  if (distanceIcon && icons_) {
+  if (icons_) {
     const std::string icon = icons_->IconOf(model.Distance);
     if (!icon.empty()) distanceIcon->SetPicture(icon);
   }
@@ -186,13 +186,7 @@ EventUndergroundScreen::EventUndergroundScreen() {
 
 void EventUndergroundScreen::OnAwake() {
   EventBriefingBaseV2::OnAwake();
-  if (_continueEventButton)
-    _continueEventButton->clicked += {this, &EventUndergroundScreen::ContinueEvent};
-  if (_claimPrizeButton)
-    _claimPrizeButton->clicked += {this, &EventUndergroundScreen::ClaimEventPrize};
-  if (_closeButton) _closeButton->clicked += {this, &EventUndergroundScreen::Close};
-  if (_notStartedUnderground)
-    _notStartedUnderground->EventDistanceChanged += {this, &EventUndergroundScreen::Restart};
+  _notStartedUnderground->EventDistanceChanged += {this, &EventUndergroundScreen::Restart};
 }
 
 void EventUndergroundScreen::Restart() {
@@ -207,14 +201,14 @@ bool EventUndergroundScreen::IsEventNotPrepare() const {
 }
 
 void EventUndergroundScreen::InitBriefing() {
-  if (IsEventNotPrepare() && _notStartedUnderground)
+  if (IsEventNotPrepare())
     _notStartedUnderground->Init(EventModel, gameEventManager.get(), GameEvent);
   UpdateView();
 }
 
 void EventUndergroundScreen::UpdateView() {
   if (!EventModel) return;
-  if (_carInfo && settings) _carInfo->Init(OpponentModelFiller::FillPlayer(*settings).get());
+  if (settings) _carInfo->Init(OpponentModelFiller::FillPlayer(*settings).get());
   SetText(_cashPrizeLabel, "~" + EventModel->UndergroundPrize);
   SetShown(_continueEventButton.get(), !IsEventNotPrepare() && EventModel->IsRaceable);
   UpdatePrizes();
@@ -235,7 +229,7 @@ void EventUndergroundScreen::UpdatePrizes() {
     if (!rewards_) rewards_ = RewardsViewSettings::Load();
     const auto* reward =
         rewards_ ? rewards_->GetReward((*first->Consumables())[0]->Consumable()) : nullptr;
-    if (consumablePrize && reward) consumablePrize->SetPicture(reward->Icon);
+    if (reward) consumablePrize->SetPicture(reward->Icon);
   }
   SetShown(consumable, withConsumable);
   SetShown(undergroundReward, !withConsumable);
@@ -289,8 +283,8 @@ void EventUndergroundScreen::UpdatePrizes() {
 void EventUndergroundScreen::HandleCompletedState() {
   SetRaceButtonActivity(false);
   SetShown(_claimPrizeButton.get(), true);
-  SetShown(_notStartedUnderground ? _notStartedUnderground->GameObject() : nullptr, false);
-  SetShown(_resumeUnderground ? _resumeUnderground->GameObject() : nullptr, false);
+  SetShown(_notStartedUnderground->GameObject(), false);
+  SetShown(_resumeUnderground->GameObject(), false);
   if (CompletedUndergroundView* view = _completedUnderground.get()) {
     view->GameObject()->SetActive(true);
     view->Show();
@@ -303,8 +297,8 @@ void EventUndergroundScreen::HandleNotStartedState() {
   SetRaceButtonActivity(true);
   SetRaceButtonEnabled(raceable);
   SetShown(_claimPrizeButton.get(), false);
-  SetShown(_resumeUnderground ? _resumeUnderground->GameObject() : nullptr, false);
-  SetShown(_completedUnderground ? _completedUnderground->GameObject() : nullptr, false);
+  SetShown(_resumeUnderground->GameObject(), false);
+  SetShown(_completedUnderground->GameObject(), false);
   if (NotStartedUndergroundView* view = _notStartedUnderground.get()) {
     view->GameObject()->SetActive(true);
     view->Show(raceable);
@@ -332,8 +326,8 @@ void EventUndergroundScreen::LinkDistancesToFooter(DistanceRanges* ranges) {
 void EventUndergroundScreen::HandleStartedState() {
   SetRaceButtonActivity(false);
   SetShown(_claimPrizeButton.get(), false);
-  SetShown(_notStartedUnderground ? _notStartedUnderground->GameObject() : nullptr, false);
-  SetShown(_completedUnderground ? _completedUnderground->GameObject() : nullptr, false);
+  SetShown(_notStartedUnderground->GameObject(), false);
+  SetShown(_completedUnderground->GameObject(), false);
   if (ResumeUndergroundView* view = _resumeUnderground.get()) {
     view->GameObject()->SetActive(true);
     view->Show();

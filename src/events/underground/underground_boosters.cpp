@@ -37,10 +37,6 @@ Ptr<UndergroundBoosterSettings> UndergroundBoosterSettings::Load() {
 
 // --- one booster ----------------------------------------------------------------------------
 
-void UndergroundBooster::Awake() {
-  if (_selectButton) _selectButton->clicked += {this, &UndergroundBooster::Press};
-}
-
 wire::CarBooster UndergroundBooster::CarBooster() const {
   if (kind_) return *kind_;
   wire::CarBooster kind = wire::CarBooster::POWER_BOOST;

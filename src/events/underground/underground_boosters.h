@@ -71,9 +71,6 @@ class UndergroundBooster : public Component {
   void Hide();
   void Press() { Selected.Fire(this); }
 
- protected:
-  void Awake() override;
-
  private:
   void Tint(UiColor UndergroundBoosterSettings::* colour);
   Ptr<UndergroundBoosterSettings> settings_;

@@ -10,6 +10,7 @@
 #include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
 #include "events/underground/list_style/underground_list_contexts.h"
 #include "events/underground/list_style/underground_ready_room.h"
+#include "events/underground/underground_entry.h"
 #include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -51,26 +52,13 @@ void VMUndergroundConfirmationPopup::OnAwake() {
 }
 
 Ptr<::GameEvent> VMUndergroundConfirmationPopup::CurrentEvent() const {
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
-  return car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
+  return UndergroundEntry::CurrentChallenge(settings.get());
 }
 
 void VMUndergroundConfirmationPopup::OnConfirm() {
   if (confirmed) return;
   Ptr<::GameEvent> event = CurrentEvent();
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!event || !profile) return;
-  // Only the funds part is paid; the prepare sends it while the fee is unpaid.
-  event->RecalculatedParticipationCost =
-      UndergroundChallengeRules::RecalculatedParticipationCost(*event);
-  if (std::optional<int32_t> missing =
-          UndergroundChallengeRules::MissingEntryFunds(*event, *profile)) {
-    const int32_t amount = *missing;
-    CloseScreen({{uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
-    return;
-  }
-  PrepareRace(event);
+  if (UndergroundEntry::MayPay(*this, event.get(), settings.get())) PrepareRace(event);
 }
 
 void VMUndergroundConfirmationPopup::PrepareRace(const Ptr<::GameEvent>& event) {
@@ -84,14 +72,8 @@ void VMUndergroundConfirmationPopup::PrepareRace(const Ptr<::GameEvent>& event) 
 void VMUndergroundConfirmationPopup::OnPrepared(const Ptr<::GameEvent>& event) {
   if (lock_) lock_->Unlock();
   lock_ = nullptr;
-  const auto& prepare = event->RacePrepareResponse();
-  Ptr<wire::RestrictionError> error = prepare ? prepare->EventRestrictionCheckError() : nullptr;
-  event->SetFirstRestrictionError(error);
-  switch (UndergroundChallengeRules::EvaluatePrepare(error.get(), event->ManualDistance)) {
+  switch (UndergroundEntry::ReadPrepare(*event, tickersManager.get())) {
     case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
-      if (tickersManager)
-        tickersManager->ShowLocalizedMessage(
-            Localize(UndergroundChallengeRules::OpponentNotFoundKey));
       OnBackPressed();
       return;
     case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:

@@ -12,6 +12,7 @@
 #include "events/restrictions/underground_challenge_rules.h"
 #include "events/underground/list_style/underground_list_contexts.h"
 #include "events/underground/list_style/underground_ready_room.h"
+#include "events/underground/underground_entry.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -236,43 +237,11 @@ void VMUndergroundBoosters::OnRace() {
   Ptr<GameEvent> event = CurrentEvent(settings.get());
   ViewDataUndergroundBoosters* context = ContextBoosters();
   if (!event || !context) return;
-  Alert* alert = uiManager->GetAlert();
-  switch (CheckRaceStart(*event, car && car->EngineBlown())) {
-    case StartRefusal::EngineBlown:
-      if (alert)
-        alert->Confirm(CarEngineBlownMessageKey, "buttonLabelGarage",
-                       {{this, &VMUndergroundBoosters::OnControlGarageReceived}}, "labelNo", {});
-      return;
-    case StartRefusal::SyncLost: {
-      if (!alert) return;
-      alert->Message(SyncLostMessageKey, "buttonLabelOk");
-      auto reloaded = std::make_shared<bool>(false);
-      alert->OnClosed += {this, [this, reloaded] {
-                            if (*reloaded) return;
-                            *reloaded = true;
-                            gameEventManager->ForceReloadEventsForCurrentCar(
-                                {{this, &VMUndergroundBoosters::LeaveScreen}});
-                          }};
-      return;
-    }
-    case StartRefusal::PrepareError:
-      if (alert)
-        alert->Message(std::string(wire::EnumName(event->RacePrepareResponse()->Error())),
-                       "buttonLabelOk");
-      return;
-    case StartRefusal::RestrictionError: {
-      Ptr<wire::RestrictionError> error = event->FirstRestrictionError();
-      if (!error || error->ErrorCode() == wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME)
-        error = event->RacePrepareResponse()->EventRestrictionCheckError();
-      if (alert)
-        alert->Message(gameEventManager->GetRestrictionErrorMessage(error), "buttonLabelOk", false);
-      return;
-    }
-    case StartRefusal::NotRaceable:
-      return;
-    case StartRefusal::Race:
-      break;
-  }
+  if (!UndergroundEntry::MayStart(CheckRaceStart(*event, car && car->EngineBlown()), *event,
+                                  uiManager->GetAlert(), this, gameEventManager.ptr(),
+                                  {{this, &VMUndergroundBoosters::OnControlGarageReceived}},
+                                  {{this, &VMUndergroundBoosters::LeaveScreen}}))
+    return;
   event->UseCarBoosters()->clear();
   event->PurchaseCarBoosters()->clear();
   for (const auto& b : context->Boosters.Items()) {

@@ -14,6 +14,7 @@
 #include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
 #include "events/underground/list_style/underground_list_boosters_screen.h"
 #include "events/underground/list_style/underground_list_contexts.h"
+#include "events/underground/underground_entry.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -261,16 +262,9 @@ void VMUndergroundReadyRoom::OnRace() {
     CloseScreen({{uiManager.ptr(), [] { Screens().Open<VMUndergroundBoosters>(); }}});
     return;
   }
-  Alert* alert = uiManager->GetAlert();
-  if (!alert) return;
-  alert->Message(SyncLostMessageKey, "buttonLabelOk");
-  auto reloaded = std::make_shared<bool>(false);
-  alert->OnClosed += {this, [this, reloaded] {
-                        if (*reloaded) return;
-                        *reloaded = true;
-                        gameEventManager->ForceReloadEventsForCurrentCar(
-                            {{this, &VMUndergroundReadyRoom::LeaveToBriefing}});
-                      }};
+  if (Alert* alert = uiManager->GetAlert())
+    UndergroundEntry::ReportSyncLost(*alert, this, gameEventManager.ptr(),
+                                     {{this, &VMUndergroundReadyRoom::LeaveToBriefing}});
 }
 
 void VMUndergroundReadyRoom::LeaveToBriefing() {
