@@ -78,18 +78,12 @@ bool Interactable(SceneObject* object) {
   return button && button->Interactable();
 }
 
-// A press of a button, interactable or not: `action` when it takes presses, else `locked`.
+// A press of a button that also answers while locked: `action` when the button takes presses,
+// else `locked`.
 template <class Owner>
-void Listen(SceneObject* object, Owner* owner, void (Owner::*action)(),
-            void (Owner::*locked)() = nullptr) {
-  UiButton* button = ButtonOf(object);
-  if (!button) return;
-  UIExtensions::AlwaysListenClick(*button, {{owner, [owner, object, action, locked] {
-                                               if (Interactable(object))
-                                                 (owner->*action)();
-                                               else if (locked)
-                                                 (owner->*locked)();
-                                             }}});
+void Pressed(const Ref<SceneObject>& button, Owner* owner, void (Owner::*action)(),
+             void (Owner::*locked)()) {
+  (owner->*(Interactable(button.get()) ? action : locked))();
 }
 
 void SetText(const Ref<UiText>& label, const std::string& text) {
@@ -124,13 +118,14 @@ std::string StateName(RealtimeBetState state) {
 // ---- BetsController ----
 
 void BetsController::Awake() {
-  Listen(RaceBtn.get(), this, &BetsController::OnRaceBtn);
-  Listen(CallAndRaceBtn.get(), this, &BetsController::OnCallAndRaceBtn);
-  Listen(RaiseCashBtn.get(), this, &BetsController::OnRaiseCashBtn,
-         &BetsController::OnRaiseCashLockedBtn);
-  Listen(RaiseGoldBtn.get(), this, &BetsController::OnRaiseGoldBtn,
-         &BetsController::OnRaiseGoldLockedBtn);
-  Listen(FoldBtn.get(), this, &BetsController::OnFoldBtn, &BetsController::OnFoldLockedBtn);
+  // Race and call go by `on_click`; these three also answer while locked, which a locked
+  // button's `on_click` does not.
+  UIExtensions::AlwaysListenClick(*ButtonOf(FoldBtn.get()),
+                                  {{this, &BetsController::OnFoldPressed}});
+  UIExtensions::AlwaysListenClick(*ButtonOf(RaiseCashBtn.get()),
+                                  {{this, &BetsController::OnRaiseCashPressed}});
+  UIExtensions::AlwaysListenClick(*ButtonOf(RaiseGoldBtn.get()),
+                                  {{this, &BetsController::OnRaiseGoldPressed}});
   if (BetResultController* popup = betResultController.get()) {
     popup->OnConfirmFold += {this, [this] {
                                isFoldConfirmed_ = true;
@@ -496,14 +491,19 @@ void BetsController::OnRaiseGoldLockedBtn() {
   ShowLockedRaiseTicker(true);
 }
 
-// ---- BetResultController ----
-
-void BetResultController::Awake() {
-  Listen(CloseBtn.get(), this, &BetResultController::OnCloseBtn);
-  Listen(LobbyBtn.get(), this, &BetResultController::OnLobbyBtn);
-  Listen(NewSearchBtn.get(), this, &BetResultController::OnNewSearchBtn,
-         &BetResultController::OnNewSearchLockedBtn);
+void BetsController::OnFoldPressed() {
+  Pressed(FoldBtn, this, &BetsController::OnFoldBtn, &BetsController::OnFoldLockedBtn);
 }
+void BetsController::OnRaiseCashPressed() {
+  Pressed(RaiseCashBtn, this, &BetsController::OnRaiseCashBtn,
+          &BetsController::OnRaiseCashLockedBtn);
+}
+void BetsController::OnRaiseGoldPressed() {
+  Pressed(RaiseGoldBtn, this, &BetsController::OnRaiseGoldBtn,
+          &BetsController::OnRaiseGoldLockedBtn);
+}
+
+// ---- BetResultController ----
 
 bool BetResultController::Shown() const {
   return GameObject() && GameObject()->ActiveSelf();
@@ -600,4 +600,15 @@ void BetResultController::OnNewSearchBtn() {
 
 void BetResultController::OnNewSearchLockedBtn() {
   if (tickersManager) tickersManager->ShowMessage("labelNotEnoughFunds");
+}
+
+void BetResultController::Awake() {
+  // Close and lobby go by `on_click`; the new search also answers while locked.
+  UIExtensions::AlwaysListenClick(*ButtonOf(NewSearchBtn.get()),
+                                  {{this, &BetResultController::OnNewSearchPressed}});
+}
+
+void BetResultController::OnNewSearchPressed() {
+  Pressed(NewSearchBtn, this, &BetResultController::OnNewSearchBtn,
+          &BetResultController::OnNewSearchLockedBtn);
 }

@@ -65,6 +65,8 @@ class BetResultController : public Component {
   void OnLobbyBtn();
   void OnNewSearchBtn();
   void OnNewSearchLockedBtn();
+  // A press on the new search, locked or not.
+  void OnNewSearchPressed();
 
   void Awake() override;
   void Update() override;
@@ -111,6 +113,11 @@ class BetsController : public Component {
   void OnFoldLockedBtn();
   void OnRaiseCashLockedBtn();
   void OnRaiseGoldLockedBtn();
+  // A press on the button, locked or not: the action while the button takes presses, else the
+  // locked one.
+  void OnFoldPressed();
+  void OnRaiseCashPressed();
+  void OnRaiseGoldPressed();
 
   bool IsPlayerTurn() const;
   // The player's turn as the timer shows it.

@@ -235,8 +235,7 @@ RTMDivision* RTMLeaderboardRootElement::AddDivision(const Ptr<wire::RealtimeLeag
       CreateFrom(own ? playerDivisionTemplate : divisionTemplate, divisionsRoot.get());
   auto* division = block ? block->GetComponent<RTMDivision>() : nullptr;
   if (!division) return nullptr;
-  const glm::vec4 color =
-      colorGradient ? colorGradient->GetColor(index, numberOfGroups) : glm::vec4(1, 1, 1, 1);
+  const glm::vec4 color = colorGradient->GetColor(index, numberOfGroups);
   division->Init(place, ToColor(color), isDrift, own);
   return division;
 }
@@ -285,12 +284,12 @@ void RTMLeaderboardScreen::Init(const Ptr<wire::RealtimeLeague>& personal,
   FlipPage* pages = flipPage.get();
   if (pages) pages->Init(0);
   if (hasPersonalLeague || !hasTeamLeague) {
-    if (personalLeagueBtn) personalLeagueBtn->ON();
-    if (teamLeagueBtn) teamLeagueBtn->OFF();
+    personalLeagueBtn->ON();
+    teamLeagueBtn->OFF();
   } else {
     if (pages) pages->GoToPageImmediate(1);
-    if (personalLeagueBtn) personalLeagueBtn->OFF();
-    if (teamLeagueBtn) teamLeagueBtn->ON();
+    personalLeagueBtn->OFF();
+    teamLeagueBtn->ON();
   }
 }
 
@@ -302,8 +301,8 @@ void RTMLeaderboardScreen::SelectPersonalLeaderboard() {
     return;
   }
   pages->GoToPage(0);
-  if (personalLeagueBtn) personalLeagueBtn->ON();
-  if (teamLeagueBtn) teamLeagueBtn->OFF();
+  personalLeagueBtn->ON();
+  teamLeagueBtn->OFF();
 }
 
 void RTMLeaderboardScreen::SelectTeamLeaderboard() {
@@ -324,8 +323,8 @@ void RTMLeaderboardScreen::SelectTeamLeaderboard() {
       tickersManager->ShowMessage("INVALID_EVENT_STATE");
       return;
     }
-    if (personalLeagueBtn) personalLeagueBtn->OFF();
-    if (teamLeagueBtn) teamLeagueBtn->ON();
+    personalLeagueBtn->OFF();
+    teamLeagueBtn->ON();
     pages->GoToPage(1);
     return;
   }
