@@ -61,16 +61,6 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.get()) o->SetActive(shown);
 }
 
-void Bind(SceneObject* root, ShortProfileScreen* screen, void (ShortProfileScreen::*method)()) {
-  if (!root) return;
-  UiButton* button = root->GetComponent<UiButton>();
-  if (!button) {
-    for (const auto& child : root->Children())
-      if ((button = child->GetComponent<UiButton>())) break;
-  }
-  if (button) button->clicked += {screen, method};
-}
-
 std::string Date(int32_t unixSeconds) {
   std::time_t t = unixSeconds;
   std::tm out{};
@@ -82,14 +72,6 @@ std::string Date(int32_t unixSeconds) {
 }
 
 }  // namespace
-
-void ShortProfileScreen::OnAwake() {
-  Bind(closeButtonRoot.get(), this, &ShortProfileScreen::OnCloseScreenPressed);
-  Bind(hideButtonRoot.get(), this, &ShortProfileScreen::OnHideOrUnhideProfilePressed);
-  Bind(unhideButtonRoot.get(), this, &ShortProfileScreen::OnHideOrUnhideProfilePressed);
-  Bind(expelButtonRoot.get(), this, &ShortProfileScreen::OnExpelMemberFromTeamPressed);
-  Bind(promoteButtonRoot.get(), this, &ShortProfileScreen::OnPromoteMemberToTeamLeaderPressed);
-}
 
 void ShortProfileScreen::OnStart() {
   started_ = true;

@@ -88,7 +88,6 @@ class ShortProfileScreen : public ScreenController {
   const Ptr<wire::ShortTeam>& ShortTeam() const { return shortTeam_; }
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
 
  private:

@@ -193,8 +193,8 @@ children:
   - name: Faces
     children:
       - {name: Fun, components: {UiRect: {size: [80, 80]}, UiPicture: {}, EmojiAnimation: {smileType: Fun, emojiIcon: .}}}
-  - {name: Use, components: {UiRect: {size: [200, 80]}, UiButton: {}}, children: [{name: Label, components: {UiRect: {size: [200, 80]}, UiText: {}}}]}
-  - {name: Offer, components: {UiRect: {size: [200, 80]}, UiButton: {}}, children: [{name: Price, components: {UiRect: {size: [200, 80]}, UiText: {}, InAppPriceInfoView: {priceText: .}}}]}
+  - {name: Use, on_click: Select, components: {UiRect: {size: [200, 80]}, UiButton: {}}, children: [{name: Label, components: {UiRect: {size: [200, 80]}, UiText: {}}}]}
+  - {name: Offer, on_click: OpenOffer, components: {UiRect: {size: [200, 80]}, UiButton: {}}, children: [{name: Price, components: {UiRect: {size: [200, 80]}, UiText: {}, InAppPriceInfoView: {priceText: .}}}]}
 )");
   Ptr<SceneObject> object =
       Resources::LoadTemplate("test/pack_view")->Instantiate(Ui().Root()->Find("Canvas"));

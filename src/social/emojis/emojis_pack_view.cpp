@@ -9,8 +9,10 @@
 #include "ui/text/localization.h"
 #include "wire/PurchaseGood.h"
 
-REFLECT(EmojisPackView, Component, FIELD(useButton), FIELD(usingLabel), FIELD(emojisRoot));
-REFLECT(InAppEmojisPackView, EmojisPackView, FIELD(inAppPriceInfoView), FIELD(openOfferButtons));
+REFLECT(EmojisPackView, Component, FIELD(useButton), FIELD(usingLabel), FIELD(emojisRoot),
+        METHOD(Select));
+REFLECT(InAppEmojisPackView, EmojisPackView, FIELD(inAppPriceInfoView), FIELD(openOfferButtons),
+        METHOD(OpenOffer));
 
 void CollectEmojiAnimations(SceneObject* root, EmojiAnimationsInitializer& into) {
   into.emojisAnimations.clear();
@@ -23,10 +25,6 @@ void EmojisPackView::Awake() {
   CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
   // A page may fill the view before it wakes (a copy made while its page is being built).
   if (!emojiData_.empty()) animations_.Init(emojiData_);
-  if (SceneObject* button = useButton.get()) {
-    if (auto* control = button->GetComponent<UiButton>())
-      control->clicked += {this, [this] { Selected.Fire(this); }};
-  }
 }
 
 void EmojisPackView::OnEnable() {
@@ -50,10 +48,6 @@ void EmojisPackView::UpdateUsingState(bool inUse) {
 void InAppEmojisPackView::Awake() {
   EmojisPackView::Awake();
   DependencyInjector::InjectObject(*this);
-  if (SceneObject* offers = openOfferButtons.get()) {
-    for (UiButton* button : offers->GetComponentsInChildren<UiButton>(true))
-      button->clicked += {this, &InAppEmojisPackView::OpenOffer};
-  }
 }
 
 void InAppEmojisPackView::Init(const Ptr<wire::PurchaseGood>& good, bool purchased) {

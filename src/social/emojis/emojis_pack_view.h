@@ -40,6 +40,8 @@ class EmojisPackView : public Component {
 
   void InitEmojis(std::optional<wire::EmojiPackType> pack, std::vector<EmojiData> data);
   void UpdateUsingState(bool inUse);
+  // The use button's click (the template's `on_click`).
+  void Select() { Selected.Fire(this); }
 
   std::optional<wire::EmojiPackType> PackType() const { return emojiPackType_; }
   const std::vector<EmojiData>& EmojiDataList() const { return emojiData_; }
@@ -69,8 +71,9 @@ class InAppEmojisPackView : public EmojisPackView {
   const Ptr<wire::PurchaseGood>& Good() const { return good_; }
 
   void Awake() override;
+  // The offer button's click (the template's `on_click`): the purchase screen.
+  void OpenOffer();
 
  private:
-  void OpenOffer();
   Ptr<wire::PurchaseGood> good_;
 };

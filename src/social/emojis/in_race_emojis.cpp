@@ -26,17 +26,13 @@ void MoveToFront(EmojiOnPathView* view) {
 
 }  // namespace
 
-REFLECT(InRaceEmoji, Component, FIELD(icon), FIELD(button), FIELD(smileType));
+REFLECT(InRaceEmoji, Component, FIELD(icon), FIELD(button), FIELD(smileType), METHOD(Select));
 REFLECT(InRaceEmojis, Component, FIELD(singleEmojiShowTime), FIELD(animatedEmojiShowTimePerFrame),
         FIELD(emojisButton), FIELD(playerEmojiOnPathPrefab), FIELD(opponentEmojiOnPathPrefab));
 
 void InRaceEmoji::Set(SmileType type, const std::string& picture) {
   smileType = type;
   if (UiPicture* p = icon.get()) p->SetPicture(picture);
-}
-
-void InRaceEmoji::Awake() {
-  if (UiButton* b = button.get()) b->clicked += {this, [this] { Selected.Fire(smileType); }};
 }
 
 void InRaceEmojis::Init(std::optional<wire::EmojiPackType> pack, SceneObject* playerEmojiParent,

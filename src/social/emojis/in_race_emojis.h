@@ -30,7 +30,8 @@ class InRaceEmoji : public Component {
   Event<SmileType> Selected;
 
   void Set(SmileType type, const std::string& picture);
-  void Awake() override;
+  // A click (the template's `on_click`).
+  void Select() { Selected.Fire(smileType); }
 };
 
 class InRaceEmojis : public Component {

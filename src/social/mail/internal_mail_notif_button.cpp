@@ -7,15 +7,7 @@
 #include "engine/ui/ui_text.h"
 
 REFLECT(InternalMailNotifButton, Component, FIELD(button), FIELD(newMessagesLabel),
-        FIELD(newMessagesLabelRoot));
-
-void InternalMailNotifButton::Awake() {
-  if (UiButton* b = button.get()) b->clicked += {this, &InternalMailNotifButton::OnPressed};
-}
-
-void InternalMailNotifButton::OnDestroy() {
-  if (UiButton* b = button.get()) b->clicked.RemoveOwner(this);
-}
+        FIELD(newMessagesLabelRoot), METHOD(OnPressed));
 
 void InternalMailNotifButton::OnPressed() {
   ButtonPressed.Fire();

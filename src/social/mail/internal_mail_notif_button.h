@@ -26,12 +26,9 @@ class InternalMailNotifButton : public Component {
   void Enable();
   void Disable();
   int32_t Count() const { return count_; }
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
+  // The button's click (the template's `on_click`): raises ButtonPressed.
+  void OnPressed();
 
  private:
-  void OnPressed();
   int32_t count_ = 0;
 };

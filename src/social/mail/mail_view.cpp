@@ -25,10 +25,6 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 }  // namespace
 
-void MailView::Awake() {
-  if (auto* button = GetComponent<UiButton>()) button->clicked += {this, &MailView::Select};
-}
-
 // The date in the one form every screen uses, then the time of day, both as sent (UTC).
 std::string MailView::FormatDate(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);

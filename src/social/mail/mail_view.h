@@ -41,9 +41,6 @@ class MailView : public Component {
   // The localized key when it is not empty, else the plain text.
   static std::string TextOf(const std::string& key, const std::string& plain);
 
- protected:
-  void Awake() override;
-
  private:
   Ptr<wire::InternalMail> mail_;
 };

@@ -20,9 +20,9 @@
 #include "wire/InternalMailType.h"
 
 REFLECT(SocialWidgetView, Component, FIELD(rect), FIELD(background), FIELD(icon),
-        FIELD(headerLabel), FIELD(bodyLabel));
+        FIELD(headerLabel), FIELD(bodyLabel), METHOD(Select));
 REFLECT(WidgetPointer, Component, FIELD(button), FIELD(pointerImage), FIELD(defaultColor),
-        FIELD(selectedColor));
+        FIELD(selectedColor), METHOD(Select));
 REFLECT(WidgetsScroller, UiEventHandler, FIELD(scrollRect), FIELD(timeToAutoSwipe));
 REFLECT(SocialWidgets, Component, FIELD(widgetsScroller), FIELD(widgetsView),
         FIELD(socialWidgetParent), FIELD(widgetPointerParent), FIELD(socialWidgetTemplate),
@@ -34,17 +34,7 @@ constexpr const char* kAtlas = "Main";
 
 }  // namespace
 
-// --- SocialWidgetView ---
-
-void SocialWidgetView::Awake() {
-  if (auto* b = GetComponent<UiButton>()) b->clicked += {this, [this] { Selected.Fire(this); }};
-}
-
 // --- WidgetPointer ---
-
-void WidgetPointer::Awake() {
-  if (UiButton* b = button.get()) b->clicked += {this, [this] { Selected.Fire(this); }};
-}
 
 void WidgetPointer::SetSelectableView() {
   if (UiPicture* p = pointerImage.get()) p->SetColor(selectedColor);

@@ -36,8 +36,8 @@ class SocialWidgetView : public Component {
   Ptr<wire::InternalMail> Mail;
   Event<SocialWidgetView*> Selected;
 
- protected:
-  void Awake() override;
+  // A click (the template's `on_click`).
+  void Select() { Selected.Fire(this); }
 };
 
 class WidgetPointer : public Component {
@@ -54,9 +54,8 @@ class WidgetPointer : public Component {
 
   void SetSelectableView();
   void SetUnselectableView();
-
- protected:
-  void Awake() override;
+  // A click (the template's `on_click`).
+  void Select() { Selected.Fire(this); }
 };
 
 // Sits beside the strip's scroll rectangle and takes its drags after it, so that it sees the

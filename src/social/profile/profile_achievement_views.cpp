@@ -54,8 +54,6 @@ void Fill(const Ref<UiPlate>& bar, float amount) {
 
 void ProfileAchievementSubcontroller::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (auto* button = GetComponent<UiButton>())
-    button->clicked += {this, &ProfileAchievementSubcontroller::Select};
   Clear();
 }
 
