@@ -6,14 +6,26 @@
 // through the screen manager and driven by keys the same way (the revs held in the launch
 // window, shifts in the green window the HUD shows, the nitro key in third gear). Counters:
 // `race_s` the last race's time, `race_nr` its number in the career (1-based; 3 when races 1 and 2
-// were won), `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended. The
-// benchmark's own time is the processor time of the whole run.
+// were won), `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended,
+// `gear1_wheel_kmh` a driven wheel's own speed then (above `gear1_kmh` they spin, below what
+// the engine speed gives in first gear the clutch slips),
+// `model_s` the time the game's performance model gives the car as fitted (below),
+// `nitro_nm` and `nitro_s` the nitro's extra torque and burn time in the car's performance, and
+// `burn_s` how long the race's nitro really burned. The benchmark's own time is the processor
+// time of the whole run.
+//
+// The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
+// performance (its peak power and weight) as drag racers do: 5.825 x cube root of pounds per
+// horsepower. Parts that change neither (the final drive) leave it as it is. For the nitro, the
+// burn's extra torque at the engine speed of peak power raises the power for the burn time, and
+// that stretch of the run is taken at the cube root of the power ratio faster.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/vehicle/vehicle.h"
@@ -32,6 +44,7 @@
 #include "wire/GearboxTuning.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
+#include "wire/TorqueCurveSample.h"
 
 namespace {
 
@@ -39,10 +52,29 @@ enum class Build { Stock, Engine, Full, Tuned, Nitro };
 
 // What one race showed.
 struct Run {
-  double seconds = -1;  // race time, s; -1 when the race gave no result
-  float gear1Kmh = 0;   // speed when first gear ended, km/h
-  float gear1Rpm = 0;   // engine speed when first gear ended, rpm
+  double seconds = -1;      // race time, s; -1 when the race gave no result
+  float gear1Kmh = 0;       // speed when first gear ended, km/h
+  float gear1Rpm = 0;       // engine speed when first gear ended, rpm
+  float gear1WheelKmh = 0;  // the driven wheels' own speed then (their turn times radius), km/h
+  double burnSeconds = 0;   // how long the nitro burned, s
 };
+
+// The quarter mile the performance model gives a car, s (see the top of the file); 0 without
+// power or weight.
+double ModelQuarterMile(const Upgrades::UpgradeResult& r) {
+  if (r.Power <= 0 || r.Weight <= 0) return 0;
+  const double quarter = 5.825 * std::cbrt(r.Weight * 2.2046 / (r.Power * 1.341));
+  if (r.NitroTorqueBonus < 1 || r.NitroDurationInMillis <= 0 || !r.TorqueCurve()) return quarter;
+  // The engine speed of peak power on the model's curve.
+  double peakKw = 0, peakRpm = 0;
+  for (const auto& s : *r.TorqueCurve()) {
+    const double kw = s->Rpm() * s->Torque() * 2 * M_PI / 60 / 1000;
+    if (kw > peakKw) peakKw = kw, peakRpm = s->Rpm();
+  }
+  const double extraKw = r.NitroTorqueBonus * peakRpm * 2 * M_PI / 60 / 1000;
+  const double burn = std::min(r.NitroDurationInMillis / 1000.0, quarter);
+  return quarter - burn * (1 - std::cbrt(r.Power / (r.Power + extraKw)));
+}
 
 struct Game : bench::OfflineGame {
   Game() {
@@ -155,6 +187,9 @@ struct Game : bench::OfflineGame {
         if (car->Physics().Gear() == 1) {
           run.gear1Kmh = std::max(run.gear1Kmh, car->Physics().SpeedKmh());
           run.gear1Rpm = std::max(run.gear1Rpm, car->Physics().EngineRpm());
+          const bool fwd = car->Physics().Drive() == vehicle::DriveType::Front;
+          const vehicle::WheelReading& w = car->Physics().Wheel(fwd ? 1 : 3);
+          run.gear1WheelKmh = std::max(run.gear1WheelKmh, w.angularVelocity * w.radius * 3.6f);
         }
         if (car->Physics().Gear() >= 3 && !nitroFired) {
           nitroFired = true;
@@ -171,8 +206,12 @@ struct Game : bench::OfflineGame {
     }
     Key(SDL_SCANCODE_W, SDLK_w, false);
     Step();
-    if (race->ResultShown() && race->RaceDetails)
+    if (race->ResultShown() && race->RaceDetails) {
       run.seconds = race->RaceDetails->RaceTime() / 1000.0;
+      const auto& d = *race->RaceDetails;
+      if (d.NitroEnd() > d.NitroStart() && d.NitroStart() > 0)
+        run.burnSeconds = (d.NitroEnd() - d.NitroStart()) * vehicle::kFixedStep;
+    }
     return run;
   }
 };
@@ -183,6 +222,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
                          "nitro kit fired"};
   Run run;
   int raceNr = 0;
+  Ptr<Upgrades::UpgradeResult> model;
   for (auto _ : state) {
     Game game;
     // Races 1 and 2 stock, as far as they are won; at most two more tries.
@@ -190,6 +230,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
       if (game.Race().seconds < 0) break;
     game.Fit(build);
     raceNr = game.NextCareerRace();
+    model = PlayerCarUpgrades::GetActiveUpgradesResult(*game.Car());
     run = game.Race();
     if (run.seconds < 0) {
       state.SkipWithError("the career race gave no result");
@@ -201,6 +242,11 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["race_nr"] = raceNr;
   state.counters["gear1_kmh"] = run.gear1Kmh;
   state.counters["gear1_rpm"] = run.gear1Rpm;
+  state.counters["gear1_wheel_kmh"] = run.gear1WheelKmh;
+  state.counters["model_s"] = model ? ModelQuarterMile(*model) : 0;
+  state.counters["nitro_nm"] = model ? model->NitroTorqueBonus : 0;
+  state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
+  state.counters["burn_s"] = run.burnSeconds;
 }
 // Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted
 // and fired.
