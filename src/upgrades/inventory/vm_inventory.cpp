@@ -38,6 +38,7 @@
 #include "upgrades/inventory/inventory_info_panels.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
+#include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -74,12 +75,13 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton), FIELD(infoStorage), FIELD(infoMarket),
         FIELD(infoSale), FIELD(infoBoosters), FIELD(infoConsumables),
         OPTIONAL(infoBlueprintSelection), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
-        FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(titleText), METHOD(SwitchToMarketTab),
-        METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
-        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
-        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
-        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
-        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        FIELD(separator), FIELD(goldRefreshTxt), OPTIONAL(titleText),
+        OPTIONAL(buttonChooseBlueprintGO), METHOD(SwitchToMarketTab),
+        METHOD(SwitchToBlueprintSelectionTab), METHOD(SwitchToSaleTab), METHOD(SwitchToStorageTab),
+        METHOD(SwitchToBlueprintsSection), METHOD(SwitchToRerollsSection),
+        METHOD(SwitchToImproversSection), METHOD(SwitchToConsumablesSection),
+        METHOD(SwitchToBoostersSection), METHOD(OnControlCarsFilterReceived),
+        METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
 
@@ -87,6 +89,8 @@ namespace {
 
 using Tab = VMInventory::MarketTab;
 using Section = VMInventory::MarketSection;
+
+constexpr const char* kNothingHere = "labelThereIsNoItemInSection";
 
 void ShowObject(const Ref<SceneObject>& o, bool on) {
   if (SceneObject* object = o.get(); object && object->ActiveSelf() != on) object->SetActive(on);
@@ -128,6 +132,11 @@ void VMInventory::OnAwake() {
   bind(buttonBoostersGO, &VMInventory::SwitchToBoostersSection);
   bind(goldRefreshBtn, &VMInventory::RefreshMarketWithGold);
   bind(videoAdRefreshBtn, &VMInventory::RefreshMarketWithVideoAd);
+  // A disabled section button takes no press; the trigger beside it hears each one.
+  for (Section section : {Section::Blueprints, Section::Rerolls, Section::Improvers})
+    if (SceneObject* o = SectionButton(section))
+      if (auto* trigger = o->GetComponent<UiEventTrigger>())
+        trigger->clicked += {this, [this, section] { OnDisabledSectionPressed(section); }};
   if (InventoryList* l = list.get())
     l->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
 }
@@ -172,6 +181,10 @@ void VMInventory::OnStart() {
     }
     if (list->Count() == 0) SwitchToConsumablesSection();
   }
+  UpdateSaleTabButton();
+}
+
+void VMInventory::UpdateSaleTabButton() {
   bool onSale = false;
   for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems())
     onSale = onSale || (m && m->LockMarket);
@@ -265,11 +278,37 @@ bool VMInventory::IsSectionUnlocked(MarketSection section) const {
                         .IsUnlocked(wire::UnlockableContent::CREW_MECHANIC);
 }
 
+SceneObject* VMInventory::SectionButton(MarketSection section) const {
+  switch (section) {
+    case Section::Blueprints:
+      return buttonBlueprintsGO.get();
+    case Section::Rerolls:
+      return buttonRerollsGO.get();
+    case Section::Improvers:
+      return buttonImproversGO.get();
+    default:
+      return nullptr;
+  }
+}
+
+std::string VMInventory::SectionLockMessage(MarketSection section) const {
+  return IsSectionUnlocked(section) ? kNothingHere : "lblUpgRedLock";
+}
+
 void VMInventory::SetSectionEnabled(MarketSection section, bool enabled) {
   if (enabled)
     enabledSections_.insert(section);
   else
     enabledSections_.erase(section);
+  if (SceneObject* o = SectionButton(section))
+    if (auto* button = o->GetComponent<UiButton>()) button->interactable = enabled;
+}
+
+void VMInventory::OnDisabledSectionPressed(MarketSection section) {
+  SceneObject* o = SectionButton(section);
+  auto* button = o ? o->GetComponent<UiButton>() : nullptr;
+  if (!button || button->Interactable() || !tickersManager) return;
+  tickersManager->ShowMessage(SectionLockMessage(section));
 }
 
 bool VMInventory::IsSectionEnabled(MarketSection section) const {
@@ -338,10 +377,6 @@ void VMInventory::SwitchToStorageTab() {
   ShowObject(separator, false);
   SetSelectedTab(Tab::Storage);
   RefreshStorageList(0);
-}
-
-namespace {
-constexpr const char* kNothingHere = "labelThereIsNoItemInSection";
 }
 
 void VMInventory::SwitchToBlueprintsSection() {
@@ -541,6 +576,8 @@ void VMInventory::RefreshSaleList() {
     SwitchToStorageTab();
     return;
   }
+  if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
+    b->interactable = true;
   for (int32_t i = 0; i < marketManager->AuctionEmptySlotsCount(); ++i) {
     shown.push_back(marketManager->EmptySlotItemModel());
     selectable.push_back(false);
@@ -566,7 +603,8 @@ void VMInventory::RefreshStorageList(int selectIndex) {
   std::vector<Ptr<InventoryItemModel>> shown;
   std::vector<bool> selectable;
   for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems()) {
-    if (!m) continue;
+    // The suspension tutorial's free part waits for the tutorial that installs it.
+    if (!m || (m->InventoryItem && SuspensionManager::IsTutorialItem(*m->InventoryItem))) continue;
     std::optional<Section> section = SectionOf(*m);
     if (!section) continue;
     if (IsSectionUnlocked(*section)) SetSectionEnabled(*section, true);
@@ -644,6 +682,63 @@ bool VMInventory::LeaveEmptySection() {
   return false;
 }
 
+void VMInventory::SwitchToBlueprintSelectionTab() {
+  if (Loading()) return;
+  if (selectedTab_ == Tab::Storage) {
+    Ptr<InventoryItemModel> model = SelectedItemModel();
+    if (!model || !(model->IsReroll() || model->IsImprover()) || model->IsAnyLock()) return;
+    selectedImprover = model->GetImprover();
+  } else if (selectedTab_ != Tab::BlueprintSelection) {
+    return;
+  }
+  if (!selectedImprover) return;
+  ShowObject(buttonConsumablesGO, false);
+  ShowObject(buttonBoostersGO, false);
+  SetSelectedTab(Tab::BlueprintSelection);
+  SetSelectedSection(Section::Blueprints);
+  RefreshBlueprintSelectionList();
+}
+
+void VMInventory::RefreshBlueprintSelectionList() {
+  ShowObject(infoPanel, true);
+  SetLoading(false);
+  SetSectionEnabled(Section::Blueprints, false);
+  SetSectionEnabled(Section::Rerolls, false);
+  SetSectionEnabled(Section::Improvers, false);
+  const wire::UpgradeBlueprintImprover& improver = *selectedImprover;
+  const int32_t stars = InventoryItemHelper::GetImproverStars(improver.Type());
+  std::vector<Ptr<InventoryItemModel>> shown;
+  for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems()) {
+    if (!m || m->IsAnyLock() || !(m->IsBlueprint() || m->IsSuspensionUpgrade())) continue;
+    if (m->GetCarId() != improver.CarId() || m->GetStarsCount() != stars) continue;
+    shown.push_back(m);
+  }
+  if (shown.empty()) {
+    SetListEntries({}, {});
+    using T = wire::UpgradeBlueprintImproverType;
+    const bool modifies = improver.Type() != T::UPGRADE_1 && improver.Type() != T::UPGRADE_2;
+    if (tickersManager)
+      tickersManager->ShowMessage(modifies ? "labelNewMechanicNoBlueprintsToModify"
+                                           : "labelNewMechanicNoBlueprintsToUpgrade");
+    ReturnToStorageTab(0);
+    return;
+  }
+  SetListEntries(std::move(shown), {});
+  list->Select(0);
+  ShowInfo();
+}
+
+void VMInventory::ReturnToStorageTab(int selectIndex) {
+  using T = wire::UpgradeBlueprintImproverType;
+  const bool upgrades = selectedImprover && (selectedImprover->Type() == T::UPGRADE_1 ||
+                                             selectedImprover->Type() == T::UPGRADE_2);
+  SetSelectedTab(Tab::Storage);
+  SetSelectedSection(upgrades ? Section::Improvers : Section::Rerolls);
+  ShowObject(buttonConsumablesGO, true);
+  ShowObject(buttonBoostersGO, true);
+  RefreshStorageList(selectIndex);
+}
+
 // --- selection and the info panel ---
 
 void VMInventory::OnSelectionChange() {
@@ -697,6 +792,11 @@ void VMInventory::ShowInfo() {
   ShowObject(blueprintParentGO, blueprintCard);
   ShowObject(infoIconGO, !blueprintCard);
   if (infoStorage) infoStorage->Apply(item && storage ? model.get() : nullptr);
+  // The blueprints an improver fits are chosen where it can be used.
+  ShowObject(buttonChooseBlueprintGO,
+             item && storage && (model->IsReroll() || model->IsImprover()) && infoStorage &&
+                 infoStorage->ButtonApplyGO && infoStorage->ButtonApplyGO->ActiveSelf());
+  if (infoStorage && item && storage) infoStorage->AlignLayouts();
   if (infoSale && sale) infoSale->Apply(item ? model.get() : nullptr);
   const bool selection = selectedTab_ == Tab::BlueprintSelection;
   if (InfoBlueprintSelection* panel = infoBlueprintSelection.get()) {
@@ -1011,6 +1111,7 @@ void VMInventory::StorageCancelAuction() {
                                            marketManager->FilterStorageBlueprints.Clear();
                                            marketManager->FilterStorageImprovers.Clear();
                                            RefreshStorageList(list ? list->SelectedIndex() : 0);
+                                           UpdateSaleTabButton();
                                          }}});
 }
 
@@ -1020,6 +1121,15 @@ void VMInventory::SaleCancelAuction() {
 
 void VMInventory::StorageApplyImprover() {
   Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ == Tab::BlueprintSelection && !Loading() && model && model->InventoryItem &&
+      uiManager) {
+    // The chosen blueprint goes to the mechanic's screen, where the improver is used on it.
+    if (auto* screen = uiManager->Open<ManageBlueprintScreen>()) {
+      screen->Init(model->InventoryItem);
+      screen->OnClosed += {this, [this] { ReturnToStorageTab(0); }};
+    }
+    return;
+  }
   if (selectedTab_ != Tab::Storage || Loading() || !model) return;
   // The storage shows what the mechanic's work left once he is done.
   MechanicScreen::Launch({{this, [this] { RefreshStorageList(0); }}});
@@ -1073,6 +1183,10 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
 void VMInventory::OnBackPressed() {
   if (storageOpenedFromUpgrades_) {
     CloseScreen();
+    return;
+  }
+  if (selectedTab_ == Tab::BlueprintSelection) {
+    ReturnToStorageTab(0);
     return;
   }
   if (!SceneExtensions::IsLobbyScene()) {

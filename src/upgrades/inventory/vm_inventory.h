@@ -70,6 +70,8 @@ class VMInventory : public DeprecatedViewModelAbstract {
   // The info panel's parts.
   Ref<UiText> infoName, infoCar, infoStars, infoPrice, infoText;
   Ref<SceneObject> infoItemGO, buyButton, goldRefreshBtn, videoAdRefreshBtn, separator;
+  // Beside the storage's use button of a reroll or improver: the blueprints it fits.
+  Ref<SceneObject> buttonChooseBlueprintGO;
   // The storage's buttons, the lot's seller and price, the player's lot on sale, and the
   // panels of the boosters and consumables held.
   Ref<InfoStorage> infoStorage;
@@ -109,6 +111,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void StorageCancelAuction();
   void StorageApplyImprover();
   void SaleCancelAuction();
+  // From a stored reroll or improver: the stored blueprints it can be used on, one of which
+  // goes to the mechanic's blueprint screen; back and an empty choice return to the storage.
+  void SwitchToBlueprintSelectionTab();
   void OnBackPressed() override;
 
   MarketTab SelectedTab() const { return selectedTab_; }
@@ -145,6 +150,14 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void RefreshStorageList(int selectIndex);
   void RefreshCurrentList();
   bool LeaveEmptySection();
+  void RefreshBlueprintSelectionList();
+  // The sale tab opens only while some stored item is on sale.
+  void UpdateSaleTabButton();
+  void ReturnToStorageTab(int selectIndex);
+  // A press on a section button that is disabled says why.
+  void OnDisabledSectionPressed(MarketSection section);
+  SceneObject* SectionButton(MarketSection section) const;
+  std::string SectionLockMessage(MarketSection section) const;
   // Loads the garage with the stored blueprint chosen on its category's install screen, or
   // the suspension tuning screen for a suspension upgrade.
   void InstallStored(const Ptr<InventoryItemModel>& model);

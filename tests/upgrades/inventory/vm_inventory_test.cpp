@@ -790,8 +790,9 @@ TEST_F(VMInventoryTest, TheSuspensionTutorialsFreePartCannotBeSold) {
   VMInventory::Open(Tab::Storage);
   VMInventory* screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
-  ASSERT_NE(screen->SelectedItemModel(), nullptr);
-  ASSERT_EQ(screen->SelectedItemModel()->Id(), gift->Id());
+  // It waits for its tutorial out of the storage's list, so nothing offers it for sale.
+  for (int i = 0; i < screen->list->Count(); ++i)
+    EXPECT_NE(screen->list->Entries()[static_cast<size_t>(i)]->Id(), gift->Id());
   Frames(10);
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   screen->StorageSellItem();
@@ -1038,4 +1039,81 @@ TEST_F(VMInventoryTest, ALockedRowShowsTheCartOnTheMarketAndTheUsedMarkOtherwise
     EXPECT_EQ(row->markerLockSprite->Picture(), c.picture);
     EXPECT_EQ(row->markerLockSprite->Color().rgba, c.colour) << c.picture;
   }
+}
+
+// A stored improver picks, among the stored blueprints, those of its car and star count; one
+// goes to the mechanic's blueprint screen, and back returns to the improvers. A section with
+// nothing in it cannot be opened and a press on it says so; an improver with nothing to work
+// on says that too and stays in the storage.
+TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsSayWhy) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  for (auto c : {wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE,
+                 wire::UnlockableContent::CREW_MECHANIC})
+    open.insert(static_cast<int32_t>(c));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto fits = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
+                                       wire::UpgradeUnit::UNIT_1, 1);
+  auto moreStars = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
+                                            wire::UpgradeUnit::UNIT_2, 2);
+  auto improver = offline->CreateImproverUpgradeForBlueprint(*fits->UpgradeBlueprint());
+  ASSERT_EQ(improver->UpgradeBlueprintImprover()->Type(),
+            wire::UpgradeBlueprintImproverType::UPGRADE_1);
+  for (const auto& item : {fits, moreStars, improver}) items->Add(item);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+  auto tickerText = [] {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return ticker && ticker->GetState() != Ticker::State::Closed ? ticker->messageLabel->Text()
+                                                                 : std::string();
+  };
+
+  ASSERT_TRUE(Find(screen, "Sections/Section-Improvers")->GetComponent<UiButton>()->Interactable());
+  screen->SwitchToImproversSection();
+  ASSERT_NE(UntilInventory(), nullptr);
+  ASSERT_EQ(screen->SelectedSection(), Section::Improvers);
+  ASSERT_NE(screen->SelectedItemModel(), nullptr);
+  ASSERT_EQ(screen->SelectedItemModel()->Id(), improver->Id());
+  SceneObject* choose = Find(screen, "Info/Actions/Button-ChooseBlueprint");
+  ASSERT_TRUE(Visible(choose));
+  Click(choose);
+  ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::BlueprintSelection; }));
+  ASSERT_EQ(screen->list->Count(), 1);
+  EXPECT_EQ(screen->SelectedItemModel()->Id(), fits->Id());
+  EXPECT_TRUE(Visible(Find(screen, "Info/BlueprintSelection")));
+  EXPECT_FALSE(Visible(Find(screen, "Tabs")));
+
+  Escape();
+  Frames(5);
+  EXPECT_NE(Ui().GetScreen<VMInventory>(), nullptr);
+  EXPECT_EQ(screen->SelectedTab(), Tab::Storage);
+  EXPECT_EQ(screen->SelectedSection(), Section::Improvers);
+  EXPECT_TRUE(Visible(Find(screen, "Tabs")));
+
+  // The blueprint it fitted has gone: the improver finds nothing and the storage stays.
+  items->clear();
+  items->Add(moreStars);
+  items->Add(improver);
+  Market()->RefreshProfileItems();
+  screen->SwitchToBlueprintSelectionTab();
+  Frames(5);
+  EXPECT_EQ(screen->SelectedTab(), Tab::Storage);
+  EXPECT_EQ(screen->SelectedSection(), Section::Improvers);
+  EXPECT_EQ(tickerText(), Localize("labelNewMechanicNoBlueprintsToUpgrade"));
+
+  // No rerolls are stored: the button stays shut and says why.
+  SceneObject* rerolls = Find(screen, "Sections/Section-Rerolls");
+  EXPECT_FALSE(rerolls->GetComponent<UiButton>()->Interactable());
+  ASSERT_TRUE(Until([&] { return tickerText().empty(); }));
+  Click(rerolls);
+  Frames(5);
+  EXPECT_EQ(screen->SelectedSection(), Section::Improvers);
+  EXPECT_EQ(tickerText(), Localize("labelThereIsNoItemInSection"));
 }
