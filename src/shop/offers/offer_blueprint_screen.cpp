@@ -51,19 +51,33 @@ void OfferBlueprintScreen::Init(const Ptr<wire::SpecialOffer>& offer) {
   if (_offer && _offer->BlueprintOffer()) Fill();
 }
 
+wire::BlueprintOffer* OfferBlueprintScreen::BlueprintOffer() const {
+  return _offer ? _offer->BlueprintOffer().get() : nullptr;
+}
+
+wire::UpgradeBlueprint* OfferBlueprintScreen::UpgradeBlueprint() const {
+  wire::BlueprintOffer* offer = BlueprintOffer();
+  return offer ? offer->UpgradeBlueprint().get() : nullptr;
+}
+
+int32_t OfferBlueprintScreen::BlueprintCarId() const {
+  const wire::UpgradeBlueprint* blueprint = UpgradeBlueprint();
+  return blueprint ? blueprint->CarId() : 0;
+}
+
 void OfferBlueprintScreen::Fill() {
-  const wire::BlueprintOffer& bp = *_offer->BlueprintOffer();
+  const wire::BlueprintOffer& bp = *BlueprintOffer();
   for (const std::string& path : _discountElements)
     if (SceneObject* o = GameObject()->Find(path)) o->SetActive(bp.DiscountInPercent() > 0);
   if (UiText* old = _oldPriceLabel.get()) old->SetText(Premium(bp.FullPrice()));
   if (UiText* now = _discountPriceLabel.get()) now->SetText(Premium(bp.DiscountPrice()));
-  const wire::UpgradeBlueprint* blueprint = bp.UpgradeBlueprint().get();
+  const wire::UpgradeBlueprint* blueprint = UpgradeBlueprint();
   if (!blueprint) return;
   if (SceneObject* slot = _blueprintBig.get())
     if (auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(slot, true))
       card->Init(*blueprint, false);
   const auto& cars = settings ? settings->Cars() : nullptr;
-  if (Ptr<Cars::Car> car = cars ? cars->Item(blueprint->CarId()) : nullptr) {
+  if (Ptr<Cars::Car> car = cars ? cars->Item(BlueprintCarId()) : nullptr) {
     if (UiText* model = _carModel.get()) model->SetText(car->ModelName());
     if (auto assets = DependencyInjector::Resolve<CarAssetManager>(); assets && _carImage)
       CarAssetManager::ShowThumbnail(_carImage.get(), assets->GetCarThumbnail(car));

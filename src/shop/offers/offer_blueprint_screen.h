@@ -7,6 +7,7 @@
 // Opened without an offer it closes at once. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class OfferBlueprintScreen : public PlanimatedScreen {
   void Init(const Ptr<wire::SpecialOffer>& offer);
   void Buy();
   const Ptr<wire::SpecialOffer>& Offer() const { return _offer; }
+  // The offer's blueprint offer, its blueprint and that blueprint's car; null or 0 without.
+  wire::BlueprintOffer* BlueprintOffer() const;
+  wire::UpgradeBlueprint* UpgradeBlueprint() const;
+  int32_t BlueprintCarId() const;
 
  protected:
   void OnAwake() override;

@@ -31,8 +31,9 @@ REFLECT(ProductTileLoader, Object);
 SERVICE(ProductTileLoader)
 
 template <class T>
-T* ProductTileLoader::Load(std::string_view path, SceneObject* parent) {
-  T* tile = uiAssetManager ? uiAssetManager->InstantiatePrefab<T>(path, parent) : nullptr;
+T* ProductTileLoader::LoadTile(std::string_view path, SceneObject* parent, bool sizeToParent) {
+  T* tile =
+      uiAssetManager ? uiAssetManager->InstantiatePrefab<T>(path, parent, sizeToParent) : nullptr;
   if (!tile) Log::Warning("No product tile in the template " + std::string(path));
   return tile;
 }
@@ -50,26 +51,20 @@ ProductTilePrizebox* ProductTileLoader::LoadPrizebox(const Ptr<wire::PurchasePri
 }
 
 ProductTilePrizebox* ProductTileLoader::LoadPrizebox(SceneObject* parent) {
-  return Load<ProductTilePrizebox>(PrizeboxTemplate, parent);
+  return LoadTile<ProductTilePrizebox>(PrizeboxTemplate, parent);
 }
 
 CarCogsOfferTile* ProductTileLoader::LoadCarCogsOfferTile(SceneObject* parent,
                                                           bool sizeParentToTile) {
-  CarCogsOfferTile* tile = uiAssetManager
-                               ? uiAssetManager->InstantiatePrefab<CarCogsOfferTile>(
-                                     CarCogsOfferTile::TemplatePath, parent, sizeParentToTile)
-                               : nullptr;
-  if (!tile)
-    Log::Warning(std::string("No product tile in the template ") + CarCogsOfferTile::TemplatePath);
-  return tile;
+  return LoadTile<CarCogsOfferTile>(CarCogsOfferTile::TemplatePath, parent, sizeParentToTile);
 }
 
 Crates::CratesView* ProductTileLoader::LoadLootboxes(SceneObject* parent) {
-  return Load<Crates::CratesView>(LootboxesTemplate, parent);
+  return LoadTile<Crates::CratesView>(LootboxesTemplate, parent);
 }
 
 ProductTileFreeStuff* ProductTileLoader::LoadFreeStuff(SceneObject* parent) {
-  return Load<ProductTileFreeStuff>(FreeStuffTemplate, parent);
+  return LoadTile<ProductTileFreeStuff>(FreeStuffTemplate, parent);
 }
 
 ProductTilePrizebox* ProductTileLoader::LoadPrizebox(const Ptr<wire::PurchasePrizeBox>& box,
@@ -109,7 +104,7 @@ ProductTileCurrency* ProductTileLoader::LoadCurrency(const Ptr<InAppProductInfo>
 
 ProductTileCurrency* ProductTileLoader::LoadCurrency(wire::CurrencyType currency,
                                                      SceneObject* parent) {
-  return Load<ProductTileCurrency>(
+  return LoadTile<ProductTileCurrency>(
       std::string(CurrencyTemplate) + std::string(wire::EnumName(currency)), parent);
 }
 
@@ -129,50 +124,50 @@ ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(
 }
 
 ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(SceneObject* parent) {
-  return Load<ProductTileLicenseUnlock>(LicenseUnlockTemplate, parent);
+  return LoadTile<ProductTileLicenseUnlock>(LicenseUnlockTemplate, parent);
 }
 
 ProductTileCareerOffer* ProductTileLoader::LoadCareerOffer(SceneObject* parent) {
-  return Load<ProductTileCareerOffer>(CareerOfferTemplate, parent);
+  return LoadTile<ProductTileCareerOffer>(CareerOfferTemplate, parent);
 }
 
 ProductTileDriftOffer* ProductTileLoader::LoadDriftOffer(SceneObject* parent) {
-  return Load<ProductTileDriftOffer>(DriftOfferTemplate, parent);
+  return LoadTile<ProductTileDriftOffer>(DriftOfferTemplate, parent);
 }
 
 ShopScrollElementGarageParts* ProductTileLoader::LoadGarageParts(SceneObject* parent) {
-  return Load<ShopScrollElementGarageParts>(GaragePartsTemplate, parent);
+  return LoadTile<ShopScrollElementGarageParts>(GaragePartsTemplate, parent);
 }
 
 ShopScrollElementInvestOffer* ProductTileLoader::LoadInvestOffer(SceneObject* parent) {
-  return Load<ShopScrollElementInvestOffer>(InvestOfferTemplate, parent);
+  return LoadTile<ShopScrollElementInvestOffer>(InvestOfferTemplate, parent);
 }
 
 BoughtInvestOfferBanner* ProductTileLoader::LoadBoughtInvestOfferBanner(SceneObject* parent) {
   BoughtInvestOfferBanner* banner =
-      Load<BoughtInvestOfferBanner>(BoughtInvestOfferBannerTemplate, parent);
+      LoadTile<BoughtInvestOfferBanner>(BoughtInvestOfferBannerTemplate, parent);
   if (banner) banner->Init();
   return banner;
 }
 
 ProductTileSubscription* ProductTileLoader::LoadSubscription(SceneObject* parent) {
-  return Load<ProductTileSubscription>(SubscriptionTemplate, parent);
+  return LoadTile<ProductTileSubscription>(SubscriptionTemplate, parent);
 }
 
 ShopScrollElementSubscriptions* ProductTileLoader::LoadSubscriptions(SceneObject* parent) {
-  return Load<ShopScrollElementSubscriptions>(SubscriptionsTemplate, parent);
+  return LoadTile<ShopScrollElementSubscriptions>(SubscriptionsTemplate, parent);
 }
 
 RacePassProductTile* ProductTileLoader::LoadRacePassProductTile(SceneObject* parent) {
-  return Load<RacePassProductTile>(RacePassTemplate, parent);
+  return LoadTile<RacePassProductTile>(RacePassTemplate, parent);
 }
 
 ProductTileVipTime* ProductTileLoader::LoadVipTime(SceneObject* parent) {
-  return Load<ProductTileVipTime>(VipTimeTemplate, parent);
+  return LoadTile<ProductTileVipTime>(VipTimeTemplate, parent);
 }
 
 SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(SceneObject* parent) {
-  return Load<SubscriptionStatusTileWide>(SubscriptionStatusTemplate, parent);
+  return LoadTile<SubscriptionStatusTileWide>(SubscriptionStatusTemplate, parent);
 }
 
 SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
@@ -184,11 +179,11 @@ SubscriptionStatusTileWide* ProductTileLoader::LoadSubscriptionStatus(
 }
 
 RacePassProductTile* ProductTileLoader::LoadRacePass() {
-  return Load<RacePassProductTile>(RacePassTemplate, nullptr);
+  return LoadTile<RacePassProductTile>(RacePassTemplate, nullptr);
 }
 
 EmojiPackProductTile* ProductTileLoader::LoadEmojiPack(SceneObject* parent) {
-  return Load<EmojiPackProductTile>(ShopScrollProductEmojiPack::TileTemplate, parent);
+  return LoadTile<EmojiPackProductTile>(ShopScrollProductEmojiPack::TileTemplate, parent);
 }
 
 EmojiPackProductTile* ProductTileLoader::LoadEmojiPackProductTile(SceneObject* parent) {
@@ -196,17 +191,17 @@ EmojiPackProductTile* ProductTileLoader::LoadEmojiPackProductTile(SceneObject* p
 }
 
 ProductTileReward* ProductTileLoader::LoadRewardTile(SceneObject* parent) {
-  return Load<ProductTileReward>(RewardTileTemplate, parent);
+  return LoadTile<ProductTileReward>(RewardTileTemplate, parent);
 }
 
 BoughtSubscriptionBanner* ProductTileLoader::LoadBoughtSubscription(SceneObject* parent) {
-  return Load<BoughtSubscriptionBanner>(BoughtSubscriptionTemplate, parent);
+  return LoadTile<BoughtSubscriptionBanner>(BoughtSubscriptionTemplate, parent);
 }
 
 SubscriptionsStatusTileWide* ProductTileLoader::LoadSubscriptionsStatus(
     ProductTilePlaceholder* placeholder) {
   if (!placeholder) return nullptr;
-  SubscriptionsStatusTileWide* tile = Load<SubscriptionsStatusTileWide>(
+  SubscriptionsStatusTileWide* tile = LoadTile<SubscriptionsStatusTileWide>(
       SubscriptionsStatusTemplate, placeholder->DisablePlaceholder());
   if (tile) placeholder->SetUpLayout(tile->GameObject());
   return tile;

@@ -130,7 +130,8 @@ class ProductTileLoader : public Object {
   // The cover that stands where something is not available.
   SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 
- private:
+  // What every loader above does: the template made under the parent (sized to it when asked)
+  // and its component of the kind asked for; a missing one is logged and gives null.
   template <class T>
-  T* Load(std::string_view path, SceneObject* parent);
+  T* LoadTile(std::string_view path, SceneObject* parent, bool sizeToParent = false);
 };

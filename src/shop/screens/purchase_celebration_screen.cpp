@@ -19,7 +19,6 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/views/purchase_good_view.h"
-#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPrize.h"
 #include "wire/Price.h"
@@ -91,11 +90,8 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
   if (!product->Good) return;
   if (product->Good->Id() == LiveopsCogsOfferId) {
     // The cogs offer tile sized to the root, for the running drag stage, without its price.
-    auto assets = DependencyInjector::Resolve<UIAssetManager>();
     auto seasons = DependencyInjector::Resolve<SeasonManager>();
-    if (auto* tile = assets ? assets->InstantiatePrefab<CarCogsOfferTile>(
-                                  CarCogsOfferTile::TemplatePath, root, true)
-                            : nullptr)
+    if (auto* tile = loader ? loader->LoadCarCogsOfferTile(root, true) : nullptr)
       tile->Init(product->Good, seasons ? seasons->GetActiveStage(false) : nullptr, false);
     return;
   }
