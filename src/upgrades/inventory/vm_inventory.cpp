@@ -248,15 +248,15 @@ void VMInventory::UpdateMarkers() {
     title->entries.front().key = market ? "labelInventoryTitleMarket" : "labelInventoryTitle";
     title->SetValue(title->Compose());
   }
-  ShowObject(buttonTabMarketSelectionGO, selectedTab_ == Tab::Market);
-  ShowObject(buttonTabSaleSelectionGO, selectedTab_ == Tab::Sale);
-  ShowObject(buttonTabStorageSelectionGO, selectedTab_ == Tab::Storage);
-  auto on = [this](Section s) { return sectionSelected_ && selectedSection_ == s; };
-  ShowObject(buttonSectionBlueprintsSelectionGO, on(Section::Blueprints));
-  ShowObject(buttonSectionRerollsSelectionGO, on(Section::Rerolls));
-  ShowObject(buttonSectionImproversSelectionGO, on(Section::Improvers));
-  ShowObject(buttonSectionConsumablesSelectionGO, on(Section::Consumables));
-  ShowObject(buttonSectionBoostersSelectionGO, on(Section::Boosters));
+  ShowObject(buttonTabMarketSelectionGO, IsMarketTabSelected());
+  ShowObject(buttonTabSaleSelectionGO, IsSaleTabSelected());
+  ShowObject(buttonTabStorageSelectionGO, IsStorageTabSelected());
+  auto on = [this](Section s) { return IsSection(s); };
+  ShowObject(buttonSectionBlueprintsSelectionGO, IsBlueprintsSectionSelected());
+  ShowObject(buttonSectionRerollsSelectionGO, IsRerollsSectionSelected());
+  ShowObject(buttonSectionImproversSelectionGO, IsImproversSectionSelected());
+  ShowObject(buttonSectionConsumablesSelectionGO, IsConsumablesSectionSelected());
+  ShowObject(buttonSectionBoostersSelectionGO, IsBoostersSectionSelected());
   for (auto [section, button] : {std::pair{Section::Blueprints, buttonBlueprintsGO.get()},
                                  std::pair{Section::Rerolls, buttonRerollsGO.get()},
                                  std::pair{Section::Improvers, buttonImproversGO.get()},

@@ -118,6 +118,18 @@ class VMInventory : public DeprecatedViewModelAbstract {
 
   MarketTab SelectedTab() const { return selectedTab_; }
   MarketSection SelectedSection() const { return selectedSection_; }
+  bool IsMarketTabSelected() const { return selectedTab_ == MarketTab::Market; }
+  bool IsSaleTabSelected() const { return selectedTab_ == MarketTab::Sale; }
+  bool IsStorageTabSelected() const { return selectedTab_ == MarketTab::Storage; }
+  bool IsBlueprintSelectionTabSelected() const {
+    return selectedTab_ == MarketTab::BlueprintSelection;
+  }
+  // A section counts as chosen only once one has been chosen.
+  bool IsBlueprintsSectionSelected() const { return IsSection(MarketSection::Blueprints); }
+  bool IsRerollsSectionSelected() const { return IsSection(MarketSection::Rerolls); }
+  bool IsImproversSectionSelected() const { return IsSection(MarketSection::Improvers); }
+  bool IsConsumablesSectionSelected() const { return IsSection(MarketSection::Consumables); }
+  bool IsBoostersSectionSelected() const { return IsSection(MarketSection::Boosters); }
   bool Loading() const;
   void SetLoading(bool on);
   Ptr<InventoryItemModel> SelectedItemModel() const;
@@ -140,6 +152,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void OnShow() override;
 
  private:
+  bool IsSection(MarketSection section) const {
+    return sectionSelected_ && selectedSection_ == section;
+  }
   void SetSelectedTab(MarketTab tab);
   void SetSelectedSection(MarketSection section);
   void UpdateMarkers();
