@@ -41,15 +41,16 @@ struct PromoLook {
   const char* icon;
 };
 constexpr PromoLook kPromos[] = {
-    {PromoFilterType::BestForDrag, "labelBestForDrag", "flag-checkered"},
-    {PromoFilterType::BestForDrift, "labelBestForDrift", "fire"},
-    {PromoFilterType::CustomAndTuned, "buttonLabelCTPromo", "wrench"},
-    {PromoFilterType::NewCars, "buttonLabelNewCars", "new-box"},
-    {PromoFilterType::DiscountCars, "CardealerFiltersSpecialForYou", "sale"},
-    {PromoFilterType::OutOfStock, "buttonLabelCrateOnly", "package-variant"},
-    {PromoFilterType::Others, "buttonLabelOtherPromo", "star"},
-    {PromoFilterType::DisabledCars, "CardealerFiltersDisabledCars", "block-helper"},
-    {PromoFilterType::CareerCars, "CardealerFiltersCareerCars", "trophy"},
+    {PromoFilterType::BestForDrag, "labelBestForDrag", "Filter/Best-Drag-Icon"},
+    {PromoFilterType::BestForDrift, "labelBestForDrift", "Filter/Best-Drift-Icon"},
+    {PromoFilterType::CustomAndTuned, "buttonLabelCTPromo", "Filter/Custom-And-Tuned-Icon"},
+    {PromoFilterType::NewCars, "buttonLabelNewCars", "Filter/New-Cars-Icon"},
+    {PromoFilterType::DiscountCars, "CardealerFiltersSpecialForYou",
+     "Filter/Special-For-You-Cars-Icon"},
+    {PromoFilterType::OutOfStock, "buttonLabelCrateOnly", "Filter/Crates-Only-Icon"},
+    {PromoFilterType::Others, "buttonLabelOtherPromo", "Filter/Other-Icon"},
+    {PromoFilterType::DisabledCars, "CardealerFiltersDisabledCars", "Filter/Disabled-Cars-Icon"},
+    {PromoFilterType::CareerCars, "CardealerFiltersCareerCars", "Filter/Career-Cars-Icon"},
 };
 
 std::string ClassText(wire::CarClass c) {
