@@ -65,8 +65,13 @@ ShopEnvironment* CarShopScreen::Environment() const {
 void CarShopScreen::OnAwake() {
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
-  if (CarShopTileList* list = tileList.get())
+  if (CarShopTileList* list = tileList.get()) {
     list->OnCarSelected += {this, &CarShopScreen::OnCarSelected};
+    list->ListUpdated += {this, [this] {
+                            if (!showWhenListed_) return;
+                            ScreenController::AnimateShow(std::exchange(showWhenListed_, {}));
+                          }};
+  }
   // The buttons name their methods in the template (on_click).
   if (UiToggle* t = specsTab.get())
     t->changed += {this, [this](bool on) {
@@ -90,7 +95,11 @@ void CarShopScreen::ShowTimes() {
   if (SceneObject* o = timesView.get()) o->SetActive(true);
 }
 
-void CarShopScreen::OnStart() {
+void CarShopScreen::AnimateShow(Callback<> done) {
+  if (!tileList) return ScreenController::AnimateShow(std::move(done));
+  // Kept out of sight while the view is updated; the list's layout lets it come in.
+  SetAlphaZero();
+  showWhenListed_ = std::move(done);
   UpdateView();
 }
 

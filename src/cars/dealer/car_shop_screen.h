@@ -91,8 +91,9 @@ class CarShopScreen : public ScreenController {
 
  protected:
   void OnAwake() override;
-  void OnStart() override;
   void OnShow() override;
+  // The screen comes into sight only once its list has been laid out.
+  void AnimateShow(Callback<> done) override;
   void OnHide() override;
   void OnClose() override;
   void OnBackPressed() override;
@@ -114,4 +115,5 @@ class CarShopScreen : public ScreenController {
   Ptr<PurchaseGoodPopupPlacement> popupPlacement_;
   int discountWait_ = 0;
   bool careerOfferChecked_ = false;
+  Callback<> showWhenListed_;
 };

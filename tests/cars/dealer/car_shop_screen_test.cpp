@@ -32,6 +32,7 @@
 #include "player/settings.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -136,6 +137,35 @@ class CarShopScreenTest : public career_testing::OfflineLobbyTest {
     return Until([&] { return d->Shown() && !d->IsLoadingCar() && Ui().IsInputEnabled(); });
   }
 };
+
+// Back from the filters with a new filter, the dealer stays out of sight until its row has been
+// laid out again: when that layout is done the screen is neither shown nor faded in at all.
+TEST_F(CarShopScreenTest, BackFromTheFiltersTheDealerComesIntoSightOnlyOnceItsRowIsLaidOut) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  Click(dealer->filtersButton.get());
+  CarShopFiltersScreen* filters = nullptr;
+  ASSERT_TRUE(Until([&] {
+    filters = Ui().GetScreen<CarShopFiltersScreen>();
+    return filters && filters->Shown() && Ui().IsInputEnabled() && !filters->Items().empty();
+  }));
+  bool laidOut = false, shownAtLayout = true;
+  float alphaAtLayout = 1;
+  dealer->tileList->ListUpdated += {dealer, [&] {
+                                      if (laidOut) return;
+                                      laidOut = true;
+                                      shownAtLayout = dealer->Shown();
+                                      auto* g = dealer->GameObject()->GetComponent<CanvasGroup>();
+                                      alphaAtLayout = g ? g->Alpha() : 1;
+                                    }};
+  Frames(20);
+  Click(filters->Items().front()->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>(); }));
+  ASSERT_TRUE(Settled(dealer));
+  ASSERT_TRUE(laidOut);
+  EXPECT_FALSE(shownAtLayout);
+  EXPECT_EQ(alphaAtLayout, 0);
+}
 
 TEST_F(CarShopScreenTest, ClickingATileShowsThatCarOnThePanel) {
   CarShopScreen* dealer = OpenDealer();
