@@ -1076,8 +1076,9 @@ TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsS
   };
 
   ASSERT_TRUE(Find(screen, "Sections/Section-Improvers")->GetComponent<UiButton>()->Interactable());
-  screen->SwitchToImproversSection();
+  Click(Find(screen, "Sections/Section-Improvers"));
   ASSERT_NE(UntilInventory(), nullptr);
+  Frames(20);  // the panel's buttons take presses once they have come in
   ASSERT_EQ(screen->SelectedSection(), Section::Improvers);
   ASSERT_NE(screen->SelectedItemModel(), nullptr);
   ASSERT_EQ(screen->SelectedItemModel()->Id(), improver->Id());
