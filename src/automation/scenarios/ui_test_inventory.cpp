@@ -20,6 +20,7 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -140,6 +141,10 @@ Routine UITestInventory::BuyItemInMarket() {
   Check(lot != nullptr, "the market shows a lot");
   const int32_t premium = settings->Profile()->PremiumFunds();
   const int32_t price = NumberAt("Info/Item/Price/Label");
+  SceneObject* buyLabel = FindActiveObject("Info/Actions/Button-Buy/Label");
+  UiText* buyText = buyLabel ? buyLabel->GetComponent<UiText>() : nullptr;
+  Check(buyText && buyText->Text() == Localize("buttonLabelBuy"),
+        "the buy button says what it does");
   co_await Press("Info/Actions/Button-Buy");
   co_await CheckBalance(true, premium - price);
   co_await WaitFor(New<Predicate>("the lot is in the storage", [this, lot] {
