@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -21,16 +22,17 @@
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintType.h"
 
 REFLECT(BlueprintBig, InventoryItemTile, OPTIONAL(animator), OPTIONAL(backgroundColor),
-        OPTIONAL(headerColor), OPTIONAL(brandTxt), OPTIONAL(modelTxt), OPTIONAL(categoryName),
-        OPTIONAL(unitName), OPTIONAL(classImg), OPTIONAL(starsRoot), OPTIONAL(unitImg),
-        OPTIONAL(manufacturerImg), OPTIONAL(paramTemplate), OPTIONAL(paramRoot), OPTIONAL(cprRoot),
-        OPTIONAL(priceRoot), OPTIONAL(consumableIcon), OPTIONAL(consumableCount),
+        OPTIONAL(headerColor), OPTIONAL(brandImg), OPTIONAL(brandTxt), OPTIONAL(modelTxt),
+        OPTIONAL(categoryName), OPTIONAL(unitName), OPTIONAL(classImg), OPTIONAL(starsRoot),
+        OPTIONAL(unitImg), OPTIONAL(manufacturerImg), OPTIONAL(paramTemplate), OPTIONAL(paramRoot),
+        OPTIONAL(cprRoot), OPTIONAL(priceRoot), OPTIONAL(consumableIcon), OPTIONAL(consumableCount),
         OPTIONAL(cashText));
 
 namespace {
@@ -98,6 +100,11 @@ void BlueprintBig::Init(const wire::UpgradeBlueprint& blueprint) {
 
 void BlueprintBig::SelectCarData(const Cars::Car& car) {
   car_ = settings->Cars() ? settings->Cars()->Item(car.Id()) : nullptr;
+  if (UiPicture* logo = brandImg.get(); logo && carAssetManager) {
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car.Thrift()->BrandName());
+    logo->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(logo);
+  }
   SetText(brandTxt, Localize("brand_" + std::to_string(car.BrandId())));
   SetText(modelTxt, car.ShortModelName());
   if (SceneObject* badge = classImg.get()) ClassBadges::Show(*badge, car.Class(), car.Tier());

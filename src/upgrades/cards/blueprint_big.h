@@ -27,6 +27,7 @@
 class Planimator;
 class Settings;
 class SpriteManager;
+class CarAssetManager;
 class UiGraphic;
 class UiPicture;
 class UiText;
@@ -38,10 +39,12 @@ class BlueprintBig : public InventoryItemTile {
   static constexpr const char* kTemplate = "inventory/Element-BlueprintBig";
 
   Inject<::SpriteManager> spriteManager{this};
+  Inject<::CarAssetManager> carAssetManager{this};
 
   Ref<Planimator> animator;
   Ref<UiGraphic> backgroundColor, headerColor;
   Ref<UiText> brandTxt, modelTxt, categoryName, unitName;
+  Ref<UiPicture> brandImg;     // the logo of the car's brand
   Ref<SceneObject> classImg;   // a class badge
   Ref<SceneObject> starsRoot;  // three stars as children
   Ref<UiPicture> unitImg, manufacturerImg;

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "../screens/upgrade_screens_fixture.h"
+#include "cars/car_asset_manager.h"
 #include "core/settings/options.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "offline/offline_mode_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/cards/blueprint_big.h"
@@ -233,6 +236,13 @@ TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
   auto* card = static_cast<BlueprintBig*>(InventoryItemTile::Spawn(cases[0].item, root));
   EXPECT_TRUE(card->starsRoot->Children()[1]->ActiveSelf());
   EXPECT_FALSE(card->starsRoot->Children()[2]->ActiveSelf());
+  // Beside the car's names it shows the logo of the car's brand, where the brands' atlas has
+  // one, and no empty frame where it has none.
+  ASSERT_NE(card->brandImg.get(), nullptr);
+  Ptr<UiSprite> logo =
+      card->carAssetManager->GetBrandLogoFromAtlas(TheCar()->StockCar()->Thrift()->BrandName());
+  EXPECT_EQ(card->brandImg->GameObject()->ActiveSelf(), logo != nullptr);
+  if (logo) EXPECT_EQ(card->brandImg->Picture(), logo->PictureName());
   EXPECT_EQ(InventoryItemTile::Spawn(New<wire::InventoryItem>(), root), nullptr);
   EXPECT_EQ(InventoryItemTile::Spawn(nullptr, root), nullptr);
 }
