@@ -21,14 +21,78 @@
 #include "wire/CarCustomBuild.h"
 
 REFLECT(FilterItem, Component, FIELD(icon), FIELD(label), FIELD(description));
+REFLECT(BrandFilterItem, FilterItem);
+REFLECT(ClassFilterItem, FilterItem);
+REFLECT(PromoFilterItem, FilterItem);
 REFLECT(CarShopFiltersScreen, ScreenController, FIELD(_brandButton), FIELD(_classButton),
-        FIELD(_promoButton), FIELD(_filterItemParent), FIELD(_filterItemPrefab));
+        FIELD(_promoButton), FIELD(_filterItemParent), FIELD(_brandItemPrefab),
+        FIELD(_classItemPrefab), FIELD(_promoItemPrefab));
 
 // --- FilterItem ---
 
 void FilterItem::Awake() {
   if (auto* b = GameObject()->GetComponent<UiButton>())
     b->clicked += {this, [this] { Selected.Fire(this); }};
+}
+
+void BrandFilterItem::Init(const std::string& iconName, int32_t brandId,
+                           const std::string& brandName) {
+  kind = Kind::Brand;
+  BrandId = brandId;
+  BrandName = brandName;
+  if (UiText* t = label.get()) t->SetText(brandName);
+  if (UiPicture* p = icon.get(); p && !iconName.empty()) p->SetPicture(iconName);
+}
+
+void BrandFilterItem::InitAllBrandsState() {
+  kind = Kind::AllBrands;
+  if (UiText* t = label.get()) {
+    t->SetText(Localize("btnAllBrands"));
+    t->SetColor(UiColor(0xFFFFFFFF));
+    t->GameObject()->SetActive(true);
+  }
+  if (UiPicture* p = icon.get()) p->SetPicture("car");
+}
+
+void ClassFilterItem::Init(const ClassTier& classTier) {
+  kind = Kind::Class;
+  CarClassTier = classTier;
+  const bool fun = classTier.carClass == wire::CarClass::FUN;
+  const UiColor color = fun                                  ? _funColor
+                        : classTier.tier == wire::Tier::RACE ? _raceColor
+                                                             : _anotherColor;
+  if (UiText* t = label.get()) {
+    t->SetText(Localize("CarClass_" + std::to_string(static_cast<int>(classTier.carClass))));
+    t->SetColor(color);
+    t->GameObject()->SetActive(true);
+  }
+  if (UiText* t = description.get()) {
+    t->SetText(fun ? std::string(FUNCarClassLabel)
+                   : Localize("CarTier_" + std::string(wire::EnumName(classTier.tier))));
+    t->SetColor(color);
+    t->GameObject()->SetActive(true);
+  }
+  if (UiPicture* p = icon.get()) p->SetPicture("speedometer");
+}
+
+void ClassFilterItem::InitAllClassesState() {
+  kind = Kind::AllClasses;
+  if (UiText* t = label.get()) {
+    t->SetText(Localize("btnAllClasses"));
+    t->SetColor(UiColor(0xFFFFFFFF));
+    t->GameObject()->SetActive(true);
+  }
+  if (UiPicture* p = icon.get()) p->SetPicture("speedometer");
+}
+
+void PromoFilterItem::Init(PromoFilterType type, const char* labelKey, const char* iconName) {
+  kind = Kind::Promo;
+  promoType = type;
+  if (UiPicture* p = icon.get()) p->SetPicture(iconName);
+  if (UiText* t = label.get()) {
+    t->SetText(Localize(labelKey));
+    t->GameObject()->SetActive(true);
+  }
 }
 
 // --- CarShopFiltersScreen ---
@@ -52,10 +116,6 @@ constexpr PromoLook kPromos[] = {
     {PromoFilterType::DisabledCars, "CardealerFiltersDisabledCars", "Filter/Disabled-Cars-Icon"},
     {PromoFilterType::CareerCars, "CardealerFiltersCareerCars", "Filter/Career-Cars-Icon"},
 };
-
-std::string ClassText(wire::CarClass c) {
-  return Localize("CarClass_" + std::to_string(static_cast<int>(c)));
-}
 
 }  // namespace
 
@@ -102,13 +162,14 @@ void CarShopFiltersScreen::ClearItems() {
   items_.clear();
 }
 
-FilterItem* CarShopFiltersScreen::CreateFilter() {
+template <class T>
+T* CarShopFiltersScreen::CreateFilter(const std::string& prefab) {
   SceneObject* parent = _filterItemParent ? _filterItemParent.get() : GameObject();
-  Ptr<Template> t = Resources::LoadTemplate(_filterItemPrefab);
+  Ptr<Template> t = Resources::LoadTemplate(prefab);
   Ptr<SceneObject> object = t ? t->Instantiate(parent) : nullptr;
-  auto* item = object ? object->GetComponent<FilterItem>() : nullptr;
+  auto* item = object ? object->GetComponent<T>() : nullptr;
   if (!item) {
-    Log::Error("The dealer's filter item template " + _filterItemPrefab + " has no FilterItem");
+    Log::Error("The dealer's filter item template " + prefab + " has no item of its kind");
     if (object) Destroy(object.get());
     return nullptr;
   }
@@ -119,11 +180,8 @@ FilterItem* CarShopFiltersScreen::CreateFilter() {
 }
 
 void CarShopFiltersScreen::BuildBrands() {
-  if (FilterItem* all = CreateFilter()) {
-    all->kind = FilterItem::Kind::AllBrands;
-    if (UiText* t = all->label.get()) t->SetText(Localize("btnAllBrands"));
-    if (UiPicture* p = all->icon.get()) p->SetPicture("car");
-  }
+  if (BrandFilterItem* all = CreateFilter<BrandFilterItem>(_brandItemPrefab))
+    all->InitAllBrandsState();
   std::vector<Ptr<Cars::Car>> cars = carPurchaseManager->ShopCars();
   {
     // By brand name; cars of one brand keep their order.
@@ -144,16 +202,10 @@ void CarShopFiltersScreen::BuildBrands() {
       ateliers.push_back(*a);
   }
   auto makeBrand = [this](int32_t id) {
-    FilterItem* item = CreateFilter();
+    BrandFilterItem* item = CreateFilter<BrandFilterItem>(_brandItemPrefab);
     if (!item) return item;
-    item->kind = FilterItem::Kind::Brand;
-    item->BrandId = id;
-    item->BrandName = Localize("brand_" + std::to_string(id));
-    if (UiText* t = item->label.get()) t->SetText(item->BrandName);
-    if (UiPicture* p = item->icon.get(); p && carAssetManager) {
-      const std::string logo = carAssetManager->GetBrandLogo(item->BrandName);
-      if (!logo.empty()) p->SetPicture(logo);
-    }
+    const std::string name = Localize("brand_" + std::to_string(id));
+    item->Init(carAssetManager ? carAssetManager->GetBrandLogo(name) : std::string(), id, name);
     return item;
   };
   for (int32_t id : brands) makeBrand(id);
@@ -170,31 +222,13 @@ void CarShopFiltersScreen::BuildBrands() {
 }
 
 void CarShopFiltersScreen::BuildClasses() {
-  if (FilterItem* all = CreateFilter()) {
-    all->kind = FilterItem::Kind::AllClasses;
-    if (UiText* t = all->label.get()) t->SetText(Localize("btnAllClasses"));
-    if (UiPicture* p = all->icon.get()) p->SetPicture("speedometer");
-  }
+  if (ClassFilterItem* all = CreateFilter<ClassFilterItem>(_classItemPrefab))
+    all->InitAllClassesState();
   for (const ClassTier& pair :
        VMFilterScreenContext::GetClassesList(carPurchaseManager->ShopCars(), false, true)) {
-    FilterItem* item = CreateFilter();
+    ClassFilterItem* item = CreateFilter<ClassFilterItem>(_classItemPrefab);
     if (!item) break;
-    item->kind = FilterItem::Kind::Class;
-    item->CarClassTier = pair;
-    const bool fun = pair.carClass == wire::CarClass::FUN;
-    const UiColor color = fun                             ? UiColor(0x3CE51DFF)
-                          : pair.tier == wire::Tier::RACE ? UiColor(0xFF900FFF)
-                                                          : UiColor(0xFFFFFFFF);
-    if (UiText* t = item->label.get()) {
-      t->SetText(ClassText(pair.carClass));
-      t->SetColor(color);
-    }
-    if (UiText* t = item->description.get()) {
-      t->SetText(fun ? std::string("FUN")
-                     : Localize("CarTier_" + std::string(wire::EnumName(pair.tier))));
-      t->SetColor(color);
-    }
-    if (UiPicture* p = item->icon.get()) p->SetPicture("speedometer");
+    item->Init(pair);
   }
 }
 
@@ -245,12 +279,9 @@ std::vector<PromoFilterType> CarShopFiltersScreen::AvailablePromos() const {
 void CarShopFiltersScreen::BuildPromos() {
   for (PromoFilterType type : AvailablePromos()) {
     const PromoLook& look = kPromos[static_cast<int>(type)];
-    FilterItem* item = CreateFilter();
+    PromoFilterItem* item = CreateFilter<PromoFilterItem>(_promoItemPrefab);
     if (!item) break;
-    item->kind = FilterItem::Kind::Promo;
-    item->promoType = type;
-    if (UiText* t = item->label.get()) t->SetText(Localize(look.label));
-    if (UiPicture* p = item->icon.get()) p->SetPicture(look.icon);
+    item->Init(type, look.label, look.icon);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/TuningAtelier.h"
@@ -59,6 +60,41 @@ class FilterItem : public Component {
   void Awake() override;
 };
 
+// A brand, a tuning atelier, or the item for every brand.
+class BrandFilterItem : public FilterItem {
+  REFLECTED;
+
+ public:
+  bool IsTuningAteliersFilter() const { return TuningAtelier.has_value(); }
+  // `icon` is the brand's logo; empty keeps the item's own picture.
+  void Init(const std::string& icon, int32_t brandId, const std::string& brandName);
+  void InitAllBrandsState();
+};
+
+// A class and tier, or the item for every class.
+class ClassFilterItem : public FilterItem {
+  REFLECTED;
+
+ public:
+  static constexpr const char* FUNCarClassLabel = "FUN";
+  UiColor _funColor = 0x3CE51DFF;      // (60, 229, 29)
+  UiColor _raceColor = 0xFF900FFF;     // (255, 144, 15)
+  UiColor _anotherColor = 0xFFFFFFFF;  // white
+
+  void Init(const ClassTier& classTier);
+  void InitAllClassesState();
+};
+
+// One of the offers.
+class PromoFilterItem : public FilterItem {
+  REFLECTED;
+
+ public:
+  // The offer's type (Type() is the component's own reflected type).
+  PromoFilterType PromoType() const { return promoType; }
+  void Init(PromoFilterType type, const char* labelKey, const char* icon);
+};
+
 class CarShopFiltersScreen : public ScreenController {
   REFLECTED;
 
@@ -74,7 +110,7 @@ class CarShopFiltersScreen : public ScreenController {
   // template (its root carries a FilterItem).
   Ref<UiToggle> _brandButton, _classButton, _promoButton;
   Ref<SceneObject> _filterItemParent;
-  std::string _filterItemPrefab;
+  std::string _brandItemPrefab, _classItemPrefab, _promoItemPrefab;
 
   void ShowSection(Section section);
   Section SelectedSection() const { return selected_; }
@@ -90,7 +126,8 @@ class CarShopFiltersScreen : public ScreenController {
 
  private:
   void ClearItems();
-  FilterItem* CreateFilter();
+  template <class T>
+  T* CreateFilter(const std::string& prefab);
   void BuildBrands();
   void BuildClasses();
   void BuildPromos();
