@@ -245,7 +245,10 @@ void VMInventory::UpdateMarkers() {
   // The market's two tabs go by the market's name, the storage's by the storage's.
   if (UILocalizeExtended* title = titleText.get(); title && !title->entries.empty()) {
     const bool market = selectedTab_ == Tab::Market || selectedTab_ == Tab::Sale;
-    title->entries.front().key = market ? "labelInventoryTitleMarket" : "labelInventoryTitle";
+    title->entries.front().key = market ? "labelInventoryTitleMarket"
+                                 : IsBlueprintSelectionTabSelected()
+                                     ? "labelInventoryTitleBlueprintSelection"
+                                     : "labelInventoryTitle";
     title->SetValue(title->Compose());
   }
   ShowObject(buttonTabMarketSelectionGO, IsMarketTabSelected());

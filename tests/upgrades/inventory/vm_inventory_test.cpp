@@ -1082,7 +1082,7 @@ TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsS
   ASSERT_EQ(screen->SelectedSection(), Section::Improvers);
   ASSERT_NE(screen->SelectedItemModel(), nullptr);
   ASSERT_EQ(screen->SelectedItemModel()->Id(), improver->Id());
-  SceneObject* choose = Find(screen, "Info/Actions/Button-ChooseBlueprint");
+  SceneObject* choose = Find(screen, "Info/ChooseBlueprint/Button-ChooseBlueprint");
   ASSERT_TRUE(Visible(choose));
   Click(choose);
   ASSERT_TRUE(Until([&] { return screen->SelectedTab() == Tab::BlueprintSelection; }));
@@ -1090,6 +1090,8 @@ TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsS
   EXPECT_EQ(screen->SelectedItemModel()->Id(), fits->Id());
   EXPECT_TRUE(Visible(Find(screen, "Info/BlueprintSelection")));
   EXPECT_FALSE(Visible(Find(screen, "Tabs")));
+  EXPECT_EQ(Find(screen, "Title/Label")->GetComponent<UiText>()->Text(),
+            Localize("labelInventoryTitleBlueprintSelection"));
 
   Escape();
   Frames(5);
