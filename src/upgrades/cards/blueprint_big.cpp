@@ -22,6 +22,7 @@
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
+#include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -96,6 +97,17 @@ void BlueprintBig::Init(const wire::UpgradeBlueprint& blueprint) {
   SelectCategory(blueprint);
   SelectUnit(blueprint);
   ShowAffectionsAndCpr(blueprint);
+}
+
+void BlueprintBig::Init(const UpgradeItemDataModel& model) {
+  DependencyInjector::InjectObject(*this);
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model.StockCarId) : nullptr;
+  if (car) SelectCarData(*car);
+  SelectBpType(model.PlayerCarUpgrade ? model.PlayerCarUpgrade->PlusPoints() : model.PlusPoints);
+  SelectCategory(model.Category);
+  SelectUnit(model.Category, model.Unit);
+  if (model.Parameters) ShowAffectionsAndCpr(*model.Parameters, model.CarRankAffect);
+  ShowObject(priceRoot.get(), false);
 }
 
 void BlueprintBig::SelectCarData(const Cars::Car& car) {

@@ -28,6 +28,7 @@ class Planimator;
 class Settings;
 class SpriteManager;
 class CarAssetManager;
+class UpgradeItemDataModel;
 class UiGraphic;
 class UiPicture;
 class UiText;
@@ -62,6 +63,9 @@ class BlueprintBig : public InventoryItemTile {
   void Init(const Ptr<wire::InventoryItem>& item) override;
   void Init(const wire::InventoryItem& item);
   void Init(const wire::UpgradeBlueprint& blueprint);
+  // An entry of the upgrade screen: its car, the colour of the upgrade installed, its category,
+  // unit and changes, and no price.
+  void Init(const UpgradeItemDataModel& model);
 
   void SelectCarData(const Cars::Car& car);
   void SelectBpType(int32_t plusPoints);

@@ -21,6 +21,8 @@
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/model/mechanic_inventory.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -28,6 +30,8 @@
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
 #include "wire/record.h"
 
@@ -245,6 +249,29 @@ TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
   if (logo) EXPECT_EQ(card->brandImg->Picture(), logo->PictureName());
   EXPECT_EQ(InventoryItemTile::Spawn(New<wire::InventoryItem>(), root), nullptr);
   EXPECT_EQ(InventoryItemTile::Spawn(nullptr, root), nullptr);
+}
+
+// An entry of the upgrade screen shows on the big card with its changes and without a price.
+TEST_F(SmallItemTilesTest, AnUpgradeScreenEntryShowsOnTheBigCardWithoutAPrice) {
+  Ptr<UpgradeItemDataModel> entry =
+      UpgradesHelper::CreateDefault(*DependencyInjector::Resolve<Settings>(),
+                                    wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->Parameters, nullptr);
+  entry->PlusPoints = 3;
+  auto* card = BlueprintBig::Spawn(Ui().Canvas()->GameObject());
+  ASSERT_NE(card, nullptr);
+  card->Init(*entry);
+  EXPECT_EQ(Text(card, "Content/Header/Text-Category"),
+            UpgradeCategoryTile::Title(wire::UpgradeCategory::ENGINE));
+  EXPECT_EQ(Text(card, "Content/Body/Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+  EXPECT_TRUE(card->starsRoot->Children()[2]->ActiveSelf());
+  EXPECT_FALSE(card->priceRoot->ActiveSelf());
+  EXPECT_TRUE(card->cprRoot->ActiveSelf());
+  size_t rows = 0;
+  for (const Ptr<SceneObject>& row : card->paramRoot->Children())
+    if (row.get() != card->paramTemplate.get() && row->ActiveSelf()) ++rows;
+  EXPECT_EQ(rows, entry->Parameters->size());
 }
 
 // The three side by side as a list shows them (the picture lands beside the test binary).
