@@ -18,6 +18,8 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
 #include "events/game_event_model.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 #include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -53,6 +55,7 @@ Ptr<GameEventOpponentModel> Opponent(int32_t carId, int32_t rank, bool won) {
 class CarItemListElementTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
     DependencyInjector::ClearCache();
     DependencyInjector::ReplaceComponent<CarAssetManager>(New<TestLogos>());
     auto settings = DependencyInjector::Resolve<Settings>();
@@ -64,6 +67,8 @@ class CarItemListElementTest : public ::testing::Test {
     settings->Cars()->AddCar(testing_upgrades::TestCar(8));
   }
   void TearDown() override { DependencyInjector::ClearCache(); }
+
+  testing_support::TempFolder folder_;
 
   // A vertical list of opponents, one element 100 high in a window of `window`.
   ToolkitLayoutListDraggable* MakeList(std::vector<Ptr<GameEventOpponentModel>> opponents,
