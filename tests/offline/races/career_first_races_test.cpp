@@ -86,11 +86,11 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
       } else if (car && c && c->RaceStarted && !c->IsEnded()) {
         // The late driver holds the gear for a third of a second on the limiter.
         const float rpm = car->Physics().EngineRpm();
-        const bool shift = driver == Driver::Good
-                               ? rpm >= ShiftRpm(*c, *car)
-                               : (onLimiter = rpm >= 0.97f * car->Physics().RevLimiter()
-                                                  ? onLimiter + 1
-                                                  : onLimiter) > 20;
+        const bool shift =
+            driver == Driver::Good
+                ? rpm >= ShiftRpm(*c, *car)
+                : (onLimiter =
+                       rpm >= 0.97f * car->Physics().RevLimiter() ? onLimiter + 1 : onLimiter) > 20;
         if (shift) {
           onLimiter = 0;
           Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
