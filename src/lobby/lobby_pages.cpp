@@ -793,18 +793,13 @@ void LobbyPageGarage::InitPageInternal() {
       tile->OnEnabledTileClick = {
           {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Settings); }}};
   }
-  // Help is the game's help centre, as on the profile screen; a build that names none has the
-  // game's own help, the profile's controls page, as the profile's help button gives it.
+  // Help is the game's help centre, as on the profile screen; without one the ticker says so.
   if (SceneObject* found = GameObject()->FindDeep("Tile-Helpshift")) {
     if (auto* tile = found->GetComponent<LobbyTile>())
       tile->OnEnabledTileClick = {{this, [] {
                                      const auto& deployment = platform::CurrentDeployment();
-                                     if (deployment && !deployment->helpUrl.empty()) {
-                                       OpenPublisherPage(deployment->helpUrl);
-                                     } else if (ProfileScreen* profile = ProfileScreen::Open(
-                                                    ProfileScreen::StartingTab::Profile)) {
-                                       profile->OpenHelpCentre();
-                                     }
+                                     OpenPublisherPage(deployment ? deployment->helpUrl
+                                                                  : std::string());
                                    }}};
   }
   if (SceneObject* found = GameObject()->FindDeep("Tile-Profile")) {

@@ -483,21 +483,6 @@ TEST_F(ProfileScreenTest, TheHelpButtonWithoutAHelpPageShowsTheControlsHelp) {
   EXPECT_FALSE(Find(screen, "menu/Button-Profile")->GetComponent<UiToggle>()->IsOn());
 }
 
-// The lobby's Help tile in a build that names no help page opens the same help: the controls
-// page of the profile screen, where the way back leads to the lobby again.
-TEST_F(ProfileScreenTest, TheHelpTileWithoutAHelpPageShowsTheControlsHelp) {
-  ProfileScreen* screen = OpenFromGarageTile("Tile-Helpshift");
-  ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(Until([&] {
-    return screen->CurrentPage() == 6 && !screen->pages->Animating && Ui().IsInputEnabled();
-  }));
-  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-ControlHelp"));
-  EXPECT_TRUE(Find(screen, "menu/Button-ControlHelp")->GetComponent<UiToggle>()->IsOn());
-  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<ProfileScreen>() == nullptr; }));
-  EXPECT_NE(Ui().GetScreen<LobbyScreen>(), nullptr);
-}
-
 // The emojis tab lists the free pack and the packs bought; a pack's Use button puts it in use
 // for the profile, and the page says which one is. A stored pack the profile no longer has
 // falls back to the free one.
