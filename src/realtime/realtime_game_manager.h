@@ -89,8 +89,8 @@ class DragRealtimeGameManager : public AbstractRealtimeGameManager {
                                  Callback<> onFailure);
   virtual void SendStartRequest(Callback<Ptr<wire::SimpleRealtimeRaceStartResponse>> onSuccess,
                                 Callback<> onFailure);
-  void SendEngineStalled(Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
-                         Callback<> onFailure);
+  virtual void SendEngineStalled(Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
+                                 Callback<> onFailure);
   virtual void SendRaceEndRequest(Ptr<wire::RaceDetails> raceDetails, bool connectionLost,
                                   Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
                                   Callback<Failure> onFailure, bool emojiShown);

@@ -416,6 +416,28 @@ TEST_F(RaceRealTimeTest, AnEndRequestWithoutAResultShowsAnAlertAndLeadsToTheLobb
 
 namespace {
 
+// A stalled engine in a bot match is answered offline, as a lost run that never reached the
+// line, instead of going to a server that is not there and ending on the no-result alert.
+TEST_F(RaceRealTimeTest, AStalledEngineInABotMatchIsAnsweredOfflineAsALostRun) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  Ptr<wire::SimpleRealtimeRaceEndResponse> answer;
+  bool failed = false;
+  DragRealtimeGameManager& manager = *offline;
+  manager.SendEngineStalled(
+      {{Keep{offline}, [&](Ptr<wire::SimpleRealtimeRaceEndResponse> r) { answer = r; }}},
+      {{Keep{offline}, [&] { failed = true; }}});
+  EXPECT_FALSE(failed);
+  ASSERT_TRUE(answer && answer->Result());
+  EXPECT_FALSE(answer->Result()->Win());
+  ASSERT_TRUE(answer->Result()->RaceDetails());
+  EXPECT_TRUE(answer->Result()->RaceDetails()->EngineStall());
+  ASSERT_TRUE(answer->Result()->Awards() && answer->Result()->Awards()->Bet());
+  EXPECT_EQ(answer->Result()->Awards()->Bet()->Gold(), 0);
+}
+
 // A bot match as the player meets it offline: the recorded rival crossing the line first ends
 // nothing, the player's own run finishes and is compared with the rival's, the result screen
 // shows both times, names only speeds the run reached, and no stake is taken from a player

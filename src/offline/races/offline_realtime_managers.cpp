@@ -206,6 +206,14 @@ void OfflineDragRealtimeGameManager::SendRaceEndRequest(
   onSuccess.Fire(response);
 }
 
+void OfflineDragRealtimeGameManager::SendEngineStalled(
+    Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess, Callback<>) {
+  auto stalled = New<wire::RaceDetails>();
+  stalled->SetEngineStall(true);
+  stalled->SetDnf(true);
+  SendRaceEndRequest(stalled, false, std::move(onSuccess), {}, false);
+}
+
 void OfflineDragRealtimeGameManager::SendTakeLeaguePrizesRequest(
     const std::string&, Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess) {
   onSuccess.Fire(takePrizeResponse_);

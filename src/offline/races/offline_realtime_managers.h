@@ -34,6 +34,9 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   void SendRaceEndRequest(Ptr<wire::RaceDetails> raceDetails, bool connectionLost,
                           Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
                           Callback<Failure> onFailure, bool emojiShown) override;
+  // A stalled engine ends the bot match here too, as a run that never reached the line.
+  void SendEngineStalled(Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
+                         Callback<> onFailure) override;
   void SendTakeLeaguePrizesRequest(
       const std::string& leagueId,
       Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess) override;
