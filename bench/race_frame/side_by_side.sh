@@ -275,7 +275,7 @@ load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo
 echo "Goal table: median (spread min-max) over $repeats runs; ratio: ours over the peer's."
-tfmt="| %-52s | %-26s | %-26s | %-18s | %-15s |\n"
+tfmt="| %-66s | %-26s | %-26s | %-18s | %-15s |\n"
 printf "$tfmt" "" Peer Ours Ratio Goal
 row_pair() {
   # size level label goal: the processor time row and the frames-a-second row
