@@ -7,18 +7,25 @@
 
 #include <filesystem>
 
+#include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/ui_test_fixture.h"
+#include "upgrades/model/upgrade_fixtures.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
+#include "wire/PlayerCar.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeBox.h"
@@ -34,21 +41,40 @@
 
 namespace {
 
-// Answers the pick of a special prize as the server would.
+template <class T>
+Ptr<List<Ptr<T>>> ListOf(std::initializer_list<Ptr<T>> items) {
+  auto list = New<List<Ptr<T>>>();
+  for (const auto& item : items) list->Add(item);
+  return list;
+}
+
+// Answers the pick of a special prize as the server would: 30 gold, or with `storageFull` three
+// nitro kits of which none fitted (the full prize waits for a slot).
 class ScriptedBoxes : public PrizeBoxManager {
  public:
   int picks = 0;
   int32_t pickedSlot = -1;
+  bool storageFull = false;
   void GetPrizeBox(int32_t id, wire::PrizeBoxType type, int32_t slot, bool special,
                    Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
                    Callback<Failure>) override {
     ++picks;
     pickedSlot = special ? slot : -1;
     auto prize = New<wire::Prize>();
-    prize->SetPremiumFunds(30);
     auto award = New<wire::PrizeAwardResult>();
-    award->SetFullPrize(prize);
-    award->SetCollectedPrize(prize);
+    if (storageFull) {
+      auto kit = New<wire::PrizeConsumable>();
+      kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+      kit->SetAmount(3);
+      prize->SetConsumables(ListOf<wire::PrizeConsumable>({kit}));
+      award->SetFullPrize(prize);
+      auto pending = New<wire::InventoryItem>();
+      award->SetPendingInventoryItems(ListOf<wire::InventoryItem>({pending}));
+    } else {
+      prize->SetPremiumFunds(30);
+      award->SetFullPrize(prize);
+      award->SetCollectedPrize(prize);
+    }
     auto response = New<wire::PrizeBoxResponse>();
     response->SetAwardResult(award);
     onSuccess.Fire(id, type, response);
@@ -65,6 +91,12 @@ class BoxRewardControllerTest : public ui::testing::UiScreensTest {
                   root_ / "test" / "View-BoxReward.yaml");
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    // A current car: the decoy blueprints are drawn for it.
+    settings->Cars()->AddCar(testing_upgrades::TestCar(7));
+    auto car = New<wire::PlayerCar>();
+    car->SetId(41);
+    car->SetCarId(7);
+    settings->Profile()->PlayerCars->Add(car);
     boxes = New<ScriptedBoxes>();
     DependencyInjector::ReplaceComponent<PrizeBoxManager>(boxes);
   }
@@ -165,6 +197,82 @@ TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShow
   EXPECT_FALSE(seen.NotEnoughStorage);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The chest's pictures follow the box type; an elite box at Christmas has its own.
+TEST_F(BoxRewardControllerTest, TheChestIsDrawnForItsBoxType) {
+  EXPECT_EQ(BoxRewardController::SpriteSuffix(wire::PrizeBoxType::BASIC, false), "1");
+  EXPECT_EQ(BoxRewardController::SpriteSuffix(wire::PrizeBoxType::ELITE, false), "3");
+  EXPECT_EQ(BoxRewardController::SpriteSuffix(wire::PrizeBoxType::ELITE, true), "5.xmas");
+  EXPECT_EQ(BoxRewardController::SpriteSuffix(wire::PrizeBoxType::PRO, true), "2");
+  auto* screen = Open(7, Cash({100}));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->boxBody->Picture(), "sprites/BoxOpener/Body2-large");
+  EXPECT_EQ(screen->boxBodyCapClose->Picture(), "sprites/BoxOpener/CapClose2-large");
+  EXPECT_EQ(screen->boxBodyCapOpen->Picture(), "sprites/BoxOpener/CapOpen2-large");
+  EXPECT_TRUE(screen->boxBodyCapClose->GameObject()->ActiveSelf());
+  EXPECT_FALSE(screen->boxBodyCapOpen->GameObject()->ActiveSelf());
+}
+
+// A press anywhere while the chest comes in skips its appearance and opens it.
+TEST_F(BoxRewardControllerTest, APressAnywhereWhileTheChestComesInSkipsIt) {
+  auto* screen = Open(7, Cash({100, 200}));
+  ASSERT_NE(screen, nullptr);
+  Frames(2);
+  const glm::vec2 corner{40, 40};
+  Frame({Mouse(SDL_MOUSEMOTION, corner), Mouse(SDL_MOUSEBUTTONDOWN, corner)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, corner)});
+  Frames(40);
+  EXPECT_EQ(screen->RemainingRewards(), 1);
+}
+
+// Nothing of the pick fitted: the roulette gets the full prize, the player hears of the kits
+// once the card has turned, and the card shows them in their no-space look; no slot purchase
+// is offered for what was never handed over.
+TEST_F(BoxRewardControllerTest, APickThatCollectedNothingShowsTheFullPrizeAndSaysSo) {
+  Box(9, wire::PrizeBoxState::SPECIAL);
+  boxes->storageFull = true;
+  boxes->IsPrizeInProgress = true;  // tickers wait while a box is opened: they can be counted
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto* screen = Open(9, nullptr);
+  ASSERT_NE(screen, nullptr);
+  Frames(60);
+  TapChest(screen);
+  ASSERT_TRUE(Until([&] { return screen->CardPressesAllowed() && Ui().IsInputEnabled(); }));
+  size_t before = tickers->Count();
+  Click(screen->item1.get());
+  ASSERT_EQ(boxes->picks, 1);
+  EXPECT_TRUE(screen->NotEnoughStorage());
+  EXPECT_EQ(screen->Outcome().RoulettePrize, screen->Outcome().FullPrize);
+  EXPECT_EQ(tickers->Count(), before);  // not before the card has turned
+  Frames(60);
+  EXPECT_EQ(tickers->Count(), before + 1);
+  auto* picked = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  auto kit = Cast<wire::PrizeConsumable>(picked->Shown());
+  ASSERT_TRUE(kit);
+  EXPECT_EQ(kit->Amount(), 3);
+  EXPECT_TRUE(picked->consumableParent->ActiveSelf());
+  EXPECT_FALSE(Ui().GetScreen<PurchaseSlotsScreen>());
+  ASSERT_TRUE(Until([&] { return !Open(); }));
+}
+
+// The cards not picked: with a won roulette both turn to decoys of different kinds, without
+// one the first shows the roulette mark and the next a decoy.
+TEST_F(BoxRewardControllerTest, TheCardsNotPickedTurnToARouletteMarkOrDecoys) {
+  auto* screen = Open(7, nullptr);
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    auto won = screen->GetNotOpenedFakeBoxes(true);
+    ASSERT_EQ(won.size(), 3u);  // nothing picked yet: every slot
+    for (const auto& fake : won) {
+      EXPECT_FALSE(fake.roulette);
+      EXPECT_TRUE(fake.prize);
+    }
+    auto lost = screen->GetNotOpenedFakeBoxes(false);
+    EXPECT_TRUE(lost[0].roulette);
+    EXPECT_FALSE(lost[1].roulette);
+    EXPECT_TRUE(lost[1].prize);
+  }
 }
 
 TEST(BoxDecoys, EachDrawGivesItsKindWithinItsRange) {

@@ -221,6 +221,8 @@ TEST_F(PrizeBoxManagerTest, APickThatDidNotFitShowsTheFullPrizeAndSaysSo) {
       response->AwardResult()->SetCollectedInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
     }
     auto outcome = PrizeBoxManager::ReadSpecialPrize(response);
+    EXPECT_EQ(tickers->Count(), before);  // the opener tells once the picked card has turned
+    PrizeBoxManager::ShowStorageTickers(outcome);
     EXPECT_FALSE(outcome.RouletteWon);
     EXPECT_EQ(outcome.NotEnoughStorage, c.shortOfRoom);
     ASSERT_TRUE(outcome.RoulettePrize);

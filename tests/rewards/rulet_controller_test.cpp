@@ -11,6 +11,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
@@ -18,7 +20,9 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "ui/ui_test_fixture.h"
+#include "upgrades/model/upgrade_fixtures.h"
 #include "wire/InventoryItem.h"
+#include "wire/PlayerCar.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeBox.h"
@@ -57,6 +61,12 @@ class RuletControllerTest : public ui::testing::UiScreensTest {
       fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/" + name, root_ / "test" / name);
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    // A current car: the decoy blueprints are drawn for it.
+    settings->Cars()->AddCar(testing_upgrades::TestCar(7));
+    auto car = New<wire::PlayerCar>();
+    car->SetId(41);
+    car->SetCarId(7);
+    settings->Profile()->PlayerCars->Add(car);
     boxes = New<RouletteBoxes>();
     DependencyInjector::ReplaceComponent<PrizeBoxManager>(boxes);
   }

@@ -4,12 +4,13 @@
 
 #include "cars/purchase_slots_screen.h"
 #include "core/log.h"
-#include "engine/runtime/optional_reference.h"
+#include "engine/input/input.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "events/holiday_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
@@ -18,29 +19,36 @@
 #include "rewards/views/reward_views.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/sprites/sprite_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/cards/item_cards.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBox.h"
 #include "wire/PrizeBoxState.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
+#include "wire/WildCard.h"
 
-REFLECT(BoxPrizeSubcontroller, Component, FIELD(rewardParentGO), FIELD(rouletteParentGO),
-        OPTIONAL(noSpaceGO));
+REFLECT(BoxPrizeSubcontroller, WeeklyEventsPrizeSubcontroller, FIELD(carBoosterParentGO),
+        FIELD(rouletteParentGO), FIELD(otherRewardParentGO));
 REFLECT(BoxRewardController, PlanimatedScreen, FIELD(item1), FIELD(item2), FIELD(item3),
         FIELD(item1plainCard), FIELD(item1prizeCard), FIELD(item2plainCard), FIELD(item2prizeCard),
         FIELD(item3plainCard), FIELD(item3prizeCard), FIELD(treasureChest), FIELD(chestPlanimator),
         FIELD(basicPrizeCounter), FIELD(basicPrizeCounterLbl), FIELD(boxBody),
-        OPTIONAL(boxBodyCapOpen), OPTIONAL(boxBodyCapClose), METHOD(OnBoxAppeared),
+        FIELD(boxBodyCapOpen), FIELD(boxBodyCapClose), METHOD(OnBoxAppeared),
         METHOD(OnPrizeSlot1Pressed), METHOD(OnPrizeSlot2Pressed), METHOD(OnPrizeSlot3Pressed));
 
 namespace {
@@ -61,43 +69,62 @@ constexpr wire::Consumable kConsumableChoice[] = {
 
 void BoxPrizeSubcontroller::ResetPrize() {
   shown_ = nullptr;
-  if (SceneObject* parent = rewardParentGO.get()) {
-    for (const auto& child : std::vector<Ptr<SceneObject>>(parent->Children()))
-      Destroy(child.get());
-    parent->SetActive(false);
-  }
-  SetActive(rouletteParentGO, false);
-  SetActive(noSpaceGO, false);
+  for (const Ref<SceneObject>* parent :
+       {&carParent, &blueprintParent, &improverParent, &wildCardParent, &consumableParent,
+        &fundsParent, &couponParent, &suspensionUpgradeParent, &realPrizeParent,
+        &carBoosterParentGO, &rouletteParentGO})
+    SetActive(*parent, false);
+  for (const auto& child : std::vector<Ptr<SceneObject>>(otherRewardParentGO->Children()))
+    Destroy(child.get());
+  otherRewardParentGO->SetActive(false);
 }
 
 void BoxPrizeSubcontroller::ShowRoulette() {
-  ResetPrize();
   SetActive(rouletteParentGO, true);
+  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallRouletteSubcontroller>(
+          rouletteParentGO.get(), true))
+    view->Init();
+}
+
+void BoxPrizeSubcontroller::ShowCarBooster(const wire::PrizeCarBooster& prize, int32_t count,
+                                           bool noSpaceInStorage) {
+  if (count == 0) TickersHelper::ShowTickerForOverflowBoosters({prize.CarBooster()});
+  SetActive(carBoosterParentGO, true);
+  if (auto* view = AbstractItemSubcontroller::Create<ItemSmallCarBoosterSubcontroller>(
+          carBoosterParentGO.get()))
+    view->Init(prize.CarBooster(), count, noSpaceInStorage);
 }
 
 bool BoxPrizeSubcontroller::ShowsRoulette() const {
   return rouletteParentGO && rouletteParentGO->ActiveSelf();
 }
 
-void BoxPrizeSubcontroller::ShowPrize(const Ptr<Object>& item, bool noSpaceInStorage) {
-  ResetPrize();
-  if (!item) return;
-  DependencyInjector::InjectObject(*this);
-  // A counted item of no amount did not fit: the player hears why it is missing.
-  int32_t amount = -1;
-  if (auto* booster = dynamic_cast<wire::PrizeCarBooster*>(item.get())) {
-    amount = booster->Amount();
-    if (amount == 0) TickersHelper::ShowTickerForOverflowBoosters({booster->CarBooster()});
-  } else if (auto* kit = dynamic_cast<wire::PrizeConsumable*>(item.get())) {
-    amount = kit->Amount();
-    if (amount == 0) TickersHelper::ShowTickerForOverflowConsumables({kit->Consumable()});
+bool BoxPrizeSubcontroller::ShowItem(const Ptr<Object>& item, bool noSpaceInStorage) {
+  if (!item) return false;
+  if (auto funds = Cast<PrizeViewWrappers::PrizeFunds>(item))
+    ShowFunds(funds->Amount);
+  else if (auto kit = Cast<wire::PrizeConsumable>(item))
+    ShowConsumable(*kit, noSpaceInStorage);
+  else if (auto card = Cast<wire::WildCard>(item))
+    ShowWildCard(card->Type(), 1);
+  else if (auto coupon = Cast<wire::PrizeCoupon>(item))
+    ShowCoupon(*coupon);
+  else if (auto blueprint = Cast<wire::UpgradeBlueprint>(item))
+    ShowBlueprint(*blueprint, true, true);
+  else if (auto improver = Cast<wire::UpgradeBlueprintImprover>(item))
+    ShowImprover(*improver);
+  else if (auto booster = Cast<wire::PrizeCarBooster>(item))
+    ShowCarBooster(*booster, booster->Amount(), noSpaceInStorage);
+  else if (auto car = Cast<wire::PrizeCar>(item))
+    ShowCar(*car, false);
+  else {
+    // Gold, a prize box and the like have no small card; a won reward never shows as an empty
+    // card, so its reward view stands in.
+    otherRewardParentGO->SetActive(true);
+    rewardsManager->SpawnReward<MiniRewardController>(item, otherRewardParentGO.get());
   }
   shown_ = item;
-  SceneObject* parent = rewardParentGO.get();
-  if (!parent || !rewardsManager) return;
-  parent->SetActive(true);
-  rewardsManager->SpawnReward<MiniRewardController>(item, parent);
-  SetActive(noSpaceGO, noSpaceInStorage && amount >= 0);
+  return true;
 }
 
 // --- BoxRewardController ---
@@ -107,18 +134,30 @@ void BoxRewardController::OnAwake() {
   slots_ = {Slot{item2, item2plainCard, item2prizeCard},
             Slot{item1, item1plainCard, item1prizeCard},
             Slot{item3, item3plainCard, item3prizeCard}};
-  auto hook = [this](const Ref<SceneObject>& o, void (BoxRewardController::*press)()) {
-    if (SceneObject* x = o.get())
-      if (auto* button = x->GetComponent<UiButton>()) button->clicked += {this, press};
-  };
-  hook(treasureChest, &BoxRewardController::OnBoxAppeared);
-  if (auto* button = GameObject()->GetComponent<UiButton>())
-    button->clicked += {this, &BoxRewardController::OnScreenTapped};
-  hook(item2, &BoxRewardController::OnPrizeSlot1Pressed);
-  hook(item1, &BoxRewardController::OnPrizeSlot2Pressed);
-  hook(item3, &BoxRewardController::OnPrizeSlot3Pressed);
   SetActive(treasureChest, false);
   for (const Slot& slot : slots_) SetActive(slot.item, false);
+}
+
+std::string BoxRewardController::SpriteSuffix(wire::PrizeBoxType type, bool christmas) {
+  if (type == wire::PrizeBoxType::ELITE && christmas) return "5.xmas";
+  return std::to_string(static_cast<int32_t>(type));
+}
+
+void BoxRewardController::SetSprites(wire::PrizeBoxType type) {
+  auto holidays = DependencyInjector::Resolve<HolidayManager>();
+  const std::string suffix = SpriteSuffix(type, holidays && holidays->IsActiveAndXmas());
+  auto assets = DependencyInjector::Resolve<UIAssetManager>();
+  for (auto [picture, name] :
+       {std::pair{boxBody.get(), "Body"}, std::pair{boxBodyCapOpen.get(), "CapOpen"},
+        std::pair{boxBodyCapClose.get(), "CapClose"}}) {
+    if (auto sprite = assets->LoadSpriteFromAtlas(name + suffix + "-large", "BoxOpener"))
+      picture->SetPicture(sprite->PictureName());
+  }
+}
+
+void BoxRewardController::SetLid(bool open) {
+  boxBodyCapOpen->GameObject()->SetActive(open);
+  boxBodyCapClose->GameObject()->SetActive(!open);
 }
 
 Planimator* BoxRewardController::PlanimatorOf(const Ref<SceneObject>& o) {
@@ -170,9 +209,7 @@ void BoxRewardController::Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxTy
     if (auto boxes = settings->Profile()->PrizeBoxes())
       for (const auto& box : *boxes)
         if (box && box->Id() == prizeBoxId && !currentPrizeBox_) currentPrizeBox_ = box;
-  if (auto* sprites = DependencyInjector::Resolve<SpriteManager>().get())
-    if (UiPicture* body = boxBody.get())
-      if (auto chest = sprites->GetChestIcon(prizeBoxType)) body->SetPicture(chest->PictureName());
+  SetSprites(prizeBoxType);
   boxPrizeList_ = prizes ? prizes : New<List<Ptr<RewardPrize>>>();
   pendingPrizeList_.clear();
   for (const auto& reward : *boxPrizeList_)
@@ -182,25 +219,24 @@ void BoxRewardController::Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxTy
     SetCounter(boxPrizeList_->Count());
   else
     SetActive(basicPrizeCounter, false);
-  SetActive(boxBodyCapOpen, false);
-  SetActive(boxBodyCapClose, true);
+  SetLid(false);
+  if (Planimator* p = chestPlanimator.get()) p->Sample01("Appear", 0);
   SetActive(item1, false);
   SetActive(treasureChest, true);
-  if (Planimator* p = chestPlanimator.get()) p->Sample01("Appear", 0);
   isBoxAppearing_ = true;
   StartRoutine(PlayAfter(0.5f, chestPlanimator, "Appear",
                          {{this, [this] { isBoxAppearing_ = false; }}}, ticket_));
 }
 
-void BoxRewardController::OnScreenTapped() {
-  // A tap anywhere but on a card stands for a tap on the chest while it waits or comes in.
-  if (isBoxAppearing_ || (treasureChest && treasureChest->ActiveSelf())) OnBoxAppeared();
+void BoxRewardController::Update() {
+  if (!isBoxAppearing_) return;
+  if (Input* input = Input::Current(); input && input->GetMouseButtonDown(0)) OnBoxAppeared();
 }
 
 void BoxRewardController::OnBoxAppeared() {
   if (closing_ || revealing_) return;
   if (isBoxAppearing_) {
-    // A tap while the chest comes in skips its appearance.
+    // The appearance is skipped: its waiting routine drops out and the chest stands in place.
     ++ticket_;
     if (Planimator* p = chestPlanimator.get()) {
       p->Stop();
@@ -210,30 +246,32 @@ void BoxRewardController::OnBoxAppeared() {
   isBoxAppearing_ = false;
   SetActive(item1plainCard, false);
   SetActive(item1prizeCard, false);
+  SetActive(treasureChest, false);
   if (RemainingRewards() > 0) {
     SetActive(item1, false);
+    // The chest stays in sight while it opens and gives way to the card.
+    SetActive(treasureChest, true);
     revealing_ = true;
     Ptr<RewardPrize> reward = (*boxPrizeList_)[prizeBoxIdx_++];
-    FillCard(item1prizeCard, reward, nullptr, false);
-    SetActive(boxBodyCapOpen, true);
+    SetPrizeItem(item1prizeCard, reward, nullptr, false);
+    SetLid(true);
     StartRoutine(PlayAfter(0, chestPlanimator, "Open",
                            {{this,
                              [this, reward] {
-                               // The chest has opened and gives way to the card.
                                SetActive(treasureChest, false);
                                if (Planimator* p = PlanimatorOf(item1)) p->Sample01("Appear", 0);
                                SetActive(item1, true);
                                SetActive(item1prizeCard, true);
                                StartRoutine(PlayAfter(
                                    0, PlanimatorOf(item1), "Appear",
-                                   {{this, [this, reward] { AfterReveal(reward); }}}, ticket_));
+                                   {{this, [this, reward] { OpenChest(reward); }}}, ticket_));
                              }}},
                            ticket_));
     return;
   }
-  SetActive(treasureChest, false);
   if (!currentPrizeBox_) {
-    // A box the opening removed, or a crate's rewards, with nothing left to show.
+    // A box the opening removed, or a crate's rewards, with nothing left to show: the opener
+    // goes rather than leave the player before an empty chest.
     CloseAfter(1);
     return;
   }
@@ -246,11 +284,28 @@ void BoxRewardController::OnBoxAppeared() {
 
 void BoxRewardController::StartSpecialChoice() {
   SetActive(basicPrizeCounter, false);
+  // The chest opens once more before it makes room for the cards.
   SetActive(treasureChest, true);
+  SetLid(true);
   Lock();
+  auto otherCards = [this] {
+    for (int32_t i : {0, 2}) {
+      Slot& s = SlotAt(i);
+      if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("Appear", 0);
+      SetActive(s.item, true);
+      SetActive(s.plain, true);
+      SetActive(s.prize, false);
+      StartRoutine(PlayAfter(0.25f, PlanimatorOf(s.item), "Appear",
+                             {{this,
+                               [this, i] {
+                                 if (i == 2) Unlock();
+                               }}},
+                             ticket_));
+    }
+  };
   StartRoutine(PlayAfter(0, chestPlanimator, "Open",
                          {{this,
-                           [this] {
+                           [this, otherCards] {
                              SetActive(treasureChest, false);
                              isSpecialPrizeClickAllowed_ = true;
                              Slot& middle = SlotAt(1);
@@ -259,30 +314,18 @@ void BoxRewardController::StartSpecialChoice() {
                              SetActive(middle.item, true);
                              SetActive(middle.plain, true);
                              SetActive(middle.prize, false);
+                             SelectedItem = middle.item;
+                             if (CanvasInputModule* input =
+                                     uiManager ? uiManager->InputModule() : nullptr)
+                               input->SetSelected(middle.item.get());
                              StartRoutine(PlayAfter(0, PlanimatorOf(middle.item), "Appear",
-                                                    {{this,
-                                                      [this] {
-                                                        for (int32_t i : {0, 2}) {
-                                                          Slot& s = SlotAt(i);
-                                                          SetActive(s.item, true);
-                                                          SetActive(s.plain, true);
-                                                          SetActive(s.prize, false);
-                                                          StartRoutine(PlayAfter(
-                                                              0.25f, PlanimatorOf(s.item), "Appear",
-                                                              {{this,
-                                                                [this, i] {
-                                                                  if (i == 2) Unlock();
-                                                                }}},
-                                                              ticket_));
-                                                        }
-                                                      }}},
-                                                    ticket_));
+                                                    {{this, otherCards}}, ticket_));
                            }}},
                          ticket_));
 }
 
-void BoxRewardController::AfterReveal(Ptr<RewardPrize> reward) {
-  if (!reward || !reward->IsPending || !reward->InventoryItem || !uiManager) {
+void BoxRewardController::OpenChest(Ptr<RewardPrize> reward) {
+  if (!reward || !reward->IsPending || !reward->InventoryItem) {
     ProcessRemainingPrizes();
     return;
   }
@@ -316,17 +359,17 @@ void BoxRewardController::ProcessRemainingPrizes() {
   }
   // The chest comes back as it stood before it opened.
   SetActive(treasureChest, true);
+  SetLid(false);
   if (Planimator* p = chestPlanimator.get()) p->Sample01("Appear", 1);
 }
 
-void BoxRewardController::PickSlot(int32_t slot) {
+void BoxRewardController::OpenSpecialPrize(int32_t slot) {
   if (!isSpecialPrizeClickAllowed_ || closing_) return;
   selectedSlot_ = slot;
   Lock();
   Slot& picked = SlotAt(slot);
   if (Planimator* p = PlanimatorOf(picked.item)) p->Sample01("Select", 0);
   if (!currentPrizeBox_ || currentPrizeBox_->State() != wire::PrizeBoxState::SPECIAL) return;
-  if (!prizeBoxManager) return;
   // A refused pick goes the general way (its alert releases the locks); the cards stay and
   // may be pressed again.
   prizeBoxManager->PickSpecialPrize(
@@ -343,37 +386,38 @@ void BoxRewardController::ShowPicked(const SpecialPrizeOutcome& outcome) {
       0, PlanimatorOf(picked.item), "Select",
       {{this,
         [this] {
+          // Storage fell short: the player hears so once the picked card has turned.
+          PrizeBoxManager::ShowStorageTickers(outcome_);
           Slot& s = SlotAt(selectedSlot_);
-          Ptr<RewardPrize> shown = outcome_.PickedPrize ? outcome_.PickedPrize : outcome_.FullPrize;
+          if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("SelectShow", 0);
           SetActive(s.item, true);
           SetActive(s.plain, false);
           SetActive(s.prize, true);
-          FillCard(s.prize, outcome_.PickedPrize, outcome_.FullPrize, outcome_.RouletteWon);
+          SetPrizeItem(s.prize, outcome_.PickedPrize, outcome_.FullPrize, outcome_.RouletteWon);
           StartRoutine(PlayAfter(0, PlanimatorOf(s.item), "SelectShow",
-                                 {{this,
-                                   [this, shown] {
-                                     bool pendingItem = shown && shown->IsPending &&
-                                                        shown->InventoryItem &&
-                                                        !outcome_.RouletteWon;
-                                     auto* slots = pendingItem && uiManager
-                                                       ? uiManager->Open<PurchaseSlotsScreen>()
-                                                       : nullptr;
-                                     if (!slots) {
-                                       DiscloseRemainingCards(outcome_.RouletteWon);
-                                       return;
-                                     }
-                                     auto items = New<List<Ptr<wire::InventoryItem>>>();
-                                     items->Add(shown->InventoryItem);
-                                     slots->Init(items, true);
-                                     Unlock();
-                                     OnShown += {this, [this] {
-                                                   Lock();
-                                                   DiscloseRemainingCards(false);
-                                                 }};
-                                   }}},
-                                 ticket_));
+                                 {{this, &BoxRewardController::AfterPickedCard}}, ticket_));
         }}},
       ticket_));
+}
+
+void BoxRewardController::AfterPickedCard() {
+  // Only what the pick collected can wait for a storage slot; a prize that did not fit at all
+  // was never handed over.
+  const Ptr<RewardPrize>& picked = outcome_.PickedPrize;
+  bool pendingItem = picked && picked->IsPending && picked->InventoryItem && !outcome_.RouletteWon;
+  auto* slots = pendingItem ? uiManager->Open<PurchaseSlotsScreen>() : nullptr;
+  if (!slots) {
+    DiscloseRemainingCards(GetNotOpenedFakeBoxes(outcome_.RouletteWon));
+    return;
+  }
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(picked->InventoryItem);
+  slots->Init(items, true);
+  slots->OnShown += {this, &BoxRewardController::Unlock};
+  OnShown += {this, [this] {
+                Lock();
+                DiscloseRemainingCards(GetNotOpenedFakeBoxes(false));
+              }};
 }
 
 Ptr<Object> BoxRewardController::GenerateRandomPrize(int32_t rnd) {
@@ -413,33 +457,42 @@ Ptr<Object> BoxRewardController::GenerateRandomPrize(int32_t rnd) {
   }
 }
 
-void BoxRewardController::DiscloseRemainingCards(bool rouletteWon) {
+std::vector<BoxRewardController::FakeBox> BoxRewardController::GetNotOpenedFakeBoxes(
+    bool rouletteWon) const {
   Random& random = Random::Shared();
+  std::vector<FakeBox> fakes;
   int32_t prev = random.Range(0, 6);
   bool fakeRoulette = false;
   for (int32_t i = 0; i < 3; ++i) {
     if (i == selectedSlot_) continue;
-    Slot& s = SlotAt(i);
-    bool roulette = false;
-    Ptr<Object> decoy;
+    FakeBox fake{i, nullptr, false};
     if (rouletteWon || fakeRoulette) {
       int32_t rnd = prev;
       while (rnd == prev) rnd = random.Range(0, 6);
       prev = rnd;
-      decoy = GenerateRandomPrize(rnd);
+      fake.prize = GenerateRandomPrize(rnd);
     } else {
-      roulette = true;
+      fake.roulette = true;
       fakeRoulette = true;
     }
+    fakes.push_back(fake);
+  }
+  return fakes;
+}
+
+void BoxRewardController::DiscloseRemainingCards(const std::vector<FakeBox>& fakeBoxes) {
+  for (const FakeBox& fake : fakeBoxes) {
+    Slot& s = SlotAt(fake.slot);
     if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("Disappear", 0);
     SetActive(s.item, true);
     SetActive(s.plain, false);
     SetActive(s.prize, true);
-    if (auto* face = s.prize ? s.prize->GetComponent<BoxPrizeSubcontroller>() : nullptr) {
-      if (roulette)
+    if (auto* face = s.prize->GetComponent<BoxPrizeSubcontroller>()) {
+      face->ResetPrize();
+      if (fake.roulette)
         face->ShowRoulette();
       else
-        face->ShowPrize(decoy, false);
+        face->ShowItem(fake.prize, false);
     }
     StartRoutine(PlayAfter(0, PlanimatorOf(s.item), "Disappear", {}, ticket_));
   }
@@ -447,9 +500,10 @@ void BoxRewardController::DiscloseRemainingCards(bool rouletteWon) {
   StartRoutine(CloseLater(2));
 }
 
-void BoxRewardController::FillCard(const Ref<SceneObject>& card, const Ptr<RewardPrize>& boxPrize,
-                                   const Ptr<RewardPrize>& fullPrize, bool showRoulette) {
-  auto* face = card ? card->GetComponent<BoxPrizeSubcontroller>() : nullptr;
+void BoxRewardController::SetPrizeItem(const Ref<SceneObject>& card,
+                                       const Ptr<RewardPrize>& boxPrize,
+                                       const Ptr<RewardPrize>& fullPrize, bool showRoulette) {
+  auto* face = card->GetComponent<BoxPrizeSubcontroller>();
   if (!face) return;
   face->ResetPrize();
   if (showRoulette) {
@@ -458,7 +512,10 @@ void BoxRewardController::FillCard(const Ref<SceneObject>& card, const Ptr<Rewar
   }
   const Ptr<RewardPrize>& reward = boxPrize ? boxPrize : fullPrize;
   if (!reward || !reward->PrizeItem) return;
-  face->ShowPrize(reward->PrizeItem, !boxPrize);
+  if (auto upgrade = Cast<wire::SuspensionTuningUpgrade>(reward->PrizeItem))
+    face->ShowSuspensionUpgrade(*upgrade);
+  else
+    face->ShowItem(reward->PrizeItem, !boxPrize);
 }
 
 void BoxRewardController::CloseAfter(float seconds) {

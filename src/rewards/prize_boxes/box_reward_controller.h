@@ -14,35 +14,41 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class Planimator;
-class RewardsManager;
 class RewardPrize;
-class TickersManager;
+class RewardsManager;
 class UiPicture;
 class UiText;
 
-// One prize card's face: a small reward view of any kind, the roulette mark, or the look of an
-// item that did not fit into storage.
-class BoxPrizeSubcontroller : public Component {
+// One prize card's face: the weekly events' prize slot with two more parents, one for a car
+// booster and one for the roulette mark. A card shows one of the eleven at a time.
+class BoxPrizeSubcontroller : public WeeklyEventsPrizeSubcontroller {
   REFLECTED;
 
  public:
   Inject<RewardsManager> rewardsManager{this};
-  Inject<TickersManager> tickersManager{this};
 
-  // Set from the template.
-  Ref<SceneObject> rewardParentGO, rouletteParentGO, noSpaceGO;
+  // Set from the template. `otherRewardParentGO` holds the reward view of a kind that has no
+  // small card (premium funds, a prize box, VIP or season points).
+  Ref<SceneObject> carBoosterParentGO, rouletteParentGO, otherRewardParentGO;
 
-  // Hides every view.
+  // Hides all eleven parents.
   void ResetPrize();
+  // The roulette mark, sized to its parent.
   void ShowRoulette();
-  // Shows the display item; noSpaceInStorage marks a counted item that stayed out of storage.
-  void ShowPrize(const Ptr<Object>& item, bool noSpaceInStorage);
+  // A booster card with its kind, count and no-space look; a count of 0 first tells the player
+  // that the booster's limit was reached.
+  void ShowCarBooster(const wire::PrizeCarBooster& prize, int32_t count, bool noSpaceInStorage);
+  // Shows a funds item, a consumable, a wild card, a coupon, a blueprint, an improver, a car
+  // booster or a car on its small card, and any other kind through its reward view; false for
+  // no item, which leaves the card as it is.
+  bool ShowItem(const Ptr<Object>& item, bool noSpaceInStorage);
   bool ShowsRoulette() const;
   // The item the card shows, null for none or the roulette.
   const Ptr<Object>& Shown() const { return shown_; }
@@ -67,18 +73,36 @@ class BoxRewardController : public PlanimatedScreen {
   Ref<Planimator> chestPlanimator;
   Ref<SceneObject> basicPrizeCounter;
   Ref<UiText> basicPrizeCounterLbl;
-  Ref<UiPicture> boxBody;
-  Ref<SceneObject> boxBodyCapOpen, boxBodyCapClose;
+  // The chest's body and its open and closed lid: "Body", "CapOpen" and "CapClose" followed
+  // by the box type's number (an elite box at Christmas: "5.xmas") and "-large".
+  Ref<UiPicture> boxBody, boxBodyCapOpen, boxBodyCapClose;
 
   void Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
             Ptr<List<Ptr<RewardPrize>>> prizes);
   // A tap on the chest; during its appearance the tap skips it.
   void OnBoxAppeared();
-  void OnScreenTapped();
-  void OnPrizeSlot1Pressed() { PickSlot(0); }
-  void OnPrizeSlot2Pressed() { PickSlot(1); }
-  void OnPrizeSlot3Pressed() { PickSlot(2); }
+  // The left, middle and right card: slots 0, 1 and 2.
+  void OnPrizeSlot1Pressed() { OpenSpecialPrize(0); }
+  void OnPrizeSlot2Pressed() { OpenSpecialPrize(1); }
+  void OnPrizeSlot3Pressed() { OpenSpecialPrize(2); }
   void OnHardwareBackPressed() override {}
+  // A press of the primary pointer while the chest comes in skips its appearance.
+  void Update() override;
+
+  // A card the player did not pick: its slot and what it turns over to.
+  struct FakeBox {
+    int32_t slot = 0;
+    Ptr<Object> prize;  // null for the roulette mark
+    bool roulette = false;
+  };
+  // The decoys of the other two cards, in slot order: without a won roulette the first shows
+  // the roulette mark and the next a decoy; with one both are decoys, each of another kind
+  // than the one before.
+  std::vector<FakeBox> GetNotOpenedFakeBoxes(bool rouletteWon) const;
+  // Turns the decoy cards over, then closes the opener after 2 s.
+  void DiscloseRemainingCards(const std::vector<FakeBox>& fakeBoxes);
+  // The sprite suffix of a box type: its number, or "5.xmas" for an elite box at Christmas.
+  static std::string SpriteSuffix(wire::PrizeBoxType type, bool christmas);
 
   // Fired when the pick's answer has come: what it gave, for the roulette.
   Event<SpecialPrizeOutcome> Picked;
@@ -108,16 +132,18 @@ class BoxRewardController : public PlanimatedScreen {
   // skip in between (a new ticket) drops it.
   [[nodiscard]] Routine PlayAfter(float delay, Ref<Planimator> planimator, std::string state,
                                   Callback<> then, uint64_t ticket);
-  void Tap();
   void StartSpecialChoice();
-  void AfterReveal(Ptr<RewardPrize> reward);
+  void SetSprites(wire::PrizeBoxType type);
+  void SetLid(bool open);
+  // After a revealed reward: the slot purchase for one that waits for storage, then the rest.
+  void OpenChest(Ptr<RewardPrize> reward);
   void ProcessRemainingPrizes();
   void UpdatePendingItems(int32_t slotsBought);
-  void PickSlot(int32_t slot);
+  void OpenSpecialPrize(int32_t slot);
   void ShowPicked(const SpecialPrizeOutcome& outcome);
-  void DiscloseRemainingCards(bool rouletteWon);
-  void FillCard(const Ref<SceneObject>& card, const Ptr<RewardPrize>& boxPrize,
-                const Ptr<RewardPrize>& fullPrize, bool showRoulette);
+  void AfterPickedCard();
+  void SetPrizeItem(const Ref<SceneObject>& card, const Ptr<RewardPrize>& boxPrize,
+                    const Ptr<RewardPrize>& fullPrize, bool showRoulette);
   void CloseAfter(float seconds);
   [[nodiscard]] Routine CloseLater(float seconds);
   void Lock();

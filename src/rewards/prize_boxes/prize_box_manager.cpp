@@ -128,16 +128,11 @@ SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxRe
     outcome.FullPrize = PrizeExtention::ToRewardPrize((*award->PendingInventoryItems())[0]);
   if (!outcome.FullPrize) outcome.FullPrize = New<RewardPrize>();
 
+  if (award) outcome.FullAward = award->FullPrize();
   if (collected->empty()) {
-    // Nothing fitted: the roulette shows what was won, and the player hears why it is missing.
+    // Nothing fitted: the roulette shows what was won.
     outcome.NotEnoughStorage = true;
     outcome.RoulettePrize = outcome.FullPrize;
-    if (award && award->FullPrize()) {
-      if (award->FullPrize()->Consumables())
-        TickersHelper::ShowTickerForOverflowConsumables(award->FullPrize()->Consumables());
-      if (award->FullPrize()->CarBoosters())
-        TickersHelper::ShowTickerForOverflowBoosters(award->FullPrize()->CarBoosters());
-    }
     return outcome;
   }
   outcome.PickedPrize = (*collected)[0];
@@ -145,16 +140,25 @@ SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxRe
   int32_t got = PrizeExtention::GetBoostersOrConsumablesAmount(outcome.PickedPrize);
   int32_t won = PrizeExtention::GetBoostersOrConsumablesAmount(outcome.FullPrize);
   outcome.NotEnoughStorage = got == 0 || got < won;
-  if (outcome.NotEnoughStorage) {
-    const auto& item = outcome.PickedPrize->PrizeItem;
-    if (auto consumable = Cast<wire::PrizeConsumable>(item))
-      TickersHelper::ShowTickerForOverflowConsumables(
-          std::vector<wire::Consumable>{consumable->Consumable()});
-    else if (auto booster = Cast<wire::PrizeCarBooster>(item))
-      TickersHelper::ShowTickerForOverflowBoosters(
-          std::vector<wire::CarBooster>{booster->CarBooster()});
-  }
   return outcome;
+}
+
+void PrizeBoxManager::ShowStorageTickers(const SpecialPrizeOutcome& outcome) {
+  if (!outcome.NotEnoughStorage) return;
+  if (!outcome.PickedPrize) {
+    if (const auto& full = outcome.FullAward) {
+      if (full->Consumables()) TickersHelper::ShowTickerForOverflowConsumables(full->Consumables());
+      if (full->CarBoosters()) TickersHelper::ShowTickerForOverflowBoosters(full->CarBoosters());
+    }
+    return;
+  }
+  const auto& item = outcome.PickedPrize->PrizeItem;
+  if (auto consumable = Cast<wire::PrizeConsumable>(item))
+    TickersHelper::ShowTickerForOverflowConsumables(
+        std::vector<wire::Consumable>{consumable->Consumable()});
+  else if (auto booster = Cast<wire::PrizeCarBooster>(item))
+    TickersHelper::ShowTickerForOverflowBoosters(
+        std::vector<wire::CarBooster>{booster->CarBooster()});
 }
 
 Ptr<wire::PrizeBox> PrizeBoxManager::GetFirstClosedPrizeBox() const {

@@ -45,6 +45,8 @@ struct SpecialPrizeOutcome {
   Ptr<RewardPrize> RoulettePrize;
   // The special prize did not fit fully into storage.
   bool NotEnoughStorage = false;
+  // The award's full prize, whose kits and boosters the shortage tickers name.
+  Ptr<wire::Prize> FullAward;
 };
 
 class PrizeBoxManager : public Object {
@@ -74,8 +76,11 @@ class PrizeBoxManager : public Object {
   // general road only, so the player may pick again.
   void PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType, int32_t slotIdx,
                         Callback<SpecialPrizeOutcome> onPicked);
-  // The outcome of a pick's answer; queues the limit-exceeded tickers when storage was short.
+  // The outcome of a pick's answer.
   static SpecialPrizeOutcome ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response);
+  // Queues the limit-exceeded tickers of a short pick: the full prize's kits and boosters when
+  // nothing was collected, else the picked kit or booster.
+  static void ShowStorageTickers(const SpecialPrizeOutcome& outcome);
   // The first box of the profile's list that is not null, or null.
   Ptr<wire::PrizeBox> GetFirstClosedPrizeBox() const;
   // The first closed box that the server has not refused to open in this profile, or null.

@@ -1,7 +1,7 @@
 #include "rewards/prize_boxes/rulet_controller.h"
 
-#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "car_scene/audio/ui_sound_player.h"
 #include "cars/purchase_slots_screen.h"
@@ -65,8 +65,8 @@ void RuletController::Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSec
                            bool noSpaceInStorage) {
   boxPrize_ = prize;
   if (const int32_t sector = WheelSector(wonSector); sector >= 0) sectorNumber_ = sector;
-  if (BoxPrizeSubcontroller* view = prizeGO.get(); view && prize && prize->PrizeItem)
-    view->ShowPrize(prize->PrizeItem, noSpaceInStorage);
+  // The view is not cleared first: a prize of another kind leaves it as it stood.
+  if (prize && prize->PrizeItem) prizeGO->ShowItem(prize->PrizeItem, noSpaceInStorage);
   speedStep_ = 6;
   speed_ = 480.0f + 12.0f * static_cast<float>(sectorNumber_);
   for (int32_t i = 0; i < kSectors; ++i)
@@ -78,6 +78,7 @@ void RuletController::Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSec
 }
 
 Routine RuletController::Intro() {
+  if (Planimator* intro = introAnimation.get()) intro->Sample01("Play", 0);
   co_await NextFrame{};
   if (Planimator* intro = introAnimation.get()) {
     intro->Play("Play", {{this, &RuletController::StartTurning}});
@@ -104,7 +105,16 @@ void RuletController::SetAngle(float degrees) {
 }
 
 void RuletController::SlowDown() {
-  if (std::fabs(speed_ - speedStep_) > FLT_MIN) speed_ -= speedStep_;
+  // The speed stops at one step: the two differ by no more than the smallest positive float.
+  if (std::fabs(speed_ - speedStep_) > std::numeric_limits<float>::denorm_min())
+    speed_ -= speedStep_;
+}
+
+float RuletController::StopPoint(float lo, float hi) {
+  // Both ends may be drawn.
+  const double share = static_cast<double>(Random::Shared().NextU64()) /
+                       static_cast<double>(std::numeric_limits<uint64_t>::max());
+  return lo + static_cast<float>(share) * (hi - 4 - lo);
 }
 
 void RuletController::Tint(int32_t sector, UiColor color) {
@@ -124,7 +134,7 @@ void RuletController::ApplyDelta(float dt) {
     float lo = sectorBoundaries_[i][0];
     const float hi = sectorBoundaries_[i][1];
     const bool stopSector = rotationCounter_ >= kTurnsBeforeStop && i == sectorNumber_;
-    if (stopSector) lo = Random::Shared().Range(lo, hi - 4);
+    if (stopSector) lo = StopPoint(lo, hi);
     if (a < lo || b > hi) continue;
     if (i != prevSector_) {
       Tint(i, yellowColor);

@@ -57,6 +57,8 @@ class RuletController : public PlanimatedScreen {
 
   void Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSector wonSector,
             bool noSpaceInStorage);
+  // The random point of the stop sector from which a step may end the turning: lo to hi - 4.
+  static float StopPoint(float lo, float hi);
   // Turns the wheel by one frame's step of `dt` seconds.
   void ApplyDelta(float dt);
 

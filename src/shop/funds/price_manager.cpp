@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cars/car_condition_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "player/config.h"
@@ -149,15 +150,16 @@ Ptr<wire::Price> PriceManager::GetCustomBuildOrStockPrice(
   return car ? car->GetPurchasePrice(settings.get()) : nullptr;
 }
 
-Ptr<wire::MLCarDiscounts> PriceManager::ActiveMLDiscount(
-    const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& customBuild) {
-  if (!car || customBuild || !car->Thrift()->MlCar()) return nullptr;
-  const auto& config = settings->Config();
-  auto ml = config ? config->MLCars : nullptr;
-  if (!ml || ml->ExpiredAt() <= settings->CurrentServerTimestamp() || !ml->CarsDiscounts())
+Ptr<wire::Price> PriceManager::MLDiscountPrice(const Ptr<Cars::Car>& car,
+                                               const Ptr<wire::CarCustomBuild>& customBuild) {
+  if (!car || !carConditionManager->IsMLCar(*car, customBuild) ||
+      !carConditionManager->IsMLCarAvailable(*car))
     return nullptr;
-  auto entry = ml->CarsDiscounts()->Get(car->Id());
-  return entry && entry->Active() ? entry : nullptr;
+  const auto& entry = settings->Config()->MLCars->CarsDiscounts()->Get(car->Id());
+  auto price = New<wire::Price>();
+  price->SetAmount(entry->PriceFunds());
+  price->SetPremiumAmount(entry->PricePremiumFunds());
+  return price;
 }
 
 Ptr<wire::Price> PriceManager::GetCurrentPrice(const Ptr<Cars::Car>& car,
@@ -169,9 +171,9 @@ Ptr<wire::Price> PriceManager::GetCurrentPrice(const Ptr<Cars::Car>& car,
     const auto& offered = discount->carOffer->DiscountPrice();
     if (offered && offered->PremiumAmount() > 0) price->SetPremiumAmount(offered->PremiumAmount());
     if (offered && offered->Amount() > 0) price->SetAmount(offered->Amount());
-  } else if (auto ml = ActiveMLDiscount(car, customBuild)) {
-    price->SetAmount(ml->PriceFunds());
-    price->SetPremiumAmount(ml->PricePremiumFunds());
+  } else if (auto ml = MLDiscountPrice(car, customBuild)) {
+    price->SetAmount(ml->Amount());
+    price->SetPremiumAmount(ml->PremiumAmount());
   }
   return price->ToCurrency(currency);
 }
@@ -188,13 +190,7 @@ Ptr<wire::Price> PriceManager::GetDiscountPrice(const Ptr<Cars::Car>& car,
                                                 const Ptr<wire::CarCustomBuild>& customBuild) {
   if (auto discount = TryGetDiscount(car, customBuild, true))
     return discount->carOffer->DiscountPrice();
-  if (auto ml = ActiveMLDiscount(car, customBuild)) {
-    auto price = New<wire::Price>();
-    price->SetAmount(ml->PriceFunds());
-    price->SetPremiumAmount(ml->PricePremiumFunds());
-    return price;
-  }
-  return nullptr;
+  return MLDiscountPrice(car, customBuild);
 }
 
 bool PriceManager::IsDiscounted(const Ptr<Cars::Car>& car,

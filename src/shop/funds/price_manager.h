@@ -27,6 +27,7 @@
 class Settings;
 class UIManager;
 class ProductManager;
+class CarConditionManager;
 
 namespace STV {
 
@@ -88,6 +89,7 @@ class PriceManager : public Object {
   Inject<::Settings> settings{this};
   Inject<::UIManager> uiManager{this};
   Inject<::ProductManager> productManager{this};
+  Inject<::CarConditionManager> carConditionManager{this};
 
  private:
   struct Discount {
@@ -101,9 +103,9 @@ class PriceManager : public Object {
   std::optional<Discount> TryGetDiscount(const Ptr<Cars::Car>& car,
                                          const Ptr<wire::CarCustomBuild>& customBuild,
                                          bool onlyActive);
-  // The personal discount of a stock car, when it applies now.
-  Ptr<wire::MLCarDiscounts> ActiveMLDiscount(const Ptr<Cars::Car>& car,
-                                             const Ptr<wire::CarCustomBuild>& customBuild);
+  // The price of a stock car's personal discount, when it applies now; null otherwise.
+  Ptr<wire::Price> MLDiscountPrice(const Ptr<Cars::Car>& car,
+                                   const Ptr<wire::CarCustomBuild>& customBuild);
 };
 
 // -------------------------------------------------------------------------------------------------
