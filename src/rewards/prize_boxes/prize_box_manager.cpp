@@ -128,7 +128,7 @@ SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxRe
     outcome.FullPrize = PrizeExtention::ToRewardPrize((*award->PendingInventoryItems())[0]);
   if (!outcome.FullPrize) outcome.FullPrize = New<RewardPrize>();
 
-  if (award) outcome.FullAward = award->FullPrize();
+  if (award) outcome.fullAward = award->FullPrize();
   if (collected->empty()) {
     // Nothing fitted: the roulette shows what was won.
     outcome.NotEnoughStorage = true;
@@ -146,7 +146,7 @@ SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxRe
 void PrizeBoxManager::ShowStorageTickers(const SpecialPrizeOutcome& outcome) {
   if (!outcome.NotEnoughStorage) return;
   if (!outcome.PickedPrize) {
-    if (const auto& full = outcome.FullAward) {
+    if (const auto& full = outcome.fullAward) {
       if (full->Consumables()) TickersHelper::ShowTickerForOverflowConsumables(full->Consumables());
       if (full->CarBoosters()) TickersHelper::ShowTickerForOverflowBoosters(full->CarBoosters());
     }

@@ -46,7 +46,7 @@ struct SpecialPrizeOutcome {
   // The special prize did not fit fully into storage.
   bool NotEnoughStorage = false;
   // The award's full prize, whose kits and boosters the shortage tickers name.
-  Ptr<wire::Prize> FullAward;
+  Ptr<wire::Prize> fullAward;
 };
 
 class PrizeBoxManager : public Object {
