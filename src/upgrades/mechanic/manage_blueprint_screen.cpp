@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/thrift_record_extensions.h"
+#include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -447,9 +448,15 @@ void ManageBlueprintScreen::Improve(Improvement kind) {
               price,
               {{this,
                 [this, upgrade, price, improverType] {
-                  Lock();
                   Ptr<wire::InventoryItem> improver = PickImprover(improverType);
-                  const Ptr<Profile>& profile = settings->Profile();
+                  if (!improver) {
+                    // The card went while the funds were checked: the buttons follow the
+                    // inventory again and nothing is sent.
+                    Log::Warning("No improver of the blueprint's type is left");
+                    InitMain({});
+                    return;
+                  }
+                  Lock();
                   auto send = [this, upgrade, price, improverType, improver] {
                     Unlock();
                     isUpgradeBlueprint_ = upgrade;
@@ -481,7 +488,6 @@ void ManageBlueprintScreen::Improve(Improvement kind) {
                                     r) { succeeded(r ? r->InventoryItem() : nullptr); }}},
                           failed);
                   };
-                  (void)profile;
                   if (BlueprintBig* card = currentBp_.get())
                     card->Anim_Upgrade({{this, send}});
                   else

@@ -229,11 +229,27 @@ void MechanicManager::ResetCooldown(
       std::move(onFailure));
 }
 
+namespace {
+
+// An improvement names the improver card it spends; without one the server has nothing to
+// apply, so the request is not sent and the caller hears why.
+bool ImproverMissing(const Ptr<wire::InventoryItem>& upgrader, Callback<Failure>& failure) {
+  if (upgrader) return false;
+  const std::string text =
+      "MECHANIC MANAGER. there's no improver for the blueprint, can't send anything to server";
+  Log::Warning(text);
+  failure.Fire(std::make_exception_ptr(std::runtime_error(text)));
+  return true;
+}
+
+}  // namespace
+
 void MechanicManager::ModifyOrUpgradeBlueprint(
     const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,
     const Ptr<PlayerCar>& playerCar,
     Callback<Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>> success,
     Callback<Failure> failure) {
+  if (ImproverMissing(upgrader, failure)) return;
   auto request = New<wire::CrewMechanicModifyOrUpgradeBlueprintRequest>();
   request->SetBlueprintId(blueprint->Id());
   request->SetPlayerCarId(playerCar->Id());
@@ -285,6 +301,7 @@ void MechanicManager::GetPossibleUpgradeBlueprint(
     const Ptr<PlayerCar>& playerCar,
     Callback<Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse>> success,
     Callback<Failure> failure) {
+  if (ImproverMissing(upgrader, failure)) return;
   auto request = New<wire::CrewMechanicGetPossibleModifyBlueprintRequest>();
   request->SetBlueprintId(blueprint->Id());
   request->SetPlayerCarId(playerCar->Id());
@@ -300,6 +317,7 @@ void MechanicManager::SetPossibleUpgradeBlueprint(
     const Ptr<wire::InventoryItem>& upgrader, const Ptr<PlayerCar>& playerCar,
     Callback<Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>> success,
     Callback<Failure> failure) {
+  if (ImproverMissing(upgrader, failure)) return;
   auto request = New<wire::CrewMechanicSetPossibleModifyBlueprintRequest>();
   request->SetBlueprintId(newItem->Id());
   request->SetPlayerCarId(playerCar->Id());

@@ -158,6 +158,19 @@ TEST_F(MechanicTest, LocalFailuresAndTrading) {
   EXPECT_EQ(failure, "MECHANIC MANAGER. there's no redo price, can't send anything to server");
   mechanic_->AnalyzeBlueprint(BlueprintItem(), car_, nullptr, keep);
   EXPECT_EQ(failure, "Blueprint analysis is not active");
+  // A player without the improver card the blueprint needs: nothing goes out, the caller hears.
+  const std::string noImprover =
+      "MECHANIC MANAGER. there's no improver for the blueprint, can't send anything to server";
+  failure.clear();
+  mechanic_->ModifyOrUpgradeBlueprint(BlueprintItem(), nullptr, car_, nullptr, keep);
+  EXPECT_EQ(failure, noImprover);
+  failure.clear();
+  mechanic_->GetPossibleUpgradeBlueprint(BlueprintItem(), nullptr, car_, nullptr, keep);
+  EXPECT_EQ(failure, noImprover);
+  failure.clear();
+  mechanic_->SetPossibleUpgradeBlueprint(BlueprintItem(), BlueprintItem(), nullptr, car_, nullptr,
+                                         keep);
+  EXPECT_EQ(failure, noImprover);
   EXPECT_TRUE(client_->sent.empty());
 
   auto record = New<wire::PlayerCar>();
