@@ -37,6 +37,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/screens/vm_upgrade_categories.h"
 #include "wire/Operation.h"
 #include "wire/PrizeCard.h"
 #include "wire/VideoOfferOrderConfirmRequest.h"
@@ -51,8 +52,9 @@ REFLECT(DeveloperConsole, ScreenController, FIELD(consoleWindow), FIELD(showButt
         METHOD(UnlockInput), METHOD(LoadLobby), METHOD(PauseGame), METHOD(UnPauseGame),
         METHOD(ToggleThirdPersonCamera), METHOD(ToggleChromaHUD), METHOD(LaunchAdDebbuger),
         METHOD(UpdateCarMaterial), METHOD(OpenLanguageSelect), METHOD(OpenUndergroundResults),
-        METHOD(ToggleUndergroundListStyle), METHOD(AdRequestTest), METHOD(OpenIOSSettings),
-        METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug), METHOD(CloseConsole));
+        METHOD(ToggleUndergroundListStyle), METHOD(OpenUpgradeMarkers), METHOD(AdRequestTest),
+        METHOD(OpenIOSSettings), METHOD(EnableInGameAdDebug), METHOD(DisableInGameAdDebug),
+        METHOD(CloseConsole));
 REFLECT(DeveloperConsoleHotkey, Component);
 REFLECT(DeveloperConsoleBackKey, UiEventHandler);
 
@@ -360,6 +362,12 @@ void DeveloperConsole::OpenLanguageSelect() {
 void DeveloperConsole::OpenUndergroundResults() {
   if (uiManager && uiManager->IsInitialized()) uiManager->Open<UndergroundResultsController>();
   SetLastActionText("OpenUndergroundResults");
+}
+
+void DeveloperConsole::OpenUpgradeMarkers() {
+  if (uiManager && uiManager->IsInitialized())
+    uiManager->LoadScene<VMUpgradeCategories>(SceneName::Garage);
+  SetLastActionText("OpenUpgradeMarkers");
 }
 
 void DeveloperConsole::ToggleUndergroundListStyle() {

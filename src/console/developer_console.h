@@ -86,6 +86,8 @@ class DeveloperConsole : public ScreenController {
   // Switches the lobby's underground tile between the event screens and the list-style family
   // (the setting the server may send), on this device until the game quits.
   void ToggleUndergroundListStyle();
+  // Loads the garage with the older upgrade-categories view, which no tile opens.
+  void OpenUpgradeMarkers();
   void AdRequestTest();
   // The phone's own settings page exists on one platform only; elsewhere it only says so.
   void OpenIOSSettings();

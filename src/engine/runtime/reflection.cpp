@@ -33,6 +33,9 @@ void TypeInfo::Register() const {
   r.all.push_back(this);
   r.by_name[full_name_] = this;
   if (name_ != full_name_) {
+    // A class of that very name outside any namespace keeps the short name.
+    auto held = r.by_name.find(name_);
+    if (held != r.by_name.end() && held->second && held->second->full_name_ == name_) return;
     if (++r.short_name_uses[name_] == 1) {
       r.by_name[name_] = this;
     } else {

@@ -106,12 +106,13 @@ UpgradeCategoriesController::GetDataOfFirstAvailableLightUpgrade(wire::UpgradeCa
 
 namespace CategoriesSetuper {
 
-UpgradeCategorySetups GetCategoriesSetups(const Locks& locks, List<int32_t>& upgradesUnlocks,
-                                          const UpgradeCategoriesController& controller) {
+UpgradeCategories::UpgradeCategorySetups GetCategoriesSetups(
+    const Locks& locks, List<int32_t>& upgradesUnlocks,
+    const UpgradeCategoriesController& controller) {
   auto takeUnlock = [&](wire::UnlockableContent content) {
     return upgradesUnlocks.Remove(static_cast<int32_t>(content));
   };
-  UpgradeCategorySetups setups;
+  UpgradeCategories::UpgradeCategorySetups setups;
   using C = wire::UpgradeCategory;
   using U = wire::UnlockableContent;
   const std::pair<C, U> categories[] = {{C::DRIVETRAIN, U::UPGRADE_DRIVETRAIN},
@@ -122,17 +123,17 @@ UpgradeCategorySetups GetCategoriesSetups(const Locks& locks, List<int32_t>& upg
                                         {C::NITRO, U::UPGRADE_NITRO},
                                         {C::WEIGHT, U::UPGRADE_WEIGHT}};
   for (const auto& [category, content] : categories) {
-    UpgradeCategorySetup setup;
+    UpgradeCategories::UpgradeCategorySetup setup;
     setup.IsAvailable = locks.IsUnlockedUpgrade(category);
     setup.NeedPlayUnlockAnimation = takeUnlock(content);
     setups.Set(std::string(wire::EnumName(category)), setup);
   }
   const bool lockedForCar = controller.IsSuspensionLockedForCurrentCar();
-  UpgradeCategorySetup suspension;
+  UpgradeCategories::UpgradeCategorySetup suspension;
   suspension.IsAvailable = controller.IsSuspensionUnlocked() && !lockedForCar;
   suspension.NeedPlayUnlockAnimation = !lockedForCar && takeUnlock(U::SUSPENSION_TUNING);
   setups.Set(SuspensionCategoryName, suspension);
-  UpgradeCategorySetup tuning;
+  UpgradeCategories::UpgradeCategorySetup tuning;
   tuning.IsAvailable = controller.IsTuningAvailable();
   tuning.NeedPlayUnlockAnimation = takeUnlock(U::GEARBOX_TUNING);
   setups.Set(TuningCategoryName, tuning);
@@ -245,7 +246,7 @@ void UpgradeCategoriesScreen::UpdateView() {
     badge->SetActive(true);
   }
   if (UpgradeCategoriesView* view = categoriesView.get()) {
-    const UpgradeCategorySetups setups = CategoriesSetuper::GetCategoriesSetups(
+    const UpgradeCategories::UpgradeCategorySetups setups = CategoriesSetuper::GetCategoriesSetups(
         profile->Locks(), *profile->UpgradesUnlocks, *controller_);
     view->Init(*controller_, setups);
     ShowUnlockHint(setups);
@@ -265,7 +266,8 @@ SceneObject* UpgradeCategoriesScreen::EntryOf(const std::string& key) const {
   return entry ? entry->GameObject() : nullptr;
 }
 
-void UpgradeCategoriesScreen::ShowUnlockHint(const UpgradeCategorySetups& setups) {
+void UpgradeCategoriesScreen::ShowUnlockHint(
+    const UpgradeCategories::UpgradeCategorySetups& setups) {
   UpgradeTutorialView* hint = tutorialView.get();
   if (!hint) return;
   const Ptr<::Profile>& profile = controller_ ? controller_->Profile() : nullptr;

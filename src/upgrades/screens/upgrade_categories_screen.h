@@ -81,8 +81,9 @@ inline constexpr const char* SuspensionCategoryName = "SUSPENSION";
 inline constexpr const char* TuningCategoryName = "Tuning";
 // One set-up per entry, in the screen's order; takes each freshly unlocked content it looks up
 // out of `upgradesUnlocks`, so an unlock animates once.
-UpgradeCategorySetups GetCategoriesSetups(const Locks& locks, List<int32_t>& upgradesUnlocks,
-                                          const UpgradeCategoriesController& controller);
+UpgradeCategories::UpgradeCategorySetups GetCategoriesSetups(
+    const Locks& locks, List<int32_t>& upgradesUnlocks,
+    const UpgradeCategoriesController& controller);
 }  // namespace CategoriesSetuper
 
 class UpgradeCategoriesScreen : public PlanimatedScreen {
@@ -141,7 +142,7 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   void OnSuspensionTutorialPressed(TutorialElement* element);
   // Points the hint at the entry that has just been unlocked, or at the nitro entry while the
   // nitro tutorial waits; hides it otherwise.
-  void ShowUnlockHint(const UpgradeCategorySetups& setups);
+  void ShowUnlockHint(const UpgradeCategories::UpgradeCategorySetups& setups);
   SceneObject* EntryOf(const std::string& key) const;
   // Closes this screen, then runs `then`.
   void CloseThen(Callback<> then);

@@ -176,14 +176,14 @@ void UpgradeCategoryView::Init(const PlayerCar& car, Callback<> click,
 // --- the entries ----------------------------------------------------------------------------
 
 void UpgradeCategoriesView::Init(UpgradeCategoriesController& controller,
-                                 const UpgradeCategorySetups& setups) {
+                                 const UpgradeCategories::UpgradeCategorySetups& setups) {
   for (auto* view : Views(commonUpgradeCategories)) view->GameObject()->SetActive(false);
   Ptr<PlayerCar> car = controller.CurrentPlayerCar();
   if (!car) return;
   electricShown_ = car->IsElectricCar() && !electricUpgradeCategories.empty();
   const auto shown = Views(electricShown_ ? electricUpgradeCategories : commonUpgradeCategories);
   auto availableOf = [&](const std::string& key) {
-    const UpgradeCategorySetup* setup = setups.Find(key);
+    const UpgradeCategories::UpgradeCategorySetup* setup = setups.Find(key);
     return setup && setup->IsAvailable;
   };
   for (const auto& [key, setup] : setups) {

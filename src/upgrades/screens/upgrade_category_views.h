@@ -28,12 +28,14 @@ class UiRect;
 class UiText;
 class UpgradeCategoriesController;
 
+namespace UpgradeCategories {
 // Whether an entry may be opened, and whether it opens now for the first time.
 struct UpgradeCategorySetup {
   bool IsAvailable = false;
   bool NeedPlayUnlockAnimation = false;
 };
 using UpgradeCategorySetups = Map<std::string, UpgradeCategorySetup>;
+}  // namespace UpgradeCategories
 
 // The unit markers and the new-blueprints counter of an entry. A marker is an object with a
 // child "Tick"; an installed marker takes the fill of its colour from `tickFills` (indexed by
@@ -122,7 +124,8 @@ class UpgradeCategoriesView : public Component {
   Event<wire::UpgradeCategory> CategorySelected;
   Event<> SuspensionSelected, TuningSelected;
 
-  void Init(UpgradeCategoriesController& controller, const UpgradeCategorySetups& setups);
+  void Init(UpgradeCategoriesController& controller,
+            const UpgradeCategories::UpgradeCategorySetups& setups);
   // The entry of the category in the layout shown; null when it has none.
   UpgradeCategories::UpgradeCategoryView* ViewOf(wire::UpgradeCategory category) const;
 
