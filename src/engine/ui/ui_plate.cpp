@@ -42,8 +42,14 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     stops_.clear();
     if (UiTheme* theme = UiTheme::Current()) theme->Fill(fill, stops_);
     if (stops_.empty()) {
-      UiColor c;
-      stops_.push_back(UiColor::Parse(fill, c) ? c.rgba : 0xFF00FFFF);
+      // Colours may also be listed, top to bottom, separated by commas.
+      std::string_view rest = fill;
+      do {
+        const size_t comma = rest.find(',');
+        UiColor c;
+        stops_.push_back(UiColor::Parse(rest.substr(0, comma), c) ? c.rgba : 0xFF00FFFF);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      } while (!rest.empty());
     }
     if (stops_.size() > 3) stops_.resize(3);
     resolved_ = fill;

@@ -12,7 +12,7 @@ class UiPlate : public UiGraphic {
   REFLECTED;
 
  public:
-  std::string fill = "white";  // a gradient or colour name, or a colour
+  std::string fill = "white";  // a gradient or colour name, a colour, or colours joined by ","
   bool horizontal = false;     // the fill runs left to right
   float lean = 0;              // degrees; the top leans right
   float radius = 0;

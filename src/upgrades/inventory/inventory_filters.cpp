@@ -7,6 +7,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -289,6 +290,9 @@ void FilterUpgradeCardController::OnStart() {
   previousFilter = Filter();
   Mark(buttonFilterByCarGO, !MarketFilters);
   Mark(buttonFilterThreeStarsGO, Rerolls);
+  // The buttons close up around the ones just hidden.
+  if (UiRect* rect = buttonsLayout ? buttonsLayout->GetComponent<UiRect>() : nullptr)
+    rect->MarkLayoutDirty();
   UpdateMarkers();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -18,6 +19,9 @@
 #include "shop/market/market_manager.h"
 #include "shop/market/view_data_selling_item.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/binding/qor_root_context.h"
+#include "ui/binding/ui_button_qor.h"
+#include "ui/binding/value_contexts.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -32,6 +36,7 @@
 #include "wire/InventoryItem.h"
 #include "wire/MarketConfig.h"
 #include "wire/MarketPriceType.h"
+#include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/SuspensionTuningUpgrade.h"
@@ -40,9 +45,11 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 
 REFLECT(VMStorageSell, DeprecatedViewModelAbstract, OPTIONAL(blueprintCardGO),
-        OPTIONAL(improverCardGO), OPTIONAL(suspensionCardGO), OPTIONAL(buttonMarket),
+        OPTIONAL(improverCardGO), OPTIONAL(suspensionCardGO), REQUIRED(buttonMarket),
         OPTIONAL(salePriceLabel), OPTIONAL(lockMessageLabel), METHOD(OnSellItem), METHOD(OnMarket),
         METHOD(OnShopPressed));
 REFLECT(VMAuctionSell, DeprecatedViewModelAbstract, OPTIONAL(blueprintCardGO),
@@ -95,13 +102,18 @@ VMStorageSell* VMStorageSell::Init(int32_t inventoryItemId) {
   ShowCard(blueprintCardGO.get(), improverCardGO.get(), suspensionCardGO.get(), *item_);
   // The shared selling context prices the item, as the other sell views read it.
   ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  context = selling;
   selling->Init(item_);
+  if (QorRootContext* root = RootContext())
+    root->SetCurrentContext(Ptr<ViewDataSellingItem>(selling));
   salePrice_ = selling->SalePrice ? selling->SalePrice : New<wire::Price>();
   if (UiText* t = salePriceLabel.get())
     UIExtensions::ShowSingleCurrency(*t, salePrice_.get(), std::nullopt, true);
   unmarketableMessage_ =
       selling->UnmarketableProperty() ? selling->UnmarketableItemMessageProperty() : std::string();
-  if (UiButton* b = buttonMarket.get()) b->SetInteractable(unmarketableMessage_.empty());
+  // A closed market keeps the button pressable, dimmed, to say why.
+  if (UiRect* rect = buttonMarket->GameObject()->GetComponent<UiRect>())
+    rect->alpha = unmarketableMessage_.empty() ? 1.0f : 0.45f;
   if (UiText* t = lockMessageLabel.get()) {
     t->GameObject()->SetActive(!unmarketableMessage_.empty());
     if (!unmarketableMessage_.empty()) t->SetText(Localize(unmarketableMessage_));
@@ -115,24 +127,42 @@ void VMStorageSell::OnStart() {
 }
 
 void VMStorageSell::OnSellItem() {
-  if (!item_ || selling_) return;
+  if (selling_ || !context) return;
+  Callback<> sold{{this, [this] {
+                     itemSold_ = true;
+                     CloseScreen();
+                   }}};
+  Callback<Failure> failed{{this, [this](Failure) { CloseScreen(); }}};
+  ViewDataSellingItem& selling = *context;
+  if (selling.PlayerCarUpgrade) {
+    // An installed upgrade is sold off the car under its upgrade id, not as a stored item.
+    selling_ = true;
+    marketManager->SellUpgrade(
+        selling.InventoryItemIDProperty(), static_cast<wire::UpgradeCategory>(selling.Category),
+        static_cast<wire::UpgradeUnit>(selling.Unit),
+        selling.SalePrice ? selling.SalePrice : New<wire::Price>(), sold, failed);
+    return;
+  }
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<wire::InventoryItem> item =
+      profile ? profile->GetInventoryItem(selling.InventoryItemIDProperty()) : nullptr;
+  if (!item) return;
   selling_ = true;
   auto items = New<List<Ptr<wire::InventoryItem>>>();
-  items->Add(item_);
-  marketManager->SellItems(items, salePrice_,
-                           {{this,
-                             [this] {
-                               itemSold_ = true;
-                               CloseScreen();
-                             }}},
-                           {{this, [this](Failure) { CloseScreen(); }}});
+  items->Add(item);
+  marketManager->SellItems(items, selling.SalePrice ? selling.SalePrice : New<wire::Price>(), sold,
+                           failed);
 }
 
 void VMStorageSell::OnMarket() {
-  if (!item_ || !unmarketableMessage_.empty() || !uiManager) return;
+  if (!item_ || !uiManager) return;
+  if (!unmarketableMessage_.empty()) {
+    button_rules::ShowLockMessage(unmarketableMessage_, true);
+    return;
+  }
   auto* auction = uiManager->Open<VMAuctionSell>();
   if (!auction) return;
-  auction->Init(item_->Id());
+  auction->Init(context ? context->InventoryItemIDProperty() : item_->Id());
   Ref<VMAuctionSell> opened = auction;
   auction->OnClosed += {this, [this, opened] {
                           ItemPlacedOnAuction = opened && opened->ItemPlacedOnAuction;
@@ -153,7 +183,9 @@ void VMStorageSell::OnBackPressed() {
 void VMAuctionSell::OnAwake() {
   DeprecatedViewModelAbstract::OnAwake();
   if (UiSlider* s = priceSlider.get())
-    s->changed += {this, [this](float) { UpdateWarningLabel(); }};
+    s->changed += {this, [this](float v) {
+                     if (valuePrice_) valuePrice_->SetValue(static_cast<int32_t>(std::lround(v)));
+                   }};
 }
 
 VMAuctionSell* VMAuctionSell::Init(int32_t inventoryItemId) {
@@ -163,7 +195,14 @@ VMAuctionSell* VMAuctionSell::Init(int32_t inventoryItemId) {
   ItemPlacingOnAuction = false;
   if (!item_) return this;
   ShowCard(blueprintCardGO.get(), improverCardGO.get(), suspensionCardGO.get(), *item_);
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  context = selling;
+  selling->Init(item_);
   ComputeBounds();
+  // The asking price lives in the selling context, whole gold between the bounds.
+  valuePrice_ = New<ViewDataIntValue>(minimum_, minimum_, maximum_, 1.0f, "0");
+  selling->ValuePrice = valuePrice_;
+  valuePrice_->ValueProperty.changed += {this, &VMAuctionSell::UpdateWarningLabel};
   if (UiSlider* s = priceSlider.get()) {
     s->min = static_cast<float>(minimum_);
     s->max = static_cast<float>(maximum_);
@@ -172,8 +211,16 @@ VMAuctionSell* VMAuctionSell::Init(int32_t inventoryItemId) {
     s->SetValue(static_cast<float>(minimum_));
   }
   marketSlotPrice_ = settings->GetPrice(MarketManager::MARKET_ADDITIONAL_SLOT_PRICE_ID);
+  if (QorRootContext* root = RootContext())
+    root->SetCurrentContext(Ptr<ViewDataSellingItem>(selling));
   UpdateWarningLabel();
   return this;
+}
+
+void VMAuctionSell::OnClose() {
+  // The value stops reaching a view that has gone.
+  if (valuePrice_) valuePrice_->ValueProperty.changed -= {this, &VMAuctionSell::UpdateWarningLabel};
+  DeprecatedViewModelAbstract::OnClose();
 }
 
 void VMAuctionSell::ComputeBounds() {
@@ -217,9 +264,7 @@ void VMAuctionSell::ComputeBounds() {
 }
 
 int32_t VMAuctionSell::Value() const {
-  const UiSlider* s = priceSlider.get();
-  const int32_t v = s ? static_cast<int32_t>(std::lround(s->Value())) : minimum_;
-  return std::clamp(v, minimum_, maximum_);
+  return valuePrice_ ? valuePrice_->Value() : minimum_;
 }
 
 void VMAuctionSell::UpdateWarningLabel() {
@@ -258,11 +303,7 @@ void VMAuctionSell::PutItemOnAuction() {
                   const Ptr<Profile>& profile = settings->Profile();
                   const int32_t premium = profile ? profile->PremiumFunds() : 0;
                   if (premium >= cost) {
-                    // The popup is closing: the sale goes once this view shows again.
-                    if (Shown()) {
-                      SendSale(marketSlotPrice_);
-                      return;
-                    }
+                    // The sale goes once the popup has closed and this view shows again.
                     sendWithSlotWhenShown_ = true;
                     return;
                   }
@@ -271,13 +312,20 @@ void VMAuctionSell::PutItemOnAuction() {
                                             {{this, [this] { CloseScreen(); }}});
                 }}},
               {{this, [this] { ItemPlacingOnAuction = false; }}});
+  popup->OnClosed += {this, [this] {
+                        if (Shown()) SendPendingSale();
+                      }};
+}
+
+void VMAuctionSell::SendPendingSale() {
+  if (!sendWithSlotWhenShown_) return;
+  sendWithSlotWhenShown_ = false;
+  SendSale(marketSlotPrice_);
 }
 
 void VMAuctionSell::OnShow() {
   DeprecatedViewModelAbstract::OnShow();
-  if (!sendWithSlotWhenShown_) return;
-  sendWithSlotWhenShown_ = false;
-  SendSale(marketSlotPrice_);
+  SendPendingSale();
 }
 
 void VMAuctionSell::SendSale(Ptr<wire::Price> slotPrice) {

@@ -19,6 +19,8 @@
 
 class MarketManager;
 class UiButton;
+class ViewDataIntValue;
+class ViewDataSellingItem;
 class UiSlider;
 class UiText;
 
@@ -29,10 +31,13 @@ class VMStorageSell : public DeprecatedViewModelAbstract {
   Inject<::MarketManager> marketManager{this};
 
   // Set from the template: the holders of the three kinds of card, the sale price, the market
-  // button and the line that says why the market is closed to the item.
+  // button (dimmed, and saying why on the ticker when pressed, while the item cannot go to the
+  // market) and the line that says why.
   Ref<SceneObject> blueprintCardGO, improverCardGO, suspensionCardGO;
   Ref<UiButton> buttonMarket;
   Ref<UiText> salePriceLabel, lockMessageLabel;
+  // The shared selling context, the binding root's context while the view is up.
+  Ref<ViewDataSellingItem> context;
 
   bool ItemPlacedOnAuction = false;
   bool ItemSold() const { return itemSold_; }
@@ -66,8 +71,9 @@ class VMAuctionSell : public DeprecatedViewModelAbstract {
 
   Ref<SceneObject> blueprintCardGO, improverCardGO, suspensionCardGO;
   Ref<UiText> warningLabel, priceLabel;
-  Ref<UiSlider> priceSlider;
+  Ref<UiSlider> priceSlider;  // drives the context's ValuePrice
   Ref<UiButton> createButton;
+  Ref<ViewDataSellingItem> context;
 
   bool ItemPlacingOnAuction = false;
   bool ItemPlacedOnAuction = false;
@@ -84,13 +90,17 @@ class VMAuctionSell : public DeprecatedViewModelAbstract {
  protected:
   void OnAwake() override;
   void OnShow() override;
+  void OnClose() override;
 
  private:
   void ComputeBounds();
   void UpdateWarningLabel();
   void SendSale(Ptr<wire::Price> slotPrice);
+  // The sale with a bought slot, once the slot popup has gone.
+  void SendPendingSale();
 
   Ptr<wire::InventoryItem> item_;
+  Ptr<ViewDataIntValue> valuePrice_;
   Ptr<wire::Price> marketSlotPrice_;
   int32_t minimum_ = 0, maximum_ = 0;
   bool sendWithSlotWhenShown_ = false;

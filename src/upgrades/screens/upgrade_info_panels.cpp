@@ -1,7 +1,9 @@
 #include "upgrades/screens/upgrade_info_panels.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "car_scene/physics/car_calculator.h"
 #include "core/settings/options.h"
@@ -9,6 +11,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -38,9 +41,10 @@
 REFLECT(UpgradesUnitInfoSubcontroller, Component, OPTIONAL(widget), FIELD(background),
         FIELD(unitIconSprite), FIELD(selectionWidget), FIELD(newMark), FIELD(newCountLabel),
         FIELD(carRankChangeRoot), FIELD(carRankChangeLabel), FIELD(arrowUp), FIELD(arrowDown),
-        FIELD(colorsArray), FIELD(unit), METHOD(OnClick));
-REFLECT(UpgradesCategoryInfoSubcontroller, Component, FIELD(categoryNameLabel),
-        FIELD(unitNameLabel), OPTIONAL(categoryIconSprite), FIELD(units));
+        FIELD(unit), METHOD(OnClick));
+REFLECT(UpgradesCategoryInfoSubcontroller, Component, OPTIONAL(categoryBackgroundSprite),
+        FIELD(categoryBackgroundColors), FIELD(categoryNameLabel), FIELD(unitNameLabel),
+        OPTIONAL(categoryIconSprite), FIELD(units));
 REFLECT(UpgradesChartSubcontroller, Component, REQUIRED(backgroundWidget), FIELD(linePower),
         FIELD(lineTorque), FIELD(linePowerOld), FIELD(lineTorqueOld), FIELD(labelsX),
         FIELD(labelsPowerY), FIELD(labelsTorqueY));
@@ -73,12 +77,25 @@ int RoundEven(double v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
+std::string ColorText(UiColor c) {
+  char text[10];
+  std::snprintf(text, sizeof text, "#%08X", c.rgba);
+  return text;
+}
+
 }  // namespace
 
 // --- unit tile ------------------------------------------------------------------------------
 
 void UpgradesUnitInfoSubcontroller::Awake() {
   wire::EnumFromName(unit, Unit);
+  Show(carRankChangeRoot.get(), false);
+  // By the installed blueprint's colour: none, white, blue, yellow, black.
+  colorsArray = {{{0x6A6A6AFF, 0xFCFCFCFF},
+                  {0x6A6A6AFF, 0xFCFCFCFF},
+                  {0x2C5569FF, 0x69CAFBFF},
+                  {0x6C4A00FF, 0xFCCE62FF},
+                  {0x090909FF, 0x696969FF}}};
 }
 
 void UpgradesUnitInfoSubcontroller::Init(wire::UpgradeCategory category, wire::UpgradeUnit unit,
@@ -101,12 +118,16 @@ void UpgradesUnitInfoSubcontroller::Init(wire::UpgradeCategory category, wire::U
     if (auto upgrade = PlayerCarUpgrades::GetActiveUpgrade(*car, category, unit))
       index = static_cast<size_t>(std::max(1, upgrade->PlusPoints() + 1));
   }
-  if (background && !colorsArray.empty())
-    background->SetFill(colorsArray[std::min(index, colorsArray.size() - 1)]);
+  if (UiPlate* ground = background.get()) {
+    // A vertical gradient that is lightest in the middle.
+    const InfoColors& colors = colorsArray[std::min(index, colorsArray.size() - 1)];
+    ground->SetFill(ColorText(colors.Color) + "," + ColorText(colors.ColorSecond) + "," +
+                    ColorText(colors.Color));
+  }
   if (UiPicture* icon = unitIconSprite.get()) {
     if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
       if (auto sprite = sprites->GetUpgradeUnitImage(category, unit)) sprite->ApplyTo(icon);
-    icon->SetColor(installed ? UiColor{0xFFFFFFFF} : UiColor{0xFFFFFF59});
+    icon->SetColor(installed ? UiColor{0xFFFFFFFF} : UiColor{0x0000001A});
   }
   UpdateNewCount();
 }
@@ -153,7 +174,20 @@ void UpgradesCategoryInfoSubcontroller::Init(wire::UpgradeCategory category,
   } else {
     UpdateUnitName(SelectedUnit);
   }
-  if (categoryNameLabel) categoryNameLabel->SetText(Localize(category));
+  if (categoryBackgroundSprite) {
+    const auto at = static_cast<size_t>(category);
+    if (at < categoryBackgroundColors.size())
+      categoryBackgroundSprite->SetColor(categoryBackgroundColors[at]);
+  }
+  if (categoryNameLabel) {
+    // Upper case with every blank doubled, for the title's wide spacing.
+    std::string name;
+    for (char c : Localize("UpgradeCategory_" + std::string(wire::EnumName(category)))) {
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (c == ' ') name += ' ';
+    }
+    categoryNameLabel->SetText(name);
+  }
   if (UiPicture* icon = categoryIconSprite.get()) {
     if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
       if (auto sprite = sprites->GetUpgradeCategorySprite(category)) sprite->ApplyTo(icon);
@@ -384,8 +418,9 @@ SceneObject* ParametersAdvancedSubcontroller::RowObject(size_t i) const {
   return i < rows.size() ? GameObject()->Find(rows[i]) : nullptr;
 }
 
-ParametersAdvancedSubcontroller::Row ParametersAdvancedSubcontroller::RowAt(size_t i) const {
-  Row r;
+ParametersAdvancedSubcontroller::ParameterAdvancedConfig ParametersAdvancedSubcontroller::RowAt(
+    size_t i) const {
+  ParameterAdvancedConfig r;
   SceneObject* o = RowObject(i);
   if (!o) return r;
   auto text = [o](const char* path) -> UiText* {
@@ -412,16 +447,6 @@ namespace {
 constexpr UiColor kGoodGround{0x158000FF};
 constexpr UiColor kBadGround{0x801515FF};
 
-// Shown rows stand one under the other around the panel's middle: three at +1, 0 and -1
-// spacings from it, two at +1/2 and -1/2, one on it (heights upwards).
-void AlignRows(const std::vector<SceneObject*>& shown, float spacing) {
-  const float n = static_cast<float>(shown.size());
-  for (size_t k = 0; k < shown.size(); ++k) {
-    const float height = ((n - 1) / 2 - static_cast<float>(k)) * spacing;
-    if (auto* rect = shown[k]->GetComponent<UiRect>()) rect->SetPos({rect->pos.x, -height});
-  }
-}
-
 // The range of the attribute over what the current car's model can be, stock to best.
 std::pair<float, float> RangeOf(const Settings* settings, wire::UpgradeAttribute attribute) {
   Ptr<PlayerCar> car = CurrentCar(settings);
@@ -441,6 +466,17 @@ std::string AttributeName(wire::UpgradeAttribute attribute) {
 }
 
 }  // namespace
+
+// Shown rows stand one under the other around the panel's middle: three at +1, 0 and -1
+// spacings from it, two at +1/2 and -1/2, one on it (heights upwards).
+void ParametersAdvancedSubcontroller::AlignParameters(const std::vector<SceneObject*>& shown,
+                                                      float spacing) {
+  const float n = static_cast<float>(shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const float height = ((n - 1) / 2 - static_cast<float>(k)) * spacing;
+    if (auto* rect = shown[k]->GetComponent<UiRect>()) rect->SetPos({rect->pos.x, -height});
+  }
+}
 
 float ParametersAdvancedSubcontroller::BarWidth(float value, float minimum, float maximum,
                                                 float minimumWidth, float maximumWidth) {
@@ -470,8 +506,8 @@ void ParametersAdvancedSubcontroller::AlignValueLabel(UiText* label, UiPlate* ba
   labelRect->SetPos({placed, labelRect->pos.y});
 }
 
-void ParametersAdvancedSubcontroller::ShowDefault(const Row& row, wire::UpgradeAttribute attribute,
-                                                  float value) {
+void ParametersAdvancedSubcontroller::ShowDefault(const ParameterAdvancedConfig& row,
+                                                  wire::UpgradeAttribute attribute, float value) {
   Show(row.ContainerWidget.get(), true);
   if (row.NameLabel) row.NameLabel->SetText(AttributeName(attribute));
   SetBarWidth(row.BarNormalWidget.get(), value, attribute);
@@ -485,7 +521,8 @@ void ParametersAdvancedSubcontroller::ShowDefault(const Row& row, wire::UpgradeA
   AlignValueLabel(row.CurrentValueLabel.get(), row.BarNormalWidget.get());
 }
 
-void ParametersAdvancedSubcontroller::ShowChange(const Row& row, const Upgrade::Parameter& p) {
+void ParametersAdvancedSubcontroller::ShowChange(const ParameterAdvancedConfig& row,
+                                                 const Upgrade::Parameter& p) {
   Show(row.ContainerWidget.get(), true);
   if (row.NameLabel) row.NameLabel->SetText(AttributeName(p.Attribute));
   if (row.CurrentValueLabel) row.CurrentValueLabel->SetText(p.ResultValueText());
@@ -537,7 +574,7 @@ void ParametersAdvancedSubcontroller::Init(wire::UpgradeCategory category,
       shown.push_back(RowObject(shown.size()));
     }
   }
-  AlignRows(shown, rowSpacing);
+  AlignParameters(shown, rowSpacing);
 }
 
 void ParametersAdvancedSubcontroller::InitRemove(const PlayerCar& car,
@@ -558,7 +595,7 @@ void ParametersAdvancedSubcontroller::InitRemove(const PlayerCar& car,
       ShowChange(RowAt(shown.size()), removal);
       shown.push_back(RowObject(shown.size()));
     }
-  AlignRows(shown, rowSpacing);
+  AlignParameters(shown, rowSpacing);
 }
 
 // --- simple parameter bars ------------------------------------------------------------------
@@ -614,7 +651,7 @@ void ParametersSimpleSubcontroller::Init(wire::UpgradeCategory category,
     }
     if (row.widget) shown.push_back(row.widget);
   }
-  AlignRows(shown, rowSpacing);
+  ParametersAdvancedSubcontroller::AlignParameters(shown, rowSpacing);
 }
 
 // --- price ----------------------------------------------------------------------------------
@@ -641,7 +678,7 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
   const int64_t funds = profile ? profile->Thrift()->Funds() : 0;
   if (moneyLabel) {
     const std::string amount = std::to_string(price->Amount());
-    moneyLabel->SetText(funds < price->Amount() ? "<color=#FF7A80>" + amount + "</color>" : amount);
+    moneyLabel->SetText(funds < price->Amount() ? "[FF0000]" + amount + "[-]" : amount);
   }
   if (!price->HaveConsumables()) {
     Show(consumableWidget.get(), false);
@@ -657,8 +694,8 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
     const int32_t owned = profile ? profile->GetConsumable(kind) : 0;
     if (consumableCountLabel) {
       const std::string need = std::to_string(count);
-      consumableCountLabel->SetText((owned < count ? "<color=#FF7A80>" + need + "</color>" : need) +
-                                    " (" + std::to_string(owned) + ")");
+      consumableCountLabel->SetText((owned < count ? "[FF0000]" + need + "[-]" : need) + " (" +
+                                    std::to_string(owned) + ")");
     }
     break;
   }

@@ -4,6 +4,7 @@
 // owner initialises it. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,12 +14,14 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
+#include "engine/ui/ui_color.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"
 
 class PlayerCar;
 class Settings;
+class UiGraphic;
 class UiLine;
 class UiPicture;
 class UiPlate;
@@ -46,8 +49,14 @@ class UpgradesUnitInfoSubcontroller : public Component {
   Ref<SceneObject> carRankChangeRoot;
   Ref<UiText> carRankChangeLabel;
   Ref<SceneObject> arrowUp, arrowDown;
-  std::vector<std::string> colorsArray;  // fills by colour index: none, white .. black
-  std::string unit = "UNIT_1";           // the tile's unit by its wire name
+  std::string unit = "UNIT_1";  // the tile's unit by its wire name
+
+  // The background's gradient: Color at the edges, ColorSecond in the middle.
+  struct InfoColors {
+    UiColor Color, ColorSecond;
+  };
+  // By colour index: nothing installed, then white, blue, yellow and black blueprints.
+  std::array<InfoColors, 5> colorsArray{};
 
   wire::UpgradeUnit Unit = wire::UpgradeUnit::UNIT_1;
   wire::UpgradeCategory Category = wire::UpgradeCategory::ENGINE;
@@ -65,6 +74,9 @@ class UpgradesCategoryInfoSubcontroller : public Component {
   REFLECTED;
 
  public:
+  // Tinted per category from categoryBackgroundColors, indexed by the category's value.
+  Ref<UiGraphic> categoryBackgroundSprite;
+  std::vector<UiColor> categoryBackgroundColors;
   Ref<UiText> categoryNameLabel;
   Ref<UiText> unitNameLabel;
   Ref<UiPicture> categoryIconSprite;
@@ -139,7 +151,7 @@ class ParametersAdvancedSubcontroller : public Component {
  public:
   Inject<::Settings> settings{this};
 
-  struct Row {
+  struct ParameterAdvancedConfig {
     Ref<SceneObject> ContainerWidget;
     Ref<UiText> NameLabel;
     Ref<UiPlate> BarNormalWidget, BarRedWidget, BarGreenWidget;
@@ -158,12 +170,15 @@ class ParametersAdvancedSubcontroller : public Component {
   // The length of a bar for a value in the range [minimum, maximum], in whole units.
   static float BarWidth(float value, float minimum, float maximum, float minimumWidth,
                         float maximumWidth);
+  // Centres the shown rows on the panel, `spacing` apart; both bar panels lay out this way.
+  static void AlignParameters(const std::vector<SceneObject*>& shown, float spacing);
 
  private:
-  Row RowAt(size_t index) const;
+  ParameterAdvancedConfig RowAt(size_t index) const;
   SceneObject* RowObject(size_t index) const;
-  void ShowDefault(const Row& row, wire::UpgradeAttribute attribute, float value);
-  void ShowChange(const Row& row, const Upgrade::Parameter& p);
+  void ShowDefault(const ParameterAdvancedConfig& row, wire::UpgradeAttribute attribute,
+                   float value);
+  void ShowChange(const ParameterAdvancedConfig& row, const Upgrade::Parameter& p);
   void SetBarWidth(UiPlate* bar, float value, wire::UpgradeAttribute attribute) const;
   void AlignValueLabel(UiText* label, UiPlate* bar) const;
 };

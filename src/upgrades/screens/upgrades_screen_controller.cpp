@@ -30,8 +30,10 @@
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/car_upgrades_manager.h"
@@ -172,9 +174,12 @@ void UpgradesScreenController::Restart() {
   row.SetSelectionNone();
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (UiButton* market = openMarketButton.get()) {
-    const bool open = profile && profile->Locks().IsUnlocked(wire::UnlockableContent::MARKET);
-    market->SetInteractable(open);
-    if (SceneObject* lock = market->GameObject()->Find("Lock")) lock->SetActive(!open);
+    // A locked market still takes the press, to say when it opens.
+    marketLocked_ = !(profile && profile->Locks().IsUnlocked(wire::UnlockableContent::MARKET));
+    SceneObject* button = market->GameObject();
+    if (SceneObject* lock = button->Find("Lock")) lock->SetActive(marketLocked_);
+    for (const char* part : {"Icon", "Label"})
+      if (UiRect* rect = RectOf(button->Find(part))) rect->alpha = marketLocked_ ? 0.4f : 1.0f;
   }
   UpdateInfo(nullptr);
   UpgradeItemSubcontroller* entry = nullptr;
@@ -262,6 +267,8 @@ void UpgradesScreenController::UnitSelected() {
     Ptr<::PlayerCar> car = CurrentCar();
     if (car && PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, *header.SelectedUnit))
       UpdateGamepadSelected(removeButton.get());
+    else if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+      input->SetSelected(nullptr);
   }
 }
 
@@ -298,41 +305,59 @@ void UpgradesScreenController::InstallButtonPressed() {
     DoInstallUpgrade(price);
     return;
   }
-  CheckIsEnough(wire::Clone(price));
+  // The balance before anything is converted or bought goes with the spend event.
+  const Balance before{profile ? profile->Thrift()->Funds() : 0,
+                       profile ? profile->Thrift()->PremiumFunds() : 0};
+  CheckIsEnough(wire::Clone(price), before);
 }
 
-void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required) {
+void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required, Balance before) {
   // What is missing is offered for premium currency first; its OK checks that price.
   const auto& profile = settings ? settings->Profile() : nullptr;
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
   if (uiManager && profile && stock && required) {
-    Ptr<wire::Price> converted = wire::Clone(required);
     Ptr<wire::Price> missing =
-        PriceChecks::SubtractMissingToPremiumIfRequired(*converted, *settings, *profile, *stock);
+        PriceChecks::SubtractMissingToPremiumIfRequired(*required, *settings, *profile, *stock);
     if (auto* popup = uiManager->Open<NotEnoughFundsAndConsumablesScreen>()) {
-      popup->Init(missing, converted, {{this, [this, converted] { PayChecked(converted); }}}, {});
+      popup->Init(
+          missing, required,
+          {{this, [this, required, missing, before] { PayChecked(required, missing, before); }}},
+          {});
       return;
     }
   }
-  PayChecked(required);
+  PayChecked(required, nullptr, before);
 }
 
-void UpgradesScreenController::PayChecked(Ptr<wire::Price> required) {
+void UpgradesScreenController::PayChecked(Ptr<wire::Price> required, Ptr<wire::Price> missing,
+                                          Balance before) {
   if (!priceManager) return;
   Ptr<wire::Price> price = required;
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  const int32_t fundsBefore = profile ? profile->Thrift()->Funds() : 0;
-  const int32_t premiumBefore = profile ? profile->Thrift()->PremiumFunds() : 0;
   priceManager->CheckFunds(price,
                            {{this,
-                             [this, price, fundsBefore, premiumBefore] {
+                             [this, price, before] {
                                const auto& now = settings ? settings->Profile() : nullptr;
                                if (!PriceChecks::IsEnough(price.get(), now.get())) return;
-                               TrackInstallSpend(price, fundsBefore, premiumBefore);
+                               TrackInstallSpend(price, before.funds, before.premiumFunds);
                                DoInstallUpgrade(price);
                              }}},
-                           {}, true, false);
+                           {}, true, false, GetConfirmPurchaseScreenConfig(required, missing));
+}
+
+STV::ConfirmPurchaseScreenConfig UpgradesScreenController::GetConfirmPurchaseScreenConfig(
+    const Ptr<wire::Price>& required, const Ptr<wire::Price>& missing) const {
+  // The confirmation names what the premium currency buys: the missing funds and consumables.
+  PriceManager::PurchaseList bought;
+  if (missing) {
+    if (missing->Amount() > 0) bought.emplace_back(Localize("labelCash"), missing->Amount());
+    if (const auto& consumables = missing->Consumables())
+      for (const auto& [type, count] : *consumables)
+        if (count > 0) bought.emplace_back(LocalizationExtensions::Localize(type), count);
+  }
+  STV::ConfirmPurchaseScreenConfig config;
+  config.message = priceManager->GetConfirmPurchaseMessage(required, bought);
+  return config;
 }
 
 void UpgradesScreenController::TrackInstallSpend(const Ptr<wire::Price>& price, int32_t funds,
@@ -520,10 +545,9 @@ Routine UpgradesScreenController::RemovedRoutine() {
 }
 
 void UpgradesScreenController::OnUpgradeFailed() {
-  // Nothing was changed on the car or the funds; say so, free the input and draw the screen
-  // again from the car's state once it shows.
+  // Nothing was changed on the car or the funds, and the error handler has told the player why;
+  // free the input and draw the screen again from the car's state once it shows.
   ReleaseLock();
-  if (tickersManager) tickersManager->ShowMessage("labelUpgradeFailedTicker");
   if (restartPending_) return;
   restartPending_ = true;
   WhenShown({{this, [this] {
@@ -581,50 +605,91 @@ Routine UpgradesScreenController::ManagedRoutine() {
 
 void UpgradesScreenController::MarketButtonPressed() {
   if (Busy() || !inventoryManager || !uiManager) return;
-  Ptr<MarketManager> market = inventoryManager.ptr();
-  const MarketManager::InventoryBlueprintsFilter saved = market->FilterMarketBlueprints;
-  market->FilterMarketBlueprints = {};
-  market->FilterMarketBlueprints.SwitchFilterByCategory(selectedCategory_);
+  if (marketLocked_) {
+    if (tickersManager) tickersManager->ShowMessage("labelLockMarket");
+    return;
+  }
+  MarketManager& market = *inventoryManager;
+  previousMarketFilter_ = market.FilterMarketBlueprints;
+  market.FilterMarketBlueprints = {};
+  market.FilterMarketBlueprints.SwitchFilterByCategory(selectedCategory_);
+  const auto& header = *categoryInfoSubcontroller;
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  marketReturnUnit_ = header.SelectedUnit         ? *header.SelectedUnit
+                      : entry && entry->DataModel ? entry->DataModel->Unit
+                                                  : wire::UpgradeUnit::UNIT_1;
   inputLock_ = uiManager->LockInput();
   // The filter goes back even when this screen has gone by the time the answer comes.
-  market->GetMarketItems(
-      {{Keep{market},
-        [this, market, saved,
-         self = Ref<UpgradesScreenController>(this)](const MarketManager::Lots& lots) {
-          bool found = false;
-          for (const Ptr<wire::MarketItem>& lot : lots ? *lots : List<Ptr<wire::MarketItem>>{}) {
-            if (!lot) continue;
-            InventoryItemModel model(lot, false, false, false);
-            const auto bp = model.GetBlueprint();
-            if (model.IsBlueprint() && bp &&
-                market->FilterMarketBlueprints.IsFilterByCategory(bp->Category()))
-              found = true;
-          }
-          if (!self) {
-            market->FilterMarketBlueprints = saved;
-            return;
-          }
-          ReleaseLock();
-          VMInventory* inventory =
-              found ? VMInventory::Open(VMInventory::MarketTab::Market) : nullptr;
-          if (!inventory) {
-            market->FilterMarketBlueprints = saved;
-            if (tickersManager) tickersManager->ShowMessage("labelThereIsNoItemInSection");
-            return;
-          }
-          inventory->SetOpeningFromUpgrades();
-          inventory->OnClosed +=
-              {Keep{market}, [market, saved] { market->FilterMarketBlueprints = saved; }};
-          Ref<VMInventory> opened = inventory;
-          inventory->OnClosed += {this, [this, opened] {
-                                    // A bought blueprint is chosen when the row is built again.
-                                    const int32_t bought =
-                                        opened ? opened->LastBuyedInventoryItemId() : 0;
-                                    if (bought != 0) selectedStorageBlueprintItemId_ = bought;
-                                    WhenShown({{this, &UpgradesScreenController::Restart}});
-                                  }};
+  Ptr<MarketManager> keep = inventoryManager.ptr();
+  const MarketManager::InventoryBlueprintsFilter saved = previousMarketFilter_;
+  market.GetMarketItems(
+      {{Keep{keep},
+        [keep, saved, self = Ref<UpgradesScreenController>(this)](const MarketManager::Lots& lots) {
+          if (self)
+            self->OnMarketItemsGet(lots);
+          else
+            keep->FilterMarketBlueprints = saved;
         }}},
       false);
+}
+
+void UpgradesScreenController::OnMarketItemsGet(const MarketManager::Lots& lots) {
+  ReleaseLock();
+  MarketManager& market = *inventoryManager;
+  bool found = false;
+  for (const Ptr<wire::MarketItem>& lot : lots ? *lots : List<Ptr<wire::MarketItem>>{}) {
+    if (!lot) continue;
+    InventoryItemModel model(lot, false, false, false);
+    const auto bp = model.GetBlueprint();
+    if (model.IsBlueprint() && bp &&
+        market.FilterMarketBlueprints.IsFilterByCategory(bp->Category()))
+      found = true;
+  }
+  if (!found) {
+    market.FilterMarketBlueprints = previousMarketFilter_;
+    if (tickersManager) tickersManager->ShowMessage("labelThereIsNoItemInSection");
+    return;
+  }
+  upgradesListSubcontroller->Clear();
+  OpenInventory();
+}
+
+void UpgradesScreenController::OpenInventory() {
+  VMInventory* inventory = VMInventory::Open(VMInventory::MarketTab::Market);
+  if (!inventory) {
+    inventoryManager->FilterMarketBlueprints = previousMarketFilter_;
+    return;
+  }
+  inventory->SetOpeningFromUpgrades();
+  // The player's own filter is back as soon as the inventory closes, whatever becomes of this
+  // screen.
+  Ptr<MarketManager> market = inventoryManager.ptr();
+  const MarketManager::InventoryBlueprintsFilter saved = previousMarketFilter_;
+  inventory->OnClosed +=
+      {Keep{market}, [market, saved] { market->FilterMarketBlueprints = saved; }};
+  Ref<VMInventory> opened = inventory;
+  inventory->OnClosed += {this, [this, opened] {
+                            const int32_t bought = opened ? opened->LastBuyedInventoryItemId() : 0;
+                            WhenShown({{this, [this, bought] { InventoryClosed(bought); }}});
+                          }};
+}
+
+void UpgradesScreenController::InventoryClosed(int32_t boughtItemId) {
+  inventoryManager->FilterMarketBlueprints = previousMarketFilter_;
+  UpgradesListSubcontroller& row = *upgradesListSubcontroller;
+  UpgradesCategoryInfoSubcontroller& header = *categoryInfoSubcontroller;
+  row.Init(selectedCategory_);
+  header.Init(selectedCategory_, std::nullopt, false);
+  if (boughtItemId != 0) {
+    header.SelectUnitSilent(std::nullopt);
+    row.SetSelectionSilent(boughtItemId, true);
+    ItemSelected();
+  } else if (row.SelectedUpgradeSubcontroller()) {
+    ItemSelected();
+  } else {
+    header.SelectUnitSilent(marketReturnUnit_);
+    UnitSelected();
+  }
 }
 
 void UpgradesScreenController::OnBackPressed() {

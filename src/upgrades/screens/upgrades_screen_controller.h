@@ -20,6 +20,8 @@
 
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
+#include "shop/funds/price_manager.h"
+#include "shop/market/market_manager.h"
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/UpgradeCategory.h"
@@ -120,9 +122,19 @@ class UpgradesScreenController : public ScreenController {
   void UnitSelected();
   void OnItemSelected();
   void ItemSelected();
-  void CheckIsEnough(Ptr<wire::Price> required);
-  // The funds check of a price the popup has settled on.
-  void PayChecked(Ptr<wire::Price> required);
+  // The player's funds when an install was asked for.
+  struct Balance {
+    int32_t funds = 0, premiumFunds = 0;
+  };
+  void CheckIsEnough(Ptr<wire::Price> required, Balance before);
+  // The funds check of a price the popup has settled on; `missing` is what it converted.
+  void PayChecked(Ptr<wire::Price> required, Ptr<wire::Price> missing, Balance before);
+  STV::ConfirmPurchaseScreenConfig GetConfirmPurchaseScreenConfig(
+      const Ptr<wire::Price>& required, const Ptr<wire::Price>& missing) const;
+  void OnMarketItemsGet(const MarketManager::Lots& lots);
+  void OpenInventory();
+  // Draws the row and the header again after the inventory; a bought blueprint is chosen.
+  void InventoryClosed(int32_t boughtItemId);
   void DoInstallUpgrade(Ptr<wire::Price> price);
   // The spend event of an install paid after the shortfall check, with the balance before it.
   void TrackInstallSpend(const Ptr<wire::Price>& price, int32_t funds, int32_t premiumFunds);
@@ -158,6 +170,9 @@ class UpgradesScreenController : public ScreenController {
   std::vector<wire::UpgradeUnit> removedUnits_;
   std::vector<Ptr<wire::PlayerCarUpgrade>> removedUpgrades_;
   bool restartPending_ = false;
+  bool marketLocked_ = false;
+  MarketManager::InventoryBlueprintsFilter previousMarketFilter_;
+  wire::UpgradeUnit marketReturnUnit_ = wire::UpgradeUnit::UNIT_1;
   bool tutorialIsActive_ = false;
   bool tutorialUpgradeSelected_ = false;
   Ref<SceneObject> tutorialFrame_;

@@ -31,6 +31,8 @@
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/binding/qor_root_context.h"
+#include "ui/binding/value_contexts.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -51,6 +53,7 @@
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
+#include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -630,6 +633,152 @@ TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   EXPECT_EQ(market->sales, 1);
   EXPECT_TRUE(auction->ItemPlacingOnAuction);
   EXPECT_FALSE(auction->ItemPlacedOnAuction);
+}
+
+// A market that records the sales to the game and answers each as told.
+class RecordingSellMarket : public OfflineMarketManager {
+ public:
+  bool refuse = false;
+  std::vector<int32_t> soldItems;
+  struct UpgradeSale {
+    int32_t id;
+    wire::UpgradeCategory category;
+    wire::UpgradeUnit unit;
+    int32_t amount;
+  };
+  std::vector<UpgradeSale> soldUpgrades;
+  void SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>& items, const Ptr<wire::Price>&,
+                 Callback<> success, Callback<Failure> failure) override {
+    for (const auto& item : *items) soldItems.push_back(item->Id());
+    Answer(success, failure);
+  }
+  void SellUpgrade(int32_t upgradeId, wire::UpgradeCategory category, wire::UpgradeUnit unit,
+                   const Ptr<wire::Price>& price, Callback<> success,
+                   Callback<Failure> failure) override {
+    soldUpgrades.push_back({upgradeId, category, unit, price ? price->Amount() : -1});
+    Answer(success, failure);
+  }
+
+ private:
+  void Answer(Callback<>& success, Callback<Failure>& failure) {
+    if (refuse)
+      failure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+    else
+      success.Fire();
+  }
+};
+
+class StorageSellTest : public VMInventoryTest {
+ protected:
+  void SetUp() override {
+    VMInventoryTest::SetUp();
+    market = New<RecordingSellMarket>();
+    DependencyInjector::ReplaceComponent<MarketManager>(market);
+    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+    const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+    blueprint = offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE,
+                                         wire::UpgradeUnit::UNIT_2, 1);
+    ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+    market->RefreshProfileItems();
+  }
+  VMStorageSell* OpenSell() {
+    auto* sell = Ui().Open<VMStorageSell>();
+    if (!sell) return nullptr;
+    sell->Init(blueprint->Id());
+    EXPECT_TRUE(Until([&] { return sell->Shown() && Ui().IsInputEnabled(); }));
+    Frames(10);
+    return sell;
+  }
+  void ClickSell(VMStorageSell* sell) {
+    Ref<VMStorageSell> view = sell;
+    Click(sell->GameObject()->Find("Dialog/Buttons/Button-Sell"));
+    ASSERT_TRUE(Until([&] { return !view || !Ui().GetScreen<VMStorageSell>(); }));
+  }
+  Ptr<RecordingSellMarket> market;
+  Ptr<wire::InventoryItem> blueprint;
+};
+
+TEST_F(StorageSellTest, AStoredItemIsSoldToTheGameAndTheViewClosesSaying) {
+  VMStorageSell* sell = OpenSell();
+  ASSERT_NE(sell, nullptr);
+  // The view's bindings read the shared selling context of the item.
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  ASSERT_NE(sell->RootContext(), nullptr);
+  EXPECT_EQ(sell->RootContext()->Context(), selling);
+  EXPECT_EQ(selling->InventoryItemIDProperty(), blueprint->Id());
+  bool sold = false;
+  sell->OnClosed += {Keep{market}, [&sold, sell] { sold = sell->ItemSold(); }};
+  ClickSell(sell);
+  EXPECT_EQ(market->soldItems, std::vector<int32_t>{blueprint->Id()});
+  EXPECT_TRUE(market->soldUpgrades.empty());
+  EXPECT_TRUE(sold);
+}
+
+TEST_F(StorageSellTest, AnInstalledUpgradeIsSoldOffTheCarUnderItsOwnIdCategoryAndUnit) {
+  VMStorageSell* sell = OpenSell();
+  ASSERT_NE(sell, nullptr);
+  // The opener turns the context into the car's installed upgrade after the view was set up.
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  selling->PlayerCarUpgrade = New<wire::PlayerCarUpgrade>();
+  selling->InventoryItemIDProperty.Set(4242);
+  selling->Category = static_cast<int>(wire::UpgradeCategory::TIRES);
+  selling->Unit = static_cast<int>(wire::UpgradeUnit::UNIT_3);
+  auto price = New<wire::Price>();
+  price->SetAmount(75);
+  selling->SalePrice = price;
+  ClickSell(sell);
+  ASSERT_EQ(market->soldUpgrades.size(), 1u);
+  EXPECT_EQ(market->soldUpgrades[0].id, 4242);
+  EXPECT_EQ(market->soldUpgrades[0].category, wire::UpgradeCategory::TIRES);
+  EXPECT_EQ(market->soldUpgrades[0].unit, wire::UpgradeUnit::UNIT_3);
+  EXPECT_EQ(market->soldUpgrades[0].amount, 75);
+  EXPECT_TRUE(market->soldItems.empty());
+}
+
+TEST_F(StorageSellTest, ARefusedSaleClosesTheViewWithoutSayingSold) {
+  market->refuse = true;
+  VMStorageSell* sell = OpenSell();
+  ASSERT_NE(sell, nullptr);
+  bool sold = true;
+  sell->OnClosed += {Keep{market}, [&sold, sell] { sold = sell->ItemSold(); }};
+  ClickSell(sell);
+  EXPECT_EQ(market->soldItems.size(), 1u);
+  EXPECT_FALSE(sold);
+  EXPECT_NE(ThePlayer()->GetInventoryItem(blueprint->Id()), nullptr);
+}
+
+TEST_F(StorageSellTest, AnUnmarketableItemKeepsTheMarketClosedAndSaysWhyOnTheTicker) {
+  blueprint->SetUnmarketable(true);
+  VMStorageSell* sell = OpenSell();
+  ASSERT_NE(sell, nullptr);
+  ASSERT_FALSE(sell->UnmarketableItemMessage().empty());
+  Click(sell->GameObject()->Find("Dialog/Buttons/Button-Market"));
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<VMAuctionSell>(), nullptr);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed);
+  EXPECT_EQ(ticker->messageLabel->Text(), Localize(sell->UnmarketableItemMessage()));
+}
+
+TEST_F(StorageSellTest, TheAskingPriceIsTheSellingContextsValueBetweenTheBounds) {
+  auto* auction = Ui().Open<VMAuctionSell>();
+  ASSERT_NE(auction, nullptr);
+  auction->Init(blueprint->Id());
+  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
+  ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
+  EXPECT_EQ(auction->RootContext()->Context(), selling);
+  ASSERT_NE(selling->ValuePrice, nullptr);
+  EXPECT_EQ(selling->ValuePrice->Minimum, auction->MinimumPrice());
+  EXPECT_EQ(selling->ValuePrice->Maximum, auction->MaximumPrice());
+  EXPECT_EQ(selling->ValuePrice->Value(), auction->MinimumPrice());
+  // The value drives the warning; it cannot leave the bounds.
+  selling->ValuePrice->SetValue(auction->MaximumPrice() + 100);
+  EXPECT_EQ(auction->Value(), auction->MaximumPrice());
+  auto* warning = auction->GameObject()->Find("Dialog/Text-Warning")->GetComponent<UiText>();
+  EXPECT_NE(warning->Text().find("[FBB613]" + std::to_string(auction->MaximumPrice()) + "[-]"),
+            std::string::npos)
+      << warning->Text();
 }
 
 TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWithItChosen) {

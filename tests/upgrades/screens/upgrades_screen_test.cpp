@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -15,17 +16,23 @@
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
+#include "player/locks.h"
 #include "services/analytics/analytics_loggers.h"
+#include "services/analytics/analytics_manager.h"
+#include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "support/headless_screen.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/Car.h"
@@ -34,6 +41,7 @@
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprintType.h"
@@ -64,6 +72,26 @@ class RecordingGameStats : public PlayGamesStatsLogger {
   std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
     events.emplace_back(name, p);
+  }
+};
+
+// Keeps what the funds check was asked to confirm, and lets the purchase through.
+class RecordingPrices : public PriceManager {
+ public:
+  std::vector<std::string> messages;
+  void CheckFunds(const Ptr<wire::Price>&, Callback<> onEnough, Callback<>, bool, bool,
+                  STV::ConfirmPurchaseScreenConfig config) override {
+    messages.push_back(config.message);
+    onEnough.Fire();
+  }
+};
+
+// The analytics events as they reach their loggers.
+class RecordingAnalytics : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
   }
 };
 
@@ -215,7 +243,7 @@ TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing
   EXPECT_TRUE(Find(s, "Info/Price/Free")->ActiveSelf());
 }
 
-TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereSaysSoAndFreesTheInput) {
+TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereAndFreesTheInput) {
   auto refusing = New<RefusingUpgrades>();
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(refusing);
   UpgradesScreenController* s = OpenCategory("ENGINE");
@@ -229,6 +257,10 @@ TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereSaysSoAndFre
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
   EXPECT_TRUE(before->Equals(*TheCar()->Thrift()));
   EXPECT_FALSE(s->Busy());
+  // The error handling of the client tells the player; the screen adds no ticker of its own.
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  EXPECT_FALSE(ticker && ticker->GetState() != Ticker::State::Closed);
   // The screen is drawn again from the car, ready for another try.
   ASSERT_NE(Row(s, 0), nullptr);
   EXPECT_TRUE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
@@ -250,11 +282,79 @@ TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
 }
 
+TEST_F(InstallScreenTest, ShortFundsAreBoughtForPremiumWithTheCashNamedAndTheBalanceBefore) {
+  auto prices = New<RecordingPrices>();
+  DependencyInjector::ReplaceComponent<PriceManager>(prices);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  auto recorder = New<RecordingAnalytics>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  ClickEntry(FirstStage(s));
+  ASSERT_EQ(Chosen(s)->InstallPrice->Amount(), 20);
+  ThePlayer()->Thrift()->SetFunds(5);
+  ThePlayer()->Thrift()->SetPremiumFunds(100'000);
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  NotEnoughFundsAndConsumablesScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  // Funds that arrive while the offer is open do not count as the balance the install met.
+  ThePlayer()->Thrift()->SetFunds(9);
+  popup->OnOkClicked();
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled() && !s->Busy(); }));
+  ASSERT_EQ(prices->messages.size(), 1u);
+  // The confirmation names the 15 missing funds as cash.
+  EXPECT_NE(prices->messages[0].find(Localize("labelCash")), std::string::npos)
+      << prices->messages[0];
+  EXPECT_NE(prices->messages[0].find("15"), std::string::npos) << prices->messages[0];
+  const nlohmann::json* spend = nullptr;
+  for (const auto& [name, attributes] : recorder->events)
+    if (name == "spend_virtual_currency") spend = &attributes;
+  ASSERT_NE(spend, nullptr);
+  EXPECT_EQ((*spend)["item_group"], "upgrade.install");
+  EXPECT_EQ((*spend)["balance"]["funds"], 5);
+  EXPECT_EQ((*spend)["balance"]["premium_funds"], 100'000);
+}
+
+TEST_F(InstallScreenTest, ALockedMarketSaysWhenItOpensAndOpensNothing) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->openMarketButton->GameObject()->Find("Lock")->ActiveSelf() ==
+              !ThePlayer()->Locks().IsUnlocked(wire::UnlockableContent::MARKET));
+  // Closing the market and drawing the screen again, as a new player sees it.
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::MARKET));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<UpgradesScreenController>(); }));
+  UpgradeCategoriesScreen* categories = nullptr;
+  ASSERT_TRUE(Until([&] {
+    categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return categories && categories->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(Find(categories, "Categories/ENGINE"));
+  s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->openMarketButton->GameObject()->Find("Lock")->ActiveSelf());
+  Click(s->openMarketButton->GameObject());
+  Frames(20);
+  EXPECT_EQ(Ui().GetScreen<VMInventory>(), nullptr);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed);
+  EXPECT_EQ(ticker->messageLabel->Text(), Localize("labelLockMarket"));
+}
+
 TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestoresTheFilter) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
   auto market = DependencyInjector::Resolve<MarketManager>();
   market->FilterMarketBlueprints.filterOneStar = true;  // a filter the player had set before
+  // The player looks at the second unit before going to the market.
+  Click(Find(s, "Header/Units/Unit-2"));
+  Frames(20);
+  ASSERT_EQ(s->categoryInfoSubcontroller->SelectedUnit, UpgradeUnit::UNIT_2);
   Click(s->openMarketButton->GameObject());
   VMInventory* inventory = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -272,6 +372,9 @@ TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestor
     Escape();
     ASSERT_TRUE(Until(
         [&] { return !Ui().GetScreen<VMInventory>() && s->Shown() && Ui().IsInputEnabled(); }));
+    // Back from the market without a purchase, the screen is where the player left it.
+    EXPECT_EQ(s->categoryInfoSubcontroller->SelectedUnit, UpgradeUnit::UNIT_2);
+    EXPECT_EQ(s->upgradesListSubcontroller->SelectedUpgradeSubcontroller(), nullptr);
   }
   // Either way the player's own filter is back.
   EXPECT_TRUE(market->FilterMarketBlueprints.filterOneStar);
