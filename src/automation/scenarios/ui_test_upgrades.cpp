@@ -1,6 +1,7 @@
 #include "automation/scenarios/ui_test_upgrades.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -35,6 +36,7 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/layout/widget_utilities.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -58,6 +60,7 @@
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/Upgrades.h"
@@ -573,4 +576,64 @@ Routine UITestUpgrades::RemoveAllUpgrades() {
   co_await PressBack();
   co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+}
+
+// --- seeding and pointers that no scenario uses yet ------------------------------------------
+
+Ptr<wire::UpgradeBlueprint> UITestUpgrades::CreateBlueprint(const PlayerCar& playerCar,
+                                                            wire::UpgradeCategory upgradeCategory,
+                                                            wire::UpgradeUnit upgradeUnit) {
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  const Ptr<Cars::Car> stock = playerCar.StockCar();
+  blueprint->SetCarId(stock ? stock->Id() : 0);
+  blueprint->SetCategory(upgradeCategory);
+  blueprint->SetUnit(upgradeUnit);
+  blueprint->SetSchema(4096);
+  blueprint->SetPlusPoints(1);
+  return blueprint;
+}
+
+Ptr<List<Ptr<wire::InventoryItem>>> UITestUpgrades::CreateInventoryItems(
+    const PlayerCar& playerCar, wire::UpgradeBlueprintImproverType upgradeBlueprintImproverType) {
+  using C = wire::UpgradeCategory;
+  using U = wire::UpgradeUnit;
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const Ptr<Cars::Car> stock = playerCar.StockCar();
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (C category :
+       {C::ENGINE, C::FORCED_INDUCTION, C::DRIVETRAIN, C::INTAKE, C::TIRES, C::WEIGHT, C::NITRO}) {
+    // Nitro and forced induction have no fifth unit.
+    const bool four = category == C::NITRO || category == C::FORCED_INDUCTION;
+    for (U unit : {U::UNIT_1, U::UNIT_2, U::UNIT_3, U::UNIT_4, U::UNIT_5}) {
+      if (four && unit == U::UNIT_5) break;
+      auto blueprint = New<wire::InventoryItem>();
+      blueprint->SetId(offline->NextId());
+      blueprint->SetUpgradeBlueprint(CreateBlueprint(playerCar, category, unit));
+      items->Add(blueprint);
+      auto improver = New<wire::UpgradeBlueprintImprover>();
+      improver->SetCarId(stock ? stock->Id() : 0);
+      improver->SetType(upgradeBlueprintImproverType);
+      auto item = New<wire::InventoryItem>();
+      item->SetId(offline->NextId());
+      item->SetUpgradeBlueprintImprover(improver);
+      items->Add(item);
+    }
+  }
+  return items;
+}
+
+void UITestUpgrades::SetGearSlider(int gearNum, int multiplier) {
+  const std::string path = "Gears/List/Element-000" + std::to_string(gearNum) + "/Button-Slider";
+  SceneObject* slider = FindUIElement(path);
+  auto* element = slider ? slider->GetComponent<UIDraggableElement>() : nullptr;
+  if (!element) throw std::runtime_error("no draggable gear slider at " + path);
+  MoveGearPicker(*element, multiplier);
+}
+
+void UITestUpgrades::MoveGearPicker(UIDraggableElement& uIDraggableElement, int multiplier) {
+  SceneObject* o = uIDraggableElement.GameObject();
+  o->SendMessage("OnPress", {Value(true)});
+  const glm::vec2 drag = glm::vec2(1, 0) * static_cast<float>(multiplier * 3000);
+  for (int i = 0; i < 3; ++i) o->SendMessage("OnDrag", {Value(drag)});
+  o->SendMessage("OnPress", {Value(false)});
 }

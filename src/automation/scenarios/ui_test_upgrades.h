@@ -8,8 +8,13 @@
 #include <string>
 
 #include "automation/ui_test_generic_functions.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"
+
+class PlayerCar;
+class UIDraggableElement;
 
 class UITestUpgrades : public UITestGenericFunctions {
   REFLECTED;
@@ -71,6 +76,17 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine EnterTuningValue(std::string text);
   // In a drag race scene that is loading or loaded: the race on perfect shifts to its finish.
   Routine RunTestRace();
+
+  // Seeding that no scenario runs yet: a blue blueprint and an improver of the given type for
+  // every unit of every category of the car's model (66 stored items), and one such blueprint.
+  static Ptr<List<Ptr<wire::InventoryItem>>> CreateInventoryItems(
+      const PlayerCar& playerCar, wire::UpgradeBlueprintImproverType upgradeBlueprintImproverType);
+  static Ptr<wire::UpgradeBlueprint> CreateBlueprint(const PlayerCar& playerCar,
+                                                     wire::UpgradeCategory upgradeCategory,
+                                                     wire::UpgradeUnit upgradeUnit);
+  // Drags a gear's slider of the tuning screen by multiplier x 9000 points, all in one frame.
+  static void SetGearSlider(int gearNum, int multiplier);
+  static void MoveGearPicker(UIDraggableElement& uIDraggableElement, int multiplier);
   // One test race from the test-drive page, back to the tuning screen's stats.
   Routine TestRaceBackToStats(std::string distanceButton);
 

@@ -3,6 +3,8 @@
 // gives it back to the row; a refused request changes nothing and frees the input.
 #include "upgrades/screens/upgrades_screen_controller.h"
 
+#include "automation/scenarios/ui_test_upgrades.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,11 +41,14 @@
 #include "wire/CarClass.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/Upgrades.h"
 #include "wire/codec.h"
@@ -614,3 +619,39 @@ TEST_F(InstallScreenTest, TheRemovalPreviewSaysWhatTakingTheStageOffDoes) {
   EXPECT_GT(shown, 0);
   EXPECT_TRUE(powerFalls);
 }
+
+namespace {
+
+struct UpgradeSeeding : UITestUpgrades {
+  using UITestUpgrades::CreateBlueprint;
+  using UITestUpgrades::CreateInventoryItems;
+};
+
+TEST_F(InstallScreenTest, TheScenarioSeedingStoresABlueBlueprintAndAnImproverForEveryUnit) {
+  auto items =
+      UpgradeSeeding::CreateInventoryItems(*TheCar(), wire::UpgradeBlueprintImproverType::MODIFY_2);
+  ASSERT_EQ(items->size(), 66u);
+  std::set<int32_t> ids;
+  int blueprints = 0;
+  for (const auto& item : *items) {
+    ids.insert(item->Id());
+    if (const auto& bp = item->UpgradeBlueprint()) {
+      ++blueprints;
+      EXPECT_EQ(bp->CarId(), TheCar()->StockCar()->Id());
+      EXPECT_EQ(bp->Schema(), 4096);
+      EXPECT_EQ(bp->PlusPoints(), 1);
+      // Nitro and forced induction stop at the fourth unit.
+      if (bp->Category() == UpgradeCategory::NITRO ||
+          bp->Category() == UpgradeCategory::FORCED_INDUCTION)
+        EXPECT_NE(bp->Unit(), UpgradeUnit::UNIT_5);
+    } else {
+      ASSERT_NE(item->UpgradeBlueprintImprover(), nullptr);
+      EXPECT_EQ(item->UpgradeBlueprintImprover()->Type(),
+                wire::UpgradeBlueprintImproverType::MODIFY_2);
+    }
+  }
+  EXPECT_EQ(blueprints, 33);
+  EXPECT_EQ(ids.size(), 66u);
+}
+
+}  // namespace
