@@ -25,7 +25,7 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/SpecialOffer.h"
 
-REFLECT(ShopCarInfoView, Component, FIELD(image), FIELD(brand), FIELD(model));
+REFLECT(Shop::CarInfoView, Component, FIELD(image), FIELD(brand), FIELD(model));
 REFLECT(CarOfferTile, Component, FIELD(priceText), FIELD(timer), FIELD(button));
 REFLECT(CarOfferCareerTile, CarOfferTile, OPTIONAL(titleText), OPTIONAL(carInfoView),
         OPTIONAL(bonusRoot));
@@ -36,13 +36,13 @@ REFLECT(ShopScrollElementDriftOffer, ShopScrollElementCarOffer);
 REFLECT(ShopScrollProductCareerOffer, ShopScrollProductInfo);
 REFLECT(ShopScrollProductDriftOffer, ShopScrollProductInfo);
 
-// ---- ShopCarInfoView ----
+// ---- Shop::CarInfoView ----
 
-void ShopCarInfoView::Awake() {
+void Shop::CarInfoView::Awake() {
   DependencyInjector::InjectObject(*this);
 }
 
-void ShopCarInfoView::Init(const Ptr<Cars::Car>& car) {
+void Shop::CarInfoView::Init(const Ptr<Cars::Car>& car) {
   if (!car) return;
   if (UiPicture* picture = image.get(); picture && carAssetManager)
     CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(car));
@@ -75,7 +75,7 @@ void CarOfferCareerTile::Init(const ProductManager::CareerOffer& offer, Callback
   if (!offer.Offer) return;
   if (UiText* title = titleText.get())
     title->SetText(Localize(CareerOffers::TitleKey(offer.Offer->CodeName())));
-  if (ShopCarInfoView* view = carInfoView.get(); view && productManager)
+  if (Shop::CarInfoView* view = carInfoView.get(); view && productManager)
     view->Init(productManager->GetCarFromCareerOffer(offer));
   Show(offer, std::move(onOfferEnded));
   if (SceneObject* root = bonusRoot.get()) {

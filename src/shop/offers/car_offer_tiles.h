@@ -30,8 +30,11 @@ class UiButton;
 class UiPicture;
 class UiText;
 
-// A car's picture, brand and model on an offer tile.
-class ShopCarInfoView : public Component {
+namespace Shop {
+
+// A car's picture, brand and model on an offer tile. The dealer has a car info view of its own;
+// templates name this one "Shop::CarInfoView".
+class CarInfoView : public Component {
   REFLECTED;
 
  public:
@@ -45,6 +48,8 @@ class ShopCarInfoView : public Component {
   void Init(const Ptr<Cars::Car>& car);
   void Awake() override;
 };
+
+}  // namespace Shop
 
 // What the career and drift tiles share: the price, the time left, the button that opens the
 // offer's own screen and the purchase event the element listens to.
@@ -81,7 +86,7 @@ class CarOfferCareerTile : public CarOfferTile {
 
   // Set from the template.
   Ref<UiText> titleText;
-  Ref<ShopCarInfoView> carInfoView;
+  Ref<Shop::CarInfoView> carInfoView;
   Ref<SceneObject> bonusRoot;
 
   void Init(const ProductManager::CareerOffer& offer, Callback<> onOfferEnded);
