@@ -18,6 +18,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
 #include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
@@ -36,18 +37,23 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/premium/premium_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/product_tile_career_offer.h"
 #include "shop/products/product_tile_prizebox.h"
+#include "shop/products/product_tile_subscription.h"
 #include "shop/products/shop_scroll_cogs_offer.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_element_default.h"
+#include "shop/screens/shop_scroll_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
+#include "ui/virtual_pad.h"
 #include "wire/CarClass.h"
 #include "wire/CarsCogsImprovers.h"
 #include "wire/Config.h"
@@ -785,3 +791,41 @@ TEST_F(ShopScreenTest, WhereTheServerSellsCratesThePrizeBoxTabShowsTheCratesTile
   for (const Ref<ShopScrollElement>& e : shop->layout->Elements())
     EXPECT_EQ(dynamic_cast<ShopScrollElementPrizeBox*>(e.get()), nullptr);
 }
+
+namespace {
+
+// The pad's B leaves the shop, the drift school's strip and the premium store, each back to the
+// lobby that opened it.
+TEST_F(ShopScreenTest, ThePadsBackLeavesEveryShopScreen) {
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  ASSERT_TRUE(pad.Attached());
+  auto backInTheLobby = [&] {
+    for (int i = 0; i < 600; ++i) {
+      if (!Ui().GetScreen<ShopScrollMainScreen>() && !Ui().GetScreen<ShopScrollScreen>() &&
+          !Ui().GetScreen<PremiumScreen>() && Ui().GetScreen<LobbyScreen>() &&
+          Ui().IsInputEnabled())
+        return true;
+      pad.Frame();
+    }
+    return false;
+  };
+  ASSERT_NE(OpenFromTopBar(), nullptr);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(backInTheLobby());
+
+  for (int which = 0; which < 2; ++which) {
+    ScreenController* screen = which == 0
+                                   ? static_cast<ScreenController*>(Ui().Open<ShopScrollScreen>())
+                                   : static_cast<ScreenController*>(Ui().Open<PremiumScreen>());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }))
+        << screen->Type().Name() << " shown " << screen->Shown() << " input "
+        << Ui().IsInputEnabled();
+    pad.Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(backInTheLobby()) << screen->Type().Name();
+  }
+  pad.Detach();
+  GamepadInput::ResetForTests();
+}
+
+}  // namespace

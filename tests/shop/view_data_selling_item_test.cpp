@@ -8,12 +8,15 @@
 #include <set>
 
 #include "player/locks.h"
+#include "shop/market/market_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SyncResponse.h"
 #include "wire/UpgradeAttribute.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
@@ -143,6 +146,34 @@ TEST_F(ViewDataSellingItemTest, TwoParametersFillTwoSlotsAndEmptyTheThird) {
   EXPECT_FALSE(selling->Param2BaseAffectProperty().empty());
   EXPECT_EQ(selling->Param3NameProperty(), "");
   EXPECT_EQ(selling->Param3AffectProperty(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A storage blueprint reads as a selling item and adds the price of one more storage slot; it
+// sits at the binding root under its own name.
+TEST_F(ViewDataSellingItemTest, ABlueprintAddsThePriceOfOneMoreSlot) {
+  auto blueprint = New<ViewDataBlueprint>();
+  blueprint->Init(Improver(wire::UpgradeBlueprintImproverType::MODIFY_3));
+  EXPECT_EQ(blueprint->InventoryItemIDProperty(), 7);
+  EXPECT_TRUE(blueprint->IsBlueprintImproverProperty());
+  EXPECT_EQ(blueprint->slotPrice(), -1);  // no price list yet
+
+  auto slot = New<wire::Price>();
+  slot->SetPremiumAmount(30);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  list->Items()->Set(MarketManager::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, slot);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  settings_->Update(sync);
+  blueprint->Init(Improver(wire::UpgradeBlueprintImproverType::UPGRADE_2));
+  EXPECT_EQ(blueprint->slotPrice(), 30);
+  EXPECT_NE(ViewDataBlueprint::GetOrAdd(), nullptr);
+  EXPECT_NE(static_cast<ViewDataSellingItem*>(ViewDataBlueprint::GetOrAdd()),
+            ViewDataSellingItem::GetOrAdd());
 }
 
 }  // namespace

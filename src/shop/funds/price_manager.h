@@ -127,20 +127,21 @@ class PriceManager : public Object {
 //   catalogue product (`GetProductDescriptors`), made again when the product ids or the language
 //   change. `ShopScrollElement` and `ShopScrollProductInfo` (`shop_scroll_element.h`) are the base
 //   of the strip's elements and of the descriptors that build them; `ShopScrollProductEmojiPack`
-//   builds an emoji pack's tile (`EmojiPackProductTile`, "shop/Element-EmojiPackTile"), whose offer
-//   opens `PurchasingEmojiPackScreen` over it; a bought pack becomes the pack in use.
-//   `InAppPriceInfoView` shows a good's game-currency price, "free" or its store price in dollars.
-//   `ShopScrollManager::GetPopups` gives a place's candidate goods popups (the place becomes
-//   `PreviousPlacement`); `CheckPopupConditions` and `IncrementPopupView` run their per-profile
-//   total and pause counters; `RequestSync` asks for a fresh catalogue with the car-select request,
-//   one at a time (a failure ends it too). Display priorities of prize kinds are a
-//   `PrizePriorityInfo` table keyed by the item's C++ type (`DefaultPriorityComparer`).
-//   `ShopScrollManager::IsAvailable` is a good's availability by time, store, VIP level,
-//   subscription and purchase counts; `IsAvailableToDisplay` hides a waiting good that would expire
-//   first. `ShopScrollNotifyUtility::GetTotalCount` is the shop badge of the top bar: server tabs
-//   that call for a look (not looked at since 04:00 of the previous day, or their goods changed)
-//   beyond the first, plus the gold and cash packs with free or due ad goods, the special offers,
-//   the video offers and a free crate.
+//   builds an emoji pack's tile (`EmojiPackProductTile`,
+//   "shop/Products/Element-ProductTile-EmojiPack"), whose offer opens `PurchasingEmojiPackScreen`
+//   over it; a bought pack becomes the pack in use. `InAppPriceInfoView` shows a good's
+//   game-currency price, "free" or its store price in dollars. `ShopScrollManager::GetPopups` gives
+//   a place's candidate goods popups (the place becomes `PreviousPlacement`);
+//   `CheckPopupConditions` and `IncrementPopupView` run their per-profile total and pause counters;
+//   `RequestSync` asks for a fresh catalogue with the car-select request, one at a time (a failure
+//   ends it too). Display priorities of prize kinds are a `PrizePriorityInfo` table keyed by the
+//   item's C++ type (`DefaultPriorityComparer`). `ShopScrollManager::IsAvailable` is a good's
+//   availability by time, store, VIP level, subscription and purchase counts;
+//   `IsAvailableToDisplay` hides a waiting good that would expire first.
+//   `ShopScrollNotifyUtility::GetTotalCount` is the shop badge of the top bar: server tabs that
+//   call for a look (not looked at since 04:00 of the previous day, or their goods changed) beyond
+//   the first, plus the gold and cash packs with free or due ad goods, the special offers, the
+//   video offers and a free crate.
 // - `shop/screens/`: `ShopScrollMainScreen` ("shop/Screen-ShopScrollMain") is the shop: the
 //   server's tabs and the game's own categories on one sideways `ShopScrollLayout` strip (a
 //   `SnapList`), only the categories of `ShopScrollUtility::CategoriesOrder` and in its order, each

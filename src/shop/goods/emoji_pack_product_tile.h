@@ -70,7 +70,7 @@ class ShopScrollProductEmojiPack : public ShopScrollProductInfo {
   REFLECTED;
 
  public:
-  static constexpr const char* TileTemplate = "shop/Element-EmojiPackTile";
+  static constexpr const char* TileTemplate = "shop/Products/Element-ProductTile-EmojiPack";
 
   ShopScrollProductEmojiPack() = default;
   ShopScrollProductEmojiPack(std::string productInfoName, Ptr<wire::PurchaseGood> good,

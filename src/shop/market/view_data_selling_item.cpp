@@ -223,3 +223,31 @@ void ViewDataSellingItem::FillParametersRaw(const Ptr<Upgrade::Parameters>& para
     bases[i]->Set(p->GetAffectText(false, true, true));
   }
 }
+
+REFLECT(ViewDataBlueprint, ViewDataSellingItem);
+
+ViewDataBlueprint::ViewDataBlueprint() = default;
+
+ViewDataBlueprint::ViewDataBlueprint(const Ptr<wire::InventoryItem>& item) {
+  Init(item);
+}
+
+ViewDataBlueprint* ViewDataBlueprint::GetOrAdd() {
+  return QorRootContext::GetContext<ViewDataBlueprint>();
+}
+
+void ViewDataBlueprint::Init(const Ptr<wire::InventoryItem>& item) {
+  ViewDataSellingItem::Init(item);
+  ReadSlotPrice();
+}
+
+void ViewDataBlueprint::Init(int32_t inventoryItemId) {
+  ViewDataSellingItem::Init(inventoryItemId);
+  ReadSlotPrice();
+}
+
+void ViewDataBlueprint::ReadSlotPrice() {
+  auto price = settings->GetPrice(MarketManager::INVENTORY_ADDITIONAL_SLOT_PRICE_ID);
+  if (!price) return slotPrice.Set(-1);
+  slotPrice.Set(price->PremiumAmount() >= 1 ? price->PremiumAmount() : price->Amount());
+}

@@ -109,3 +109,25 @@ class ViewDataSellingItem : public BindingContext {
   std::string InitSuspension(const wire::SuspensionTuningUpgrade& upgrade, Ptr<Cars::Car>& car);
   std::string InitImprover(const wire::UpgradeBlueprintImprover& improver, Ptr<Cars::Car>& car);
 };
+
+// A blueprint of the storage as the sell views describe it, with the price of one more storage
+// slot beside it: the premium part of that price, or its funds part when it has no premium part
+// (-1 while the price list has none).
+class ViewDataBlueprint : public ViewDataSellingItem {
+  REFLECTED;
+
+ public:
+  Property<int> slotPrice{this, "SlotPrice", -1};
+
+  ViewDataBlueprint();
+  explicit ViewDataBlueprint(const Ptr<wire::InventoryItem>& item);
+
+  // The context registered at the binding root ("Blueprint"), made and registered when missing.
+  static ViewDataBlueprint* GetOrAdd();
+
+  void Init(const Ptr<wire::InventoryItem>& item);
+  void Init(int32_t inventoryItemId);
+
+ private:
+  void ReadSlotPrice();
+};
