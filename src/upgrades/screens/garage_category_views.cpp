@@ -112,9 +112,10 @@ void TutorialTintController::SetNoTintedArea(glm::vec2 position, glm::vec2 size)
   auto* rect = GameObject()->GetComponent<UiRect>();
   const glm::vec2 origin =
       rect ? glm::vec2(rect->WorldRect().x0, rect->WorldRect().y0) : glm::vec2(0, 0);
+  const glm::vec2 whole{std::trunc(size.x), std::trunc(size.y)};
   area->SetAnchor(Anchor::top_left);
-  area->SetPos(position - origin);
-  area->SetSize({std::trunc(size.x), std::trunc(size.y)});
+  area->SetSize(whole);
+  area->SetPos(position - origin - whole / 2.0f + area->pivot * whole);
 }
 
 void TutorialTintController::Disable() {
@@ -219,7 +220,8 @@ void UpgradeCategoryView::SetCircle() {
   const glm::vec2 origin =
       parent ? glm::vec2(parent->WorldRect().x0, parent->WorldRect().y0) : glm::vec2(0, 0);
   circle->SetAnchor(Anchor::top_left);
-  circle->SetPos(point - origin);
+  // The circle's centre goes on the point, whatever its pivot.
+  circle->SetPos(point - origin - circle->Size() / 2.0f + circle->pivot * circle->Size());
 }
 
 void UpgradeCategoryView::FillNodes() {

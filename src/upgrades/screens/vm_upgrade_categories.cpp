@@ -114,6 +114,10 @@ Ptr<::PlayerCar> VMUpgradeCategories::PlayerCar() const {
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
+AbstractGarageEnvironment* VMUpgradeCategories::Environment() const {
+  return env_.get();
+}
+
 void VMUpgradeCategories::OnAwake() {
   ViewModelWithContextAbstract::OnAwake();
   for (const std::string& path : upgradeCategories) {
@@ -333,9 +337,7 @@ void VMUpgradeCategories::OnShow() {
 void VMUpgradeCategories::UnlockAnimationFinished(SceneObject* marker, float shiftX, float shiftY) {
   UpgradeTutorialView* hint = tutorialView.get();
   if (!upgradeTutorial_ || !hint || !marker) return;
-  auto* rect = marker->GetComponent<UiRect>();
-  const glm::vec2 at = rect ? rect->WorldRect().Center() : glm::vec2(0, 0);
-  hint->Show(at.x, at.y, Localize("labelUpgTutor8"));
+  hint->Show(Localize("labelUpgTutor8"));
   hint->ShowHorizontalArrow(marker, {shiftX, shiftY});
 }
 

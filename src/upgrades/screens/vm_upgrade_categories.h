@@ -81,7 +81,7 @@ class VMUpgradeCategories : public ViewModelWithContextAbstract {
 
   const Ptr<::Profile>& Profile() const;
   Ptr<::PlayerCar> PlayerCar() const;
-  AbstractGarageEnvironment* Environment() const { return env_.get(); }
+  AbstractGarageEnvironment* Environment() const;
   bool UpgradeTutorial() const { return upgradeTutorial_; }
   bool CategoriesInited() const { return categoriesInited_; }
   const Map<std::string, UpgradeCategorySetup>& Setups() const { return upgrCategorySetup_; }
