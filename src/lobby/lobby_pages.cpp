@@ -793,14 +793,19 @@ void LobbyPageGarage::InitPageInternal() {
       tile->OnEnabledTileClick = {
           {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Settings); }}};
   }
-  // Help is the game's help centre, as on the profile screen; without one the ticker says so.
+  // Help is the game's help centre, as on the profile screen. A build that names none has the
+  // game's own help, the controls, which lies over the lobby and leaves it the screen shown.
   if (SceneObject* found = GameObject()->FindDeep("Tile-Helpshift")) {
     if (auto* tile = found->GetComponent<LobbyTile>())
-      tile->OnEnabledTileClick = {{this, [] {
-                                     const auto& deployment = platform::CurrentDeployment();
-                                     OpenPublisherPage(deployment ? deployment->helpUrl
-                                                                  : std::string());
-                                   }}};
+      tile->OnEnabledTileClick = {
+          {this, [this] {
+             const auto& deployment = platform::CurrentDeployment();
+             if (deployment && !deployment->helpUrl.empty()) {
+               OpenPublisherPage(deployment->helpUrl);
+             } else if (auto* lobby = GameObject()->GetComponentInParent<LobbyScreen>()) {
+               lobby->OpenHelp();
+             }
+           }}};
   }
   if (SceneObject* found = GameObject()->FindDeep("Tile-Profile")) {
     if (auto* tile = found->GetComponent<LobbyTile>())

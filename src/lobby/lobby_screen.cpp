@@ -1,5 +1,7 @@
 #include "lobby/lobby_screen.h"
 
+#include "lobby/lobby_help_panel.h"
+
 #include "player/settings.h"
 #include "social/profile/profile_screen.h"
 
@@ -62,7 +64,7 @@
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
         FIELD(eventPageButton), FIELD(navigationBar), OPTIONAL(recommendationTag_garage),
-        FIELD(crewPanel), FIELD(raceNotificationGO), FIELD(raceNotificationLabel),
+        FIELD(crewPanel), FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(helpPanel),
         OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
         OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
         METHOD(OpenPremiumShop), METHOD(Chat));
@@ -528,6 +530,16 @@ void LobbyScreen::OnShow() {
 
 void LobbyScreen::OnHide() {
   DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
+  // A screen opened over the lobby (from the top bar) takes the help away with the lobby.
+  helpPanel->Close();
+}
+
+void LobbyScreen::OpenHelp() {
+  helpPanel->Open();
+}
+
+bool LobbyScreen::HelpOpen() const {
+  return helpPanel->IsOpen();
 }
 
 void LobbyScreen::OnClose() {
@@ -542,6 +554,10 @@ void LobbyScreen::OnClose() {
 }
 
 void LobbyScreen::OnBackPressed() {
+  if (HelpOpen()) {
+    helpPanel->Close();
+    return;
+  }
   if (IsHomeReturnPage()) {
     GoToPageByType(LobbyPageType::Home);
     return;
@@ -551,6 +567,10 @@ void LobbyScreen::OnBackPressed() {
 
 void LobbyScreen::OnHardwareBackPressed() {
   if (!initCompleted_) return;
+  if (HelpOpen()) {
+    helpPanel->Close();
+    return;
+  }
   if (activePage_ != RacePageIndex) {
     OnBackPressed();
     return;

@@ -17,6 +17,7 @@
 class EventTile;
 class GameEventManager;
 class LobbyCrewPanel;
+class LobbyHelpPanel;
 class LobbyManager;
 class LobbyRequestsManager;
 class PlayerCar;
@@ -65,6 +66,8 @@ class LobbyScreen : public ScreenController {
   Ref<UiText> raceNotificationLabel;
   Ref<SceneObject> storeNotificationGO, garageNotificationGO;
   Ref<UiText> storeNotificationLabel, garageNotificationLabel;
+  // The game's own help over the lobby; the back key closes it first.
+  Ref<LobbyHelpPanel> helpPanel;
 
   Event<> OnPageChanged;
 
@@ -114,6 +117,9 @@ class LobbyScreen : public ScreenController {
   int TopPanelCustomButtonNotificationCount() const override;
   // The chat button's action (the template names it).
   void Chat();
+  // Shows the game's own help, the controls, over the lobby.
+  void OpenHelp();
+  bool HelpOpen() const;
   // The shop at its free goods, unless a shop screen is open already.
   void OpenPremiumShop();
   // Starts the first due tutorial of the lobby; a hub tutorial shown elsewhere scrolls home.

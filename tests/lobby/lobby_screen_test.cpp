@@ -486,6 +486,87 @@ TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
 }
 
+// Without a help centre the Help tile shows the game's own help, the controls, over the lobby:
+// the lobby stays the screen shown and takes no press under it, the tabs switch between the
+// keyboard's and the pad's controls, and the back key closes the help and nothing more.
+TEST_F(LobbyScreenTest, TheHelpTileShowsTheControlsOverTheLobbyAndBackClosesOnlyThem) {
+  LobbyScreen* lobby = OpenLobby(2);
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
+  SceneObject* help = At(lobby, "Help");
+  Press(At(lobby, "Pages/Page-Garage/Grid/Tile-Helpshift"));
+  ASSERT_TRUE(lobby->HelpOpen());
+  EXPECT_TRUE(help->ActiveInHierarchy());
+  EXPECT_EQ(Ui().ActiveScreen(), lobby);
+  EXPECT_TRUE(lobby->Shown());
+  EXPECT_TRUE(At(lobby, "Help/Panel/Keyboard")->ActiveInHierarchy());
+  EXPECT_FALSE(At(lobby, "Help/Panel/Gamepad")->ActiveInHierarchy());
+  // A click on the settings tile, which the help covers, opens nothing.
+  Press(At(lobby, "Pages/Page-Garage/Grid/Tile-Settings"));
+  EXPECT_EQ(Ui().ActiveScreen(), lobby);
+  EXPECT_TRUE(lobby->HelpOpen());
+  Press(At(lobby, "Help/Panel/Tabs/Gamepad"));
+  EXPECT_TRUE(At(lobby, "Help/Panel/Gamepad")->ActiveInHierarchy());
+  EXPECT_FALSE(At(lobby, "Help/Panel/Keyboard")->ActiveInHierarchy());
+  Back();
+  EXPECT_FALSE(lobby->HelpOpen());
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
+  EXPECT_EQ(Ui().ActiveScreen(), lobby);
+  // The close button closes it too.
+  Press(At(lobby, "Pages/Page-Garage/Grid/Tile-Helpshift"));
+  ASSERT_TRUE(lobby->HelpOpen());
+  Press(At(lobby, "Help/Panel/Button-Close"));
+  EXPECT_FALSE(lobby->HelpOpen());
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
+}
+
+// By keys alone: the arrows never reach the lobby's controls under the help (only its own and
+// the top bar's), and Return on the close button gives the keys back to the lobby.
+TEST_F(LobbyScreenTest, KeysAloneGoThroughTheHelpAndCloseIt) {
+  LobbyScreen* lobby = OpenLobby(2);
+  Frames(15);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  // Return on the Help tile, once the keys stand on it.
+  Ui().InputModule()->SetSelected(At(lobby, "Pages/Page-Garage/Grid/Tile-Helpshift"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return lobby->HelpOpen(); }));
+  Frames(2);
+  auto under = [&](const char* path) {
+    SceneObject* root = At(lobby, path);
+    for (SceneObject* o = Ui().InputModule()->Selected(); o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  auto inHelp = [&] { return under("Help"); };
+  EXPECT_EQ(Ui().InputModule()->Selected(), At(lobby, "Help/Panel/Button-Close"));
+  for (auto [scan, key] : {std::pair{SDL_SCANCODE_UP, SDLK_UP},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    Tap(scan, key);
+    ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+    EXPECT_FALSE(under("Pages") || under("Navigation"))
+        << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Path()
+                                           : std::string("-"));
+  }
+  // Up from the close button reaches the pad's tab above it, Return shows the pad's page, and
+  // down leads back to the close button.
+  Ui().InputModule()->SetSelected(At(lobby, "Help/Panel/Button-Close"));
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  ASSERT_EQ(Ui().InputModule()->Selected(), At(lobby, "Help/Panel/Tabs/Gamepad"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(At(lobby, "Help/Panel/Gamepad")->ActiveInHierarchy());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(Ui().InputModule()->Selected(), At(lobby, "Help/Panel/Button-Close"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_FALSE(lobby->HelpOpen());
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_FALSE(inHelp());
+  EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+}
+
 }  // namespace
 
 namespace {
