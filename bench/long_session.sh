@@ -10,8 +10,9 @@
 # (default build/dev) is the build folder whose game runs. DISPLAY_NUMBER picks the virtual
 # display (default: a free one from 40 up); STREVO_GAME runs another copy of the game;
 # MONKEY_SEED picks the player's seed. The report
-# lines go to standard output; the game's whole log is kept in the run's folder, which is
-# printed first.
+# lines go to standard output, each followed by the game's thread count as the system counts
+# it; the game's whole log is kept in the run's folder, which is printed first, with the same
+# lines in samples.txt.
 set -eu
 cd "$(dirname "$0")/.."
 minutes=${1:-120}
@@ -56,7 +57,9 @@ while kill -0 "$game_pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
   sleep 5
   lines=$(grep -c '^frame-report' "$run/game.log" || true)
   if [ "$lines" -gt "$shown" ]; then
-    grep '^frame-report' "$run/game.log" | tail -n $((lines - shown))
+    threads=$(awk '/^Threads:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo "?")
+    grep '^frame-report' "$run/game.log" | tail -n $((lines - shown)) |
+      sed "s/\$/ threads=$threads/" | tee -a "$run/samples.txt"
     shown=$lines
   fi
 done
