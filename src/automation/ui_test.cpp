@@ -136,6 +136,10 @@ Routine UITest::PressInternalSendMessages(SceneObject* object) {
   }
 }
 
+Routine UITest::AssertLabel(std::string path, std::string text, std::source_location where) {
+  co_await WaitFor(New<LabelTextAppeared>(std::move(path), std::move(text)), where);
+}
+
 Routine UITest::PressBack(std::source_location where) {
   co_await Press(TopPanelButtonBack, where);
 }

@@ -133,6 +133,11 @@ class UITest : public Component {
   template <class T>
   static T* FindUIElementOrNull(const std::string& name);
 
+  // Waits until the label at the path shows exactly the text; the time-out names the path, the
+  // expected text and what the label shows.
+  Routine AssertLabel(std::string path, std::string text,
+                      std::source_location where = std::source_location::current());
+
   // Fails the test unless `ok`, naming `what` and the line.
   void Check(bool ok, const std::string& what,
              std::source_location where = std::source_location::current());

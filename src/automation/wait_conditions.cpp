@@ -72,6 +72,7 @@ SceneObject* FindActiveObject(const std::string& path) {
 }
 
 bool ObjectAppeared::Satisfied() {
+  if (byObject_) return found_ && found_->ActiveInHierarchy();
   SceneObject* found = FindActiveObject(path_);
   found_ = found;
   return found != nullptr;
@@ -140,7 +141,7 @@ bool Toggled::Satisfied() {
 }
 
 bool ObjectVisible::Satisfied() {
-  if (!found_) found_ = FindActiveObject(path_);
+  if (!found_ && !path_.empty()) found_ = FindActiveObject(path_);
   if (!found_) return !visible_;
   return found_->ActiveInHierarchy() == visible_;
 }

@@ -25,28 +25,31 @@ class WaitCondition : public Object {
 // those of its descendants in turn; inactive objects are never found.
 SceneObject* FindActiveObject(const std::string& path);
 
-// An active object at the path exists; it is kept once found.
+// An active object at the path exists; it is kept once found. Made with an object, the wait
+// is on that object alone: it has no path and reads as missing once the object is destroyed.
 class ObjectAppeared : public WaitCondition {
  public:
   explicit ObjectAppeared(std::string path) : path_(std::move(path)) {}
+  explicit ObjectAppeared(SceneObject* object) : found_(object), byObject_(true) {}
   bool Satisfied() override;
   std::string ToString() const override { return "ObjectAppeared(" + path_ + ")"; }
   SceneObject* Found() const;
 
- private:
+ protected:
   std::string path_;
+
+ private:
   Ref<SceneObject> found_;
+  bool byObject_ = false;
 };
 
-// No active object at the path.
-class ObjectDisappeared : public WaitCondition {
+// No active object at the path (destroyed, deactivated or never there), or the object it was
+// made with is gone or inactive.
+class ObjectDisappeared : public ObjectAppeared {
  public:
-  explicit ObjectDisappeared(std::string path) : path_(std::move(path)) {}
-  bool Satisfied() override { return !FindActiveObject(path_); }
+  using ObjectAppeared::ObjectAppeared;
+  bool Satisfied() override { return !ObjectAppeared::Satisfied(); }
   std::string ToString() const override { return "ObjectDisappeared(" + path_ + ")"; }
-
- private:
-  std::string path_;
 };
 
 // The first active component of type T in the loaded scenes, or null.
@@ -68,6 +71,16 @@ class ComponentAppeared : public WaitCondition {
 
  private:
   Ref<T> found_;
+};
+
+// No active component of type T is left in the loaded scenes.
+template <class T>
+class ComponentDisappeared : public WaitCondition {
+ public:
+  bool Satisfied() override { return FindActiveComponent<T>() == nullptr; }
+  std::string ToString() const override {
+    return "ObjectDisappeared<" + std::string(T::StaticType().Name()) + ">";
+  }
 };
 
 // The active scene is the named one and the loading overlay is down.
@@ -147,6 +160,7 @@ class Untoggled : public Toggled {
 class ObjectVisible : public WaitCondition {
  public:
   ObjectVisible(std::string path, bool visible) : path_(std::move(path)), visible_(visible) {}
+  ObjectVisible(SceneObject* object, bool visible) : visible_(visible), found_(object) {}
   bool Satisfied() override;
   std::string ToString() const override {
     return "ObjectVisible(" + path_ + "), visible " + (visible_ ? "True" : "False");

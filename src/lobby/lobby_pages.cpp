@@ -812,10 +812,16 @@ void LobbyPageGarage::InitPageInternal() {
       tile->OnEnabledTileClick = {
           {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Profile); }}};
   }
+  // A car with a blown engine is repaired before it is styled; a car whose atelier keeps its
+  // own look is never styled here.
   if (LobbyTile* styling = customizationTile.get())
     styling->OnDisabledTileClick = {{this, [this] {
-                                       if (tickersManager)
+                                       if (CurrentCarBroken() && !CurrentCarAtelierLocked()) {
+                                         if (uiManager)
+                                           RepairChoiceScreen::Open(*uiManager, {}, {});
+                                       } else if (tickersManager) {
                                          tickersManager->ShowMessage("labelTuningWarning");
+                                       }
                                      }}};
   SaveLockedTiles();
   LockTilesByProgress();
@@ -839,21 +845,37 @@ void LobbyPageGarage::LockTilesByProgress() {
   if (LobbyTile* mech = mechanicTile.get()) mech->SetIsLocked(HasLockedTile(TileType::Team));
 }
 
+bool LobbyPageGarage::CurrentCarBroken() const {
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return false;
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  return car && car->Thrift()->EngineBlown();
+}
+
+// The styling tile of an atelier's car keeps the atelier's lock instead of the broken mark.
 void LobbyPageGarage::CheckBrokenCar() {
+  const bool broken = CurrentCarBroken();
+  if (LobbyTile* styling = customizationTile.get())
+    styling->SetIsCarBroken(broken && !CurrentCarAtelierLocked());
   LobbyTile* up = upgradesTile.get();
-  if (!up || up->IsLocked() || !settings || !settings->Profile()) return;
-  Ptr<PlayerCar> car =
-      settings->Profile()->PlayerCars ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
-  up->SetIsCarBroken(car && car->Thrift()->EngineBlown());
+  if (!up || up->IsLocked()) return;
+  up->SetIsCarBroken(broken);
+}
+
+std::optional<wire::TuningAtelier> LobbyPageGarage::CurrentCarAtelier() const {
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return std::nullopt;
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  return stock ? stock->TuningAtelier() : std::nullopt;
+}
+
+bool LobbyPageGarage::CurrentCarAtelierLocked() const {
+  return TuningAtelierExtensions::HasCustomizationLock(CurrentCarAtelier());
 }
 
 void LobbyPageGarage::CheckAtelierLock() {
   LobbyTile* tile = customizationTile.get();
   if (!tile || !settings || !settings->Profile()) return;
-  Ptr<PlayerCar> car =
-      settings->Profile()->PlayerCars ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
-  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
-  const std::optional<wire::TuningAtelier> atelier = stock ? stock->TuningAtelier() : std::nullopt;
+  const std::optional<wire::TuningAtelier> atelier = CurrentCarAtelier();
   const bool locked = TuningAtelierExtensions::HasCustomizationLock(atelier);
   tile->SetExtendLock(locked, locked && spriteManager
                                   ? spriteManager->GetManufacturerLogo(atelier, std::nullopt)

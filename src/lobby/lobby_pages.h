@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,9 @@ class LobbyPageGarage : public LobbyPage {
   void SaveLockedTiles();
   void LockTilesByProgress();
   void CheckBrokenCar();
+  bool CurrentCarBroken() const;
+  bool CurrentCarAtelierLocked() const;
+  std::optional<wire::TuningAtelier> CurrentCarAtelier() const;
   void CheckAtelierLock();
   void UpdateCounters();
   void UnlockCheck(LobbyTile* tile, TileType id, wire::UnlockableContent content);

@@ -98,4 +98,36 @@ TEST_F(WaitConditionsTest, AnObjectThatIsNoControlCannotBePressed) {
   EXPECT_EQ(ButtonAccessible(plain.get()).ToString(), "Decoration has no Gamepad navigation");
 }
 
+TEST_F(WaitConditionsTest, AWaitMadeWithAnObjectFollowsThatObjectOnly) {
+  auto popup = SceneObject::Create("Popup", root_.get());
+  ObjectAppeared appeared(popup.get());
+  ObjectDisappeared disappeared(popup.get());
+  ObjectVisible hidden(popup.get(), false);
+  EXPECT_TRUE(appeared.Satisfied());
+  EXPECT_FALSE(disappeared.Satisfied());
+  EXPECT_EQ(appeared.ToString(), "ObjectAppeared()") << "an object-made wait has no path";
+  popup->SetActive(false);
+  EXPECT_FALSE(appeared.Satisfied());
+  EXPECT_TRUE(disappeared.Satisfied());
+  EXPECT_TRUE(hidden.Satisfied());
+  popup->SetActive(true);
+  auto twin = SceneObject::Create("Popup", root_.get());
+  Destroy(popup.get());
+  EXPECT_FALSE(appeared.Satisfied()) << "another object of the name does not stand in";
+  EXPECT_TRUE(disappeared.Satisfied());
+  EXPECT_TRUE(ObjectAppeared("Canvas/Popup").Satisfied());
+}
+
+TEST_F(WaitConditionsTest, AComponentWaitEndsWhenNoActiveOneIsLeft) {
+  ComponentDisappeared<TkToggle> gone;
+  EXPECT_TRUE(gone.Satisfied()) << "never there";
+  auto sound = SceneObject::Create("Sound", root_.get());
+  sound->AddComponent<TkToggle>();
+  EXPECT_FALSE(gone.Satisfied());
+  EXPECT_TRUE(ComponentAppeared<TkToggle>().Satisfied());
+  EXPECT_EQ(gone.ToString(), "ObjectDisappeared<TkToggle>");
+  sound->SetActive(false);
+  EXPECT_TRUE(gone.Satisfied());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "../ui/ui_test_fixture.h"
 #include "career/race_awards_model.h"
 #include "core/settings/player_prefs.h"
+#include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/random.h"
@@ -45,6 +46,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "race/modes/race_career.h"
+#include "race/screens/repair_choice_screen.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
@@ -614,6 +616,27 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->StoreTile()->TileName(), "Offers");
   Save("store");
+}
+
+TEST_F(LobbyTilesTest, ABlownEngineMarksTheUpgradesAndStylingTilesAndEitherOffersTheRepair) {
+  S().Profile()->PlayerCars->CurrentCar()->SetEngineBlown(true);
+  LobbyScreen* lobby = OpenLobby(2);
+  auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+  ASSERT_NE(garage, nullptr);
+  garage->UpdatePage();
+  LobbyTile* styling = garage->customizationTile.get();
+  ASSERT_NE(styling, nullptr);
+  EXPECT_TRUE(garage->UpgradesTile()->IsCarBroken());
+  EXPECT_TRUE(styling->IsCarBroken());
+  styling->OnClick();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<RepairChoiceScreen>() != nullptr; }))
+      << "the styling of a broken car begins with its repair";
+  EXPECT_EQ(Ui().GetScreen<CustomizationMainScreen>(), nullptr);
+  Ui().GetScreen<RepairChoiceScreen>()->CloseScreen();
+  S().Profile()->PlayerCars->CurrentCar()->SetEngineBlown(false);
+  garage->UpdatePage();
+  EXPECT_FALSE(styling->IsCarBroken());
+  EXPECT_FALSE(garage->UpgradesTile()->IsCarBroken());
 }
 
 // Keeps the onboarding steps that reach the analytics.

@@ -14,36 +14,32 @@
 #include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "wire/PlayerCar.h"
 
 REFLECT(UITestCarRepair, UITestWithRaces);
 UI_TEST_FIXTURE(UITestCarRepair)
-UI_TEST(UITestCarRepair, RepairFromCarSelect)
-UI_TEST(UITestCarRepair, EngineStartIsLockedForBrokenCar)
-UI_TEST(UITestCarRepair, RepairFromQuickSelectInLobby)
-UI_TEST(UITestCarRepair, RepairFromQuickSelectInGarage)
-UI_TEST(UITestCarRepair, RepairFromGarage)
-UI_TEST(UITestCarRepair, RepairCarFromBriefing)
 UI_SET_UP(UITestCarRepair, Init)
-
-namespace {
-
-// The label at the path (found as the scenarios find objects) shows the text.
-Ptr<WaitCondition> LabelShows(const std::string& path, const std::string& text) {
-  return New<Predicate>("LabelShows(" + path + ", " + text + ")", [path, text] {
-    SceneObject* o = FindActiveObject(path);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    return label && label->Text() == text;
-  });
-}
-
-}  // namespace
+UI_TEST(UITestCarRepair, RepairFromGarage)
+UI_TEST(UITestCarRepair, RepairFromQuickSelectInGarage)
+UI_TEST(UITestCarRepair, RepairFromQuickSelectInLobby)
+UI_TEST(UITestCarRepair, EngineStartIsLockedForBrokenCar)
+UI_TEST(UITestCarRepair, RepairFromCarSelect)
+UI_TEST(UITestCarRepair, RepairFromUpgradeTile)
+UI_TEST(UITestCarRepair, RepairFromCustomizationTile)
+UI_TEST(UITestCarRepair, CancelRepairCarFromRacer)
+UI_TEST(UITestCarRepair, RepairCarFromBriefing)
 
 std::string UITestCarRepair::QuickSelect(int n) {
   return "Element-CarTile-QuickSelect-" + std::to_string(n);
+}
+
+std::string UITestCarRepair::QuickSelectBrokenIcon(int n) {
+  return QuickSelect(n) + "/canvasGroup/Status-Layer/StatusBrokenCar";
 }
 
 Routine UITestCarRepair::Init() {
@@ -60,6 +56,7 @@ Routine UITestCarRepair::Init() {
   Ptr<PlayerCar> current = profile->PlayerCars->CurrentCar();
   current->SetEngineBlown(true);
   current->Thrift()->SetEngineBlownRepairCost(REPAIR_COST);
+  repairCost_ = REPAIR_COST;
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
 }
@@ -68,12 +65,13 @@ Routine UITestCarRepair::CheckRepairSuccessfulRepair() {
   co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/Character"));
   co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/InfoBody/Image-brokencar"));
-  co_await WaitFor(
-      LabelShows("Screen-RepairChoice/LowMenu/Button/Text",
-                 Localize("engineRepairConfirmYes") + " ~" + std::to_string(REPAIR_COST)));
-  co_await Press("Screen-RepairChoice/LowMenu/Button");
+  co_await AssertLabel("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN"));
+  co_await AssertLabel("Screen-RepairChoice/LowMenu/Button/Text",
+                       Localize("engineRepairConfirmYes") + " ~" + std::to_string(repairCost_));
+  co_await Press("Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await AssertLabel("Ticker/BG-Ticker/Text", Localize("labelRepairTicker"));
 }
 
 Routine UITestCarRepair::CheckBrokenCarIcon(std::string name, bool isActive) {
@@ -84,7 +82,8 @@ Routine UITestCarRepair::CheckBrokenCarIcon(std::string name, bool isActive) {
   }
 }
 
-// The customization stays offered for a broken car: only the upgrade gives way to the repair.
+// The garage keeps its customization button for a broken car (the garage shows it always): only
+// the upgrade gives way to the repair.
 Routine UITestCarRepair::CheckBrokenCarElementsInGarage() {
   co_await WaitFor(New<ObjectAppeared>("Btn-Customize"));
   co_await WaitFor(New<ObjectDisappeared>("Btn-Upgrade"));
@@ -93,6 +92,7 @@ Routine UITestCarRepair::CheckBrokenCarElementsInGarage() {
 
 Routine UITestCarRepair::CheckNonBrokenCarElementsInGarage() {
   co_await WaitFor(New<ObjectDisappeared>("Btn-Repair"));
+  co_await WaitFor(New<ObjectAppeared>("Btn-Upgrade"));
   co_await WaitFor(New<ObjectAppeared>("Btn-Customize"));
 }
 
@@ -107,17 +107,23 @@ Routine UITestCarRepair::OpenCarSelect() {
   co_await WaitScreenAppeared<CarSelectScreen>();
 }
 
+Routine UITestCarRepair::OpenCrewRacer() {
+  co_await Press("NavigationButtons/Button-3");
+  co_await Press("Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+}
+
 Routine UITestCarRepair::RepairFromGarage() {
   co_await OpenGarage();
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(22) + "/canvasGroup/Status-Layer/StatusBrokenCar", true);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), true);
   co_await PressBack();
   co_await WaitScreenAppeared<GarageScreen>();
   co_await CheckBrokenCarElementsInGarage();
   co_await Press("Btn-Repair");
   co_await CheckRepairSuccessfulRepair();
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(22) + "/canvasGroup/Status-Layer/StatusBrokenCar", false);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), false);
   co_await PressBack();
   co_await WaitScreenAppeared<GarageScreen>();
   co_await CheckNonBrokenCarElementsInGarage();
@@ -127,58 +133,124 @@ Routine UITestCarRepair::RepairFromQuickSelectInGarage() {
   co_await OpenGarage();
   co_await CheckBrokenCarElementsInGarage();
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(22) + "/canvasGroup/Status-Layer/StatusBrokenCar", true);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), true);
   co_await Press(QuickSelect(23));
   co_await WaitFor(New<ObjectAppeared>(QuickSelect(23) + "/Selector"));
-  co_await WaitFor(
-      LabelShows(QuickSelect(23) + "/Selector/Button/Text", Localize("labelEngineRepair")));
+  co_await AssertLabel(QuickSelect(23) + "/Selector/Button/Text", Localize("labelEngineRepair"));
   co_await Press(QuickSelect(23) + "/Selector");
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await CheckRepairSuccessfulRepair();
   co_await PressBack();
-  co_await WaitScreenAppeared<GarageScreen>();
   co_await CheckNonBrokenCarElementsInGarage();
 }
 
 Routine UITestCarRepair::RepairFromQuickSelectInLobby() {
+  co_await Press("NavigationButtons/Button-2");
+  co_await CheckBrokenCarIcon("Tile-Upgrades/BrokenCar", true);
+  co_await CheckBrokenCarIcon("Tile-Customization/BrokenCar", true);
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(22) + "/canvasGroup/Status-Layer/StatusBrokenCar", true);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), true);
   co_await Press(QuickSelect(23));
-  co_await WaitFor(
-      LabelShows(QuickSelect(23) + "/Selector/Button/Text", Localize("labelEngineRepair")));
+  co_await WaitFor(New<ObjectAppeared>(QuickSelect(23) + "/Selector"));
+  co_await AssertLabel(QuickSelect(23) + "/Selector/Button/Text", Localize("labelEngineRepair"));
   co_await Press(QuickSelect(23) + "/Selector");
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await CheckRepairSuccessfulRepair();
-  Check(!settings_->Profile()->PlayerCars->CurrentCar()->EngineBlown(), "the car is repaired");
+  co_await CheckBrokenCarIcon("Tile-Upgrades/BrokenCar", false);
+  co_await CheckBrokenCarIcon("Tile-Customization/BrokenCar", false);
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-5");
+  co_await Seconds{1};
+  co_await Press("EventTile-SPECIAL_RACE_SET");
+  co_await Press("Button-Race");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
 }
 
 Routine UITestCarRepair::EngineStartIsLockedForBrokenCar() {
   co_await OpenGarage();
-  co_await WaitFor(New<ObjectDisappeared>("EngineSoundTest/Engine/Button-Start"));
+  co_await WaitFor(New<ObjectDisappeared>("EngineSoundTest/Button-Start"));
   co_await WaitFor(New<ObjectDisappeared>("EngineSoundTest/Button-Share"));
   co_await Press("Btn-Repair");
   co_await CheckRepairSuccessfulRepair();
-  co_await WaitFor(New<ObjectAppeared>("EngineSoundTest/Engine/Button-Start"));
+  co_await WaitFor(New<ObjectAppeared>("EngineSoundTest/Button-Start"));
 }
 
 Routine UITestCarRepair::RepairFromCarSelect() {
   settings_->Profile()->PlayerCars->CurrentCar()->SetEngineBlown(false);
   Ptr<PlayerCar> second = settings_->Profile()->PlayerCars->GetCarById(secondCar_->Id());
   second->Thrift()->SetEngineBlownRepairCost(REPAIR_COST);
+  repairCost_ = REPAIR_COST;
   second->SetEngineBlown(true);
   co_await OpenGarage();
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(20) + "/canvasGroup/Status-Layer/StatusBrokenCar", false);
-  co_await CheckBrokenCarIcon(QuickSelect(21) + "/canvasGroup/Status-Layer/StatusBrokenCar", true);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(20), false);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(21), true);
   co_await Press(QuickSelect(21));
   co_await Seconds{1};
   co_await Press(QuickSelect(21) + "/Selector");
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await CheckRepairSuccessfulRepair();
   co_await PressBack();
   co_await WaitScreenAppeared<GarageScreen>();
   co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelect(20) + "/canvasGroup/Status-Layer/StatusBrokenCar", false);
-  co_await CheckBrokenCarIcon(QuickSelect(21) + "/canvasGroup/Status-Layer/StatusBrokenCar", false);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(20), false);
+  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(21), false);
+}
+
+Routine UITestCarRepair::RepairFromLobbyTile(std::string tile) {
+  co_await Press("NavigationButtons/Button-2");
+  co_await CheckBrokenCarIcon(tile + "/BrokenCar", true);
+  co_await Press(tile);
+  co_await CheckRepairSuccessfulRepair();
+  co_await CheckBrokenCarIcon(tile + "/BrokenCar", false);
+}
+
+Routine UITestCarRepair::RepairFromUpgradeTile() {
+  co_await RepairFromLobbyTile("Tile-Upgrades");
+}
+
+Routine UITestCarRepair::RepairFromCustomizationTile() {
+  co_await RepairFromLobbyTile("Tile-Customization");
+}
+
+Routine UITestCarRepair::RepairCarFromRacer() {
+  const Ptr<PlayerCars>& cars = settings_->Profile()->PlayerCars;
+  Ptr<PlayerCar> third = cars->GetCarById(thirdCar_->Id());
+  third->Thrift()->SetEngineBlownRepairCost(REPAIR_COST);
+  repairCost_ = REPAIR_COST;
+  cars->CurrentCar()->SetEngineBlown(false);
+  third->SetEngineBlown(true);
+  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  co_await OpenCrewRacer();
+  co_await Press("Button_ChangeCar");
+  co_await CheckBrokenCarIcon(
+      "PlayerCars/SupportObject/Content/Element-CarTile-Racer-2/Icons-Layer/BrokenCar", true);
+  co_await Press("Element-CarTile-Racer-2");
+  co_await CheckRepairSuccessfulRepair();
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns/Button_START"));
+  co_await AssertLabel("Text-RacerHoldTheCar", Localize("labelCrewRacerTakeCar"));
+  co_await Press("Button_START");
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  co_await Press("Screen-RewardPopup");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+}
+
+// The choice closed without a repair leaves the racer without a car it can take.
+Routine UITestCarRepair::CancelRepairCarFromRacer() {
+  co_await OpenCrewRacer();
+  co_await Press("Button_ChangeCar");
+  co_await Press("Element-CarTile-Racer-0");
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
+  co_await Press(TopPanelButtonBack);
+  co_await WaitScreenDisappeared<RepairChoiceScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu"));
+  co_await WaitFor(New<ObjectDisappeared>("Screen-CrewRacer/LowMenu/AdditionalBtns/Button_Finish"));
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/Button_ChangeCar"));
+  co_await WaitFor(New<ObjectDisappeared>("Screen-CrewRacer/LowMenu/AdditionalBtns/Button_START"));
+  co_await WaitFor(New<ObjectAppeared>("Text-WrongCar"));
+  co_await AssertLabel("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr"));
 }
 
 Routine UITestCarRepair::RepairCarFromBriefing() {
@@ -187,7 +259,8 @@ Routine UITestCarRepair::RepairCarFromBriefing() {
   co_await Press("EventTile-SPECIAL_RACE_SET");
   co_await Press("Button-Race");
   co_await CheckRepairSuccessfulRepair();
-  // The repaired car goes on to the race by itself; a briefing still showing is started again.
+  // The briefing runs its race check again once the repair succeeds, so the race may start
+  // without the second press; a briefing still showing its button takes it.
   auto ui = DependencyInjector::Resolve<UIManager>();
   auto race = New<SceneLoadedStartsWith>("Race");
   co_await WaitFor(New<Predicate>("RaceOrItsButton", [ui, race] {

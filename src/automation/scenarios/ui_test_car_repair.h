@@ -1,6 +1,7 @@
 // Scenarios of the engine repair over three offline cars, the current one broken: the garage,
-// the car select's tiles and the briefing's race button offer the repair choice first, the
-// broken marks go once the repair is paid, and the garage's engine start waits for it.
+// the car select's tiles, the lobby's upgrade and customization tiles, the crew racer's car
+// choice and the briefing's race button offer the repair choice first, the broken marks go once
+// the repair is paid, and the garage's engine start waits for it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ class UITestCarRepair : public UITestWithRaces {
   Routine RepairFromQuickSelectInLobby();
   Routine EngineStartIsLockedForBrokenCar();
   Routine RepairFromCarSelect();
+  Routine RepairFromUpgradeTile();
+  Routine RepairFromCustomizationTile();
+  Routine RepairCarFromRacer();
+  Routine CancelRepairCarFromRacer();
   Routine RepairCarFromBriefing();
 
  protected:
@@ -32,8 +37,13 @@ class UITestCarRepair : public UITestWithRaces {
   Routine CheckNonBrokenCarElementsInGarage();
   Routine OpenGarage();
   Routine OpenCarSelect();
+  // The repair offered by a lobby tile of the garage page, which carries the broken-car icon.
+  Routine RepairFromLobbyTile(std::string tile);
+  Routine OpenCrewRacer();
   static std::string QuickSelect(int n);
+  static std::string QuickSelectBrokenIcon(int n);
 
   Ptr<Settings> settings_;
   Ptr<PlayerCar> firstCar_, secondCar_, thirdCar_;
+  int32_t repairCost_ = REPAIR_COST;
 };
