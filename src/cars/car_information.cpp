@@ -49,19 +49,6 @@
 
 namespace CarInformation {
 
-REFLECT(CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar), FIELD(gripBar),
-        OPTIONAL(driveTypeIcon), OPTIONAL(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
-        FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel), FIELD(driveTypeLabel),
-        FIELD(engineLabel), FIELD(accelerationLabel), FIELD(quarterMileLabel),
-        OPTIONAL(powerRatingLabel), OPTIONAL(powerRating), FIELD(bestForDrag), FIELD(bestForDrift),
-        FIELD(bestForDragAndDrift), FIELD(softPrice), OPTIONAL(softPriceDisabled), FIELD(hardPrice),
-        OPTIONAL(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
-        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText),
-        OPTIONAL(planimator), OPTIONAL(racePassButton), FIELD(lockedByLikeButton),
-        FIELD(lockMessage), FIELD(tuningAtelier), FIELD(tuningAtelierText),
-        OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage), OPTIONAL(mlTimer),
-        OPTIONAL(mlBadge), METHOD(OpenRacePass));
-
 namespace {
 
 void SetLabel(const Ref<UiText>& label, const std::string& text) {
@@ -127,9 +114,12 @@ CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarSh
   CarDrivingData data;
   const auto& details = car.Thrift()->Details();
   wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
-  data.driveTypeIcon = std::string(wire::EnumName(CarInfoView::GetGearType(gear)));
-  data.driveTypeLabel = CarInfoView::DriveTypeText(car);
-  data.engineLabel = CarInfoView::EngineText(car);
+  // A car without physics details reads the record's default gear type, like any other field
+  // the server leaves out; the engine is the catalogue's text as it stands.
+  const wire::GearType shown = CarInfoView::GetGearType(gear);
+  data.driveTypeIcon = std::string(wire::EnumName(shown));
+  data.driveTypeLabel = CarInfoView::DriveTypeText(shown);
+  data.engineLabel = car.Engine();
   // The 0-60 mph time is shown under either unit's icon.
   data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
   // A car without shop statistics prints both times as zero, in the same form as any other.
@@ -189,6 +179,14 @@ CarLockData CarLockData::For(int32_t carId, wire::Tier tier, bool purchasableSof
   data.lockMessage = Format(Localize(key), it->second);
   data.achievementPurchasable = false;
   return data;
+}
+
+UiColor CarNameColor(const ::Config& config, const Cars::Car& car) {
+  glm::vec4 c = config.GetCarNameColor(car.Id(), car.TuningAtelier().has_value());
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+  };
+  return UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
 }
 
 BestForMarkers BestForMarkers::For(bool inDragList, bool inDriftList) {
@@ -252,15 +250,12 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBui
   SetLabel(brandLabel, brand);
   SetLabel(modelLabel, car->ShortModelName());
   auto settings = DependencyInjector::Resolve<Settings>();
-  if (UiText* model = modelLabel.get(); model && settings && settings->Config()) {
-    glm::vec4 c = settings->Config()->GetCarNameColor(car->Id(), car->TuningAtelier().has_value());
-    auto byte = [](float v) {
-      return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    };
-    model->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
-  }
+  if (UiText* model = modelLabel.get(); model && settings && settings->Config())
+    model->SetColor(CarNameColor(*settings->Config(), *car));
 
-  const wire::CarShopStats* stats = car->CarShopStats().get();
+  // A custom build's own figures, never its base car's.
+  const Ptr<wire::CarShopStats> shopStats = Cars::CustomBuildOrStock(car, build).ShopStats();
+  const wire::CarShopStats* stats = shopStats.get();
   Ptr<Upgrades::UpgradeResult> maximum;
   if (settings && settings->Cars()) maximum = settings->Cars()->AttributesMax();
   if (maximum) {
@@ -407,6 +402,19 @@ void CarInfo::ShowStats() {
 }
 
 }  // namespace CarInformation
+
+REFLECT(CarInformation::CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar),
+        FIELD(gripBar), OPTIONAL(driveTypeIcon), OPTIONAL(accelerationIcon), FIELD(brandLabel),
+        FIELD(modelLabel), FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel),
+        FIELD(driveTypeLabel), FIELD(engineLabel), FIELD(accelerationLabel),
+        FIELD(quarterMileLabel), OPTIONAL(powerRatingLabel), OPTIONAL(powerRating),
+        FIELD(bestForDrag), FIELD(bestForDrift), FIELD(bestForDragAndDrift), FIELD(softPrice),
+        OPTIONAL(softPriceDisabled), FIELD(hardPrice), OPTIONAL(hardPriceDisabled),
+        FIELD(cratesButton), FIELD(softPriceText), FIELD(softOldPriceText), FIELD(hardPriceText),
+        FIELD(hardOldPriceText), OPTIONAL(planimator), OPTIONAL(racePassButton),
+        FIELD(lockedByLikeButton), FIELD(lockMessage), FIELD(tuningAtelier),
+        FIELD(tuningAtelierText), OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage),
+        OPTIONAL(mlTimer), OPTIONAL(mlBadge), METHOD(OpenRacePass));
 
 namespace {
 void SetTextOf(const Ref<UiText>& label, const std::string& text) {

@@ -13,12 +13,14 @@
 
 #include "cars/measurement_unit.h"
 #include "engine/runtime/component.h"
+#include "engine/ui/ui_color.h"
 #include "player/catalogue/cars.h"
 #include "wire/Tier.h"
 #include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"
 
 class ClipPlayer;
+class Config;
 class SceneObject;
 class Settings;
 class Timer;
@@ -120,6 +122,9 @@ struct CarMarkers {
 
   static CarMarkers UpdateMessages(const Input& input);
 };
+
+// The colour of a car's model name: the configuration's colour for the car or its atelier.
+UiColor CarNameColor(const ::Config& config, const Cars::Car& car);
 
 // The three best-for markers: a car in both lists shows all three.
 struct BestForMarkers {

@@ -1,5 +1,7 @@
 #include "cars/car_purchase_manager.h"
 
+#include <map>
+
 #include "cars/car_asset_manager.h"
 #include "customization/car_customization_data.h"
 
@@ -12,7 +14,6 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
-#include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
@@ -164,20 +165,15 @@ bool CarPurchaseManager::IsPurchaseForbidden(const wire::CustomizationAsset& ass
 bool CarPurchaseManager::ForbiddenByLevel(int32_t id, bool cars) const {
   const auto& profile = settings->Profile();
   if (!profile) return false;
-  const auto& record = *profile->Thrift();
-  // The lowest level of the profile's level version that unlocks the id; 0 when none does.
-  int32_t required = 0;
-  bool found = false;
-  if (const auto& levels = settings->Config()->GetThriftData()->AchievementLevels()) {
-    for (const auto& level : *levels) {
-      if (!level || level->Version() != record.AchievementLevelVersion()) continue;
-      const auto& ids = cars ? level->UnlockCars() : level->UnlockDecals();
-      if (!ids || !ids->Contains(id)) continue;
-      if (!found || level->Level() < required) required = level->Level();
-      found = true;
-    }
-  }
-  return record.AchievementLevel() < required;
+  const int32_t version = profile->Thrift()->AchievementLevelVersion();
+  const ::Config& config = *settings->Config();
+  const std::map<int32_t, int32_t> unlocks =
+      cars ? config.CarsUnlocksByAchievementLevels(version)
+           : config.CustomizationAssetsUnlocksByAchievementLevels(version);
+  // An id that no level of the profile's version unlocks needs level 0.
+  auto it = unlocks.find(id);
+  const int32_t required = it == unlocks.end() ? 0 : it->second;
+  return profile->Thrift()->AchievementLevel() < required;
 }
 
 bool CarPurchaseManager::IsPurchaseForbiddenByAchievementLevel(const Cars::Car& car) const {

@@ -6,8 +6,8 @@
 
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
-#include "cars/car_info_view.h"
 #include "cars/car_thumbnail_renderer.h"
+#include "cars/info/car_info.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
@@ -76,7 +76,11 @@ void FirstCarScreen::OnClose() {
 void FirstCarScreen::Init() {
   FirstCars* cars = firstCars.get();
   if (!cars) return;
-  if (CarTileList* list = tileList.get()) list->Init(cars->CustomBuildOrStockCars());
+  if (CarTileList* list = tileList.get()) {
+    std::vector<Ptr<Cars::Car>> shown;
+    for (const auto& entry : cars->CustomBuildOrStockCars()) shown.push_back(entry->Car);
+    list->Init(shown);
+  }
   const auto& map = *cars->Info().FirstCars;
   if (map.Count() == 0) {
     Log::Error("No first car to offer: the catalogue has none of the configured cars");
@@ -84,7 +88,7 @@ void FirstCarScreen::Init() {
   }
   // The last car is shown first; its picture pass then leads to the first one.
   for (const auto& [id, entry] : map) lastEntry_ = entry;
-  SelectCar(lastEntry_->CustomBuildOrStock);
+  SelectCar(lastEntry_->CustomBuildOrStock->Car);
 }
 
 void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
@@ -107,24 +111,24 @@ void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
                               if (CarTileList* list = tileList.get();
                                   list && !list->Tiles().empty() && lastEntry_) {
                                 if (CarTileBase* last = list->Tiles().back().get())
-                                  last->SetIcon(lastEntry_->CustomBuildOrStock);
+                                  last->SetIcon(lastEntry_->CustomBuildOrStock->Car);
                               }
                               const auto& map = *firstCars->Info().FirstCars;
                               for (const auto& [id, first] : map) {
-                                SelectCar(first->CustomBuildOrStock);
+                                SelectCar(first->CustomBuildOrStock->Car);
                                 break;
                               }
                             }}};
-    AbstractGarageEnvironment* garage = Environment();
-    Ptr<Camera> camera = garage ? Ptr<Camera>(garage->mainCamera.get()) : nullptr;
-    StartRoutine(CarThumbnailRenderer::Render(entry ? entry->CustomBuildOrStock : nullptr, nullptr,
-                                              camera, selectFirst));
+    // The garage's thumbnail camera frames the car as every other thumbnail is framed.
+    auto* garage = dynamic_cast<GarageEnvironment*>(Environment());
+    Ptr<Camera> camera = garage ? Ptr<Camera>(garage->thumbnailCamera.get()) : nullptr;
+    const Ptr<Cars::CustomBuildOrStock> shown = entry ? entry->CustomBuildOrStock : nullptr;
+    StartRoutine(CarThumbnailRenderer::Render(
+        shown ? shown->Car : nullptr, shown ? shown->CustomBuild : nullptr, camera, selectFirst));
     return;
   }
   if (!entry) return;
-  if (CarInfoView* info = carInfo.get()) {
-    info->UpdateInfo(*entry->CustomBuildOrStock, 0, nullptr);
-  }
+  carInfo->Init(entry->CustomBuildOrStock, entry->ShowUpgrades);
   if (SceneObject* panel = freeSelectionPanel.get()) panel->SetActive(entry->IsFree);
 }
 

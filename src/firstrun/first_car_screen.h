@@ -7,7 +7,7 @@
 
 #include "cars/tiles/car_screen.h"
 
-class CarInfoView;
+class CarInfo;
 class CarTileList;
 class FirstCar;
 class FirstCars;
@@ -24,7 +24,7 @@ class FirstCarScreen : public CarScreen {
   // Set from the template.
   Ref<FirstCars> firstCars;
   Ref<CarTileList> tileList;
-  Ref<CarInfoView> carInfo;
+  Ref<CarInfo> carInfo;
   Ref<UiButton> selectButton;
   Ref<SceneObject> freeSelectionPanel;
 

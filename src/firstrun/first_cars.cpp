@@ -23,6 +23,10 @@
 REFLECT(FirstCar, Object, FIELD(IsFree), FIELD(ShowUpgrades));
 REFLECT(FirstCars, Component);
 
+void FirstCar::InitCustomizationBuild(const Ptr<Cars::Car>& car) {
+  CustomBuildOrStock = New<Cars::CustomBuildOrStock>(car, nullptr);
+}
+
 namespace FirstCarsInitializer {
 
 FirstCarsInfo InitCars(const Settings& settings, Random& random) {
@@ -50,7 +54,7 @@ FirstCarsInfo InitCars(const Settings& settings, Random& random) {
   }
   for (const auto& car : info.FreeCars) {
     auto entry = New<FirstCar>();
-    entry->CustomBuildOrStock = car;
+    entry->InitCustomizationBuild(car);
     info.FirstCars->Set(car->Id(), entry);
   }
   return info;
@@ -65,8 +69,8 @@ void FirstCars::Start() {
   Inited.Fire();
 }
 
-std::vector<Ptr<Cars::Car>> FirstCars::CustomBuildOrStockCars() const {
-  std::vector<Ptr<Cars::Car>> cars;
+std::vector<Ptr<Cars::CustomBuildOrStock>> FirstCars::CustomBuildOrStockCars() const {
+  std::vector<Ptr<Cars::CustomBuildOrStock>> cars;
   for (const auto& [id, entry] : *info_.FirstCars) cars.push_back(entry->CustomBuildOrStock);
   return cars;
 }

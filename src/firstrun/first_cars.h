@@ -33,7 +33,10 @@ class FirstCar : public Object {
  public:
   bool IsFree = true;
   bool ShowUpgrades = false;
-  Ptr<Cars::Car> CustomBuildOrStock;  // the catalogue car; first cars have no custom build
+  // The catalogue car without a custom build: first cars come as they stand in the catalogue.
+  Ptr<Cars::CustomBuildOrStock> CustomBuildOrStock;
+
+  void InitCustomizationBuild(const Ptr<Cars::Car>& car);
 };
 
 struct FirstCarsInfo {
@@ -63,7 +66,7 @@ class FirstCars : public Component {
   Event<> CarSelectionSuccess;
 
   const FirstCarsInfo& Info() const { return info_; }
-  std::vector<Ptr<Cars::Car>> CustomBuildOrStockCars() const;
+  std::vector<Ptr<Cars::CustomBuildOrStock>> CustomBuildOrStockCars() const;
   const Ptr<Cars::Car>& CurrentCar() const { return currentCar_; }
   const Ptr<CarCustomizationData>& CurrentCustomization() const { return currentCustomization_; }
 

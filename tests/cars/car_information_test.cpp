@@ -132,10 +132,13 @@ TEST_F(CarInformationTest, DrivingFacts) {
   car->Thrift()->UnsetField("engineName");
   car->Thrift()->SetEngine(wire::Engine::V8);
   EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "V8");
+  // The dealer shows the catalogue's facts as they stand: a car without an engine name reads
+  // none, and one without physics details the record's default drive.
   car->Thrift()->UnsetField("engine");
-  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, CarInfoView::UnknownValue);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "");
   car->Thrift()->SetDetails(nullptr);
-  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).driveTypeLabel, CarInfoView::UnknownValue);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).driveTypeLabel, "RWD");
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).driveTypeIcon, "GEAR_RWD");
 }
 
 TEST_F(CarInformationTest, MessagesByKindOfCar) {

@@ -10,6 +10,7 @@
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/CarUpgradeOffer.h"
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
 #include "wire/Customization.h"
@@ -104,6 +105,19 @@ TEST_F(CarPurchaseTest, FailuresGoToTheCallerFirst) {
   client_->AnswerError(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(client_->errorHandlerCalls, 1);
+  // A refused upgrade offer: the caller hears of it (its screen unlocks), then the error
+  // handler tells the player; nothing was taken.
+  int offerFailed = 0;
+  manager_->PurchaseCarOffer(profile_, car_, New<wire::CarUpgradeOffer>(), nullptr,
+                             {{Keep{manager_}, [&](Failure) {
+                                 EXPECT_EQ(client_->errorHandlerCalls, 1);
+                                 ++offerFailed;
+                               }}});
+  client_->AnswerError(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(offerFailed, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 2);
+  EXPECT_EQ(client_->locksHeld, 0);
+  EXPECT_EQ(profile_->Funds(), 10000);
 }
 
 TEST_F(CarPurchaseTest, RenameAndTestDrive) {

@@ -46,6 +46,7 @@
 #include "ui/screens/screen_helpers.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
+#include "wire/CarShopStats.h"
 #include "wire/Career.h"
 
 namespace fs = std::filesystem;
@@ -278,13 +279,13 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_TRUE(tiles[0]->IsSelected());
   // The first car stands on the podium and the input is back once its load is over.
   ASSERT_TRUE(Await([&] {
-    return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[0] &&
+    return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[0]->Car &&
            !choice->IsLoadingCar() && Ui().IsInputEnabled();
   }));
   // The player looks at the second car and takes it.
   Press(tiles[1]->GameObject());
-  ASSERT_TRUE(
-      Await([&] { return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[1]; }));
+  ASSERT_TRUE(Await(
+      [&] { return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[1]->Car; }));
   EXPECT_TRUE(tiles[1]->IsSelected());
   EXPECT_FALSE(tiles[0]->IsSelected());
   // The selected tile's look tints its texts, never the car's picture.
@@ -294,16 +295,17 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   int32_t chosen = choice->CurrentCar->Id();
   // Its facts are up once the garage shows it.
   auto* model = Child(choice, "Info/Label-Model")->GetComponent<UiText>();
-  ASSERT_TRUE(Await(
-      [&] { return model->Text() == choice->CurrentCar->ModelName() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(Await([&] {
+    return model->Text() == choice->CurrentCar->ShortModelName() && Ui().IsInputEnabled();
+  }));
   // The server's catalogue names the engine and the time: no blank row, no zero time.
   EXPECT_EQ(Child(choice, "Info/Specs/Engine/Value")->GetComponent<UiText>()->Text(),
             choice->CurrentCar->Engine());
   EXPECT_FALSE(choice->CurrentCar->Engine().empty());
-  EXPECT_EQ(
-      Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
-      CarInfoView::TimeText(choice->CurrentCar->Thrift()->Time60mphInMillis(), "{0:0.00}{1}"));
-  EXPECT_GT(choice->CurrentCar->Thrift()->Time60mphInMillis(), 0);
+  EXPECT_EQ(Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
+            CarInfoView::TimeText(choice->CurrentCar->CarShopStats()->Time60mphInMillis(),
+                                  "{0:0.00} {1}"));
+  EXPECT_GT(choice->CurrentCar->CarShopStats()->Time60mphInMillis(), 0);
   // It sends the car's physics details too: the drive is known.
   const std::string drive = Child(choice, "Info/Specs/Drive/Value")->GetComponent<UiText>()->Text();
   EXPECT_EQ(drive, CarInfoView::DriveTypeText(*choice->CurrentCar));
