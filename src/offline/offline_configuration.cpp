@@ -321,61 +321,6 @@ void OfflineModeManager::InitVideOfferConfig() {
   settings->Config()->SetVideoOfferConfig(config);
 }
 
-void OfflineModeManager::InitStockCar(const std::string& assetName) {
-  StockCarOptions options;
-  options.assetName = assetName;
-  options.modelName = assetName;
-  options.variant = defaultCarVariant_;
-  auto car = CreateStockCar(options);
-  settings->Cars()->AddCar(car);
-  auto& config = *settings->Config();
-  config.AddPlayerSelectableCarMock(car->Id());
-  config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
-}
-
-void OfflineModeManager::InitStockCars() {
-  auto& cars = *settings->Cars();
-  if (cars.Count() > 0) return;
-  cars.Version = 0;
-  for (const auto& name : carsWhitelist_) {
-    StockCarOptions options;
-    options.assetName = name;
-    options.modelName = name;
-    options.variant = defaultCarVariant_;
-    cars.AddCar(CreateStockCar(options));
-  }
-  auto& config = *settings->Config();
-  std::vector<int32_t> ids;
-  for (const auto& car : cars.All()) {
-    ids.push_back(car->Id());
-    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
-  }
-  config.SetPlayerSelectableCarsMock(ids);
-}
-
-std::vector<Ptr<Cars::Car>> OfflineModeManager::AddDealerCars(
-    const std::vector<std::string>& assetNames) {
-  auto& cars = *settings->Cars();
-  auto& config = *settings->Config();
-  std::vector<Ptr<Cars::Car>> added;
-  for (const std::string& name : assetNames) {
-    bool known = name.empty();
-    for (const auto& car : cars.All()) known = known || car->AssetName() == name;
-    if (known) continue;
-    StockCarOptions options;
-    options.assetName = name;
-    // A car without offline data of its own gets a model name of ours, never its asset name.
-    options.modelName = OfflineCarData::Load(name) ? name : CarContent::ModelNameOf(name);
-    options.variant = defaultCarVariant_;
-    Ptr<Cars::Car> car = CreateStockCar(options);
-    cars.AddCar(car);
-    config.AddPlayerSelectableCarMock(car->Id());
-    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
-    added.push_back(car);
-  }
-  return added;
-}
-
 // ---- Custom builds and sale offers ----
 
 namespace OfflineConfiguration {

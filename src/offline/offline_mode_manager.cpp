@@ -36,6 +36,7 @@
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/garage/offline_car_upgrades_manager.h"
 #include "offline/garage/offline_customization_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/garage/offline_tuning_manager.h"
@@ -51,6 +52,7 @@
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/races/offline_leaderboard_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "offline/races/offline_season_manager.h"
@@ -61,6 +63,7 @@
 #include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_race_pass.h"
 #include "offline/shop/offline_shop_and_social.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "offline/shop/offline_subscriptions_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "offline/shop/offline_vip_manager.h"
@@ -83,6 +86,7 @@
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/CarCustomBuild.h"
@@ -90,6 +94,10 @@
 #include "wire/CarSeriesData.h"
 #include "wire/CarShopStats.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
 #include "wire/ClanRank.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
@@ -104,6 +112,7 @@
 #include "wire/CustomBadge.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/Customizations.h"
 #include "wire/Distance.h"
 #include "wire/DriftConfig.h"
@@ -111,12 +120,18 @@
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
 #include "wire/DriftSeasonStageInfo.h"
+#include "wire/Event.h"
 #include "wire/EventRestrictions.h"
+#include "wire/EventType.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
+#include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/License.h"
 #include "wire/MarketConfig.h"
+#include "wire/MarketItem.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/PlacePrize.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
@@ -130,15 +145,21 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleSet.h"
 #include "wire/RumbleSets.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/SpecialOffer.h"
@@ -149,18 +170,26 @@
 #include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
+#include "wire/Tier.h"
+#include "wire/TuningAtelier.h"
 #include "wire/UnderglowAsset.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
 #include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradeBrand.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradePotential.h"
 #include "wire/UpgradeQuota.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"
 #include "wire/Variant.h"
+#include "wire/WildCardType.h"
 #include "wire/WinRatio.h"
 #include "wire/network_common_constants.h"
 #include "wire/network_crew_constants.h"
@@ -467,308 +496,6 @@ void OfflineModeManager::AddDefaultCustomizationPrice() {
 
 // ---- Stock catalogue (the configuration is built in offline_configuration.cpp) ----
 
-Ptr<wire::CustomizationAsset> OfflineModeManager::CreateRimAsset(const std::string& rimName) {
-  auto customization = DependencyInjector::Resolve<CustomizationManager>();
-  auto asset = New<wire::CustomizationAsset>();
-  asset->SetId(customization->RimIdOf(rimName));
-  asset->SetPriceId(1);
-  asset->SetPaintPriceId(1);
-  return asset;
-}
-
-Ptr<wire::Customizations> OfflineModeManager::CreateCustomizations(
-    wire::CustomizationVariant variant, const std::string& assetName) {
-  (void)assetName;  // every offline car offers the same catalogue
-  auto catalogue = New<wire::Customizations>();
-  // The rim and decal assets are registered once and shared by every car's catalogue: one set
-  // per car would fill the settings' asset table with hundreds of copies per car.
-  if (!customizationRimIds_) {
-    customizationRimIds_ = New<List<int32_t>>();
-    for (const std::string& rim : AssetsConfig::RIMS_WHITELIST) {
-      customizationRimIds_->Add(settings->AddCarCustomizationAsset(CreateRimAsset(rim)));
-    }
-    customizationDecalIds_ = New<List<int32_t>>();
-    for (const auto& [id, name] : DependencyInjector::Resolve<DecalLibrary>()->DecalsById()) {
-      auto asset = New<wire::CustomizationAsset>();
-      asset->SetId(id);
-      asset->SetPriceId(1);
-      asset->SetPaintPriceId(1);
-      customizationDecalIds_->Add(settings->AddCarCustomizationAsset(asset));
-    }
-  }
-  catalogue->SetRimIds(New<List<int32_t>>(customizationRimIds_->Items()));
-  catalogue->SetDecalIds(New<List<int32_t>>(customizationDecalIds_->Items()));
-  const glm::vec4 colours[] = {{0.99f, 0.45f, 0.1f, 1},
-                               {1, 0, 0, 1},
-                               {0.6f, 0.6f, 0.6f, 1},
-                               {0.067f, 0.067f, 0.067f, 1},
-                               {0.34f, 0.55f, 0.74f, 1}};
-  const wire::PaintFinishType finishes[] = {
-      wire::PaintFinishType::PEARL, wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC,
-      wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC};
-  auto tints = New<List<Ptr<wire::CustomizationColor>>>();
-  auto paints = New<List<Ptr<wire::CustomizationColor>>>();
-  for (size_t i = 0; i < std::size(colours); ++i) {
-    auto tint = New<wire::CustomizationColor>();
-    tint->SetColor(BaseTypesExtensions::ColorToInt(colours[i]));
-    tint->SetPriceId(1);
-    tints->Add(tint);
-    auto paint = wire::Clone(tint);
-    paint->SetFinishType(finishes[i]);
-    paints->Add(paint);
-  }
-  catalogue->SetStockTints(tints);
-  catalogue->SetStockPaints(paints);
-  auto prices = New<Map<wire::CarPart, Ptr<Map<wire::PaintFinishType, int32_t>>>>();
-  auto parts = New<Map<wire::CarPart, Ptr<List<wire::CustomizationVariant>>>>();
-  for (int32_t part : BaseTypesExtensions::DeclaredValues<wire::CarPart>()) {
-    auto byFinish = New<Map<wire::PaintFinishType, int32_t>>();
-    for (int32_t finish : BaseTypesExtensions::DeclaredValues<wire::PaintFinishType>()) {
-      byFinish->Set(static_cast<wire::PaintFinishType>(finish), 1);
-    }
-    prices->Set(static_cast<wire::CarPart>(part), byFinish);
-    parts->Set(
-        static_cast<wire::CarPart>(part),
-        New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
-  }
-  catalogue->SetCustomPaintPriceMap(prices);
-  catalogue->SetCustomParts(parts);
-  catalogue->SetStockPaintVariants(
-      New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
-  auto underglow = New<wire::UnderglowAsset>();
-  underglow->SetPrice(New<wire::Price>());
-  catalogue->SetUnderglowAsset(underglow);
-  // The styling offers the underglow at the price the car-entity list holds under this id.
-  catalogue->SetUnderglowAssetPriceId(1);
-  return catalogue;
-}
-
-Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
-  auto record = New<wire::Car>();
-  int32_t id = NextId();
-  record->SetId(id);
-  record->SetBrandId(o.brandId ? *o.brandId : (id < 0 ? -id : id) % 40 + 1);
-  record->SetCls(o.carClass);
-  record->SetAssetName(o.assetName);
-  record->SetModel(o.modelName);
-  record->SetModelShort(o.modelName);
-  record->SetTier(o.tier);
-  record->SetActive(true);
-  record->SetUpgrades(CreateUpgrades());
-  wire::CustomizationVariant variant = o.variant.value_or(wire::CustomizationVariant::S);
-  std::string variantName = o.assetName;
-  if (variant != wire::CustomizationVariant::S) {
-    std::string letter(wire::EnumName(variant));
-    for (char& c : letter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    variantName += "_" + letter;
-  }
-  record->SetCustomizations(CreateCustomizations(variant, variantName));
-  auto stats = New<wire::CarShopStats>();
-  stats->SetGrip(1);
-  stats->SetWeight(2);
-  stats->SetPower(3);
-  record->SetShopStats(stats);
-  if (o.tuningAtelier) record->SetTuningAtelier(*o.tuningAtelier);
-  if (o.hasCustomBuilds) {
-    auto builds = New<List<Ptr<wire::CarCustomBuild>>>();
-    builds->Add(OfflineConfiguration::CreateCustomBuild(id, o.modelName));
-    record->SetCustomBuilds(builds);
-  }
-  // The car's physics: the car table's for a catalogue car, or the test car's own.
-  std::optional<OfflineCarData> data = OfflineCarData::Load(o.assetName);
-  Ptr<wire::CarDetails> details =
-      data ? data->Details(o.assetName) : OfflineCarData{}.Details(o.assetName);
-  if (details) {
-    record->SetDetails(details);
-  } else {
-    Log::Error("There are no physics for the car " + o.assetName);
-  }
-  if (data && data->carClass && o.carClass == DEFAULT_CAR_CLASS) {
-    record->SetCls(*data->carClass);
-  }
-  // A car that describes its own engine is named by it, not by the archetype it looks like.
-  if (!record->HasEngineName() && data && !data->EngineName().empty())
-    record->SetEngineName(data->EngineName());
-  if (!record->HasEngineName()) {
-    if (const CarContent::CarEntry* entry = CarContent::FindCar(o.assetName))
-      record->SetEngineName(CarContent::EngineNameOf(*entry));
-  }
-  if (data && o.modelName == o.assetName) {
-    record->SetModel(data->modelName);
-    record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
-  }
-  float powerKw = 0;
-  if (record->Details()) {
-    record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
-    // The dealer's figures from the car's own physics, and its times estimated from its power
-    // to weight (the quarter mile as drag racers reckon it, 0-60 mph about 0.37 of that).
-    Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
-    const float kw = stock->GetValue(wire::UpgradeAttribute::POWER);
-    powerKw = kw;
-    const float kg = stock->GetValue(wire::UpgradeAttribute::WEIGHT);
-    stats->SetPower(static_cast<int32_t>(std::lround(kw * 1000)));
-    stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
-    stats->SetGrip(
-        static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
-    if (kw > 0 && kg > 0) {
-      const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
-      stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
-      stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
-      // The car's own card (the upgrades screen's) reads the same times from the car.
-      record->SetTime14mileInMillis(stats->Time14mileInMillis());
-      record->SetTime60mphInMillis(stats->Time60mphInMillis());
-      // The comparison chart's times over the four distances, stock and fully upgraded.
-      auto stockTimes = New<Map<wire::Distance, int32_t>>();
-      auto bestTimes = New<Map<wire::Distance, int32_t>>();
-      const std::pair<wire::Distance, float> shares[] = {{wire::Distance::DISTANCE_1, 2.55f},
-                                                         {wire::Distance::DISTANCE_1_2, 1.55f},
-                                                         {wire::Distance::DISTANCE_1_4, 1.0f},
-                                                         {wire::Distance::DISTANCE_1_8, 0.64f}};
-      for (const auto& [distance, share] : shares) {
-        const int32_t ms = static_cast<int32_t>(std::lround(quarter * share * 1000));
-        stockTimes->Set(distance, ms);
-        bestTimes->Set(distance, static_cast<int32_t>(std::lround(ms * 0.82)));
-      }
-      auto times = New<wire::RaceTimes>();
-      times->SetStockTime(stockTimes);
-      times->SetFullUpgradedTime(bestTimes);
-      record->SetRaceTimes(times);
-    }
-  }
-  // The dealer sells every offline car, at a price of its class and power.
-  record->SetPriceId(id);
-  if (auto* offline = dynamic_cast<OfflineSettings*>(settings.get()))
-    offline->AddCarPrice(id,
-                         static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
-                             record->Tier(), record->Cls())),
-                         powerKw);
-  auto tunings =
-      New<Map<wire::SuspensionTuningType,
-              Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();
-  for (int type = 1; type <= 4; ++type) {
-    auto levels = New<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>();
-    for (int level = 1; level <= 3; ++level) {
-      auto attribute = New<wire::SuspensionTuningAttribute>();
-      attribute->SetLevel(static_cast<wire::SuspensionTuningLevel>(level));
-      attribute->SetInstallPriceId(1);
-      attribute->SetSalePriceId(1);
-      levels->Set(static_cast<wire::SuspensionTuningLevel>(level), attribute);
-    }
-    tunings->Set(static_cast<wire::SuspensionTuningType>(type), levels);
-  }
-  auto suspension = New<wire::SuspensionTuningAttributes>();
-  suspension->SetAttributes(tunings);
-  record->SetSuspensionTunings(suspension);
-  wire::Config& config = *settings->Config()->GetThriftData();
-  auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
-    Ptr<List<int32_t>> target = list ? list : New<List<int32_t>>();
-    target->Add(id);
-    (c.*set)(target);
-  };
-  if (o.bestForDrag) addTo(config.DragBestCars(), &wire::Config::SetDragBestCars, config);
-  if (o.bestForDrift) addTo(config.DriftBestCars(), &wire::Config::SetDriftBestCars, config);
-  if (o.isNew) settings->Config()->NewCars()->Add(id);
-  if (o.obtainableFromCratesOnly)
-    addTo(config.OutOfStockCars(), &wire::Config::SetOutOfStockCars, config);
-  if (o.onSale) {
-    if (const auto& profile = settings->Profile()) {
-      const auto& player = profile->Thrift();
-      if (!player->SpecialOffers()) player->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
-      player->SpecialOffers()->Add(
-          OfflineConfiguration::CreateCarSaleOffer(id, DeviceUtcMs() / 1000));
-    } else {
-      Log::Warning("A car on sale needs the offline player; " + o.assetName + " has no offer");
-    }
-  }
-  if (!o.badge.empty()) {
-    auto badge = New<wire::CustomBadge>();
-    badge->SetText(o.badge);
-    record->SetCustomBadge(badge);
-  }
-  return New<Cars::Car>(record);
-}
-
-Ptr<wire::Upgrades> OfflineModeManager::CreateUpgrades() {
-  auto upgrades = New<wire::Upgrades>();
-  auto quota = New<wire::UpgradeQuota>();
-  quota->SetPower(25500);
-  quota->SetNitroDurationInMillis(20000);
-  quota->SetNitroTorqueRating(20);
-  quota->SetTorque(2);
-  quota->SetWeight(30);
-  upgrades->SetQuota(quota);
-  upgrades->SetEngine(CreateUpgradeAssembly(wire::UpgradeCategory::ENGINE));
-  upgrades->SetForcedInduction(CreateUpgradeAssembly(wire::UpgradeCategory::FORCED_INDUCTION));
-  upgrades->SetDrivetrain(CreateUpgradeAssembly(wire::UpgradeCategory::DRIVETRAIN));
-  upgrades->SetIntake(CreateUpgradeAssembly(wire::UpgradeCategory::INTAKE));
-  upgrades->SetTires(CreateUpgradeAssembly(wire::UpgradeCategory::TIRES));
-  upgrades->SetWeight(CreateUpgradeAssembly(wire::UpgradeCategory::WEIGHT));
-  upgrades->SetNitro(CreateUpgradeAssembly(wire::UpgradeCategory::NITRO));
-  return upgrades;
-}
-
-Ptr<wire::UpgradeAssembly> OfflineModeManager::CreateUpgradeAssembly(
-    wire::UpgradeCategory category) {
-  auto assembly = New<wire::UpgradeAssembly>();
-  assembly->SetPrimary(wire::UpgradeAttribute::POWER);
-  assembly->SetShare(CreateUpgradeAttributes(category));
-  assembly->SetUnit_1(CreateUpgradeAttributes(category));
-  assembly->SetUnit_2(CreateUpgradeAttributes(category));
-  assembly->SetUnit_3(CreateUpgradeAttributes(category));
-  assembly->SetUnit_4(CreateUpgradeAttributes(category));
-  if (category != wire::UpgradeCategory::NITRO &&
-      category != wire::UpgradeCategory::FORCED_INDUCTION)
-    assembly->SetUnit_5(CreateUpgradeAttributes(category));
-  return assembly;
-}
-
-Ptr<wire::UpgradeAttributes> OfflineModeManager::CreateUpgradeAttributes(
-    wire::UpgradeCategory category) {
-  auto a = New<wire::UpgradeAttributes>();
-  a->SetDefaultSchema(Upgrades::Schema_A);
-  auto sale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
-  sale->Set(wire::UpgradeBlueprintType::WHITE, 1);
-  a->SetBlueprintSalePriceMap(sale);
-  switch (category) {
-    case wire::UpgradeCategory::ENGINE:
-    case wire::UpgradeCategory::FORCED_INDUCTION:
-      a->SetPower(10);
-      a->SetTorque(1);
-      break;
-    case wire::UpgradeCategory::DRIVETRAIN:
-      a->SetShiftTime(1);
-      break;
-    case wire::UpgradeCategory::INTAKE:
-      a->SetPower(10);
-      break;
-    case wire::UpgradeCategory::TIRES:
-      a->SetGrip(1);
-      break;
-    case wire::UpgradeCategory::WEIGHT:
-      a->SetWeight(1);
-      break;
-    case wire::UpgradeCategory::NITRO:
-      a->SetNitroTorque(50);
-      a->SetNitroDuration(60);
-      a->SetDefaultSchema(Upgrades::Schema_B);
-      break;
-  }
-  return a;
-}
-
-Ptr<wire::UpgradePotential> OfflineModeManager::CreateUpgradePotential(const Cars::Car& car) {
-  // Results are cached by car id, and offline ids start again at every entry.
-  Upgrades::UpgradeResult::ClearCache();
-  auto p = Upgrades::UpgradeResult::ToUpgradePotential(*Upgrades::UpgradeResult::For(car), true);
-  auto potential = New<wire::UpgradePotential>();
-  potential->SetGrip(static_cast<int32_t>(p->Grip() * 1.6));
-  potential->SetNitro(static_cast<int32_t>(p->Power() * 0.04 * 4000));
-  potential->SetPower(static_cast<int32_t>(p->Power() * 1.5));
-  potential->SetShiftTime(static_cast<int32_t>(p->ShiftTime() * 0.6));
-  potential->SetWeight(static_cast<int32_t>(p->Weight() * 0.6));
-  return potential;
-}
-
 // ---- The offline player ----
 
 Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
@@ -835,68 +562,6 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
     profile->CarSeriesData = CreateCarSeries(current);
   }
   return profile;
-}
-
-Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
-  InitStockCars();
-  Ptr<Cars::Car> stock = stockCar;
-  if (!stock) {
-    // The catalogue's own order is the whitelist's; every offline car is active.
-    auto cars = settings->Cars()->Active();
-    if (cars.empty()) throw std::logic_error("the offline catalogue has no car");
-    stock = cars.front();
-  }
-  auto car = New<wire::PlayerCar>();
-  car->SetName(stock->ModelName());
-  car->SetId(NextId());
-  car->SetVersion(1);
-  car->SetCarId(stock->Id());
-  car->SetPotentialRank(0);
-  // A new car's best times are the catalogue's stock times at each distance, so that a mile is
-  // slower than an eighth and a fast car is faster than a slow one; a car without race times
-  // gets 12.3 s everywhere.
-  const Ptr<wire::RaceTimes>& times = stock->Thrift() ? stock->Thrift()->RaceTimes() : nullptr;
-  const Ptr<Map<wire::Distance, int32_t>>& stockTimes = times ? times->StockTime() : nullptr;
-  auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
-  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
-                           wire::Distance::DISTANCE_1_4, wire::Distance::DISTANCE_1_8}) {
-    auto best = New<wire::PlayerCarRecords>();
-    const bool known = stockTimes && stockTimes->Contains(d) && stockTimes->Get(d) > 0;
-    best->SetBestTime(known ? stockTimes->Get(d) : 12300);
-    best->SetTopSpeed(123000);
-    records->Set(d, best);
-  }
-  car->SetRecords(records);
-  return car;
-}
-
-Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
-  auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), settings->Cars());
-  car->SetEvents(CreateEvents());
-  return car;
-}
-
-Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
-                                                     const std::string& customBuildId) {
-  Ptr<Cars::Car> stock = settings->Cars()->Item(carId);
-  if (!stock) Log::Error("Can't find stock car with id: " + std::to_string(carId));
-  auto car = CreatePlayerCar(stock);
-  if (customBuildId.empty()) return car;
-  const auto& builds = stock && stock->Thrift() ? stock->Thrift()->CustomBuilds() : nullptr;
-  if (!builds || builds->Count() == 0) {
-    Log::Error(
-        "Stock car: " + std::to_string(carId) +
-        " doesn't have custom builds, but we are looking for customBuildId: " + customBuildId);
-    return car;
-  }
-  for (const auto& build : *builds) {
-    if (!build || build->Id() != customBuildId) continue;
-    car->SetCustomization(build->Customization());
-    if (build->CarDetails()) car->SetDetails(build->CarDetails());
-    return car;
-  }
-  Log::Error("Can't find custom build: " + customBuildId + ", for car: " + std::to_string(carId));
-  return car;
 }
 
 Ptr<Set<Ptr<wire::Achievement>>> OfflineModeManager::CreateAchievements() {
@@ -1028,145 +693,203 @@ void OfflineModeManager::CooldownMechanic(int32_t seconds) {
   }
 }
 
+// ---- Events and races ----
+
+Ptr<wire::OpponentCar> OfflineModeManager::CreateOpponentCar(const Ptr<Cars::Car>& stockCar) {
+  return races->CreateOpponentCar(stockCar);
+}
+Ptr<wire::ShortOpponentCar> OfflineModeManager::CreateShortOpponentCar(
+    const Ptr<wire::OpponentCar>& car) {
+  return races->CreateShortOpponentCar(car);
+}
+Ptr<wire::ShortOpponentGame> OfflineModeManager::CreateShortOpponentGame(
+    const Ptr<wire::OpponentCar>& car, std::optional<wire::Distance> distance) {
+  return races->CreateShortOpponentGame(car, distance);
+}
+Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
+  return races->CreatePrize(car);
+}
+Ptr<wire::Prize> OfflineModeManager::CreateSeriesRacePrize(const Ptr<::PlayerCar>& car) {
+  return races->CreateSeriesRacePrize(car);
+}
+Ptr<wire::Career> OfflineModeManager::CreateCareer() {
+  return races->CreateCareer();
+}
+Ptr<wire::CareerStageInfo> OfflineModeManager::CreateStageInfo(int32_t stageIndex) {
+  return races->CreateStageInfo(stageIndex);
+}
+Ptr<wire::CareerRaceInfo> OfflineModeManager::CreateRaceInfo() {
+  return races->CreateRaceInfo();
+}
+Ptr<wire::RatingLadder> OfflineModeManager::CreateRatingLadder(const Ptr<::PlayerCar>& car) {
+  return races->CreateRatingLadder(car);
+}
+Ptr<wire::RatingLadderOpponent> OfflineModeManager::CreateRatingLadderOpponent() {
+  return races->CreateRatingLadderOpponent();
+}
+Ptr<wire::CarSeriesData> OfflineModeManager::CreateCarSeries(const Ptr<::PlayerCar>& car) {
+  return races->CreateCarSeries(car);
+}
+Ptr<wire::OpponentGame> OfflineModeManager::CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                                               const Ptr<GameEvent>& event) {
+  return races->CreateOpponentGame(car, event);
+}
+Ptr<wire::RaceDetails> OfflineModeManager::CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
+                                                             const Ptr<GameEvent>& event) {
+  return races->CreateRaceDetails(car, event);
+}
+Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
+    std::optional<wire::EventType> paidFor) {
+  return races->CreateRaceCacheSigned(paidFor);
+}
+Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar>& car,
+                                                           std::optional<wire::EventType> type) {
+  return races->CreateRaceAwards(car, type);
+}
+Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
+  return races->CreateThriftEvent(type);
+}
+Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
+  return races->CreateThriftEvents();
+}
+std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
+  return races->CreateEvents();
+}
+Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
+  return races->CreatePlacePrizes();
+}
+Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
+  return races->CreateClanRaceStats();
+}
+Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
+  return races->CreateClanMemberStats();
+}
+
+// ---- Storage items ----
+
 Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineModeManager::CreatePrizeBoxes() {
-  auto boxes = New<List<Ptr<wire::PurchasePrizeBox>>>();
-  const std::tuple<const char*, wire::PrizeBoxType, int32_t> kBoxes[] = {
-      {"0", wire::PrizeBoxType::BASIC, 10},
-      {"1", wire::PrizeBoxType::PRO, 50},
-      {"2", wire::PrizeBoxType::ELITE, 100}};
-  for (const auto& [id, type, premium] : kBoxes) {
-    auto box = New<wire::PurchasePrizeBox>();
-    box->SetId(id);
-    box->SetType(type);
-    box->SetPrice(Funds(0, premium));
-    boxes->Add(box);
-  }
-  return boxes;
+  return shop->CreatePrizeBoxes();
 }
-
 Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
-  auto products = New<List<Ptr<wire::PurchaseProduct>>>();
-  std::vector<Ptr<Cars::Car>> cars = settings->Cars()->Active();
-  if (cars.empty()) return products;
-  auto car = New<wire::PrizeCar>();
-  car->SetCarId(cars.back()->Id());
-  auto prize = New<wire::Prize>();
-  prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
-  prize->PrizeCars()->Add(car);
-  prize->SetPremiumFunds(200);
-  auto offer = New<wire::PurchaseProduct>();
-  offer->SetId("stv.careeroffer2");
-  offer->SetSku("stv.careeroffer2");
-  offer->SetPriceInDollars(4990);
-  offer->SetPrizeDiscountPercent(50000);
-  offer->SetVipPoints(50);
-  offer->SetPrize(prize);
-  products->Add(offer);
-  // The premium store's packs and the licence unlock, priced as the phone's store would.
-  struct Pack {
-    const char* id;
-    wire::CurrencyType currency;
-    int32_t base, bonus, dollars;
-    wire::PurchaseProductBadge badge;
-    bool special;
-  };
-  const Pack packs[] = {
-      {"stv.gold.starter", wire::CurrencyType::GOLD, 80, 0, 990, wire::PurchaseProductBadge::NONE,
-       false},
-      {"stv.gold.bag", wire::CurrencyType::GOLD, 500, 50, 4990,
-       wire::PurchaseProductBadge::MOST_POPULAR, false},
-      {"stv.gold.champion", wire::CurrencyType::GOLD, 1200, 300, 9990,
-       wire::PurchaseProductBadge::BEST_VALUE, false},
-      {"stv.cash.starter", wire::CurrencyType::CASH, 20000, 0, 990,
-       wire::PurchaseProductBadge::NONE, false},
-      {"stv.cash.case", wire::CurrencyType::CASH, 120000, 20000, 4990,
-       wire::PurchaseProductBadge::MOST_POPULAR, false},
-  };
-  for (const Pack& pack : packs) {
-    auto product = New<wire::PurchaseProduct>();
-    product->SetId(pack.id);
-    product->SetSku(pack.id);
-    product->SetCurrencyType(pack.currency);
-    product->SetBaseAmount(pack.base);
-    if (pack.bonus) product->SetBonusAmount(pack.bonus);
-    product->SetPriceInDollars(pack.dollars);
-    product->SetBadge(pack.badge);
-    product->SetVipPoints(pack.dollars / 100);
-    products->Add(product);
-  }
-  auto licences = New<wire::PurchaseProduct>();
-  licences->SetId("stv.all_licenses");
-  licences->SetSku("stv.all_licenses");
-  licences->SetPriceInDollars(2990);
-  licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
-  products->Add(licences);
-  auto storage = New<wire::PurchaseProduct>();
-  storage->SetId("stv.extended_storage");
-  storage->SetSku("stv.extended_storage");
-  storage->SetPriceInDollars(1990);
-  storage->SetUniqueGoodType(wire::UniqueGoodType::EXTENDED_STORAGE);
-  products->Add(storage);
-  // The gold passes: premium funds each day for a month, a year or for good.
-  struct Pass {
-    const char* id;
-    wire::SubscriptionSubType subType;
-    int32_t days, perDay, dollars;
-  };
-  const Pass passes[] = {
-      {"stv.gold.month.pass", wire::SubscriptionSubType::GOLD_PASS_MONTH, 30, 20, 4990},
-      {"stv.gold.year.pass", wire::SubscriptionSubType::GOLD_PASS_YEAR, 365, 25, 39990},
-      {"stv.gold.lifetime.pass", wire::SubscriptionSubType::GOLD_PASS_LIFETIME, 0, 30, 99990},
-  };
-  for (const Pass& pass : passes) {
-    auto product = New<wire::PurchaseProduct>();
-    product->SetId(pass.id);
-    product->SetSku(pass.id);
-    product->SetSubscriptionType(wire::SubscriptionType::GOLD_PASS);
-    product->SetSubscriptionSubType(pass.subType);
-    if (pass.days) product->SetSubscriptionTerm(pass.days);
-    product->SetTotalAmount(pass.perDay);
-    product->SetPriceInDollars(pass.dollars);
-    product->SetVipPoints(pass.dollars / 100);
-    products->Add(product);
-  }
-  // The investment plans: gold at once, then gold each day of the plan's term.
-  struct Plan {
-    const char* id;
-    wire::SubscriptionTypeV2 type;
-    int32_t atOnce, perDay, days, dollars;
-  };
-  const Plan plans[] = {
-      {"stv.invest.month", wire::SubscriptionTypeV2::MONTHLY, 100, 20, 30, 4990},
-      {"stv.invest.quarter", wire::SubscriptionTypeV2::QUARTERLY, 400, 25, 90, 11990},
-      {"stv.invest.year", wire::SubscriptionTypeV2::YEARLY, 2000, 30, 365, 39990},
-  };
-  for (const Plan& plan : plans) {
-    auto product = New<wire::PurchaseProduct>();
-    product->SetId(plan.id);
-    product->SetSku(plan.id);
-    product->SetSubscriptionTypeV2(plan.type);
-    product->SetBonusAmount(plan.atOnce);
-    product->SetBaseAmount(plan.perDay);
-    product->SetSubscriptionTerm(plan.days);
-    const int32_t total = plan.atOnce + plan.perDay * plan.days;
-    product->SetTotalSubscriptionAmount(total);
-    // Against the premium store's best pack, 1,500 gold for $99.90.
-    product->SetTotalSubscriptionProfit(total - plan.dollars * 1500 / 99990);
-    product->SetPriceInDollars(plan.dollars);
-    products->Add(product);
-  }
-  return products;
+  return shop->CreateProducts();
 }
-
 Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineModeManager::CreateGifts(
     const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds) {
-  auto gifts = New<Map<wire::GiftType, Ptr<wire::Gift>>>();
-  int64_t now = settings->CurrentServerTimestamp();
-  for (const auto& [type, delay] : delaysInSeconds) {
-    auto gift = New<wire::Gift>();
-    gift->SetType(type);
-    gift->SetOpenTime(static_cast<int32_t>(now + delay));
-    gifts->Set(type, gift);
-  }
-  return gifts;
+  return shop->CreateGifts(delaysInSeconds);
+}
+Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateBlueprint(const ::PlayerCar& car,
+                                                                int32_t pattern) {
+  return shop->CreateBlueprint(car, pattern);
+}
+Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateUpgradeBlueprint(
+    int32_t carId, wire::UpgradeCategory category, wire::UpgradeUnit unit, int32_t plusPoints) {
+  return OfflineShopBuilders::CreateUpgradeBlueprint(carId, category, unit, plusPoints);
+}
+Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(int32_t carId,
+                                                             wire::UpgradeCategory category,
+                                                             wire::UpgradeUnit unit,
+                                                             int32_t plusPoints) {
+  return shop->CreateBlueprint(carId, category, unit, plusPoints);
+}
+Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(
+    const wire::UpgradeBlueprint& blueprint) {
+  return shop->CreateBlueprint(blueprint);
+}
+Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprintInventoryItem(const ::PlayerCar& car) {
+  return shop->CreateBlueprintInventoryItem(car);
+}
+Ptr<wire::UpgradeBlueprintImprover> OfflineModeManager::CreateBlueprintImprover(
+    const ::PlayerCar& car, wire::UpgradeBlueprintImproverType type) {
+  return OfflineShopBuilders::CreateBlueprintImprover(car, type);
+}
+Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverRedrawForBlueprint(
+    const wire::UpgradeBlueprint& bp) {
+  return shop->CreateImproverRedrawForBlueprint(bp);
+}
+Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverUpgradeForBlueprint(
+    const wire::UpgradeBlueprint& bp) {
+  return shop->CreateImproverUpgradeForBlueprint(bp);
+}
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateWildCards(
+    const std::vector<wire::WildCardType>& types) {
+  return shop->CreateWildCards(types);
+}
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateInventoryItems(
+    const ::PlayerCar& car) {
+  return shop->CreateInventoryItems(car);
+}
+void OfflineModeManager::CreateBlueprintsAndImporvers() {
+  shop->CreateBlueprintsAndImporvers();
+}
+Ptr<wire::MarketItem> OfflineModeManager::CreateMarketItem(
+    int32_t carId, int32_t itemId, int32_t amount, wire::UpgradeCategory category,
+    wire::UpgradeUnit unit, int32_t plusPoints, int16_t schema, int32_t fundsPrice,
+    int32_t premiumPrice, int64_t sellerId, const std::string& sellerName,
+    std::optional<wire::UpgradeBrand> brand) {
+  return shop->CreateMarketItem(carId, itemId, amount, category, unit, plusPoints, schema,
+                                fundsPrice, premiumPrice, sellerId, sellerName, brand);
+}
+Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateMarketItems(const ::PlayerCar& car) {
+  return shop->CreateMarketItems(car);
+}
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateSellMarketItems(
+    const Ptr<Cars::Car>& car) {
+  return shop->CreateSellMarketItems(car);
+}
+Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateSaleItems(const ::PlayerCar& car) {
+  return shop->CreateSaleItems(car);
+}
+void OfflineModeManager::FillBlueprintMarketPrice() {
+  shop->FillBlueprintMarketPrice();
+}
+void OfflineModeManager::SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
+                                  wire::UpgradeBlueprintType type) {
+  OfflineShopBuilders::SetPrice(attributes, priceId, type);
+}
+
+// ---- The stock catalogue and player cars ----
+
+void OfflineModeManager::InitStockCar(const std::string& assetName) {
+  garage->InitStockCar(assetName);
+}
+void OfflineModeManager::InitStockCars() {
+  garage->InitStockCars();
+}
+std::vector<Ptr<Cars::Car>> OfflineModeManager::AddDealerCars(
+    const std::vector<std::string>& assetNames) {
+  return garage->AddDealerCars(assetNames);
+}
+Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& options) {
+  return garage->CreateStockCar(options);
+}
+Ptr<wire::Upgrades> OfflineModeManager::CreateUpgrades() {
+  return garage->CreateUpgrades();
+}
+Ptr<wire::Customizations> OfflineModeManager::CreateCustomizations(
+    wire::CustomizationVariant variant, const std::string& assetName) {
+  return garage->CreateCustomizations(variant, assetName);
+}
+Ptr<wire::CustomizationAsset> OfflineModeManager::CreateRimAsset(const std::string& rimName) {
+  return garage->CreateRimAsset(rimName);
+}
+Ptr<wire::UpgradeAssembly> OfflineModeManager::CreateUpgradeAssembly(
+    wire::UpgradeCategory category) {
+  return garage->CreateUpgradeAssembly(category);
+}
+Ptr<wire::UpgradeAttributes> OfflineModeManager::CreateUpgradeAttributes(
+    wire::UpgradeCategory category) {
+  return garage->CreateUpgradeAttributes(category);
+}
+Ptr<wire::UpgradePotential> OfflineModeManager::CreateUpgradePotential(const Cars::Car& car) {
+  return garage->CreateUpgradePotential(car);
+}
+Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
+  return garage->CreatePlayerCar(stockCar);
+}
+Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
+                                                     const std::string& customBuildId) {
+  return garage->CreatePlayerCar(carId, customBuildId);
+}
+Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
+  return garage->CreateThriftPlayerCar(stockCar);
 }

@@ -15,6 +15,7 @@
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "player/catalogue/cars.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
@@ -27,6 +28,8 @@
 #include "wire/wire_fwd.h"
 
 class GameEvent;
+class OfflineRaceBuilders;
+class OfflineShopBuilders;
 class OfflineSeasonManager;
 class OfflineSettings;
 class PlayerCar;
@@ -88,41 +91,23 @@ class OfflineModeManager : public Object {
   static constexpr const char* kPlayDriftStageNames[] = {
       "offlineStageDocksideDrift", "offlineStageContainerSlide", "offlineStagePierSweep",
       "offlineStageCraneYard", "offlineStageNightDocks"};
+  using StockCarOptions = OfflineStockCarOptions;
+  // The stock catalogue and player cars, built by OfflineGarageBuilders
+  // (offline/garage/offline_garage_builders.h, where each is described).
   void InitStockCar(const std::string& assetName);
-  // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
   void InitStockCars();
-  // Stocks the dealer: one catalogue car of each name the catalogue lacks, in the given order.
-  // Returns the cars added.
   std::vector<Ptr<Cars::Car>> AddDealerCars(const std::vector<std::string>& assetNames);
-  struct StockCarOptions {
-    std::string assetName;
-    std::string modelName;
-    std::optional<wire::CustomizationVariant> variant;
-    std::optional<wire::TuningAtelier> tuningAtelier;
-    bool hasCustomBuilds = false;
-    std::optional<int32_t> brandId;
-    wire::CarClass carClass = DEFAULT_CAR_CLASS;
-    wire::Tier tier = DEFAULT_CAR_TIER;
-    bool bestForDrag = false;
-    bool bestForDrift = false;
-    bool isNew = false;
-    bool onSale = false;
-    bool obtainableFromCratesOnly = false;
-    std::string badge;
-  };
-  // A new catalogue car; the caller adds it to the catalogue.
   Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
   Ptr<wire::Upgrades> CreateUpgrades();
-  // The customization catalogue every offline car offers: the whitelisted rims, five tints and
-  // stock paints, every part's paint at one price, every decal of the library, the variant.
   Ptr<wire::Customizations> CreateCustomizations(wire::CustomizationVariant variant,
                                                  const std::string& assetName);
-  // A rim of the rim table (added under the next id when the table lacks it).
   Ptr<wire::CustomizationAsset> CreateRimAsset(const std::string& rimName);
   Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
   Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
-  // The potential a catalogue car's upgrades reach, from its stock performance.
   Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
+  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
+  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
 
   // The offline player. A new one registers with this client's version, as a server registers
   // a new player, so that the tutorials meet him where their rules say.
@@ -139,11 +124,6 @@ class OfflineModeManager : public Object {
   bool CareerAndSeriesRacesWonWhateverTheTimes = false;
   static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
-  // A player car of `stockCar` (the first catalogue car when null).
-  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
-  // A player car of the catalogue car `carId`, dressed as its custom build `customBuildId`.
-  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
-  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
   Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
   Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
   Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
@@ -163,58 +143,12 @@ class OfflineModeManager : public Object {
   void InitCrewMemberRacer();
   void AvailableMechanic();
   void CooldownMechanic(int32_t seconds);
+  // Storage items, market listings and store goods, built by OfflineShopBuilders
+  // (offline/shop/offline_shop_builders.h, where each is described).
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
-  // The store products a career offer can sell: "stv.careeroffer2" gives the last catalogue car
-  // with gold and VIP points.
   Ptr<List<Ptr<wire::PurchaseProduct>>> CreateProducts();
   Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
       const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
-
-  // Opponents and prizes (offline_career_builders.cpp). A null catalogue car means the first
-  // one; a null distance means the whole mile.
-  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
-  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
-  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                                       std::optional<wire::Distance> distance);
-  // A generic prize: consumables 1 to 8 of amounts 1 to 8.
-  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
-  // What one car-series race pays: funds and one blueprint of the car, no more than its tile
-  // shows.
-  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
-  // The single-player road: nine career stages of ten races, the rating ladder of a car
-  // (one opponent per distance) and two car-series sets of ten series.
-  Ptr<wire::Career> CreateCareer();
-  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
-  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
-  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
-  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
-  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
-  // Races (offline_race_builders.cpp): the recorded opponent, its run, the signed race cache
-  // and the awards a server would send. A developer may put "VehicleData/<asset>.cd" (car
-  // details) and "VehicleData/rd.rd" (a recorded run) beside the program to race those.
-  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                             const Ptr<GameEvent>& event);
-  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
-                                           const Ptr<GameEvent>& event);
-  // Twenty race entries; for a club tournament each says what its race pays (the funds and the
-  // club point of CreateRaceAwards), so the briefing shows the rival's prize. Other events'
-  // entries stay empty.
-  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
-      std::optional<wire::EventType> paidFor = std::nullopt);
-  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
-                                                 std::optional<wire::EventType> type);
-  // Game events: one of every event type, with ten race prizes and the night track.
-  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
-  // Every event type's record; in a game played (a whitelist of its own), no team tournament.
-  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
-  std::vector<Ptr<GameEvent>> CreateEvents();
-  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
-  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
-  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
-
-  // Inventory and market (offline_inventory_builders.cpp): blueprints, improvers, wild cards,
-  // consumables and suspension upgrades as storage items, and market listings. Every item
-  // takes a new id, except the fixed ids of CreateSellMarketItems.
   Ptr<wire::UpgradeBlueprint> CreateBlueprint(const ::PlayerCar& car, int32_t pattern);
   static Ptr<wire::UpgradeBlueprint> CreateUpgradeBlueprint(int32_t carId,
                                                             wire::UpgradeCategory category,
@@ -222,7 +156,6 @@ class OfflineModeManager : public Object {
                                                             int32_t plusPoints);
   Ptr<wire::InventoryItem> CreateBlueprint(int32_t carId, wire::UpgradeCategory category,
                                            wire::UpgradeUnit unit, int32_t plusPoints);
-  // Car, category, unit and plus points of the given one; schema 4096.
   Ptr<wire::InventoryItem> CreateBlueprint(const wire::UpgradeBlueprint& blueprint);
   Ptr<wire::InventoryItem> CreateBlueprintInventoryItem(const ::PlayerCar& car);
   static Ptr<wire::UpgradeBlueprintImprover> CreateBlueprintImprover(
@@ -230,10 +163,7 @@ class OfflineModeManager : public Object {
   Ptr<wire::InventoryItem> CreateImproverRedrawForBlueprint(const wire::UpgradeBlueprint& bp);
   Ptr<wire::InventoryItem> CreateImproverUpgradeForBlueprint(const wire::UpgradeBlueprint& bp);
   Ptr<List<Ptr<wire::InventoryItem>>> CreateWildCards(const std::vector<wire::WildCardType>& types);
-  // Every consumable once, blueprint patterns 0 to 2 and every suspension upgrade of the car.
   Ptr<List<Ptr<wire::InventoryItem>>> CreateInventoryItems(const ::PlayerCar& car);
-  // Replaces the active profile's storage with blueprints of every car, category and unit at
-  // plus points 1 to 3, and their improvers.
   void CreateBlueprintsAndImporvers();
   Ptr<wire::MarketItem> CreateMarketItem(int32_t carId, int32_t itemId, int32_t amount,
                                          wire::UpgradeCategory category, wire::UpgradeUnit unit,
@@ -242,14 +172,48 @@ class OfflineModeManager : public Object {
                                          const std::string& sellerName,
                                          std::optional<wire::UpgradeBrand> brand = {});
   Ptr<List<Ptr<wire::MarketItem>>> CreateMarketItems(const ::PlayerCar& car);
-  // With no catalogue car, the one of the active profile's current car.
   Ptr<List<Ptr<wire::InventoryItem>>> CreateSellMarketItems(const Ptr<Cars::Car>& car);
   Ptr<List<Ptr<wire::MarketItem>>> CreateSaleItems(const ::PlayerCar& car);
   void FillBlueprintMarketPrice();
   static void SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
                        wire::UpgradeBlueprintType type);
 
+  // Events and races, built by OfflineRaceBuilders (offline/races/offline_race_builders.h,
+  // where each is described).
+  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
+  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                                       std::optional<wire::Distance> distance);
+  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
+  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
+  Ptr<wire::Career> CreateCareer();
+  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
+  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
+  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
+  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
+  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
+  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                             const Ptr<GameEvent>& event);
+  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
+                                           const Ptr<GameEvent>& event);
+  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
+      std::optional<wire::EventType> paidFor = std::nullopt);
+  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
+                                                 std::optional<wire::EventType> type);
+  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
+  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
+  std::vector<Ptr<GameEvent>> CreateEvents();
+  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
+  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
+  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
+
   Inject<Settings> settings{this};
+  Inject<OfflineGarageBuilders> garage{this};
+  Inject<OfflineShopBuilders> shop{this};
+  Inject<OfflineRaceBuilders> races{this};
+
+  // Entered with a whitelist of its own: a game played rather than a test.
+  bool PlayedWorld() const { return playedWorld_; }
 
  private:
   void ReinitSameComponents();
@@ -264,7 +228,6 @@ class OfflineModeManager : public Object {
   // Entered with a whitelist of its own: a game played rather than a test.
   bool playedWorld_ = false;
   wire::CustomizationVariant defaultCarVariant_;
-  Ptr<List<int32_t>> customizationRimIds_, customizationDecalIds_;
 };
 
 // -------------------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "net/requests/common_requests.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -33,7 +33,7 @@ void OfflineCarPurchaseManager::SendPurchaseReq(const Ptr<wire::Price>& price, c
     return;
   }
   auto profile = settings->Profile();
-  auto car = offlineModeManager->CreatePlayerCar(stock);
+  auto car = garage->CreatePlayerCar(stock);
   if (!newCarName.empty()) car->Thrift()->SetName(newCarName);
   if (customization) car->Thrift()->SetCustomization(customization);
   profile->PlayerCars->Add(car);

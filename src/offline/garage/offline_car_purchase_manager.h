@@ -5,8 +5,7 @@
 #pragma once
 
 #include "cars/car_purchase_manager.h"
-
-class OfflineModeManager;
+#include "offline/garage/offline_garage_builders.h"
 
 class OfflineCarPurchaseManager : public CarPurchaseManager {
   REFLECTED;
@@ -31,5 +30,5 @@ class OfflineCarPurchaseManager : public CarPurchaseManager {
   void SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
                         Callback<Failure> onFailure) override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineGarageBuilders> garage{this};
 };

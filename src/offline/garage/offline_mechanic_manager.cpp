@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "net/error_handler.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -87,7 +87,7 @@ void OfflineMechanicManager::CreateNewBlueprint(
   auto car = settings->Profile()->PlayerCars->CurrentCar();
   auto response = New<wire::CrewMechanicCreateBlueprintResponse>();
   auto items = New<List<Ptr<wire::InventoryItem>>>();
-  if (car) items->Add(offlineModeManager->CreateBlueprintInventoryItem(*car));
+  if (car) items->Add(shop->CreateBlueprintInventoryItem(*car));
   // The new blueprint goes to storage, as the server's profile in the answer would have it.
   auto& profile = *settings->Profile()->Thrift();
   if (!profile.InventoryItems()) profile.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
@@ -134,7 +134,7 @@ void OfflineMechanicManager::ModifyOrUpgradeBlueprint(
   Ptr<wire::InventoryItem> answer = blueprint;
   if (upgrader->IsUpgrader() && blueprint->UpgradeBlueprint()) {
     drop(blueprint->Id());
-    answer = offlineModeManager->CreateBlueprint(*blueprint->UpgradeBlueprint());
+    answer = shop->CreateBlueprint(*blueprint->UpgradeBlueprint());
     answer->UpgradeBlueprint()->SetPlusPoints(blueprint->UpgradeBlueprint()->PlusPoints() + 1);
     items.push_back(answer);
   }
@@ -155,7 +155,7 @@ void OfflineMechanicManager::GetPossibleUpgradeBlueprint(
   }
   auto response = New<wire::CrewMechanicGetPossibleModifyBlueprintResponse>();
   if (!CantRedraw && blueprint && blueprint->UpgradeBlueprint())
-    response->SetInventoryItem(offlineModeManager->CreateBlueprint(*blueprint->UpgradeBlueprint()));
+    response->SetInventoryItem(shop->CreateBlueprint(*blueprint->UpgradeBlueprint()));
   success.Fire(response);
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "net/error_handler.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "upgrades/model/mechanic_manager.h"
-
-class OfflineModeManager;
 
 class OfflineMechanicManager : public MechanicManager {
   REFLECTED;
@@ -51,7 +50,7 @@ class OfflineMechanicManager : public MechanicManager {
                         Callback<Failure> onFail) override;
 
   Inject<::ErrorHandler> errorHandler{this};
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineShopBuilders> shop{this};
 
   // A new mechanic record resting for that long from now (also after an applied wild card).
   void Cooldown(int32_t seconds, bool afterBlueprintWork);

@@ -1,7 +1,7 @@
 #include "offline/garage/offline_suspension_manager.h"
 
 #include "core/log.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -71,8 +71,7 @@ void OfflineSuspensionManager::InitTuning() {
           hasKits = hasKits || (kit && kit->CarId() == car->CarId());
         }
       if (!hasKits) {
-        Ptr<List<Ptr<wire::InventoryItem>>> starting =
-            offlineModeManager->CreateInventoryItems(*car);
+        Ptr<List<Ptr<wire::InventoryItem>>> starting = shop->CreateInventoryItems(*car);
         for (const auto& item : *starting)
           if (item->SuspensionTuningUpgrade()) items->Add(item);
       }

@@ -2,9 +2,8 @@
 // current car, and saving straight into the car's details.
 #pragma once
 
+#include "offline/shop/offline_shop_builders.h"
 #include "upgrades/tuning/suspension_manager.h"
-
-class OfflineModeManager;
 
 class OfflineSuspensionManager : public SuspensionManager {
   REFLECTED;
@@ -16,7 +15,7 @@ class OfflineSuspensionManager : public SuspensionManager {
   void InitTuning() override;
   void Save(Callback<> onSuccess, Callback<Failure> onFailure) override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineShopBuilders> shop{this};
 
  protected:
   void PostConstruct() override;

@@ -10,7 +10,7 @@
 #include "cars/car_details_extension.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_record_reader.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -39,14 +39,14 @@ OfflineTestCarManager::OfflineTestCarManager() = default;
 OfflineTestCarManager::~OfflineTestCarManager() = default;
 
 Ptr<Cars::Car> OfflineTestCarManager::CreateOfflineStockCar(const TestCar& testCar) {
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = Lower(testCar.assetName);
   options.modelName = testCar.assetName;
   options.variant = testCar.variant;
   options.tuningAtelier = testCar.tuningAtelier;
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
-  Ptr<Cars::Car> car = offlineModeManager->CreateStockCar(options);
+  Ptr<Cars::Car> car = garage->CreateStockCar(options);
   if (testCar.physicsPrefab.empty() || !car) return car;
   if (!carAssetManager->LoadCarPrefab(options.assetName)) {
     Log::Error("Unable to load geometry for " + testCar.assetName);
@@ -69,7 +69,7 @@ Ptr<PlayerCar> OfflineTestCarManager::CreateOfflinePlayerCar(TestPlayerCar testC
   Ptr<Cars::Car> stock = CreateOfflineStockCar(testCar);
   if (!stock) return nullptr;
   settings->Cars()->AddCar(stock);
-  Ptr<PlayerCar> car = offlineModeManager->CreatePlayerCar(stock);
+  Ptr<PlayerCar> car = garage->CreatePlayerCar(stock);
   if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->PlayerCars)
     profile->PlayerCars->Add(car);
   if (!testCar.customization.empty()) {
@@ -108,7 +108,7 @@ Ptr<PlayerCar> OfflineTestCarManager::CreateTutorialCar(const TestPlayerCar& tes
   std::string name = testCar.assetName;
   if (testCar.variant != wire::CustomizationVariant::S)
     name += "_" + Lower(std::string(wire::EnumName(testCar.variant)));
-  record->SetCustomizations(offlineModeManager->CreateCustomizations(testCar.variant, name));
+  record->SetCustomizations(garage->CreateCustomizations(testCar.variant, name));
   auto stock = New<Cars::Car>(record);
   Ptr<CarPhysicsTemplate> physics =
       testCar.physicsPrefab.empty() ? carAssetManager->LoadPhysicsPrefab(*stock)

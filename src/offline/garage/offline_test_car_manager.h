@@ -13,6 +13,7 @@
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/scene_test_car.h"
 #include "wire/CustomizationVariant.h"
@@ -20,7 +21,6 @@
 
 class CarAssetManager;
 class CarFactory;
-class OfflineModeManager;
 class PlayerCar;
 class Settings;
 
@@ -35,7 +35,7 @@ class OfflineTestCarManager : public Object {
   OfflineTestCarManager();
   ~OfflineTestCarManager() override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineGarageBuilders> garage{this};
   Inject<CarFactory> offlineCarFactory{this};
   Inject<CarAssetManager> carAssetManager{this};
   Inject<Settings> settings{this};

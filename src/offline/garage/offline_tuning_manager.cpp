@@ -1,6 +1,6 @@
 #include "offline/garage/offline_tuning_manager.h"
 
-#include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
@@ -16,7 +16,7 @@
 REFLECT(OfflineTuningManager, TuningManager);
 
 Ptr<wire::TuningTestRaceData> OfflineTuningManager::CreateTestRace() {
-  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  auto game = races->CreateOpponentGame(nullptr, nullptr);
   auto details = New<wire::RaceDetails>();
   details->SetRaceTime(1000);
   game->SetRaceDetails(details);

@@ -4,9 +4,8 @@
 // first catalogue car, geared for the test. A player never sees those.
 #pragma once
 
+#include "offline/races/offline_race_builders.h"
 #include "upgrades/tuning/tuning_manager.h"
-
-class OfflineModeManager;
 
 class OfflineTuningManager : public TuningManager {
   REFLECTED;
@@ -20,6 +19,6 @@ class OfflineTuningManager : public TuningManager {
       const Ptr<wire::TuningTestdriveKey>& raceKey) override;
   Ptr<wire::TuningTestRaceData> CreateTestRace();
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> races{this};
   bool MakeUpTestRaces = false;
 };

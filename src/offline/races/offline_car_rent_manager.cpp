@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/log.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/offline_record_reader.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -39,7 +39,7 @@ Ptr<wire::RentCarsResponse> OfflineCarRentManager::CreateResponse(wire::EventTyp
   auto response = New<wire::RentCarsResponse>();
   const Ptr<Profile> profile = settings ? settings->Profile() : nullptr;
   const Ptr<wire::Career> career = profile ? profile->Career : nullptr;
-  if (eventType != wire::EventType::CAREER || !career || !offlineModeManager) return response;
+  if (eventType != wire::EventType::CAREER || !career || !raceBuilders) return response;
   const std::vector<int> races = RentRaces();
   if (std::find(races.begin(), races.end(), career->CurrentRaceNr() + 1) == races.end())
     return response;
@@ -60,7 +60,7 @@ Ptr<wire::RentCarsResponse> OfflineCarRentManager::CreateResponse(wire::EventTyp
   const int32_t ownRank = current ? current->CarRank() : 0;
   auto cars = New<List<Ptr<wire::RentCar>>>();
   for (size_t i = 0; i < candidates.size() && cars->Count() < RentCarsOffered; ++i) {
-    Ptr<wire::OpponentCar> opponent = offlineModeManager->CreateOpponentCar(candidates[i]);
+    Ptr<wire::OpponentCar> opponent = raceBuilders->CreateOpponentCar(candidates[i]);
     if (!opponent) continue;
     opponent->SetPotentialRank(ownRank + 50 * static_cast<int32_t>(RentCarsOffered - i));
     auto rent = New<wire::RentCar>();

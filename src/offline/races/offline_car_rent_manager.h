@@ -10,8 +10,7 @@
 #include "ads/car_rent/car_rent_manager.h"
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
-
-class OfflineModeManager;
+#include "offline/races/offline_race_builders.h"
 
 class OfflineCarRentManager : public CarRentManager {
   REFLECTED;
@@ -19,7 +18,7 @@ class OfflineCarRentManager : public CarRentManager {
  public:
   static constexpr int RentCarsOffered = 2;
 
-  Inject<::OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> raceBuilders{this};
 
   OfflineCarRentManager();
   ~OfflineCarRentManager() override;

@@ -1,9 +1,11 @@
-// The race side of the offline world: opponents with their recorded runs, signed race caches
-// and race awards, built as the game server would send them.
+// The offline world's events and races: opponents, prizes, the career, the rating ladder, the
+// car series, recorded runs, signed race caches, race awards and game events.
+#include "offline/races/offline_race_builders.h"
 
 #include <filesystem>
 #include <fstream>
-
+#include <utility>
+#include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/random.h"
@@ -21,16 +23,29 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
 #include "wire/CarIntroEventInfo.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/ClanMemberStats.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
+#include "wire/ClientResource.h"
+#include "wire/Consumable.h"
 #include "wire/CountryGroup.h"
 #include "wire/Event.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventState.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/License.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -40,12 +55,17 @@
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCardType.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceCache.h"
 #include "wire/RaceCacheCostAndAward.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
+#include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/TeamEventInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/Tier.h"
@@ -55,6 +75,198 @@
 #include "wire/WildCardType.h"
 #include "wire/schema.h"
 #include "wire/serialization.h"
+
+REFLECT(OfflineRaceBuilders, Object);
+SERVICE(OfflineRaceBuilders)
+
+OfflineModeManager& OfflineRaceBuilders::World() {
+  return *DependencyInjector::Resolve<OfflineModeManager>();
+}
+
+namespace {
+
+constexpr int32_t kCareerStages = 9;
+constexpr int32_t kCareerRacesPerStage = 10;
+constexpr int32_t kCarSeriesSets = 2;
+// Class levels 0 to 9: the last is beyond the table and admits every class.
+constexpr int32_t kCarSeriesPerSet = 10;
+constexpr int32_t kSeriesBackgrounds = 5;  // SERIE_BACK_1 to SERIE_BACK_5 have pictures
+constexpr int32_t kCarSeriesRaces = 30;
+
+Ptr<wire::Prize> CareerFundsPrize(int32_t funds) {
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(funds);
+  return prize;
+}
+
+Ptr<wire::EventRestrictions> ClassLevelRestrictions(int32_t level) {
+  auto restrictions = New<wire::EventRestrictions>();
+  auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
+  auto pairs =
+      CarClassLevelExtensions::ToClassTierKeysList(static_cast<wire::CarClassLevel>(level), false);
+  for (const auto& pair : *pairs) tiers->Add(pair);
+  restrictions->SetCarClassTiers(tiers);
+  return restrictions;
+}
+
+}  // namespace
+
+Ptr<wire::OpponentCar> OfflineRaceBuilders::CreateOpponentCar(const Ptr<Cars::Car>& stockCar) {
+  World().InitStockCars();
+  Ptr<Cars::Car> stock = stockCar;
+  if (!stock) {
+    auto cars = World().settings->Cars()->Active();
+    if (!cars.empty()) stock = cars.front();
+  }
+  auto car = New<wire::OpponentCar>();
+  if (stock) car->SetCarId(stock->Id());
+  return car;
+}
+
+Ptr<wire::ShortOpponentCar> OfflineRaceBuilders::CreateShortOpponentCar(
+    const Ptr<wire::OpponentCar>& given) {
+  Ptr<wire::OpponentCar> car = given ? given : CreateOpponentCar(nullptr);
+  auto shortCar = New<wire::ShortOpponentCar>();
+  if (car->HasName()) shortCar->SetName(car->Name());
+  if (car->HasCarId()) shortCar->SetCarId(car->CarId());
+  if (car->HasPlayerCarId()) shortCar->SetPlayerCarId(car->PlayerCarId());
+  if (car->HasPotentialRank()) shortCar->SetPotentialRank(car->PotentialRank());
+  if (car->HasCarBoosters()) shortCar->SetCarBoosters(car->CarBoosters());
+  return shortCar;
+}
+
+Ptr<wire::ShortOpponentGame> OfflineRaceBuilders::CreateShortOpponentGame(
+    const Ptr<wire::OpponentCar>& car, std::optional<wire::Distance> distance) {
+  auto game = New<wire::ShortOpponentGame>();
+  game->SetOpponentCar(CreateShortOpponentCar(car));
+  auto opponent = New<wire::Opponent>();
+  opponent->SetName("Opponent Racer");
+  game->SetOpponent(opponent);
+  game->SetDistance(distance.value_or(wire::Distance::DISTANCE_1));
+  return game;
+}
+
+Ptr<wire::Prize> OfflineRaceBuilders::CreatePrize(const Ptr<::PlayerCar>& car) {
+  auto prize = New<wire::Prize>();
+  auto consumables = New<List<Ptr<wire::PrizeConsumable>>>();
+  for (int32_t n = 1; n <= 8; ++n) {
+    auto entry = New<wire::PrizeConsumable>();
+    entry->SetConsumable(static_cast<wire::Consumable>(n));
+    entry->SetAmount(n);
+    consumables->Add(entry);
+  }
+  prize->SetConsumables(consumables);
+  // Blueprint patterns 0, 1, ... of the car while n stays below a number drawn afresh from
+  // 1 to 9 before each test: one to nine of them.
+  if (car) {
+    auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+    for (int32_t n = 0; n < Random::Shared().Range(1, 10); ++n) {
+      blueprints->Add(World().CreateBlueprint(*car, n));
+    }
+    prize->SetBlueprints(blueprints);
+  }
+  return prize;
+}
+
+Ptr<wire::Prize> OfflineRaceBuilders::CreateSeriesRacePrize(const Ptr<::PlayerCar>& car) {
+  auto prize = CareerFundsPrize(150);
+  if (car) {
+    auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+    blueprints->Add(World().CreateBlueprint(*car, 0));
+    prize->SetBlueprints(blueprints);
+  }
+  return prize;
+}
+
+Ptr<wire::Career> OfflineRaceBuilders::CreateCareer() {
+  auto career = New<wire::Career>();
+  career->SetCurrentRaceNr(0);
+  career->SetCurrentStageNr(0);
+  career->SetStagesCount(kCareerStages);
+  career->SetCurrentStage(CreateStageInfo(0));
+  auto later = New<List<Ptr<wire::CareerStageInfo>>>();
+  for (int32_t i = 1; i < kCareerStages; ++i) later->Add(CreateStageInfo(i));
+  career->SetUncompletedStages(later);
+  return career;
+}
+
+Ptr<wire::CareerStageInfo> OfflineRaceBuilders::CreateStageInfo(int32_t stageIndex) {
+  auto stage = New<wire::CareerStageInfo>();
+  auto races = New<List<Ptr<wire::CareerRaceInfo>>>();
+  for (int32_t i = 0; i < kCareerRacesPerStage; ++i) races->Add(CreateRaceInfo());
+  stage->SetRaces(races);
+  auto restrictions = ClassLevelRestrictions(stageIndex);
+  restrictions->SetPlayerLicense(wire::License::LICENSE_2);
+  stage->SetRestrictions(restrictions);
+  stage->SetStageAward(CareerFundsPrize(100));
+  return stage;
+}
+
+Ptr<wire::CareerRaceInfo> OfflineRaceBuilders::CreateRaceInfo() {
+  auto race = New<wire::CareerRaceInfo>();
+  race->SetOpponent(CreateShortOpponentGame(nullptr, wire::Distance::DISTANCE_1_4));
+  race->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
+  race->SetAward(CareerFundsPrize(100));
+  return race;
+}
+
+Ptr<wire::RatingLadder> OfflineRaceBuilders::CreateRatingLadder(const Ptr<::PlayerCar>& car) {
+  auto ladder = New<wire::RatingLadder>();
+  ladder->SetAward(World().CreatePrize(car));
+  auto opponents = New<Map<wire::Distance, Ptr<wire::RatingLadderOpponent>>>();
+  for (wire::Distance d : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
+                           wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
+    opponents->Set(d, CreateRatingLadderOpponent());
+  }
+  ladder->SetOpponents(opponents);
+  return ladder;
+}
+
+Ptr<wire::RatingLadderOpponent> OfflineRaceBuilders::CreateRatingLadderOpponent() {
+  auto opponent = New<wire::RatingLadderOpponent>();
+  opponent->SetOpponentGame(CreateShortOpponentGame(nullptr, std::nullopt));
+  opponent->SetPlayerLeaderboardEntry(New<wire::LeaderboardEntry>());
+  opponent->SetOpponentLeaderboardEntry(New<wire::LeaderboardEntry>());
+  return opponent;
+}
+
+Ptr<wire::CarSeriesData> OfflineRaceBuilders::CreateCarSeries(const Ptr<::PlayerCar>& car) {
+  auto sets = New<List<Ptr<wire::CarSeriesSet>>>();
+  for (int32_t s = 0; s < kCarSeriesSets; ++s) {
+    auto set = New<wire::CarSeriesSet>();
+    set->SetResourceId(wire::ClientResource::TILE_ICON_1);
+    auto series = New<List<Ptr<wire::CarSeries>>>();
+    for (int32_t level = 0; level < kCarSeriesPerSet; ++level) {
+      auto serie = New<wire::CarSeries>();
+      serie->SetCurrentRaceNr(0);
+      serie->SetAward(World().CreatePrize(car));
+      serie->SetResourceId(wire::ClientResource::SERIE_ICON_1);
+      // The first series leaves its background to the client's default; the others take turns.
+      if (level > 0) {
+        serie->SetBackgroundResourceId(static_cast<wire::ClientResource>(
+            static_cast<int32_t>(wire::ClientResource::SERIE_BACK_1) + level % kSeriesBackgrounds));
+      }
+      serie->SetRestrictions(ClassLevelRestrictions(level));
+      auto races = New<List<Ptr<wire::CarSeriesRace>>>();
+      for (int32_t r = 0; r < kCarSeriesRaces; ++r) {
+        auto race = New<wire::CarSeriesRace>();
+        race->SetAward(CreateSeriesRacePrize(car));
+        race->SetOpponent(CreateShortOpponentGame(nullptr, std::nullopt));
+        race->SetRaceTrack(wire::RaceTrack::AmsterdamDay);
+        races->Add(race);
+      }
+      serie->SetRaces(races);
+      series->Add(serie);
+    }
+    set->SetSeries(series);
+    sets->Add(set);
+  }
+  auto wrapper = New<wire::CarSeriesSets>();
+  wrapper->SetSets(sets);
+  auto data = New<wire::CarSeriesData>();
+  data->SetCarSeriesSets(wrapper);
+  return data;
+}
 
 namespace {
 
@@ -72,10 +284,10 @@ Ptr<T> ReadLocalRecord(const std::string& path) {
 
 }  // namespace
 
-Ptr<wire::OpponentGame> OfflineModeManager::CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                                               const Ptr<GameEvent>& event) {
+Ptr<wire::OpponentGame> OfflineRaceBuilders::CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                                                const Ptr<GameEvent>& event) {
   Ptr<wire::OpponentCar> opponentCar = car ? car : CreateOpponentCar(nullptr);
-  if (Ptr<Cars::Car> stock = settings->Cars()->Item(opponentCar->CarId())) {
+  if (Ptr<Cars::Car> stock = World().settings->Cars()->Item(opponentCar->CarId())) {
     // Named as the car's pictures are, a variant with its letter ("bmw_m4_a").
     std::string path = "VehicleData/" + stock->AdditionalAssetName() + ".cd";
     if (auto details = ReadLocalRecord<wire::CarDetails>(path)) {
@@ -97,8 +309,8 @@ Ptr<wire::OpponentGame> OfflineModeManager::CreateOpponentGame(const Ptr<wire::O
   return game;
 }
 
-Ptr<wire::RaceDetails> OfflineModeManager::CreateRaceDetails(const Ptr<wire::OpponentCar>&,
-                                                             const Ptr<GameEvent>& event) {
+Ptr<wire::RaceDetails> OfflineRaceBuilders::CreateRaceDetails(const Ptr<wire::OpponentCar>&,
+                                                              const Ptr<GameEvent>& event) {
   Ptr<wire::RaceDetails> details = ReadLocalRecord<wire::RaceDetails>(kRecordedRunFile);
   if (details) {
     Log::Info(std::string("Using RaceDetails read from ") + kRecordedRunFile + " " +
@@ -134,7 +346,7 @@ int32_t OfflineRaceFunds(std::optional<wire::EventType> type) {
 
 }  // namespace
 
-Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
+Ptr<wire::RaceCacheSigned> OfflineRaceBuilders::CreateRaceCacheSigned(
     std::optional<wire::EventType> paidFor) {
   const bool club = paidFor == wire::EventType::CLAN_TOURNAMENT;
   // The rival cards of the car introduction and of the race sets show what their race pays, as
@@ -142,7 +354,7 @@ Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
   const bool paysFunds = club || paidFor == wire::EventType::CAR_INTRODUCTION ||
                          paidFor == wire::EventType::SPECIAL_RACE_SET ||
                          paidFor == wire::EventType::DRIVERS_BATTLE;
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const Ptr<::Profile>& profile = World().settings ? World().settings->Profile() : nullptr;
   const int32_t clubPoints = profile && profile->IsClanMember() ? 1 : 0;
   auto cache = New<wire::RaceCache>();
   auto awards = New<List<Ptr<wire::RaceCacheCostAndAward>>>();
@@ -160,24 +372,25 @@ Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
   return signed_;
 }
 
-Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar>& car,
-                                                           std::optional<wire::EventType> type) {
+Ptr<wire::RaceAwards> OfflineRaceBuilders::CreateRaceAwards(const Ptr<::PlayerCar>& car,
+                                                            std::optional<wire::EventType> type) {
   const int32_t funds = OfflineRaceFunds(type);
   auto awards = New<wire::RaceAwards>();
   // Team points go to the player's club; a player outside every club earns none.
-  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->IsClanMember())
+  if (const Ptr<::Profile>& profile = World().settings->Profile();
+      profile && profile->IsClanMember())
     awards->SetClanPoints(1);
   awards->SetOriginalFunds(funds);
   awards->SetTotalFunds(funds);
   auto consumables = New<Map<wire::Consumable, int32_t>>();
   for (int32_t n = 1; n <= 8; ++n) consumables->Set(static_cast<wire::Consumable>(n), n);
   awards->SetConsumables(consumables);
-  SetNumberOfCreatedAwards(Random::Shared().Range(1, 5));
+  OfflineModeManager::SetNumberOfCreatedAwards(Random::Shared().Range(1, 5));
   auto items = New<List<Ptr<wire::InventoryItem>>>();
-  for (int32_t n = 0; n < NumberOfCreatedAwards(); ++n) {
+  for (int32_t n = 0; n < OfflineModeManager::NumberOfCreatedAwards(); ++n) {
     auto item = New<wire::InventoryItem>();
     item->SetId(n);
-    if (car) item->SetUpgradeBlueprint(CreateBlueprint(*car, n));
+    if (car) item->SetUpgradeBlueprint(World().CreateBlueprint(*car, n));
     items->Add(item);
   }
   awards->SetCollectedInventoryItems(items);
@@ -205,7 +418,7 @@ std::string RepeatedName(std::string_view piece, int times) {
 
 }  // namespace
 
-Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
+Ptr<List<Ptr<wire::PlacePrize>>> OfflineRaceBuilders::CreatePlacePrizes() {
   struct Place {
     int32_t funds;
     wire::PrizeCardType card;
@@ -234,9 +447,9 @@ Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
   return list;
 }
 
-Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
+Ptr<wire::Event> OfflineRaceBuilders::CreateThriftEvent(wire::EventType type) {
   auto event = New<wire::Event>();
-  event->SetId(NextId());
+  event->SetId(World().NextId());
   event->SetType(type);
   event->SetState(wire::EventState::ASSIGNED);
   event->SetRaceCount(2);
@@ -256,7 +469,7 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
   auto tracks = New<List<int32_t>>();
   for (int i = 0; i < 20; ++i) tracks->Add(static_cast<int32_t>(wire::RaceTrack::AmsterdamNight));
   event->SetRaceTracks(tracks);
-  if (GameEventSurface) event->SetSurface(*GameEventSurface);
+  if (World().GameEventSurface) event->SetSurface(*World().GameEventSurface);
   int64_t now = LocalTimestampNow();
   switch (type) {
     case wire::EventType::SHORT_TERM_LEADERBOARD:
@@ -329,7 +542,7 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
   return event;
 }
 
-Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
+Ptr<List<Ptr<wire::Event>>> OfflineRaceBuilders::CreateThriftEvents() {
   auto events = New<List<Ptr<wire::Event>>>();
   const wire::EnumInfo& types = wire::Describe(wire::EventType::CAREER);
   for (uint32_t i = 0; i < types.count; ++i) {
@@ -338,13 +551,13 @@ Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
     // In a game played the team tournament is one the team registers for first; a car that
     // held one would keep the team events closed. It is still made, so that the records made
     // after it keep their ids.
-    if (playedWorld_ && type == wire::EventType::TEAM_TOURNAMENT) continue;
+    if (World().PlayedWorld() && type == wire::EventType::TEAM_TOURNAMENT) continue;
     events->Add(event);
   }
   return events;
 }
 
-std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
+std::vector<Ptr<GameEvent>> OfflineRaceBuilders::CreateEvents() {
   std::vector<Ptr<GameEvent>> events;
   // The list is held here: a range over a temporary's contents would outlive the list.
   Ptr<List<Ptr<wire::Event>>> records = CreateThriftEvents();
@@ -352,7 +565,7 @@ std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
   return events;
 }
 
-Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
+Ptr<wire::ClanRaceStats> OfflineRaceBuilders::CreateClanRaceStats() {
   auto stats = New<wire::ClanRaceStats>();
   auto clans = New<List<Ptr<wire::ClanStats>>>();
   struct Clan {
@@ -372,7 +585,7 @@ Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
   return stats;
 }
 
-Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
+Ptr<wire::ClanMemberStats> OfflineRaceBuilders::CreateClanMemberStats() {
   auto stats = New<wire::ClanMemberStats>();
   stats->SetClanPoints(500);
   stats->SetFundsAward(19999);

@@ -14,10 +14,10 @@
 #include "drift/track/drift_ghost_run.h"
 #include "engine/runtime/random.h"
 #include "net/client.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -93,12 +93,12 @@ Ptr<wire::LeagueLevelRating> Rating(int rating) {
   return r;
 }
 
-Ptr<wire::SimpleRealtimeSearchOpponentResponse> BotMatch(OfflineModeManager& offline,
+Ptr<wire::SimpleRealtimeSearchOpponentResponse> BotMatch(OfflineRaceBuilders& races,
                                                          wire::RaceTrack track) {
   auto race = New<wire::RealtimeRace>();
   race->SetRaceTrack(track);
   race->SetDistance(wire::Distance::DISTANCE_1_8);
-  race->SetOpponent(offline.CreateOpponentGame(nullptr, nullptr));
+  race->SetOpponent(races.CreateOpponentGame(nullptr, nullptr));
   auto response = New<wire::SimpleRealtimeSearchOpponentResponse>();
   response->SetRace(race);
   return response;
@@ -146,7 +146,7 @@ void OfflineDragRealtimeGameManager::SetTakeLeaguePrizeResponse(
 }
 
 void OfflineDragRealtimeGameManager::SearchOpponent() {
-  SearchResponse = BotMatch(*offlineModeManager, wire::RaceTrack::SaltLakeV2Night);
+  SearchResponse = BotMatch(*races, wire::RaceTrack::SaltLakeV2Night);
 }
 
 void OfflineDragRealtimeGameManager::SendBetRequest(
@@ -230,7 +230,7 @@ void OfflineDragSearchOpponentManager::SendSearchOpponentRequest(
     track = tracksPool_.front();
     tracksPool_.erase(tracksPool_.begin());
   }
-  Ptr<wire::SimpleRealtimeSearchOpponentResponse> response = BotMatch(*offlineModeManager, track);
+  Ptr<wire::SimpleRealtimeSearchOpponentResponse> response = BotMatch(*races, track);
   // The recorded run makes it a bot match: ready at once, no peer link.
   const auto& race = response->Race();
   onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
@@ -271,7 +271,7 @@ void OfflineDriftRealtimeGameManager::PostConstruct() {
 }
 
 void OfflineDriftRealtimeGameManager::CreateMatch(wire::RaceTrack track) {
-  Ptr<wire::OpponentGame> game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  Ptr<wire::OpponentGame> game = races->CreateOpponentGame(nullptr, nullptr);
   auto opponent = New<wire::DriftOpponentGame>();
   opponent->SetOpponent(game->Opponent());
   opponent->SetOpponentCar(game->OpponentCar());

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "drift/drift_realtime_managers.h"
+#include "offline/races/offline_race_builders.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
 #include "wire/RaceTrack.h"
 
-class OfflineModeManager;
 class DriftManager;
 
 class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
@@ -24,7 +24,7 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   OfflineDragRealtimeGameManager();
   ~OfflineDragRealtimeGameManager() override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> races{this};
 
   void Stop() override {}
   void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
@@ -69,7 +69,7 @@ class OfflineDragSearchOpponentManager : public DragSearchOpponentManager {
   OfflineDragSearchOpponentManager();
   ~OfflineDragSearchOpponentManager() override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> races{this};
 
   // Answers at once: the first search races on the day drag strip, every later one on the
   // day salt lake.
@@ -87,7 +87,7 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   OfflineDriftRealtimeGameManager();
   ~OfflineDriftRealtimeGameManager() override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> races{this};
   Inject<DriftManager> driftManager{this};
 
   // The race replays the recorded opponent of the replay data.

@@ -1,8 +1,8 @@
 #include "offline/shop/offline_prize_box_manager.h"
 
 #include "net/async_client.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_prize_payment.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -68,7 +68,7 @@ void AddNitroKitWhereMissing(const Profile& profile, wire::Prize& prize) {
   if ((installed && installed->Count() > 0) || UpgradesHelper::HasNitroUpgrade(car->CarId()))
     return;
   if (!prize.Blueprints()) prize.SetBlueprints(New<List<Ptr<wire::UpgradeBlueprint>>>());
-  prize.Blueprints()->Add(OfflineModeManager::CreateUpgradeBlueprint(
+  prize.Blueprints()->Add(OfflineShopBuilders::CreateUpgradeBlueprint(
       car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 1));
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/InventoryItem.h"
@@ -37,7 +37,7 @@ void Pay(Profile& profile, const wire::Prize& prize) {
   if (!record.InventoryItems()) record.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
   if (prize.Blueprints()) {
     // Each blueprint won goes into storage as an item of its own.
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+    auto offline = DependencyInjector::Resolve<OfflineShopBuilders>();
     for (const auto& blueprint : *prize.Blueprints())
       if (blueprint) record.InventoryItems()->Add(offline->CreateBlueprint(*blueprint));
   }

@@ -1,7 +1,10 @@
-// The offline player's storage items and the offline market's listings.
-#include <array>
+// The offline player's storage items, the offline market's listings and the store's goods.
+#include "offline/shop/offline_shop_builders.h"
 
+#include <array>
+#include "core/injector.h"
 #include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -10,16 +13,29 @@
 #include "wire/CarClassTier.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
+#include "wire/CurrencyType.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketConfig.h"
 #include "wire/MarketItem.h"
 #include "wire/MarketPriceType.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProductBadge.h"
+#include "wire/SubscriptionSubType.h"
+#include "wire/SubscriptionType.h"
+#include "wire/SubscriptionTypeV2.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/Tier.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -73,9 +89,23 @@ wire::UpgradeBlueprintImproverType UpgradeType(int32_t plusPoints) {
       static_cast<int32_t>(wire::UpgradeBlueprintImproverType::UPGRADE_1) + plusPoints - 1);
 }
 
+Ptr<wire::Price> Funds(int32_t funds, int32_t premium = 0) {
+  auto price = New<wire::Price>();
+  if (funds) price->SetAmount(funds);
+  if (premium) price->SetPremiumAmount(premium);
+  return price;
+}
+
 }  // namespace
 
-Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateUpgradeBlueprint(
+REFLECT(OfflineShopBuilders, Object);
+SERVICE(OfflineShopBuilders)
+
+OfflineModeManager& OfflineShopBuilders::World() {
+  return *DependencyInjector::Resolve<OfflineModeManager>();
+}
+
+Ptr<wire::UpgradeBlueprint> OfflineShopBuilders::CreateUpgradeBlueprint(
     int32_t carId, wire::UpgradeCategory category, wire::UpgradeUnit unit, int32_t plusPoints) {
   auto blueprint = New<wire::UpgradeBlueprint>();
   blueprint->SetCarId(carId);
@@ -86,35 +116,36 @@ Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateUpgradeBlueprint(
   return blueprint;
 }
 
-Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateBlueprint(const ::PlayerCar& car, int32_t n) {
+Ptr<wire::UpgradeBlueprint> OfflineShopBuilders::CreateBlueprint(const ::PlayerCar& car,
+                                                                 int32_t n) {
   return CreateUpgradeBlueprint(car.CarId(), static_cast<wire::UpgradeCategory>(n % kCategories),
                                 static_cast<wire::UpgradeUnit>(n % kUnits), n % 3 + 1);
 }
 
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(int32_t carId,
-                                                             wire::UpgradeCategory category,
-                                                             wire::UpgradeUnit unit,
-                                                             int32_t plusPoints) {
+Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprint(int32_t carId,
+                                                              wire::UpgradeCategory category,
+                                                              wire::UpgradeUnit unit,
+                                                              int32_t plusPoints) {
   auto item = New<wire::InventoryItem>();
-  item->SetId(NextId());
+  item->SetId(World().NextId());
   item->SetUpgradeBlueprint(CreateUpgradeBlueprint(carId, category, unit, plusPoints));
   return item;
 }
 
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(
+Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprint(
     const wire::UpgradeBlueprint& blueprint) {
   return CreateBlueprint(blueprint.CarId(), blueprint.Category(), blueprint.Unit(),
                          blueprint.PlusPoints());
 }
 
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprintInventoryItem(const ::PlayerCar& car) {
+Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprintInventoryItem(const ::PlayerCar& car) {
   auto item = New<wire::InventoryItem>();
-  item->SetId(NextId());
+  item->SetId(World().NextId());
   item->SetUpgradeBlueprint(CreateBlueprint(car, 0));
   return item;
 }
 
-Ptr<wire::UpgradeBlueprintImprover> OfflineModeManager::CreateBlueprintImprover(
+Ptr<wire::UpgradeBlueprintImprover> OfflineShopBuilders::CreateBlueprintImprover(
     const ::PlayerCar& car, wire::UpgradeBlueprintImproverType type) {
   auto improver = New<wire::UpgradeBlueprintImprover>();
   improver->SetCarId(car.CarId());
@@ -122,62 +153,62 @@ Ptr<wire::UpgradeBlueprintImprover> OfflineModeManager::CreateBlueprintImprover(
   return improver;
 }
 
-Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverRedrawForBlueprint(
+Ptr<wire::InventoryItem> OfflineShopBuilders::CreateImproverRedrawForBlueprint(
     const wire::UpgradeBlueprint& bp) {
   auto improver = New<wire::UpgradeBlueprintImprover>();
   improver->SetCarId(bp.CarId());
   improver->SetType(RedrawType(bp.PlusPoints()));
   auto item = New<wire::InventoryItem>();
-  item->SetId(NextId());
+  item->SetId(World().NextId());
   item->SetUpgradeBlueprintImprover(improver);
   return item;
 }
 
-Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverUpgradeForBlueprint(
+Ptr<wire::InventoryItem> OfflineShopBuilders::CreateImproverUpgradeForBlueprint(
     const wire::UpgradeBlueprint& bp) {
   auto improver = New<wire::UpgradeBlueprintImprover>();
   improver->SetCarId(bp.CarId());
   improver->SetType(UpgradeType(bp.PlusPoints()));
   auto item = New<wire::InventoryItem>();
-  item->SetId(NextId());
+  item->SetId(World().NextId());
   item->SetUpgradeBlueprintImprover(improver);
   return item;
 }
 
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateWildCards(
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateWildCards(
     const std::vector<wire::WildCardType>& types) {
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   for (auto type : types) {
     auto card = New<wire::WildCard>();
     card->SetType(type);
     auto item = New<wire::InventoryItem>();
-    item->SetId(NextId());
+    item->SetId(World().NextId());
     item->SetWildCard(card);
     items->Add(item);
   }
   return items;
 }
 
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateInventoryItems(
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateInventoryItems(
     const ::PlayerCar& car) {
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   for (auto consumable : Values<wire::Consumable>()) {
     auto item = New<wire::InventoryItem>();
-    item->SetId(NextId());
+    item->SetId(World().NextId());
     item->SetConsumable(consumable);
     item->SetAmount(1);
     items->Add(item);
   }
   for (int32_t n = 0; n < 3; ++n) {
     auto item = New<wire::InventoryItem>();
-    item->SetId(NextId());
+    item->SetId(World().NextId());
     item->SetUpgradeBlueprint(CreateBlueprint(car, n));
     items->Add(item);
   }
   for (auto type : Values<wire::SuspensionTuningType>()) {
     for (auto level : Values<wire::SuspensionTuningLevel>()) {
       auto item = New<wire::InventoryItem>();
-      item->SetId(NextId());
+      item->SetId(World().NextId());
       item->SetSuspensionTuningUpgrade(Suspension(car.CarId(), type, level));
       items->Add(item);
     }
@@ -185,8 +216,8 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateInventoryItems(
   return items;
 }
 
-void OfflineModeManager::CreateBlueprintsAndImporvers() {
-  const auto& profile = settings->Profile();
+void OfflineShopBuilders::CreateBlueprintsAndImporvers() {
+  const auto& profile = World().settings->Profile();
   if (!profile) return;
   auto blueprints = New<List<Ptr<wire::InventoryItem>>>();
   for (const auto& car : profile->PlayerCars->Items()) {
@@ -208,10 +239,10 @@ void OfflineModeManager::CreateBlueprintsAndImporvers() {
     if (bp.PlusPoints() < 3) items->Add(CreateImproverUpgradeForBlueprint(bp));
   }
   profile->Thrift()->SetInventoryItems(items);
-  settings->SetProfile(profile);
+  World().settings->SetProfile(profile);
 }
 
-Ptr<wire::MarketItem> OfflineModeManager::CreateMarketItem(
+Ptr<wire::MarketItem> OfflineShopBuilders::CreateMarketItem(
     int32_t carId, int32_t itemId, int32_t amount, wire::UpgradeCategory category,
     wire::UpgradeUnit unit, int32_t plusPoints, int16_t schema, int32_t fundsPrice,
     int32_t premiumPrice, int64_t sellerId, const std::string& sellerName,
@@ -237,13 +268,13 @@ Ptr<wire::MarketItem> OfflineModeManager::CreateMarketItem(
   return listing;
 }
 
-Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateMarketItems(const ::PlayerCar& car) {
+Ptr<List<Ptr<wire::MarketItem>>> OfflineShopBuilders::CreateMarketItems(const ::PlayerCar& car) {
   auto listings = New<List<Ptr<wire::MarketItem>>>();
   for (auto category : Values<wire::UpgradeCategory>())
-    listings->Add(CreateMarketItem(car.CarId(), NextId(), 1, category, wire::UpgradeUnit::UNIT_1, 1,
-                                   kSchema, 1, 1, 1, "riv ize"));
+    listings->Add(CreateMarketItem(car.CarId(), World().NextId(), 1, category,
+                                   wire::UpgradeUnit::UNIT_1, 1, kSchema, 1, 1, 1, "riv ize"));
   auto item = New<wire::InventoryItem>();
-  item->SetId(NextId());
+  item->SetId(World().NextId());
   item->SetAmount(1);
   item->SetSuspensionTuningUpgrade(Suspension(
       car.CarId(), wire::SuspensionTuningType::ANTI_ROLL_BARS, wire::SuspensionTuningLevel::FULL));
@@ -257,13 +288,14 @@ Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateMarketItems(const ::P
   return listings;
 }
 
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateSellMarketItems(
+Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateSellMarketItems(
     const Ptr<Cars::Car>& car) {
   int32_t carId = 0;
   if (car) {
     carId = car->Id();
-  } else if (settings->Profile() && settings->Profile()->PlayerCars) {
-    if (auto current = settings->Profile()->PlayerCars->CurrentCar()) carId = current->CarId();
+  } else if (World().settings->Profile() && World().settings->Profile()->PlayerCars) {
+    if (auto current = World().settings->Profile()->PlayerCars->CurrentCar())
+      carId = current->CarId();
   }
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   auto blueprint = [&](int32_t id, wire::UpgradeCategory category) {
@@ -286,7 +318,7 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateSellMarketItems(
   return items;
 }
 
-Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateSaleItems(const ::PlayerCar& car) {
+Ptr<List<Ptr<wire::MarketItem>>> OfflineShopBuilders::CreateSaleItems(const ::PlayerCar& car) {
   auto listings = New<List<Ptr<wire::MarketItem>>>();
   auto add = [&](int32_t hours, int32_t id, int32_t amount, Ptr<wire::InventoryItem> item,
                  int32_t funds, int32_t premium, const char* seller) {
@@ -318,8 +350,8 @@ Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateSaleItems(const ::Pla
   return listings;
 }
 
-void OfflineModeManager::FillBlueprintMarketPrice() {
-  auto record = settings->Config()->GetThriftData();
+void OfflineShopBuilders::FillBlueprintMarketPrice() {
+  auto record = World().settings->Config()->GetThriftData();
   if (!record) return;
   if (!record->Market()) record->SetMarket(New<wire::MarketConfig>());
   using Prices = Map<wire::MarketPriceType, Ptr<wire::Price>>;
@@ -349,9 +381,152 @@ void OfflineModeManager::FillBlueprintMarketPrice() {
   record->Market()->SetBlueprintMarketPrice(all);
 }
 
-void OfflineModeManager::SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
-                                  wire::UpgradeBlueprintType type) {
+void OfflineShopBuilders::SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
+                                   wire::UpgradeBlueprintType type) {
   if (!attributes.InstallPriceMap())
     attributes.SetInstallPriceMap(New<Map<wire::UpgradeBlueprintType, int32_t>>());
   attributes.InstallPriceMap()->Set(type, priceId);
+}
+
+Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineShopBuilders::CreatePrizeBoxes() {
+  auto boxes = New<List<Ptr<wire::PurchasePrizeBox>>>();
+  const std::tuple<const char*, wire::PrizeBoxType, int32_t> kBoxes[] = {
+      {"0", wire::PrizeBoxType::BASIC, 10},
+      {"1", wire::PrizeBoxType::PRO, 50},
+      {"2", wire::PrizeBoxType::ELITE, 100}};
+  for (const auto& [id, type, premium] : kBoxes) {
+    auto box = New<wire::PurchasePrizeBox>();
+    box->SetId(id);
+    box->SetType(type);
+    box->SetPrice(Funds(0, premium));
+    boxes->Add(box);
+  }
+  return boxes;
+}
+
+Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineShopBuilders::CreateProducts() {
+  auto products = New<List<Ptr<wire::PurchaseProduct>>>();
+  std::vector<Ptr<Cars::Car>> cars = World().settings->Cars()->Active();
+  if (cars.empty()) return products;
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(cars.back()->Id());
+  auto prize = New<wire::Prize>();
+  prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  prize->PrizeCars()->Add(car);
+  prize->SetPremiumFunds(200);
+  auto offer = New<wire::PurchaseProduct>();
+  offer->SetId("stv.careeroffer2");
+  offer->SetSku("stv.careeroffer2");
+  offer->SetPriceInDollars(4990);
+  offer->SetPrizeDiscountPercent(50000);
+  offer->SetVipPoints(50);
+  offer->SetPrize(prize);
+  products->Add(offer);
+  // The premium store's packs and the licence unlock, priced as the phone's store would.
+  struct Pack {
+    const char* id;
+    wire::CurrencyType currency;
+    int32_t base, bonus, dollars;
+    wire::PurchaseProductBadge badge;
+    bool special;
+  };
+  const Pack packs[] = {
+      {"stv.gold.starter", wire::CurrencyType::GOLD, 80, 0, 990, wire::PurchaseProductBadge::NONE,
+       false},
+      {"stv.gold.bag", wire::CurrencyType::GOLD, 500, 50, 4990,
+       wire::PurchaseProductBadge::MOST_POPULAR, false},
+      {"stv.gold.champion", wire::CurrencyType::GOLD, 1200, 300, 9990,
+       wire::PurchaseProductBadge::BEST_VALUE, false},
+      {"stv.cash.starter", wire::CurrencyType::CASH, 20000, 0, 990,
+       wire::PurchaseProductBadge::NONE, false},
+      {"stv.cash.case", wire::CurrencyType::CASH, 120000, 20000, 4990,
+       wire::PurchaseProductBadge::MOST_POPULAR, false},
+  };
+  for (const Pack& pack : packs) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(pack.id);
+    product->SetSku(pack.id);
+    product->SetCurrencyType(pack.currency);
+    product->SetBaseAmount(pack.base);
+    if (pack.bonus) product->SetBonusAmount(pack.bonus);
+    product->SetPriceInDollars(pack.dollars);
+    product->SetBadge(pack.badge);
+    product->SetVipPoints(pack.dollars / 100);
+    products->Add(product);
+  }
+  auto licences = New<wire::PurchaseProduct>();
+  licences->SetId("stv.all_licenses");
+  licences->SetSku("stv.all_licenses");
+  licences->SetPriceInDollars(2990);
+  licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
+  products->Add(licences);
+  auto storage = New<wire::PurchaseProduct>();
+  storage->SetId("stv.extended_storage");
+  storage->SetSku("stv.extended_storage");
+  storage->SetPriceInDollars(1990);
+  storage->SetUniqueGoodType(wire::UniqueGoodType::EXTENDED_STORAGE);
+  products->Add(storage);
+  // The gold passes: premium funds each day for a month, a year or for good.
+  struct Pass {
+    const char* id;
+    wire::SubscriptionSubType subType;
+    int32_t days, perDay, dollars;
+  };
+  const Pass passes[] = {
+      {"stv.gold.month.pass", wire::SubscriptionSubType::GOLD_PASS_MONTH, 30, 20, 4990},
+      {"stv.gold.year.pass", wire::SubscriptionSubType::GOLD_PASS_YEAR, 365, 25, 39990},
+      {"stv.gold.lifetime.pass", wire::SubscriptionSubType::GOLD_PASS_LIFETIME, 0, 30, 99990},
+  };
+  for (const Pass& pass : passes) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(pass.id);
+    product->SetSku(pass.id);
+    product->SetSubscriptionType(wire::SubscriptionType::GOLD_PASS);
+    product->SetSubscriptionSubType(pass.subType);
+    if (pass.days) product->SetSubscriptionTerm(pass.days);
+    product->SetTotalAmount(pass.perDay);
+    product->SetPriceInDollars(pass.dollars);
+    product->SetVipPoints(pass.dollars / 100);
+    products->Add(product);
+  }
+  // The investment plans: gold at once, then gold each day of the plan's term.
+  struct Plan {
+    const char* id;
+    wire::SubscriptionTypeV2 type;
+    int32_t atOnce, perDay, days, dollars;
+  };
+  const Plan plans[] = {
+      {"stv.invest.month", wire::SubscriptionTypeV2::MONTHLY, 100, 20, 30, 4990},
+      {"stv.invest.quarter", wire::SubscriptionTypeV2::QUARTERLY, 400, 25, 90, 11990},
+      {"stv.invest.year", wire::SubscriptionTypeV2::YEARLY, 2000, 30, 365, 39990},
+  };
+  for (const Plan& plan : plans) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(plan.id);
+    product->SetSku(plan.id);
+    product->SetSubscriptionTypeV2(plan.type);
+    product->SetBonusAmount(plan.atOnce);
+    product->SetBaseAmount(plan.perDay);
+    product->SetSubscriptionTerm(plan.days);
+    const int32_t total = plan.atOnce + plan.perDay * plan.days;
+    product->SetTotalSubscriptionAmount(total);
+    // Against the premium store's best pack, 1,500 gold for $99.90.
+    product->SetTotalSubscriptionProfit(total - plan.dollars * 1500 / 99990);
+    product->SetPriceInDollars(plan.dollars);
+    products->Add(product);
+  }
+  return products;
+}
+
+Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineShopBuilders::CreateGifts(
+    const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds) {
+  auto gifts = New<Map<wire::GiftType, Ptr<wire::Gift>>>();
+  int64_t now = World().settings->CurrentServerTimestamp();
+  for (const auto& [type, delay] : delaysInSeconds) {
+    auto gift = New<wire::Gift>();
+    gift->SetType(type);
+    gift->SetOpenTime(static_cast<int32_t>(now + delay));
+    gifts->Set(type, gift);
+  }
+  return gifts;
 }

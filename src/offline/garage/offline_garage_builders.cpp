@@ -1,0 +1,484 @@
+// The offline world's stock catalogue, its cars' upgrades and customizations, and player cars.
+#include "offline/garage/offline_garage_builders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "cars/car_class_level_extensions.h"
+#include "content/cars/car_table.h"
+#include "core/data/assets_config.h"
+#include "core/extensions/base_types_extensions.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "core/time/device_clock.h"
+#include "customization/customization_manager.h"
+#include "customization/decal_library.h"
+#include "offline/garage/offline_car_data.h"
+#include "offline/offline_configuration.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
+#include "player/catalogue/upgrades.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+#include "wire/CarClassTierConfig.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
+#include "wire/CarShopStats.h"
+#include "wire/Config.h"
+#include "wire/CustomBadge.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/CustomizationColor.h"
+#include "wire/Customizations.h"
+#include "wire/Distance.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/Price.h"
+#include "wire/RaceTimes.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SuspensionTuningAttribute.h"
+#include "wire/SuspensionTuningAttributes.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/UnderglowAsset.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradePotential.h"
+#include "wire/UpgradeQuota.h"
+#include "wire/Upgrades.h"
+#include "wire/codec.h"
+#include "wire/record.h"
+#include "wire/schema.h"
+
+REFLECT(OfflineGarageBuilders, Object);
+SERVICE(OfflineGarageBuilders)
+
+OfflineModeManager& OfflineGarageBuilders::World() {
+  return *DependencyInjector::Resolve<OfflineModeManager>();
+}
+
+void OfflineGarageBuilders::InitStockCar(const std::string& assetName) {
+  OfflineStockCarOptions options;
+  options.assetName = assetName;
+  options.modelName = assetName;
+  options.variant = World().DefaultCarVariant();
+  auto car = CreateStockCar(options);
+  World().settings->Cars()->AddCar(car);
+  auto& config = *World().settings->Config();
+  config.AddPlayerSelectableCarMock(car->Id());
+  config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+}
+
+void OfflineGarageBuilders::InitStockCars() {
+  auto& cars = *World().settings->Cars();
+  if (cars.Count() > 0) return;
+  cars.Version = 0;
+  for (const auto& name : World().CarsWhitelist()) {
+    OfflineStockCarOptions options;
+    options.assetName = name;
+    options.modelName = name;
+    options.variant = World().DefaultCarVariant();
+    cars.AddCar(CreateStockCar(options));
+  }
+  auto& config = *World().settings->Config();
+  std::vector<int32_t> ids;
+  for (const auto& car : cars.All()) {
+    ids.push_back(car->Id());
+    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+  }
+  config.SetPlayerSelectableCarsMock(ids);
+}
+
+std::vector<Ptr<Cars::Car>> OfflineGarageBuilders::AddDealerCars(
+    const std::vector<std::string>& assetNames) {
+  auto& cars = *World().settings->Cars();
+  auto& config = *World().settings->Config();
+  std::vector<Ptr<Cars::Car>> added;
+  for (const std::string& name : assetNames) {
+    bool known = name.empty();
+    for (const auto& car : cars.All()) known = known || car->AssetName() == name;
+    if (known) continue;
+    OfflineStockCarOptions options;
+    options.assetName = name;
+    // A car without offline data of its own gets a model name of ours, never its asset name.
+    options.modelName = OfflineCarData::Load(name) ? name : CarContent::ModelNameOf(name);
+    options.variant = World().DefaultCarVariant();
+    Ptr<Cars::Car> car = CreateStockCar(options);
+    cars.AddCar(car);
+    config.AddPlayerSelectableCarMock(car->Id());
+    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+    added.push_back(car);
+  }
+  return added;
+}
+
+Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOptions& o) {
+  auto record = New<wire::Car>();
+  int32_t id = World().NextId();
+  record->SetId(id);
+  record->SetBrandId(o.brandId ? *o.brandId : (id < 0 ? -id : id) % 40 + 1);
+  record->SetCls(o.carClass);
+  record->SetAssetName(o.assetName);
+  record->SetModel(o.modelName);
+  record->SetModelShort(o.modelName);
+  record->SetTier(o.tier);
+  record->SetActive(true);
+  record->SetUpgrades(CreateUpgrades());
+  wire::CustomizationVariant variant = o.variant.value_or(wire::CustomizationVariant::S);
+  std::string variantName = o.assetName;
+  if (variant != wire::CustomizationVariant::S) {
+    std::string letter(wire::EnumName(variant));
+    for (char& c : letter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    variantName += "_" + letter;
+  }
+  record->SetCustomizations(CreateCustomizations(variant, variantName));
+  auto stats = New<wire::CarShopStats>();
+  stats->SetGrip(1);
+  stats->SetWeight(2);
+  stats->SetPower(3);
+  record->SetShopStats(stats);
+  if (o.tuningAtelier) record->SetTuningAtelier(*o.tuningAtelier);
+  if (o.hasCustomBuilds) {
+    auto builds = New<List<Ptr<wire::CarCustomBuild>>>();
+    builds->Add(OfflineConfiguration::CreateCustomBuild(id, o.modelName));
+    record->SetCustomBuilds(builds);
+  }
+  // The car's physics: the car table's for a catalogue car, or the test car's own.
+  std::optional<OfflineCarData> data = OfflineCarData::Load(o.assetName);
+  Ptr<wire::CarDetails> details =
+      data ? data->Details(o.assetName) : OfflineCarData{}.Details(o.assetName);
+  if (details) {
+    record->SetDetails(details);
+  } else {
+    Log::Error("There are no physics for the car " + o.assetName);
+  }
+  if (data && data->carClass && o.carClass == OfflineModeManager::DEFAULT_CAR_CLASS) {
+    record->SetCls(*data->carClass);
+  }
+  // A car that describes its own engine is named by it, not by the archetype it looks like.
+  if (!record->HasEngineName() && data && !data->EngineName().empty())
+    record->SetEngineName(data->EngineName());
+  if (!record->HasEngineName()) {
+    if (const CarContent::CarEntry* entry = CarContent::FindCar(o.assetName))
+      record->SetEngineName(CarContent::EngineNameOf(*entry));
+  }
+  if (data && o.modelName == o.assetName) {
+    record->SetModel(data->modelName);
+    record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
+  }
+  float powerKw = 0;
+  if (record->Details()) {
+    record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
+    // The dealer's figures from the car's own physics, and its times estimated from its power
+    // to weight (the quarter mile as drag racers reckon it, 0-60 mph about 0.37 of that).
+    Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
+    const float kw = stock->GetValue(wire::UpgradeAttribute::POWER);
+    powerKw = kw;
+    const float kg = stock->GetValue(wire::UpgradeAttribute::WEIGHT);
+    stats->SetPower(static_cast<int32_t>(std::lround(kw * 1000)));
+    stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
+    stats->SetGrip(
+        static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
+    if (kw > 0 && kg > 0) {
+      const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
+      stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
+      stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
+      // The car's own card (the upgrades screen's) reads the same times from the car.
+      record->SetTime14mileInMillis(stats->Time14mileInMillis());
+      record->SetTime60mphInMillis(stats->Time60mphInMillis());
+      // The comparison chart's times over the four distances, stock and fully upgraded.
+      auto stockTimes = New<Map<wire::Distance, int32_t>>();
+      auto bestTimes = New<Map<wire::Distance, int32_t>>();
+      const std::pair<wire::Distance, float> shares[] = {{wire::Distance::DISTANCE_1, 2.55f},
+                                                         {wire::Distance::DISTANCE_1_2, 1.55f},
+                                                         {wire::Distance::DISTANCE_1_4, 1.0f},
+                                                         {wire::Distance::DISTANCE_1_8, 0.64f}};
+      for (const auto& [distance, share] : shares) {
+        const int32_t ms = static_cast<int32_t>(std::lround(quarter * share * 1000));
+        stockTimes->Set(distance, ms);
+        bestTimes->Set(distance, static_cast<int32_t>(std::lround(ms * 0.82)));
+      }
+      auto times = New<wire::RaceTimes>();
+      times->SetStockTime(stockTimes);
+      times->SetFullUpgradedTime(bestTimes);
+      record->SetRaceTimes(times);
+    }
+  }
+  // The dealer sells every offline car, at a price of its class and power.
+  record->SetPriceId(id);
+  if (auto* offline = dynamic_cast<OfflineSettings*>(World().settings.get()))
+    offline->AddCarPrice(id,
+                         static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
+                             record->Tier(), record->Cls())),
+                         powerKw);
+  auto tunings =
+      New<Map<wire::SuspensionTuningType,
+              Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();
+  for (int type = 1; type <= 4; ++type) {
+    auto levels = New<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>();
+    for (int level = 1; level <= 3; ++level) {
+      auto attribute = New<wire::SuspensionTuningAttribute>();
+      attribute->SetLevel(static_cast<wire::SuspensionTuningLevel>(level));
+      attribute->SetInstallPriceId(1);
+      attribute->SetSalePriceId(1);
+      levels->Set(static_cast<wire::SuspensionTuningLevel>(level), attribute);
+    }
+    tunings->Set(static_cast<wire::SuspensionTuningType>(type), levels);
+  }
+  auto suspension = New<wire::SuspensionTuningAttributes>();
+  suspension->SetAttributes(tunings);
+  record->SetSuspensionTunings(suspension);
+  wire::Config& config = *World().settings->Config()->GetThriftData();
+  auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
+    Ptr<List<int32_t>> target = list ? list : New<List<int32_t>>();
+    target->Add(id);
+    (c.*set)(target);
+  };
+  if (o.bestForDrag) addTo(config.DragBestCars(), &wire::Config::SetDragBestCars, config);
+  if (o.bestForDrift) addTo(config.DriftBestCars(), &wire::Config::SetDriftBestCars, config);
+  if (o.isNew) World().settings->Config()->NewCars()->Add(id);
+  if (o.obtainableFromCratesOnly)
+    addTo(config.OutOfStockCars(), &wire::Config::SetOutOfStockCars, config);
+  if (o.onSale) {
+    if (const auto& profile = World().settings->Profile()) {
+      const auto& player = profile->Thrift();
+      if (!player->SpecialOffers()) player->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+      player->SpecialOffers()->Add(
+          OfflineConfiguration::CreateCarSaleOffer(id, DeviceUtcMs() / 1000));
+    } else {
+      Log::Warning("A car on sale needs the offline player; " + o.assetName + " has no offer");
+    }
+  }
+  if (!o.badge.empty()) {
+    auto badge = New<wire::CustomBadge>();
+    badge->SetText(o.badge);
+    record->SetCustomBadge(badge);
+  }
+  return New<Cars::Car>(record);
+}
+
+Ptr<wire::Upgrades> OfflineGarageBuilders::CreateUpgrades() {
+  auto upgrades = New<wire::Upgrades>();
+  auto quota = New<wire::UpgradeQuota>();
+  quota->SetPower(25500);
+  quota->SetNitroDurationInMillis(20000);
+  quota->SetNitroTorqueRating(20);
+  quota->SetTorque(2);
+  quota->SetWeight(30);
+  upgrades->SetQuota(quota);
+  upgrades->SetEngine(CreateUpgradeAssembly(wire::UpgradeCategory::ENGINE));
+  upgrades->SetForcedInduction(CreateUpgradeAssembly(wire::UpgradeCategory::FORCED_INDUCTION));
+  upgrades->SetDrivetrain(CreateUpgradeAssembly(wire::UpgradeCategory::DRIVETRAIN));
+  upgrades->SetIntake(CreateUpgradeAssembly(wire::UpgradeCategory::INTAKE));
+  upgrades->SetTires(CreateUpgradeAssembly(wire::UpgradeCategory::TIRES));
+  upgrades->SetWeight(CreateUpgradeAssembly(wire::UpgradeCategory::WEIGHT));
+  upgrades->SetNitro(CreateUpgradeAssembly(wire::UpgradeCategory::NITRO));
+  return upgrades;
+}
+
+Ptr<wire::Customizations> OfflineGarageBuilders::CreateCustomizations(
+    wire::CustomizationVariant variant, const std::string& assetName) {
+  (void)assetName;  // every offline car offers the same catalogue
+  auto catalogue = New<wire::Customizations>();
+  // The rim and decal assets are registered once and shared by every car's catalogue: one set
+  // per car would fill the settings' asset table with hundreds of copies per car.
+  if (!rimIds_) {
+    rimIds_ = New<List<int32_t>>();
+    for (const std::string& rim : AssetsConfig::RIMS_WHITELIST) {
+      rimIds_->Add(World().settings->AddCarCustomizationAsset(CreateRimAsset(rim)));
+    }
+    decalIds_ = New<List<int32_t>>();
+    for (const auto& [id, name] : DependencyInjector::Resolve<DecalLibrary>()->DecalsById()) {
+      auto asset = New<wire::CustomizationAsset>();
+      asset->SetId(id);
+      asset->SetPriceId(1);
+      asset->SetPaintPriceId(1);
+      decalIds_->Add(World().settings->AddCarCustomizationAsset(asset));
+    }
+  }
+  catalogue->SetRimIds(New<List<int32_t>>(rimIds_->Items()));
+  catalogue->SetDecalIds(New<List<int32_t>>(decalIds_->Items()));
+  const glm::vec4 colours[] = {{0.99f, 0.45f, 0.1f, 1},
+                               {1, 0, 0, 1},
+                               {0.6f, 0.6f, 0.6f, 1},
+                               {0.067f, 0.067f, 0.067f, 1},
+                               {0.34f, 0.55f, 0.74f, 1}};
+  const wire::PaintFinishType finishes[] = {
+      wire::PaintFinishType::PEARL, wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC,
+      wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC};
+  auto tints = New<List<Ptr<wire::CustomizationColor>>>();
+  auto paints = New<List<Ptr<wire::CustomizationColor>>>();
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    auto tint = New<wire::CustomizationColor>();
+    tint->SetColor(BaseTypesExtensions::ColorToInt(colours[i]));
+    tint->SetPriceId(1);
+    tints->Add(tint);
+    auto paint = wire::Clone(tint);
+    paint->SetFinishType(finishes[i]);
+    paints->Add(paint);
+  }
+  catalogue->SetStockTints(tints);
+  catalogue->SetStockPaints(paints);
+  auto prices = New<Map<wire::CarPart, Ptr<Map<wire::PaintFinishType, int32_t>>>>();
+  auto parts = New<Map<wire::CarPart, Ptr<List<wire::CustomizationVariant>>>>();
+  for (int32_t part : BaseTypesExtensions::DeclaredValues<wire::CarPart>()) {
+    auto byFinish = New<Map<wire::PaintFinishType, int32_t>>();
+    for (int32_t finish : BaseTypesExtensions::DeclaredValues<wire::PaintFinishType>()) {
+      byFinish->Set(static_cast<wire::PaintFinishType>(finish), 1);
+    }
+    prices->Set(static_cast<wire::CarPart>(part), byFinish);
+    parts->Set(
+        static_cast<wire::CarPart>(part),
+        New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
+  }
+  catalogue->SetCustomPaintPriceMap(prices);
+  catalogue->SetCustomParts(parts);
+  catalogue->SetStockPaintVariants(
+      New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
+  auto underglow = New<wire::UnderglowAsset>();
+  underglow->SetPrice(New<wire::Price>());
+  catalogue->SetUnderglowAsset(underglow);
+  // The styling offers the underglow at the price the car-entity list holds under this id.
+  catalogue->SetUnderglowAssetPriceId(1);
+  return catalogue;
+}
+
+Ptr<wire::CustomizationAsset> OfflineGarageBuilders::CreateRimAsset(const std::string& rimName) {
+  auto customization = DependencyInjector::Resolve<CustomizationManager>();
+  auto asset = New<wire::CustomizationAsset>();
+  asset->SetId(customization->RimIdOf(rimName));
+  asset->SetPriceId(1);
+  asset->SetPaintPriceId(1);
+  return asset;
+}
+
+Ptr<wire::UpgradeAssembly> OfflineGarageBuilders::CreateUpgradeAssembly(
+    wire::UpgradeCategory category) {
+  auto assembly = New<wire::UpgradeAssembly>();
+  assembly->SetPrimary(wire::UpgradeAttribute::POWER);
+  assembly->SetShare(CreateUpgradeAttributes(category));
+  assembly->SetUnit_1(CreateUpgradeAttributes(category));
+  assembly->SetUnit_2(CreateUpgradeAttributes(category));
+  assembly->SetUnit_3(CreateUpgradeAttributes(category));
+  assembly->SetUnit_4(CreateUpgradeAttributes(category));
+  if (category != wire::UpgradeCategory::NITRO &&
+      category != wire::UpgradeCategory::FORCED_INDUCTION)
+    assembly->SetUnit_5(CreateUpgradeAttributes(category));
+  return assembly;
+}
+
+Ptr<wire::UpgradeAttributes> OfflineGarageBuilders::CreateUpgradeAttributes(
+    wire::UpgradeCategory category) {
+  auto a = New<wire::UpgradeAttributes>();
+  a->SetDefaultSchema(Upgrades::Schema_A);
+  auto sale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
+  sale->Set(wire::UpgradeBlueprintType::WHITE, 1);
+  a->SetBlueprintSalePriceMap(sale);
+  switch (category) {
+    case wire::UpgradeCategory::ENGINE:
+    case wire::UpgradeCategory::FORCED_INDUCTION:
+      a->SetPower(10);
+      a->SetTorque(1);
+      break;
+    case wire::UpgradeCategory::DRIVETRAIN:
+      a->SetShiftTime(1);
+      break;
+    case wire::UpgradeCategory::INTAKE:
+      a->SetPower(10);
+      break;
+    case wire::UpgradeCategory::TIRES:
+      a->SetGrip(1);
+      break;
+    case wire::UpgradeCategory::WEIGHT:
+      a->SetWeight(1);
+      break;
+    case wire::UpgradeCategory::NITRO:
+      a->SetNitroTorque(50);
+      a->SetNitroDuration(60);
+      a->SetDefaultSchema(Upgrades::Schema_B);
+      break;
+  }
+  return a;
+}
+
+Ptr<wire::UpgradePotential> OfflineGarageBuilders::CreateUpgradePotential(const Cars::Car& car) {
+  // Results are cached by car id, and offline ids start again at every entry.
+  Upgrades::UpgradeResult::ClearCache();
+  auto p = Upgrades::UpgradeResult::ToUpgradePotential(*Upgrades::UpgradeResult::For(car), true);
+  auto potential = New<wire::UpgradePotential>();
+  potential->SetGrip(static_cast<int32_t>(p->Grip() * 1.6));
+  potential->SetNitro(static_cast<int32_t>(p->Power() * 0.04 * 4000));
+  potential->SetPower(static_cast<int32_t>(p->Power() * 1.5));
+  potential->SetShiftTime(static_cast<int32_t>(p->ShiftTime() * 0.6));
+  potential->SetWeight(static_cast<int32_t>(p->Weight() * 0.6));
+  return potential;
+}
+
+Ptr<wire::PlayerCar> OfflineGarageBuilders::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
+  InitStockCars();
+  Ptr<Cars::Car> stock = stockCar;
+  if (!stock) {
+    // The catalogue's own order is the whitelist's; every offline car is active.
+    auto cars = World().settings->Cars()->Active();
+    if (cars.empty()) throw std::logic_error("the offline catalogue has no car");
+    stock = cars.front();
+  }
+  auto car = New<wire::PlayerCar>();
+  car->SetName(stock->ModelName());
+  car->SetId(World().NextId());
+  car->SetVersion(1);
+  car->SetCarId(stock->Id());
+  car->SetPotentialRank(0);
+  // A new car's best times are the catalogue's stock times at each distance, so that a mile is
+  // slower than an eighth and a fast car is faster than a slow one; a car without race times
+  // gets 12.3 s everywhere.
+  const Ptr<wire::RaceTimes>& times = stock->Thrift() ? stock->Thrift()->RaceTimes() : nullptr;
+  const Ptr<Map<wire::Distance, int32_t>>& stockTimes = times ? times->StockTime() : nullptr;
+  auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
+  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
+                           wire::Distance::DISTANCE_1_4, wire::Distance::DISTANCE_1_8}) {
+    auto best = New<wire::PlayerCarRecords>();
+    const bool known = stockTimes && stockTimes->Contains(d) && stockTimes->Get(d) > 0;
+    best->SetBestTime(known ? stockTimes->Get(d) : 12300);
+    best->SetTopSpeed(123000);
+    records->Set(d, best);
+  }
+  car->SetRecords(records);
+  return car;
+}
+
+Ptr<::PlayerCar> OfflineGarageBuilders::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
+  auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), World().settings->Cars());
+  car->SetEvents(World().CreateEvents());
+  return car;
+}
+
+Ptr<::PlayerCar> OfflineGarageBuilders::CreatePlayerCar(int32_t carId,
+                                                        const std::string& customBuildId) {
+  Ptr<Cars::Car> stock = World().settings->Cars()->Item(carId);
+  if (!stock) Log::Error("Can't find stock car with id: " + std::to_string(carId));
+  auto car = CreatePlayerCar(stock);
+  if (customBuildId.empty()) return car;
+  const auto& builds = stock && stock->Thrift() ? stock->Thrift()->CustomBuilds() : nullptr;
+  if (!builds || builds->Count() == 0) {
+    Log::Error(
+        "Stock car: " + std::to_string(carId) +
+        " doesn't have custom builds, but we are looking for customBuildId: " + customBuildId);
+    return car;
+  }
+  for (const auto& build : *builds) {
+    if (!build || build->Id() != customBuildId) continue;
+    car->SetCustomization(build->Customization());
+    if (build->CarDetails()) car->SetDetails(build->CarDetails());
+    return car;
+  }
+  Log::Error("Can't find custom build: " + customBuildId + ", for car: " + std::to_string(carId));
+  return car;
+}
