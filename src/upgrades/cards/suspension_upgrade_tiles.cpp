@@ -33,7 +33,7 @@ REFLECT(SuspensionUpgradeTile, InventoryItemTile, FIELD(background), FIELD(icon)
 REFLECT(SuspensionUpgradeTileBig, SuspensionUpgradeTile, FIELD(brandImage), FIELD(brandName),
         FIELD(modelName), FIELD(classImage));
 REFLECT(SuspensionUpgradeTileSmall, SuspensionUpgradeTile, OPTIONAL(planimator),
-        OPTIONAL(upgradeButton), FIELD(upgradePrice), FIELD(toggle));
+        OPTIONAL(upgradeButton), FIELD(upgradePrice), FIELD(toggle), METHOD(OnUpgradePressed));
 
 namespace {
 
@@ -168,7 +168,6 @@ SuspensionUpgradeTileSmall* SuspensionUpgradeTileSmall::SpawnViewOnly(
 void SuspensionUpgradeTileSmall::EnableUpgradeButton(Callback<> onClick) {
   if (!upgradeButton) return;
   onUpgrade_ = std::move(onClick);
-  upgradeButton->clicked += {this, [this] { onUpgrade_.Fire(); }};
   buttonEnabled_ = true;
   if (toggle) upgradeButton->GameObject()->SetActive(toggle->IsOn());
 }
@@ -192,4 +191,8 @@ void SuspensionUpgradeTileSmall::SetInstallPrice(const Ptr<wire::Price>& price) 
 
 void SuspensionUpgradeTileSmall::HidePrice() {
   if (upgradePrice) upgradePrice->GameObject()->SetActive(false);
+}
+
+void SuspensionUpgradeTileSmall::OnUpgradePressed() {
+  if (buttonEnabled_) onUpgrade_.Fire();
 }

@@ -74,6 +74,8 @@ class SuspensionUpgradeTileSmall : public SuspensionUpgradeTile {
                                                    SceneObject* parent);
   // The button calls `onClick`, and shows only while the tile's toggle is on.
   void EnableUpgradeButton(Callback<> onClick);
+  // The upgrade button's press (its on_click): the action given when it was enabled.
+  void OnUpgradePressed();
   void SelectUpgradeButton();
   void SetInstallPrice(const Ptr<wire::Price>& price);
   void HidePrice();

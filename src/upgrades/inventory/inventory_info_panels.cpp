@@ -23,6 +23,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "upgrades/cards/item_cards.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/model/inventory_item_model.h"
@@ -109,9 +110,10 @@ int32_t RecallPrice(const Settings* settings) {
 void InfoStorage::Awake() {
   if (ButtonInstallGO) {
     buttonInstall = ButtonInstallGO->GetComponent<UiButton>();
-    // The button takes no press while disabled; the trigger beside it hears every one.
-    if (auto* trigger = ButtonInstallGO->GetComponent<UiEventTrigger>())
-      trigger->clicked += {this, &InfoStorage::OnDisabledInstallPressed};
+    // The button takes no press while disabled; this hears every one, to say why.
+    if (buttonInstall)
+      UIExtensions::AlwaysListenClick(*buttonInstall,
+                                      {{this, &InfoStorage::OnDisabledInstallPressed}});
   }
   if (ButtonSellGO) buttonSell = ButtonSellGO->GetComponent<UiButton>();
 }

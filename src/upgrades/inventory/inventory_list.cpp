@@ -25,7 +25,8 @@
 
 REFLECT(InventoryItemListElement, Component, FIELD(icon), FIELD(nameLabel), FIELD(carLabel),
         FIELD(starsLabel), FIELD(priceLabel), FIELD(selectedGO), FIELD(newGO), FIELD(markerLockGO),
-        FIELD(markerLockSprite), FIELD(emptyGO), FIELD(buySlotGO), FIELD(contentGO));
+        FIELD(markerLockSprite), FIELD(emptyGO), FIELD(buySlotGO), FIELD(contentGO),
+        METHOD(OnClick));
 REFLECT(InventoryList, Component, FIELD(scroll), FIELD(content), FIELD(rowTemplate),
         FIELD(rowHeight));
 
@@ -221,9 +222,6 @@ InventoryItemListElement* InventoryList::MakeRow() {
   object->SetName(Format("Element-{0:D4}", static_cast<int>(rows_.size())));
   auto* row = object->GetComponent<InventoryItemListElement>();
   if (!row) return nullptr;
-  if (auto* button = object->GetComponent<UiButton>())
-    button->clicked +=
-        {this, [this, r = Ref<InventoryItemListElement>(row)] { OnRowClicked(r.get()); }};
   rows_.push_back(row);
   return row;
 }
@@ -273,4 +271,12 @@ void InventoryList::Layout(bool force) {
     }
   }
   first_ = first;
+}
+
+void InventoryItemListElement::OnClick() {
+  for (SceneObject* o = GameObject()->Parent(); o; o = o->Parent())
+    if (auto* list = o->GetComponent<InventoryList>()) {
+      list->OnRowClicked(this);
+      return;
+    }
 }

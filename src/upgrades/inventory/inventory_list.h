@@ -43,6 +43,8 @@ class InventoryItemListElement : public Component {
   Ref<UiPicture> markerLockSprite;
 
   void Init(const Ptr<InventoryItemModel>& model, bool selected);
+  // The row's press (its button's on_click): the list above it selects it.
+  void OnClick();
   const Ptr<InventoryItemModel>& Model() const { return model_; }
   int Index = -1;
 
@@ -82,13 +84,15 @@ class InventoryList : public Component {
   // How many row objects exist; stays small whatever the count.
   int RowObjectCount() const { return static_cast<int>(rows_.size()); }
   void ScrollTo(int index);
+  // A press on a shown row: it becomes the selection when it may be chosen.
+  void OnRowClicked(InventoryItemListElement* row);
 
   void Update() override;
 
  private:
   void Layout(bool force);
   InventoryItemListElement* MakeRow();
-  void OnRowClicked(InventoryItemListElement* row);
+
   float ViewHeight() const;
 
   std::vector<Ptr<InventoryItemModel>> entries_;

@@ -31,6 +31,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/text/ui_localize_extended.h"
+#include "ui/ui_extensions.h"
 #include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/cards/item_cards.h"
 #include "upgrades/crew/crew_manager.h"
@@ -118,25 +119,13 @@ VMInventory* VMInventory::Open(std::optional<MarketTab> tab) {
 }
 
 void VMInventory::OnAwake() {
-  auto bind = [this](const Ref<SceneObject>& object, void (VMInventory::*action)()) {
-    if (SceneObject* o = object.get())
-      if (auto* button = o->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  bind(buttonTabMarket, &VMInventory::SwitchToMarketTab);
-  bind(buttonTabSale, &VMInventory::SwitchToSaleTab);
-  bind(buttonTabStorage, &VMInventory::SwitchToStorageTab);
-  bind(buttonBlueprintsGO, &VMInventory::SwitchToBlueprintsSection);
-  bind(buttonRerollsGO, &VMInventory::SwitchToRerollsSection);
-  bind(buttonImproversGO, &VMInventory::SwitchToImproversSection);
-  bind(buttonConsumablesGO, &VMInventory::SwitchToConsumablesSection);
-  bind(buttonBoostersGO, &VMInventory::SwitchToBoostersSection);
-  bind(goldRefreshBtn, &VMInventory::RefreshMarketWithGold);
-  bind(videoAdRefreshBtn, &VMInventory::RefreshMarketWithVideoAd);
-  // A disabled section button takes no press; the trigger beside it hears each one.
+  // The tabs, sections and refresh buttons go by `on_click`; a disabled section button takes no
+  // press, so these also hear the presses of a locked one, to say why.
   for (Section section : {Section::Blueprints, Section::Rerolls, Section::Improvers})
     if (SceneObject* o = SectionButton(section))
-      if (auto* trigger = o->GetComponent<UiEventTrigger>())
-        trigger->clicked += {this, [this, section] { OnDisabledSectionPressed(section); }};
+      if (auto* button = o->GetComponent<UiButton>())
+        UIExtensions::AlwaysListenClick(
+            *button, {{this, [this, section] { OnDisabledSectionPressed(section); }}});
   if (InventoryList* l = list.get())
     l->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
 }

@@ -12,9 +12,11 @@
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
 
 REFLECT(TuningFooterAdvanced, Component, FIELD(inputField), FIELD(adjustButtons),
-        FIELD(adjustTexts));
+        FIELD(adjustTexts), METHOD(AdjustDown3), METHOD(AdjustDown2), METHOD(AdjustDown1),
+        METHOD(AdjustUp1), METHOD(AdjustUp2), METHOD(AdjustUp3));
 REFLECT(TuningFooter, Component, FIELD(planimator), REQUIRED(footerAdvanced), FIELD(menuGroup),
-        FIELD(advancedGroup), FIELD(TestdriveBtn), FIELD(StatsBtn), FIELD(PresetsBtn));
+        FIELD(advancedGroup), FIELD(TestdriveBtn), FIELD(StatsBtn), FIELD(PresetsBtn),
+        METHOD(OpenTestdrive), METHOD(OpenStats), METHOD(OpenPresets));
 
 const TuningFooterAdvanced::Steps TuningFooterAdvanced::THOUSANDS{-1000.f, -100.f, -10.f,
                                                                   10.f,    100.f,  1000.f};
@@ -60,8 +62,6 @@ void TuningFooterAdvanced::Awake() {
   }
   if (UiInputField* field = inputField.get())
     field->submitted += {this, &TuningFooterAdvanced::OnValueEntered};
-  for (size_t i = 0; i < adjustBtns.size(); ++i)
-    if (UiButton* b = adjustBtns[i].get()) b->clicked += {this, [this, i] { OnAdjust(i); }};
 }
 
 TuningGearboxSlider* TuningFooterAdvanced::LastSlider() const {

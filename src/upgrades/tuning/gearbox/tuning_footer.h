@@ -45,6 +45,13 @@ class TuningFooterAdvanced : public Component {
   void OnValueEntered(const std::string& text);
   // What a step button does: its own text, read as a number, moves the slider.
   void OnAdjust(size_t index);
+  // The six adjustment buttons, largest step down to largest step up.
+  void AdjustDown3() { OnAdjust(0); }
+  void AdjustDown2() { OnAdjust(1); }
+  void AdjustDown1() { OnAdjust(2); }
+  void AdjustUp1() { OnAdjust(3); }
+  void AdjustUp2() { OnAdjust(4); }
+  void AdjustUp3() { OnAdjust(5); }
 
   void Awake() override;
 
@@ -69,6 +76,11 @@ class TuningFooter : public Component {
   Ref<UiButton> PresetsBtn;
 
   Event<> OnBackToMenu;
+  // The menu's presses (its buttons' on_click), which the tuning screen above the footer opens.
+  Event<> TestdriveRequested, StatsRequested, PresetsRequested;
+  void OpenTestdrive() { TestdriveRequested.Fire(); }
+  void OpenStats() { StatsRequested.Fire(); }
+  void OpenPresets() { PresetsRequested.Fire(); }
 
   TuningFooterAdvanced* AdvancedInput() const { return footerAdvanced.get(); }
   void OpenMenu(Callback<> onDone = {});

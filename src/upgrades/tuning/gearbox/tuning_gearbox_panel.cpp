@@ -249,10 +249,6 @@ void TuningGearboxPanel::InitGearboxTuning(TuningFooter* footer) {
     if (g) order.push_back(g.get());
   if (gamepadNavigation) gamepadNavigation->Init(order);
   UpdateHeaderGearbox();
-  if (saveButton) saveButton->clicked += {this, &TuningGearboxPanel::OnSave};
-  if (resetButton) resetButton->clicked += {this, &TuningGearboxPanel::OnReset};
-  if (resetFactoryButton)
-    resetFactoryButton->clicked += {this, &TuningGearboxPanel::OnResetFactory};
   if (gearBoxHeader)
     gearBoxHeader->SetText(Upper(Localize(electric ? ElectricCarGearBoxHeaderLocalizationKey
                                                    : CommonCarGearBoxHeaderLocalizationKey)));

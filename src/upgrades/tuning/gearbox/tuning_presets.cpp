@@ -52,9 +52,6 @@ void TuningPresets::Init(TuningGraphs* graphs) {
   ShowMarkers();
   for (UiButton* b : {clearButton.get(), saveButton.get(), loadButton.get()})
     if (b) b->SetInteractable(false);
-  if (saveButton) saveButton->clicked += {this, &TuningPresets::OnSave};
-  if (loadButton) loadButton->clicked += {this, &TuningPresets::OnLoad};
-  if (clearButton) clearButton->clicked += {this, &TuningPresets::OnClear};
 }
 
 void TuningPresets::ShowMarkers() {

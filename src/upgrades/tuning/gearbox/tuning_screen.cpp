@@ -70,9 +70,9 @@ void TuningScreen::OnAwake() {
   if (!skeleton) return;
   skeleton->OnAwake();
   if (TuningFooter* footer = skeleton->Footer.get()) {
-    if (footer->TestdriveBtn) footer->TestdriveBtn->clicked += {this, &TuningScreen::OpenTestdrive};
-    if (footer->StatsBtn) footer->StatsBtn->clicked += {this, &TuningScreen::OpenStats};
-    if (footer->PresetsBtn) footer->PresetsBtn->clicked += {this, &TuningScreen::OpenPresets};
+    footer->TestdriveRequested += {this, &TuningScreen::OpenTestdrive};
+    footer->StatsRequested += {this, &TuningScreen::OpenStats};
+    footer->PresetsRequested += {this, &TuningScreen::OpenPresets};
   }
 }
 

@@ -35,10 +35,6 @@ using wire::Distance;
 // --- test drive -----------------------------------------------------------------------------
 
 void TuningTestdrive::Start() {
-  if (eighthMileButton) eighthMileButton->clicked += {this, &TuningTestdrive::OnEighthMile};
-  if (quarterMileButton) quarterMileButton->clicked += {this, &TuningTestdrive::OnQuarterMile};
-  if (halfMileButton) halfMileButton->clicked += {this, &TuningTestdrive::OnHalfMile};
-  if (mileButton) mileButton->clicked += {this, &TuningTestdrive::OnMile};
   UpdateRecords();
   if (rainToggle) {
     rainToggle->changed += {this, &TuningTestdrive::OnRain};
@@ -137,8 +133,6 @@ void TuningStatEntry::ApplyCurrentLeaderbord(bool bold) {
 
 void TuningStatEntry::Init(const Ptr<wire::TuningTestRaceData>& run, int n, Distance raceDistance) {
   RaceData = run;
-  if (loadBtn && !loadWired_) loadBtn->clicked += {this, &TuningStatEntry::OnLoad};
-  loadWired_ = true;
   if (!run) return;
   SetText(index.get(), std::to_string(n));
   auto accel = [](int32_t fixed) {

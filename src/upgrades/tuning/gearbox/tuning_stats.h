@@ -69,7 +69,6 @@ class TuningStatEntry : public Component {
   static void ApplyCurrentLeaderbord(bool bold);
 
  private:
-  bool loadWired_ = false;
 };
 
 class TuningStats : public Component {

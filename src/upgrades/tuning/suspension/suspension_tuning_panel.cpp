@@ -35,7 +35,9 @@ REFLECT(SuspensionTypeView, Component, FIELD(typeName), FIELD(background), FIELD
 REFLECT(SuspensionTuningPanel, Component, FIELD(categoryViewPaths), FIELD(header),
         FIELD(sliderPaths), FIELD(toggleGroup), OPTIONAL(gamepadNavigation), FIELD(saveButton),
         FIELD(resetButton), FIELD(resetFactoryButton), OPTIONAL(frontCamera), OPTIONAL(rearCamera),
-        FIELD(upgradeButton), FIELD(testdriveButton), FIELD(previewButton));
+        FIELD(upgradeButton), FIELD(testdriveButton), FIELD(previewButton), METHOD(OnSave),
+        METHOD(OnReset), METHOD(OnResetFactory), METHOD(OnUpgrade), METHOD(OnTestdrive),
+        METHOD(OnPreview));
 
 using wire::SuspensionTuningLevel;
 using wire::SuspensionTuningType;
@@ -106,13 +108,6 @@ void SuspensionTuningPanel::InitSuspensionTuning() {
   UpdatePanel();
   std::vector<TuningGearboxSlider*> none;
   if (gamepadNavigation) gamepadNavigation->Init(none);
-  if (saveButton) saveButton->clicked += {this, &SuspensionTuningPanel::OnSave};
-  if (resetButton) resetButton->clicked += {this, &SuspensionTuningPanel::OnReset};
-  if (resetFactoryButton)
-    resetFactoryButton->clicked += {this, &SuspensionTuningPanel::OnResetFactory};
-  if (upgradeButton) upgradeButton->clicked += {this, &SuspensionTuningPanel::OnUpgrade};
-  if (testdriveButton) testdriveButton->clicked += {this, &SuspensionTuningPanel::OnTestdrive};
-  if (previewButton) previewButton->clicked += {this, &SuspensionTuningPanel::OnPreview};
   UpdateActionButtons();
   for (const auto& view : categoryViews) {
     if (!view || !view->toggle) continue;

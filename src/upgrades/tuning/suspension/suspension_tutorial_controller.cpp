@@ -105,10 +105,6 @@ void SuspensionTuningTutorialController::ShowStage8() {
 void SuspensionTuningTutorialController::ShowStage9() {
   if (currentStageIndex_ == 9) return;
   Show(9, finishTutorialButton ? finishTutorialButton->GameObject() : nullptr);
-  if (finishTutorialButton && !finishBound_) {
-    finishBound_ = true;
-    finishTutorialButton->clicked += {this, &SuspensionTuningTutorialController::FinishTutorial};
-  }
 }
 
 void SuspensionTuningTutorialController::OnBack() {

@@ -72,5 +72,4 @@ class SuspensionTuningTutorialController : public Component {
   Ref<SceneObject> categoryViewSelectable_;
   Ref<UiButton> upgradeButton_, saveButton_;
   Ref<UiSlider> frontLockSlider_;
-  bool finishBound_ = false;
 };

@@ -36,9 +36,7 @@ REFLECT(SuspensionUpgradePopup, Component, FIELD(categoryImages), FIELD(stars), 
         FIELD(tilesRoot), FIELD(toggleGroup), FIELD(marketBtn), METHOD(OnMarketButton),
         METHOD(OnUpgradeSelected));
 
-void SuspensionUpgradePopup::Awake() {
-  if (marketBtn) marketBtn->clicked += {this, &SuspensionUpgradePopup::OnMarketButton};
-}
+void SuspensionUpgradePopup::Awake() {}
 
 void SuspensionUpgradePopup::OnDestroy() {
   ReleaseLock();
