@@ -10,16 +10,6 @@ REFLECT(ConfirmPurchaseScreen, PlanimatedScreen, FIELD(closeScreenButton),
         FIELD(additiveCancelButton), FIELD(confirmButton), FIELD(additiveCancelButtonLabel),
         FIELD(messageLabel), METHOD(Confirm), METHOD(Decline));
 
-void ConfirmPurchaseScreen::OnAwake() {
-  auto wire = [this](SceneObject* object, void (ConfirmPurchaseScreen::*action)()) {
-    if (!object) return;
-    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  wire(closeScreenButton.get(), &ConfirmPurchaseScreen::Decline);
-  wire(additiveCancelButton.get(), &ConfirmPurchaseScreen::Decline);
-  wire(confirmButton.get(), &ConfirmPurchaseScreen::Confirm);
-}
-
 void ConfirmPurchaseScreen::Init(ConfirmPurchaseScreenConfig config) {
   config_ = std::move(config);
   if (auto* label = messageLabel.get()) label->SetText(config_.message);

@@ -27,9 +27,6 @@ class ConfirmPurchaseScreen : public PlanimatedScreen {
 
   const ConfirmPurchaseScreenConfig& Config() const { return config_; }
 
- protected:
-  void OnAwake() override;
-
  private:
   ConfirmPurchaseScreenConfig config_;
 };

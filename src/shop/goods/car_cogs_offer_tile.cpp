@@ -33,11 +33,6 @@ void CarCogsOfferTile::Init(const Ptr<wire::PurchaseGood>& good,
                             const Ptr<wire::SeasonStageInfo>& stage, bool displayPrice) {
   if (!settings) DependencyInjector::InjectObject(*this);
   good_ = good;
-  for (const std::string& path : purchaseOfferButtons) {
-    SceneObject* object = GameObject() ? GameObject()->Find(path) : nullptr;
-    if (auto* button = object ? object->GetComponent<UiButton>() : nullptr)
-      button->clicked += {this, &CarCogsOfferTile::Buy};
-  }
   carsCogsImprovers_ = nullptr;
   const auto& prizes = good ? good->Prizes() : nullptr;
   const Ptr<wire::GoodPrize>& first = prizes && !prizes->empty() ? (*prizes)[0] : nullptr;

@@ -20,21 +20,15 @@
 #include "wire/PurchaseGood.h"
 
 REFLECT(EmojiPackProductTile, ShopScrollElement, FIELD(inAppPriceInfoView), FIELD(emojisRoot),
-        FIELD(openOfferButtons), FIELD(goodView));
+        FIELD(openOfferButtons), FIELD(goodView), METHOD(OpenOffer));
 REFLECT(ShopScrollProductEmojiPack, ShopScrollProductInfo);
 REFLECT(PurchasingEmojiPackScreen, PlanimatedScreen, FIELD(emojisRoot), FIELD(inAppPriceInfoView),
-        FIELD(closeButton), FIELD(purchaseButton), FIELD(goodView), METHOD(Purchase));
+        FIELD(closeButton), FIELD(purchaseButton), FIELD(goodView), METHOD(Purchase),
+        METHOD(Close));
 
 namespace {
 
 constexpr const char* kNullGood = "Emoji Purchase Good is null!";
-
-template <class Owner, class F>
-void OnClick(SceneObject* object, Owner* owner, F action) {
-  if (!object) return;
-  for (UiButton* button : object->GetComponentsInChildren<UiButton>(true))
-    button->clicked += {owner, action};
-}
 
 }  // namespace
 
@@ -51,10 +45,6 @@ std::optional<wire::EmojiPackType> EmojiPackGoods::PackOf(const wire::PurchaseGo
 void EmojiPackProductTile::OnElementCreated() {
   ShopScrollElement::OnElementCreated();
   CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
-}
-
-void EmojiPackProductTile::Start() {
-  OnClick(openOfferButtons.get(), this, &EmojiPackProductTile::OpenOffer);
 }
 
 void EmojiPackProductTile::OnEnable() {
@@ -114,8 +104,6 @@ ShopScrollElement* ShopScrollProductEmojiPack::Build(SceneObject* parent) {
 
 void PurchasingEmojiPackScreen::OnAwake() {
   CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
-  OnClick(closeButton.get(), this, [this] { CloseScreen(); });
-  OnClick(purchaseButton.get(), this, &PurchasingEmojiPackScreen::Purchase);
 }
 
 void PurchasingEmojiPackScreen::Init(const Ptr<wire::PurchaseGood>& good,

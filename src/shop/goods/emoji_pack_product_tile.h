@@ -50,15 +50,15 @@ class EmojiPackProductTile : public ShopScrollElement {
   const std::vector<EmojiData>& EmojiDataList() const { return emojiData_; }
   void SetPacksSettings(Ptr<EmojiPacksSettings> settings) { packsSettings_ = std::move(settings); }
 
-  void Start() override;
   void OnEnable() override;
+  // The offer's button: the purchase screen of the pack.
+  void OpenOffer();
 
  protected:
   void OnElementCreated() override;
 
  private:
   void Present(const Ptr<wire::PurchaseGood>& good);
-  void OpenOffer();
 
   Ptr<EmojiPacksSettings> packsSettings_;
   EmojiAnimationsInitializer animations_;
@@ -97,6 +97,7 @@ class PurchasingEmojiPackScreen : public PlanimatedScreen {
   // Throws std::invalid_argument("Emoji Purchase Good is null!") without a good.
   void Init(const Ptr<wire::PurchaseGood>& good, const std::vector<EmojiData>& data);
   void Purchase();
+  void Close() { CloseScreen(); }
   const Ptr<wire::PurchaseGood>& Good() const { return good_; }
 
  protected:

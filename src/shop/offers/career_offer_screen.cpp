@@ -27,7 +27,7 @@
 REFLECT(CareerOfferScreen, PlanimatedScreen, OPTIONAL(titleText), FIELD(buyOffer), FIELD(timer),
         FIELD(timerGO), FIELD(carImage), FIELD(carBrand), FIELD(carModel), FIELD(bonusRoot),
         FIELD(bonusSeparator), FIELD(oldPrice), FIELD(nowPrice), FIELD(storeOnlyRoot),
-        FIELD(closeButton));
+        FIELD(closeButton), METHOD(Close));
 REFLECT(DriftOfferScreen, CareerOfferScreen);
 
 namespace CareerOffers {
@@ -52,11 +52,6 @@ std::string DollarsText(int64_t thousandths) {
 }
 
 }  // namespace CareerOffers
-
-void CareerOfferScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (UiButton* close = closeButton.get()) close->clicked += {this, [this] { CloseScreen(); }};
-}
 
 void CareerOfferScreen::CacheOfferAndCar() {
   careerOffer = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;

@@ -68,6 +68,7 @@ class CareerOfferScreen : public PlanimatedScreen {
 
   virtual wire::PurchaseSource PurchaseSource() const { return wire::PurchaseSource::CareerOffer; }
   virtual void Init(Callback<> declined, const std::string& openedFromScreen, bool isPopup);
+  void Close() { CloseScreen(); }
 
   const std::optional<ProductManager::CareerOffer>& Offer() const { return careerOffer; }
   const Ptr<Cars::Car>& Car() const { return car; }
@@ -76,7 +77,6 @@ class CareerOfferScreen : public PlanimatedScreen {
   virtual void CacheOfferAndCar();
   // The car's picture on `carImage`, its proportions kept.
   virtual void LoadCarSprite();
-  void OnAwake() override;
   void OnShow() override;
 
   std::optional<ProductManager::CareerOffer> careerOffer;

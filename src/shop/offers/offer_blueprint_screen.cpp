@@ -22,7 +22,7 @@
 
 REFLECT(OfferBlueprintScreen, PlanimatedScreen, FIELD(_blueprintBig), FIELD(_discountElements),
         FIELD(_oldPriceLabel), FIELD(_discountPriceLabel), FIELD(_closeButtons), FIELD(_buyButton),
-        FIELD(_carImage), FIELD(_carModel), METHOD(Buy));
+        FIELD(_carImage), FIELD(_carModel), METHOD(Buy), METHOD(Close));
 
 namespace {
 
@@ -31,15 +31,6 @@ std::string Premium(const Ptr<wire::Price>& price) {
 }
 
 }  // namespace
-
-void OfferBlueprintScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  for (const std::string& path : _closeButtons)
-    if (SceneObject* o = GameObject()->Find(path))
-      if (UiButton* b = o->GetComponent<UiButton>())
-        b->clicked += {this, [this] { CloseScreen(); }};
-  if (UiButton* buy = _buyButton.get()) buy->clicked += {this, &OfferBlueprintScreen::Buy};
-}
 
 void OfferBlueprintScreen::OnStart() {
   PlanimatedScreen::OnStart();

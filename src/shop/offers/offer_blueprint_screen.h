@@ -40,6 +40,7 @@ class OfferBlueprintScreen : public PlanimatedScreen {
 
   void Init(const Ptr<wire::SpecialOffer>& offer);
   void Buy();
+  void Close() { CloseScreen(); }
   const Ptr<wire::SpecialOffer>& Offer() const { return _offer; }
   // The offer's blueprint offer, its blueprint and that blueprint's car; null or 0 without.
   wire::BlueprintOffer* BlueprintOffer() const;
@@ -47,7 +48,6 @@ class OfferBlueprintScreen : public PlanimatedScreen {
   int32_t BlueprintCarId() const;
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
 
  private:

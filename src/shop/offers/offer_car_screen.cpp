@@ -42,11 +42,6 @@ std::string Premium(const Ptr<wire::Price>& price) {
 
 }  // namespace
 
-void OfferCarScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (UiButton* close = closeButton.get()) close->clicked += {this, &OfferCarScreen::OnBackPressed};
-}
-
 void OfferCarScreen::ShowCurrentCar() {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;

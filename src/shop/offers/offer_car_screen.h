@@ -71,7 +71,6 @@ class OfferCarScreen : public PlanimatedScreen {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:

@@ -41,7 +41,8 @@
 #include "wire/record.h"
 
 REFLECT(UpgradeOfferTile, Component, FIELD(button), FIELD(timer), FIELD(carBrandName),
-        FIELD(carModelName), FIELD(nowPriceText), FIELD(oldPriceText), FIELD(oldPriceRoot));
+        FIELD(carModelName), FIELD(nowPriceText), FIELD(oldPriceText), FIELD(oldPriceRoot),
+        METHOD(Buy));
 REFLECT(BlueprintOfferTile, UpgradeOfferTile, FIELD(blueprintSmall));
 REFLECT(CarOfferDriftUpgradeTile, UpgradeOfferTile, FIELD(root));
 REFLECT(ShopScrollElementUpgradeOffer, ShopScrollElement);
@@ -89,10 +90,6 @@ void UpgradeOfferTile::Init(const Ptr<wire::SpecialOffer>& offer, Callback<> onO
   if (!offer) return;
   Show(*offer);
   if (OfferTimer* t = timer.get()) t->Init(*offer, std::move(onOfferEnded));
-  if (UiButton* b = button.get(); b && !bound_) {
-    b->clicked += {this, &UpgradeOfferTile::Buy};
-    bound_ = true;
-  }
 }
 
 void UpgradeOfferTile::InitViewOnly(const Ptr<wire::SpecialOffer>& offer) {

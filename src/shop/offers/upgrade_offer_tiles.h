@@ -77,7 +77,6 @@ class UpgradeOfferTile : public Component {
   void Show(const wire::SpecialOffer& offer);
   void Purchase();
   Ptr<wire::SpecialOffer> offer_;
-  bool bound_ = false;
   bool purchasing_ = false;
 };
 

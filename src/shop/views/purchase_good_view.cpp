@@ -55,7 +55,8 @@
 #include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferType.h"
 
-REFLECT(PurchaseGoodPriceButtonView, Component, FIELD(button), FIELD(disabledOverlayRoot));
+REFLECT(PurchaseGoodPriceButtonView, Component, FIELD(button), FIELD(disabledOverlayRoot),
+        METHOD(OnPriceButtonPressed));
 REFLECT(PurchaseGoodPriceButtonAmountView, PurchaseGoodPriceButtonView, FIELD(priceText),
         FIELD(oldPriceRoot), FIELD(oldPriceText), FIELD(oldPriceCrossRoot));
 REFLECT(PurchaseGoodPriceButtonAdView, PurchaseGoodPriceButtonView, FIELD(adIcon), FIELD(labelText),
@@ -113,12 +114,9 @@ const wire::GoodPrice* PlatformOldPrice(const wire::GoodPromo* promo, SystemTool
 
 // ---- price buttons ----
 
-void PurchaseGoodPriceButtonView::Awake() {
-  if (UiButton* b = button.get())
-    b->clicked += {this, [this] {
-                     OnButtonClicked();
-                     Clicked.Fire();
-                   }};
+void PurchaseGoodPriceButtonView::OnPriceButtonPressed() {
+  OnButtonClicked();
+  Clicked.Fire();
 }
 
 void PurchaseGoodPriceButtonView::SetEnabledOverlay(bool isEnabled) {

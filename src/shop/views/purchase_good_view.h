@@ -46,9 +46,10 @@ class PurchaseGoodPriceButtonView : public Component {
   Event<> Clicked;
 
   void SetEnabledOverlay(bool isEnabled);
+  // The button's press.
+  void OnPriceButtonPressed();
 
  protected:
-  void Awake() override;
   virtual void OnButtonClicked() {}
 };
 
