@@ -131,8 +131,13 @@ wire::UpgradeCategory UpgradeCategoryView::Category() const {
 }
 
 glm::vec2 UpgradeCategoryView::Size() const {
-  UiRect* rect = lockTintSprite.get();
-  return rect ? rect->WorldRect().Size() : glm::vec2(0, 0);
+  // The lock tint covers the card and the card fills its pivot. The pivot gives the size: it is
+  // laid out even while the card is hidden, freshly placed or turned edge-on.
+  auto* rect = GameObject()->GetComponent<UiRect>();
+  if (UiRect* pivot = rect ? rect->ParentRect() : nullptr; pivot && !pivot->WorldRect().Empty())
+    return pivot->WorldRect().Size();
+  UiRect* tint = lockTintSprite.get();
+  return tint ? tint->WorldRect().Size() : glm::vec2(0, 0);
 }
 
 void UpgradeCategoryView::Init(VMUpgradeCategories* view, SceneObject* parent, glm::vec3 carPartPos,
@@ -196,7 +201,7 @@ Routine UpgradeCategoryView::WaitUnlockAnimation() {
   Show(lockSprite.get(), locked_);
   Show(lockTintSprite ? lockTintSprite->GameObject() : nullptr, locked_);
   if (VMUpgradeCategories* view = categoriesView_.get())
-    view->UnlockAnimationFinished(GameObject(), 0, Size().y / 2);
+    view->UnlockAnimationFinished(GameObject(), 0, -Size().y / 2);
   Highlight();
 }
 

@@ -183,13 +183,19 @@ Routine VMUpgradeCategories::TurnPodium() {
     const glm::quat start = podium->LocalRotation();
     const glm::quat target{1, 0, 0, 0};
     const float speed = 2.0f - AngleBetween(start, target) / 120.0f;
-    float t = 0;
-    while (true) {
+    // Eased in and out; the turn ends once t reaches 1, and the last rotation set stays.
+    auto turnTo = [&](float t) {
       if (podium)
         podium->SetLocalRotation(Lerp(start, target, 0.5f - 0.5f * std::cos(t * 3.1415927f)));
+    };
+    float t = 0;
+    turnTo(t);
+    co_await EndOfFrame{};
+    t += static_cast<float>(Time::deltaTime()) * speed;
+    while (t < 1) {
+      turnTo(t);
       co_await EndOfFrame{};
-      if (t >= 1) break;
-      t = std::min(1.0f, t + static_cast<float>(Time::deltaTime()) * speed);
+      t += static_cast<float>(Time::deltaTime()) * speed;
     }
   }
   GarageCameraMover* mover = env_ ? env_->cameraMover.get() : nullptr;
@@ -307,7 +313,7 @@ void VMUpgradeCategories::CheckTutorial() {
         profile && profile->UpgradesUnlocks->Contains(static_cast<int32_t>(U::UPGRADE_NITRO));
     if (nitro && !pending) {
       ShowTint(nitro->GameObject()->Parent(), *nitro);
-      UnlockAnimationFinished(nitro->GameObject(), 0, nitro->Size().y / 2);
+      UnlockAnimationFinished(nitro->GameObject(), 0, -nitro->Size().y / 2);
     }
   } else {
     if (UpgradeTutorialView* hint = tutorialView.get()) hint->Hide();

@@ -99,7 +99,8 @@ class VMUpgradeCategories : public ViewModelWithContextAbstract {
   // Opens the category without asking whether it is open.
   void SelectCategory(wire::UpgradeCategory category);
 
-  // A card's unlock has played: during a tutorial the hint points at it, shifted by (x, y).
+  // A card has played its unlock: during a tutorial the hint points at it, its arrow shifted by
+  // (x, y) as UpgradeTutorialView::ShowHorizontalArrow counts them (the cards pass the top edge).
   void UnlockAnimationFinished(SceneObject* marker, float shiftX, float shiftY);
   // A quick install of the category's first default upgrade: `success` gets the model, the
   // price (null when free) and the category once the price can be paid.

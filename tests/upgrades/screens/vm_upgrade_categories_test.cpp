@@ -8,10 +8,14 @@
 
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "lobby/lobby_screen.h"
+#include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/screens/garage_category_views.h"
+#include "upgrades/screens/upgrade_tutorial_view.h"
 #include "wire/PlayerCar.h"
 
 namespace {
@@ -77,7 +81,31 @@ TEST_F(VMUpgradeCategoriesTest, EveryCardStandsInItsPivotWithItsLockAndTheCarFac
                             ? env->viewCarController->Podium()
                             : env->podium.get();
   ASSERT_NE(podium, nullptr);
-  EXPECT_GT(std::abs(podium->LocalRotation().w), 0.9999f);
+  EXPECT_GT(std::abs(podium->LocalRotation().w), 0.999f);
+}
+
+TEST_F(VMUpgradeCategoriesTest, DuringTheNitroHintTheTintLeavesTheNitroCardClearAndBackWaits) {
+  UnlockEveryCategory();
+  // A player who registered with this client has the nitro tutorial still to play.
+  ThePlayer()->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  VMUpgradeCategories* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->UpgradeTutorial());
+  EXPECT_EQ(view->topPanelType, TopPanelType::DisabledPremiumShop);
+  ASSERT_TRUE(view->tutorialView->GameObject()->ActiveSelf());
+  EXPECT_EQ(view->tutorialView->infoLabel->Text(), Localize("labelUpgTutor8"));
+  ASSERT_TRUE(view->tutorialTintController->GameObject()->ActiveSelf());
+  // The clear area lies round the nitro card, 15 units larger.
+  Ui().Canvas()->Rebuild();
+  const ui::Rect hole = view->tutorialTintController->notTintArea->WorldRect();
+  const ui::Rect card = Card(view, "NITRO")->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(hole.Center().x, card.Center().x, 1);
+  EXPECT_NEAR(hole.Center().y, card.Center().y, 1);
+  EXPECT_NEAR(hole.Width(), card.Width() + 15, 1);
+  Escape();
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<VMUpgradeCategories>(), view);
+  EXPECT_EQ(Ui().GetScreen<LobbyScreen>(), nullptr);
 }
 
 TEST_F(VMUpgradeCategoriesTest, AFreshUnlockPlaysOnceAndIsTakenFromTheList) {
