@@ -70,9 +70,10 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   ShowObject(selectedGO, selected);
   const bool empty = !model || model->IsEmpty();
   const bool buySlot = model && model->IsBuySlot();
-  ShowObject(emptyGO, empty);
-  ShowObject(buySlotGO, buySlot);
-  ShowObject(contentGO, !empty && !buySlot);
+  SetVisibilities(empty, buySlot, false, !empty && !buySlot && model->IsBlueprint(),
+                  !empty && !buySlot && (model->IsImprover() || model->IsReroll()),
+                  !empty && !buySlot && model->IsWildCard(),
+                  !empty && !buySlot && model->IsSuspensionUpgrade());
   ShowObject(newGO, model && model->IsNew);
   ShowLockMarker(model.get());
   if (UiPicture* p = icon.get()) p->picture = IconOf(model ? model->Type : ItemType::Empty);
@@ -273,10 +274,23 @@ void InventoryList::Layout(bool force) {
   first_ = first;
 }
 
+InventoryList* InventoryItemListElement::ParentUList() {
+  if (!parentLookedUp_) {
+    parentLookedUp_ = true;
+    for (SceneObject* o = GameObject()->Parent(); o && !parentUniversalList_; o = o->Parent())
+      parentUniversalList_ = o->GetComponent<InventoryList>();
+  }
+  return parentUniversalList_.get();
+}
+
 void InventoryItemListElement::OnClick() {
-  for (SceneObject* o = GameObject()->Parent(); o; o = o->Parent())
-    if (auto* list = o->GetComponent<InventoryList>()) {
-      list->OnRowClicked(this);
-      return;
-    }
+  if (InventoryList* list = ParentUList()) list->OnRowClicked(this);
+}
+
+void InventoryItemListElement::SetVisibilities(bool empty, bool buySlot, bool /*refresh*/,
+                                               bool blueprint, bool improver, bool wildCard,
+                                               bool suspensionUpgrade) {
+  ShowObject(emptyGO, empty);
+  ShowObject(buySlotGO, buySlot);
+  ShowObject(contentGO, blueprint || improver || wildCard || suspensionUpgrade);
 }

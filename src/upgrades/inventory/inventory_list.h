@@ -27,6 +27,8 @@ class UiScrollRect;
 class UiText;
 
 // One row: the item's picture, name, car, stars, price and its marks.
+class InventoryList;
+
 class InventoryItemListElement : public Component {
   REFLECTED;
 
@@ -45,11 +47,19 @@ class InventoryItemListElement : public Component {
   void Init(const Ptr<InventoryItemModel>& model, bool selected);
   // The row's press (its button's on_click): the list above it selects it.
   void OnClick();
+  // Shows the parts of the row as flagged; the refresh entry has no part of its own, and the
+  // blueprint, improver, wild-card and suspension kinds share the row's content.
+  void SetVisibilities(bool empty, bool buySlot, bool refresh, bool blueprint, bool improver,
+                       bool wildCard, bool suspensionUpgrade);
+  // The list the row is in, looked up once among its parents; null outside one.
+  InventoryList* ParentUList();
   const Ptr<InventoryItemModel>& Model() const { return model_; }
   int Index = -1;
 
  private:
   void ShowLockMarker(const InventoryItemModel* model);
+  Ref<InventoryList> parentUniversalList_;
+  bool parentLookedUp_ = false;
   // The price and its mark: gold for premium funds, the note for funds.
   void ShowPrice(bool shown, bool premium);
   Ptr<InventoryItemModel> model_;
