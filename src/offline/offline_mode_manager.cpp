@@ -53,6 +53,7 @@
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/races/offline_leaderboard_manager.h"
 #include "offline/races/offline_race_builders.h"
+#include "offline/races/offline_realtime_builders.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "offline/races/offline_season_manager.h"
@@ -68,6 +69,7 @@
 #include "offline/shop/offline_video_offers_manager.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "offline/teams/offline_crew_manager.h"
+#include "offline/teams/offline_team_builders.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "player/catalogue/upgrades.h"
 #include "player/config.h"
@@ -256,11 +258,7 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   AddUnlockableContent();
   AddDefaultCustomizationPrice();
   DependencyInjector::InjectObject(*this);
-  // The live drift event, as a server's sync gives it to the profile.
-  if (auto* drift = dynamic_cast<OfflineDriftRealtimeGameManager*>(
-          DependencyInjector::Resolve<DriftRealtimeGameManager>().get()))
-    if (const Ptr<::Profile>& profile = settings->Profile(); profile && !profile->DriftRealtime)
-      profile->DriftRealtime = drift->CreateEvent();
+  realtime->OpenLiveDriftEvent();
   // The ad quest's week, as the server begins one.
   if (const Ptr<::Profile>& profile = settings->Profile())
     OfflineVideoOffersManager::StartQuestWeekIfOver(*profile, settings->CurrentServerTimestamp());
@@ -580,117 +578,8 @@ Ptr<Set<Ptr<wire::Achievement>>> OfflineModeManager::CreateAchievements() {
   return set;
 }
 
-Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> OfflineModeManager::CreateCrew() {
-  auto crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
-  for (auto s : {wire::CrewSpeciality::MECHANIC, wire::CrewSpeciality::MANAGER,
-                 wire::CrewSpeciality::PROMOTER, wire::CrewSpeciality::RACER}) {
-    crew->Set(s, CreateCrewMember(s));
-  }
-  return crew;
-}
-
-Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality speciality) {
-  auto member = New<wire::CrewMember>();
-  member->SetSpeciality(speciality);
-  member->SetCooldownInSeconds(9999);
-  member->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
-  if (speciality == wire::CrewSpeciality::RACER) {
-    // Each work keeps its own record: its car, time and rest are its own.
-    auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
-    for (auto type : {wire::CrewRacerWorkType::RACE_ONE, wire::CrewRacerWorkType::RACE_TWO}) {
-      auto work = New<wire::CrewRacerWork>();
-      work->SetFavoriteClass(wire::CarClassTierCode::sB1);
-      works->Set(type, work);
-    }
-    auto racer = New<wire::CrewRacer>();
-    racer->SetWorks(works);
-    member->SetRacerDetails(racer);
-  }
-  return member;
-}
-
-void OfflineModeManager::LoadDriftReplayThrift(wire::RaceTrack track) {
-  const std::string name(wire::EnumName(track));
-  auto tools = DependencyInjector::Resolve<SystemTools>();
-  auto scene = tools->LoadThriftFromResources<wire::DriftScene>(name + "-Scene-Performance");
-  if (!scene) throw std::invalid_argument("scene empty " + name);
-  settings->DriftConfig = OfflineDriftManager::CreateDriftConfig(scene);
-  auto bonusPoints = OfflineDriftManager::PrepareBonusPoints(scene);
-  auto replay =
-      tools->LoadThriftFromResources<wire::DriftReplayRaceData>(name + "-Replay-Performance");
-  if (!replay) throw std::invalid_argument("replay empty " + name);
-  auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
-  if (auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtime.get()))
-    offline->SetReplayDriftRaceData(replay, bonusPoints);
-}
-
 wire::Bytes OfflineModeManager::CreateUnlockableContent() {
   return wire::Bytes(std::vector<uint8_t>(8, 0xFF));
-}
-
-namespace {
-
-// The active profile's crew, made when the profile has none.
-Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> ActiveCrew(Settings* settings) {
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile || !profile->Thrift()) return nullptr;
-  auto crew = profile->Thrift()->Crew();
-  if (!crew) {
-    crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
-    profile->Thrift()->SetCrew(crew);
-  }
-  return crew;
-}
-
-Ptr<wire::CrewRacerWork> RacerWork(wire::CarClassTierCode favourite) {
-  auto work = New<wire::CrewRacerWork>();
-  work->SetFavoriteClass(favourite);
-  work->SetWorkTimeInSeconds(5);
-  return work;
-}
-
-void PutMechanic(Settings* settings, Ptr<wire::CrewMember> mechanic) {
-  auto crew = ActiveCrew(settings);
-  if (!crew) return;
-  crew->Set(wire::CrewSpeciality::MECHANIC, std::move(mechanic));
-  if (DependencyInjector::Has<MechanicManager>())
-    DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
-}
-
-}  // namespace
-
-void OfflineModeManager::InitCrewMemberRacer() {
-  auto crew = ActiveCrew(settings.ptr().get());
-  if (!crew) return;
-  auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
-  works->Set(wire::CrewRacerWorkType::RACE_ONE, RacerWork(wire::CarClassTierCode::rA));
-  works->Set(wire::CrewRacerWorkType::RACE_TWO, RacerWork(wire::CarClassTierCode::sC));
-  auto racer = New<wire::CrewRacer>();
-  racer->SetWorks(works);
-  auto member = New<wire::CrewMember>();
-  member->SetSpeciality(wire::CrewSpeciality::RACER);
-  member->SetRacerDetails(racer);
-  crew->Set(wire::CrewSpeciality::RACER, member);
-}
-
-void OfflineModeManager::AvailableMechanic() {
-  auto mechanic = New<wire::CrewMember>();
-  mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
-  mechanic->SetLastUseTime(0);
-  PutMechanic(settings.ptr().get(), mechanic);
-}
-
-void OfflineModeManager::CooldownMechanic(int32_t seconds) {
-  auto mechanic = New<wire::CrewMember>();
-  mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
-  mechanic->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
-  mechanic->SetCooldownInSeconds(seconds);
-  PutMechanic(settings.ptr().get(), mechanic);
-  if (auto* offline = dynamic_cast<OfflineSettings*>(settings.ptr().get())) {
-    auto price = New<wire::Price>();
-    price->SetPremiumAmount(10);
-    offline->AddPrice(wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, price);
-  }
 }
 
 // ---- Events and races ----
@@ -757,12 +646,6 @@ std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
 }
 Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
   return races->CreatePlacePrizes();
-}
-Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
-  return races->CreateClanRaceStats();
-}
-Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
-  return races->CreateClanMemberStats();
 }
 
 // ---- Storage items ----
@@ -892,4 +775,34 @@ Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
 }
 Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
   return garage->CreateThriftPlayerCar(stockCar);
+}
+
+// ---- The crew ----
+
+Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> OfflineModeManager::CreateCrew() {
+  return teams->CreateCrew();
+}
+Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality speciality) {
+  return teams->CreateCrewMember(speciality);
+}
+void OfflineModeManager::InitCrewMemberRacer() {
+  teams->InitCrewMemberRacer();
+}
+void OfflineModeManager::AvailableMechanic() {
+  teams->AvailableMechanic();
+}
+void OfflineModeManager::CooldownMechanic(int32_t seconds) {
+  teams->CooldownMechanic(seconds);
+}
+Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
+  return teams->CreateClanRaceStats();
+}
+Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
+  return teams->CreateClanMemberStats();
+}
+
+// ---- The real-time world ----
+
+void OfflineModeManager::LoadDriftReplayThrift(wire::RaceTrack track) {
+  realtime->LoadDriftReplayThrift(track);
 }

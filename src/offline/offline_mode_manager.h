@@ -3,8 +3,10 @@
 // service of the injector. Entry has no exit: the substitutes stay until the injector is
 // cleared, and every entry builds a new world with ids counting down from 0 again.
 //
-// The builders make the records of that world; the substitutes and the scenarios call them.
-// Every record that needs a fresh id takes it from NextId(). Main thread only.
+// The builders make the records of that world; the substitutes and the scenarios call them. They
+// live in five families beside the substitutes that use them (see the end of this file), and
+// the manager forwards to them. Every record that needs a fresh id takes it from NextId(). Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,8 @@
 
 class GameEvent;
 class OfflineRaceBuilders;
+class OfflineRealtimeBuilders;
+class OfflineTeamBuilders;
 class OfflineShopBuilders;
 class OfflineSeasonManager;
 class OfflineSettings;
@@ -125,24 +129,23 @@ class OfflineModeManager : public Object {
   static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
   Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
+  // The crew, its presets and the club tournament's standings, built by OfflineTeamBuilders
+  // (offline/teams/offline_team_builders.h, where each is described).
   Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
   Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
-  // The track's recorded drift scene and replay, from the resources "<Track>-Scene-Performance"
-  // and "<Track>-Replay-Performance" (compact records): the scene becomes the offline drift
-  // configuration and the replay the offline drift match. A missing resource throws
-  // std::invalid_argument naming "scene empty <Track>" or "replay empty <Track>".
+  void InitCrewMemberRacer();
+  void AvailableMechanic();
+  void CooldownMechanic(int32_t seconds);
+  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
+  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
+  // The real-time world, built by OfflineRealtimeBuilders
+  // (offline/races/offline_realtime_builders.h, where it is described).
   void LoadDriftReplayThrift(wire::RaceTrack track);
   // The surface every event built from now on races on (the benchmark's rain); none leaves
   // the events' own.
   std::optional<wire::Surface> GameEventSurface;
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
-  // Crew presets of the automation, each on the active profile's crew: a racer with two works
-  // of five seconds, a mechanic ready now, and one that cools down for `seconds` from now
-  // (with the one-hour speed-up priced at 10 premium).
-  void InitCrewMemberRacer();
-  void AvailableMechanic();
-  void CooldownMechanic(int32_t seconds);
   // Storage items, market listings and store goods, built by OfflineShopBuilders
   // (offline/shop/offline_shop_builders.h, where each is described).
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
@@ -204,10 +207,10 @@ class OfflineModeManager : public Object {
   Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
   std::vector<Ptr<GameEvent>> CreateEvents();
   Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
-  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
-  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
 
   Inject<Settings> settings{this};
+  Inject<OfflineRealtimeBuilders> realtime{this};
+  Inject<OfflineTeamBuilders> teams{this};
   Inject<OfflineGarageBuilders> garage{this};
   Inject<OfflineShopBuilders> shop{this};
   Inject<OfflineRaceBuilders> races{this};
@@ -238,6 +241,14 @@ class OfflineModeManager : public Object {
 //   services for `Offline*` subclasses through `DependencyInjector::ReplaceComponent`; they answer
 //   through the caller's callbacks before returning. Ids come from `NextId()` (0, -1, -2 ...),
 //   restarting at every entry. The game enters it when started without a deployment file.
+// - The builders are grouped by what they build, each a small service beside the substitutes that
+//   use it: `OfflineRaceBuilders` (events, career and races, `races/`), `OfflineGarageBuilders`
+//   (the stock catalogue and player cars, `garage/`), `OfflineShopBuilders` (storage items, market
+//   and store goods, `shop/`), `OfflineTeamBuilders` (crew and club standings, `teams/`) and
+//   `OfflineRealtimeBuilders` (the live drift event and drift replays, `races/`). The manager
+//   holds them and forwards its builder operations to them; a substitute that needs one family
+//   injects that family. Every family takes ids from `NextId()` and works on the manager's
+//   `settings`, which during entry is the new root before the injector knows it.
 // - Offline race ends have no server to replay the opponent: before its end request a two-car race
 //   hands the opponent's time (`TwoCarRace::OpponentTimeForOfflineEnd`, the largest float when the
 //   opponent had not reached the line) to `OfflineModTimeForTests` of the lobby or the game-event

@@ -564,30 +564,3 @@ std::vector<Ptr<GameEvent>> OfflineRaceBuilders::CreateEvents() {
   for (const auto& record : *records) events.push_back(New<GameEvent>(record));
   return events;
 }
-
-Ptr<wire::ClanRaceStats> OfflineRaceBuilders::CreateClanRaceStats() {
-  auto stats = New<wire::ClanRaceStats>();
-  auto clans = New<List<Ptr<wire::ClanStats>>>();
-  struct Clan {
-    int32_t id;
-    int64_t points;
-    int8_t coefficient;
-  };
-  for (Clan c : {Clan{0, 0, 100}, Clan{1, 100, 50}, Clan{2, 300, 25}, Clan{3, 666, 0}}) {
-    auto clan = New<wire::ClanStats>();
-    clan->SetClanId(c.id);
-    clan->SetClanPoints(c.points);
-    clan->SetCoefficient(c.coefficient);
-    clans->Add(clan);
-  }
-  stats->SetClanStats(clans);
-  stats->SetTimeLeftMinutes(5000);
-  return stats;
-}
-
-Ptr<wire::ClanMemberStats> OfflineRaceBuilders::CreateClanMemberStats() {
-  auto stats = New<wire::ClanMemberStats>();
-  stats->SetClanPoints(500);
-  stats->SetFundsAward(19999);
-  return stats;
-}

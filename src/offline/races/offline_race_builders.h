@@ -69,8 +69,6 @@ class OfflineRaceBuilders : public Object {
   Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
   std::vector<Ptr<GameEvent>> CreateEvents();
   Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
-  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
-  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
 
  private:
   // The manager whose world these records belong to.
