@@ -7,11 +7,11 @@
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_geometry.h"
 #include "cars/car_asset_manager.h"
-#include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/filters/car_shop_filters_screen.h"
 #include "cars/dealer/vm_filter_screen.h"
 #include "cars/garage/car_preview.h"
 #include "core/extensions/base_types_extensions.h"
@@ -399,10 +399,10 @@ Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
   co_await Press("Screen-CarShop/TitleRow/Button-Filters");
   co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
   co_await Press("Screen-CarShopFilters/Tabs/Brands");
-  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Items/Content/Filter-1"));
+  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Section-Brands/Content/Filter-1"));
   auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
-  const int32_t brand = filters->Items()[1]->BrandId;
-  co_await Press("Screen-CarShopFilters/Items/Content/Filter-1");
+  const int32_t brand = filters->_brandSection->Items()[1]->BrandId;
+  co_await Press("Screen-CarShopFilters/Section-Brands/Content/Filter-1");
   co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
   co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
   CarShopScreen* d = Dealer();
@@ -419,12 +419,13 @@ Routine UITestCarShop::ClassFilterListsOnlyThatClassAndTier() {
   co_await Press("Screen-CarShop/TitleRow/Button-Filters");
   co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
   co_await Press("Screen-CarShopFilters/Tabs/Classes");
-  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Items/Content/Filter-1"));
+  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Section-Classes/Content/Filter-1"));
   auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
-  Check(filters->Items()[0]->kind == FilterItem::Kind::AllClasses, "all classes come first");
-  const std::optional<ClassTier> chosen = filters->Items()[1]->CarClassTier;
+  const auto& items = filters->_classSection->Items();
+  Check(!items[0]->CarClassTier.has_value(), "all classes come first");
+  const std::optional<ClassTier> chosen = items[1]->CarClassTier;
   Check(chosen.has_value(), "the first class filter names a class and tier");
-  co_await Press("Screen-CarShopFilters/Items/Content/Filter-1");
+  co_await Press("Screen-CarShopFilters/Section-Classes/Content/Filter-1");
   co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
   co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
   CarShopScreen* d = Dealer();

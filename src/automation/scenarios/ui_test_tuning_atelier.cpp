@@ -6,11 +6,11 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "cars/car_information.h"
-#include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/filters/car_shop_filters_screen.h"
 #include "cars/garage/car_select_screen.h"
 #include "cars/garage/car_select_tile.h"
 #include "cars/garage/garage_screen.h"
@@ -111,6 +111,20 @@ CarShopScreen* Dealer() {
 
 CarShopFiltersScreen* Filters() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopFiltersScreen>();
+}
+
+// The items of the tab shown, as the section made them.
+std::vector<FilterItem*> ShownItems(const CarShopFiltersScreen& f) {
+  std::vector<FilterItem*> items;
+  auto take = [&](const auto& section) {
+    if (f.SelectedSection() != section.get()) return;
+    for (const auto& item : section->Items())
+      if (item) items.push_back(item.get());
+  };
+  take(f._brandSection);
+  take(f._classSection);
+  take(f._promoSection);
+  return items;
 }
 
 // The dealer is up, takes input and shows its chosen car.
@@ -633,7 +647,8 @@ Routine UITestTuningAtelier::OpenFilteringPanelTabByButtonName(std::string tabBu
   co_await WaitScreenAppeared<CarShopFiltersScreen>();
   co_await WaitFor(New<Predicate>("the filter's tab lists its items", [] {
     CarShopFiltersScreen* f = Filters();
-    return f && !f->Items().empty() && DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+    return f && !ShownItems(*f).empty() &&
+           DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
   }));
 }
 
@@ -641,8 +656,8 @@ Routine UITestTuningAtelier::StartPromoFilteringByButtonLabelText(std::string la
   CarShopFiltersScreen* filters = Filters();
   Check(filters != nullptr, "the dealer's filters are open");
   SceneObject* button = nullptr;
-  for (const Ref<FilterItem>& item : filters->Items()) {
-    UiText* label = item ? item->label.get() : nullptr;
+  for (const Ref<PromoFilterItem>& item : filters->_promoSection->Items()) {
+    UiText* label = item ? item->_descriptionLabel.get() : nullptr;
     if (!label || !item->GameObject()->ActiveInHierarchy() || label->Text() != labelText) continue;
     button = item->GameObject();
     break;
@@ -657,10 +672,9 @@ Routine UITestTuningAtelier::TestCarBrandFilteringInShopRoutine(std::string bran
   co_await OpenFilteringPanelTabByButtonName(kFilterTabBrands);
   // The brand's item is the one whose icon is the brand's logo.
   std::vector<SceneObject*> icons;
-  for (const Ref<FilterItem>& item : Filters()->Items()) {
-    UiPicture* icon = item ? item->icon.get() : nullptr;
-    if (!icon || !icon->GameObject()->ActiveInHierarchy() || item->kind != FilterItem::Kind::Brand)
-      continue;
+  for (const Ref<BrandFilterItem>& item : Filters()->_brandSection->Items()) {
+    UiPicture* icon = item ? item->_icon.get() : nullptr;
+    if (!icon || !icon->GameObject()->ActiveInHierarchy() || item->BrandId == 0) continue;
     if (PictureBaseName(icon->Picture()).find(brandName) != std::string::npos)
       icons.push_back(item->GameObject());
   }
@@ -693,8 +707,8 @@ Routine UITestTuningAtelier::TestCarClassAndTierFilteringInShopRoutine(wire::Car
   co_await OpenFilteringPanelTabByButtonName(kFilterTabClasses);
   // The class's item names the class and, below it, the tier.
   SceneObject* button = nullptr;
-  for (const Ref<FilterItem>& item : Filters()->Items()) {
-    if (!item || item->kind != FilterItem::Kind::Class || !item->CarClassTier) continue;
+  for (const Ref<ClassFilterItem>& item : Filters()->_classSection->Items()) {
+    if (!item || !item->CarClassTier) continue;
     if (item->CarClassTier->carClass == carClass && item->CarClassTier->tier == tier) {
       button = item->GameObject();
       break;

@@ -4,7 +4,7 @@
 
 #include "career/class_badges.h"
 #include "cars/car_purchase_manager.h"
-#include "cars/dealer/car_shop_filters_screen.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"

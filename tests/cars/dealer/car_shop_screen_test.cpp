@@ -9,10 +9,10 @@
 #include "career/offline_lobby_fixture.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
-#include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/filters/car_shop_filters_screen.h"
 #include "cars/dealer/vm_filter_screen.h"
 #include "cars/garage/car_preview.h"
 #include "cars/garage/rename_car_screen.h"
@@ -147,7 +147,8 @@ TEST_F(CarShopScreenTest, BackFromTheFiltersTheDealerComesIntoSightOnlyOnceItsRo
   CarShopFiltersScreen* filters = nullptr;
   ASSERT_TRUE(Until([&] {
     filters = Ui().GetScreen<CarShopFiltersScreen>();
-    return filters && filters->Shown() && Ui().IsInputEnabled() && !filters->Items().empty();
+    return filters && filters->Shown() && Ui().IsInputEnabled() &&
+           !filters->_promoSection->Items().empty();
   }));
   bool laidOut = false, shownAtLayout = true;
   float alphaAtLayout = 1;
@@ -159,7 +160,7 @@ TEST_F(CarShopScreenTest, BackFromTheFiltersTheDealerComesIntoSightOnlyOnceItsRo
                                       alphaAtLayout = g ? g->Alpha() : 1;
                                     }};
   Frames(20);
-  Click(filters->Items().front()->GameObject());
+  Click(filters->_promoSection->Items().front()->GameObject());
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>(); }));
   ASSERT_TRUE(Settled(dealer));
   ASSERT_TRUE(laidOut);
@@ -413,13 +414,11 @@ TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscap
   filters = openFilters();
   ASSERT_NE(filters, nullptr);
   Click(filters->_brandButton->GameObject());
-  ASSERT_TRUE(
-      Until([&] { return filters->SelectedSection() == CarShopFiltersScreen::Section::Brands; }));
+  ASSERT_TRUE(Until([&] { return filters->SelectedSection() == filters->_brandSection.get(); }));
   // The first brand, beside "All brands" at the top of the section.
-  FilterItem* brand = nullptr;
-  for (const Ref<FilterItem>& item : filters->Items())
-    if (!brand && item && item->kind == FilterItem::Kind::Brand && !item->TuningAtelier)
-      brand = item.get();
+  BrandFilterItem* brand = nullptr;
+  for (const Ref<BrandFilterItem>& item : filters->_brandSection->Items())
+    if (!brand && item && item->BrandId != 0 && !item->TuningAtelier) brand = item.get();
   ASSERT_NE(brand, nullptr);
   const int32_t brandId = brand->BrandId;
   // The section's items settle in their grid over a few frames after the tab changed.
@@ -432,6 +431,88 @@ TEST_F(CarShopScreenTest, ABrandChosenOnTheFiltersScreenNarrowsTheDealerAndEscap
   for (CarTileShop* tile : dealer->tileList->ShownTiles())
     EXPECT_EQ(tile->Entry()->Car()->BrandId(), brandId);
   EXPECT_EQ(dealer->filterHeader->Text(), Localize(CarDealerFilterHeader::DisabledBrandFilter));
+}
+
+// The filters open on the offers, among them always the special offers and the career cars; a
+// tab is rebuilt when it is shown again and not when its own tab is clicked again; the special
+// offers ask the dealer for every car and for nothing else.
+TEST_F(CarShopScreenTest, TheFiltersOpenOnTheOffersAndATabShownAgainIsBuiltAgain) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  dealer->UpdateView();
+  ASSERT_TRUE(Settled(dealer));
+  Click(dealer->filtersButton.get());
+  CarShopFiltersScreen* filters = nullptr;
+  ASSERT_TRUE(Until([&] {
+    filters = Ui().GetScreen<CarShopFiltersScreen>();
+    return filters && filters->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(filters->SelectedSection(), filters->_promoSection.get());
+  EXPECT_TRUE(filters->_promoSection->_section->ActiveSelf());
+  EXPECT_FALSE(filters->_brandSection->_section->ActiveSelf());
+  auto offers = [&] {
+    std::vector<PromoFilterType> types;
+    for (const Ref<PromoFilterItem>& item : filters->_promoSection->Items())
+      types.push_back(item->PromoType());
+    return types;
+  };
+  const std::vector<PromoFilterType> shown = offers();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), PromoFilterType::DiscountCars), shown.end());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), PromoFilterType::CareerCars);
+
+  Ref<PromoFilterItem> first = filters->_promoSection->Items().front();
+  Click(filters->_promoButton->GameObject());
+  Frames(20);
+  EXPECT_EQ(filters->_promoSection->Items().front().get(), first.get());
+  Click(filters->_brandButton->GameObject());
+  ASSERT_TRUE(Until([&] { return filters->SelectedSection() == filters->_brandSection.get(); }));
+  EXPECT_FALSE(filters->_promoSection->_section->ActiveSelf());
+  Frames(20);
+  Click(filters->_promoButton->GameObject());
+  ASSERT_TRUE(Until([&] { return filters->SelectedSection() == filters->_promoSection.get(); }));
+  Frames(2);
+  EXPECT_EQ(first.get(), nullptr);  // the old items are gone
+  EXPECT_EQ(offers(), shown);
+
+  PromoFilterItem* special = nullptr;
+  for (const Ref<PromoFilterItem>& item : filters->_promoSection->Items())
+    if (item->PromoType() == PromoFilterType::DiscountCars) special = item.get();
+  ASSERT_NE(special, nullptr);
+  Frames(20);
+  Click(special->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarShopFiltersScreen>(); }));
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_TRUE(dealer->Shown());
+  IConditionsRequired& c = filter->ConditionsRequired();
+  EXPECT_TRUE(c.IsAllCarsRequired());
+  EXPECT_FALSE(c.IsCheckForIsBestForDragConditionRequired() ||
+               c.IsCheckForIsNewCarsConditionRequired() || c.IsCheckForIsSalesConditionRequired() ||
+               c.IsCheckForIsCustomConditionRequired());
+  EXPECT_TRUE(filter->Conditions()->BrandIdsFilter.empty());
+}
+
+TEST(CarShopFiltersSettingsTest, EachPromotionOnceByItsOwnType) {
+  CarShopFiltersSettings settings;
+  const PromoFilterType types[] = {
+      PromoFilterType::BestForDrag, PromoFilterType::BestForDrift, PromoFilterType::CustomAndTuned,
+      PromoFilterType::NewCars,     PromoFilterType::DiscountCars, PromoFilterType::OutOfStock,
+      PromoFilterType::Others,      PromoFilterType::DisabledCars, PromoFilterType::CareerCars};
+  CarShopFiltersSettings::Filter* fields[] = {
+      &settings._bestForDrag, &settings._bestForDrift, &settings._customAndTuned,
+      &settings._newCars,     &settings._discountCars, &settings._outOfStocks,
+      &settings._others,      &settings._disabledCars, &settings._careerCars};
+  for (int i = 0; i < 9; ++i) {
+    fields[i]->FilterType = types[i];
+    fields[i]->Label = "label" + std::to_string(i);
+  }
+  const auto filters = settings.GetFilters();
+  ASSERT_EQ(filters.size(), 9u);
+  EXPECT_EQ(filters.at(PromoFilterType::Others).Label, "label6");
+  settings._others.FilterType = PromoFilterType::NewCars;
+  EXPECT_THROW(settings.GetFilters(), std::invalid_argument);
 }
 
 // The class filter opens on its offers, which end with the career cars; its brands tab lists

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "cars/dealer/car_compare_view.h"
-#include "cars/dealer/car_shop_filters_screen.h"
 #include "cars/dealer/car_shop_preview_screen.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
