@@ -57,6 +57,51 @@
 #include "wire/record.h"
 #include "wire/schema.h"
 
+namespace {
+
+// What one unit of each category adds; the nitro's units follow schema B, the others schema A.
+struct UnitGains {
+  wire::UpgradeCategory category;
+  int32_t power = 0, torque = 0, shiftTime = 0, grip = 0, weight = 0, nitroTorque = 0,
+          nitroDuration = 0;
+  bool schemaB = false;
+};
+const UnitGains kUnitGains[] = {
+    {.category = wire::UpgradeCategory::ENGINE, .power = 10, .torque = 1},
+    {.category = wire::UpgradeCategory::FORCED_INDUCTION, .power = 10, .torque = 1},
+    {.category = wire::UpgradeCategory::DRIVETRAIN, .shiftTime = 1},
+    {.category = wire::UpgradeCategory::INTAKE, .power = 10},
+    {.category = wire::UpgradeCategory::TIRES, .grip = 1},
+    {.category = wire::UpgradeCategory::WEIGHT, .weight = 1},
+    {.category = wire::UpgradeCategory::NITRO,
+     .nitroTorque = 50,
+     .nitroDuration = 60,
+     .schemaB = true},
+};
+
+// The assembly of each category, and where the car's upgrades keep it.
+const std::pair<wire::UpgradeCategory, void (wire::Upgrades::*)(Ptr<wire::UpgradeAssembly>)>
+    kAssemblies[] = {
+        {wire::UpgradeCategory::ENGINE, &wire::Upgrades::SetEngine},
+        {wire::UpgradeCategory::FORCED_INDUCTION, &wire::Upgrades::SetForcedInduction},
+        {wire::UpgradeCategory::DRIVETRAIN, &wire::Upgrades::SetDrivetrain},
+        {wire::UpgradeCategory::INTAKE, &wire::Upgrades::SetIntake},
+        {wire::UpgradeCategory::TIRES, &wire::Upgrades::SetTires},
+        {wire::UpgradeCategory::WEIGHT, &wire::Upgrades::SetWeight},
+        {wire::UpgradeCategory::NITRO, &wire::Upgrades::SetNitro},
+};
+
+// The stock tints, and the finish of the stock paint of the same colour.
+const std::pair<glm::vec4, wire::PaintFinishType> kStockColours[] = {
+    {{0.99f, 0.45f, 0.1f, 1}, wire::PaintFinishType::PEARL},
+    {{1, 0, 0, 1}, wire::PaintFinishType::PEARL},
+    {{0.6f, 0.6f, 0.6f, 1}, wire::PaintFinishType::METALLIC},
+    {{0.067f, 0.067f, 0.067f, 1}, wire::PaintFinishType::PEARL},
+    {{0.34f, 0.55f, 0.74f, 1}, wire::PaintFinishType::METALLIC},
+};
+
+}  // namespace
+
 REFLECT(OfflineGarageBuilders, Object);
 SERVICE(OfflineGarageBuilders)
 
@@ -273,13 +318,8 @@ Ptr<wire::Upgrades> OfflineGarageBuilders::CreateUpgrades() {
   quota->SetTorque(2);
   quota->SetWeight(30);
   upgrades->SetQuota(quota);
-  upgrades->SetEngine(CreateUpgradeAssembly(wire::UpgradeCategory::ENGINE));
-  upgrades->SetForcedInduction(CreateUpgradeAssembly(wire::UpgradeCategory::FORCED_INDUCTION));
-  upgrades->SetDrivetrain(CreateUpgradeAssembly(wire::UpgradeCategory::DRIVETRAIN));
-  upgrades->SetIntake(CreateUpgradeAssembly(wire::UpgradeCategory::INTAKE));
-  upgrades->SetTires(CreateUpgradeAssembly(wire::UpgradeCategory::TIRES));
-  upgrades->SetWeight(CreateUpgradeAssembly(wire::UpgradeCategory::WEIGHT));
-  upgrades->SetNitro(CreateUpgradeAssembly(wire::UpgradeCategory::NITRO));
+  for (const auto& [category, set] : kAssemblies)
+    (upgrades.get()->*set)(CreateUpgradeAssembly(category));
   return upgrades;
 }
 
@@ -305,23 +345,15 @@ Ptr<wire::Customizations> OfflineGarageBuilders::CreateCustomizations(
   }
   catalogue->SetRimIds(New<List<int32_t>>(rimIds_->Items()));
   catalogue->SetDecalIds(New<List<int32_t>>(decalIds_->Items()));
-  const glm::vec4 colours[] = {{0.99f, 0.45f, 0.1f, 1},
-                               {1, 0, 0, 1},
-                               {0.6f, 0.6f, 0.6f, 1},
-                               {0.067f, 0.067f, 0.067f, 1},
-                               {0.34f, 0.55f, 0.74f, 1}};
-  const wire::PaintFinishType finishes[] = {
-      wire::PaintFinishType::PEARL, wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC,
-      wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC};
   auto tints = New<List<Ptr<wire::CustomizationColor>>>();
   auto paints = New<List<Ptr<wire::CustomizationColor>>>();
-  for (size_t i = 0; i < std::size(colours); ++i) {
+  for (const auto& [colour, finish] : kStockColours) {
     auto tint = New<wire::CustomizationColor>();
-    tint->SetColor(BaseTypesExtensions::ColorToInt(colours[i]));
+    tint->SetColor(BaseTypesExtensions::ColorToInt(colour));
     tint->SetPriceId(1);
     tints->Add(tint);
     auto paint = wire::Clone(tint);
-    paint->SetFinishType(finishes[i]);
+    paint->SetFinishType(finish);
     paints->Add(paint);
   }
   catalogue->SetStockTints(tints);
@@ -381,29 +413,16 @@ Ptr<wire::UpgradeAttributes> OfflineGarageBuilders::CreateUpgradeAttributes(
   auto sale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
   sale->Set(wire::UpgradeBlueprintType::WHITE, 1);
   a->SetBlueprintSalePriceMap(sale);
-  switch (category) {
-    case wire::UpgradeCategory::ENGINE:
-    case wire::UpgradeCategory::FORCED_INDUCTION:
-      a->SetPower(10);
-      a->SetTorque(1);
-      break;
-    case wire::UpgradeCategory::DRIVETRAIN:
-      a->SetShiftTime(1);
-      break;
-    case wire::UpgradeCategory::INTAKE:
-      a->SetPower(10);
-      break;
-    case wire::UpgradeCategory::TIRES:
-      a->SetGrip(1);
-      break;
-    case wire::UpgradeCategory::WEIGHT:
-      a->SetWeight(1);
-      break;
-    case wire::UpgradeCategory::NITRO:
-      a->SetNitroTorque(50);
-      a->SetNitroDuration(60);
-      a->SetDefaultSchema(Upgrades::Schema_B);
-      break;
+  for (const UnitGains& row : kUnitGains) {
+    if (row.category != category) continue;
+    if (row.power) a->SetPower(row.power);
+    if (row.torque) a->SetTorque(row.torque);
+    if (row.shiftTime) a->SetShiftTime(row.shiftTime);
+    if (row.grip) a->SetGrip(row.grip);
+    if (row.weight) a->SetWeight(row.weight);
+    if (row.nitroTorque) a->SetNitroTorque(row.nitroTorque);
+    if (row.nitroDuration) a->SetNitroDuration(row.nitroDuration);
+    if (row.schemaB) a->SetDefaultSchema(Upgrades::Schema_B);
   }
   return a;
 }

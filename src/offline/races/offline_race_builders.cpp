@@ -410,6 +410,14 @@ Ptr<wire::Prize> FundsPrize(int32_t funds, std::optional<wire::PrizeCardType> ca
   return prize;
 }
 
+// An event's ten race prizes, 300 funds each: five plain, then three with a blue card, one with
+// a yellow and one with a black.
+const std::pair<int, std::optional<wire::PrizeCardType>> kRacePrizeCards[] = {
+    {5, std::nullopt},
+    {3, wire::PrizeCardType::BLUE_CARD},
+    {1, wire::PrizeCardType::YELLOW_CARD},
+    {1, wire::PrizeCardType::BLACK_CARD}};
+
 std::string RepeatedName(std::string_view piece, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += piece;
@@ -457,10 +465,8 @@ Ptr<wire::Event> OfflineRaceBuilders::CreateThriftEvent(wire::EventType type) {
   cost->SetAmount(10500);
   event->SetParticipationCost(cost);
   auto prizes = New<List<Ptr<wire::Prize>>>();
-  for (int i = 0; i < 5; ++i) prizes->Add(FundsPrize(300, std::nullopt));
-  for (int i = 0; i < 3; ++i) prizes->Add(FundsPrize(300, wire::PrizeCardType::BLUE_CARD));
-  prizes->Add(FundsPrize(300, wire::PrizeCardType::YELLOW_CARD));
-  prizes->Add(FundsPrize(300, wire::PrizeCardType::BLACK_CARD));
+  for (const auto& [count, card] : kRacePrizeCards)
+    for (int i = 0; i < count; ++i) prizes->Add(FundsPrize(300, card));
   event->SetRacePrizes(prizes);
   std::string typeName(wire::Describe(type).NameOf(static_cast<int32_t>(type)));
   auto name = New<wire::Variant>();

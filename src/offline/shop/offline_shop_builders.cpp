@@ -454,18 +454,24 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineShopBuilders::CreateProducts() {
     product->SetVipPoints(pack.dollars / 100);
     products->Add(product);
   }
-  auto licences = New<wire::PurchaseProduct>();
-  licences->SetId("stv.all_licenses");
-  licences->SetSku("stv.all_licenses");
-  licences->SetPriceInDollars(2990);
-  licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
-  products->Add(licences);
-  auto storage = New<wire::PurchaseProduct>();
-  storage->SetId("stv.extended_storage");
-  storage->SetSku("stv.extended_storage");
-  storage->SetPriceInDollars(1990);
-  storage->SetUniqueGoodType(wire::UniqueGoodType::EXTENDED_STORAGE);
-  products->Add(storage);
+  // Goods bought once: every licence, and the larger storage.
+  struct Unique {
+    const char* id;
+    int32_t dollars;
+    wire::UniqueGoodType type;
+  };
+  const Unique uniques[] = {
+      {"stv.all_licenses", 2990, wire::UniqueGoodType::ACCESS_ALL_LICENSES},
+      {"stv.extended_storage", 1990, wire::UniqueGoodType::EXTENDED_STORAGE},
+  };
+  for (const Unique& unique : uniques) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(unique.id);
+    product->SetSku(unique.id);
+    product->SetPriceInDollars(unique.dollars);
+    product->SetUniqueGoodType(unique.type);
+    products->Add(product);
+  }
   // The gold passes: premium funds each day for a month, a year or for good.
   struct Pass {
     const char* id;
