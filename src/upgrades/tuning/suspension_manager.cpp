@@ -17,6 +17,7 @@
 #include "services/analytics/firebase_analytics_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -295,8 +296,8 @@ void SuspensionManager::ShowSuspensionTutorial(Callback<> onTutorialNotShown) {
                          Scene* scene = rt ? rt->ActiveScene() : nullptr;
                          if (scene && scene->Name().find("Garage") != std::string::npos) return;
                          if (UIManager* u = uiManager.get())
-                           u->LoadScene(SceneName::Garage,
-                                        TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
+                           u->LoadScene(SceneName::Garage, &UpgradeCategoriesScreen::StaticType(),
+                                        {}, false, {});
                        }}};
   if (auto* popup = ui->Open<GiftRewardPopupScreen>())
     popup->Init(Localize("labelSuspUnlockHeader"), Localize("labelSuspUnlockBody"), item,
