@@ -185,13 +185,13 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
   ASSERT_TRUE(details->TrackingPoints());
   EXPECT_EQ(details->TrackingPoints()->size(), 20u * 5 + 2);
   EXPECT_EQ(details->RaceTrack(), wire::RaceTrack::DockDay);
-  EXPECT_EQ(details->TotalScore(), 147);
+  EXPECT_EQ(details->TotalScore(), 180);
   EXPECT_EQ(details->VerifiableTrackChecksum(), -959671792);
   const wire::Bytes bytes = wire::Encode(*details);
-  EXPECT_EQ(bytes.size(), 2364u);
+  EXPECT_EQ(bytes.size(), 2408u);
   uint32_t hash = 2166136261u;  // FNV-1a of the record's bytes
   for (uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
-  EXPECT_EQ(hash, 810772220u);
+  EXPECT_EQ(hash, 377337581u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(20.0, 60.0, 144.0),

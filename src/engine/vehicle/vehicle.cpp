@@ -26,13 +26,15 @@ constexpr float kShiftClose = 0.9f;  // share of a shift by which the clutch has
 
 // Grip of each tyre kind on dry asphalt: friction along and across the wheel, the slip ratio
 // and angle of peak grip, what is left of the peak in a full slide, and how strongly a wet
-// road (a surface friction below 1) takes grip away. Racing tyres, the soft road-legal kind of
-// strong cars, grip about a fifth more than sport tyres along the road and across it.
+// road (a surface friction below 1) takes grip away. Sport tyres are the summer street tyres
+// of quick road cars: along the road they grip nearly as racing tyres do (road tests of strong
+// rear-driven cars on them launch at about 0.9 g), across it a fifth less. Racing tyres are the
+// soft road-legal kind that strong cars are sold on.
 struct TyreKindParams {
   float muLong, muLat, peakSlip, peakAngleTan, slide, wetExponent;
 };
 constexpr TyreKindParams kTyreKinds[] = {
-    {1.05f, 1.00f, 0.10f, 0.123f, 0.85f, 1.0f},  // sport (7°)
+    {1.20f, 1.00f, 0.10f, 0.123f, 0.85f, 1.0f},  // sport (7°)
     {1.25f, 1.20f, 0.09f, 0.114f, 0.80f, 1.3f},  // racing (6.5°)
     {1.50f, 0.95f, 0.13f, 0.141f, 0.78f, 1.8f},  // drag (8°)
     {0.85f, 0.85f, 0.13f, 0.158f, 0.90f, 0.4f},  // snow (9°)
@@ -896,16 +898,27 @@ void Vehicle::SubStep(float dt, bool last) {
   // wheels flare up again between its ticks.
   {
     float worst = 0, grip = 0;  // grip: N·m at the driven wheels at their peak
+    // What speeding up the driven wheels, and the engine with them while the clutch is closed,
+    // takes of the engine's torque at the car's present acceleration: that share never reaches
+    // the road, so the engine may give that much more before the tyres slide.
+    float spinUp = 0;  // N·m at the driven wheels
+    const float carAccel = std::max(accel_, 0.0f);
     for (int i = 0; i < kWheelCount; ++i) {
       if (!IsDriven(i) || !contact[i]) continue;
       worst = std::max(worst, wheels_[i].lastSlip);
       grip += muX[i] * load[i] * geo_.radius[i];
+      spinUp += geo_.wheelInertia[i] * carAccel / geo_.radius[i];
     }
-    float target = 1.15f * kTyreKinds[static_cast<int>(desc_.rearTyre.kind)].peakSlip;
+    const bool rearDriven = desc_.transmission.drive != DriveType::Front;
+    const float drivenRadius = geo_.radius[rearDriven ? 3 : 1];
+    const TyreDesc& drivenTyre = rearDriven ? desc_.rearTyre : desc_.frontTyre;
+    float target = 1.15f * kTyreKinds[static_cast<int>(drivenTyre.kind)].peakSlip;
     float excess = (worst - target) / target;
     float efficiency =
         (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
-    float carried = grip / std::max(std::fabs(ratio) * efficiency, 1e-3f);  // at the flywheel
+    const float gearing = std::max(std::fabs(ratio) * efficiency, 1e-3f);
+    float carried = (grip + spinUp) / gearing;  // at the flywheel
+    if (clutchLocked_) carried += geo_.engineInertia * std::fabs(ratio) * carAccel / drivenRadius;
     // The share of the throttle at which the engine's torque, less its own braking, is what
     // the tyres carry.
     float full = fullTorque, braking = engineBraking;

@@ -47,26 +47,35 @@ TEST(QuarterMile, MatchesHaleWithinTenPercent) {
 }
 
 // A rear-driven car of 710 hp and 1,437 kg is of the mid-engined kind, with most of its
-// weight over the rear wheels and wide tyres of racing grip; road tests time it at about
-// 10.45 s over the quarter mile and 140 mph at the trap, with a one-foot rollout. Traction
-// control holds its rear wheels at their grip through first and second gear.
-TEST(QuarterMile, StrongRearDrivenCarRunsAsQuickAsItsKind) {
-  VehicleDesc desc = MakeCar({.hp = 710,
-                              .kg = 1437,
-                              .drive = DriveType::Rear,
-                              .tyre = TyreKind::Racing,
-                              .frontPercent = 42,
-                              .frontWidth = 245,
-                              .rearWidth = 305});
+// weight over the rear wheels and a wider tyre there; road tests time it on its road-legal
+// street tyres at about 10.5 s over the quarter mile and 140 mph at the trap, with a one-foot
+// rollout. Traction control holds its rear wheels at their grip through first and second gear.
+TEST(QuarterMile, StrongRearDrivenCarRunsAsQuickAsItsKindOnStreetTyres) {
+  const CarSpec spec{.hp = 710,
+                     .kg = 1437,
+                     .drive = DriveType::Rear,
+                     .tyre = TyreKind::Sport,
+                     .frontPercent = 42,
+                     .frontWidth = 245,
+                     .rearWidth = 305};
+  VehicleDesc desc = MakeCar(spec);
   RunResult r = RunDrag(desc);
   std::printf("710 hp 1437 kg rear: %.2f s, %.2f s with rollout, %.1f mph, 60 ft %.2f\n", r.time,
               r.timeWithRollout, r.trapMph, r.time60ft);
   ASSERT_TRUE(r.finished);
-  EXPECT_NEAR(r.timeWithRollout, 10.45f, 10.45f * 0.02f);
+  EXPECT_NEAR(r.timeWithRollout, 10.5f, 10.5f * 0.02f);
   EXPECT_NEAR(r.trapMph, 141, 141 * 0.05f);
-  // Its sixty feet from the start beam, where the quarter mile is lost or won: about 1.85 s.
+  // Its sixty feet from the start beam, where the quarter mile is lost or won: about 1.9 s.
   float rollout = r.time - r.timeWithRollout;
-  EXPECT_NEAR(r.time60ft - rollout, 1.85f, 0.1f);
+  EXPECT_NEAR(r.time60ft - rollout, 1.9f, 0.1f);
+
+  // Softer racing tyres still put more of it down.
+  CarSpec racing = spec;
+  racing.tyre = TyreKind::Racing;
+  RunResult quicker = RunDrag(MakeCar(racing));
+  ASSERT_TRUE(quicker.finished);
+  EXPECT_LT(quicker.time60ft, r.time60ft);
+  EXPECT_LT(quicker.time, r.time);
 
   // Without traction control the same car spins its tyres away from the line.
   RunResult spinning = RunDrag(desc, {.tractionHook = false});

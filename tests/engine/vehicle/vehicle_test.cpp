@@ -324,7 +324,7 @@ TEST(Vehicle, DeterministicStatePerStep) {
 // Every build (development, release, sanitized) computes the same run: races that the server
 // re-simulates must end alike everywhere. A deliberate change of the model changes this value.
 TEST(Vehicle, SameRunInEveryBuild) {
-  EXPECT_EQ(RecordRun(false).back(), 5283582600181645295ull);
+  EXPECT_EQ(RecordRun(false).back(), 5382328741190582976ull);
 }
 
 TEST(Vehicle, ANewDescriptionKeepsTheSwitches) {

@@ -152,8 +152,8 @@ TEST_F(DragRaceTest, AWholeRaceHashesAlikeTickByTickInEveryBuild) {
   ASSERT_TRUE(first.resultShown);
   ASSERT_GT(first.tickHashes.size(), 700u);
   EXPECT_EQ(again.tickHashes, first.tickHashes);
-  EXPECT_EQ(first.tickHashes.size(), 929u);
-  EXPECT_EQ(first.tickHashes.back(), 1209451728302113498ull);
+  EXPECT_EQ(first.tickHashes.size(), 912u);
+  EXPECT_EQ(first.tickHashes.back(), 4715226214559281271ull);
   // Nitro fired later: the same race up to the first shot, another one from then on.
   RaceRun later = RunRace(car, car, nullptr, true, 60, 500);
   size_t same = 0;
