@@ -17,8 +17,14 @@
 // The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
 // performance (its peak power and weight) as drag racers do: 5.825 x cube root of pounds per
 // horsepower. Parts that change neither (the final drive) leave it as it is. For the nitro, the
-// burn's extra torque at the engine speed of peak power raises the power for the burn time, and
+// burn's extra torque at the engine speed of peak power raises the power for as long as the race
+// burned it (the kit's time, or less when the line came first: it is fired in third gear), and
 // that stretch of the run is taken at the cube root of the power ratio faster.
+//
+// The model's time is a drag strip's: timed from the start beam, a foot from where the car
+// stands, on a car whose tyres hold its power. The race times the run from where the car stands,
+// and the career's front-driven starter cannot put its power down in first gear; both show in
+// the gap between `model_s` and `race_s`.
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +65,9 @@ struct Run {
   double burnSeconds = 0;   // how long the nitro burned, s
 };
 
-// The quarter mile the performance model gives a car, s (see the top of the file); 0 without
-// power or weight.
-double ModelQuarterMile(const Upgrades::UpgradeResult& r) {
+// The quarter mile the performance model gives a car, s (see the top of the file), with the
+// nitro burning for `burnSeconds`; 0 without power or weight.
+double ModelQuarterMile(const Upgrades::UpgradeResult& r, double burnSeconds) {
   if (r.Power <= 0 || r.Weight <= 0) return 0;
   const double quarter = 5.825 * std::cbrt(r.Weight * 2.2046 / (r.Power * 1.341));
   if (r.NitroTorqueBonus < 1 || r.NitroDurationInMillis <= 0 || !r.TorqueCurve()) return quarter;
@@ -72,7 +78,7 @@ double ModelQuarterMile(const Upgrades::UpgradeResult& r) {
     if (kw > peakKw) peakKw = kw, peakRpm = s->Rpm();
   }
   const double extraKw = r.NitroTorqueBonus * peakRpm * 2 * M_PI / 60 / 1000;
-  const double burn = std::min(r.NitroDurationInMillis / 1000.0, quarter);
+  const double burn = std::min({r.NitroDurationInMillis / 1000.0, burnSeconds, quarter});
   return quarter - burn * (1 - std::cbrt(r.Power / (r.Power + extraKw)));
 }
 
@@ -243,7 +249,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["gear1_kmh"] = run.gear1Kmh;
   state.counters["gear1_rpm"] = run.gear1Rpm;
   state.counters["gear1_wheel_kmh"] = run.gear1WheelKmh;
-  state.counters["model_s"] = model ? ModelQuarterMile(*model) : 0;
+  state.counters["model_s"] = model ? ModelQuarterMile(*model, run.burnSeconds) : 0;
   state.counters["nitro_nm"] = model ? model->NitroTorqueBonus : 0;
   state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
   state.counters["burn_s"] = run.burnSeconds;
