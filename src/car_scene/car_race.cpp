@@ -394,7 +394,7 @@ void CarDragRace::UpdateAccelarationAndTractionControl(int fixedTick) {
   } else if (car.Gear() >= 2 && car.ClutchPedal() > 0.1f && !car.TractionControl() &&
              !NoEngineShutdown) {
     if (forceEngineShutdownTime_ == 0) {
-      Log::Info("Triggering engine shutdown sequence");
+      Log::ReleaseInfo("Triggering engine shutdown sequence");
       forceEngineShutdownTime_ = fixedTick + 40;
     } else if (forceEngineShutdownTime_ < fixedTick) {
       StopEngine();
