@@ -12,6 +12,7 @@
 
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -34,6 +35,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
@@ -43,6 +45,7 @@
 #include "wire/CarDetails.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
@@ -652,6 +655,64 @@ TEST_F(InstallScreenTest, TheScenarioSeedingStoresABlueBlueprintAndAnImproverFor
   }
   EXPECT_EQ(blueprints, 33);
   EXPECT_EQ(ids.size(), 66u);
+}
+
+}  // namespace
+
+namespace {
+
+// Puts an upgrade of the given colour into an engine unit of the current car.
+void InstallEngineUpgrade(PlayerCar& car, UpgradeUnit unit, int32_t id, int16_t plusPoints) {
+  auto& r = *car.Thrift();
+  if (!r.PurchasedUpgrades())
+    r.SetPurchasedUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::BoughtMap>>>());
+  if (!r.ActiveUpgrades())
+    r.SetActiveUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::ActiveMap>>>());
+  if (!r.PurchasedUpgrades()->Contains(UpgradeCategory::ENGINE))
+    r.PurchasedUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::BoughtMap>());
+  if (!r.ActiveUpgrades()->Contains(UpgradeCategory::ENGINE))
+    r.ActiveUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::ActiveMap>());
+  auto upgrade = New<wire::PlayerCarUpgrade>();
+  upgrade->SetSchema(0);
+  upgrade->SetPlusPoints(plusPoints);
+  auto byId = New<Map<int32_t, Ptr<wire::PlayerCarUpgrade>>>();
+  byId->Set(id, upgrade);
+  r.PurchasedUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, byId);
+  r.ActiveUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, id);
+}
+
+TEST_F(InstallScreenTest, TheUnitTilesWearTheInstalledColourAndTheTitleIsSpacedCapitals) {
+  InstallEngineUpgrade(*TheCar(), UpgradeUnit::UNIT_2, 7001, 3);
+  InstallEngineUpgrade(*TheCar(), UpgradeUnit::UNIT_3, 7002, 1);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  struct Case {
+    UpgradeUnit unit;
+    const char* fill;
+    uint32_t icon;
+  };
+  // Grey with a dimmed part where nothing is installed; black and blue by the blueprints'
+  // colours, with the part in white.
+  for (const Case& c : {Case{UpgradeUnit::UNIT_1, "#6A6A6AFF,#FCFCFCFF,#6A6A6AFF", 0x0000001A},
+                        Case{UpgradeUnit::UNIT_2, "#090909FF,#696969FF,#090909FF", 0xFFFFFFFF},
+                        Case{UpgradeUnit::UNIT_3, "#2C5569FF,#69CAFBFF,#2C5569FF", 0xFFFFFFFF}}) {
+    UpgradesUnitInfoSubcontroller* tile = s->categoryInfoSubcontroller->TileOf(c.unit);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->background->fill, c.fill) << static_cast<int>(c.unit);
+    EXPECT_EQ(tile->unitIconSprite->color, UiColor{c.icon}) << static_cast<int>(c.unit);
+  }
+  EXPECT_EQ(s->categoryInfoSubcontroller->categoryNameLabel->Text(), "ENGINE");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<UpgradesScreenController>(); }));
+  UpgradeCategoriesScreen* categories = nullptr;
+  ASSERT_TRUE(Until([&] {
+    categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return categories && categories->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(Find(categories, "Categories/FORCED_INDUCTION"));
+  s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->categoryInfoSubcontroller->categoryNameLabel->Text(), "FORCED  INDUCTION");
 }
 
 }  // namespace
