@@ -30,9 +30,9 @@ REFLECT(InvestOfferCommonElements, Component, FIELD(discountGO), FIELD(claimGO),
         FIELD(description), FIELD(stageLabel));
 REFLECT(ActiveInvestOfferStateView, Component, FIELD(commonElements), FIELD(descriptionLabel),
         FIELD(openOfferButton), FIELD(openOfferButtonImage), FIELD(notReadyStageButtonColor),
-        FIELD(readyStageButtonColor));
+        FIELD(readyStageButtonColor), METHOD(OpenStages));
 REFLECT(PurchasingInvestOfferStateView, Component, FIELD(commonElements), FIELD(inAppPriceInfo),
-        FIELD(descriptionLabel), FIELD(openOfferButton));
+        FIELD(descriptionLabel), FIELD(openOfferButton), METHOD(OpenOffer));
 REFLECT(BoughtInvestOfferBanner, Component, FIELD(header), FIELD(carImage));
 REFLECT(ShopScrollElementInvestOffer, ShopScrollElement, FIELD(_purchasingState),
         FIELD(_activeState), FIELD(_carImage));
@@ -87,10 +87,6 @@ void ActiveInvestOfferStateView::Init() {
     SetActive(common->DiscountGO(), false);
     SetActive(common->PriceGO(), false);
   }
-  if (UiButton* button = openOfferButton.get()) {
-    button->clicked.Clear();
-    button->clicked += {this, &ActiveInvestOfferStateView::OpenStages};
-  }
   const int32_t completed = InvestOfferHelper::CompletedStages(*settings);
   const bool claimable = InvestOfferHelper::ClaimedCount(*settings) < completed;
   if (UiPlate* image = openOfferButtonImage.get())
@@ -126,10 +122,6 @@ void PurchasingInvestOfferStateView::Init(const Ptr<InAppProductInfo>& product,
     if (UiText* stage = common->StageLabel()) stage->GameObject()->SetActive(false);
     SetActive(common->DiscountGO(), true);
     SetActive(common->PriceGO(), true);
-  }
-  if (UiButton* button = openOfferButton.get()) {
-    button->clicked.Clear();
-    button->clicked += {this, &PurchasingInvestOfferStateView::OpenOffer};
   }
 }
 

@@ -8,15 +8,6 @@
 REFLECT(BuySlotPopupController, ToolkitScreenController, FIELD(premium), FIELD(message),
         FIELD(okButton), FIELD(closeButton), METHOD(OnOkPressed));
 
-void BuySlotPopupController::OnAwake() {
-  if (auto* b = okButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &BuySlotPopupController::OnOkPressed};
-  if (auto* b = closeButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &BuySlotPopupController::OnBackPressed};
-}
-
 void BuySlotPopupController::Init(const std::string& questionLabel, int32_t cost, Callback<> onOk,
                                   Callback<> onCancel) {
   onOk_ = std::move(onOk);

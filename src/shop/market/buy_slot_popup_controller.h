@@ -22,9 +22,6 @@ class BuySlotPopupController : public ToolkitScreenController {
   void OnOkPressed();
   void OnBackPressed() override;
 
- protected:
-  void OnAwake() override;
-
  private:
   Callback<> onOk_;
   Callback<> onCancel_;

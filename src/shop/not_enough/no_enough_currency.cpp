@@ -20,15 +20,6 @@ REFLECT(NoEnoughCurrency, ScreenController, FIELD(_videoOfferType), FIELD(_shopC
 REFLECT(NotEnoughFundsScreen, NoEnoughCurrency);
 REFLECT(NotEnoughPremiumScreen, NoEnoughCurrency);
 
-void NoEnoughCurrency::OnAwake() {
-  auto bind = [this](UiButton* button, void (NoEnoughCurrency::*action)()) {
-    if (button) button->clicked += {this, action};
-  };
-  bind(_adsButton.get(), &NoEnoughCurrency::OnAdPressed);
-  bind(_shopButton.get(), &NoEnoughCurrency::OnShopPressed);
-  bind(_closeButton.get(), &NoEnoughCurrency::OnBackPressed);
-}
-
 void NoEnoughCurrency::Init(int32_t notEnoughAmount, Callback<> shop, Callback<> cancel,
                             bool allowVideoAd) {
   _notEnoughAmount = notEnoughAmount;

@@ -73,7 +73,6 @@ class NoEnoughCurrency : public ScreenController {
   virtual Ptr<Object> MissingPrize() const = 0;
   void InitReward();
   void InitButtons(bool allowVideoAd);
-  void OnAwake() override;
 
   int32_t _notEnoughAmount = 0;
 

@@ -37,13 +37,6 @@ void ResourcesForUpgrade::UpdateMissing(const Ptr<wire::Price>& missing) {
   }
 }
 
-void NotEnoughFundsAndConsumablesScreen::OnAwake() {
-  if (UiButton* accept = _acceptButton.get())
-    accept->clicked += {this, &NotEnoughFundsAndConsumablesScreen::OnOkClicked};
-  if (UiButton* close = _closeButton.get())
-    close->clicked += {this, &NotEnoughFundsAndConsumablesScreen::OnBackPressed};
-}
-
 void NotEnoughFundsAndConsumablesScreen::Init(const Ptr<wire::Price>& missing,
                                               const Ptr<wire::Price>& required, Callback<> onOk,
                                               Callback<> onCancel) {

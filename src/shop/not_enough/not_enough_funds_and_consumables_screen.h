@@ -49,9 +49,6 @@ class NotEnoughFundsAndConsumablesScreen : public ScreenController {
   void OnOkClicked();
   void OnBackPressed() override;
 
- protected:
-  void OnAwake() override;
-
  private:
   Callback<> _onOkAction, _onCancelAction;
   bool answered_ = false;

@@ -26,7 +26,8 @@
 #include "wire/SpecialOffer.h"
 
 REFLECT(Shop::CarInfoView, Component, FIELD(image), FIELD(brand), FIELD(model));
-REFLECT(CarOfferTile, Component, FIELD(priceText), FIELD(timer), FIELD(button));
+REFLECT(CarOfferTile, Component, FIELD(priceText), FIELD(timer), FIELD(button),
+        METHOD(OnOfferPressed));
 REFLECT(CarOfferCareerTile, CarOfferTile, OPTIONAL(titleText), OPTIONAL(carInfoView),
         OPTIONAL(bonusRoot));
 REFLECT(CarOfferDriftTile, CarOfferTile);
@@ -62,10 +63,11 @@ void CarOfferTile::Show(const ProductManager::CareerOffer& offer, Callback<> onO
   const wire::PurchaseProduct* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
   if (UiText* price = priceText.get())
     price->SetText(CareerOffers::DollarsText(product ? product->PriceInDollars() : 0));
-  if (UiButton* b = button.get(); b && !bound_) {
-    b->clicked += {this, &CarOfferTile::OpenOffer};
-    bound_ = true;
-  }
+  shown_ = true;
+}
+
+void CarOfferTile::OnOfferPressed() {
+  if (shown_) OpenOffer();
 }
 
 // ---- CarOfferCareerTile ----

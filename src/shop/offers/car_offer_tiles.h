@@ -67,14 +67,16 @@ class CarOfferTile : public Component {
   Event<> PurchaseSuccess;
 
   void Awake() override;
+  // The button: the offer's own screen, once the tile shows an offer.
+  void OnOfferPressed();
 
  protected:
-  // The timer and the price of the offer, and the button bound once.
+  // The timer and the price of the offer.
   void Show(const ProductManager::CareerOffer& offer, Callback<> onOfferEnded);
   virtual void OpenOffer() = 0;
 
  private:
-  bool bound_ = false;
+  bool shown_ = false;
 };
 
 class CarOfferCareerTile : public CarOfferTile {

@@ -233,10 +233,6 @@ SpecialOfferBanner* SuspensionUpgradeBannerController::InstantiateBanner(SceneOb
 void PurchaseGoodBanner::Init(const Ptr<wire::PurchaseGood>& good) {
   if (PurchaseGoodView* v = view.get())
     v->Init(good, displayPrice, true, "Lobby Main", false, true);
-  if (UiButton* info = infoButton.get(); info && !infoBound_) {
-    info->clicked += {this, &PurchaseGoodBanner::OnBannerClicked};
-    infoBound_ = true;
-  }
 }
 
 PurchaseGoodBannerController::PurchaseGoodBannerController(Ptr<wire::PurchaseGood> good,

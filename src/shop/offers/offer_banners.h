@@ -106,9 +106,6 @@ class PurchaseGoodBanner : public SpecialOfferBanner {
   // The good's view as the lobby shows it: restrictions shown, reported as seen from the
   // lobby's main page, celebrated when bought.
   void Init(const Ptr<wire::PurchaseGood>& good);
-
- private:
-  bool infoBound_ = false;
 };
 
 // A good the shop places on the lobby; a tap opens the shop at it.

@@ -38,7 +38,9 @@ REFLECT(PremiumScreenFreePage, PremiumScreenPage);
 REFLECT(PremiumScreen, ScreenController, FIELD(scrollSnapRect), FIELD(goldPage), FIELD(cashPage),
         FIELD(prizeBoxPage), FIELD(luxuryPage), FIELD(freePage), OPTIONAL(goldMark),
         OPTIONAL(creditsMark), FIELD(vipProgressBar),
-        reflect::Field<Self, &Self::pageButtonPaths>("pageButtons"), METHOD(GoToPage));
+        reflect::Field<Self, &Self::pageButtonPaths>("pageButtons"), METHOD(GoToPage),
+        METHOD(ShowGoldPage), METHOD(ShowCashPage), METHOD(ShowPrizeBoxPage),
+        METHOD(ShowLuxuryPage), METHOD(ShowFreePage));
 
 // --- PremiumScreenPage ---
 
@@ -255,14 +257,11 @@ void PremiumScreen::OnAwake() {
     page->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
   if (PremiumScreenCurrencyPage* page = cashPage.get())
     page->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
-  // Each selector glides to its page; the paged scroll marks the one shown.
+  // Each selector glides to its page (by its template); the paged scroll marks the one shown.
   std::vector<Ref<UiButton>> buttons;
-  for (size_t i = 0; i < pageButtonPaths.size(); ++i) {
-    SceneObject* o = GameObject()->Find(pageButtonPaths[i]);
-    UiButton* button = o ? o->GetComponent<UiButton>() : nullptr;
-    buttons.emplace_back(button);
-    const int page = static_cast<int>(i);
-    if (button) button->clicked += {this, [this, page] { GoToPage(page); }};
+  for (const std::string& path : pageButtonPaths) {
+    SceneObject* o = GameObject()->Find(path);
+    buttons.emplace_back(o ? o->GetComponent<UiButton>() : nullptr);
   }
   if (ScrollSnapRect* scroll = scrollSnapRect.get()) scroll->SetPageSelectionButtons(buttons);
   pages_ = {Ref<PremiumScreenPage>(goldPage.get()), Ref<PremiumScreenPage>(cashPage.get()),

@@ -170,6 +170,12 @@ class PremiumScreen : public ScreenController {
   void HighlightAndSelectSpecialTab(const std::vector<Ptr<InAppProductInfo>>& products);
   void SelectPage(int index);
   void GoToPage(int index);
+  // The page selectors, in page order.
+  void ShowGoldPage() { GoToPage(0); }
+  void ShowCashPage() { GoToPage(1); }
+  void ShowPrizeBoxPage() { GoToPage(2); }
+  void ShowLuxuryPage() { GoToPage(3); }
+  void ShowFreePage() { GoToPage(4); }
   // Shows that page alone, with the VIP bar only informing; nothing for a page not there.
   void EnableOnlyOnePage(int page);
   void OnPurchaseSuccess(Ptr<InAppProductInfo> product);

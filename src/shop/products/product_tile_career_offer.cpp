@@ -17,11 +17,11 @@
 #include "wire/SpecialOffer.h"
 
 REFLECT(ProductTileCareerOffer, Component, FIELD(button), FIELD(carImage), FIELD(timer),
-        reflect::Field<Self, &Self::disableWhenPurchasedPaths>("disableWhenPurchased"));
+        reflect::Field<Self, &Self::disableWhenPurchasedPaths>("disableWhenPurchased"),
+        METHOD(OnClicked));
 
 void ProductTileCareerOffer::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = button.get()) b->clicked += {this, &ProductTileCareerOffer::OnClicked};
 }
 
 void ProductTileCareerOffer::OnEnable() {

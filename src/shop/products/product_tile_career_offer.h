@@ -45,10 +45,11 @@ class ProductTileCareerOffer : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  // The tile's press: the offer's screen.
+  void OnClicked();
 
  private:
   void UpdateTimer();
-  void OnClicked();
   void Ended();
 
   Callback<ProductTileCareerOffer*> onOfferEnded_;

@@ -26,7 +26,7 @@
 REFLECT(ProductTileCurrency, Component, FIELD(button), FIELD(background), FIELD(markerRoot),
         FIELD(markerText), FIELD(realPriceText), FIELD(titleText), FIELD(baseAmountText),
         FIELD(vipRoot), FIELD(vipPointsTxt), FIELD(oldAmountText), FIELD(oldPriceText),
-        FIELD(saleBannerGo), FIELD(shineAnimation), OPTIONAL(storeOnlyRoot));
+        FIELD(saleBannerGo), FIELD(shineAnimation), OPTIONAL(storeOnlyRoot), METHOD(OnPressed));
 
 namespace {
 
@@ -47,7 +47,6 @@ int32_t ProductTileCurrency::OfferBonus(int32_t base, int32_t bonusInPercent) {
 
 void ProductTileCurrency::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = button.get()) b->clicked += {this, [this] { OnClick.Fire(product_); }};
 }
 
 void ProductTileCurrency::Init(const Ptr<InAppProductInfo>& product) {

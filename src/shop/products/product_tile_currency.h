@@ -50,6 +50,8 @@ class ProductTileCurrency : public Component {
   Ref<SceneObject> storeOnlyRoot;
 
   Event<Ptr<InAppProductInfo>> OnClick;
+  // The button: OnClick with the tile's product.
+  void OnPressed() { OnClick.Fire(product_); }
 
   void Init(const Ptr<InAppProductInfo>& product);
   void UpdateTile();

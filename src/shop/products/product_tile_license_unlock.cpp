@@ -14,7 +14,7 @@
 #include "wire/UniqueGoodType.h"
 
 REFLECT(ProductTileLicenseUnlock, Component, FIELD(button), FIELD(saleMarker), FIELD(realPriceText),
-        FIELD(oldPriceText), FIELD(footer), FIELD(storeOnlyRoot));
+        FIELD(oldPriceText), FIELD(footer), FIELD(storeOnlyRoot), METHOD(OnClick));
 
 void ProductTileLicenseUnlock::Awake() {
   DependencyInjector::InjectObject(*this);
@@ -34,10 +34,6 @@ void ProductTileLicenseUnlock::Init(const Ptr<InAppProductInfo>& product) {
   // The phone's store sells it: the tile says so, and its button opens the popup that tells
   // what it unlocks.
   StorePrice::Show(realPriceText.get(), storeOnlyRoot.get(), product.get());
-  if (UiButton* b = button.get(); b && !bound_) {
-    b->clicked += {this, &ProductTileLicenseUnlock::OnClick};
-    bound_ = true;
-  }
 }
 
 void ProductTileLicenseUnlock::OnClick() {

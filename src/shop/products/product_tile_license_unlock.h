@@ -37,9 +37,9 @@ class ProductTileLicenseUnlock : public Component {
   const Ptr<InAppProductInfo>& Product() const { return product_; }
 
   void Awake() override;
+  // The button: the popup that tells what the licence unlocks.
+  void OnClick();
 
  private:
-  void OnClick();
   Ptr<InAppProductInfo> product_;
-  bool bound_ = false;
 };

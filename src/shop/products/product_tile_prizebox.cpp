@@ -26,7 +26,7 @@
 
 REFLECT(ProductTilePrizebox, Component, FIELD(button), FIELD(background), FIELD(priceText),
         FIELD(title), FIELD(freeBoxAvailable), FIELD(freeBoxTimerRoot), FIELD(freeBoxTimeLeft),
-        FIELD(videoAdIconGo));
+        FIELD(videoAdIconGo), METHOD(OnClick));
 
 namespace {
 
@@ -56,10 +56,6 @@ void ProductTilePrizebox::Init(const Ptr<wire::PurchasePrizeBox>& box) {
                         ? wire::VideoOfferType::CHEST_BRONZE
                         : wire::VideoOfferType::CHEST_SILVER;
   UpdateView();
-  if (UiButton* b = button.get(); b && !clickBound_) {
-    b->clicked += {this, &ProductTilePrizebox::OnClick};
-    clickBound_ = true;
-  }
   if (videoOffersManager) {
     videoOffersManager->OnAdLoaded.RemoveOwner(this);
     videoOffersManager->OnAdLoaded += {this, &ProductTilePrizebox::UpdateFreeTimer};

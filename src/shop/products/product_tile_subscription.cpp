@@ -43,13 +43,13 @@
 REFLECT(ProductTileSubscription, Component, FIELD(button), FIELD(background), FIELD(saleMarker),
         FIELD(vipMarker), FIELD(genericViewRoot), FIELD(detailedViewRoot), FIELD(amountPerDayTxt),
         FIELD(totalAmount), FIELD(numberOfDays), FIELD(footerMainText), FIELD(footerOldPriceText),
-        FIELD(highlighImage), FIELD(vipPointsRoot), FIELD(vipPointsTxt));
+        FIELD(highlighImage), FIELD(vipPointsRoot), FIELD(vipPointsTxt), METHOD(OnClicked));
 REFLECT(ProductTileSubscriptions, ProductTileSubscription);
 REFLECT(SubscriptionsStatusTileWide, Component, FIELD(button), FIELD(amountPerDayValue),
         FIELD(activateText), FIELD(loadingGo), METHOD(OpenSubscriptions));
 REFLECT(ProductTileVipTime, Component, FIELD(button), FIELD(header), FIELD(genericViewRoot),
         FIELD(detailedViewRoot), FIELD(numberOfDays), FIELD(vipPointsRoot), FIELD(vipPointsValue),
-        FIELD(footerMainText), FIELD(footerOldPriceText), FIELD(saleMarker));
+        FIELD(footerMainText), FIELD(footerOldPriceText), FIELD(saleMarker), METHOD(OnClicked));
 REFLECT(ProductListVipTime, Component);
 REFLECT(SubscriptionStatusTileWide, Component, FIELD(button), FIELD(background),
         FIELD(amountPerDayRoot), FIELD(amountPerDayValue), FIELD(subscriptionTimer),
@@ -122,7 +122,6 @@ ProductTileSubscription::ProductTileSubscription()
 
 void ProductTileSubscription::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = button.get()) b->clicked += {this, &ProductTileSubscription::OnClicked};
 }
 
 void ProductTileSubscription::OnClicked() {
@@ -383,7 +382,6 @@ void SubscriptionStatusTileWide::OpenSubscriptionsList() {
 
 void ProductTileVipTime::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = button.get()) b->clicked += {this, &ProductTileVipTime::OnClicked};
 }
 
 void ProductTileVipTime::OnClicked() {

@@ -79,10 +79,10 @@ class ProductTileSubscription : public Component {
   const Ptr<InAppProductInfo>& Product() const { return product_; }
 
   void Awake() override;
-
- private:
+  // The button: the subscription's purchase.
   void OnClicked();
 
+ private:
   Ptr<InAppProductInfo> product_;
   Callback<> afterPurchase_;
   bool generic_ = false;
@@ -186,10 +186,10 @@ class ProductTileVipTime : public Component {
   void InitStatusPurchase(const Ptr<wire::VipStatusPurchase>& purchase, Callback<> afterPurchase);
 
   void Awake() override;
-
- private:
+  // The button: the tile's current action.
   void OnClicked();
 
+ private:
   std::function<void()> onClick_;
 };
 

@@ -39,7 +39,6 @@ Ptr<wire::Price> CurrencyPrice(const wire::PurchaseGood& good) {
 
 void ShopScrollElementGarageParts::OnElementCreated() {
   ShopScrollElement::OnElementCreated();
-  if (UiButton* b = buyButton.get()) b->clicked += {this, &ShopScrollElementGarageParts::Buy};
 }
 
 void ShopScrollElementGarageParts::Init(ScreenController* controller, std::string productInfoName,

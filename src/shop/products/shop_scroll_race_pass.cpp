@@ -18,7 +18,6 @@ REFLECT(ShopScrollProductRacePass, ShopScrollProductInfo);
 
 void RacePassProductTile::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = _button.get()) b->clicked += {this, &RacePassProductTile::Open};
 }
 
 void RacePassProductTile::Init() {

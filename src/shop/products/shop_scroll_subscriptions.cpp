@@ -27,7 +27,7 @@ REFLECT(ShopScrollElementSubscriptionsView, Component, FIELD(_localizeSellPremiu
         FIELD(_sellLocalizeDescription), FIELD(_localizeLeftTimeSubscription),
         FIELD(_sellPremiumAmountTxt), FIELD(_sellDescriptionTxt), FIELD(_dailyPremiumAmountTxt),
         FIELD(_leftTimeSubscription), FIELD(_planimator), FIELD(_defaultAnimation),
-        FIELD(_activeAnimation), FIELD(_mainButton));
+        FIELD(_activeAnimation), FIELD(_mainButton), METHOD(OnMainButtonPressed));
 REFLECT(ShopScrollElementSubscriptions, ShopScrollElement, FIELD(_view));
 REFLECT(BoughtSubscriptionBanner, Component, FIELD(_durationLocalizations),
         FIELD(_subscriptionType), FIELD(_oneTimeBonusAmount), FIELD(_dailyBonusAmount));
@@ -49,10 +49,6 @@ std::string Upper(std::string text) {
 }  // namespace
 
 // ---- the view ----
-
-void ShopScrollElementSubscriptionsView::Awake() {
-  if (UiButton* b = _mainButton.get()) b->clicked += {this, [this] { OpeningSubscription.Fire(); }};
-}
 
 void ShopScrollElementSubscriptionsView::UpdateSellState(const Ptr<InAppProductInfo>& product) {
   const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;

@@ -50,8 +50,8 @@ class ShopScrollElementSubscriptionsView : public Component {
   // The running plan: its daily gold and the days left.
   void UpdateSoldState(const Ptr<InAppProductInfo>& product, int32_t days);
   void DisableMainButton();
-
-  void Awake() override;
+  // The main button: OpeningSubscription.
+  void OnMainButtonPressed() { OpeningSubscription.Fire(); }
 };
 
 class ShopScrollElementSubscriptions : public ShopScrollElement {

@@ -66,10 +66,6 @@ const char* PeriodKey(wire::SubscriptionTypeV2 type) {
 
 void SubscriptionPlanElement::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (UiButton* b = buyButton.get(); b && !bound_) {
-    b->clicked += {this, &SubscriptionPlanElement::Buy};
-    bound_ = true;
-  }
 }
 
 std::string SubscriptionPlanElement::PricePerMonth(wire::SubscriptionTypeV2 type,

@@ -66,7 +66,6 @@ class SubscriptionPlanElement : public Component {
 
  private:
   Callback<> onSuccess_;
-  bool bound_ = false;
 };
 
 class SubscriptionsPopupScreen : public PlanimatedScreen {

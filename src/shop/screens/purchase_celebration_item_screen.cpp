@@ -6,11 +6,6 @@
 REFLECT(PurchaseCelebrationItemScreen, PlanimatedScreen, FIELD(itemRoot), FIELD(button),
         METHOD(Close));
 
-void PurchaseCelebrationItemScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (UiButton* b = button.get()) b->clicked += {this, &PurchaseCelebrationItemScreen::Close};
-}
-
 void PurchaseCelebrationItemScreen::Init(SceneObject* item) {
   if (item && itemRoot) item->SetParent(itemRoot.get(), false);
 }

@@ -20,7 +20,4 @@ class PurchaseCelebrationItemScreen : public PlanimatedScreen {
   void Init(SceneObject* item);
   void Close() { CloseScreen(); }
   void OnBackPressed() override { Close(); }
-
- protected:
-  void OnAwake() override;
 };

@@ -32,12 +32,6 @@
 REFLECT(PurchaseCelebrationScreen, PlanimatedScreen, FIELD(productTileRoot), FIELD(okBtn),
         FIELD(okBtnText), FIELD(purchaseGoodView), METHOD(CloseScreenByOkButton));
 
-void PurchaseCelebrationScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (UiButton* button = okBtn ? okBtn->GetComponent<UiButton>() : nullptr)
-    button->clicked += {this, &PurchaseCelebrationScreen::CloseScreenByOkButton};
-}
-
 namespace {
 
 // True when the good gives cash or gold and nothing else: that lands in the wallet, not in the

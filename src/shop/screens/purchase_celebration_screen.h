@@ -29,7 +29,6 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   void OnBackPressed() override { CloseScreenByOkButton(); }
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:

@@ -25,7 +25,7 @@
 #include "wire/Tier.h"
 
 REFLECT(ShopScrollElementDefault, ShopScrollElement, FIELD(view), FIELD(infoButtonRoot),
-        FIELD(infoButton));
+        FIELD(infoButton), METHOD(OpenGood));
 REFLECT(ShopScrollProductDefault, ShopScrollProductInfo);
 
 std::string ShopScrollElementDefault::ElementName() const {
@@ -53,8 +53,6 @@ void ShopScrollElementDefault::Init(ScreenController* controller,
                                  }};
   goodView->Init(good, true, true, "", false, true);
   if (SceneObject* root = infoButtonRoot.get()) root->SetActive(true);
-  if (UiButton* button = infoButton ? infoButton->GetComponent<UiButton>() : nullptr)
-    button->clicked += {this, &ShopScrollElementDefault::OpenGood};
 }
 
 void ShopScrollElementDefault::Refresh() {
