@@ -45,6 +45,7 @@
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/race_pass/race_pass_lobby_tile.h"
+#include "rewards/vip/vip_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
@@ -91,7 +92,8 @@ REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
-        FIELD(marketTile), FIELD(storageTile), OPTIONAL(customizationTile));
+        FIELD(marketTile), FIELD(storageTile), OPTIONAL(customizationTile), OPTIONAL(vipTile),
+        OPTIONAL(settingsTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(offerBanners), FIELD(racePassTile));
 
@@ -777,12 +779,20 @@ void LobbyPageGarage::InitPageInternal() {
   }
   if (LobbyTile* dealer = carDealerTile.get())
     dealer->OnEnabledTileClick = {{this, [] { CarDealerHelper::OpenDefaultCarDealer(); }}};
-  if (LobbyTile* market = marketTile.get())
+  // The market and the storage open with the market's unlock; before it a press says so.
+  auto lockedOptions = [this] {
+    if (tickersManager) tickersManager->ShowMessage("labelTooltipLockedOptions");
+  };
+  if (LobbyTile* market = marketTile.get()) {
     market->OnEnabledTileClick = {
         {this, [] { VMInventory::Open(VMInventory::MarketTab::Market); }}};
-  if (LobbyTile* storage = storageTile.get())
+    market->OnDisabledTileClick = {{this, lockedOptions}};
+  }
+  if (LobbyTile* storage = storageTile.get()) {
     storage->OnEnabledTileClick = {
         {this, [] { VMInventory::Open(VMInventory::MarketTab::Storage); }}};
+    storage->OnDisabledTileClick = {{this, lockedOptions}};
+  }
   if (LobbyTile* mech = mechanicTile.get()) {
     mech->OnEnabledTileClick = {{this, [] { MechanicScreen::Launch(); }}};
     mech->OnDisabledTileClick = {{this, &LobbyPageGarage::OnMechanicLockedPressed}};
@@ -827,6 +837,8 @@ void LobbyPageGarage::InitPageInternal() {
   LockTilesByProgress();
   CheckBrokenCar();
   CheckAtelierLock();
+  CheckVipClub();
+  CheckMarketLock();
   UpdateCounters();
 }
 
@@ -843,6 +855,18 @@ void LobbyPageGarage::SaveLockedTiles() {
 void LobbyPageGarage::LockTilesByProgress() {
   if (LobbyTile* up = upgradesTile.get()) up->SetIsLocked(HasLockedTile(TileType::Upgrades));
   if (LobbyTile* mech = mechanicTile.get()) mech->SetIsLocked(HasLockedTile(TileType::Team));
+}
+
+void LobbyPageGarage::CheckMarketLock() {
+  const bool locked = !LocksOf(settings.get()).IsUnlocked(wire::UnlockableContent::MARKET);
+  for (LobbyTile* tile : {marketTile.get(), storageTile.get()})
+    if (tile) tile->SetIsLocked(locked);
+}
+
+void LobbyPageGarage::CheckVipClub() {
+  const bool club = vipManager && vipManager->IsVipConfigActive();
+  if (SceneObject* vip = vipTile.get()) vip->SetActive(club);
+  if (SceneObject* tile = settingsTile.get()) tile->SetActive(!club || !vipTile);
 }
 
 bool LobbyPageGarage::CurrentCarBroken() const {
@@ -924,6 +948,8 @@ void LobbyPageGarage::UpdatePageInternal() {
   UpdateFeatureTiles();
   CheckBrokenCar();
   CheckAtelierLock();
+  CheckVipClub();
+  CheckMarketLock();
   UpdateCounters();
 }
 

@@ -29,6 +29,7 @@ class LobbyFeatureTile;
 class LobbyFreeRewardTile;
 class LobbySeasonLeaderboardTile;
 class Settings;
+class VipManager;
 namespace RacePass {
 class RacePassLobbyTile;
 }
@@ -269,7 +270,10 @@ class LobbyPageGarage : public LobbyPage {
  public:
   Inject<::TickersManager> tickersManager{this};
   Inject<::SpriteManager> spriteManager{this};
+  Inject<::VipManager> vipManager{this};
   Ref<LobbyTile> upgradesTile, mechanicTile, carDealerTile, marketTile, storageTile;
+  // One place, two tiles: the VIP club's while the club runs, the settings' otherwise.
+  Ref<SceneObject> vipTile, settingsTile;
   // Locked with the atelier's logo while the current car's atelier forbids styling it; a press
   // then says so instead of opening the styling.
   Ref<LobbyTile> customizationTile;
@@ -285,6 +289,8 @@ class LobbyPageGarage : public LobbyPage {
   void SaveLockedTiles();
   void LockTilesByProgress();
   void CheckBrokenCar();
+  void CheckVipClub();
+  void CheckMarketLock();
   bool CurrentCarBroken() const;
   bool CurrentCarAtelierLocked() const;
   std::optional<wire::TuningAtelier> CurrentCarAtelier() const;

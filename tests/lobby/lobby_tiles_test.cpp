@@ -34,6 +34,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
+#include "offline/shop/offline_vip_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
@@ -52,6 +53,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
+#include "rewards/vip/vip_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
@@ -73,6 +75,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarIntroStats.h"
@@ -637,6 +640,57 @@ TEST_F(LobbyTilesTest, ABlownEngineMarksTheUpgradesAndStylingTilesAndEitherOffer
   garage->UpdatePage();
   EXPECT_FALSE(styling->IsCarBroken());
   EXPECT_FALSE(garage->UpgradesTile()->IsCarBroken());
+}
+
+TEST_F(LobbyTilesTest, TheMarketAndStorageWaitForTheMarketsUnlockAndSaySoWhenPressed) {
+  Ptr<::Profile> profile = S().Profile();
+  std::set<int32_t> unlocked = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  unlocked.erase(static_cast<int32_t>(wire::UnlockableContent::MARKET));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(unlocked));
+  LobbyScreen* lobby = OpenLobby(2);
+  auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+  ASSERT_NE(garage, nullptr);
+  LobbyTile* market = garage->marketTile.get();
+  LobbyTile* storage = garage->storageTile.get();
+  ASSERT_TRUE(market && storage);
+  EXPECT_TRUE(market->IsLocked());
+  EXPECT_TRUE(storage->IsLocked());
+  EXPECT_TRUE(storage->GameObject()->Find("Info/Lock")->ActiveSelf());
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string text = Localize("labelTooltipLockedOptions");
+  auto ticked = [&] {
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == text) return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == text) return true;
+    return false;
+  };
+  Click(storage->GameObject());
+  Frames(5);
+  EXPECT_TRUE(ticked());
+  EXPECT_EQ(Ui().GetScreen<VMInventory>(), nullptr);
+  unlocked.insert(static_cast<int32_t>(wire::UnlockableContent::MARKET));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(unlocked));
+  garage->UpdatePage();
+  EXPECT_FALSE(market->IsLocked());
+  EXPECT_FALSE(storage->IsLocked());
+  EXPECT_FALSE(storage->GameObject()->Find("Info/Lock")->ActiveSelf());
+}
+
+TEST_F(LobbyTilesTest, TheVipClubsTileStandsInTheSettingsPlaceOnlyWhileTheClubRuns) {
+  auto* vip = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  ASSERT_NE(vip, nullptr);
+  for (bool club : {true, false}) {
+    SCOPED_TRACE(club);
+    vip->InitVipConfing(club, false, true);
+    LobbyScreen* lobby = OpenLobby(2);
+    auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+    ASSERT_NE(garage, nullptr);
+    garage->UpdatePage();
+    EXPECT_EQ(garage->vipTile->ActiveSelf(), club);
+    EXPECT_EQ(garage->settingsTile->ActiveSelf(), !club);
+    lobby->CloseScreen();
+    Frames(3);
+  }
 }
 
 // Keeps the onboarding steps that reach the analytics.

@@ -250,7 +250,7 @@ Routine UITestCarShop::ViewCarOpenedWhenCarIsPressed() {
 Routine UITestCarShop::TopPanelCarNameDoesNotChangeInShop() {
   settings->Cars()->AddCar(MakeCar("Second Test"));
   const std::string driven = ActiveProfile()->PlayerCars->CurrentCar()->VisualName();
-  const std::string topName = "TopPanel/MainPanel/Button-CarInfo/Line/Name";
+  const std::string topName = "TopPanel/MainPanel/Button-CarInfo/Line/Label-CarName";
   co_await LoadShopScene();
   co_await CheckCarPrefabInScene();
   Check(LabelOf(topName) == driven, "the top panel names the car driven: " + LabelOf(topName));

@@ -48,8 +48,8 @@ UI_TEST(UITestInventory, CheckCategoriesLockedByProgress)
 
 namespace {
 
-constexpr const char* kFundsLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Cash/Label";
-constexpr const char* kPremiumLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Label";
+constexpr const char* kFundsLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Cash/Text-Funds";
+constexpr const char* kPremiumLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Text-PremiumFunds";
 
 // The whole number a label shows, its marks and separators left out.
 int32_t NumberAt(const std::string& path) {

@@ -1,24 +1,46 @@
 #include "automation/scenarios/ui_test_lobby.h"
 
+#include "automation/mocks/mock_client.h"
+#include "automation/mocks/mock_login_manager.h"
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "cars/dealer/car_shop_screen.h"
+#include "cars/garage/car_select_screen.h"
+#include "cars/garage/car_select_tile.h"
 #include "cars/garage/garage_screen.h"
 #include "core/injector.h"
 #include "customization/screens/customization_main_screen.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
 #include "events/game_event_manager.h"
+#include "firstrun/first_car_screen.h"
+#include "firstrun/login_manager.h"
+#include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
+#include "net/client.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_vip_manager.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "social/profile/profile_achievements_controller.h"
+#include "social/profile/profile_screen.h"
 #include "teams/leaderboards/leaderboard_screen.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
+#include "ui/widgets/ticker.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
 #include "wire/Car.h"
+#include "wire/Config.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"
@@ -32,35 +54,46 @@ UI_TEST(UITestLobby, FundsIsDisplayedCorrectlyInTheLobbyHeader)
 UI_TEST(UITestLobby, CarsShopOpenedFromLobby)
 UI_TEST(UITestLobby, CustomizationOpenedFromLobby)
 UI_TEST(UITestLobby, CarsListOpenedFromLobby)
+UI_TEST(UITestLobby, CarSwitchedWhenCarThumbnailPressedInTheList)
 UI_TEST(UITestLobby, CarWithBlownEngineCanBeRepaired)
+UI_TEST(UITestLobby, UpgradesMarketStorageTilesLockedAndShowsTickerInLobbyForNewPlayer)
 UI_TEST(UITestLobby, CheckLeaderboard)
 UI_TEST(UITestLobby, CompletedEventCanNotBeRaced)
+UI_TEST(UITestLobby, VipInfoOpenedFromLobby)
 UI_TEST(UITestLobby, HelpCenter)
 
 Routine UITestLobby::Init() {
+  settings = DependencyInjector::Resolve<Settings>();
+  loginManager = New<MockLoginManager>();
+  DependencyInjector::ReplaceComponent<LoginManager>(loginManager);
+  mockClient = New<MockClient>();
+  DependencyInjector::ReplaceComponent<Client>(mockClient);
   uiManager = DependencyInjector::Resolve<UIManager>();
   DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  offlineVipManager = Cast<OfflineVipManager>(DependencyInjector::Resolve<VipManager>());
   co_return;
 }
 
 // The top bar names the offline world's current car as the garage does.
 Routine UITestLobby::CarNameIsDisplayedCorrectlyInTheLobbyHeader() {
-  const std::string name =
-      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->VisualName();
+  const std::string name = settings->Profile()->PlayerCars->CurrentCar()->VisualName();
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
-  co_await WaitFor(New<LabelTextAppeared>("Button-CarInfo/Line/Name", name));
+  co_await AssertLabel("Label-CarName", name);
 }
 
+// The top bar's amounts are distance-field texts, so each carries the sprite form of its
+// currency mark before the plain digits.
 Routine UITestLobby::FundsIsDisplayedCorrectlyInTheLobbyHeader() {
-  Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  Ptr<::Profile> profile = settings->Profile();
   Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
   car->StockCar()->Thrift()->SetUpgrades(
       DependencyInjector::Resolve<OfflineModeManager>()->CreateUpgrades());
   profile->Thrift()->SetFunds(100);
   profile->Thrift()->SetPremiumFunds(20);
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
-  co_await WaitFor(New<LabelTextAppeared>("Wallet/Gold/Label", "<sprite name=gold> 20"));
-  co_await WaitFor(New<LabelTextAppeared>("Wallet/Cash/Label", "<sprite name=cash> 100"));
+  co_await AssertLabel("Text-PremiumFunds",
+                       "<sprite name=gold> " + std::to_string(profile->PremiumFunds()));
+  co_await AssertLabel("Text-Funds", "<sprite name=cash> " + std::to_string(profile->Funds()));
 }
 
 Routine UITestLobby::OpenGaragePage() {
@@ -94,9 +127,56 @@ Routine UITestLobby::CarsListOpenedFromLobby() {
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
+Routine UITestLobby::WaitGarageLoaded() {
+  co_await WaitFor(New<Predicate>("the garage has placed its car", [ui = uiManager] {
+    GarageScreen* garage = ui->GetScreen<GarageScreen>();
+    return garage && !garage->Loading();
+  }));
+}
+
+// A press on a car tile of the car select and on its selector makes the tile's car the one the
+// garage shows. The offline world orders its cars by the catalogue and the list makes tiles only
+// for the cars in view, so the car is read off the tile rather than assumed.
+Routine UITestLobby::SwitchCarInTheList(int tile) {
+  const std::string path = "Element-CarTile-QuickSelect-" + std::to_string(tile);
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared);
+  CarSelectTile* shown = appeared->Found()->GetComponent<CarSelectTile>();
+  Check(shown && shown->Content() && shown->Content()->PlayerCar, path + " holds a player car");
+  const std::string carName = shown->Content()->PlayerCar->StockCar()->AssetName();
+  Check(shown->Content()->PlayerCar->Id() != settings->Profile()->PlayerCars->CurrentCar()->Id(),
+        path + " holds another car than the current one");
+  co_await Press(path);
+  co_await Seconds{1};
+  co_await Press(path + "/Selector");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await WaitFor(New<ObjectAppeared>(GarageCarObjPath(carName)));
+  co_await WaitGarageLoaded();
+}
+
+Routine UITestLobby::CarSwitchedWhenCarThumbnailPressedInTheList() {
+  // The test's offline world holds one car; the two the list switches between join it.
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  for (const Ptr<Cars::Car>& stock : offline->AddDealerCars({"golf_gti", "bmw_m4"}))
+    settings->Profile()->PlayerCars->Add(offline->CreatePlayerCar(stock));
+  co_await OpenGaragePage();
+  co_await Press("Tile-MyCars");
+  co_await WaitScreenAppeared<GarageScreen>();
+  co_await WaitGarageLoaded();
+  co_await Press("Button-CarInfo");
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  co_await Press("FilterLine/Filters");
+  co_await Seconds{1};
+  co_await SwitchCarInTheList(23);
+  co_await Press("Button-CarInfo");
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  co_await SwitchCarInTheList(22);
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+}
+
 Routine UITestLobby::CarWithBlownEngineCanBeRepaired() {
-  DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->SetEngineBlown(
-      true);
+  settings->Profile()->PlayerCars->CurrentCar()->SetEngineBlown(true);
   co_await OpenGaragePage();
   co_await Press("Tile-MyCars");
   co_await WaitScreenAppeared<GarageScreen>();
@@ -104,6 +184,94 @@ Routine UITestLobby::CarWithBlownEngineCanBeRepaired() {
   co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await Press("Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
+}
+
+// The two achievement scenarios are not registered yet: the achievements view lays its groups
+// and levels out under other names ("Groups/Content", "Levels/Content") and steps a group on
+// its row's arrows, so the objects these steps look for are not there.
+Routine UITestLobby::OpenAchievements() {
+  co_await OpenGaragePage();
+  co_await Press("Tile-Profile");
+  co_await WaitScreenAppeared<ProfileScreen>();
+  co_await Press("Button-Achievements");
+  co_await WaitScreenAppeared<ProfileAchievementsController>();
+}
+
+// With one level of 100 points the levels list shows the profile's points against 100.
+Routine UITestLobby::AchievementsScreenOpenedFromLobby() {
+  auto level = New<wire::AchievementLevel>();
+  level->SetLevel(1);
+  level->SetPoints(100);
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  levels->Add(level);
+  settings->Config()->GetThriftData()->SetAchievementLevels(levels);
+  settings->Config()->SetVersion(1);
+  co_await OpenAchievements();
+  co_await WaitFor(New<ObjectAppeared>("Achievements/List/Element-0000"));
+  const std::string points =
+      Format("[fffd2e]{0}[-]/{1}", settings->Profile()->AchievementPoints(), 100);
+  co_await AssertLabel("AchieventLevels/List/Element-0000/Sprite-AchievementLevelPoints/Label",
+                       Format(Localize("labelAchievementPoints"), points));
+  co_await AssertLabel("View-ProfileAchievements/TopPanel/ProgressBar/Label-TotalProgress", "0%");
+  co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
+}
+
+// The second row steps through the levels of the first-car-of-a-brand achievement.
+Routine UITestLobby::AchievementsScreenCheck() {
+  co_await OpenAchievements();
+  co_await WaitFor(New<ObjectAppeared>("ProgressBar-User"));
+  const std::string row = "Achievements/List/Element-0001";
+  co_await WaitFor(New<ObjectAppeared>(row));
+  co_await Press(row);
+  Ptr<Map<int32_t, int32_t>> levels = settings->AchievementConfig()->GetAchievementPoints(
+      wire::AchievementType::CAR_FIRST_OF_BRAND);
+  const int count = levels ? static_cast<int>(levels->size()) : 0;
+  const std::string name = row + "/Sprite-MainCont/Widget-Info/Label-Name";
+  const std::string desc = row + "/Sprite-MainCont/Widget-Info/Label-Desc";
+  auto position = [count](int i) { return Format("  {0}/{1}", i, count); };
+  co_await AssertLabel(name, Localize("CAR_FIRST_OF_BRAND-1-name") + position(1));
+  co_await AssertLabel(desc, Localize("CAR_FIRST_OF_BRAND-1-desc"));
+  co_await Press(row + "/Button-ScrollRight");
+  co_await AssertLabel(name, Localize("CAR_FIRST_OF_BRAND-3-name") + position(2));
+  co_await AssertLabel(desc, Localize("CAR_FIRST_OF_BRAND-3-desc"));
+  co_await Press(row + "/Button-ScrollLeft");
+  co_await AssertLabel(name, Localize("CAR_FIRST_OF_BRAND-1-name") + position(1));
+  co_await AssertLabel(desc, Localize("CAR_FIRST_OF_BRAND-1-desc"));
+  co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
+}
+
+// A player who has just registered finds the upgrades, the market and the storage locked; each
+// locked tile says so in a ticker that goes by itself.
+Routine UITestLobby::UpgradesMarketStorageTilesLockedAndShowsTickerInLobbyForNewPlayer() {
+  settings->ClearProfiles();
+  loginManager->RegisterUserAndLoginFailure = false;
+  // Without a stored profile the welcome screen registers the new player as it starts, maybe
+  // before it is shown; the press is for a welcome screen that still waits for it.
+  uiManager->LoadScene<WelcomeScreen>(SceneName::Garage);
+  co_await WaitFor(New<SceneLoaded>("Garage"));
+  co_await WaitFor(New<Predicate>("RegistrationOrNewPlayerButton", [this] {
+    return loginManager->RegisterUserAndLoginCalled || FindActiveObject("Button-NewPlayer");
+  }));
+  if (!loginManager->RegisterUserAndLoginCalled) co_await Press("Button-NewPlayer");
+  co_await WaitScreenAppeared<FirstCarScreen>();
+  co_await Press("Button-ChooseCar");
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  static constexpr std::pair<const char*, const char*> kLockedTiles[] = {
+      {"Tile-Upgrades", "Tile-Upgrades/Lock"},
+      {"Tile-Market", "Tile-Market/Lock"},
+      {"Tile-Storage", "Tile-Storage/Info/Lock"},
+  };
+  for (const auto& [tile, lock] : kLockedTiles) {
+    co_await WaitFor(New<ObjectAppeared>(lock));
+    co_await Press(tile);
+    co_await WaitFor(New<ComponentAppeared<Ticker>>());
+    co_await AssertLabel("Ticker/BG-Ticker/Text", Localize("labelTooltipLockedOptions"));
+    co_await WaitFor(New<ComponentDisappeared<Ticker>>());
+    co_await WaitScreenAppeared<LobbyScreen>();
+  }
 }
 
 Routine UITestLobby::CheckLeaderboard() {
@@ -116,7 +284,7 @@ Routine UITestLobby::CheckLeaderboard() {
 }
 
 Routine UITestLobby::CompletedEventCanNotBeRaced() {
-  Ptr<PlayerCar> car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
   if (Ptr<GameEvent> event = car->FindEventByType(wire::EventType::SPECIAL_RACE_SET))
     event->SetState(wire::EventState::COMPLETED);
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
@@ -126,6 +294,30 @@ Routine UITestLobby::CompletedEventCanNotBeRaced() {
   co_await WaitFor(New<ObjectAppeared>("Button-Race"));
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
+}
+
+// With the programme on the lobby offers the VIP tile and the premium shop's progress bar opens
+// the VIP information; with it off the tile is gone and the settings tile opens the profile.
+Routine UITestLobby::VipInfoOpenedFromLobby() {
+  offlineVipManager->InitVipConfing(true, false, true);
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  co_await Press("Button-2");
+  co_await Press("Tile-Vip");
+  // The tile opens the club's information; the shop's bar opens it again only once it is
+  // closed, as a screen already open is not opened twice.
+  co_await WaitScreenAppeared<VipInfoScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<VipInfoScreen>();
+  co_await Press(TopPanelButtonPremiumShop);
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  co_await Press("Element-VipProgressBar");
+  co_await WaitScreenAppeared<VipInfoScreen>();
+  offlineVipManager->InitVipConfing(false, false, true);
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  co_await Press("Button-2");
+  co_await WaitFor(New<ObjectDisappeared>("Tile-Vip"));
+  co_await Press("Tile-Settings");
+  co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 Routine UITestLobby::HelpCenter() {

@@ -1,17 +1,31 @@
 // Scenarios of the lobby as a player uses it: the top bar's car name and funds, where the garage
-// page's tiles lead (the car dealer, customization, the player's cars and the repair of a blown
-// engine, the rankings and the help centre) and the way back, and the tile of a completed event.
+// page's tiles lead (the car dealer, customization, the player's cars with the car switch and the
+// repair of a blown engine, the profile's achievements, the rankings, VIP, the help centre and the
+// settings) and the way back, the locked tiles of a new player and the tile of a completed event.
 #pragma once
+
+#include <string>
 
 #include "automation/ui_test.h"
 
 class UIManager;
+class Settings;
+class OfflineVipManager;
+class MockClient;
+class MockLoginManager;
 
 class UITestLobby : public UITest {
   REFLECTED;
 
  public:
   Ptr<UIManager> uiManager;
+  Ptr<Settings> settings;
+  Ptr<MockLoginManager> loginManager;
+  Ptr<OfflineVipManager> offlineVipManager;
+  Ptr<MockClient> mockClient;
+
+  // The path of the car object that the garage scene shows for that car.
+  static std::string GarageCarObjPath(const std::string& carName) { return "Podium/" + carName; }
 
   Routine Init();
   Routine CarNameIsDisplayedCorrectlyInTheLobbyHeader();
@@ -19,11 +33,19 @@ class UITestLobby : public UITest {
   Routine CarsShopOpenedFromLobby();
   Routine CustomizationOpenedFromLobby();
   Routine CarsListOpenedFromLobby();
+  Routine CarSwitchedWhenCarThumbnailPressedInTheList();
   Routine CarWithBlownEngineCanBeRepaired();
+  Routine AchievementsScreenOpenedFromLobby();
+  Routine AchievementsScreenCheck();
+  Routine UpgradesMarketStorageTilesLockedAndShowsTickerInLobbyForNewPlayer();
   Routine CheckLeaderboard();
   Routine CompletedEventCanNotBeRaced();
+  Routine VipInfoOpenedFromLobby();
   Routine HelpCenter();
 
  private:
   Routine OpenGaragePage();
+  Routine OpenAchievements();
+  Routine WaitGarageLoaded();
+  Routine SwitchCarInTheList(int tile);
 };

@@ -22,7 +22,8 @@ class UITestVideoOffers : public UITest {
   static constexpr const char* NO_AD_AVALIABLE_ICON = "/Disabled";
   static constexpr const char* AD_AVALIABLE_ICON = "/Watch";
   static constexpr const char* FREE_TAB = "Toggle-Tab(Clone)-Free";
-  static constexpr const char* PREMIUM_FUNDS = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Label";
+  static constexpr const char* PREMIUM_FUNDS =
+      "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Text-PremiumFunds";
 
   Ptr<::Settings> settings;
 

@@ -99,10 +99,11 @@ Routine UITestVip::CloseLevelUpPopups() {
 Routine UITestVip::VipSystemIsActive() {
   co_await Seed(true, true, 0, 0, false, false);
   co_await WaitScreenAppeared<LobbyScreen>();
-  // The club is a tile of the store page.
-  co_await Press("Navigation/NavigationButtons/Button-1");
-  co_await WaitFor(New<ObjectAppeared>("Page-Store/Grid/Tile-Vip"));
-  co_await Press("Page-Store/Grid/Tile-Vip");
+  // While the club runs its tile stands on the garage page in the settings tile's place.
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await WaitFor(New<ObjectDisappeared>("Page-Garage/Grid/Tile-Settings"));
+  co_await WaitFor(New<ObjectAppeared>("Page-Garage/Grid/Tile-Vip"));
+  co_await Press("Page-Garage/Grid/Tile-Vip");
   co_await WaitScreenAppeared<VipInfoScreen>();
   co_await PressBack();
   co_await WaitScreenDisappeared<VipInfoScreen>();
@@ -114,6 +115,7 @@ Routine UITestVip::VipSystemIsNotActive() {
   co_await Seed(false, true, 1, 1, true, false);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await WaitFor(New<ObjectDisappeared>("Page-Garage/Grid/Tile-Vip"));
   co_await WaitFor(New<ObjectAppeared>("Page-Garage/Grid/Tile-Settings"));
   co_await Press("Page-Garage/Grid/Tile-Settings");
   co_await WaitScreenAppeared<ProfileScreen>();

@@ -19,7 +19,7 @@ class UITestVip : public UITest {
 
  public:
   // The shop's VIP progress bar, and the VIP time tile's press area.
-  static constexpr const char* VIP_PROGRESSBAR = "Screen-ShopScrollMain/Progress";
+  static constexpr const char* VIP_PROGRESSBAR = "Screen-ShopScrollMain/Element-VipProgressBar";
   static constexpr const char* VIPSTATUSPURCHASE_TILE =
       "Element-ProductTile-VipTime/Footer/Button-Buy";
   static constexpr const char* STATUS_TILE = "Element-StatusTile-SubscriptionWide";
