@@ -28,6 +28,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -54,7 +55,7 @@ UI_TEST(UITestCarPaint, StockPaint)
 UI_TEST(UITestCarPaint, RightDecalInstallAndRemove)
 UI_TEST(UITestCarPaint, LeftDecalInstallAndRemove)
 UI_TEST(UITestCarPaint, TopDecalInstallAndRemove)
-UI_TEST(UITestCarPaint, MirrorDecal)
+UI_TEST(UITestCarPaint, RightDecalMirroredToLeft)
 UI_TEST(UITestCarPaint, Rims)
 UI_TEST(UITestCarPaint, Tint)
 UI_TEST(UITestCarPaint, DraftIsKeptAndComesBack)
@@ -65,6 +66,7 @@ UI_TEST(UITestCarPaint, CartDeleteAction)
 UI_TEST(UITestCarPaint, ResetAllPaintReturnsToBoughtPaint)
 UI_TEST(UITestCarPaint, BodyKitVariantIsShownAndBought)
 UI_TEST(UITestCarPaint, ColorPickerShowsStockCarPaintColor)
+UI_TEST(UITestCarPaint, CarChangesColorWhenSliderMoved)
 UI_TEST(UITestCarPaint, CarColorResetWhenCancelButtonPressed)
 UI_TEST(UITestCarPaint, DoorsColorResetToPreviusWhenCancelPressed)
 UI_TEST(UITestCarPaint, HoodColorResetToPreviusWhenCancelPressed)
@@ -77,6 +79,7 @@ UI_TEST(UITestCarPaint, RoofColorResetToPreviusWhenCancelPressed)
 UI_TEST(UITestCarPaint, DraftRoofColor)
 UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToMetalic)
 UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToGloss)
+UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToCarbon)
 UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToPearl)
 UI_TEST(UITestCarPaint, DefaultMaterialNormalChangeToMatter)
 UI_TEST(UITestCarPaint, DraftDefaultMaterialNormalChangeToMatter)
@@ -200,7 +203,36 @@ void UITestCarPaint::SetColorPickerSliders(float value, bool brightnessEnabled) 
 Routine UITestCarPaint::OpenCustomPaintAll() {
   co_await Press("Button-02-CustomPaint");
   co_await WaitScreenAppeared<VMCustomPaint>();
+  MoveDetailsPanel(300);
   co_await Press("Button-01-All");
+  co_await WaitScreenAppeared<VMCustomPaint>();
+}
+
+void UITestCarPaint::MoveDetailsPanel(float units) {
+  SceneObject* panel = FindActiveObject("DetailsPanel");
+  UiScrollRect* scroll = panel ? panel->GetComponent<UiScrollRect>() : nullptr;
+  if (!scroll) return;
+  scroll->MoveRelative(scroll->horizontal ? glm::vec2(units, 0) : glm::vec2(0, units));
+}
+
+Routine UITestCarPaint::ShiftCustomPaintsList(std::string buttonName) {
+  auto appeared = New<ObjectAppeared>(buttonName);
+  co_await WaitFor(appeared);
+  auto accessible = New<ButtonAccessible>(appeared->Found());
+  if (accessible->Satisfied()) co_return;
+  UiScrollRect* scroll = appeared->Found()->GetComponentInParent<UiScrollRect>();
+  Check(scroll != nullptr, buttonName + " stands in a scrolling list");
+  if (!scroll) co_return;
+  Ref<UiScrollRect> list = scroll;
+  while (!accessible->Satisfied()) {
+    Check(list.get() != nullptr, "the list of " + buttonName + " is still there");
+    const glm::vec2 before = list->NormalizedPosition();
+    list->MoveRelative(list->horizontal ? glm::vec2(-1, 0) : glm::vec2(0, -1));
+    co_await NextFrame{};
+    // A list at its end that still hides the button would scroll for ever.
+    Check(list && (list->NormalizedPosition() != before || accessible->Satisfied()),
+          "the list scrolls on towards " + buttonName + ": " + accessible->ToString());
+  }
 }
 
 Routine UITestCarPaint::OpenCart() {
@@ -323,9 +355,17 @@ Routine UITestCarPaint::StockPaint() {
   }
 }
 
+std::string UITestCarPaint::FirstInstalledDecal() {
+  return FindActiveObject("InstalledDecals/InstalledDecalsFull")
+             ? "InstalledDecals/InstalledDecalsFull/List/Element-0000"
+             : "InstalledDecals/InstalledDecalsShort/List/Element-0000";
+}
+
 Routine UITestCarPaint::SelectDecal(int decalIndex, std::string sidesButton, DecalView decalView) {
   co_await Press(sidesButton);
-  co_await Press("Button-AddDecal");
+  co_await Press(FindActiveObject("InstalledDecals/InstalledDecalsFull")
+                     ? "InstalledDecals/InstalledDecalsFull/List/Element-0000"
+                     : "Button-AddDecal");
   co_await WaitScreenAppeared<NewDecalSelectionController>();
   co_await Press(Format("Decals/List/Element-{0:0000}", decalIndex));
   co_await WaitFor(New<ObjectAppeared>("EditActions"));
@@ -351,7 +391,7 @@ Routine UITestCarPaint::SelectDecal(int decalIndex, std::string sidesButton, Dec
 }
 
 Routine UITestCarPaint::RemoveDecal() {
-  co_await Press("InstalledDecals/InstalledDecalsShort/List/Element-0000");
+  co_await Press(FirstInstalledDecal());
   co_await WaitFor(New<ObjectAppeared>("EditActions"));
   co_await Press("EditActions/Buttons/01-Button-Delete");
   co_await WaitFor(New<ObjectAppeared>("Sides"));
@@ -394,30 +434,83 @@ Routine UITestCarPaint::TopDecalInstallAndRemove() {
 }
 
 Routine UITestCarPaint::MirrorDecal() {
-  co_await Press("Button-03-Decals");
-  co_await WaitScreenAppeared<VMDecalsEditor>();
-  co_await SelectDecal(0, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
-  co_await Press("InstalledDecals/InstalledDecalsShort/List/Element-0000");
+  co_await Press(FirstInstalledDecal());
   co_await WaitFor(New<ObjectAppeared>("EditActions"));
   co_await Press("EditActions/Buttons/03-Button-Mirror");
   co_await Seconds{2};
   co_await PressBack();
+  co_await WaitScreenAppeared<VMDecalsEditor>();
   co_await WaitFor(New<ObjectAppeared>("Sides"));
+  co_await Seconds{1};
+}
+
+// A decal on the right side, mirrored, lies on the left side too, and both are bought.
+Routine UITestCarPaint::RightDecalMirroredToLeft() {
+  co_await Press("Button-03-Decals");
+  co_await WaitScreenAppeared<VMDecalsEditor>();
+  co_await SelectDecal(0, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
+  co_await MirrorDecal();
   auto left = customizationManager->GetSideDecals(static_cast<int>(DecalView::LEFT), true);
   Check(left && left->Count() == 1, "the mirror image lies on the left side");
-  co_await RemoveAllDecals();
   co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
 }
 
 std::string UITestCarPaint::GetCustomizationRimsListElementPath(int index) {
   return std::string(CustomizationRimsListObjectPath) + "/" + Format("Element-{0:0000}", index);
 }
 
+// Drags the list along its axis towards the rim, a unit a frame, until a press reaches it.
+Routine UITestCarPaint::ShiftRimsList(int needShownIndex) {
+  const std::string path = GetCustomizationRimsListElementPath(needShownIndex);
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared);
+  auto accessible = New<ButtonAccessible>(appeared->Found());
+  if (accessible->Satisfied()) co_return;
+  SceneObject* list = FindActiveObject(CustomizationRimsListObjectPath);
+  Ref<UiScrollRect> scroll = list ? list->GetComponentInParent<UiScrollRect>() : nullptr;
+  Check(scroll.get() != nullptr, "the rims list scrolls");
+  if (!scroll) co_return;
+  Ref<SceneObject> target = appeared->Found();
+  while (!accessible->Satisfied()) {
+    UiRect* shown = scroll ? scroll->GameObject()->GetComponent<UiRect>() : nullptr;
+    UiRect* rim = target ? target->GetComponent<UiRect>() : nullptr;
+    Check(shown && rim, "the rim " + path + " and its list are still there");
+    const bool along = scroll->horizontal;
+    const glm::vec2 at = rim->WorldRect().Center(), view = shown->WorldRect().Center();
+    // A rim beyond the middle of the view comes closer as the content moves back.
+    const float step = (along ? at.x > view.x : at.y > view.y) ? -1.0f : 1.0f;
+    const glm::vec2 before = scroll->NormalizedPosition();
+    scroll->MoveRelative(along ? glm::vec2(step, 0) : glm::vec2(0, step));
+    co_await NextFrame{};
+    Check(scroll && (scroll->NormalizedPosition() != before || accessible->Satisfied()),
+          "the rims list scrolls on towards " + path + ": " + accessible->ToString());
+  }
+}
+
 Routine UITestCarPaint::Rims() {
   co_await Press(CustomizationMainButtonRims);
   co_await WaitScreenAppeared<RimPacksScreen>();
-  co_await Press("Button-Pack1");
+  co_await Press("Button-Pack2");
   co_await WaitScreenAppeared<VMRims>();
+  // Each rim of the pack shows its own colour in the picker.
+  SceneObject* list = FindActiveObject(CustomizationRimsListObjectPath);
+  int count = 0;
+  if (list)
+    for (const Ptr<SceneObject>& child : list->Children()) count += child && child->ActiveSelf();
+  Check(count > 3, Format("the pack offers rims to choose from, not {0}", count));
+  for (int i = 0; i < count; ++i) {
+    co_await ShiftRimsList(i);
+    co_await Press(GetCustomizationRimsListElementPath(i));
+    co_await Seconds{1};
+    CarGarage* shown = CurrentCarGarage();
+    co_await WaitForColorPickerSliders(shown && shown->CustomizationApplier
+                                           ? shown->CustomizationApplier->GetRimsColor()
+                                           : glm::vec4(0));
+    Log::Info("Rims [" + std::to_string(i) + "] check passed");
+  }
+  co_await ShiftRimsList(2);
   co_await Press(GetCustomizationRimsListElementPath(2));
   co_await Seconds{1};
   SetColorPickerSliders(1, true);
@@ -435,6 +528,10 @@ Routine UITestCarPaint::Rims() {
   co_await Press(CustomizationCartButtonDiscard);
   co_await WaitScreenAppeared<VMCustomizationMain>();
   Check(!customizationManager->GetCurrentRimsId().has_value(), "the discarded rims are gone");
+  co_await PressBack();
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await GoToGarage();
 }
 
 Routine UITestCarPaint::Tint() {
@@ -639,6 +736,22 @@ Routine UITestCarPaint::ColorPickerShowsStockCarPaintColor() {
   co_await BackToMain();
 }
 
+// The brightness bar at its bottom turns the car black, and the bought black stays on it.
+Routine UITestCarPaint::CarChangesColorWhenSliderMoved() {
+  const glm::vec4 colorWas = CarColor();
+  co_await OpenCustomPaintAll();
+  co_await WaitForColorPickerSliders(colorWas);
+  SetColorPickerSliders(0, true);
+  co_await WaitForCarColor(kBlack);
+  Check(Same(CarColor(), kBlack), "the car is painted black, not " + Hex(CarColor()));
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToGarage();
+  co_await WaitForCarColor(kBlack);
+  Check(Same(CarColor(), kBlack), "the garage shows the bought black, not " + Hex(CarColor()));
+}
+
 Routine UITestCarPaint::CarColorResetWhenCancelButtonPressed() {
   const glm::vec4 colorWas = CarColor();
   co_await OpenCustomPaintAll();
@@ -658,8 +771,6 @@ Routine UITestCarPaint::CarColorResetWhenCancelButtonPressed() {
 }
 
 Routine UITestCarPaint::SetColor(std::string buttonName, CarPart part) {
-  co_await Press("Button-02-CustomPaint");
-  co_await WaitScreenAppeared<VMCustomPaint>();
   auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<VMCustomPaint>();
   Check(screen != nullptr, "the custom paint screen is open");
   if (!screen) co_return;
@@ -676,6 +787,7 @@ Routine UITestCarPaint::SetColor(std::string buttonName, CarPart part) {
     Check(paint->Color().has_value(), "the part's paint has a colour");
     if (paint->Color()) colorWas = *paint->Color();
   }
+  co_await ShiftCustomPaintsList(buttonName);
   co_await Press(buttonName);
   co_await WaitForColorPickerSliders(colorWas);
   SetColorPickerSliders(1, true);
@@ -704,38 +816,51 @@ Routine UITestCarPaint::SetColor(std::string buttonName, CarPart part) {
 }
 
 Routine UITestCarPaint::DoorsColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-02-Doors", CarPart::DOORS);
 }
 Routine UITestCarPaint::HoodColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-03-Hood", CarPart::HOOD);
 }
 Routine UITestCarPaint::FrontColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-04-FrontBumper", CarPart::FRONT_BUMPER);
 }
 Routine UITestCarPaint::RearColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-05-RearBumper", CarPart::REAR_BUMPER);
 }
 Routine UITestCarPaint::SpoilerColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-06-Spoiler", CarPart::SPOILER);
 }
 Routine UITestCarPaint::TrunkColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
   co_await SetColor("Button-07-Trunk", CarPart::TRUNK);
 }
 Routine UITestCarPaint::MirrorsColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
+  MoveDetailsPanel(-300);
   co_await SetColor("Button-08-Mirrors", CarPart::MIRRORS);
 }
 Routine UITestCarPaint::RoofColorResetToPreviusWhenCancelPressed() {
+  co_await OpenCustomPaintAll();
+  MoveDetailsPanel(-300);
   co_await SetColor("Button-09-Roof", CarPart::TOP);
 }
 
 Routine UITestCarPaint::DraftRoofColor() {
-  co_await Press("Button-02-CustomPaint");
-  co_await WaitScreenAppeared<VMCustomPaint>();
+  co_await OpenCustomPaintAll();
   auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<VMCustomPaint>();
   // The roof, or the whole car on a car whose roof is no part of its own.
   const bool roof = screen && screen->IsDetailAvailable(CarPart::TOP);
   const CarPart part = roof ? CarPart::TOP : CarPart::ALL;
-  co_await Press(roof ? "Button-09-Roof" : "Button-01-All");
+  if (roof) {
+    MoveDetailsPanel(-300);
+    co_await ShiftCustomPaintsList("Button-09-Roof");
+    co_await Press("Button-09-Roof");
+  }
   SetColorPickerSliders(1, true);
   co_await WaitForCarCustomizationColor(kRed, part);
   co_await BackToMain();
@@ -773,6 +898,9 @@ Routine UITestCarPaint::DefaultMaterialNormalChangeToMetalic() {
 }
 Routine UITestCarPaint::DefaultMaterialNormalChangeToGloss() {
   co_await ApplyMaterial("03-Button-Material-Gloss", wire::PaintFinishType::GLOSS);
+}
+Routine UITestCarPaint::DefaultMaterialNormalChangeToCarbon() {
+  co_await ApplyMaterial("04-Button-Material-Carbon", wire::PaintFinishType::CARBON_GLOSS);
 }
 Routine UITestCarPaint::DefaultMaterialNormalChangeToPearl() {
   co_await ApplyMaterial("05-Button-Material-Pearl", wire::PaintFinishType::PEARL);

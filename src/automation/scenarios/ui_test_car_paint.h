@@ -35,7 +35,7 @@ class UITestCarPaint : public UITest {
   Routine RightDecalInstallAndRemove();
   Routine LeftDecalInstallAndRemove();
   Routine TopDecalInstallAndRemove();
-  Routine MirrorDecal();
+  Routine RightDecalMirroredToLeft();
   Routine Rims();
   Routine Tint();
   Routine DraftIsKeptAndComesBack();
@@ -46,6 +46,7 @@ class UITestCarPaint : public UITest {
   Routine ResetAllPaintReturnsToBoughtPaint();
   Routine BodyKitVariantIsShownAndBought();
   Routine ColorPickerShowsStockCarPaintColor();
+  Routine CarChangesColorWhenSliderMoved();
   Routine CarColorResetWhenCancelButtonPressed();
   Routine DoorsColorResetToPreviusWhenCancelPressed();
   Routine HoodColorResetToPreviusWhenCancelPressed();
@@ -58,6 +59,7 @@ class UITestCarPaint : public UITest {
   Routine DraftRoofColor();
   Routine DefaultMaterialNormalChangeToMetalic();
   Routine DefaultMaterialNormalChangeToGloss();
+  Routine DefaultMaterialNormalChangeToCarbon();
   Routine DefaultMaterialNormalChangeToPearl();
   Routine DefaultMaterialNormalChangeToMatter();
   Routine DraftDefaultMaterialNormalChangeToMatter();
@@ -78,6 +80,10 @@ class UITestCarPaint : public UITest {
   static void SetColorPickerSliders(float value, bool brightnessEnabled);
   static bool CheckColorPickerSliders(const glm::vec4& color);
   Routine OpenCustomPaintAll();
+  // Scrolls the list that holds the button, a unit a frame, until a press would reach it.
+  Routine ShiftCustomPaintsList(std::string buttonName);
+  // Moves the part list by that many units along its axis, as a drag would.
+  static void MoveDetailsPanel(float units);
   Routine OpenCart();
   Routine BuyFree();
   Routine GoToCustomization();
@@ -87,6 +93,12 @@ class UITestCarPaint : public UITest {
   Routine SelectDecal(int decalIndex, std::string sidesButton, wire::DecalView decalView);
   Routine RemoveDecal();
   Routine RemoveAllDecals();
+  // Mirrors the view's first decal onto the opposite side.
+  Routine MirrorDecal();
+  // Scrolls the rims list until the rim of that index can be pressed.
+  Routine ShiftRimsList(int needShownIndex);
+  // The first row of the installed decals: the full list's while it shows, else the short one's.
+  static std::string FirstInstalledDecal();
   Routine DecalInstallAndRemove(std::string sidesButton, wire::DecalView view);
   Routine GoToGarage();
   Routine LeaveWithTheDraft();
