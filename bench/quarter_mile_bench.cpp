@@ -11,7 +11,8 @@
 // the engine speed gives in first gear the clutch slips),
 // `model_s` the time the game's performance model gives the car as fitted (below),
 // `nitro_nm` and `nitro_s` the nitro's extra torque and burn time in the car's performance, and
-// `burn_s` how long the race's nitro really burned. The benchmark's own time is the processor
+// `burn_s` how long the race's nitro really burned, `rollout_s` how long the car took to roll its
+// first foot (which a drag strip's clock does not see). The benchmark's own time is the processor
 // time of the whole run.
 //
 // The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
@@ -58,11 +59,12 @@ enum class Build { Stock, Engine, Full, Tuned, Nitro };
 
 // What one race showed.
 struct Run {
-  double seconds = -1;      // race time, s; -1 when the race gave no result
-  float gear1Kmh = 0;       // speed when first gear ended, km/h
-  float gear1Rpm = 0;       // engine speed when first gear ended, rpm
-  float gear1WheelKmh = 0;  // the driven wheels' own speed then (their turn times radius), km/h
-  double burnSeconds = 0;   // how long the nitro burned, s
+  double seconds = -1;        // race time, s; -1 when the race gave no result
+  float gear1Kmh = 0;         // speed when first gear ended, km/h
+  float gear1Rpm = 0;         // engine speed when first gear ended, rpm
+  float gear1WheelKmh = 0;    // the driven wheels' own speed then (their turn times radius), km/h
+  double burnSeconds = 0;     // how long the nitro burned, s
+  double rolloutSeconds = 0;  // from the start until the car had rolled one foot, s
 };
 
 // The quarter mile the performance model gives a car, s (see the top of the file), with the
@@ -176,6 +178,8 @@ struct Game : bench::OfflineGame {
     if (!inControl) return run;
     Key(SDL_SCANCODE_W, SDLK_w, true);
     bool held = true, nitroFired = false;
+    int startFrame = -1;
+    float startX = 0;
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
@@ -190,6 +194,9 @@ struct Game : bench::OfflineGame {
         held = true;
         Key(SDL_SCANCODE_W, SDLK_w, true);
       } else if (car && c && c->RaceStarted && !c->IsEnded()) {
+        if (startFrame < 0) startFrame = frame, startX = car->Physics().Position().x;
+        if (run.rolloutSeconds == 0 && car->Physics().Position().x - startX >= 0.3048f)
+          run.rolloutSeconds = (frame - startFrame) / 60.0;
         if (car->Physics().Gear() == 1) {
           run.gear1Kmh = std::max(run.gear1Kmh, car->Physics().SpeedKmh());
           run.gear1Rpm = std::max(run.gear1Rpm, car->Physics().EngineRpm());
@@ -253,6 +260,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["nitro_nm"] = model ? model->NitroTorqueBonus : 0;
   state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
   state.counters["burn_s"] = run.burnSeconds;
+  state.counters["rollout_s"] = run.rolloutSeconds;
 }
 // Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted
 // and fired.
