@@ -13,12 +13,6 @@
 REFLECT(CrewCooldownScreen, PlanimatedScreen, FIELD(_priceLabel), FIELD(_timerLabel),
         FIELD(_activateButton), FIELD(_cancelButton), METHOD(Activate));
 
-void CrewCooldownScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (_activateButton) _activateButton->clicked += {this, &CrewCooldownScreen::Activate};
-  if (_cancelButton) _cancelButton->clicked += {this, &CrewCooldownScreen::OnBackPressed};
-}
-
 void CrewCooldownScreen::Init(wire::CrewSpeciality crewSpeciality, int32_t price,
                               Callback<> activate, Callback<> cancel) {
   _crewSpeciality = crewSpeciality;

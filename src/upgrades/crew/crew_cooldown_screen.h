@@ -33,7 +33,6 @@ class CrewCooldownScreen : public PlanimatedScreen {
   int64_t RemainingSeconds() const;
 
  protected:
-  void OnAwake() override;
   void OnDisable() override;
 
  private:

@@ -20,6 +20,7 @@
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
 #include "wire/Car.h"
@@ -68,15 +69,6 @@ void CrewRacerScreen::Launch(Callback<> onClosed) {
 }
 
 void CrewRacerScreen::OnAwake() {
-  auto bind = [this](const Ref<SceneObject>& object, void (CrewRacerScreen::*action)()) {
-    if (SceneObject* o = object.get())
-      if (auto* button = o->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  bind(startButton, &CrewRacerScreen::OnStartRace);
-  bind(finishButton, &CrewRacerScreen::OnForceRace);
-  bind(videoButton, &CrewRacerScreen::AccelerateCooldownByVideoAd);
-  bind(changeCarBtn, &CrewRacerScreen::OnChangeCar);
-  bind(closeCarsListButton, &CrewRacerScreen::OnCloseCarsList);
   if (CarTileList* list = snapList.get())
     list->OnCarSelected += {this, &CrewRacerScreen::OnTileChosen};
 }
@@ -161,10 +153,11 @@ void CrewRacerScreen::MakeCarTiles() {
     // A press on the tile that is chosen already changes nothing in the row; for a car with a
     // blown engine it still offers the repair.
     if (UiButton* b = t->SelectButton())
-      b->clicked += {this, [this, i = static_cast<size_t>(index)] {
-                       if (chosenFrame_ == Time::frameCount() || i >= cars_.size()) return;
-                       if (cars_[i]->EngineBlown()) CheckSelectedCar(cars_[i]);
-                     }};
+      UIExtensions::AlwaysListenClick(
+          *b, {{this, [this, i = static_cast<size_t>(index)] {
+                  if (chosenFrame_ == Time::frameCount() || i >= cars_.size()) return;
+                  if (cars_[i]->EngineBlown()) CheckSelectedCar(cars_[i]);
+                }}});
     ++index;
   }
   if (SnapList* snap = list->snapList.get()) snap->Align(false);

@@ -99,24 +99,6 @@ void PromoterController::OnAwake() {
     SceneObject* price = option ? option->Find("Price/Label") : nullptr;
     consumablePriceLabels.push_back(price ? price->GetComponent<UiText>() : nullptr);
   }
-  auto bind = [this](SceneObject* object, auto action) {
-    if (!object) return;
-    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  bind(tabConsumablesButton.get(), &PromoterController::OpenConsumableTab);
-  bind(tabEventsButton.get(), &PromoterController::OpenEventsTab);
-  bind(closeButton.get(), &PromoterController::Close);
-  if (UiButton* b = acceptButton.get()) bind(b->GameObject(), &PromoterController::OnAcceptClicked);
-  if (UiButton* b = raceClubEventButton.get())
-    bind(b->GameObject(), &PromoterController::SelectRaceClub);
-  if (UiButton* b = driversBattleEventButton.get())
-    bind(b->GameObject(), &PromoterController::SelectDriversBattle);
-  void (PromoterController::* options[4])() = {&PromoterController::BuyConsumablesMultiplier1,
-                                               &PromoterController::BuyConsumablesMultiplier2,
-                                               &PromoterController::BuyConsumablesMultiplier3,
-                                               &PromoterController::BuyConsumablesMultiplier4};
-  for (size_t i = 0; i < consumableButtons.size() && i < 4; ++i)
-    bind(consumableButtons[i].get(), options[i]);
 }
 
 void PromoterController::OnStart() {

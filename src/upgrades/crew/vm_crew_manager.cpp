@@ -68,15 +68,6 @@ void VMCrewManager::OnAwake() {
     variantButtons_.push_back(o);
     variantSelections_.push_back(o ? o->Find("Selected") : nullptr);
   }
-  void (VMCrewManager::* commands[])() = {
-      &VMCrewManager::On3RacesClicked, &VMCrewManager::On10RacesClicked,
-      &VMCrewManager::On50RacesClicked, &VMCrewManager::On200RacesClicked};
-  for (size_t i = 0; i < variantButtons_.size() && i < 4; ++i)
-    if (SceneObject* o = variantButtons_[i].get())
-      if (auto* b = o->GetComponent<UiButton>()) b->clicked += {this, commands[i]};
-  if (UiButton* b = acceptButton.get()) b->clicked += {this, &VMCrewManager::OnAcceptClicked};
-  if (SceneObject* o = closeButton.get())
-    if (auto* b = o->GetComponent<UiButton>()) b->clicked += {this, &VMCrewManager::OnBackPressed};
 }
 
 void VMCrewManager::OnStart() {

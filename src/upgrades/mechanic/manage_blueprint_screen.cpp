@@ -125,9 +125,6 @@ void ManageBlueprintScreen::OnAwake() {
     if (SceneObject* o = GameObject()->Find(path)) cooldownObjects_.emplace_back(o);
   for (const std::string& path : lockIdicators)
     if (SceneObject* o = GameObject()->Find(path)) lockObjects_.emplace_back(o);
-  if (UiButton* b = revertButton.get())
-    b->clicked += {this, &ManageBlueprintScreen::CloseChangingBlueprintInfo};
-  if (UiButton* b = redoButton.get()) b->clicked += {this, &ManageBlueprintScreen::OnRedrawClick};
   if (UiSlider* slider = priceSlider.get())
     slider->changed +=
         {this, [this](float) {

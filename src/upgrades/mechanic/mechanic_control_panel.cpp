@@ -43,7 +43,10 @@ REFLECT(MechanicScreenControlPanel, Component, OPTIONAL(TooltipPanel), OPTIONAL(
         FIELD(revertButton), FIELD(createRandom), FIELD(createWithWildcard), FIELD(nextStep),
         FIELD(claim), FIELD(redrawResult), OPTIONAL(modifyImage), OPTIONAL(modifyPriceTxt),
         OPTIONAL(upgradeImage), OPTIONAL(upgradePriceTxt), OPTIONAL(claimText),
-        OPTIONAL(redrawResultImg), OPTIONAL(redrawResultPrice));
+        OPTIONAL(redrawResultImg), OPTIONAL(redrawResultPrice), METHOD(OnAnalysePressed),
+        METHOD(OnModifyPressed), METHOD(OnUpgradePressed), METHOD(OnRedrawPressed),
+        METHOD(OnRevertPressed), METHOD(OnCreateRandomPressed), METHOD(OnUseWildCardPressed),
+        METHOD(OnNextPressed), METHOD(OnClaimPressed), METHOD(OnRedrawResultPressed));
 
 namespace {
 
@@ -152,9 +155,9 @@ void MechanicScreenControlPanel::HighlightBp() {
 void MechanicScreenControlPanel::Buttons_HideAll() {
   CanvasInputModule* input = uiManager->InputModule();
   SceneObject* selected = input ? input->Selected() : nullptr;
+  actions_.clear();
   for (UiButton* button : allButtons_) {
     if (selected == button->GameObject()) keysOnPanel_ = true;
-    button->clicked.Clear();
     button->GameObject()->SetActive(false);
   }
 }
@@ -163,10 +166,16 @@ void MechanicScreenControlPanel::Show(const Ref<UiButton>& button, Callback<> ac
                                       bool interactable) {
   UiButton* b = button.get();
   if (!b) return;
-  b->clicked.Clear();
-  if (action) b->clicked += {this, [action] { action.Fire(); }};
+  actions_[b] = std::move(action);
   b->GameObject()->SetActive(true);
   b->SetInteractable(interactable);
+}
+
+void MechanicScreenControlPanel::Press(const Ref<UiButton>& button) {
+  auto found = actions_.find(button.get());
+  if (found == actions_.end()) return;
+  Callback<> action = found->second;  // the action may show other buttons
+  action.Fire();
 }
 
 void MechanicScreenControlPanel::SelectFirst(UIManager* ui,

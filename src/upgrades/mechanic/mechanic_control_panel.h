@@ -7,6 +7,7 @@
 // The panel is made with a create or manage state and destroyed with it. Main thread only.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,12 +108,26 @@ class MechanicScreenControlPanel : public Component {
   void FoldAnimation(Callback<> onFinished);
   void ResetToOnePrint(const Ptr<wire::InventoryItem>& item, Callback<> onDone);
 
+  // The buttons' presses: each runs what the last call that showed the button gave it.
+  void OnAnalysePressed() { Press(analyseButton); }
+  void OnModifyPressed() { Press(modifyButton); }
+  void OnUpgradePressed() { Press(upgradeButton); }
+  void OnRedrawPressed() { Press(redrawButton); }
+  void OnRevertPressed() { Press(revertButton); }
+  void OnCreateRandomPressed() { Press(createRandom); }
+  void OnUseWildCardPressed() { Press(createWithWildcard); }
+  void OnNextPressed() { Press(nextStep); }
+  void OnClaimPressed() { Press(claim); }
+  void OnRedrawResultPressed() { Press(redrawResult); }
+
  private:
+  void Press(const Ref<UiButton>& button);
   void HighlightBp();
   void Show(const Ref<UiButton>& button, Callback<> action, bool interactable = true);
   void SelectForPad(const std::vector<UiButton*>& candidates);
   Ptr<MechanicInventory> inventory_;
   Ref<BlueprintBig> blueprint_;
   std::vector<UiButton*> allButtons_;
-  bool keysOnPanel_ = false;  // the keys were on a button that a layout hid
+  std::map<const UiButton*, Callback<>> actions_;  // what each shown button does
+  bool keysOnPanel_ = false;                       // the keys were on a button that a layout hid
 };

@@ -34,10 +34,32 @@ REFLECT(MechanicScreenWelcomeState, Component, FIELD(mainPointRoot), FIELD(coold
         FIELD(createNewBtn), FIELD(manageBtn), FIELD(tradeCarBtn), FIELD(cooldownBtn),
         FIELD(cooldownTimeTxt), FIELD(cooldownResetPriceTxt),
         OPTIONAL(videoAdAccelerateCooldownBtn), OPTIONAL(videAdText), METHOD(OnResetCooldownClick),
-        METHOD(OnVideoAdClick));
+        METHOD(OnVideoAdClick), METHOD(OnCreatePressed), METHOD(OnManagePressed),
+        METHOD(OnTradeCarPressed));
 
 void MechanicScreenWelcomeState::Awake() {
   appEvents->OnResume += {this, &MechanicScreenWelcomeState::OnResume};
+  // A press reaches a work button even while it takes none, so that a locked work explains
+  // itself; the buttons' own on_click brings Return on the one the keys are on. A mouse press
+  // on a live button arrives both ways in one frame and counts once.
+  if (UiButton* b = createNewBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnCreatePressed}});
+  if (UiButton* b = manageBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnManagePressed}});
+  if (UiButton* b = tradeCarBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnTradeCarPressed}});
+}
+
+void MechanicScreenWelcomeState::OnCreatePressed() {
+  Once(&MechanicScreenWelcomeState::OnCreateClicked);
+}
+
+void MechanicScreenWelcomeState::OnManagePressed() {
+  Once(&MechanicScreenWelcomeState::OnManageClicked);
+}
+
+void MechanicScreenWelcomeState::OnTradeCarPressed() {
+  Once(&MechanicScreenWelcomeState::OnTradeCarClicked);
 }
 
 void MechanicScreenWelcomeState::OnDestroy() {
@@ -65,17 +87,6 @@ void MechanicScreenWelcomeState::Init(const Ptr<MechanicInventory>& inventory,
   animator_ = animator;
   if (animator) animator->Sample01(mechanicManager->InCooldown() ? "Cooldown" : "Main", 0);
   UpdateWelcomeScreen();
-  // A press reaches a work button even while it takes none, so that a locked work explains
-  // itself; Return on the one the keys are on comes through the button itself. A mouse press
-  // on a live button arrives both ways in one frame and counts once.
-  auto listen = [this](UiButton* b, void (MechanicScreenWelcomeState::*action)()) {
-    if (!b) return;
-    UIExtensions::AlwaysListenClick(*b, {{this, [this, action] { Once(action); }}});
-    b->clicked += {this, [this, action] { Once(action); }};
-  };
-  listen(createNewBtn.get(), &MechanicScreenWelcomeState::OnCreateClicked);
-  listen(manageBtn.get(), &MechanicScreenWelcomeState::OnManageClicked);
-  listen(tradeCarBtn.get(), &MechanicScreenWelcomeState::OnTradeCarClicked);
 }
 
 void MechanicScreenWelcomeState::Once(void (MechanicScreenWelcomeState::*action)()) {

@@ -58,6 +58,10 @@ class MechanicScreenWelcomeState : public Component {
   void EnableMainScreen(bool enable);
   void OnResetCooldownClick();
   void OnVideoAdClick();
+  // The work buttons' presses.
+  void OnCreatePressed();
+  void OnManagePressed();
+  void OnTradeCarPressed();
   TestSubjects UITest() const;
 
   const Ptr<MechanicInventory>& Inventory() const { return inventory_; }

@@ -5,6 +5,7 @@
 #include "car_scene/garage/garage_environment.h"
 #include "career/class_badges.h"
 #include "cars/car_info_view.h"
+#include "cars/garage/garage_screen.h"
 #include "cars/measurement_unit.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
@@ -391,16 +392,13 @@ void UpgradeCategoriesScreen::OnBackPressed() {
   if (!uiManager) return;
   if (isLastScreenGarage_) {
     isLastScreenGarage_ = false;
-    const TypeInfo* garage = TypeInfo::Find("GarageScreen");
-    if (garage && uiManager->DoesScreenExist(*garage)) {
+    if (uiManager->DoesScreenExist<GarageScreen>()) {
       PlanimatedScreen::OnBackPressed();
       return;
     }
-    if (garage) {
-      Ptr<UIManager> ui = uiManager.ptr();
-      CloseThen({{Keep{ui}, [ui, garage] { ui->Open(*garage); }}});
-      return;
-    }
+    Ptr<UIManager> ui = uiManager.ptr();
+    CloseThen({{Keep{ui}, [ui] { ui->Open<GarageScreen>(); }}});
+    return;
   }
   Ptr<UIManager> ui = uiManager.ptr();
   ui->LoadScene(SceneName::Lobby, Callback<>{{Keep{ui}, [ui] {
