@@ -228,9 +228,6 @@ void CarInfo::Awake() {
   SetShown(bestForDrag, false);
   SetShown(bestForDrift, false);
   SetShown(bestForDragAndDrift, false);
-  if (SceneObject* button = racePassButton.get()) {
-    if (auto* b = button->GetComponent<UiButton>()) b->clicked += {this, &CarInfo::OpenRacePass};
-  }
   // Prices and the badge change when the offer ends.
   if (Timer* timer = mlTimer.get()) timer->OnTimerEnded += {this, &CarInfo::UpdateInfoForLastCar};
 }

@@ -17,7 +17,8 @@
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 
-REFLECT(NewCarBanner, SpecialOfferBanner, FIELD(_carInfo), FIELD(_clickButton));
+REFLECT(NewCarBanner, SpecialOfferBanner, FIELD(_carInfo), FIELD(_clickButton),
+        METHOD(OnBannerClicked));
 
 void NewCarBanner::SetVisuals(const Ptr<Cars::Car>& car) {
   if (!car) return;
@@ -25,10 +26,8 @@ void NewCarBanner::SetVisuals(const Ptr<Cars::Car>& car) {
     Ptr<GameEventOpponentModel> card = OpponentModelFiller::FillCarModel(car->Id());
     if (card) view->Init(card.get());
   }
-  if (UiButton* button = _clickButton.get()) {
-    button->clicked.Clear();
-    button->clicked += {this, &NewCarBanner::OnBannerClicked};
-  }
+  // Whatever listened to the banner's button before; its template binds the click.
+  if (UiButton* button = _clickButton.get()) button->clicked.Clear();
 }
 
 bool NewCarBannerController::CheckIfNewCarRelease(const Cars::Car& car) {

@@ -72,16 +72,7 @@ void PurchaseSlots::PurchaseSingleSlot(Callback<int32_t> onSuccess, Callback<Fai
 
 // --- PurchaseSlotView ---
 
-void PurchaseSlotView::Awake() {
-  if (SceneObject* b = buyButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &PurchaseSlotView::OnBuy};
-  for (const Ref<SceneObject>* cancel : {&cancelButton, &closeButton}) {
-    if (SceneObject* b = cancel->get())
-      if (auto* button = b->GetComponent<UiButton>())
-        button->clicked += {this, &PurchaseSlotView::OnCancel};
-  }
-}
+void PurchaseSlotView::Awake() {}
 
 void PurchaseSlotView::Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire::Price>& price) {
   if (UiText* label = priceLabel.get()) {

@@ -31,7 +31,7 @@
 
 REFLECT(CarShopPreviewScreen, PlanimatedScreen, FIELD(testDrivePriceLabel), FIELD(testDriveButton),
         OPTIONAL(testDriveVideoAd), FIELD(backButton), FIELD(carPreview),
-        OPTIONAL(_carShopPreviewPainter), METHOD(OnTestDrivePressed));
+        OPTIONAL(_carShopPreviewPainter), METHOD(OnTestDrivePressed), METHOD(OnBackPressed));
 
 namespace {
 
@@ -73,12 +73,6 @@ void CarShopPreviewScreen::OnAwake() {
     if (paid) UIExtensions::ShowSingleCurrency(*t, testDrivePrice_.get());
   }
   if (SceneObject* o = testDriveVideoAd.get()) o->SetActive(false);
-  auto bind = [this](SceneObject* object, void (CarShopPreviewScreen::*action)()) {
-    if (!object) return;
-    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  bind(testDriveButton.get(), &CarShopPreviewScreen::OnTestDrivePressed);
-  bind(backButton.get(), &CarShopPreviewScreen::OnBackPressed);
   // The car stands in the showroom already: its view starts at once.
   if (CarPreview* preview = carPreview.get()) preview->Init();
 }

@@ -257,11 +257,10 @@ void CarShopTileList::AddTiles(const std::vector<Ptr<FilteredCar>>& cars) {
     CarTileShop* tile = p->GetElement(car);
     if (!tile) continue;
     shown_.emplace_back(car, Ref<CarTileShop>(tile));
-    if (UiButton* b = tile->SelectButton()) {
-      b->clicked.Clear();
-      Ref<CarTileShop> ref(tile);
-      b->clicked += {this, [this, ref] { OnTilePressed(ref.get()); }};
-    }
+    // A pooled tile answers only the list that shows it now.
+    tile->Pressed.Clear();
+    tile->Pressed +=
+        {this, [this](CarTileBase* pressed) { OnTilePressed(static_cast<CarTileShop*>(pressed)); }};
     tile->GameObject()->SetParent(content->GameObject(), false);
     tile->GameObject()->SetActive(true);
   }
@@ -281,11 +280,8 @@ void CarShopTileList::RefillList() {
     if (Ptr<Template> t = Resources::LoadTemplate(showAllCarsButtonTemplate)) {
       Ptr<SceneObject> button = t->Instantiate(content->GameObject());
       button->SetName("Button-ShowAllCars");
-      if (auto* showAll = button->GetComponent<::ShowAllCarsButton>()) {
+      if (auto* showAll = button->GetComponent<::ShowAllCarsButton>())
         showAll->Init({{this, &CarShopTileList::ShowAllCars}});
-      } else if (auto* b = button->GetComponent<UiButton>()) {
-        b->clicked += {this, &CarShopTileList::ShowAllCars};
-      }
       showAll_ = button.get();
     }
   }

@@ -37,8 +37,8 @@
 REFLECT(CarPreview, Component, FIELD(buttonAccel), FIELD(buttonStart),
         OPTIONAL(soundTestPlanimator), FIELD(tuningAtelierGO), OPTIONAL(shareButtonGO),
         FIELD(screenshotRootPrefab), FIELD(tuningAtelierMsg), OPTIONAL(tuningAtelierLogo),
-        METHOD(OnStartEnginePressed), METHOD(OnAccelPress), METHOD(OnAccelRelease),
-        METHOD(OnSharePressed));
+        METHOD(OnStartEnginePressed), METHOD(OnPedalClicked), METHOD(OnAccelPress),
+        METHOD(OnAccelRelease), METHOD(OnSharePressed));
 
 namespace {
 constexpr const char* StartAnimation = "StartEngineAnimation";
@@ -47,17 +47,12 @@ constexpr float KeyedPedalSeconds = 0.4f;
 float keyedPedalLeft = 0;
 }  // namespace
 
-void CarPreview::Awake() {
-  if (UiButton* start = buttonStart.get())
-    start->clicked += {this, &CarPreview::OnStartEnginePressed};
-  if (UiButton* pedal = buttonAccel.get()) {
-    pedal->clicked +=
-        {this, [this] {
-           // A click by pointer has already revved while held; a key press revs for a moment.
-           if (buttonAccel && buttonAccel->State() != SelectState::pressed && PedalEnabled())
-             keyedPedalLeft = KeyedPedalSeconds;
-         }};
-  }
+void CarPreview::Awake() {}
+
+void CarPreview::OnPedalClicked() {
+  // A click by pointer has already revved while held; a key press revs for a moment.
+  if (buttonAccel && buttonAccel->State() != SelectState::pressed && PedalEnabled())
+    keyedPedalLeft = KeyedPedalSeconds;
 }
 
 bool CarPreview::PedalEnabled() const {

@@ -54,6 +54,8 @@ class CarPreview : public Component {
   float AccelInput() const { return static_cast<float>(accel_); }
 
   void OnStartEnginePressed();
+  // The pedal button's click: by keys, a short rev.
+  void OnPedalClicked();
   void OnAccelPress();
   void OnAccelRelease();
   void OnSharePressed();

@@ -81,7 +81,6 @@ void CarSelectScreen::OnStart() {
       profile && profile->PlayerCars)
     lastConfirmedCar_ = profile->PlayerCars->CurrentCar();
   if (CarSelectInfo* info = carInfo.get()) info->UpdateInfo();
-  if (UiButton* button = filter.get()) button->clicked += {this, &CarSelectScreen::OnFilterPressed};
   if (UiDropdown* dropdown = filterValuesDropdown.get())
     dropdown->changed += {this, &CarSelectScreen::OnDropdownChanged};
   if (CarSelectListManager* list = carListManager.get()) {

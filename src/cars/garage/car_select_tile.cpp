@@ -42,7 +42,7 @@ REFLECT(CarSelectTile, Component, FIELD(actionButton), FIELD(actionText),
         FIELD(carImage), FIELD(disableForMissingTile), FIELD(notAllowedColor),
         FIELD(missingTileColor), FIELD(availableCarColor), FIELD(upgradeOrRepairOrReturnCarColor),
         FIELD(notAvailableCarColor), FIELD(missingTileAlpha), METHOD(OnSelectCurrentCar),
-        METHOD(OnRepairEngine), METHOD(OnRacer), METHOD(OnUpgradeCar));
+        METHOD(OnRepairEngine), METHOD(OnRacer), METHOD(OnUpgradeCar), METHOD(OnActionPressed));
 
 namespace {
 
@@ -285,22 +285,21 @@ void CarSelectTile::Awake() {
   for (const std::string& path : disableForMissingTile) {
     if (SceneObject* o = GameObject()->Find(path)) disableForMissing_.emplace_back(o);
   }
-  UiButton* button = actionButton.get();
-  if (!button) return;
-  button->clicked += {this, [this] {
-                        switch (action_) {
-                          case Action::Choose:
-                            return OnSelectCurrentCar();
-                          case Action::Repair:
-                            return OnRepairEngine();
-                          case Action::Racer:
-                            return OnRacer();
-                          case Action::Upgrade:
-                            return OnUpgradeCar();
-                          case Action::None:
-                            return;
-                        }
-                      }};
+}
+
+void CarSelectTile::OnActionPressed() {
+  switch (action_) {
+    case Action::Choose:
+      return OnSelectCurrentCar();
+    case Action::Repair:
+      return OnRepairEngine();
+    case Action::Racer:
+      return OnRacer();
+    case Action::Upgrade:
+      return OnUpgradeCar();
+    case Action::None:
+      return;
+  }
 }
 
 void CarSelectTile::Update() {

@@ -104,6 +104,8 @@ class CarSelectTile : public Component {
   void RefreshCarName();
   void UpdateCurrentCarMark();
 
+  // The action button's click (bound in the template): what the button says now.
+  void OnActionPressed();
   void OnSelectCurrentCar();
   void OnRepairEngine();
   void OnRacer();

@@ -12,12 +12,6 @@ REFLECT(RenameCarScreen, ScreenController, FIELD(_carInfo), FIELD(_buttonsContai
         FIELD(_confirm), METHOD(OnOkPressed), METHOD(OnBackPressed));
 
 void RenameCarScreen::OnAwake() {
-  for (const std::string& path : _cancelButtons) {
-    SceneObject* o = GameObject()->Find(path);
-    if (auto* button = o ? o->GetComponent<UiButton>() : nullptr)
-      button->clicked += {this, &RenameCarScreen::OnBackPressed};
-  }
-  if (UiButton* confirm = _confirm.get()) confirm->clicked += {this, &RenameCarScreen::OnOkPressed};
   if (UiToggle* toggle = _shareCheckbox.get())
     toggle->changed += {this, &RenameCarScreen::OnCheckboxChange};
   // Return in the field confirms, as the button does.

@@ -2,10 +2,14 @@
 
 #include "engine/ui/ui_controls.h"
 
-REFLECT(ShowAllCarsButton, Component, FIELD(btn));
+REFLECT(ShowAllCarsButton, Component, FIELD(btn), METHOD(OnPressed));
 
 void ShowAllCarsButton::Init(Callback<> onPressed) {
   if (inited_) return;
   inited_ = true;
-  if (UiButton* button = btn.get()) button->clicked += {this, [onPressed] { onPressed.Fire(); }};
+  onPressed_ = std::move(onPressed);
+}
+
+void ShowAllCarsButton::OnPressed() {
+  onPressed_.Fire();
 }

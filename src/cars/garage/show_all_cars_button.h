@@ -1,5 +1,5 @@
-// The button at the end of the dealer's tile list that asks for all cars. Init wires it once;
-// later calls change nothing.
+// The button at the end of the dealer's tile list that asks for all cars. Init gives it its
+// action once; later calls change nothing.
 #pragma once
 
 #include "engine/runtime/component.h"
@@ -16,7 +16,10 @@ class ShowAllCarsButton : public Component {
 
   void Init(Callback<> onPressed);
   bool Inited() const { return inited_; }
+  // The button's click, bound in its template.
+  void OnPressed();
 
  private:
   bool inited_ = false;
+  Callback<> onPressed_;
 };

@@ -22,7 +22,7 @@
 #include "wire/CarClassTier.h"
 
 REFLECT(CarTileBase, Component, FIELD(selectionFrame), OPTIONAL(selectButton), FIELD(thumbnail),
-        OPTIONAL(classIcon), FIELD(brandLabel), FIELD(modelLabel));
+        OPTIONAL(classIcon), FIELD(brandLabel), FIELD(modelLabel), METHOD(OnPressed));
 REFLECT(CarTileList, Component, FIELD(snapList), FIELD(tileTemplate));
 
 // --- CarTileBase ---
@@ -72,6 +72,10 @@ UiRect* CarTileBase::Rect() const {
   return GameObject()->GetComponent<UiRect>();
 }
 
+void CarTileBase::OnPressed() {
+  Pressed.Fire(this);
+}
+
 UiButton* CarTileBase::SelectButton() const {
   if (UiButton* b = selectButton.get()) return b;
   return GameObject()->GetComponent<UiButton>();
@@ -109,10 +113,8 @@ void CarTileList::Init(const std::vector<Ptr<Cars::Car>>& cars) {
       break;
     }
     tile->Init(car);
-    Ref<CarTileBase> ref(tile);
-    if (UiButton* b = tile->SelectButton())
-      b->clicked += {this, [this, ref] { OnTilePressed(ref.get()); }};
-    tiles_.push_back(ref);
+    tile->Pressed += {this, &CarTileList::OnTilePressed};
+    tiles_.emplace_back(tile);
   }
   if (list) list->Align(false);
   CentreWhenShort(content);

@@ -49,6 +49,10 @@ class CarTileBase : public Component {
   UiButton* SelectButton() const;
   const Ptr<Cars::Car>& Car() const { return car_; }
 
+  // Raised with the tile when its button is clicked; the template binds the click to OnPressed.
+  Event<CarTileBase*> Pressed;
+  void OnPressed();
+
  private:
   Ptr<Cars::Car> car_;
 };
