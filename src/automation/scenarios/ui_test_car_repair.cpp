@@ -31,6 +31,7 @@ UI_TEST(UITestCarRepair, EngineStartIsLockedForBrokenCar)
 UI_TEST(UITestCarRepair, RepairFromCarSelect)
 UI_TEST(UITestCarRepair, RepairFromUpgradeTile)
 UI_TEST(UITestCarRepair, RepairFromCustomizationTile)
+UI_TEST(UITestCarRepair, RepairCarFromRacer)
 UI_TEST(UITestCarRepair, CancelRepairCarFromRacer)
 UI_TEST(UITestCarRepair, RepairCarFromBriefing)
 
@@ -233,7 +234,8 @@ Routine UITestCarRepair::RepairCarFromRacer() {
   co_await AssertLabel("Text-RacerHoldTheCar", Localize("labelCrewRacerTakeCar"));
   co_await Press("Button_START");
   co_await WaitScreenAppeared<MultiRewardPopupScreen>();
-  co_await Press("Screen-RewardPopup");
+  // The popup is claimed by its button; the screen takes no press on the whole of it.
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitScreenAppeared<CrewRacerScreen>();
 }
 

@@ -518,7 +518,7 @@ Routine UITestCrewRacer::RacerTutorial() {
   co_await PressFramed("EventContent/Event3h");
   co_await PressFramed("LowMenu/Button_ChangeCar");
   // A car that the current career stage does not ask for.
-  co_await PressFramed("CarsList/Tiles");
+  co_await PressFramed("PlayerCars/SupportObject");
   co_await PressFramed("LowMenu/AdditionalBtns/Button_START");
   co_await WaitFor(New<Predicate>("the racer's tutorial is over", [tutorials] {
     return tutorials->IsTutorialCompleted(TT::RACER) && !tutorials->IsTutorialActive();

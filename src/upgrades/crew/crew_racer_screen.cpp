@@ -163,6 +163,18 @@ void CrewRacerScreen::MakeCarTiles() {
   if (SnapList* snap = list->snapList.get()) snap->Align(false);
 }
 
+// A car whose engine is blown carries the broken-engine mark in the row; a repair clears it the
+// next time the row opens.
+void CrewRacerScreen::ShowBrokenCarMarks() {
+  CarTileList* list = snapList.get();
+  if (!list) return;
+  const auto& tiles = list->Tiles();
+  for (size_t i = 0; i < tiles.size() && i < cars_.size(); ++i)
+    if (CarTileBase* tile = tiles[i].get())
+      if (SceneObject* mark = tile->GameObject()->Find("Icons-Layer/BrokenCar"))
+        mark->SetActive(cars_[i]->EngineBlown());
+}
+
 void CrewRacerScreen::ChooseSelectedCar() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile || cars_.empty()) return;
@@ -261,6 +273,7 @@ void CrewRacerScreen::OnChangeCar() {
   const bool keys = KeysInUse();
   ShowObject(carsList, true);
   MakeCarTiles();
+  ShowBrokenCarMarks();
   UiButton* focus = nullptr;
   CarTileList* list = snapList.get();
   if (list && selectedCar_) {

@@ -66,6 +66,7 @@ class CrewRacerScreen : public ScreenController {
  private:
   void LoadCarTiles();
   void MakeCarTiles();
+  void ShowBrokenCarMarks();
   void ChooseSelectedCar();
   void OnCarSelected(const Ptr<PlayerCar>& car);
   void CheckSelectedCar(const Ptr<PlayerCar>& car);

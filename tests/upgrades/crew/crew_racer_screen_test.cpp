@@ -356,6 +356,27 @@ TEST_F(CrewRacerScreenTest, TheArrowsWalkTheCarRowAndReturnChoosesTheCar) {
   EXPECT_NE(screen->SelectedCar()->Id(), first);
 }
 
+TEST_F(CrewRacerScreenTest, TheCarRowMarksOnlyTheCarsWithABlownEngine) {
+  auto cars = ThePlayer()->PlayerCars;
+  ASSERT_GT(cars->Count(), 2);
+  Ptr<PlayerCar> broken = cars->Items().back();
+  broken->SetEngineBlown(true);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "LowMenu/Button_ChangeCar"));
+  ASSERT_TRUE(Until([&] { return screen->IsCarsListShown(); }));
+  const auto& row = screen->PlayerCars();
+  int marked = 0;
+  for (size_t i = 0; i < row.size(); ++i) {
+    SceneObject* mark = Find(screen, "PlayerCars/SupportObject/Content/Element-CarTile-Racer-" +
+                                         std::to_string(i) + "/Icons-Layer/BrokenCar");
+    ASSERT_NE(mark, nullptr) << i;
+    EXPECT_EQ(mark->ActiveSelf(), row[i]->EngineBlown()) << i;
+    marked += mark->ActiveSelf();
+  }
+  EXPECT_EQ(marked, 1);
+}
+
 TEST_F(CrewRacerScreenTest, APlayerWithOneCarIsToldSoAndCannotSendTheRacer) {
   auto cars = ThePlayer()->PlayerCars;
   while (cars->Count() > 1) cars->RemoveCar(cars->Items().back()->Id());
