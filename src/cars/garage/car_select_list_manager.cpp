@@ -187,7 +187,9 @@ void CarSelectListManager::ResetPool() {
   for (CarSelectTile* tile : pool_.ClearSpawned().ReturnedToPool) {
     if (tile && parking) tile->GameObject()->SetParent(parking, false);
   }
-  moves_.clear();
+  // A new list fills from its first place on.
+  poolPlacementQueue.Clear();
+  poolPlacementQueue.UpdateDirection = PoolPlacementQueue::ChangeParentDirection::LeftToRight;
   if (list) {
     for (int i = list->ChildCount() - 1; i >= 0; --i) Destroy(list->Child(i));
   }
@@ -309,8 +311,10 @@ void CarSelectListManager::Layout() {
   UiScrollRect* s = scroll.get();
   SceneObject* list = listRoot.get();
   if (s && list && list->ChildCount() > 0) {
-    if (UiRect* first = list->Child(0)->GetComponent<UiRect>())
+    if (UiRect* first = list->Child(0)->GetComponent<UiRect>()) {
       SnapExtensions::SnapTileMax(*s, *first);
+      poolPlacementQueue.UpdateDirection = PoolPlacementQueue::ChangeParentDirection::LeftToRight;
+    }
   }
 }
 
@@ -327,31 +331,24 @@ void CarSelectListManager::Update() {
     const auto& changes = pool_.Update(*mask);
     for (const auto& [placeholder, tile, content] : changes.ReleasedLive) {
       if (!tile || !placeholder) continue;
-      moves_.push_back(
-          {Ref<SceneObject>(tile->GameObject()), Ref<SceneObject>(placeholder->GameObject())});
+      // The tile fills its placeholder once it moves in.
+      if (auto* rect = tile->GameObject()->GetComponent<UiRect>()) {
+        rect->SetAnchor(Anchor::stretch);
+        rect->SetMargin({0, 0, 0, 0});
+        rect->SetPos({0, 0});
+      }
+      poolPlacementQueue.Queue(tile->GameObject(), placeholder->GameObject());
       tile->Init(content);
       if (::CarTile* carTile = tile->CarTile(); carTile && carTile->Toggle())
         UIExtensions::SwitchSilently(*carTile->Toggle(), content == selectedToggle_);
       if (tile->IsCurrentPlayerCar()) currentCars_.push_back(Ref<CarSelectTile>(tile));
     }
     for (CarSelectTile* tile : changes.ReturnedToPool) {
-      if (tile) moves_.push_back({Ref<SceneObject>(tile->GameObject()), poolRoot});
+      if (tile) poolPlacementQueue.Queue(tile->GameObject(), poolRoot.get());
     }
   }
   if (group) group->allow_switch_off = false;
-  for (int i = 0; i < MovesPerFrame && !moves_.empty(); ++i) {
-    Move move = moves_.front();
-    moves_.pop_front();
-    SceneObject* object = move.object.get();
-    SceneObject* parent = move.parent.get();
-    if (!object || !parent) continue;
-    object->SetParent(parent, false);
-    if (auto* rect = object->GetComponent<UiRect>()) {
-      rect->SetAnchor(Anchor::stretch);
-      rect->SetMargin({0, 0, 0, 0});
-      rect->SetPos({0, 0});
-    }
-  }
+  poolPlacementQueue.UpdateParentChange(MovesPerFrame);
 }
 
 void CarSelectListManager::OnTileToggled(CarSelectTile* tile, bool on) {

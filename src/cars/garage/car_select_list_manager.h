@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cars/garage/car_select_tile.h"
+#include "cars/garage/pool_placement_queue.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -132,13 +132,8 @@ class CarSelectListManager : public Component {
   void OnTileToggled(CarSelectTile* tile, bool on);
   void OnCurrentCarRefresh();
 
-  struct Move {
-    Ref<SceneObject> object;
-    Ref<SceneObject> parent;
-  };
-
   CanvasPool<CarSelectTile, Content> pool_;
-  std::deque<Move> moves_;
+  PoolPlacementQueue poolPlacementQueue;
   std::vector<Ref<CarSelectTile>> currentCars_;
   Content selectedToggle_;
   Ref<SceneObject> shopTileHome_;
