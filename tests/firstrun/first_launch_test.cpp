@@ -21,6 +21,7 @@
 #include "player/settings_loader.h"
 #include "services/remote_config_manager.h"
 #include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/LoginRequest.h"
 
@@ -99,6 +100,14 @@ TEST(FirstCarsInitializer, OffersTheConfiguredCarsShuffledAndCarFourWithoutAList
   FirstCarsInfo missing = FirstCarsInitializer::InitCars(*CatalogueOf({1}, {1, 9}), random);
   ASSERT_EQ(missing.FreeCars.size(), 1u);
   EXPECT_EQ(missing.FreeCars[0]->Id(), 1);
+  // A car configured twice is one entry of the choice, the stock car without a build.
+  FirstCarsInfo twice = FirstCarsInitializer::InitCars(*CatalogueOf({1, 2}, {2, 1, 2}), random);
+  ASSERT_EQ(twice.FirstCars->Count(), 2);
+  for (const auto& [id, entry] : *twice.FirstCars) {
+    ASSERT_TRUE(entry->CustomBuildOrStock);
+    EXPECT_EQ(entry->CustomBuildOrStock->Car->Id(), id);
+    EXPECT_EQ(entry->CustomBuildOrStock->CustomBuild, nullptr);
+  }
 }
 
 TEST(StarterRemoteConfig, ARegistrationAsksOnlyForValuesThatAreSet) {
