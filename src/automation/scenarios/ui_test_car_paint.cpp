@@ -236,7 +236,7 @@ Routine UITestCarPaint::ShiftCustomPaintsList(std::string buttonName) {
 }
 
 Routine UITestCarPaint::OpenCart() {
-  co_await Press("Cart/Button-Cart");
+  co_await Press(TopPanelButtonCustom);
   co_await WaitScreenAppeared<VMCustomizationCart>();
 }
 

@@ -32,9 +32,9 @@ UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowInstalled)
 UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowNotInstalled)
 
 namespace {
-constexpr const char* kUnderglowButton = "Button-11-Underglow";
-constexpr const char* kDeleteButton = "Picker/Underglow/Button-Delete";
-constexpr const char* kResetButton = "Picker/Button-Reset";
+constexpr const char* kUnderglowButton = "Button-00-Underglow";
+constexpr const char* kDeleteButton = "01-Button-DisableUnderglow";
+constexpr const char* kResetButton = "Button-Reset";
 
 ColorPicker* ActivePicker() {
   for (const auto& ref : DependencyInjector::Resolve<UIManager>()->Screens()) {
@@ -95,14 +95,14 @@ Routine UITestCarPaintUnderglow::OpenUnderglowTab() {
   co_await Press(kUnderglowButton);
   // The underglow's colour has no brightness and no finish.
   co_await WaitFor(New<ObjectDisappeared>("ColorPicker(Clone)/Brightness"));
-  co_await WaitFor(New<ObjectDisappeared>("Picker/Materials"));
-  co_await WaitFor(New<ObjectAppeared>("Picker/Underglow"));
+  co_await WaitFor(New<ObjectDisappeared>("Materials"));
+  co_await WaitFor(New<ObjectAppeared>("UnderglowPanel"));
 }
 
 Routine UITestCarPaintUnderglow::BuyAndComeBack() {
   co_await PressBack();
   co_await WaitScreenAppeared<VMCustomizationMain>();
-  co_await Press("Cart/Button-Cart");
+  co_await Press(TopPanelButtonCustom);
   co_await WaitScreenAppeared<VMCustomizationCart>();
   SceneObject* buy = FindUIElement("Button-Buy");
   co_await Press(buy && buy->ActiveInHierarchy() ? "Button-Buy" : "Button-BuyFree");

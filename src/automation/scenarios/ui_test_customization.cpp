@@ -33,7 +33,7 @@ Routine UITestCustomization::Init() {
 }
 
 Routine UITestCustomization::ViewCar() {
-  co_await Press("Button-Preview");
+  co_await Press("Button-CarPreview");
   co_await WaitScreenAppeared<CustomizationCarViewScreen>();
   co_await PressBack();
   co_await WaitScreenDisappeared<CustomizationCarViewScreen>();
@@ -61,7 +61,7 @@ Routine UITestCustomization::ViewCarOpenedInCustomPaint() {
 Routine UITestCustomization::ViewCarOpenedInRims() {
   co_await Press("Button-04-Rims");
   co_await WaitScreenAppeared<RimPacksScreen>();
-  co_await Press("Button-Pack1");
+  co_await Press("Button-Pack2");
   co_await WaitScreenAppeared<VMRims>();
   // A rim fitted: its tyre profile switches, and the car view keeps the screen as it was.
   co_await Press("Rims/List/Element-0000");

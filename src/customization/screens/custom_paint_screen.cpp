@@ -51,7 +51,7 @@ const std::pair<const char*, const char*> kDetailButtons[] = {
     {"MIRRORS", "Button-08-Mirrors"},
     {"TOP", "Button-09-Roof"},
     {"TINT", "Button-10-Tint"},
-    {"UNDERGLOW", "Button-11-Underglow"}};
+    {"UNDERGLOW", "Button-00-Underglow"}};
 const std::pair<const char*, const char*> kFinishButtons[] = {
     {"NORMAL", "01-Button-Material-Normal"}, {"METALLIC", "02-Button-Material-Metallic"},
     {"GLOSS", "03-Button-Material-Gloss"},   {"CARBON_GLOSS", "04-Button-Material-Carbon"},
