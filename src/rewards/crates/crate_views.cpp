@@ -42,7 +42,7 @@
 namespace Crates {
 
 REFLECT(BuyingCrateButton, Component, FIELD(rectTransform), FIELD(cratesCountLabel),
-        FIELD(priceLabel), FIELD(button));
+        FIELD(priceLabel), FIELD(button), METHOD(OnPressed));
 REFLECT(SingleBuyingCrateButton, BuyingCrateButton, FIELD(freeLabel), FIELD(freeBoxTimeLeft));
 REFLECT(CratePurchasingRewardInfo, Component, FIELD(localizationKey), FIELD(rewardIndexForClaim),
         FIELD(descriptionLabel), FIELD(progressSlider), FIELD(progressFill), FIELD(claimButton),
@@ -76,7 +76,8 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 
 void BuyingCrateButton::Init(Event<>::Handler action, const std::string& price,
                              const std::string& cratesCount) {
-  if (button) button->clicked += std::move(action);
+  pressed_.Clear();
+  pressed_ += std::move(action);
   SetText(cratesCountLabel, Format(Localize(BuyLocalizationKey), cratesCount));
   SetPriceLabel(price);
 }
@@ -136,10 +137,6 @@ void SingleBuyingCrateButton::HideFreeLabel() {
 }
 
 // ---- milestone tracks ----
-
-void CratePurchasingRewardInfo::Awake() {
-  if (claimButton) claimButton->clicked += {this, &CratePurchasingRewardInfo::ClaimReward};
-}
 
 void CratePurchasingRewardInfo::Init(int32_t cratesCount, const std::string& reward) {
   cratesCountForPrize_ = cratesCount;
@@ -401,7 +398,6 @@ void CratesView::InitView() {
   commonCratesView_->buyCratesButton = buyCratesButton;
   commonCratesView_->cratePurchasingRewards = cratePurchasingRewards;
   commonCratesView_->Init(crates.get());
-  if (dropInfoButton) dropInfoButton->clicked += {this, &CratesView::OpenDropInfo};
   if (auto* carousel = carsCarouselView.get()) {
     auto config = CrateConfig();
     carousel->Init(config ? config->RewardedAvailableCarsIds() : nullptr);
@@ -423,7 +419,7 @@ void CratesView::OnDisable() {
 }
 
 void CratesView::OpenDropInfo() {
-  if (!uiManager) return;
+  if (!initialized_ || !uiManager) return;
   auto* screen = uiManager->Open<CratesInfoScreen>();
   if (!screen) return;
   screen->Init(crates.get());

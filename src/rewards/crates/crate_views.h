@@ -45,11 +45,17 @@ class BuyingCrateButton : public Component {
   Ref<UiText> cratesCountLabel, priceLabel;
   Ref<UiButton> button;
 
+  // The press runs `action`, the one of the last Init.
   void Init(Event<>::Handler action, const std::string& price, const std::string& cratesCount);
   void SetPriceLabel(const std::string& price);
   void ShowPriceLabel();
   void HidePriceLabel();
   UiRect* RectTransform() const;
+  // The button's press.
+  void OnPressed() { pressed_.Fire(); }
+
+ private:
+  Event<> pressed_;
 };
 
 // The single-crate button, which opens the free crate once its cool-down is over.
@@ -109,7 +115,6 @@ class CratePurchasingRewardInfo : public Component, public ICratePurchasingRewar
   int32_t CratesCountForPrize() const override { return cratesCountForPrize_; }
   float Progress() const { return progress_; }
 
-  void Awake() override;
   void Init(int32_t cratesCount, const std::string& reward);
   void UpdateView(int32_t notClaimedRewardsCount, float progress);
   void UpdateNotClaimedRewardNotice(int32_t notClaimedRewardsCount);

@@ -231,12 +231,6 @@ void Activate(const std::vector<Ref<FortuneWheelRewardController>>& views, bool 
     if (view) view->GameObject()->SetActive(active);
 }
 
-void Hook(const Ref<SceneObject>& object, FortuneWheelScreen* screen) {
-  if (SceneObject* o = object.get())
-    if (auto* button = o->GetComponent<UiButton>())
-      button->clicked += {screen, &FortuneWheelScreen::SpinWheel};
-}
-
 }  // namespace
 
 void FortuneWheelScreen::OnAwake() {
@@ -248,8 +242,6 @@ void FortuneWheelScreen::OnAwake() {
       for (auto* view : o->GetComponentsInChildren<FortuneWheelRewardController>(true))
         views->emplace_back(view);
   }
-  Hook(videoSpinBtn, this);
-  Hook(premiumSpinBtn, this);
   if (!fortuneWheelManager || !fortuneWheelManager->IsAvailable()) {
     OnShown += {this, [this] { CloseScreen(); }};
     return;

@@ -17,15 +17,6 @@ std::string Cash(int32_t amount) {
 }
 }  // namespace
 
-void DoubleRewardPopupScreen::OnAwake() {
-  if (auto* b = watchButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &DoubleRewardPopupScreen::OnWatchAdPressed};
-  if (auto* b = declineButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &DoubleRewardPopupScreen::DeclinePressed};
-}
-
 void DoubleRewardPopupScreen::Init(int32_t baseAmount, int32_t increasedAmount,
                                    Callback<> watchAdPressed, Callback<> onDeclined) {
   watchAdPressed_ = std::move(watchAdPressed);

@@ -23,9 +23,6 @@ class DoubleRewardPopupScreen : public PlanimatedScreen {
   void DeclinePressed();
   void OnBackPressed() override;
 
- protected:
-  void OnAwake() override;
-
  private:
   Callback<> watchAdPressed_;
   Callback<> onDeclined_;

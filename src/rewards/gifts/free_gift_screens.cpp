@@ -26,7 +26,7 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(FreeGiftScreen, PlanimatedScreen, FIELD(goldForAd), FIELD(consumableForAd),
-        FIELD(cashForAd));
+        FIELD(cashForAd), METHOD(Close));
 REFLECT(SocialNetworkBtn, Component, FIELD(socialNetwork), FIELD(amountText));
 REFLECT(RewardedVideoBtn, Component, FIELD(type), FIELD(price), FIELD(amountText),
         METHOD(Activate));
@@ -42,12 +42,6 @@ const std::vector<wire::VideoOfferType>& FreeGiftScreen::GetUsingVideoTypes() {
                                                           wire::VideoOfferType::FREE_CASH,
                                                           wire::VideoOfferType::CONSUMABLE};
   return types;
-}
-
-void FreeGiftScreen::OnAwake() {
-  if (SceneObject* close = GameObject()->Find("Panel/Close"))
-    if (auto* button = close->GetComponent<UiButton>())
-      button->clicked += {this, [this] { CloseScreen(); }};
 }
 
 void FreeGiftScreen::OnStart() {
@@ -130,16 +124,12 @@ void RewardedVideoBtn::Activate() {
 // ---- the free-gold screen ----
 
 void FreeGoldScreen::OnAwake() {
-  for (SocialNetworkBtn* b : GameObject()->GetComponentsInChildren<SocialNetworkBtn>(true)) {
+  // Each follow button calls its network's method and the video button its own, by their
+  // templates.
+  for (SocialNetworkBtn* b : GameObject()->GetComponentsInChildren<SocialNetworkBtn>(true))
     socialNetworkBtns.emplace_back(b);
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, [this, network = b->socialNetwork] { Follow(network); }};
-  }
-  for (RewardedVideoBtn* b : GameObject()->GetComponentsInChildren<RewardedVideoBtn>(true)) {
+  for (RewardedVideoBtn* b : GameObject()->GetComponentsInChildren<RewardedVideoBtn>(true))
     rewardedVideoBtns.emplace_back(b);
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {b, &RewardedVideoBtn::Activate};
-  }
   if (SceneObject* facebook = GetSocialNetworkBtnRoot(wire::SocialNetwork::FACEBOOK))
     facebook->SetActive(true);
   if (eventDispatcher) eventDispatcher->OnResume += {this, &FreeGoldScreen::OnResume};
@@ -257,12 +247,6 @@ void FreeGoldScreen::OnResume() {
 }
 
 // ---- the gift popup ----
-
-void GiftRewardPopupScreen::OnAwake() {
-  if (SceneObject* accept = GameObject()->Find("Panel/Accept"))
-    if (auto* button = accept->GetComponent<UiButton>())
-      button->clicked += {this, &GiftRewardPopupScreen::OnAcceptedPressed};
-}
 
 void GiftRewardPopupScreen::Init(const std::string& headerText, const std::string& bodyText,
                                  const Ptr<wire::InventoryItem>& giftedInventoryItem,

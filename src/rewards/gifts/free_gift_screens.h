@@ -42,9 +42,9 @@ class FreeGiftScreen : public PlanimatedScreen {
 
   // The video offers this screen pays: gold, cash and a consumable.
   static const std::vector<wire::VideoOfferType>& GetUsingVideoTypes();
+  void Close() { CloseScreen(); }
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
 };
 
@@ -140,9 +140,6 @@ class GiftRewardPopupScreen : public PlanimatedScreen {
             Callback<> onAccepted);
   void OnAcceptedPressed();
   void OnBackPressed() override;
-
- protected:
-  void OnAwake() override;
 
  private:
   Callback<> onAccepted_;

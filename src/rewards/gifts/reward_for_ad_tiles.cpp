@@ -51,7 +51,6 @@ std::string Amount(const char* icon, int32_t amount) {
 
 void ProductTileRewardForAd::Awake() {
   Inject();
-  if (UiButton* b = button.get()) b->clicked += {this, [this] { OnClick(); }};
 }
 
 void ProductTileRewardForAd::Inject() {

@@ -24,7 +24,8 @@ REFLECT(ChestPopupScreen, PlanimatedScreen, FIELD(headerText), FIELD(chestPrice)
         FIELD(screen1_1Text), FIELD(screen1_2Text), FIELD(screen2_1Text), FIELD(screen2_2Text),
         FIELD(screen3_1Text), FIELD(screen3_2Text), FIELD(screen4_1Text), FIELD(screen4_2Text),
         FIELD(prizeBoxImage), FIELD(basicPackUpgradesGO), FIELD(proPackUpgradesGO),
-        FIELD(elitePackUpgradesGO), FIELD(buyButton), FIELD(closeButton), METHOD(BuyPrizeBox));
+        FIELD(elitePackUpgradesGO), FIELD(buyButton), FIELD(closeButton), METHOD(BuyPrizeBox),
+        METHOD(Close));
 
 namespace {
 
@@ -54,11 +55,6 @@ std::string ChestPopupScreen::PageText(const char* key, wire::PrizeBoxType type)
   std::string k = key;
   if (size_t at = k.find("{0}"); at != std::string::npos) k.replace(at, 3, GetPrizeBoxName(type));
   return Localize(k);
-}
-
-void ChestPopupScreen::OnAwake() {
-  PlanimatedScreen::OnAwake();
-  if (UiButton* close = closeButton.get()) close->clicked += {this, [this] { CloseScreen(); }};
 }
 
 void ChestPopupScreen::OnClose() {

@@ -57,11 +57,11 @@ class ChestPopupScreen : public PlanimatedScreen {
   void Init(const Ptr<wire::PurchasePrizeBox>& prizeBox, wire::PurchaseSource source);
   // Bound to the buy button.
   void BuyPrizeBox();
+  void Close() { CloseScreen(); }
 
   const Ptr<wire::PurchasePrizeBox>& PrizeBox() const { return prizeBox_; }
 
  protected:
-  void OnAwake() override;
   void OnClose() override;
 
  private:

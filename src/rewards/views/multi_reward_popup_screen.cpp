@@ -20,12 +20,6 @@
 REFLECT(MultiRewardPopupScreen, PlanimatedScreen, FIELD(_scroll), FIELD(rewardParent),
         FIELD(headerText), FIELD(bodyText), FIELD(_claimRewardsButton), METHOD(ClaimRewards));
 
-void MultiRewardPopupScreen::OnAwake() {
-  if (SceneObject* b = _claimRewardsButton.get())
-    if (auto* button = b->GetComponent<UiButton>())
-      button->clicked += {this, &MultiRewardPopupScreen::ClaimRewards};
-}
-
 void MultiRewardPopupScreen::Init(const std::string& header, const std::string& body,
                                   const Rewards& rewards, bool allowEmptyRewards) {
   InitText(header, body);

@@ -56,7 +56,6 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   bool Claimed() const { return isShow_; }
 
  protected:
-  void OnAwake() override;
   void AnimateShow(Callback<> done) override;
   bool MayShow() const override { return !isShow_; }
 

@@ -58,12 +58,6 @@ std::string Describe(const Ptr<wire::Variant>& text, const wire::VipBonus& bonus
 
 }  // namespace
 
-void VipLevelInfoElement::Awake() {
-  if (SceneObject* o = activeStatusButtonRoot.get())
-    if (auto* b = o->GetComponent<UiButton>())
-      b->clicked += {this, &VipLevelInfoElement::OnActivateVipStatusPressed};
-}
-
 std::pair<std::string, std::string> VipLevelInfoElement::LevelArt(
     int32_t level, const std::vector<std::string>& first, const std::vector<std::string>& second) {
   if (first.empty() || second.empty()) return {};

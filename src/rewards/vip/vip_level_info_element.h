@@ -69,9 +69,6 @@ class VipLevelInfoElement : public Component, public IHighlightIcon {
                                                       const std::vector<std::string>& first,
                                                       const std::vector<std::string>& second);
 
- protected:
-  void Awake() override;
-
  private:
   void FillStatic();
   void FillRewards();

@@ -17,10 +17,6 @@ REFLECT(VipProgressBarController, Component, FIELD(vipPointsAnimationSpeed), FIE
         FIELD(pointsText), FIELD(currentLvlText), FIELD(nextLvlText), FIELD(nextLvlGo),
         OPTIONAL(button), OPTIONAL(tipsRoot), METHOD(OnPressed));
 
-void VipProgressBarController::Awake() {
-  if (UiButton* b = button.get()) b->clicked += {this, &VipProgressBarController::OnPressed};
-}
-
 void VipProgressBarController::Init(Mode mode) {
   DependencyInjector::InjectObject(*this);
   isAnimatingBar_ = false;

@@ -49,7 +49,6 @@ class VipProgressBarController : public Component {
   int32_t CurrentLevelShown() const { return currVipLevel_; }
   float CurrentPointsShown() const { return currVipPoints_; }
 
-  void Awake() override;
   void Update() override;
 
  private:

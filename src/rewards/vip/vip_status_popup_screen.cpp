@@ -18,8 +18,6 @@ REFLECT(VipStatusPopupScreen, PlanimatedScreen, FIELD(levelGraphics1), FIELD(lev
 
 void VipStatusPopupScreen::OnAwake() {
   DependencyInjector::InjectObject(*this);
-  if (auto* button = GameObject()->GetComponent<UiButton>())
-    button->clicked += {this, &VipStatusPopupScreen::OnPressed};
 }
 
 void VipStatusPopupScreen::Init(PopupMode popupMode, int32_t startVipLevel, int32_t endVipLevel) {

@@ -10,23 +10,11 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 
-REFLECT(ProductTileFreeStuff, Component, FIELD(gift), FIELD(more), FIELD(freeGold));
-
-namespace {
-
-template <class F>
-void OnClick(SceneObject* object, ProductTileFreeStuff* owner, F action) {
-  if (UiButton* button = object ? object->GetComponent<UiButton>() : nullptr)
-    button->clicked += {owner, action};
-}
-
-}  // namespace
+REFLECT(ProductTileFreeStuff, Component, FIELD(gift), FIELD(more), FIELD(freeGold),
+        METHOD(OpenGift), METHOD(OpenMore), METHOD(OpenFreeGold));
 
 void ProductTileFreeStuff::Awake() {
   DependencyInjector::InjectObject(*this);
-  OnClick(gift.get(), this, &ProductTileFreeStuff::OpenGift);
-  OnClick(more.get(), this, &ProductTileFreeStuff::OpenMore);
-  OnClick(freeGold.get(), this, &ProductTileFreeStuff::OpenFreeGold);
 }
 
 void ProductTileFreeStuff::OnEnable() {

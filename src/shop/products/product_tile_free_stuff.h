@@ -29,8 +29,7 @@ class ProductTileFreeStuff : public Component {
 
   void Awake() override;
   void OnEnable() override;
-
- private:
+  // The buttons: the shop's prize boxes, the shop, the free gold.
   void OpenGift();
   void OpenMore();
   void OpenFreeGold();
