@@ -100,24 +100,24 @@ void SuperBoxController::ShowPopup(bool isCarIntroPrize, const std::string& titl
   if (reward && reward->IsPending) {
     // The item waits for a storage slot: the offer comes when its popup closes.
     Callback<> then = closing;
-    closing = {
-        {ui::ChainAnchor(), [then] {
-           UIManager* ui = Ui();
-           auto* slots = ui ? ui->Open<PurchaseSlotsScreen>() : nullptr;
-           if (!slots) {
-             if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
-             then.Fire();
-             return;
-           }
-           auto items = New<List<Ptr<wire::InventoryItem>>>();
-           for (const Ptr<::Reward>& r : pendingRewards_) {
-             if (r && r->InventoryItem) items->Add(r->InventoryItem);
-           }
-           slots->Init(items, true);
-           slots->SlotsPurchased += {ui::ChainAnchor(), &SuperBoxController::UpdatePendingRewards};
-           ui::Chain(slots->OnClosed, then);
-           if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
-         }}};
+    closing = {{ui::ChainAnchor(), [then] {
+                  UIManager* ui = Ui();
+                  auto* slots = ui ? ui->Open<PurchaseSlotsScreen>() : nullptr;
+                  if (!slots) {
+                    if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
+                    then.Fire();
+                    return;
+                  }
+                  auto items = New<List<Ptr<wire::InventoryItem>>>();
+                  for (const Ptr<::Reward>& r : pendingRewards_) {
+                    if (r && r->InventoryItem) items->Add(r->InventoryItem);
+                  }
+                  slots->Init(items, true);
+                  slots->SlotsPurchased +=
+                      {ui::ChainAnchor(), &SuperBoxController::UpdatePendingRewards};
+                  ui::Chain(slots->OnClosed, then);
+                  if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
+                }}};
   }
   SuperBoxController* box = OpenBox(isCarIntroPrize, title, message, closing, prizesLeftCnt);
   if (box && reward && reward->InventoryItem) box->ShowInventoryItem(*reward->InventoryItem);
