@@ -1,5 +1,7 @@
 #include "cars/garage/car_select_list_manager.h"
 
+#include "engine/runtime/data_node.h"
+
 #include <algorithm>
 #include <set>
 
@@ -30,8 +32,7 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(CarSelectCategory, Component, FIELD(title), FIELD(collectionCounterRoot), FIELD(titleImage),
-        FIELD(colors), FIELD(collectionRoot), FIELD(collectionCompleteRoot), FIELD(BrandColor),
-        FIELD(ClassColor), FIELD(ApplicableCars), FIELD(NotApplicableCars), FIELD(FavouriteCars));
+        FIELD(colors), FIELD(collectionRoot), FIELD(collectionCompleteRoot), FIELD(colorSettings));
 REFLECT(CarSelectListManager, Component, FIELD(scroll), FIELD(scrollMask), FIELD(categoryPrefab),
         FIELD(tilePrefab), FIELD(tilePlaceholder), FIELD(listRoot), FIELD(poolRoot),
         FIELD(carShopTile), FIELD(toggleGroup));
@@ -60,6 +61,31 @@ std::string CarSelectCategory::CollectionText(int32_t owned, int32_t total, bool
   return rightToLeft ? Format("{1}/{0}", owned, total) : Format("{0}/{1}", owned, total);
 }
 
+bool CarSelectCategory::CategoryColorSettings::ParseData(const DataNode& node,
+                                                         CategoryColorSettings& out,
+                                                         ParseContext& ctx) {
+  if (!node.IsMap()) {
+    ctx.Error(node, "header colours expected: {BrandColor, ClassColor, ...}");
+    return false;
+  }
+  bool ok = true;
+  for (const DataEntry& entry : node.entries) {
+    UiColor* field = entry.key == "BrandColor"          ? &out.BrandColor
+                     : entry.key == "ClassColor"        ? &out.ClassColor
+                     : entry.key == "ApplicableCars"    ? &out.ApplicableCars
+                     : entry.key == "NotApplicableCars" ? &out.NotApplicableCars
+                     : entry.key == "FavouriteCars"     ? &out.FavouriteCars
+                                                        : nullptr;
+    if (!field) {
+      ctx.Error(entry.value, "unknown header colour " + entry.key);
+      ok = false;
+      continue;
+    }
+    ok = UiColor::ParseData(entry.value, *field, ctx) && ok;
+  }
+  return ok;
+}
+
 void CarSelectCategory::SetColors(UiColor color) {
   for (const std::string& path : colors) {
     SceneObject* o = GameObject()->Find(path);
@@ -74,7 +100,7 @@ void CarSelectCategory::InitBrand(const std::string& brandName, const BrandListI
     t->SetText(brandName);
   }
   Show(titleImage.get(), false);
-  SetColors(BrandColor);
+  SetColors(colorSettings.BrandColor);
   Show(collectionRoot.get(), true);
   Show(collectionCompleteRoot.get(), !brandsInfo.MissingCars.contains(brandName));
   auto count = [&](const std::map<std::string, int32_t>& m) {
@@ -101,7 +127,7 @@ void CarSelectCategory::InitClass(wire::CarClassTierCode classCode) {
     // A missing class leaves the image empty.
     Show(badge, false);
   }
-  SetColors(ClassColor);
+  SetColors(colorSettings.ClassColor);
   Show(collectionRoot.get(), false);
 }
 
@@ -117,7 +143,8 @@ void CarSelectCategory::InitCustomFilter(CarSelectTile::CAR_SUITABILITY carSuita
     t->GameObject()->SetActive(true);
     t->SetText(Localize(key));
   }
-  SetColors(carSuitability == S::NON_SUITABLE ? NotApplicableCars : ApplicableCars);
+  SetColors(carSuitability == S::NON_SUITABLE ? colorSettings.NotApplicableCars
+                                              : colorSettings.ApplicableCars);
 }
 
 void CarSelectCategory::InitFavoutiteCars() {
@@ -128,7 +155,7 @@ void CarSelectCategory::InitFavoutiteCars() {
     t->GameObject()->SetActive(true);
     t->SetText(Localize("labelLatestCars"));
   }
-  SetColors(FavouriteCars);
+  SetColors(colorSettings.FavouriteCars);
 }
 
 // --- CarSelectListManager ---

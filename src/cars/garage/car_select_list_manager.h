@@ -63,8 +63,13 @@ class CarSelectCategory : public Component {
   Ref<SceneObject> titleImage;      // a class badge
   std::vector<std::string> colors;  // paths below the header of the graphics to tint
   Ref<SceneObject> collectionRoot, collectionCompleteRoot;
-  UiColor BrandColor{0x1C6DF5FF}, ClassColor{0x6670BEFF}, ApplicableCars{0x00FFBFFF},
-      NotApplicableCars{0xFF7A80FF}, FavouriteCars{0xD4FF2AFF};
+  // The tint of each kind of header.
+  struct CategoryColorSettings {
+    UiColor BrandColor{0x1C6DF5FF}, ClassColor{0x6670BEFF}, ApplicableCars{0x00FFBFFF},
+        NotApplicableCars{0xFF7A80FF}, FavouriteCars{0xD4FF2AFF};
+    static bool ParseData(const DataNode& node, CategoryColorSettings& out, ParseContext& ctx);
+  };
+  CategoryColorSettings colorSettings;
 
   void InitBrand(const std::string& brandName, const BrandListInfo& brandsInfo);
   void InitClass(wire::CarClassTierCode classCode);
