@@ -148,7 +148,7 @@ Routine UITestCarSelect::QuickInfoUpdate() {
   co_await LoadLobbyHome();
   co_await OpenCarSelect();
   co_await Seconds{0.2f};
-  co_await WaitFor(LabelShows("Text-CarBrand", brand));
+  co_await WaitFor(LabelShows("CarName/Text-CarBrand", brand));
   co_await WaitFor(LabelShows("Input-PlayerCarName/Label", current->VisualName()));
   co_await WaitFor(LabelShows("Text-CPR", "^666"));
   // Another owned car of another brand fills the panel with its own facts.
@@ -157,7 +157,7 @@ Routine UITestCarSelect::QuickInfoUpdate() {
     if (!other && BrandOf(*car) != brand) other = car;
   Check(other != nullptr, "an owned car of another brand");
   co_await PressTile(BrandOf(*other), other->Id());
-  co_await WaitFor(LabelShows("Text-CarBrand", BrandOf(*other)));
+  co_await WaitFor(LabelShows("CarName/Text-CarBrand", BrandOf(*other)));
   co_await WaitFor(LabelShows("Input-PlayerCarName/Label", other->VisualName()));
   // A dealer car of the brand that the player lacks shows its catalogue name, and no rank.
   co_await PressTile(brand, missing->Id());
