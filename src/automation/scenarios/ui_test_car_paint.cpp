@@ -173,9 +173,14 @@ Routine UITestCarPaint::WaitForColorPickerSliders(glm::vec4 color) {
     if (CheckColorPickerSliders(color)) co_return;
     co_await NextFrame{};
   }
+  AssertColorPickerSliders(color);
+}
+
+void UITestCarPaint::AssertColorPickerSliders(const glm::vec4& color) {
   ColorPicker* picker = ActivePicker();
-  Check(false, "the colour picker shows " + Hex(color) + ", not " +
-                   (picker ? Hex(picker->Color()) : std::string("nothing")));
+  Check(CheckColorPickerSliders(color),
+        "the colour picker shows " + Hex(color) + ", not " +
+            (picker ? Hex(picker->Color()) : std::string("nothing")));
 }
 
 // Moves the sliders as the player would: value 1 on hue with full saturation and brightness

@@ -79,6 +79,8 @@ class UITestCarPaint : public UITest {
   Routine WaitForColorPickerSliders(glm::vec4 color);
   static void SetColorPickerSliders(float value, bool brightnessEnabled);
   static bool CheckColorPickerSliders(const glm::vec4& color);
+  // Fails the scenario unless the picker shows the colour (red, green and blue within 0.02).
+  void AssertColorPickerSliders(const glm::vec4& color);
   Routine OpenCustomPaintAll();
   // Scrolls the list that holds the button, a unit a frame, until a press would reach it.
   Routine ShiftCustomPaintsList(std::string buttonName);
