@@ -530,8 +530,9 @@ void LobbyScreen::OnShow() {
 
 void LobbyScreen::OnHide() {
   DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
-  // A screen opened over the lobby (from the top bar) takes the help away with the lobby.
-  helpPanel->Close();
+  // A screen opened over the lobby (from the top bar) takes the help away with the lobby. The
+  // bare lobby that error paths return to in tests has no help panel.
+  if (helpPanel) helpPanel->Close();
 }
 
 void LobbyScreen::OpenHelp() {
