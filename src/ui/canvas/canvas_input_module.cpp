@@ -117,8 +117,23 @@ glm::vec2 CanvasInputModule::Flip(glm::vec2 p) const {
   return {p.x, height - p.y};
 }
 
-bool CanvasInputModule::PressAllowed() const {
-  return multitouch || lastReleaseTime_ < 0 || Now() - lastReleaseTime_ > 0.2;
+SceneObject* CanvasInputModule::ControlAt(glm::vec2 pixel) const {
+  SceneObject* over = events_ ? events_->Hit(pixel) : nullptr;
+  return over ? UiEventSystem::HandlerOf(over, UiEventKind::Click) : nullptr;
+}
+
+bool CanvasInputModule::PressAllowed(glm::vec2 pixel) const {
+  if (multitouch || lastReleaseTime_ < 0 || Now() - lastReleaseTime_ > 0.2) return true;
+  // Within the double-tap time only a second press of the control just let go is a double
+  // tap. A press on another control is the player's next choice (a tab, then an entry of the
+  // tab's list), however quick, and goes through.
+  SceneObject* control = ControlAt(pixel);
+  return !control || control != lastReleased_.get();
+}
+
+void CanvasInputModule::NoteRelease(glm::vec2 pixel) {
+  lastReleaseTime_ = Now();
+  lastReleased_ = ControlAt(pixel);
 }
 
 bool CanvasInputModule::PressLandsOnInteractable(glm::vec2 pixel) {
@@ -160,7 +175,7 @@ void CanvasInputModule::Pointers(Input& in) {
                            droppedPointers_.end());
   };
   auto down = [&](int id, glm::vec2 at, int button) {
-    if (!PressAllowed() || !PressLandsOnInteractable(at)) {
+    if (!PressAllowed(at) || !PressLandsOnInteractable(at)) {
       droppedPointers_.push_back(id);
       return;
     }
@@ -179,7 +194,7 @@ void CanvasInputModule::Pointers(Input& in) {
       forget(id);
       return;
     }
-    lastReleaseTime_ = Now();
+    NoteRelease(at);
     events_->InjectPointerUp(id, at, button);
   };
   size_t count = multitouch ? touches.size() : std::min<size_t>(touches.size(), 1);
@@ -231,7 +246,7 @@ SceneObject* ArrivingControl(UiEventSystem& events, glm::vec2 at) {
 
 void CanvasInputModule::HoldPresses(Input& in) {
   auto press = [&](int id, glm::vec2 at, int button) {
-    if (!PressAllowed()) return;
+    if (!PressAllowed(at)) return;
     SceneObject* control = ArrivingControl(*events_, at);
     if (!control) return;
     std::erase_if(held_, [id](const HeldPress& h) { return h.id == id; });
@@ -279,7 +294,7 @@ void CanvasInputModule::ReleaseHeldPress() {
     if (!control || control != h.control.get() || !CanvasGroup::TakesInput(over)) continue;
     events_->InjectPointerDown(h.id, h.at, h.button);
     if (h.released) {
-      lastReleaseTime_ = Now();
+      NoteRelease(h.releasedAt);
       events_->InjectPointerUp(h.id, h.releasedAt, h.button);
     }
   }

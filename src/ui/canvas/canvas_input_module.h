@@ -5,8 +5,9 @@
 // whose canvas group is not interactable is dropped too. Arrow keys, the pad's stick and
 // cross move the selection, Return and the pad's A press it, Escape and the pad's B are the
 // back key (the screen manager and the alert read BackReleased). With restricted targets set
-// (tutorials), navigation cycles through those targets only. Without multitouch, presses
-// closer than 0.2 s to the last release are ignored. A press made on a screen while it fades
+// (tutorials), navigation cycles through those targets only. Without multitouch, a press of
+// the control just let go closer than 0.2 s to its release is a double tap and is ignored; a
+// press on any other control goes through at once. A press made on a screen while it fades
 // in (the UI is locked until it is up) is held and given to it on the first frame it takes
 // input, with its release if that came meanwhile, so a quick click on an arriving popup acts.
 #pragma once
@@ -76,7 +77,10 @@ class CanvasInputModule : public Component {
   void RestrictedNavigate(glm::vec2 nav, bool select);
   glm::vec2 NavigationVector(Input& in);
   bool SelectReleased(Input& in) const;
-  bool PressAllowed() const;
+  // The control a press at this point would click, or null.
+  SceneObject* ControlAt(glm::vec2 pixel) const;
+  bool PressAllowed(glm::vec2 pixel) const;
+  void NoteRelease(glm::vec2 pixel);
   bool PressLandsOnInteractable(glm::vec2 pixel);
   glm::vec2 Flip(glm::vec2 p) const;
   // While the UI is locked: keeps a press on a control of a screen that is showing.
@@ -91,6 +95,7 @@ class CanvasInputModule : public Component {
   Ref<SceneObject> restrictedFocused_;
   glm::vec2 lastPad_{0};
   double lastReleaseTime_ = -1;
+  Ref<SceneObject> lastReleased_;  // the control under the last release
   int64_t backTakenFrame_ = -1;
   bool keysInUse_ = false;
   bool returnEndedEdit_ = false;  // Return was pressed in the field being edited

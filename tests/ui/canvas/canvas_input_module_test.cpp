@@ -98,7 +98,8 @@ TEST_F(CanvasInputModuleTest, ReturnAloneFocusesTheFirstTargetAndPressesItAtOnce
   EXPECT_EQ(clicks_, "B");
 }
 
-// One finger at a time, a touch before the mouse, and no press within 0.2 s of a release.
+// One finger at a time, a touch before the mouse, and no second press of a control within 0.2 s
+// of its release.
 TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
   auto finger = [](Uint32 type, glm::vec2 at, SDL_FingerID id) {
     SDL_Event e = Finger(type, at);
@@ -113,11 +114,12 @@ TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
   Frame({finger(SDL_FINGERDOWN, b, 1), Mouse(SDL_MOUSEMOTION, c), Mouse(SDL_MOUSEBUTTONDOWN, c)});
   Frame({finger(SDL_FINGERUP, b, 1), Mouse(SDL_MOUSEBUTTONUP, c)});
   EXPECT_EQ(clicks_, "AB") << "a touch in the frame leaves the mouse out";
-  // Pressed 0.1 s and released 0.15 s after the last release: a double tap, both dropped.
+  // The same control pressed 0.1 s and released 0.15 s after its release: a double tap, both
+  // dropped.
   Frames(5);
-  Frame({Mouse(SDL_MOUSEMOTION, c), Mouse(SDL_MOUSEBUTTONDOWN, c)});
+  Frame({Mouse(SDL_MOUSEMOTION, b), Mouse(SDL_MOUSEBUTTONDOWN, b)});
   Frames(2);
-  Frame({Mouse(SDL_MOUSEBUTTONUP, c)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, b)});
   EXPECT_EQ(clicks_, "AB");
   Frames(20);
   Click(buttons_[2]);
@@ -127,6 +129,33 @@ TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
   Frame({finger(SDL_FINGERDOWN, a, 1), finger(SDL_FINGERDOWN, c, 2)});
   Frame({finger(SDL_FINGERUP, a, 1), finger(SDL_FINGERUP, c, 2)});
   EXPECT_EQ(clicks_, "ABCAC");
+}
+
+// A tab, then at once an entry of the list it switched to: the second press is the player's
+// next choice, not a double tap, and goes through in the very next frames, by mouse and by
+// finger; a second press of the entry itself that quickly is still taken for a double tap.
+TEST_F(CanvasInputModuleTest, APressRightAfterATabSwitchReachesTheNewList) {
+  SceneObject* tab = buttons_[0];
+  SceneObject* entry = buttons_[1];
+  entry->SetActive(false);
+  tab->GetComponent<UiButton>()->clicked += {screen_, [entry] { entry->SetActive(true); }};
+  for (int gap : {0, 1, 2, 5}) {
+    clicks_.clear();
+    entry->SetActive(false);
+    Frames(20);
+    Click(tab);
+    Frames(gap);
+    Click(entry);
+    EXPECT_EQ(clicks_, "AB") << gap << " frames after the tab";
+  }
+  Click(entry);
+  EXPECT_EQ(clicks_, "AB") << "the entry twice within 0.2 s";
+  clicks_.clear();
+  entry->SetActive(false);
+  Frames(20);
+  Touch(tab);
+  Touch(entry);
+  EXPECT_EQ(clicks_, "AB") << "by finger";
 }
 
 // Return presses the chosen control, but not one that the pad's second stick moves.
