@@ -8,8 +8,9 @@
 # running while ours runs --repeats times beside it; its frames count only while ours runs.
 # The table gives each run with the machine's load at its start, then the median and spread,
 # each game's launch to its first frame (from its start to its first swap), and the headless
-# drag race's speed (`BM_HeadlessDragRace/1` of the development build's benchmarks, or the
-# release build's when that is the one built). It ends with the goal table: each figure's
+# drag race's speed (`BM_HeadlessDragRace/1` of the benchmarks built with the game that is
+# measured, --build, or of the development build's when that one has none; --bench-build picks
+# another). It ends with the goal table: each figure's
 # median and spread, the ratio of ours to the peer's, and the goal, with the machine's load
 # average at the start and at the end of the run.
 #
@@ -25,8 +26,11 @@
 # --assets runs our game on another copy of its assets (an earlier shader, say); --pictures
 # keeps each of our runs' pictures of the cars on the start line, by day and by night.
 #
+# The peer has no sound device here: its audio library's null output stands in for one
+# (ALSOFT_DRIVERS=null), so it neither fails to open a device nor makes sounds it cannot play.
 # The peer's first load at its defaults converts its high-resolution textures into its cache and
-# then filters its sky's light on the software renderer: minutes, and more on a busy machine.
+# then filters its sky's light on the software renderer at every load (its log then ends with
+# the importance sampling shader): minutes, and over ten minutes at a load of 50.
 # Its home (settings and that cache) is kept in --peer-home, one folder per settings, so that
 # only the first run pays for the conversion; ours waits until the peer's race counts, up to
 # --peer-wait seconds.
@@ -43,7 +47,7 @@ sizes=1280x720
 more_sizes=""
 repeats=3
 build="$root/build/release"
-bench_build="$root/build/dev"
+bench_build=""
 assets="$root/assets"
 pictures=""
 display=97
@@ -154,7 +158,7 @@ start_peer() {
   shift 3
   mkdir -p "$peer_home/home-$name"
   # In a session of its own, so that stop_peer ends the whole chain: the peer ignores SIGTERM.
-  HOME="$peer_home/home-$name" SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
+  HOME="$peer_home/home-$name" ALSOFT_DRIVERS=null SWAP_METER_OUT="$work/peer-$tag.meter" SWAP_METER_SKIP=8 \
     SWAP_METER_WINDOW=3 SWAP_METER_FIRST="$work/peer-$tag.first" \
     LD_PRELOAD="$work/swap_meter.so" setsid "${offline[@]}" \
     timeout -k 10 3600 "$peer" -R --track=hacienda --numkarts=2 --screensize="$size" \
@@ -253,11 +257,11 @@ firsts() { cat "$work"/$1-*.first 2>/dev/null | sort -n | awk '{ v[NR] = $1 } EN
 first_median() { cat "$work"/$1-*.first 2>/dev/null | sort -n |
   awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 bench_bin=""
-for dir in "$bench_build" "$build"; do
+for dir in ${bench_build:+"$bench_build"} "$build" "$root/build/dev"; do
   if [ -x "$dir/strevo_bench" ]; then bench_bin="$dir/strevo_bench"; break; fi
 done
 headless="not built"
-headless_note="The headless drag race needs strevo_bench in $bench_build or $build."
+headless_note="The headless drag race needs strevo_bench in ${bench_build:-$build or $root/build/dev}."
 if [ -n "$bench_bin" ]; then
   bench_load=$(cut -d' ' -f1 /proc/loadavg)
   times=$("$bench_bin" --benchmark_filter='BM_HeadlessDragRace/1/' 2>/dev/null |
