@@ -1,5 +1,6 @@
 // Frames of the renderer on the offscreen driver: a small lit scene, the same scene culled
-// and sorted without GL, and the 2D batcher.
+// and sorted without GL, the 2D batcher, and the car paint filling the lowest level's picture
+// with and without its high-quality variant.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/runtime/runtime.h"
 #include "offscreen_gl.h"
 
@@ -97,6 +99,48 @@ void BM_Batch2DQuads(benchmark::State& state) {
 }
 
 }  // namespace
+
+// Metallic car paint over the whole of a 640x360 picture, the lowest level's scene at 720
+// lines; argument 1 draws with "HIGH_QUALITY", as every level above the lowest does. The
+// processor time counts the raster threads too, where the paint's pixels are shaded.
+void BM_CarPaintFill(benchmark::State& state) {
+  if (!Context()) {
+    state.SkipWithError("no offscreen GL");
+    return;
+  }
+  Renderer::Start(Context(), false);
+  bool high = state.range(0) != 0;
+  if (high)
+    Shader::EnableKeyword("HIGH_QUALITY");
+  else
+    Shader::DisableKeyword("HIGH_QUALITY");
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 0);
+  auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  RenderTextureDescriptor d;
+  d.width = 640;
+  d.height = 360;
+  d.depthBits = 24;
+  camera->targetTexture = New<RenderTexture>(d);
+  auto paint = New<Material>(Shader::Find("Strevo/CarPaint"));
+  paint->SetColor("_Color", {0.6f, 0.05f, 0.08f, 1});
+  paint->SetVector("_Finish", {0.8f, 0.3f, 1, 0});
+  paint->SetFloat("_Pattern", 1);
+  // A box whose near face fills the picture, turned a little so that its reflection varies.
+  auto box = SceneObject::Create("Body");
+  box->SetLocalPosition({0, -1, 1.6f});
+  box->SetLocalEuler({10, 20, 0});
+  auto r = box->AddComponent<MeshRenderer>();
+  r->mesh = bench_gl::Box(0);
+  r->material = paint;
+  for (auto _ : state) {
+    camera->Render();
+    WaitForGpu();
+  }
+  Shader::DisableKeyword("HIGH_QUALITY");
+  runtime.NewScene("empty");
+}
+BENCHMARK(BM_CarPaintFill)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RenderLitScene)->Args({100, 1})->Args({100, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullAndSortWithoutGl)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,10 @@
 // Car paint: metallic flakes and flop, a clear coat tinted by the paint, stripes; lit by a studio
 // environment worked out in the shader, so that reflections stay sharp without a probe.
+//
+// Without HIGH_QUALITY (the lowest level, drawn at a fraction of the screen) the paint looks at
+// the studio once, at a blur between the coat's and the paint's, and leaves out the flakes, which
+// are finer than its pixels.
+#keywords HIGH_QUALITY
 #default _Color 1 1 1 1
 #default _PearlColor 0 0 0 0
 #default _Finish 0 0.3 1 0
@@ -73,9 +78,11 @@ void main() {
   float pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
+#ifdef HIGH_QUALITY
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
     cell += dot(cell, cell.yzx + 33.33);
     base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
+#endif
     base *= mix(1., .35 + .65 * facing, metal);
     float stripe = _Stripes > 0. ? Bar(abs(local.x) - _Stripes * .5 - .025, _Stripes * .5, pixel * .4) : 0.;
     base = mix(base, vec3(.75), stripe);
@@ -96,8 +103,13 @@ void main() {
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
+#ifdef HIGH_QUALITY
   vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
   vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
+#else
+  vec3 sharp = Environment(r, mix(_Finish.y + blur, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4));
+  vec3 c = base * mix(diffuse, sharp * .55 + diffuse * .16, metal);
+#endif
   float fresnel = _Finish.z * (.065 + .55 * pow(1. - facing, 5.));
   vec3 coat = sharp * fresnel;
   if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);

@@ -4,7 +4,10 @@
 // With VERTEX_LOOK the colour, finish, pattern and stripes come from the table _Looks (three
 // vectors a look) at the index in each vertex's second texture coordinate, so parts of several
 // looks draw at once.
-#keywords VERTEX_LOOK
+//
+// Without HIGH_QUALITY the surfaces look at the studio once, as the paint does, and chrome and
+// metallic plastics leave out their flakes.
+#keywords VERTEX_LOOK HIGH_QUALITY
 #default _Color 1 1 1 1
 #default _Finish 0 0.3 1 0
 #default _Pattern 0
@@ -92,9 +95,11 @@ void main() {
   float facing = clamp(dot(n, v), 0., 1.), pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = LOOK_FINISH.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
+#ifdef HIGH_QUALITY
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
     cell += dot(cell, cell.yzx + 33.33);
     base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
+#endif
     base *= mix(1., .35 + .65 * facing, metal);
     float stripe = LOOK_STRIPES > 0. ? Bar(abs(local.x) - LOOK_STRIPES * .5 - .025, LOOK_STRIPES * .5, pixel * .4) : 0.;
     base = mix(base, vec3(.75), stripe);
@@ -111,8 +116,13 @@ void main() {
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
+#ifdef HIGH_QUALITY
   vec3 sharp = Environment(r, blur + (LOOK_FINISH.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
   vec3 c = base * mix(diffuse, mix(Environment(r, LOOK_FINISH.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
+#else
+  vec3 sharp = Environment(r, mix(LOOK_FINISH.y + blur, blur + (LOOK_FINISH.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4));
+  vec3 c = base * mix(diffuse, sharp * .55 + diffuse * .16, metal);
+#endif
   float fresnel = LOOK_FINISH.z * (.065 + .55 * pow(1. - facing, 5.));
   vec3 coat = sharp * fresnel;
   if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
