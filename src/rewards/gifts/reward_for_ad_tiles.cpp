@@ -29,8 +29,9 @@
 REFLECT(ProductTileRewardForAd, Component, FIELD(type), FIELD(button), OPTIONAL(tapCountRoot),
         OPTIONAL(tapCountText), FIELD(timerRoot), FIELD(timer), FIELD(descriptionText),
         FIELD(watchEnableRoot), FIELD(watchDisableRoot), FIELD(backgroundImage), METHOD(OnClick));
-REFLECT(ProductTileCashForAd, ProductTileRewardForAd, FIELD(goldText));
-REFLECT(ProductTileGoldForAdd, ProductTileRewardForAd, FIELD(goldText));
+REFLECT(CurrencyForAdTile, ProductTileRewardForAd, FIELD(goldText));
+REFLECT(ProductTileCashForAd, CurrencyForAdTile);
+REFLECT(ProductTileGoldForAdd, CurrencyForAdTile);
 REFLECT(ProductTileConsumableForAd, ProductTileRewardForAd, FIELD(countRoot), FIELD(countText));
 
 namespace {
@@ -152,32 +153,38 @@ void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> cons
 
 // ---- cash and gold ----
 
-void ProductTileCashForAd::UpdateState(bool isActive) {
+void CurrencyForAdTile::UpdateState(bool isActive) {
   ProductTileRewardForAd::UpdateState(isActive);
   auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
   if (UiText* text = goldText.get()) {
-    text->SetText(Amount(UiFormat::CASH_ICON_SDF, config ? config->CashCount() : 0));
-    text->SetColor(isActive ? kCashColour : kDimmed);
+    text->SetText(Amount(Icon(), config ? AmountOf(*config) : 0));
+    text->SetColor(isActive ? Colour() : kDimmed);
   }
 }
 
-void ProductTileCashForAd::ResetState() {
+void CurrencyForAdTile::ResetState() {
   ProductTileRewardForAd::ResetState();
   if (UiText* text = goldText.get()) text->SetColor(kDimmed);
 }
 
-void ProductTileGoldForAdd::UpdateState(bool isActive) {
-  ProductTileRewardForAd::UpdateState(isActive);
-  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
-  if (UiText* text = goldText.get()) {
-    text->SetText(Amount(UiFormat::GOLD_ICON_SDF, config ? config->GoldCount() : 0));
-    text->SetColor(isActive ? kGoldColour : kDimmed);
-  }
+const char* ProductTileCashForAd::Icon() const {
+  return UiFormat::CASH_ICON_SDF;
+}
+UiColor ProductTileCashForAd::Colour() const {
+  return kCashColour;
+}
+int32_t ProductTileCashForAd::AmountOf(const wire::VideoOfferTypeConfig& config) const {
+  return config.CashCount();
 }
 
-void ProductTileGoldForAdd::ResetState() {
-  ProductTileRewardForAd::ResetState();
-  if (UiText* text = goldText.get()) text->SetColor(kDimmed);
+const char* ProductTileGoldForAdd::Icon() const {
+  return UiFormat::GOLD_ICON_SDF;
+}
+UiColor ProductTileGoldForAdd::Colour() const {
+  return kGoldColour;
+}
+int32_t ProductTileGoldForAdd::AmountOf(const wire::VideoOfferTypeConfig& config) const {
+  return config.GoldCount();
 }
 
 // ---- a random consumable ----

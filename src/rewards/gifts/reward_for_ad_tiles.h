@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 #include "wire/Consumable.h"
 #include "wire/VideoOfferType.h"
 #include "wire/wire_fwd.h"
@@ -68,7 +69,9 @@ class ProductTileRewardForAd : public Component {
   bool injected_ = false;
 };
 
-class ProductTileCashForAd : public ProductTileRewardForAd {
+// What the cash and gold tiles share: the amount a video pays, in the currency's colour while
+// the offer can be watched and dimmed otherwise.
+class CurrencyForAdTile : public ProductTileRewardForAd {
   REFLECTED;
 
  public:
@@ -76,16 +79,30 @@ class ProductTileCashForAd : public ProductTileRewardForAd {
   void UpdateState(bool isActive) override;
   void ResetState() override;
   void OnClick() override { WatchForReward(std::nullopt); }
+
+ protected:
+  // The currency's glyph and colour, and how much of it the offer pays.
+  virtual const char* Icon() const = 0;
+  virtual UiColor Colour() const = 0;
+  virtual int32_t AmountOf(const wire::VideoOfferTypeConfig& config) const = 0;
 };
 
-class ProductTileGoldForAdd : public ProductTileRewardForAd {
+class ProductTileCashForAd : public CurrencyForAdTile {
   REFLECTED;
 
- public:
-  Ref<UiText> goldText;
-  void UpdateState(bool isActive) override;
-  void ResetState() override;
-  void OnClick() override { WatchForReward(std::nullopt); }
+ protected:
+  const char* Icon() const override;
+  UiColor Colour() const override;
+  int32_t AmountOf(const wire::VideoOfferTypeConfig& config) const override;
+};
+
+class ProductTileGoldForAdd : public CurrencyForAdTile {
+  REFLECTED;
+
+ protected:
+  const char* Icon() const override;
+  UiColor Colour() const override;
+  int32_t AmountOf(const wire::VideoOfferTypeConfig& config) const override;
 };
 
 class ProductTileConsumableForAd : public ProductTileRewardForAd {
