@@ -95,23 +95,6 @@ class OfflineModeManager : public Object {
   static constexpr const char* kPlayDriftStageNames[] = {
       "offlineStageDocksideDrift", "offlineStageContainerSlide", "offlineStagePierSweep",
       "offlineStageCraneYard", "offlineStageNightDocks"};
-  using StockCarOptions = OfflineStockCarOptions;
-  // The stock catalogue and player cars, built by OfflineGarageBuilders
-  // (offline/garage/offline_garage_builders.h, where each is described).
-  void InitStockCar(const std::string& assetName);
-  void InitStockCars();
-  std::vector<Ptr<Cars::Car>> AddDealerCars(const std::vector<std::string>& assetNames);
-  Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
-  Ptr<wire::Upgrades> CreateUpgrades();
-  Ptr<wire::Customizations> CreateCustomizations(wire::CustomizationVariant variant,
-                                                 const std::string& assetName);
-  Ptr<wire::CustomizationAsset> CreateRimAsset(const std::string& rimName);
-  Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
-  Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
-  Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
-  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
-  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
-  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
 
   // The offline player. A new one registers with this client's version, as a server registers
   // a new player, so that the tutorials meet him where their rules say.
@@ -129,23 +112,57 @@ class OfflineModeManager : public Object {
   static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
   Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
-  // The crew, its presets and the club tournament's standings, built by OfflineTeamBuilders
-  // (offline/teams/offline_team_builders.h, where each is described).
-  Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
-  Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
-  void InitCrewMemberRacer();
-  void AvailableMechanic();
-  void CooldownMechanic(int32_t seconds);
-  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
-  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
-  // The real-time world, built by OfflineRealtimeBuilders
-  // (offline/races/offline_realtime_builders.h, where it is described).
-  void LoadDriftReplayThrift(wire::RaceTrack track);
   // The surface every event built from now on races on (the benchmark's rain); none leaves
   // the events' own.
   std::optional<wire::Surface> GameEventSurface;
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
+
+  // The stock catalogue and player cars, built by OfflineGarageBuilders
+  // (offline/garage/offline_garage_builders.h, where each is described).
+  using StockCarOptions = OfflineStockCarOptions;
+  void InitStockCar(const std::string& assetName);
+  void InitStockCars();
+  std::vector<Ptr<Cars::Car>> AddDealerCars(const std::vector<std::string>& assetNames);
+  Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
+  Ptr<wire::Upgrades> CreateUpgrades();
+  Ptr<wire::Customizations> CreateCustomizations(wire::CustomizationVariant variant,
+                                                 const std::string& assetName);
+  Ptr<wire::CustomizationAsset> CreateRimAsset(const std::string& rimName);
+  Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
+  Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
+  Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
+  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
+  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
+
+  // Events and races, built by OfflineRaceBuilders (offline/races/offline_race_builders.h,
+  // where each is described).
+  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
+  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                                       std::optional<wire::Distance> distance);
+  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
+  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
+  Ptr<wire::Career> CreateCareer();
+  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
+  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
+  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
+  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
+  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
+  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                             const Ptr<GameEvent>& event);
+  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
+                                           const Ptr<GameEvent>& event);
+  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
+      std::optional<wire::EventType> paidFor = std::nullopt);
+  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
+                                                 std::optional<wire::EventType> type);
+  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
+  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
+  std::vector<Ptr<GameEvent>> CreateEvents();
+  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
+
   // Storage items, market listings and store goods, built by OfflineShopBuilders
   // (offline/shop/offline_shop_builders.h, where each is described).
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
@@ -181,39 +198,27 @@ class OfflineModeManager : public Object {
   static void SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
                        wire::UpgradeBlueprintType type);
 
-  // Events and races, built by OfflineRaceBuilders (offline/races/offline_race_builders.h,
-  // where each is described).
-  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
-  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
-  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                                       std::optional<wire::Distance> distance);
-  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
-  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
-  Ptr<wire::Career> CreateCareer();
-  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
-  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
-  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
-  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
-  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
-  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                             const Ptr<GameEvent>& event);
-  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
-                                           const Ptr<GameEvent>& event);
-  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
-      std::optional<wire::EventType> paidFor = std::nullopt);
-  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
-                                                 std::optional<wire::EventType> type);
-  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
-  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
-  std::vector<Ptr<GameEvent>> CreateEvents();
-  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
+  // The crew, its presets and the club tournament's standings, built by OfflineTeamBuilders
+  // (offline/teams/offline_team_builders.h, where each is described).
+  Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
+  Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
+  void InitCrewMemberRacer();
+  void AvailableMechanic();
+  void CooldownMechanic(int32_t seconds);
+  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
+  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
+
+  // The real-time world, built by OfflineRealtimeBuilders
+  // (offline/races/offline_realtime_builders.h, where it is described).
+  void LoadDriftReplayThrift(wire::RaceTrack track);
 
   Inject<Settings> settings{this};
-  Inject<OfflineRealtimeBuilders> realtime{this};
-  Inject<OfflineTeamBuilders> teams{this};
+  // The builder families the operations above forward to.
   Inject<OfflineGarageBuilders> garage{this};
-  Inject<OfflineShopBuilders> shop{this};
   Inject<OfflineRaceBuilders> races{this};
+  Inject<OfflineShopBuilders> shop{this};
+  Inject<OfflineTeamBuilders> teams{this};
+  Inject<OfflineRealtimeBuilders> realtime{this};
 
   // Entered with a whitelist of its own: a game played rather than a test.
   bool PlayedWorld() const { return playedWorld_; }
