@@ -21,38 +21,13 @@ uniform vec4 _Bounds;
 // Decals and liveries, premultiplied over the paint, in the body's texture layout.
 uniform sampler2D _PaintMap;
 uniform float _PaintMapOn;
-#pass Main
-// Front faces only: the inside pass below draws what shows of the back faces.
-#cull back
-#vertex
-centroid out vec3 N;
-out vec3 P;
-out vec3 local;
-out vec2 UV;
-void main() {
-  vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
-  P = world.xyz;
-  N = normalize(a_Normal * mat3(_WorldToObject));
-  local = a_Position;
-  UV = a_UV0;
-  gl_Position = _MatrixVP * world;
-}
-#fragment
-precision highp float;
-centroid in vec3 N;
-in vec3 P;
-in vec3 local;
-in vec2 UV;
-out vec4 color;
-
-vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 float Bar(float x, float halfWidth, float soft) {
   return smoothstep(-soft, soft, x + halfWidth) - smoothstep(-soft, soft, x - halfWidth);
 }
 
 // What a ray from the car sees: a dark floor, a sharp glowing horizon and one graded soft box
 // overhead, centred on the car.
-vec3 Environment(vec3 d, float blur) {
+vec3 Environment(vec3 d, float blur, vec3 P) {
   float up = d.y + (P.y - .55) * .13;
   vec3 glow = mix(vec3(.8, 1, 1.35), vec3(1.25, 1.15, 1.1), smoothstep(-.7, .7, d.z)) * (.5 + 1.6 * d.x * d.x);
   vec3 sky = vec3(.09, .12, .18) + glow * 1.6 / (1. + 110. * up * up / (1. + 12. * blur) + 4. * blur);
@@ -62,6 +37,44 @@ vec3 Environment(vec3 d, float blur) {
   float lights = Bar(hit.y, 8., soft + 4.) * Bar(hit.x, 5.4, soft) * (.55 + 6.5 * pow(min(abs(hit.x) / 5.4, 1.), 7.));
   return c + vec3(.96, .98, 1) * lights * smoothstep(0., .15, d.y);
 }
+#pass Main
+// Front faces only: the inside pass below draws what shows of the back faces.
+#cull back
+#vertex
+centroid out vec3 N;
+out vec3 P;
+out vec3 local;
+out vec2 UV;
+#ifndef HIGH_QUALITY
+// The lowest level looks at the studio once a vertex: its cars' triangles are a few pixels each.
+out vec3 studio;
+#endif
+void main() {
+  vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+  P = world.xyz;
+  N = normalize(a_Normal * mat3(_WorldToObject));
+  local = a_Position;
+  UV = a_UV0;
+  gl_Position = _MatrixVP * world;
+#ifndef HIGH_QUALITY
+  int pattern = int(_Pattern + .5);
+  vec4 finish = _Finish;
+  vec3 r = reflect(normalize(P - _WorldSpaceCameraPos.xyz), N);
+  studio = Environment(r, mix(finish.y + .1, .1 + (finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4), P);
+#endif
+}
+#fragment
+precision highp float;
+centroid in vec3 N;
+in vec3 P;
+in vec3 local;
+in vec2 UV;
+out vec4 color;
+#ifndef HIGH_QUALITY
+in vec3 studio;
+#endif
+
+vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 
 void main() {
   int pattern = int(_Pattern + .5);
@@ -104,10 +117,10 @@ void main() {
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
 #ifdef HIGH_QUALITY
-  vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
-  vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
+  vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), P);
+  vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur, P), sharp, .4) * .55 + diffuse * .16, metal);
 #else
-  vec3 sharp = Environment(r, mix(_Finish.y + blur, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4));
+  vec3 sharp = studio;
   vec3 c = base * mix(diffuse, sharp * .55 + diffuse * .16, metal);
 #endif
   float fresnel = _Finish.z * (.065 + .55 * pow(1. - facing, 5.));
