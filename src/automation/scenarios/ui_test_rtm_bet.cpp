@@ -24,6 +24,8 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "race/results/race_result_screen.h"
+#include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "realtime/bet_labels.h"
 #include "realtime/bets_controller.h"
 #include "realtime/modes/rtm_event_element.h"
@@ -89,9 +91,40 @@ wire::Profile& Record(Settings& settings) {
   return *settings.Profile()->Thrift();
 }
 
-UiText* TextOf(const Ref<SceneObject>& object) {
-  SceneObject* o = object.get();
-  return o ? o->GetComponent<UiText>() : nullptr;
+// The panel's labels that have no constant of their own.
+constexpr const char* kHelpText = "Content/Info/HelpTips/Text-Help";
+constexpr const char* kBank = "BankAmount/Bank";
+constexpr const char* kBalance = "YourBalance/BalanceAmount/Balance";
+constexpr const char* kRaiseGoldText =
+    "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-RaiseGold/BtnLbl/Text";
+constexpr const char* kRaiseCashText =
+    "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-RaiseCash/BtnLbl/Text";
+constexpr const char* kRaiseGoldPrice = "LowMenu/BTN-RaiseGold/BtnLbl/Text-Price";
+constexpr const char* kRaiseCashPrice = "LowMenu/BTN-RaiseCash/BtnLbl/Text-Price";
+constexpr const char* kCallPrice = "LowMenu/BTN-Call&Race/Price";
+constexpr const char* kPopupText = "BetResultPopup/Text";
+constexpr const char* kPopupTimer = "BetResultPopup/Timer";
+constexpr const char* kNewSearchPrice =
+    "Screen-SearchOpponent/Content/BetResultPopup/Buttons/Button-NewSearch/BtnLabels/price";
+constexpr const char* kPopupCashName =
+    "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-01-Cash/Text-Name";
+constexpr const char* kPopupGoldName =
+    "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-03-Gold/Text-Name";
+constexpr const char* kPopupFeeName =
+    "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-02-BankFee/Text-Name";
+constexpr const char* kPopupTotalName =
+    "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Total/Text-Total";
+
+// An amount as the bet screens write it: the currency's glyph, then the number. The bank and
+// the balance group thousands as the top bar does; prices are written in plain digits.
+std::string Money(bool gold, const std::string& number) {
+  return std::string(gold ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF) + " " + number;
+}
+std::string Grouped(bool gold, int amount) {
+  return Money(gold, Format("{0:n0}", amount));
+}
+std::string Plain(bool gold, int amount) {
+  return Money(gold, std::to_string(amount));
 }
 
 }  // namespace
@@ -100,6 +133,8 @@ Routine UITestRTMBet::Init() {
   realtimeGameManager =
       Cast<OfflineDragRealtimeGameManager>(DependencyInjector::Resolve<DragRealtimeGameManager>());
   settings = DependencyInjector::Resolve<Settings>();
+  // An empty status: nothing reads it but the wait for its turn time-out, which is then none.
+  betStatus = New<wire::RealtimeBetStatus>();
   const Ptr<::Profile>& profile = settings->Profile();
   if (!realtimeGameManager || !profile) Fail("the offline world has no drag real-time service");
   profile->Thrift()->SetFunds(6000);
@@ -146,7 +181,7 @@ Routine UITestRTMBet::OpenBriefing() {
 }
 
 Routine UITestRTMBet::EnterPanel() {
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
   co_await WaitFor(New<Predicate>("the panel has its first answer", [this] {
@@ -155,83 +190,95 @@ Routine UITestRTMBet::EnterPanel() {
   }));
 }
 
-Routine UITestRTMBet::CheckInteractableButton(Ref<SceneObject> button, bool interactable) {
-  const std::string name = button ? button->Name() : std::string("?");
-  co_await WaitFor(New<Predicate>(name + " is shown",
-                                  [button] { return button && button->ActiveInHierarchy(); }));
+Routine UITestRTMBet::RunRTMRace() {
+  co_await RunRaceOnPerfects();
+  // A bet race ends on the newer result screen, which offers the new search itself; the
+  // older one hands over to the rewards screen through its continue button.
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  co_await WaitFor(New<Predicate>("the race's result screen is shown", [ui] {
+    auto* fresh = ui->GetScreen<RaceResultScreen>();
+    auto* older = ui->GetScreen<RaceResultScreenController>();
+    return (fresh && fresh->Shown()) || (older && older->Shown());
+  }));
+  auto* older = ui->GetScreen<RaceResultScreenController>();
+  if (!older || !older->Shown()) co_return;
+  co_await Press("Label-BtnContinue");
+  co_await WaitScreenAppeared<RaceRewardsScreenController>();
+}
+
+Routine UITestRTMBet::CheckInteractableButton(std::string name, bool interactable) {
+  co_await WaitFor(New<ObjectAppeared>(name));
+  UiButton* button = nullptr;
+  if (SceneObject* found = FindActiveObject(name)) button = found->GetComponent<UiButton>();
+  if (!button) Fail(name + " is no button");
+  Ref<UiButton> held = button;
   co_await WaitFor(New<Predicate>(
-      name + (interactable ? " is interactable" : " is not interactable"), [button, interactable] {
-        auto* b = button ? button->GetComponent<UiButton>() : nullptr;
-        return b && b->Interactable() == interactable;
-      }));
+      name + (interactable ? " is interactable" : " is not interactable"),
+      [held, interactable] { return held && held->Interactable() == interactable; }));
 }
 
 Routine UITestRTMBet::CheckTimerAnimationState(bool isPlayerTurn) {
+  co_await WaitFor(New<ObjectAppeared>("Timer"));
+  // The panel's turn flag stands for the timer's "Is Player Turn" parameter.
   co_await WaitFor(New<Predicate>(
-      isPlayerTurn ? "the timer runs the player's turn" : "the timer runs the opponent's turn",
-      [this, isPlayerTurn] {
+      std::string(TIMER_PLAYER_TURN) + (isPlayerTurn ? " is on" : " is off"), [this, isPlayerTurn] {
         BetsController* bets = Bets();
         return bets && bets->IsPlayerTurnFlag() == isPlayerTurn;
       }));
 }
 
-void UITestRTMBet::CheckAmount(const char* what, const Ref<SceneObject>& label, bool gold,
-                               int amount) {
-  UiText* text = TextOf(label);
-  // The panel groups thousands as the top bar does and shows the currency as a glyph before them.
-  std::string number = Format("{0:n0}", amount);
-  const char* glyph = gold ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF;
-  const std::string shown = text ? text->Text() : std::string();
-  Check(shown.find(glyph) != std::string::npos && shown.find(number) != std::string::npos,
-        std::string(what) + " shows " + (gold ? "gold " : "cash ") + number + ", not \"" + shown +
-            "\"");
+Routine UITestRTMBet::CheckText(std::string path, std::string key) {
+  co_await AssertLabel(std::move(path), Localize(key));
 }
 
-void UITestRTMBet::CheckText(const char* what, const Ref<SceneObject>& label,
-                             const std::string& key) {
-  UiText* text = TextOf(label);
-  const std::string expected = Localize(key);
-  Check(text && text->Text() == expected, std::string(what) + " reads \"" + expected +
-                                              "\", not \"" + (text ? text->Text() : std::string()) +
-                                              "\"");
+Routine UITestRTMBet::CheckPanel(int bank, int raiseCash, int raiseGold) {
+  co_await WaitFor(New<ObjectAppeared>("Timer/ContentTimer"));
+  co_await CheckText(kHelpText, "labelProRTMStatusFrstTurn");
+  co_await WaitFor(New<ObjectAppeared>("BankBG"));
+  co_await CheckText("Text-BANK", "labelProRTStake");
+  co_await AssertLabel(kBank, Grouped(false, bank));
+  co_await WaitFor(New<ObjectAppeared>("YourBalance"));
+  co_await CheckText("Text-YourBalance", "labelProRTYourBalance");
+  co_await AssertLabel(kBalance, Grouped(false, Record(*settings).Funds()));
+  // Both raises offered and no call: Fold and Call&Race are hidden.
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_FOLD));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, true);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
+  co_await CheckText(kRaiseGoldText, "labelProRTBet");
+  co_await CheckText(kRaiseCashText, "labelProRTBet");
+  co_await CheckInteractableButton(BUTTON_RACE, true);
+  co_await AssertLabel(kRaiseGoldPrice, Plain(true, raiseGold));
+  co_await AssertLabel(kRaiseCashPrice, Plain(false, raiseCash));
 }
 
 Routine UITestRTMBet::CheckFirstPlayerTurn() {
   co_await OpenBriefing();
+  const Ptr<wire::RealtimeBet> raise = FillBet(200, 120);
+  const Ptr<wire::RealtimeBet> bank = FillBet(200, 0);
+  const Ptr<wire::RealtimeBet> fee = FillBet(100, 0);
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - 100);
+  record.SetFunds(record.Funds() - fee->Cash());
+  record.SetPremiumFunds(record.PremiumFunds() - fee->Gold());
   Preset seed;
   seed.state = State::PLAYER_TURN;
   seed.raiseCash = Raise::RAISE_POSSIBLE;
   seed.raiseGold = Raise::RAISE_POSSIBLE;
-  seed.bank = FillBet(200, 0);
-  seed.raise = FillBet(200, 120);
-  seed.entryFee = FillBet(100, 0);
+  seed.bank = bank;
+  seed.raise = raise;
+  seed.entryFee = fee;
   realtimeGameManager->SetBetResponse(seed);
-  co_await EnterPanel();
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
   co_await CheckTimerAnimationState(true);
-  BetsController* bets = Bets();
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
-  CheckAmount("the bank", bets->Bank->GameObject(), false, 200);
-  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
-  // Both raises offered and no call: Fold and Call&Race are hidden.
-  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
-  }));
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
-  CheckText("the gold raise", bets->RaiseGoldBtnLbl->GameObject(), "labelProRTBet");
-  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTBet");
-  co_await CheckInteractableButton(bets->RaceBtn, true);
-  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 120);
-  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 200);
+  co_await CheckPanel(bank->Cash(), raise->Cash(), raise->Gold());
 }
 
 Routine UITestRTMBet::PlayerHasNoCashForEnteryFee() {
   co_await OpenBriefing();
   Record(*settings).SetFunds(0);
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
   // The event's entry fee of 100 cash is more than the player has.
   co_await WaitScreenAppeared<NotEnoughFundsScreen>();
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>(),
@@ -251,27 +298,19 @@ Routine UITestRTMBet::PlayerFirstTurnGoldBetDisabled() {
   realtimeGameManager->SetBetResponse(seed);
   co_await EnterPanel();
   co_await CheckTimerAnimationState(true);
-  BetsController* bets = Bets();
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
-  CheckAmount("the bank", bets->Bank->GameObject(), false, 200);
-  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
-  co_await WaitFor(New<Predicate>("the gold raise and Call&Race are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->RaiseGoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
-  }));
-  co_await CheckInteractableButton(bets->FoldBtn, false);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
-  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTBet");
-  co_await CheckInteractableButton(bets->RaceBtn, true);
-  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 200);
+  co_await CheckText(kHelpText, "labelProRTMStatusFrstTurn");
+  co_await AssertLabel(kBank, Grouped(false, 200));
+  co_await AssertLabel(kBalance, Grouped(false, record.Funds()));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RAISE_GOLD));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
+  co_await CheckInteractableButton(BUTTON_FOLD, false);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
+  co_await CheckText(kRaiseCashText, "labelProRTBet");
+  co_await CheckInteractableButton(BUTTON_RACE, true);
+  co_await AssertLabel(kRaiseCashPrice, Plain(false, 200));
   // On the first turn the player may not leave: a ticker says so.
-  co_await Press(bets->FoldBtn.get());
-  co_await WaitFor(New<ComponentAppeared<Ticker>>());
-  co_await WaitFor(New<Predicate>("the ticker says the first turn cannot be left", [] {
-    Ticker* ticker = FindActiveComponent<Ticker>();
-    UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
-    return text && text->Text() == Localize("labelProRTNoLeaveFrsTicker");
-  }));
+  co_await Press(BUTTON_FOLD);
+  co_await WaitForTicker("labelProRTNoLeaveFrsTicker");
 }
 
 Routine UITestRTMBet::FirstPlayerRaisedCash() {
@@ -284,29 +323,18 @@ Routine UITestRTMBet::FirstPlayerRaisedCash() {
   seed.bank = FillBet(400, 0);
   seed.raise = FillBet(200, 0);
   realtimeGameManager->SetBetResponse(seed);
-  BetsController* bets = Bets();
-  co_await Press(bets->RaiseCashBtn.get());
+  co_await Press(BUTTON_RAISE_CASH);
   co_await CheckTimerAnimationState(false);
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
-  co_await CheckInteractableButton(bets->RaceBtn, false);
-  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
-  }));
-  CheckText("the gold raise", bets->RaiseGoldBtnLbl->GameObject(), "labelProRTButton_3");
-  CheckText("the cash raise", bets->RaiseCashBtnLbl->GameObject(), "labelProRTButton_3");
-  co_await WaitFor(New<Predicate>("the balance and the bank follow the raise", [this, &record] {
-    BetsController* b = Bets();
-    UiText* balance = b ? TextOf(b->Balance->GameObject()) : nullptr;
-    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
-    std::string funds = Format("{0:n0}", record.Funds());
-    return balance && bank && balance->Text().find(funds) != std::string::npos &&
-           bank->Text().find("400") != std::string::npos;
-  }));
-  CheckAmount("the balance", bets->Balance->GameObject(), false, record.Funds());
-  CheckAmount("the bank", bets->Bank->GameObject(), false, 400);
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, false);
+  co_await CheckInteractableButton(BUTTON_RACE, false);
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_FOLD));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
+  co_await CheckText(kRaiseGoldText, "labelProRTButton_3");
+  co_await CheckText(kRaiseCashText, "labelProRTButton_3");
+  co_await AssertLabel(kBalance, Grouped(false, record.Funds()));
+  co_await AssertLabel(kBank, Grouped(false, 400));
+  co_await CheckText(kHelpText, "labelProRTMStatusWaiting");
 }
 
 Routine UITestRTMBet::FirstPlayerRaisedGold() {
@@ -320,26 +348,17 @@ Routine UITestRTMBet::FirstPlayerRaisedGold() {
   seed.bank = FillBet(0, 280);
   seed.raise = FillBet(0, 160);
   realtimeGameManager->SetBetResponse(seed);
-  BetsController* bets = Bets();
-  co_await Press(bets->RaiseGoldBtn.get());
+  co_await Press(BUTTON_RAISE_GOLD);
   co_await CheckTimerAnimationState(false);
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
-  co_await CheckInteractableButton(bets->RaceBtn, false);
-  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
-  }));
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, false);
+  co_await CheckInteractableButton(BUTTON_RACE, false);
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_FOLD));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
   // A bank of gold is shown in gold, beside the player's gold.
-  co_await WaitFor(New<Predicate>("the bank shows gold", [this] {
-    BetsController* b = Bets();
-    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
-    return bank && bank->Text().find(UiFormat::GOLD_ICON_SDF) != std::string::npos &&
-           bank->Text().find("280") != std::string::npos;
-  }));
-  CheckAmount("the balance", bets->Balance->GameObject(), true, record.PremiumFunds());
-  CheckAmount("the bank", bets->Bank->GameObject(), true, 280);
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+  co_await AssertLabel(kBalance, Grouped(true, record.PremiumFunds()));
+  co_await AssertLabel(kBank, Grouped(true, 280));
+  co_await CheckText(kHelpText, "labelProRTMStatusWaiting");
 }
 
 Routine UITestRTMBet::PlayerTurnOpponentRaisedCash() {
@@ -353,19 +372,16 @@ Routine UITestRTMBet::PlayerTurnOpponentRaisedCash() {
   realtimeGameManager->SetBetResponse(seed);
   co_await EnterPanel();
   co_await CheckTimerAnimationState(true);
-  BetsController* bets = Bets();
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
-  CheckAmount("the bank", bets->Bank->GameObject(), false, 400);
-  CheckAmount("the balance", bets->Balance->GameObject(), false, Record(*settings).Funds());
-  co_await CheckInteractableButton(bets->FoldBtn, true);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
-  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
-  co_await WaitFor(New<Predicate>("Race and the gold raise are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->RaceBtn->ActiveInHierarchy() && !b->RaiseGoldBtn->ActiveInHierarchy();
-  }));
-  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 420);
-  CheckAmount("the call's price", bets->CallPrice->GameObject(), false, 200);
+  co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
+  co_await AssertLabel(kBank, Grouped(false, 400));
+  co_await AssertLabel(kBalance, Grouped(false, Record(*settings).Funds()));
+  co_await CheckInteractableButton(BUTTON_FOLD, true);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
+  co_await CheckInteractableButton(BUTTON_CALLRACE, true);
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RACE));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RAISE_GOLD));
+  co_await AssertLabel(kRaiseCashPrice, Plain(false, 420));
+  co_await AssertLabel(kCallPrice, Plain(false, 200));
 }
 
 Routine UITestRTMBet::PlayerTurnOpponentRaisedGold() {
@@ -379,19 +395,16 @@ Routine UITestRTMBet::PlayerTurnOpponentRaisedGold() {
   realtimeGameManager->SetBetResponse(seed);
   co_await EnterPanel();
   co_await CheckTimerAnimationState(true);
-  BetsController* bets = Bets();
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
-  CheckAmount("the bank", bets->Bank->GameObject(), true, 50);
-  CheckAmount("the balance", bets->Balance->GameObject(), true, Record(*settings).PremiumFunds());
-  co_await CheckInteractableButton(bets->FoldBtn, true);
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
-  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
-  co_await WaitFor(New<Predicate>("Race and the cash raise are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->RaceBtn->ActiveInHierarchy() && !b->RaiseCashBtn->ActiveInHierarchy();
-  }));
-  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 75);
-  CheckAmount("the call's price", bets->CallPrice->GameObject(), true, 25);
+  co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
+  co_await AssertLabel(kBank, Grouped(true, 50));
+  co_await AssertLabel(kBalance, Grouped(true, Record(*settings).PremiumFunds()));
+  co_await CheckInteractableButton(BUTTON_FOLD, true);
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, true);
+  co_await CheckInteractableButton(BUTTON_CALLRACE, true);
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RACE));
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RAISE_CASH));
+  co_await AssertLabel(kRaiseGoldPrice, Plain(true, 75));
+  co_await AssertLabel(kCallPrice, Plain(true, 25));
 }
 
 // --- bets that end without a race ---
@@ -427,94 +440,74 @@ BetResultController* UITestRTMBet::Popup() const {
   return popup && popup->Shown() ? popup : nullptr;
 }
 
-void UITestRTMBet::CheckPopupMoney(const wire::RealtimeBet& fee, const wire::RealtimeBet& stake,
-                                   const wire::RealtimeBet& total) {
-  BetResultController* popup = Popup();
-  if (!popup) Fail("the result popup is gone");
-  CheckAmount("the new search's price", popup->NewSearchCost->GameObject(), false, fee.Cash());
-  CheckAmount("the cash stake", popup->CashLbl->GameObject(), false, stake.Cash());
-  CheckAmount("the gold stake", popup->GoldLbl->GameObject(), true, stake.Gold());
-  CheckAmount("the cash total", popup->TotalCashLbl->GameObject(), false, total.Cash());
-  CheckAmount("the gold total", popup->TotalGoldLbl->GameObject(), true, total.Gold());
+Routine UITestRTMBet::CheckPopupMoney(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> stake,
+                                      Ptr<wire::RealtimeBet> total, bool bankFeeShown) {
+  co_await AssertLabel(kNewSearchPrice, Plain(false, fee->Cash()));
+  co_await AssertLabel(LABEL_PUPUP_CASH, Plain(false, stake->Cash()));
+  co_await AssertLabel(LABEL_PUPUP_GOLD, Plain(true, stake->Gold()));
+  co_await CheckText(kPopupCashName, "labelProRTMCash");
+  co_await CheckText(kPopupGoldName, "labelProRTMGold");
+  if (!bankFeeShown) co_await WaitFor(New<ObjectDisappeared>(LABEL_PUPUP_FEE));
+  co_await CheckText(kPopupTotalName, "labelProRTMTotal");
+  co_await AssertLabel(LABEL_PUPUP_TOTAL_CASH, Plain(false, total->Cash()));
+  co_await AssertLabel(LABEL_PUPUP_TOTAL_GOLD, Plain(true, total->Gold()));
 }
 
 Routine UITestRTMBet::CheckBetResultPopupPlayerFold(Ptr<wire::RealtimeBet> fee,
-                                                    Ptr<wire::RealtimeBet> total) {
+                                                    Ptr<wire::RealtimeBet> plTotal) {
   co_await OpenBriefing();
-  co_await EnterPanel();
-  BetsController* bets = Bets();
-  co_await CheckInteractableButton(bets->FoldBtn, true);
-  co_await Press(bets->FoldBtn.get());
-  co_await WaitFor(New<Predicate>("the leave popup with its countdown", [this] {
-    BetResultController* p = Popup();
-    return p && p->TimerGO->ActiveInHierarchy();
-  }));
-  BetResultController* popup = Popup();
-  co_await CheckInteractableButton(popup->LobbyBtn, true);
-  co_await CheckInteractableButton(popup->NewSearchBtn, true);
-  co_await CheckInteractableButton(popup->CloseBtn, true);
-  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody1A");
-  Check(!popup->BankFeeGO->ActiveInHierarchy(), "the leave popup shows no bank fee");
-  CheckPopupMoney(*fee, *total, *total);
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
+  co_await Press(BUTTON_FOLD);
+  co_await WaitFor(New<ComponentAppeared<BetResultController>>());
+  co_await WaitFor(New<ObjectAppeared>(kPopupTimer));
+  co_await CheckInteractableButton(BUTTON_POPUP_LOBBY, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_NEWSEARCH, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_RESUME, true);
+  co_await CheckText(kPopupText, "labelProRTMLeaveBody1A");
+  co_await CheckPopupMoney(fee, plTotal, plTotal, false);
 }
 
 Routine UITestRTMBet::CheckBetResultPopupPlayerLost(Ptr<wire::RealtimeBet> fee,
-                                                    Ptr<wire::RealtimeBet> total) {
-  co_await WaitFor(New<Predicate>("the lost popup, without return or countdown", [this] {
-    BetResultController* p = Popup();
-    return p && !p->CloseBtn->ActiveInHierarchy() && !p->TimerGO->ActiveInHierarchy();
-  }));
-  BetResultController* popup = Popup();
-  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody1B");
-  co_await CheckInteractableButton(popup->LobbyBtn, true);
-  Check(!popup->BankFeeGO->ActiveInHierarchy(), "the lost popup shows no bank fee");
-  CheckPopupMoney(*fee, *total, *total);
+                                                    Ptr<wire::RealtimeBet> plTotal) {
+  co_await WaitFor(New<ComponentAppeared<BetResultController>>());
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_POPUP_RESUME));
+  co_await CheckText(kPopupText, "labelProRTMLeaveBody1B");
+  co_await WaitFor(New<ObjectDisappeared>(kPopupTimer));
+  co_await CheckInteractableButton(BUTTON_POPUP_LOBBY, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_NEWSEARCH, true);
+  co_await CheckPopupMoney(fee, plTotal, plTotal, false);
 }
 
 Routine UITestRTMBet::CheckBetResultPopupOpponentLost(Ptr<wire::RealtimeBet> fee,
-                                                      Ptr<wire::RealtimeBet> prize,
+                                                      Ptr<wire::RealtimeBet> prizeWon,
                                                       Ptr<wire::RealtimeBet> bankFee,
-                                                      Ptr<wire::RealtimeBet> bank) {
-  co_await WaitFor(New<Predicate>("the won popup with its money bag", [this] {
-    BetResultController* p = Popup();
-    return p && !p->TimerGO->ActiveInHierarchy() && p->PrizeBagGO->ActiveInHierarchy();
-  }));
-  BetResultController* popup = Popup();
-  co_await CheckInteractableButton(popup->NewSearchBtn, true);
-  co_await CheckInteractableButton(popup->LobbyBtn, true);
-  CheckText("the popup", popup->Message->GameObject(), "labelProRTMLeaveBody3");
-  Check(popup->BankFeeGO->ActiveInHierarchy(), "the won popup shows the bank fee");
-  CheckAmount("the bank fee", popup->BankFeeLbl->GameObject(), false, bankFee->Cash());
-  CheckPopupMoney(*fee, *bank, *prize);
+                                                      Ptr<wire::RealtimeBet> bankFill) {
+  co_await WaitFor(New<ComponentAppeared<BetResultController>>());
+  co_await WaitFor(New<ObjectDisappeared>(kPopupTimer));
+  co_await WaitFor(New<ObjectAppeared>("BetResultPopup/BagMoney"));
+  co_await CheckInteractableButton(BUTTON_POPUP_NEWSEARCH, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_LOBBY, true);
+  co_await CheckText(kPopupText, "labelProRTMLeaveBody3");
+  co_await AssertLabel(LABEL_PUPUP_FEE, Plain(false, bankFee->Cash()));
+  co_await CheckText(kPopupFeeName, "labelProRtmBriefCharge");
+  co_await CheckPopupMoney(fee, bankFill, prizeWon, true);
 }
 
 Routine UITestRTMBet::CheckNewSearch() {
-  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN, kPossible, kPossible,
-                                           FillBet(1000, 0), FillBet(150, 6), nullptr, nullptr,
-                                           nullptr, nullptr, nullptr));
+  const Ptr<wire::RealtimeBet> bank = FillBet(1000, 0);
+  const Ptr<wire::RealtimeBet> bet = FillBet(150, 6);
+  realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN, kPossible, kPossible, bank, bet,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr));
   co_await WaitScreenAppeared<SearchOpponentScreen>();
-  co_await WaitFor(New<Predicate>("the new search's panel on the player's first turn", [this] {
-    BetsController* b = Bets();
-    UiText* bank = b ? TextOf(b->Bank->GameObject()) : nullptr;
-    return b && !Popup() && b->IsPlayerTurnFlag() && bank &&
-           bank->Text().find("1,000") != std::string::npos;
-  }));
-  BetsController* bets = Bets();
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusFrstTurn");
-  CheckAmount("the balance", bets->Balance->GameObject(), false, Record(*settings).Funds());
-  co_await WaitFor(New<Predicate>("Fold and Call&Race are hidden", [this] {
-    BetsController* b = Bets();
-    return b && !b->FoldBtn->ActiveInHierarchy() && !b->CallAndRaceBtn->ActiveInHierarchy();
-  }));
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, true);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
-  co_await CheckInteractableButton(bets->RaceBtn, true);
-  CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true, 6);
-  CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false, 150);
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
+  co_await CheckTimerAnimationState(true);
+  co_await CheckPanel(bank->Cash(), bet->Cash(), bet->Gold());
 }
 
 Routine UITestRTMBet::ExitEnding() {
-  co_await Press(Popup()->LobbyBtn.get());
+  co_await Press(BUTTON_POPUP_LOBBY);
   co_await WaitFor(New<Predicate>("the bet panel is gone",
                                   [] { return FindActiveComponent<BetsController>() == nullptr; }));
   co_await WaitScreenDisappeared<SearchOpponentScreen>();
@@ -522,21 +515,24 @@ Routine UITestRTMBet::ExitEnding() {
 }
 
 Routine UITestRTMBet::NewSearchEnding() {
-  co_await Press(Popup()->NewSearchBtn.get());
+  co_await Press(BUTTON_POPUP_NEWSEARCH);
   co_await WaitFor(New<Predicate>("the popup is gone", [this] { return !Popup(); }));
   co_await CheckNewSearch();
 }
 
 Routine UITestRTMBet::NoMoneyEnding(int entryFeeCash) {
-  BetResultController* popup = Popup();
-  if (!popup) Fail("the result popup is gone");
-  co_await CheckInteractableButton(popup->NewSearchBtn, false);
-  CheckAmount("the new search's price", popup->NewSearchCost->GameObject(), false, entryFeeCash);
-  co_await Press(popup->NewSearchBtn.get());
-  co_await WaitFor(New<Predicate>("the ticker says the cash is not enough", [] {
+  co_await CheckInteractableButton(BUTTON_POPUP_NEWSEARCH, false);
+  co_await AssertLabel(kNewSearchPrice, Plain(false, entryFeeCash));
+  co_await Press(BUTTON_POPUP_NEWSEARCH);
+  co_await WaitForTicker("labelNotEnoughFunds");
+}
+
+Routine UITestRTMBet::WaitForTicker(std::string key) {
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await WaitFor(New<Predicate>("the ticker reads " + key, [key] {
     Ticker* ticker = FindActiveComponent<Ticker>();
     UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
-    return text && text->Text() == Localize("labelNotEnoughFunds");
+    return text && text->Text() == Localize(key);
   }));
 }
 
@@ -545,7 +541,7 @@ Routine UITestRTMBet::BetResultPopupPlayerFoldResume() {
       Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt, kPossible, FillBet(200, 10),
            FillBet(0, 20), FillBet(0, 15), FillBet(200, 10), nullptr, FillBet(100, 0), nullptr));
   co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(200, 10));
-  co_await Press(Popup()->CloseBtn.get());
+  co_await Press(BUTTON_POPUP_RESUME);
   co_await WaitFor(New<Predicate>("the popup is gone and the panel stays",
                                   [this] { return !Popup() && Bets(); }));
 }
@@ -585,16 +581,15 @@ Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearchNoMoney() {
   wire::Profile& record = Record(*settings);
   record.SetFunds(100);
   realtimeGameManager->SetBetResponse(RaisedInGold());
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
   record.SetFunds(record.Funds() - 100);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
-  BetsController* bets = Bets();
-  co_await CheckInteractableButton(bets->FoldBtn, true);
-  co_await Press(bets->FoldBtn.get());
+  co_await CheckInteractableButton(BUTTON_FOLD, true);
+  co_await Press(BUTTON_FOLD);
   co_await WaitFor(New<Predicate>("the leave popup", [this] { return Popup() != nullptr; }));
-  co_await CheckInteractableButton(Popup()->LobbyBtn, true);
-  co_await CheckInteractableButton(Popup()->CloseBtn, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_LOBBY, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_RESUME, true);
   co_await NoMoneyEnding(100);
 }
 
@@ -675,7 +670,7 @@ Routine UITestRTMBet::PlayerLostTimeoutNewSearchNoMoney() {
     BetResultController* p = Popup();
     return p && !p->CloseBtn->ActiveInHierarchy();
   }));
-  co_await CheckInteractableButton(Popup()->LobbyBtn, true);
+  co_await CheckInteractableButton(BUTTON_POPUP_LOBBY, true);
   co_await NoMoneyEnding(100);
 }
 
@@ -689,15 +684,14 @@ Routine UITestRTMBet::OpponentLostExitLobby() {
            FillBet(200, 10), nullptr, FillBet(380, 10), FillBet(100, 0), FillBet(20, 0)));
   co_await EnterPanel();
   co_await CheckTimerAnimationState(false);
-  BetsController* bets = Bets();
-  co_await CheckInteractableButton(bets->FoldBtn, false);
-  co_await CheckInteractableButton(bets->RaceBtn, false);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
+  co_await CheckInteractableButton(BUTTON_FOLD, false);
+  co_await CheckInteractableButton(BUTTON_RACE, false);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, false);
   co_await Seconds{2};
   realtimeGameManager->SetBetResponse(
       Seed(State::OPPONENT_FOLDED, std::nullopt, kPossible, FillBet(400, 10), FillBet(0, 20),
            FillBet(0, 10), nullptr, FillBet(380, 10), FillBet(100, 0), FillBet(20, 0)));
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusWaiting");
+  co_await CheckText(kHelpText, "labelProRTMStatusWaiting");
   // The panel's status poll during the opponent's turn brings the fold.
   co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 10), FillBet(20, 0),
                                            FillBet(400, 10));
@@ -711,7 +705,7 @@ Routine UITestRTMBet::OpponentLostNewSearch() {
   realtimeGameManager->SetBetResponse(
       Seed(State::OPPONENT_FOLDED, kPossible, std::nullopt, FillBet(400, 0), FillBet(400, 0),
            FillBet(200, 0), nullptr, FillBet(380, 0), FillBet(100, 0), FillBet(20, 0)));
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Race");
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
   co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 0), FillBet(20, 0),
                                            FillBet(400, 0));
   co_await NewSearchEnding();
@@ -896,18 +890,18 @@ const NoFunds& CaseOf(const char* name) {
   return cases.at(name);
 }
 
-Ref<SceneObject> ButtonOf(BetsController& bets, char name) {
+const char* ButtonOf(char name) {
   switch (name) {
     case 'G':
-      return bets.RaiseGoldBtn;
+      return UITestRTMBet::BUTTON_RAISE_GOLD;
     case 'C':
-      return bets.RaiseCashBtn;
+      return UITestRTMBet::BUTTON_RAISE_CASH;
     case 'F':
-      return bets.FoldBtn;
+      return UITestRTMBet::BUTTON_FOLD;
     case 'R':
-      return bets.RaceBtn;
+      return UITestRTMBet::BUTTON_RACE;
     default:
-      return bets.CallAndRaceBtn;
+      return UITestRTMBet::BUTTON_CALLRACE;
   }
 }
 
@@ -927,27 +921,23 @@ Routine UITestRTMBet::RunNoFundsCase(NoFundsCase c) {
            c.call ? FillBet(c.call->first, c.call->second) : nullptr, nullptr, nullptr, nullptr,
            nullptr));
   co_await EnterPanel();
-  BetsController* bets = Bets();
   for (const std::string& check : c.checks) {
     if (check == "funds 0") {
       record.SetFunds(0);
     } else if (check == "gold") {
-      CheckAmount("the gold raise's price", bets->RaiseGoldPrice->GameObject(), true,
-                  raise->Gold());
+      co_await AssertLabel(kRaiseGoldPrice, Plain(true, raise->Gold()));
     } else if (check == "cash") {
-      CheckAmount("the cash raise's price", bets->RaiseCashPrice->GameObject(), false,
-                  raise->Cash());
+      co_await AssertLabel(kRaiseCashPrice, Plain(false, raise->Cash()));
     } else if (check.size() > 2 && check[1] == ' ') {
-      Ref<SceneObject> button = ButtonOf(*bets, check[0]);
+      const char* button = ButtonOf(check[0]);
       const std::string how = check.substr(2);
       if (how == "hidden") {
-        co_await WaitFor(
-            New<Predicate>(check, [button] { return !button || !button->ActiveInHierarchy(); }));
+        co_await WaitFor(New<ObjectDisappeared>(button));
       } else {
         co_await CheckInteractableButton(button, how == "on");
       }
     } else {
-      CheckText("the help text", bets->Status->GameObject(), check);
+      co_await CheckText(kHelpText, check);
     }
   }
   bool first = true;
@@ -955,12 +945,8 @@ Routine UITestRTMBet::RunNoFundsCase(NoFundsCase c) {
     if (!first)
       co_await WaitFor(New<Predicate>("the ticker is gone", [] { return !ShownTicker(); }));
     first = false;
-    co_await Press(ButtonOf(*bets, name).get());
-    co_await WaitFor(New<Predicate>("the ticker reads " + key, [key] {
-      Ticker* ticker = ShownTicker();
-      UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
-      return text && text->Text() == Localize(key);
-    }));
+    co_await Press(ButtonOf(name));
+    co_await WaitForTicker(key);
   }
 }
 
@@ -1022,6 +1008,26 @@ Routine UITestRTMBet::FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCa
 
 // --- a bet that ends in a race ---
 
+namespace {
+
+// The new search that a bet race's result offers, and its price.
+constexpr const char* kResultNewSearch = "Screen-RaceResult/Footer/NewSearch";
+constexpr const char* kResultNewSearchPrice = "Screen-RaceResult/Footer/NewSearch/Cost";
+
+}  // namespace
+
+Routine UITestRTMBet::RaceToNewSearch() {
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
+  co_await StartRaceScene();
+  co_await RunRTMRace();
+  co_await WaitFor(New<ObjectAppeared>(kResultNewSearch));
+  // The offline race end asks 100 cash for the next search; the result screen pads its amounts
+  // where a minus sign would stand.
+  co_await AssertLabel(kResultNewSearchPrice, "  " + Plain(false, 100));
+  co_await Press(kResultNewSearch);
+}
+
 Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   const Ptr<wire::RealtimeBet> fee = FillBet(200, 0);
   wire::Profile& record = Record(*settings);
@@ -1031,24 +1037,12 @@ Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
                                            FillBet(200, 0), FillBet(200, 120), nullptr, nullptr,
                                            nullptr, fee, nullptr));
-  BetsController* bets = Bets();
-  co_await CheckInteractableButton(bets->RaiseGoldBtn, false);
-  co_await CheckInteractableButton(bets->RaceBtn, false);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, false);
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusStartRace");
-  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
-  co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
-  co_await StartRaceScene();
-  co_await RunRaceOnPerfects();
-  RaceResultScreen* result = nullptr;
-  co_await WaitFor(New<Predicate>("the result offers a new search", [&result] {
-    result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
-    return result && result->Shown() && result->rtmNewSearchBtn &&
-           result->rtmNewSearchBtn->ActiveInHierarchy();
-  }));
-  // The offline race end asks 100 cash for the next search.
-  CheckAmount("the new search's price", result->rtmBetNewSearchCost->GameObject(), false, 100);
-  co_await Press(result->rtmNewSearchBtn.get());
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
+  co_await CheckInteractableButton(BUTTON_RACE, false);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, false);
+  co_await CheckText(kHelpText, "labelProRTMStatusStartRace");
+  co_await Seconds{static_cast<float>(betStatus->TimeoutDuration())};
+  co_await RaceToNewSearch();
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await CheckNewSearch();
 }
@@ -1061,40 +1055,22 @@ Routine UITestRTMBet::CallAndRaceNoMoneyToNewSearchFromRaceResult() {
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
                                            std::nullopt, FillBet(100, 0), FillBet(200, 120),
                                            FillBet(200, 0), nullptr, nullptr, fee, nullptr));
-  co_await EnterPanel();
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
   // The entry fee was the last of the player's cash.
   record.SetFunds(record.Funds() - fee->Cash());
-  BetsController* bets = Bets();
-  co_await CheckInteractableButton(bets->CallAndRaceBtn, true);
-  co_await CheckInteractableButton(bets->RaiseCashBtn, true);
-  CheckText("the help text", bets->Status->GameObject(), "labelProRTMStatusBetFull");
-  co_await Press(bets->CallAndRaceBtn.get());
+  co_await CheckInteractableButton(BUTTON_CALLRACE, true);
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
+  co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
+  co_await Press(BUTTON_CALLRACE);
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
                                            FillBet(200, 0), FillBet(200, 120), FillBet(200, 0),
                                            nullptr, nullptr, fee, nullptr));
   // The panel takes the start answer when the turn's time runs out.
-  co_await WaitFor(New<Predicate>("the help text says the race starts", [this] {
-    BetsController* b = Bets();
-    UiText* text = b && b->Status ? TextOf(b->Status->GameObject()) : nullptr;
-    return text && text->Text() == Localize("labelProRTMStatusStartRace");
-  }));
-  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
-  co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
-  co_await StartRaceScene();
-  co_await RunRaceOnPerfects();
-  RaceResultScreen* result = nullptr;
-  co_await WaitFor(New<Predicate>("the result offers a new search", [&result] {
-    result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
-    return result && result->Shown() && result->rtmNewSearchBtn &&
-           result->rtmNewSearchBtn->ActiveInHierarchy();
-  }));
-  CheckAmount("the new search's price", result->rtmBetNewSearchCost->GameObject(), false, 100);
-  co_await Press(result->rtmNewSearchBtn.get());
-  co_await WaitFor(New<Predicate>("the ticker says the cash is not enough", [] {
-    Ticker* ticker = FindActiveComponent<Ticker>();
-    UiText* text = ticker ? ticker->GameObject()->GetComponentInChildren<UiText>() : nullptr;
-    return text && text->Text() == Localize("labelNotEnoughFunds");
-  }));
+  co_await CheckText(kHelpText, "labelProRTMStatusStartRace");
+  co_await RaceToNewSearch();
+  co_await WaitForTicker("labelNotEnoughFunds");
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>(),
         "no new search began");
 }

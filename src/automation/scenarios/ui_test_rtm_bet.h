@@ -18,7 +18,8 @@ class OfflineDragRealtimeGameManager;
 class Settings;
 namespace wire {
 class RealtimeBet;
-}
+class RealtimeBetStatus;
+}  // namespace wire
 
 class UITestRTMBet : public UITestWithRaces {
   REFLECTED;
@@ -63,40 +64,83 @@ class UITestRTMBet : public UITestWithRaces {
   Routine FirstTurnRaisePlayerHasNoGoldHasCashOpponentHasNoCashHasGold();
   Routine FirstTurnRaisePlayerHasNoCashHasGoldOpponentHasNoGoldHasCash();
 
+  // Scene paths of the bet panel and its result popup.
+  static constexpr const char* BUTTON_RAISE_GOLD =
+      "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-RaiseGold";
+  static constexpr const char* BUTTON_RAISE_CASH =
+      "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-RaiseCash";
+  static constexpr const char* BUTTON_FOLD =
+      "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-Fold";
+  static constexpr const char* BUTTON_CALLRACE =
+      "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-Call&Race";
+  static constexpr const char* BUTTON_RACE =
+      "Screen-SearchOpponent/Content/BET/LowMenuAnchor/LowMenu/BTN-Race";
+  static constexpr const char* BUTTON_POPUP_LOBBY =
+      "Screen-SearchOpponent/Content/BetResultPopup/Buttons/Button-ExitLobby";
+  static constexpr const char* BUTTON_POPUP_NEWSEARCH =
+      "Screen-SearchOpponent/Content/BetResultPopup/Buttons/Button-NewSearch";
+  static constexpr const char* BUTTON_POPUP_RESUME =
+      "Screen-SearchOpponent/Content/BetResultPopup/Buttons/Button-Return";
+  static constexpr const char* LABEL_PUPUP_CASH =
+      "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-01-Cash/Text-Price";
+  static constexpr const char* LABEL_PUPUP_GOLD =
+      "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-03-Gold/Text-Price";
+  static constexpr const char* LABEL_PUPUP_FEE =
+      "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Stat-02-BankFee/Text-Price";
+  static constexpr const char* LABEL_PUPUP_TOTAL_CASH =
+      "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Total/FinalPrice/Text-TotalCash";
+  static constexpr const char* LABEL_PUPUP_TOTAL_GOLD =
+      "Screen-SearchOpponent/Content/BetResultPopup/MoneyList/Total/FinalPrice/TotslGold-Object/"
+      "Text-TotalGold";
+  // The turn timer's flag and resting state.
+  static constexpr const char* TIMER_PLAYER_TURN = "Is Player Turn";
+  static constexpr const char* TIMER_WAIT = "Wait";
+  // The drag card's race button on the real-time select screen.
+  static constexpr const char* DRAG_RACING_EVENT_BUTTON = "Screen-RTMSelect/Cards/Drag/Footer/Race";
+
  protected:
   // From the lobby's online races tile to the real-time select screen with its drag card ready.
   Routine OpenBriefing();
   static Ptr<wire::RealtimeBet> FillBet(int cash, int gold);
-  // Waits until the button is shown and its interactable flag is `interactable`.
-  Routine CheckInteractableButton(Ref<SceneObject> button, bool interactable);
+  // Drives a started bet race on perfect shifts to its result screen, and on the older result
+  // screen on to the rewards.
+  Routine RunRTMRace();
+  // Waits until the button at the path is shown and its interactable flag is `interactable`.
+  Routine CheckInteractableButton(std::string name, bool interactable);
   Routine CheckTimerAnimationState(bool isPlayerTurn);
   // Enters the panel on the player's first turn with both raises offered and checks it.
   Routine CheckFirstPlayerTurn();
   // Presses the drag card's race button and waits for the bet panel's first answer.
   Routine EnterPanel();
-  // The bank and the balance as the panel shows them: the glyph of the currency and the amount.
-  void CheckAmount(const char* what, const Ref<SceneObject>& label, bool gold, int amount);
-  void CheckText(const char* what, const Ref<SceneObject>& label, const std::string& key);
+  // The label at the path reads the text of `key`.
+  Routine CheckText(std::string path, std::string key);
+  // A first turn's panel: help text, bank, balance, both raises and the race button.
+  Routine CheckPanel(int bank, int raiseCash, int raiseGold);
+  Routine WaitForTicker(std::string key);
   BetsController* Bets() const;
   BetResultController* Popup() const;  // the result popup while it is shown, else null
   // The popups: the leave popup of a fold on a raised turn, a lost bet, the opponent's fold.
-  Routine CheckBetResultPopupPlayerFold(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> total);
-  Routine CheckBetResultPopupPlayerLost(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> total);
-  Routine CheckBetResultPopupOpponentLost(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> prize,
+  Routine CheckBetResultPopupPlayerFold(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> plTotal);
+  Routine CheckBetResultPopupPlayerLost(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> plTotal);
+  Routine CheckBetResultPopupOpponentLost(Ptr<wire::RealtimeBet> fee,
+                                          Ptr<wire::RealtimeBet> prizeWon,
                                           Ptr<wire::RealtimeBet> bankFee,
-                                          Ptr<wire::RealtimeBet> bank);
-  // The stake rows, the new search's price and the total of a popup.
-  void CheckPopupMoney(const wire::RealtimeBet& fee, const wire::RealtimeBet& stake,
-                       const wire::RealtimeBet& total);
+                                          Ptr<wire::RealtimeBet> bankFill);
+  // The new search's price, the stake rows with their captions and the total of a popup.
+  Routine CheckPopupMoney(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> stake,
+                          Ptr<wire::RealtimeBet> total, bool bankFeeShown);
   // The panel of a new search, seeded with a fresh bank and bet.
   Routine CheckNewSearch();
   // The popup's ways on: back to the online races, a new search, or a new search refused.
   Routine ExitEnding();
   Routine NewSearchEnding();
   Routine NoMoneyEnding(int entryFeeCash);
+  // From the loading race scene through the race to the result's new search, pressed.
+  Routine RaceToNewSearch();
   // Seeds the case's turn, enters the panel, makes its checks and presses its locked buttons.
   Routine RunNoFundsCase(NoFundsCase c);
 
   Ptr<Settings> settings;
   Ptr<OfflineDragRealtimeGameManager> realtimeGameManager;
+  Ptr<wire::RealtimeBetStatus> betStatus;
 };
