@@ -2,8 +2,8 @@
 // environment worked out in the shader, so that reflections stay sharp without a probe.
 //
 // Without HIGH_QUALITY (the lowest level, drawn at a fraction of the screen) the paint looks at
-// the studio once, at a blur between the coat's and the paint's, and leaves out the flakes, which
-// are finer than its pixels.
+// the studio once a vertex, at a blur between the coat's and the paint's, and leaves out the
+// flakes, which are finer than its pixels.
 #keywords HIGH_QUALITY
 #default _Color 1 1 1 1
 #default _PearlColor 0 0 0 0

@@ -5,7 +5,7 @@
 // vectors a look) at the index in each vertex's second texture coordinate, so parts of several
 // looks draw at once.
 //
-// Without HIGH_QUALITY the surfaces look at the studio once, as the paint does, and chrome and
+// Without HIGH_QUALITY the surfaces look at the studio once a vertex, as the paint does, and chrome and
 // metallic plastics leave out their flakes.
 #keywords VERTEX_LOOK HIGH_QUALITY
 #default _Color 1 1 1 1
