@@ -1,5 +1,7 @@
 #include "cars/garage/car_select_screen.h"
 
+#include "cars/dealer/car_shop_screen.h"
+
 #include <algorithm>
 #include <set>
 
@@ -15,7 +17,6 @@
 #include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
-#include "lobby/lobby_tile.h"
 #include "net/requests/common_requests.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "player/player_cars.h"
@@ -62,12 +63,7 @@ int CarSelectScreen::ClassRank(wire::CarClassTierCode code) {
 }
 
 void CarSelectScreen::OpenDealer(UIManager& ui) {
-  const TypeInfo* dealer = TypeInfo::Find("CarShopScreen");
-  if (!dealer) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
-  ui.LoadScene(SceneName::Shop, dealer, {}, false, {});
+  ui.LoadScene<CarShopScreen>(SceneName::Shop);
 }
 
 void CarSelectScreen::InitCustomFilter(const Ptr<EventRestrictions>& eventRestriction,

@@ -3,6 +3,7 @@
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
 #include "cars/car_asset_manager.h"
+#include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_preview.h"
 #include "cars/widgets/car_icon_loading.h"
@@ -15,7 +16,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
-#include "lobby/lobby_tile.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -89,11 +89,6 @@ void NavigationButtons::OpenCarDealer() {
 }
 
 void NavigationButtons::OpenDefaultDealer(UIManager& ui, Settings& settings) {
-  const TypeInfo* dealer = TypeInfo::Find("CarShopScreen");
-  if (!dealer) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
   // The dealer opens on its default filter.
   Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
   filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
@@ -107,7 +102,7 @@ void NavigationButtons::OpenDefaultDealer(UIManager& ui, Settings& settings) {
       seen.insert(seen.end(), stock->begin(), stock->end());
     profile->CrossSessionData->SetNewCarsShown(std::move(seen));
   }
-  ui.LoadScene(SceneName::Shop, dealer, {}, false, {});
+  ui.LoadScene<CarShopScreen>(SceneName::Shop);
 }
 
 // --- GarageScreen ---
