@@ -4,15 +4,19 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/random.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
+#include "offline/shop/offline_video_offers_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/video_offers_manager.h"
 #include "ui/widgets/planimator.h"
 #include "wire/Profile.h"
+#include "wire/VideoOfferType.h"
 
 namespace {
 
@@ -50,6 +54,41 @@ TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStoppe
     return popup && popup->Shown();
   }));
   // Stopped: the bar counts up to what the wallet holds.
+  Frames(180);
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+}
+
+// With the video on cool-down the spin is paid in gold: the price leaves the bar at once, the
+// prize only once the wheel has stopped.
+TEST_F(FortuneWheelWalletTest, APremiumSpinShowsItsPriceAtOnceAndItsPrizeOnceStopped) {
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
+  auto* offers = dynamic_cast<OfflineVideoOffersManager*>(
+      DependencyInjector::Resolve<VideoOffersManager>().get());
+  ASSERT_NE(offers, nullptr);
+  offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+  Player().Thrift()->SetPremiumFunds(100);
+  const int32_t cash = Player().Funds();
+  const int32_t paid = 100 - OfflineFortuneWheelManager::SpinCost;
+  // A slot of cash or gold, so that there is a prize for the bar to hold back.
+  Random::Shared().Seed(3);
+  auto* screen = Ui().Open<FortuneWheelScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  ASSERT_TRUE(screen->premiumSpinBtn->ActiveInHierarchy());
+  Click(screen->premiumSpinBtn.get());
+  ASSERT_TRUE(Player().Funds() != cash || Player().PremiumFunds() != paid)
+      << "the slot paid neither cash nor gold";
+  Frames(30);
+  ASSERT_TRUE(screen->spinPlanimator->Playing());
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(cash));
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(paid));
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown();
+  }));
   Frames(180);
   EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
   EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
