@@ -28,6 +28,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "ui/widgets/planimator.h"
 #include "wire/LeagueLevelRating.h"
 
 #include <algorithm>
@@ -60,8 +61,10 @@ REFLECT(RaceResultOpponentInfo, Component, FIELD(time), OPTIONAL(carRank), FIELD
         FIELD(teamName), OPTIONAL(rankLabel), FIELD(playerName), OPTIONAL(rankGO),
         OPTIONAL(lockedProfile), OPTIONAL(vipFrame), OPTIONAL(rankIcon), OPTIONAL(carClass),
         OPTIONAL(country), FIELD(avatar), FIELD(carImage), FIELD(timeUnitFont),
-        reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), FIELD(rankCountDelay),
-        FIELD(rankCountDuration));
+        reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), OPTIONAL(rankShowAnim),
+        OPTIONAL(rankUpAnim), OPTIONAL(rankDownAnim), OPTIONAL(rankIconHideAnim),
+        OPTIONAL(rankIconUpAnim), OPTIONAL(rankIconDownAnim), FIELD(rankLeadIn),
+        FIELD(rankCountDelay), FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
         FIELD(engineProblem), OPTIONAL(leagueLabel), OPTIONAL(leagueIcon), FIELD(timeContainer),
         OPTIONAL(timeDiffBackground), FIELD(failTimeBackgroundColor),
@@ -71,6 +74,15 @@ REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResult
         METHOD(OnLikePressed));
 
 namespace {
+
+void PlayFirstState(const Ref<Planimator>& animation) {
+  if (Planimator* p = animation.get()) p->PlayDefault();
+}
+
+void SampleFirstFrame(const Ref<Planimator>& animation) {
+  if (Planimator* p = animation.get(); p && !p->States.empty())
+    p->Sample01(p->States.front().StateName(), 0);
+}
 
 void SetLabel(const Ref<UiText>& label, const std::string& text) {
   if (UiText* t = label.get()) t->SetText(text);
@@ -428,6 +440,9 @@ void RaceResultOpponentInfo::SetAvatar(const Ptr<Texture2D>& picture) {
 }
 
 void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
+  // A card filled again starts its rank over.
+  StopAllRoutines();
+  rankCounting_ = false;
   eventType_ = eventType;
   stats_ = &stats;
   SetLabel(playerName, GetPlayerName());
@@ -458,11 +473,20 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   ShowCountry(stats);
   Show(vipFrame, !stats.HiddenProfile && stats.VipFrameActive);
   if (stats.Rating) SetLabel(rankLabel, std::to_string(stats.Rating->Rating()));
+  if (SceneObject* show = rankShowAnim ? rankShowAnim->GameObject() : nullptr) {
+    show->SetActive(true);
+    SampleFirstFrame(rankShowAnim);
+  }
   // Only a bet race shows the racer's rating, counting it to its new value.
   if (eventType == wire::EventType::REALTIME_BET) {
     Show(rankGO, true);
     Show(rankLabel, true);
-    Show(rankIcon, true);
+    // The rating the count starts from is there from the first frame, so that the label does
+    // not show the new one and then fall back to the old one when the count begins.
+    if (stats.Rating) {
+      const Ptr<wire::LeagueLevelRating>& before = stats.PreviousRating;
+      ShowRating(before && before->Rating() != stats.Rating->Rating() ? *before : *stats.Rating);
+    }
     if (IsActiveAndEnabled()) StartRoutine(RankAnimation());
   } else {
     HideRating();
@@ -519,13 +543,18 @@ std::string RaceResultOpponentInfo::FormatTime(float seconds, const std::string&
 void RaceResultOpponentInfo::ShowRating(const wire::LeagueLevelRating& rating) {
   SetLabel(rankLabel, std::to_string(rating.Rating()));
   if (SceneObject* icon = rankIcon.get()) {
-    if (auto* picture = icon->GetComponent<UiPicture>())
+    // A rating without a league icon shows its number alone.
+    icon->SetActive(!rating.IconName().empty());
+    if (auto* picture = icon->GetComponent<UiPicture>(); picture && !rating.IconName().empty())
       picture->SetPicture("sprites/Main/" + rating.IconName());
   }
 }
 
 Routine RaceResultOpponentInfo::RankAnimation() {
+  if (rankLeadIn > 0) co_await Seconds{rankLeadIn};
   ShowLeagueRating();
+  if (Planimator* show = rankShowAnim.get(); show && show->GameObject()->ActiveInHierarchy())
+    show->PlayDefault();
   const FullStatistics* stats = stats_;
   if (!stats || !stats->Rating) co_return;
   Ptr<wire::LeagueLevelRating> now = stats->Rating;
@@ -537,6 +566,8 @@ Routine RaceResultOpponentInfo::RankAnimation() {
   ShowRating(*before);
   co_await Seconds{rankCountDelay};
   // The rank counts from the old rating to the new one.
+  const bool rose = before->Rating() < now->Rating();
+  PlayFirstState(rose ? rankUpAnim : rankDownAnim);
   rankCounting_ = true;
   const int from = before->Rating(), to = now->Rating();
   for (float t = 0; t < rankCountDuration; t += static_cast<float>(Time::deltaTime())) {
@@ -546,11 +577,22 @@ Routine RaceResultOpponentInfo::RankAnimation() {
   }
   SetLabel(rankLabel, std::to_string(to));
   rankCounting_ = false;
-  // The icon changes once the count has arrived, and only when the league level did.
-  if (before->IconName() != now->IconName()) ShowRating(*now);
+  // The icon changes once the count has arrived, and only when the league level did: the old
+  // one goes out, the new one comes in rising or falling.
+  if (before->IconName() == now->IconName()) co_return;
+  if (Planimator* hide = rankIconHideAnim.get()) {
+    hide->PlayDefault();
+    while (hide->Playing()) co_await NextFrame{};
+  }
+  ShowRating(*now);
+  PlayFirstState(rose ? rankIconUpAnim : rankIconDownAnim);
 }
 
 void RaceResultOpponentInfo::HideRating() {
+  if (Planimator* show = rankShowAnim.get()) {
+    show->Stop();
+    show->GameObject()->SetActive(false);
+  }
   Show(rankIcon, false);
   Show(rankLabel, false);
   Show(rankGO, false);

@@ -21,6 +21,7 @@ namespace wire {
 class LeagueLevelRating;
 }
 class FullStatistics;
+class Planimator;
 class SwitchData;
 class Texture2D;
 class UiPicture;
@@ -157,6 +158,12 @@ class RaceResultOpponentInfo : public Component {
   // The face of the seconds unit after the time; empty draws it in the time's own.
   std::string timeUnitFont;
   std::vector<std::string> winnerObjectPaths;  // in data `winnerObjects`: shown on a winner only
+  // Each plays its first state: the rank coming in, the count going up or down, and the
+  // league icon going out and coming back rising or falling. Any may be left unset.
+  Ref<Planimator> rankShowAnim, rankUpAnim, rankDownAnim, rankIconHideAnim, rankIconUpAnim,
+      rankIconDownAnim;
+  // Seconds after the results open before the rank comes in; the older screen waits one.
+  float rankLeadIn = 0;
   float rankCountDelay = 2;
   float rankCountDuration = 2;
   // The time the card shows, seconds.
@@ -176,8 +183,9 @@ class RaceResultOpponentInfo : public Component {
   void HideRating();
   void HideIncorrectData(bool hideRating);
   virtual void ShowLeagueRating() {}
-  // A real-time bet race: the rank counts from the previous rating to the new one after
-  // `rankCountDelay`, and its icon changes once the count is done.
+  // A real-time bet race: `rankLeadIn` after the results open the rank comes in, counts from the
+  // previous rating to the new one after `rankCountDelay`, and its icon changes once the count
+  // is done.
   [[nodiscard]] Routine RankAnimation();
   bool RankCounting() const { return rankCounting_; }
   bool HasCountableTime() const { return hasCountableTime_; }

@@ -32,11 +32,14 @@
 #include "services/video_offers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/planimator.h"
 #include "wire/BonusAward.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Platform.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/RaceAwardResult.h"
@@ -436,31 +439,87 @@ TEST_F(RaceResultScreenControllerTest, OnlyAnotherPlayersRunCanBeLiked) {
 
 TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsIcon) {
   RaceResultOpponentInfo* card = screen->resultMain->opponentResultInfo.get();
-  ASSERT_TRUE(card && card->rankLabel);
+  ASSERT_TRUE(card && card->rankLabel && card->rankIcon && card->rankShowAnim && card->rankUpAnim &&
+              card->rankDownAnim && card->rankIconHideAnim && card->rankIconUpAnim &&
+              card->rankIconDownAnim);
   card->rankCountDelay = 0.5f;
   card->rankCountDuration = 1.0f;
-  opponent->PreviousRating = New<wire::LeagueLevelRating>();
-  opponent->PreviousRating->SetRating(100);
-  opponent->Rating = New<wire::LeagueLevelRating>();
-  opponent->Rating->SetRating(140);
+  using wire::PlayerLeague;
+  auto rating = [](int32_t value, PlayerLeague league) {
+    auto r = New<wire::LeagueLevelRating>();
+    r->SetRating(value);
+    r->SetPlayerLeague(league);
+    r->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::ONE);
+    return r;
+  };
+  auto icon = [](PlayerLeague league) {
+    return "sprites/Main/" +
+           wire::LeagueLevelRating::GetUserRankIconName(league, wire::PlayerLeagueLevel::ONE);
+  };
+  opponent->PreviousRating = rating(100, PlayerLeague::BRONZE);
+  opponent->Rating = rating(140, PlayerLeague::SILVER);
   screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
                true, false, nullptr);
+  auto picture = [&] { return card->rankIcon->GetComponent<UiPicture>()->Picture(); };
+  // The old rating from the first frame: the lead-in never shows the new one first.
   EXPECT_EQ(Text(card->rankLabel), "100");
+  EXPECT_EQ(picture(), icon(PlayerLeague::BRONZE));
+  EXPECT_FALSE(card->rankShowAnim->Playing());
+  Frames(50);
+  EXPECT_EQ(Text(card->rankLabel), "100");  // the lead-in of a second
+  EXPECT_FALSE(card->rankShowAnim->Playing());
   Frames(20);
-  EXPECT_EQ(Text(card->rankLabel), "100");  // still waiting
+  EXPECT_TRUE(card->rankShowAnim->Playing());  // the rank comes in
+  EXPECT_EQ(Text(card->rankLabel), "100");     // and waits before it counts
+  EXPECT_FALSE(card->RankCounting());
   Frames(30);
   EXPECT_TRUE(card->RankCounting());
+  EXPECT_TRUE(card->rankUpAnim->Playing());
+  EXPECT_FALSE(card->rankDownAnim->Playing());
   const int midway = std::stoi(Text(card->rankLabel));
   EXPECT_GT(midway, 100);
   EXPECT_LT(midway, 140);
-  Frames(60);
-  EXPECT_FALSE(card->RankCounting());
+  EXPECT_EQ(picture(), icon(PlayerLeague::BRONZE));
+  ASSERT_TRUE(Until([&] { return !card->RankCounting(); }));
   EXPECT_EQ(Text(card->rankLabel), "140");
-  // An unchanged rating shows at once.
-  opponent->PreviousRating->SetRating(140);
+  // The old icon goes out before the new one comes in, rising.
+  EXPECT_TRUE(card->rankIconHideAnim->Playing());
+  EXPECT_EQ(picture(), icon(PlayerLeague::BRONZE));
+  ASSERT_TRUE(Until([&] { return card->rankIconUpAnim->Playing(); }));
+  EXPECT_EQ(picture(), icon(PlayerLeague::SILVER));
+  EXPECT_FALSE(card->rankIconDownAnim->Playing());
+
+  // A fall counts down and brings the new icon in falling.
+  opponent->PreviousRating = rating(140, PlayerLeague::SILVER);
+  opponent->Rating = rating(90, PlayerLeague::BRONZE);
   screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
                true, false, nullptr);
-  Frames(1);
+  EXPECT_EQ(Text(card->rankLabel), "140");
+  ASSERT_TRUE(Until([&] { return card->RankCounting(); }));
+  EXPECT_TRUE(card->rankDownAnim->Playing());
+  ASSERT_TRUE(Until([&] { return card->rankIconDownAnim->Playing(); }));
+  EXPECT_EQ(Text(card->rankLabel), "90");
+  EXPECT_EQ(picture(), icon(PlayerLeague::BRONZE));
+
+  // Within one league level the count is the end: the icon stays and does not go out.
+  opponent->PreviousRating = rating(100, PlayerLeague::BRONZE);
+  opponent->Rating = rating(120, PlayerLeague::BRONZE);
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, false, nullptr);
+  ASSERT_TRUE(Until([&] { return card->RankCounting(); }));
+  ASSERT_TRUE(Until([&] { return !card->RankCounting(); }));
+  Frames(30);
+  EXPECT_EQ(Text(card->rankLabel), "120");
+  EXPECT_FALSE(card->rankIconHideAnim->Playing());
+  EXPECT_TRUE(card->rankIcon->ActiveSelf());
+
+  // An unchanged rating shows at once and never counts.
+  opponent->PreviousRating = rating(140, PlayerLeague::SILVER);
+  opponent->Rating = rating(140, PlayerLeague::SILVER);
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, false, nullptr);
+  EXPECT_EQ(Text(card->rankLabel), "140");
+  Frames(120);
   EXPECT_EQ(Text(card->rankLabel), "140");
   EXPECT_FALSE(card->RankCounting());
   // Other races show no rating at all, and a bet race after one shows it again.
@@ -468,6 +527,7 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
                false, nullptr);
   EXPECT_FALSE(card->rankGO->ActiveSelf());
   EXPECT_FALSE(card->rankLabel->GameObject()->ActiveSelf());
+  EXPECT_FALSE(card->rankShowAnim->Playing());
   screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
                true, false, nullptr);
   EXPECT_TRUE(card->rankGO->ActiveSelf());
