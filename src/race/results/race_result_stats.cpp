@@ -477,6 +477,7 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
     show->SetActive(true);
     SampleFirstFrame(rankShowAnim);
   }
+  SampleFirstFrame(rankIconHideAnim);
   // Only a bet race shows the racer's rating, counting it to its new value.
   if (eventType == wire::EventType::REALTIME_BET) {
     Show(rankGO, true);
@@ -586,6 +587,8 @@ Routine RaceResultOpponentInfo::RankAnimation() {
   }
   ShowRating(*now);
   PlayFirstState(rose ? rankIconUpAnim : rankIconDownAnim);
+  // The going-out left the icon gone; the coming-in now draws it from its rest.
+  SampleFirstFrame(rankIconHideAnim);
 }
 
 void RaceResultOpponentInfo::HideRating() {

@@ -30,6 +30,7 @@
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "rewards/gifts/double_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
@@ -409,6 +410,23 @@ TEST_F(RaceResultScreenControllerTest, OpenedScreensAreDrawn) {
                true, true, nullptr);
   Frames(40);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_result_first.png");
+  // A bet race: both ratings come in and count, the opponent's into another league.
+  for (FullStatistics* racer : {static_cast<FullStatistics*>(player.get()), opponent.get()}) {
+    racer->PreviousRating = New<wire::LeagueLevelRating>();
+    racer->PreviousRating->SetRating(racer == opponent.get() ? 1490 : 1210);
+    racer->PreviousRating->SetPlayerLeague(wire::PlayerLeague::SILVER);
+    racer->PreviousRating->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::THREE);
+    racer->Rating = New<wire::LeagueLevelRating>();
+    racer->Rating->SetRating(racer == opponent.get() ? 1530 : 1185);
+    racer->Rating->SetPlayerLeague(racer == opponent.get() ? wire::PlayerLeague::GOLD
+                                                           : wire::PlayerLeague::SILVER);
+    racer->Rating->SetPlayerLeagueLevel(racer == opponent.get() ? wire::PlayerLeagueLevel::ONE
+                                                                : wire::PlayerLeagueLevel::THREE);
+  }
+  opened->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, true, nullptr);
+  Frames(400);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_result_first_bet.png");
   AwardFunds(4800);
   auto* rewards = Ui().Open<RaceRewardsScreenController>();
   ASSERT_NE(rewards, nullptr);
@@ -488,6 +506,9 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
   ASSERT_TRUE(Until([&] { return card->rankIconUpAnim->Playing(); }));
   EXPECT_EQ(picture(), icon(PlayerLeague::SILVER));
   EXPECT_FALSE(card->rankIconDownAnim->Playing());
+  // Come in, the new icon is drawn whole: the going-out left nothing behind.
+  ASSERT_TRUE(Until([&] { return !card->rankIconUpAnim->Playing(); }));
+  EXPECT_FLOAT_EQ(card->rankIconHideAnim->GameObject()->GetComponent<CanvasGroup>()->Alpha(), 1);
 
   // A fall counts down and brings the new icon in falling.
   opponent->PreviousRating = rating(140, PlayerLeague::SILVER);
