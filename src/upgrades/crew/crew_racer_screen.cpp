@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "career/class_badges.h"
+#include "cars/car_class_level_extensions.h"
 #include "cars/tiles/car_tiles.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "player/cross_session_data.h"
@@ -19,6 +20,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "upgrades/crew/crew_manager.h"
@@ -32,11 +34,11 @@
 
 REFLECT(CrewRacerScreen, ScreenController, FIELD(raceOneTile), FIELD(raceTwoTile),
         FIELD(carBrandText), FIELD(carModelText), FIELD(carRankText), FIELD(carRatingText),
-        FIELD(wrongCarText), FIELD(carClassIcon), FIELD(lowMenu), FIELD(changeCarBtn),
-        FIELD(carInfoGO), FIELD(additionalBtnsContainer), FIELD(carsList), FIELD(snapList),
-        FIELD(startButton), FIELD(finishButton), FIELD(videoButton), FIELD(closeCarsListButton),
-        METHOD(OnStartRace), METHOD(OnForceRace), METHOD(OnChangeCar), METHOD(OnCloseCarsList),
-        METHOD(AccelerateCooldownByVideoAd));
+        FIELD(wrongCarText), FIELD(carClassIcon), FIELD(carRatingIcon), FIELD(lowMenu),
+        FIELD(changeCarBtn), FIELD(carInfoGO), FIELD(additionalBtnsContainer), FIELD(carsList),
+        FIELD(snapList), FIELD(startButton), FIELD(finishButton), FIELD(videoButton),
+        FIELD(closeCarsListButton), METHOD(OnStartRace), METHOD(OnForceRace), METHOD(OnChangeCar),
+        METHOD(OnCloseCarsList), METHOD(AccelerateCooldownByVideoAd));
 
 namespace {
 
@@ -244,16 +246,23 @@ void CrewRacerScreen::OnCarSelected(const Ptr<PlayerCar>& car) {
   OnCloseCarsList();
 }
 
+void CrewRacerScreen::ShowSprite(UiPicture* picture, const std::string& name) {
+  if (!picture || !uiAssetManager) return;
+  if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(name, "Main"))
+    sprite->ApplyTo(picture);
+}
+
 void CrewRacerScreen::ShowCar(const PlayerCar& car) {
   Ptr<Cars::Car> stock = car.StockCar();
   SetText(carModelText, car.ModelName());
   SetText(carBrandText, stock ? stock->Thrift()->BrandName() : std::string());
   SetText(carRankText, std::to_string(car.CarRank()));
-  int32_t rating = 0;
-  if (const Ptr<::Profile>& profile = settings->Profile())
-    if (Ptr<wire::LeagueLevelRating> r = profile->GetRating(car.Id())) rating = r->Rating();
-  SetText(carRatingText, std::to_string(rating));
-  if (SceneObject* badge = carClassIcon.get()) ClassBadges::Show(*badge, car.Class(), car.Tier());
+  Ptr<wire::LeagueLevelRating> rating;
+  if (const Ptr<::Profile>& profile = settings->Profile()) rating = profile->GetRating(car.Id());
+  SetText(carRatingText, std::to_string(rating ? rating->Rating() : 0));
+  if (!rating) rating = wire::LeagueLevelRating::Initial();
+  ShowSprite(carClassIcon.get(), CarClassLevelExtensions::GetIconName(car.Tier(), car.Class()));
+  ShowSprite(carRatingIcon.get(), rating->IconName());
 }
 
 // The control the keys were on goes away with the part of the screen it sat in: the keys carry

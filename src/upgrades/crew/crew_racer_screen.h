@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
@@ -20,6 +21,8 @@ class CrewManager;
 class CrewRacerTile;
 class GameEventManager;
 class PlayerCar;
+class UIAssetManager;
+class UiPicture;
 class UiSelectable;
 class UiText;
 class VideoOffersManager;
@@ -31,11 +34,12 @@ class CrewRacerScreen : public ScreenController {
   Inject<::CrewManager> crewManager{this};
   Inject<::GameEventManager> gameEventManager{this};
   Inject<::VideoOffersManager> videoOffersManager{this};
+  Inject<::UIAssetManager> uiAssetManager{this};
 
   // Set from the template.
   Ref<CrewRacerTile> raceOneTile, raceTwoTile;
   Ref<UiText> carBrandText, carModelText, carRankText, carRatingText, wrongCarText;
-  Ref<SceneObject> carClassIcon;  // a class badge
+  Ref<UiPicture> carClassIcon, carRatingIcon;  // sprites of the "Main" atlas
   Ref<SceneObject> lowMenu, changeCarBtn, carInfoGO, additionalBtnsContainer, carsList;
   Ref<CarTileList> snapList;
   Ref<SceneObject> startButton, finishButton, videoButton, closeCarsListButton;
@@ -74,6 +78,7 @@ class CrewRacerScreen : public ScreenController {
   void OnStartRaceSuccess(bool keysWereOn);
   void CheckChangeCar();
   void ShowCar(const PlayerCar& car);
+  void ShowSprite(UiPicture* picture, const std::string& name);
   bool KeysInUse() const;
   void KeepKeysOn(UiSelectable* next, bool keysWereOn);
   void FocusFirstButton(bool keysWereOn);

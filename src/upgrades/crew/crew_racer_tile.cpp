@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "career/class_badges.h"
+#include "cars/car_class_level_extensions.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
@@ -22,6 +22,7 @@
 #include "services/video_offers_manager.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorial_element.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
@@ -247,7 +248,13 @@ void CrewRacerTile::UpdateState() {
   Ptr<wire::Price> hourly = settings->GetPrice(workConfig_->SpeedUpPriceId());
   forceFinishAmountPerHour_ = hourly ? hourly->PremiumAmount() : 0;
   curPreferredClass_.reset();
-  if (entry && entry->HasFavoriteClass()) curPreferredClass_ = entry->FavoriteClass();
+  curPrefferedClassIcon_ = nullptr;
+  if (entry && entry->HasFavoriteClass()) {
+    curPreferredClass_ = entry->FavoriteClass();
+    std::optional<std::string> icon = CarClassLevelExtensions::GetIconName(*curPreferredClass_);
+    if (icon && uiAssetManager)
+      curPrefferedClassIcon_ = uiAssetManager->LoadSpriteFromAtlas(*icon, "Main");
+  }
   boxChance_ = workConfig_->PrizeboxProbability();
   fundsChance_ = 100 - boxChance_;
   CalcCarBonusChance();
@@ -347,12 +354,9 @@ Routine CrewRacerTile::SetAdditionalInfo() {
   if (!IsSelected()) co_return;
   co_await NextFrame{};
   SetText(raceName, curRaceName_);
-  if (SceneObject* badge = preferredClassIcon.get()) {
-    const auto& table = wire::network_commonConstants::CAR_CLASS_TIER();
-    const Ptr<wire::CarClassTier>* pair =
-        table && curPreferredClass_ ? table->Find(*curPreferredClass_) : nullptr;
-    badge->SetActive(pair && *pair);
-    if (pair && *pair) ClassBadges::Show(*badge, (*pair)->CarClass(), (*pair)->Tier());
+  if (UiPicture* icon = preferredClassIcon.get()) {
+    icon->GameObject()->SetActive(curPrefferedClassIcon_ != nullptr);
+    if (curPrefferedClassIcon_) curPrefferedClassIcon_->ApplyTo(icon);
   }
   ShowObject(workOneBoxGO, workType_ == wire::CrewRacerWorkType::RACE_ONE);
   ShowObject(workTwoBoxGO, workType_ == wire::CrewRacerWorkType::RACE_TWO);
@@ -407,17 +411,16 @@ void CrewRacerTile::SetBgAndName() {
   const size_t index = static_cast<size_t>(workType_);
   const size_t bg = static_cast<size_t>(EntryOf(stored->CrewRacerRaceBg(), index));
   const size_t name = static_cast<size_t>(EntryOf(stored->CrewRacerRaceName(), index));
-  if (UiPicture* picture = bgImage.get(); picture && !bgSpiteNames.empty())
-    picture->picture = bgSpiteNames[bg % bgSpiteNames.size()];
+  if (UiPicture* picture = bgImage.get(); picture && !bgSpiteNames.empty()) {
+    picture->SetPicture(std::string(BackgroundsPath) + bgSpiteNames[bg % bgSpiteNames.size()]);
+  }
   if (!raceNames.empty()) curRaceName_ = Localize(raceNames[name % raceNames.size()]);
-  // Each tile carries its own name label, so the race is named on the tile not chosen too.
-  SetText(raceName, curRaceName_);
 }
 
 void CrewRacerTile::UpdateNotifications() {
   if (!notificationManager) return;
   if (state_ != WorkState::IN_RACE) {
-    CancelNotifications();
+    CancelNotificatins();
     return;
   }
   const int32_t delay = timeLeftSeconds_ > 0 ? timeLeftSeconds_ : 0;
@@ -429,7 +432,7 @@ void CrewRacerTile::UpdateNotifications() {
       static_cast<int32_t>(NotificationId::CrewRacerIdleTooLong));
 }
 
-void CrewRacerTile::CancelNotifications() {
+void CrewRacerTile::CancelNotificatins() {
   for (auto id : {NotificationId::CrewRacerWorkIsDone, NotificationId::CrewRacerTakeThePrize1,
                   NotificationId::CrewRacerTakeThePrize2, NotificationId::CrewRacerTakeThePrize3})
     notificationManager->CancelNotification(static_cast<int32_t>(id));

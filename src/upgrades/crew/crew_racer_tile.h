@@ -24,7 +24,9 @@ class PlayerCar;
 class Settings;
 class TeamsManager;
 class UiButton;
+class UIAssetManager;
 class UiPicture;
+class UiSprite;
 class UiPlate;
 class UiText;
 class UiToggle;
@@ -34,6 +36,9 @@ class CrewRacerTile : public Component {
   REFLECTED;
 
  public:
+  // Where the works' background pictures lie; `bgSpiteNames` names them.
+  static constexpr const char* BackgroundsPath = "RacerWorkBgs/";
+
   enum class WorkState : int32_t { AVAILABLE = 0, COOLDOWN = 1, IN_RACE = 2 };
 
   Inject<::Settings> settings{this};
@@ -41,13 +46,14 @@ class CrewRacerTile : public Component {
   Inject<::TeamsManager> teamsManager{this};
   Inject<::VideoOffersManager> videoOffersManager{this};
   Inject<::NotificationManager> notificationManager{this};
+  Inject<::UIAssetManager> uiAssetManager{this};
 
   // Set from the template; the pictures, lock overlays and labels may be left out.
   Ref<UiText> raceName, timerLbl, fundsChanceLbl, boxChanceLbl, nextLevelBoxChanceText,
       forceFinishCostText, workDurationText, videAdText;
   Ref<UiPicture> bgImage;
-  Ref<UiPlate> radiantBgImage;          // a bar that fills with the share of the time left
-  Ref<SceneObject> preferredClassIcon;  // a class badge
+  Ref<UiPlate> radiantBgImage;        // a bar that fills with the share of the time left
+  Ref<UiPicture> preferredClassIcon;  // a sprite of the "Main" atlas
   Ref<SceneObject> cooldownLockGO, inRaceLockGO, bgLockGO, selectedImage;
   Ref<UiToggle> tileBtn;
   Ref<SceneObject> forceBtn, startBtn, racerIsBusyGO, racerHoldCarGO, workOneBoxGO, workTwoBoxGO,
@@ -93,7 +99,7 @@ class CrewRacerTile : public Component {
   void UpdateBgAndName();
   void SetBgAndName();
   void UpdateNotifications();
-  void CancelNotifications();
+  void CancelNotificatins();
   void ShowLocks(bool bg, bool cooldown, bool inRace);
   void Claim();
   void OnResume();
@@ -107,6 +113,7 @@ class CrewRacerTile : public Component {
   bool bgIsSetted_ = false;
   std::string curRaceName_;
   std::optional<wire::CarClassTierCode> curPreferredClass_;
+  Ptr<UiSprite> curPrefferedClassIcon_;  // of the favourite class; null without one
   float timeLeft_ = 0, workTime_ = 0, cooldownTime_ = 0;
   int32_t boxChance_ = 0, fundsChance_ = 100, carBonusChance_ = 0;
   int32_t timeLeftSeconds_ = -1, forceFinishAmountPerHour_ = 0;

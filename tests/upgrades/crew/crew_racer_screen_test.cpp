@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_picture.h"
+
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
@@ -118,9 +120,9 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_EQ(one->WorkDurationSeconds(),
             WorkConfig(CrewRacerWorkType::RACE_ONE)->WorkTimeInSeconds());
   EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Duration/Value")).empty());
-  // Each work is named on its own tile, the one not chosen too.
+  // The chosen work is named; the other tile names its race once it is chosen.
   EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Label-Name")).empty());
-  EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty());
+  EXPECT_TRUE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty());
   // The offline player owns several cars: the racer takes one that is not the current car.
   ASSERT_GT(screen->PlayerCars().size(), 1u);
   ASSERT_TRUE(screen->SelectedCar());
@@ -130,6 +132,14 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_TRUE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_Finish")));
   EXPECT_FALSE(ThePlayer()->CrossSessionData->CrewMemberRacerReadyMark());
+  // The car's class and league rating come from the main atlas, a work's background from its
+  // own pictures.
+  EXPECT_NE(screen->carClassIcon->Picture().find("Class_"), std::string::npos);
+  EXPECT_NE(screen->carRatingIcon->Picture().find("League_"), std::string::npos);
+  EXPECT_EQ(one->bgImage->Picture().rfind("RacerWorkBgs/", 0), 0u);
+  Click(two->GameObject());
+  EXPECT_TRUE(
+      Until([&] { return !TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty(); }));
 }
 
 TEST_F(CrewRacerScreenTest, PrizeChancesFollowTheCarBonus) {
