@@ -380,7 +380,7 @@ void ManageBlueprintScreen::ShowAnalysisResult(Ptr<wire::InventoryItem> item) {
   SetShown(redoButton, false);
   SetShown(revertButton, false);
   SetShown(analyseRedrawerImg, item != nullptr);
-  SetShown(analyseRedrawPrice, item != nullptr && modifyPrice_ != nullptr);
+  SetShown(analyseRedrawPrice, item != nullptr);
   if (item) {
     SetInteractable(analyseOk, IsInteractable(redrawButton));
     if (UiText* t = analyseText.get()) t->SetText(Localize("labelButtonModifyBlueprint"));
@@ -537,11 +537,12 @@ void ManageBlueprintScreen::ResultStep() {
     focus();
 }
 
-void ManageBlueprintScreen::UpdateTooltipPanel(bool redo) {
+void ManageBlueprintScreen::UpdateTooltipPanel(bool redo, const Ptr<wire::InventoryItem>& item) {
   SetInteractable(claimBtn, true);
   SetInteractable(redoButton, true);
   if (MechanicScreenTooltipPanel* panel = relativePanel.get()) {
-    const Ptr<wire::InventoryItem>& shown = newItem_ ? newItem_ : initialItem_;
+    // What is presented: an analysis leaves no new item but still shows its result.
+    const Ptr<wire::InventoryItem>& shown = item ? item : initialItem_;
     Ptr<PlayerCar> car = CurrentCar(*settings);
     if (shown) panel->Show(*shown, car.get(), {}, redo);
   }
@@ -563,9 +564,9 @@ Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool
       old->Init(*initialItem_);
     if (BlueprintBig* card = currentBp_.get()) card->Init(*item);
     Lock();
-    auto compared = [this, redo] {
+    auto compared = [this, item, redo] {
       Unlock();
-      UpdateTooltipPanel(redo);
+      UpdateTooltipPanel(redo, item);
       Focus({redoButton.get(), claimBtn.get(), analyseOk.get()});
       ResultStep();
     };
@@ -581,7 +582,7 @@ Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool
       normal();
     co_return;
   }
-  UpdateTooltipPanel(redo);
+  UpdateTooltipPanel(redo, nullptr);
   auto step = [this, fillPanel] {
     ResultStep();
     fillPanel();

@@ -130,7 +130,8 @@ class ManageBlueprintScreen : public ScreenController {
   [[nodiscard]] Routine ShowImprovementResult(Ptr<wire::InventoryItem> item);
   [[nodiscard]] Routine PresentResult(Ptr<wire::InventoryItem> item, bool redo);
   void ResultStep();
-  void UpdateTooltipPanel(bool redo);
+  // `item` is the result presented; without one, the blueprint itself.
+  void UpdateTooltipPanel(bool redo, const Ptr<wire::InventoryItem>& item);
   void ShowAnalysisResult(Ptr<wire::InventoryItem> item);
   void SendMarketSale(Ptr<wire::Price> slotPrice, Callback<> onSold);
   void TrackSpend(const Ptr<wire::Price>& price, const char* itemName, const char* paramName,
