@@ -38,7 +38,6 @@ void FirstCarScreen::OnAwake() {
     cars->FreeCarApproved += {this, &FirstCarScreen::OnFreeCarApproved};
     cars->CarSelectionSuccess += {this, &FirstCarScreen::OnCarSelectionSuccess};
   }
-  if (UiButton* b = selectButton.get()) b->clicked += {this, &FirstCarScreen::OnSelectPressed};
   if (CarTileList* list = tileList.get()) list->OnCarSelected += {this, &FirstCarScreen::SelectCar};
 }
 

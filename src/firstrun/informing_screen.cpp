@@ -6,7 +6,7 @@
 #include "ui/text/localization.h"
 
 REFLECT(MessagePopup, Component, FIELD(header), FIELD(label));
-REFLECT(InformingMessagePopup, MessagePopup, FIELD(continueButton));
+REFLECT(InformingMessagePopup, MessagePopup, FIELD(continueButton), METHOD(OnContinueClicked));
 REFLECT(InformingScreen, PlanimatedScreen, FIELD(messagePopup), METHOD(OnContinue));
 
 void MessagePopup::Init(const std::string& headerText, const std::string& message,
@@ -39,12 +39,6 @@ void MessagePopup::Hide() {
 
 UiButton* InformingMessagePopup::GetContinueButton() const {
   return continueButton.get();
-}
-
-void InformingMessagePopup::Awake() {
-  if (UiButton* b = continueButton.get()) {
-    b->clicked += {this, &InformingMessagePopup::OnContinueClicked};
-  }
 }
 
 void InformingMessagePopup::OnContinueClicked() {

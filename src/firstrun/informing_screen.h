@@ -38,9 +38,6 @@ class InformingMessagePopup : public MessagePopup {
   Event<> ContinueButtonPressed;
 
   UiButton* GetContinueButton() const;
-  void Awake() override;
-
- private:
   void OnContinueClicked();
 };
 

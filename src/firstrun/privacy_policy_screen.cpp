@@ -16,23 +16,6 @@ REFLECT(PrivacyPolicyScreen, ScreenController, FIELD(termsButton), FIELD(privacy
         FIELD(acceptButton), METHOD(OnTermsOfServiceClick), METHOD(OnPrivacyPolicyClick),
         METHOD(OnAcceptClick));
 
-namespace {
-
-void Bind(const Ref<SceneObject>& object, PrivacyPolicyScreen* screen,
-          void (PrivacyPolicyScreen::*method)()) {
-  if (SceneObject* o = object.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
-  }
-}
-
-}  // namespace
-
-void PrivacyPolicyScreen::OnAwake() {
-  Bind(termsButton, this, &PrivacyPolicyScreen::OnTermsOfServiceClick);
-  Bind(privacyButton, this, &PrivacyPolicyScreen::OnPrivacyPolicyClick);
-  Bind(acceptButton, this, &PrivacyPolicyScreen::OnAcceptClick);
-}
-
 void PrivacyPolicyScreen::OnShow() {
   TOSFunnelAnalytics::SendShowingTOS();
   if (SceneObject* accept = acceptButton.get()) {

@@ -29,7 +29,6 @@ class PrivacyPolicyScreen : public ScreenController {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:

@@ -41,13 +41,6 @@ REFLECT(CustomerInterviewScreen, ScreenController, FIELD(closeButton), METHOD(Cl
 
 namespace {
 
-template <class Screen>
-void Bind(const Ref<SceneObject>& object, Screen* screen, void (Screen::*method)()) {
-  if (SceneObject* o = object.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
-  }
-}
-
 void SetText(const Ref<UiText>& label, const std::string& text) {
   if (UiText* t = label.get()) t->SetText(text);
 }
@@ -59,11 +52,6 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 }  // namespace
 
 // --- DeleteDataConfirmScreen ---
-
-void DeleteDataConfirmScreen::OnAwake() {
-  Bind(acceptButton, this, &DeleteDataConfirmScreen::Accept);
-  Bind(declineButton, this, &DeleteDataConfirmScreen::Decline);
-}
 
 void DeleteDataConfirmScreen::OnShow() {
   SetActive(incorrectInputHint, false);
@@ -163,11 +151,6 @@ void DeleteDataConfirmScreen::Decline() {
 
 // --- CustomIDFAPopupScreen ---
 
-void CustomIDFAPopupScreen::OnAwake() {
-  Bind(okButton, this, &CustomIDFAPopupScreen::OnOkPressed);
-  Bind(privacyButton, this, &CustomIDFAPopupScreen::OpenPrivacyPolicy);
-}
-
 void CustomIDFAPopupScreen::Init(const std::string& source) {
   Ptr<DataScienceAnalytics> tracker = analytics.ptr();
   OnClosed += {Keep{tracker}, [this, tracker, source] {
@@ -187,11 +170,6 @@ void CustomIDFAPopupScreen::OpenPrivacyPolicy() {
 }
 
 // --- IosPopupGCController ---
-
-void IosPopupGCController::OnAwake() {
-  Bind(stayButton, this, &IosPopupGCController::Stay);
-  Bind(loginButton, this, &IosPopupGCController::Login);
-}
 
 void IosPopupGCController::Init(const std::string& currentPlayerId,
                                 const std::string& currentLicense, const std::string& otherPlayerId,
@@ -219,10 +197,6 @@ void IosPopupGCController::OnBackPressed() {
 }
 
 // --- CustomerInterviewScreen ---
-
-void CustomerInterviewScreen::OnAwake() {
-  Bind(closeButton, this, &CustomerInterviewScreen::Close);
-}
 
 bool CustomerInterviewScreen::ShouldShow(const ::Profile& profile) {
   Log::Info(Format("CountryId = {0}", profile.CountryId()));

@@ -36,7 +36,6 @@ class DeleteDataConfirmScreen : public ScreenController {
   bool RequestSent() const { return sent_; }
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:
@@ -60,9 +59,6 @@ class CustomIDFAPopupScreen : public ScreenController {
   void OpenPrivacyPolicy();
   bool HasAgreed() const { return hasAgreed_; }
 
- protected:
-  void OnAwake() override;
-
  private:
   bool hasAgreed_ = false;
 };
@@ -81,9 +77,6 @@ class IosPopupGCController : public ScreenController {
   void Login();
   void OnBackPressed() override;
 
- protected:
-  void OnAwake() override;
-
  private:
   Callback<> onStay_, onLogin_;
 };
@@ -100,7 +93,4 @@ class CustomerInterviewScreen : public ScreenController {
   void Open();
   void Close();
   void OnBackPressed() override;
-
- protected:
-  void OnAwake() override;
 };

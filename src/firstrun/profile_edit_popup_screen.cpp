@@ -124,10 +124,6 @@ void ProfileEditPopupScreen::Init(PopupMode mode) {
 }
 
 void ProfileEditPopupScreen::OnAwake() {
-  if (SceneObject* o = applyButton.get()) {
-    if (auto* button = o->GetComponent<UiButton>())
-      button->clicked += {this, &ProfileEditPopupScreen::OnApplyPressed};
-  }
   for (const Ref<UiInputField>* input : {&firstInput, &secondInput, &thirdInput}) {
     UiInputField* field = input->get();
     if (!field) continue;

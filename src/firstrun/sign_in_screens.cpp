@@ -19,7 +19,7 @@ REFLECT(SignIn, Object);
 SERVICE(SignIn)
 REFLECT(Account, Object);
 SERVICE(Account)
-REFLECT(SignInButton, Component);
+REFLECT(SignInButton, Component, METHOD(SignIn));
 REFLECT(FacebookSigninButton, SignInButton);
 REFLECT(GoogleSignInButton, SignInButton);
 REFLECT(AppleSignInButton, SignInButton);
@@ -28,17 +28,6 @@ REFLECT(SignInButtons, Component, FIELD(facebookSignInButton));
 REFLECT(TutorialSignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), FIELD(closeButton),
         FIELD(signInButtons), METHOD(OnStartGame), METHOD(OnRestorePassword));
-
-namespace {
-
-template <class Screen>
-void Bind(const Ref<SceneObject>& object, Screen* screen, void (Screen::*method)()) {
-  if (SceneObject* o = object.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
-  }
-}
-
-}  // namespace
 
 // --- SignIn ---
 
@@ -151,10 +140,6 @@ void SignInButton::Start() {
 
 void SignInButton::InitButton(bool shown) {
   SetActive(shown);
-  if (auto* button = GameObject()->GetComponent<UiButton>()) {
-    button->clicked.RemoveOwner(this);
-    button->clicked += {this, [this] { SignIn(); }};
-  }
 }
 
 void SignInButton::SetActive(bool shown) {
@@ -221,14 +206,7 @@ void TutorialSignInScreen::Freeze() {
 
 void TutorialSignInScreen::OnAwake() {
   Freeze();
-  if (SceneObject* close = closeButton.get()) {
-    if (auto* button = close->GetComponent<UiButton>()) {
-      button->clicked += {this, [this] { OnBackPressed(); }};
-    }
-  }
   SubscribeToSignIn();
-  Bind(startGameButton, this, &TutorialSignInScreen::OnStartGame);
-  Bind(restorePasswordButton, this, &TutorialSignInScreen::OnRestorePassword);
   OnDestroyed += {Keep{account}, [this] { UnsubscribeFromSignIn(); }};
 }
 

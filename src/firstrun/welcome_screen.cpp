@@ -46,13 +46,6 @@ REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
 
 namespace {
 
-template <class Screen>
-void Bind(const Ref<SceneObject>& object, Screen* screen, void (Screen::*method)()) {
-  if (SceneObject* o = object.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
-  }
-}
-
 UiSelectable* SelectableOf(const Ref<SceneObject>& object) {
   SceneObject* o = object.get();
   return o && o->ActiveInHierarchy() ? o->GetComponent<UiSelectable>() : nullptr;
@@ -70,13 +63,6 @@ int Utf16Length(const std::string& text) {
 // --- WelcomeScreen ---
 
 void WelcomeScreen::OnAwake() {
-  Bind(newPlayerButton, this, &WelcomeScreen::NewPlayer);
-  Bind(signInButton, this, &WelcomeScreen::LoginExistingAccount);
-  Bind(startGameButton, this, &WelcomeScreen::StartGame);
-  Bind(facebookButton, this, &WelcomeScreen::LoginFacebook);
-  Bind(googleButton, this, &WelcomeScreen::LoginGooglePlus);
-  Bind(appleIdButton, this, &WelcomeScreen::LoginAppleId);
-  Bind(huaweiButton, this, &WelcomeScreen::LoginHuaweiId);
   eventDispatcher->OnResume += {this, [this] { StartRoutine(CheckState()); }};
 }
 
@@ -313,10 +299,7 @@ bool SignInScreen::IsLoginDataValid(const std::string& name, const std::string& 
   return n >= MinLength && n <= MaxLength && p >= MinLength && p <= MaxLength;
 }
 
-void SignInScreen::OnAwake() {
-  Bind(startGameButton, this, &SignInScreen::OnStartGamePressed);
-  Bind(restorePasswordButton, this, &SignInScreen::OnRestorePassword);
-}
+void SignInScreen::OnAwake() {}
 
 void SignInScreen::OnStart() {
   if (ServerSelectionElement* servers = serverSelection.get()) servers->Init();
