@@ -34,28 +34,6 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-void CareerMessageScreen::OnAwake() {
-  SceneObject* parent = buttonsParent.get();
-  if (!parent) return;
-  // Each button runs the action its name says; the layout names them after the texts.
-  for (const Ptr<SceneObject>& child : parent->Children()) {
-    auto* b = child ? child->GetComponent<UiButton>() : nullptr;
-    if (!b) continue;
-    std::string name = Lower(child->Name());
-    if (name == "button-next") {
-      b->clicked += {this, &CareerMessageScreen::Next};
-    } else if (name == "button-endcareer") {
-      b->clicked += {this, &CareerMessageScreen::EndCareer};
-    } else if (name == "button-shop") {
-      b->clicked += {this, &CareerMessageScreen::Shop};
-    } else if (name == "button-profile") {
-      b->clicked += {this, &CareerMessageScreen::Profile};
-    } else {
-      b->clicked += {this, &CareerMessageScreen::Close};
-    }
-  }
-}
-
 void CareerMessageScreen::Init(const std::string& prefix, const std::string& trigger) {
   currentMessagePrefix_ = prefix;
   trigger_ = trigger;

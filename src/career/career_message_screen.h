@@ -34,7 +34,6 @@ class CareerMessageScreen : public ScreenController {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   virtual void InitTextAndButtons();
   void CommonInitializationTextAndButtons();
 

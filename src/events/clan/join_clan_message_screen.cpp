@@ -40,15 +40,7 @@ int32_t JoinClanMessageScreen::ClanIdOfPicture(std::string_view picture) {
 }
 
 void JoinClanMessageScreen::OnAwake() {
-  CareerMessageScreen::OnAwake();
-  SceneObject* buttons = buttonsParent.get();
-  if (!buttons) return;
-  // The base sends every button it does not know to Close; this one joins.
-  if (SceneObject* join = buttons->Find("Button-Join"))
-    if (auto* b = join->GetComponent<UiButton>()) {
-      b->clicked -= {this, &CareerMessageScreen::Close};
-      b->clicked += {this, &JoinClanMessageScreen::JoinClan};
-    }
+  // Each clan's button chooses the clan its own logo shows.
   if (SceneObject* row = ClansRow())
     for (const Ptr<SceneObject>& child : row->Children()) {
       auto* b = child ? child->GetComponent<UiButton>() : nullptr;
