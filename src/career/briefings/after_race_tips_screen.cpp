@@ -22,12 +22,6 @@ void SetText(const Ref<UiText>& label, std::string text) {
 
 }  // namespace
 
-void AfterRaceTipsScreen::OnAwake() {
-  if (primaryButton) primaryButton->clicked += {this, &AfterRaceTipsScreen::OnPrimaryButtonPressed};
-  if (additionalButton)
-    additionalButton->clicked += {this, &AfterRaceTipsScreen::OnAdditionalButtonPressed};
-}
-
 void AfterRaceTipsScreen::Init(const RaceDebriefPopupConfig& config) {
   type_ = config.Type;
   on_primary_ = config.OnPrimaryButtonPressed;
@@ -104,7 +98,6 @@ void AfterRaceTipsScreen::OnBackPressed() {
 
 void WildCardHelpController::OnAwake() {
   SetText(titleText, Localize("labelWEFeature4"));
-  if (closeButton) closeButton->clicked += {this, &WildCardHelpController::OnBackPressed};
 }
 
 void WildCardHelpController::OnBackPressed() {
@@ -114,5 +107,6 @@ void WildCardHelpController::OnBackPressed() {
 REFLECT(AfterRaceTipsScreen, ScreenController, FIELD(headerText), FIELD(footerText),
         FIELD(difficultyText), FIELD(primaryButtonText), FIELD(additionalButtonText),
         FIELD(additionalButtonGO), FIELD(primaryButton), FIELD(additionalButton),
-        FIELD(footerCountUp), FIELD(stateAnimator), FIELD(playerCarPicture));
+        FIELD(footerCountUp), FIELD(stateAnimator), FIELD(playerCarPicture),
+        METHOD(OnPrimaryButtonPressed), METHOD(OnAdditionalButtonPressed));
 REFLECT(WildCardHelpController, ScreenController, FIELD(titleText), FIELD(closeButton));

@@ -59,7 +59,6 @@ class AfterRaceTipsScreen : public ScreenController {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:
