@@ -43,7 +43,8 @@
 #include "wire/ShortOpponentGame.h"
 #include "wire/record.h"
 
-REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector));
+REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector),
+        METHOD(Click));
 REFLECT(DistanceRanges, Component, OPTIONAL(parent), FIELD(togglePrefab), FIELD(iconsSettings));
 REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(startRaceButton),
         FIELD(closeButton), FIELD(playerCard), FIELD(opponentCard), FIELD(rewardsView),
@@ -62,10 +63,6 @@ std::string DistanceKey(wire::Distance d) {
 }  // namespace
 
 // --- toggle ---------------------------------------------------------------------------------
-
-void RangeToggle::Awake() {
-  if (UiButton* b = button.get()) b->clicked += {this, &RangeToggle::Click};
-}
 
 void RangeToggle::Init(const DistanceIconsSettings::Range& range) {
   distance_ = range.Distance;
@@ -196,15 +193,6 @@ wire::Distance EventRatingLadderScreen::LastDistance() const {
   Ptr<CrossSessionData> cross = Cross();
   return cross ? static_cast<wire::Distance>(cross->LastRatingLadderDistance())
                : wire::Distance::DISTANCE_1;
-}
-
-void EventRatingLadderScreen::OnAwake() {
-  if (UiButton* b = startRaceButton.get()) {
-    b->clicked += {this, &EventRatingLadderScreen::TryStartRace};
-  }
-  // Closing leads where back does: after a ladder race that is the lobby, not an empty scene.
-  if (UiButton* b = closeButton.get())
-    b->clicked += {this, &EventRatingLadderScreen::OnBackPressed};
 }
 
 void EventRatingLadderScreen::OnStart() {

@@ -36,7 +36,6 @@ class RangeToggle : public Component {
   void Deactivate();
   void Click();
   wire::Distance Distance() const { return distance_; }
-  void Awake() override;
 
  private:
   wire::Distance distance_ = wire::Distance::DISTANCE_1_4;
@@ -96,7 +95,6 @@ class EventRatingLadderScreen : public ScreenController {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
   void OnShow() override;
 
