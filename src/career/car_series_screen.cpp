@@ -69,11 +69,12 @@ REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
 REFLECT(CarSeriesStageTile, Component, FIELD(foreground), OPTIONAL(background), FIELD(button),
         FIELD(title), FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker),
         FIELD(completedHolder), FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText),
-        FIELD(rewardRoot), OPTIONAL(timer), OPTIONAL(runningLineBrands), OPTIONAL(brandPrefab));
+        FIELD(rewardRoot), OPTIONAL(timer), OPTIONAL(runningLineBrands), OPTIONAL(brandPrefab),
+        METHOD(OnTap));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardsParent), FIELD(lockIcon), FIELD(activeBackground),
         FIELD(carImg), OPTIONAL(background), FIELD(stateIndicatorImg), FIELD(stateColorSettings),
-        OPTIONAL(audioClip));
+        OPTIONAL(audioClip), METHOD(OnTap));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(brandPrefab), FIELD(brandNamePrefab), FIELD(modelPrefab), FIELD(separatorPrefab),
         FIELD(spaceBetweenBrandsPrefab), FIELD(ownedModelColor));
@@ -165,10 +166,6 @@ CareerStageTileSkeleton* CarSeriesStageTile::TileSkeleton() const {
 void CarSeriesStageTile::Init(int32_t stageIndex) {
   DependencyInjector::InjectObject(*this);
   stageIndex_ = stageIndex;
-  if (UiButton* b = button.get(); b && !subscribed_) {
-    b->clicked += {this, &CarSeriesStageTile::OnTap};
-    subscribed_ = true;
-  }
   series_ = carSeriesManager ? carSeriesManager->GetStageByIndex(stageIndex) : nullptr;
   InitPicture();
   SetText(title, SeriesName(series_, stageIndex));
@@ -351,10 +348,6 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
   raceIndex_ = raceIndex;
   int32_t c = series ? series->CurrentRaceNr() : 0;
   due_ = raceIndex == c;
-  if (UiButton* b = button.get(); b && !subscribed_) {
-    b->clicked += {this, &CarSeriesRaceTile::OnTap};
-    subscribed_ = true;
-  }
   if (CareerRaceTileSkeleton* s = TileSkeleton()) {
     if (c < raceIndex) {
       s->SampleDisbled();

@@ -92,8 +92,9 @@ class CarSeriesStageTile : public Component {
   static int32_t ProgressPercent(int32_t currentRace, int32_t raceCount);
   static std::string SeriesName(const Ptr<wire::CarSeries>& series, int32_t stageIndex);
 
- private:
   void OnTap();
+
+ private:
   bool Seen() const;
   void RefreshNewMarker();
   void InitPicture();
@@ -105,7 +106,7 @@ class CarSeriesStageTile : public Component {
   Ref<SceneObject> runningLineParentCache_;
   Ptr<wire::CarSeries> series_;
   int32_t stageIndex_ = 0;
-  bool completed_ = false, locked_ = false, subscribed_ = false;
+  bool completed_ = false, locked_ = false;
 };
 
 // One race of a series.
@@ -144,14 +145,15 @@ class CarSeriesRaceTile : public Component {
   bool IsDue() const { return due_; }
   void OnEnable() override;
 
+  void OnTap();
+
  private:
   void RefreshState();
-  void OnTap();
   void InitBackground();
   Ptr<wire::CarSeries> series_;
   Ptr<EventRestrictions> restrictions_;
   int32_t stageIndex_ = 0, raceIndex_ = 0;
-  bool due_ = false, subscribed_ = false;
+  bool due_ = false;
 };
 
 // The footer: the classes a series admits, and a running strip of its admitted brands and

@@ -70,14 +70,14 @@ REFLECT(CareerStageTileSkeleton, Component, FIELD(Button), FIELD(statePlanimator
 REFLECT(CareerStageTile, Component, FIELD(background), FIELD(stageNumber), FIELD(button),
         FIELD(progress), FIELD(progressRoot), FIELD(title), FIELD(cashReward),
         FIELD(cashRewardText), FIELD(prizeCar), FIELD(licenseRewardTitleGO),
-        FIELD(licenseIconTemplate));
+        FIELD(licenseIconTemplate), METHOD(OnTap));
 REFLECT(CareerRaceTileSkeleton, Component, FIELD(planimator));
 REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opponentRankLabel),
         FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
         FIELD(carImg), OPTIONAL(opponentClassIcon), OPTIONAL(background), FIELD(activeBackground),
         FIELD(inactiveBackground), FIELD(rewardsParent), FIELD(boostersParent), FIELD(carsParent),
         FIELD(raceStateRoot), FIELD(betRoot), FIELD(lockIcon), FIELD(carsText),
-        OPTIONAL(carInfoView), OPTIONAL(audioClip));
+        OPTIONAL(carInfoView), OPTIONAL(audioClip), METHOD(OnTap));
 
 namespace {
 
@@ -191,10 +191,6 @@ std::string CareerStageTile::ProgressText(int32_t currentRace, int32_t raceCount
 void CareerStageTile::Init(int32_t stageIndex) {
   DependencyInjector::InjectObject(*this);
   stageIndex_ = stageIndex;
-  if (UiButton* b = button.get(); b && !subscribed_) {
-    b->clicked += {this, &CareerStageTile::OnTap};
-    subscribed_ = true;
-  }
   if (UiPicture* p = background.get()) p->SetPicture(Format("Career/Stage-{0}", stageIndex));
   SetText(stageNumber, std::to_string(stageIndex + 1));
   const auto& career =
@@ -332,11 +328,6 @@ void CareerRaceTile::Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stage
   isBetRace_ = race && race->HasBetInFunds();
   SetActive(betRoot, isBetRace_);
   if (isBetRace_) SetText(betCost, Cash(race->BetInFunds()));
-  // Only the due race reacts; the boss tile is set up again at every fill.
-  if (UiButton* b = button.get(); b && !subscribed_) {
-    b->clicked += {this, &CareerRaceTile::OnTap};
-    subscribed_ = true;
-  }
   if (raceIndex == currentRaceIndex) {
     CheckRestrictions();
   } else {

@@ -89,11 +89,11 @@ class CareerStageTile : public Component {
   // Texts of a stage's progress: currentRace of races, as a whole percent.
   static std::string ProgressText(int32_t currentRace, int32_t raceCount);
 
- private:
   void OnTap();
+
+ private:
   void InitLicenseReward(int32_t stageIndex);
   int32_t stageIndex_ = 0;
-  bool subscribed_ = false;
 };
 
 // Animation states of a race tile: "Normal", "Highlighted" and "RaceComplete".
@@ -159,11 +159,12 @@ class CareerRaceTile : public Component {
 
   void OnEnable() override;
 
+  void OnTap();
+
  private:
   void CheckRestrictions();
   void FillOpponent(int32_t stageIndex, int32_t raceIndex);
   void FillRewards(const Ptr<wire::CareerStageInfo>& stage);
-  void OnTap();
   void CheckCar();
   void CheckEngine();
   void RunRace();
@@ -177,5 +178,4 @@ class CareerRaceTile : public Component {
   int32_t raceIndex_ = 0;
   int32_t currentRaceIndex_ = 0;
   bool isBetRace_ = false;
-  bool subscribed_ = false;
 };

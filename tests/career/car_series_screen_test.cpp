@@ -66,7 +66,7 @@ TEST_F(CarSeriesScreenTest, ASeriesIsMarkedNewUntilItsTileIsTapped) {
       EXPECT_EQ(std::count(badges.begin(), badges.end(), Localize("labelAnyClass")), 0);
     }
   }
-  open->button->clicked.Fire();
+  open->button->Press();
   EXPECT_FALSE(open->notificationMarker->ActiveSelf());
   const auto& seen = cross->CarSeriesSeen();
   EXPECT_NE(std::find(seen.begin(), seen.end(), open->StageIndex()), seen.end());
@@ -273,7 +273,7 @@ TEST_F(CarSeriesScreenTest, TheRaceListsHeaderStartsFromTheTappedCard) {
   CareerScreenSkeleton* skeleton = screen->screenSkeleton.get();
   const glm::vec2 parked = skeleton->StagePlaceholderTargetPos->WorldRect().Center();
   ASSERT_GT(glm::distance(from, parked), 100.0f);
-  tapped->button->clicked.Fire();
+  tapped->button->Press();
   ASSERT_TRUE(skeleton->Header());
   Frames(1);
   const glm::vec2 first = skeleton->Header()->GetComponent<UiRect>()->WorldRect().Center();

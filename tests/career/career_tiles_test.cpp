@@ -56,7 +56,7 @@ TEST_F(CareerTilesTest, ABetRaceAsksForTheBetInCashBeforeAnythingElse) {
   ASSERT_NE(tile, nullptr);
   tile->Init(stage, 0, race, 0, 0);
   ASSERT_TRUE(tile->button);
-  tile->button->clicked.Fire();
+  tile->button->Press();
   ASSERT_EQ(prices->checked.size(), 1u);
   EXPECT_EQ(prices->checked[0]->Amount(), 250);
   EXPECT_EQ(prices->checked[0]->PremiumAmount(), 0);
