@@ -82,10 +82,6 @@ void OpenIfPresent(UIManager& ui, const char* screenClass) {
 // ---------------------------------------------------------------------------------------------
 // The base
 
-void EventBriefingBase::OnAwake() {
-  if (buttonRace) buttonRace->clicked += {this, &EventBriefingBase::OnRacePressed};
-}
-
 void EventBriefingBase::OnStart() {
   OpenEvent();
 }
@@ -346,14 +342,6 @@ void EventBriefingBaseV2::OnRacePressed() {
 // ---------------------------------------------------------------------------------------------
 // Briefings with car restrictions
 
-void EventBriefingWithCarRestrictionsBase::OnAwake() {
-  EventBriefingBase::OnAwake();
-  if (changeCarButton)
-    changeCarButton->clicked += {this, &EventBriefingWithCarRestrictionsBase::OnChangeCar};
-  if (carDealerButton)
-    carDealerButton->clicked += {this, &EventBriefingWithCarRestrictionsBase::OnCarDealer};
-}
-
 void EventBriefingWithCarRestrictionsBase::CheckCurrentCarByRestrictions() {
   UpdateAdditionalBtns();
 }
@@ -466,9 +454,9 @@ void EventBriefingTrainingController::SetShopFilter() {
 }
 
 REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), OPTIONAL(contentGO),
-        FIELD(eventNameLabel), FIELD(buttonRace));
+        FIELD(eventNameLabel), FIELD(buttonRace), METHOD(OnRacePressed));
 REFLECT(EventBriefingWithCarRestrictionsBase, EventBriefingBase, FIELD(changeCarButton),
-        FIELD(carDealerButton));
+        FIELD(carDealerButton), METHOD(OnChangeCar), METHOD(OnCarDealer));
 REFLECT(EventBriefingBaseNew, EventBriefingBase);
 REFLECT(EventBriefingWithCarRestrictionsBaseNew, EventBriefingWithCarRestrictionsBase);
 REFLECT(EventBriefingBaseV2, EventBriefingBase, FIELD(eventType));
@@ -479,14 +467,6 @@ REFLECT(EventBriefingTrainingController, EventBriefingWithCarRestrictionsBase,
 
 // ---------------------------------------------------------------------------------------------
 // Leaderboard briefings
-
-void EventBriefingLeaderboardBase::OnAwake() {
-  EventBriefingBase::OnAwake();
-  if (buttonCarsDealer)
-    buttonCarsDealer->clicked += {this, &EventBriefingLeaderboardBase::OnCarDealerPressed};
-  if (buttonLeaderboard)
-    buttonLeaderboard->clicked += {this, &EventBriefingLeaderboardBase::OnLeaderboardPressed};
-}
 
 void EventBriefingLeaderboardBase::InitBriefing() {
   if (IsDestroyed() || !GameObject()->ActiveInHierarchy() || !EventModel) return;
@@ -601,7 +581,7 @@ void EventBriefingLeagueLeaderboardController::OnShow() {
 REFLECT(EventBriefingLeaderboardBase, EventBriefingBase, FIELD(buttonCarsDealer),
         FIELD(buttonLeaderboard), FIELD(distanceSprite), FIELD(timeLeftGO), FIELD(timeLeftLabel),
         FIELD(titleFinishedGO), FIELD(blockNormal), FIELD(blockRestricted), FIELD(blockFinished),
-        METHOD(OnLeaderboardPressed));
+        METHOD(OnCarDealerPressed), METHOD(OnLeaderboardPressed));
 REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBase,
         FIELD(rainSprite), METHOD(GoToShortTermLeaderboardFilteredShop),
         METHOD(OpenShortTermLeaderboard));
@@ -614,12 +594,6 @@ REFLECT(EventBriefingLeagueLeaderboardController, EventBriefingLeaderboardBase,
 TeamEventInfoModel* EventBriefingTeamTournamentController::TeamEvent() const {
   auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get());
   return model ? model->TeamEvent.get() : nullptr;
-}
-
-void EventBriefingTeamTournamentController::OnAwake() {
-  EventBriefingBase::OnAwake();
-  if (eventsStartedButton)
-    eventsStartedButton->clicked += {this, &EventBriefingTeamTournamentController::TeamEvents};
 }
 
 void EventBriefingTeamTournamentController::InitBriefing() {

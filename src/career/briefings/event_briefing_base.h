@@ -65,7 +65,6 @@ class EventBriefingBase : public PlanimatedScreen {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnStart() override;
   void OnShow() override;
   // The start step; the team screens run it again when they return.
@@ -146,9 +145,6 @@ class EventBriefingWithCarRestrictionsBase : public EventBriefingBase {
   void UpdateAdditionalBtns();
   void OnChangeCar();
   void OnCarDealer();
-
- protected:
-  void OnAwake() override;
 };
 
 // The same over the animated canvas flavour: the content stays shown while loading.
@@ -207,7 +203,6 @@ class EventBriefingLeaderboardBase : public EventBriefingBase {
   void Update() override;
 
  protected:
-  void OnAwake() override;
   // The countdown's step in seconds: 60 for the league, 1 for the short-term event.
   virtual int64_t TimerStep() const = 0;
   virtual DateUtils::TimeFormat TimerFormat() const = 0;
@@ -281,9 +276,6 @@ class EventBriefingTeamTournamentController : public EventBriefingBase {
   void TeamEvents();
   void TeamEventStats();
   void Update() override;
-
- protected:
-  void OnAwake() override;
 
  private:
   void UpdateTimer();

@@ -52,11 +52,6 @@ bool PromoterUnlocked(Settings* settings) {
 // ---------------------------------------------------------------------------------------------
 // What both share
 
-void RaceSetBriefing::OnAwake() {
-  EventBriefingBaseV2::OnAwake();
-  if (closeButton) closeButton->clicked += {this, &RaceSetBriefing::OnBackPressed};
-}
-
 DistanceIconsSettings* RaceSetBriefing::Icons() {
   if (!icons_) icons_ = Resources::Load<DistanceIconsSettings>(iconsSettings);
   return icons_.get();
@@ -120,12 +115,6 @@ REFLECT(RaceSetBriefing, EventBriefingBaseV2, FIELD(rewardsView), FIELD(eventSta
 
 EventDriversBattleScreen::EventDriversBattleScreen() {
   eventType = wire::EventType::DRIVERS_BATTLE;
-}
-
-void EventDriversBattleScreen::OnAwake() {
-  RaceSetBriefing::OnAwake();
-  if (refreshButton)
-    refreshButton->clicked += {this, &EventDriversBattleScreen::RefreshDriversBattle};
 }
 
 void EventDriversBattleScreen::InitBriefing() {

@@ -39,7 +39,6 @@ class RaceSetBriefing : public EventBriefingBaseV2 {
   void StartRace() { OnRacePressed(); }
 
  protected:
-  void OnAwake() override;
   // True when the restriction text took the screen: only the error panel shows.
   bool ShowRestriction();
   void UpdateStagesAndDistance();
@@ -72,7 +71,6 @@ class EventDriversBattleScreen : public RaceSetBriefing {
   void OnTimerEnded();
 
  protected:
-  void OnAwake() override;
   void OnClose() override;
 
  private:

@@ -185,18 +185,6 @@ const TypeInfo& EventCarIntroSeasonScreen::ModelType() const {
   return GameCarIntroEventModel::StaticType();
 }
 
-void EventCarIntroSeasonScreen::OnAwake() {
-  EventBriefingBaseV2::OnAwake();
-  if (UiButton* b = closeButton.get())
-    b->clicked += {this, &EventCarIntroSeasonScreen::OnBackPressed};
-  if (UiButton* b = leaderboardButton.get())
-    b->clicked += {this, &EventCarIntroSeasonScreen::OpenLeaderboard};
-  if (UiButton* b = carDealerButton.get())
-    b->clicked += {this, &EventCarIntroSeasonScreen::OpenCarDealer};
-  if (UiButton* b = changeCarButton.get())
-    b->clicked += {this, &EventCarIntroSeasonScreen::ChangeCar};
-}
-
 int32_t EventCarIntroSeasonScreen::CurrentStage() const {
   auto* model = dynamic_cast<GameCarIntroEventModel*>(EventModel.get());
   return model && model->CarIntroInfo ? model->CarIntroInfo->CurrentEventStage() : 0;

@@ -114,7 +114,6 @@ class EventCarIntroSeasonScreen : public EventBriefingBaseV2 {
   Ptr<GameEventOpponentModel> GetOpponent() const;
 
  protected:
-  void OnAwake() override;
   void OnClose() override;
 
  private:

@@ -46,20 +46,6 @@ EventClubTournamentScreen::EventClubTournamentScreen() {
   eventType = wire::EventType::CLAN_TOURNAMENT;
 }
 
-void EventClubTournamentScreen::OnAwake() {
-  EventBriefingBaseV2::OnAwake();
-  if (UiButton* close = _closeButton.get())
-    close->clicked += {this, &EventClubTournamentScreen::OnBackPressed};
-  // The base's race button already asks for the race; a second one of the template's own
-  // does the same.
-  if (UiButton* race = _raceButton.get(); race && race != buttonRace.get())
-    race->clicked += {this, &EventClubTournamentScreen::StartRace};
-  if (UiButton* standings = _openStandingButton.get())
-    standings->clicked += {this, &EventClubTournamentScreen::OpenClanRaceStandings};
-  if (UiButton* refresh = _refreshButton.get())
-    refresh->clicked += {this, &EventClubTournamentScreen::RefreshClanEvent};
-}
-
 void EventClubTournamentScreen::InitBriefing() {
   if (!EventModel) return;
   SetRaceButtonActivity(EventModel->IsRaceable);

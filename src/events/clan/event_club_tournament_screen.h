@@ -51,7 +51,6 @@ class EventClubTournamentScreen : public EventBriefingBaseV2 {
   void OnTimerEnded();
 
  protected:
-  void OnAwake() override;
   void OnClose() override;
 
  private:

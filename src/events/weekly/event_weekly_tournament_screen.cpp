@@ -141,13 +141,6 @@ void AvailableWeeklyTournament::Enable() {
 
 // --- the requirements ---
 
-void UnavailableWeeklyTournament::Awake() {
-  if (UiButton* dealer = _carDealerButton.get())
-    dealer->clicked += {this, &UnavailableWeeklyTournament::OpenCarDealer};
-  if (UiButton* change = _changeCarButton.get())
-    change->clicked += {this, &UnavailableWeeklyTournament::OpenGarage};
-}
-
 void UnavailableWeeklyTournament::Init(const Ptr<GameShortTermEventModel>& model) {
   _eventModel = model;
   SetUpButtons();
@@ -211,10 +204,6 @@ void EventWeeklyTournamentScreen::OnAwake() {
   EventBriefingBaseV2::OnAwake();
   if (auto* unavailable = _unavailableState.get())
     unavailable->GarageOpening += {this, &EventWeeklyTournamentScreen::OpenGarage};
-  if (UiButton* board = _leaderboardButton.get())
-    board->clicked += {this, &EventWeeklyTournamentScreen::OpenLeaderboard};
-  if (UiButton* close = _closeButton.get())
-    close->clicked += {this, &EventWeeklyTournamentScreen::OnBackPressed};
 }
 
 void EventWeeklyTournamentScreen::InitBriefing() {

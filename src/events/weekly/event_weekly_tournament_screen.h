@@ -91,9 +91,6 @@ class UnavailableWeeklyTournament : public Component {
   void OpenCarDealer();
   void OpenGarage() { GarageOpening.Fire(); }
 
- protected:
-  void Awake() override;
-
  private:
   void SetUpButtons();
   Ptr<GameShortTermEventModel> _eventModel;
