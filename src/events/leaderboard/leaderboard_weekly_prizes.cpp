@@ -30,7 +30,7 @@
 #include "wire/WildCardType.h"
 
 REFLECT(RangeRewardToggle, Component, FIELD(_selectableLine), FIELD(_background),
-        FIELD(_selectButton), FIELD(_rangeLabel));
+        FIELD(_selectButton), FIELD(_rangeLabel), METHOD(Select));
 REFLECT(RangeReward, Component, FIELD(_rewardParent), FIELD(_rewardTemplate), FIELD(_background),
         FIELD(_selectColor), FIELD(_unselectColor), FIELD(_rangePrizeIcon), FIELD(_rangeLabel));
 REFLECT(RewardScroller, Component, OPTIONAL(_snapList), FIELD(_scrollRect),
@@ -54,10 +54,6 @@ std::string RangeText(const FilledPlacePrize& range) {
 }  // namespace
 
 // --- toggle ---
-
-void RangeRewardToggle::Awake() {
-  if (UiButton* button = _selectButton.get()) button->clicked += {this, &RangeRewardToggle::Select};
-}
 
 void RangeRewardToggle::Init(const FilledPlacePrize& range, UiColor background) {
   if (UiText* label = _rangeLabel.get()) {
@@ -224,8 +220,6 @@ void RewardScroller::Update() {
 void LeaderboardWeeklyPrizes::Awake() {
   if (RewardScroller* scroller = _rewardScroller.get())
     scroller->LayoutCategoryPositionChanged += {this, &LeaderboardWeeklyPrizes::OnPositionChanged};
-  if (UiButton* close = _closeButton.get())
-    close->clicked += {this, &LeaderboardWeeklyPrizes::Close};
   for (Component* prototype : {static_cast<Component*>(_rangeRewardToggleTemplate.get()),
                                static_cast<Component*>(_rangeRewardTemplate.get())})
     if (prototype) prototype->GameObject()->SetActive(false);

@@ -45,9 +45,6 @@ class RangeRewardToggle : public Component {
   void SetSelectableState();
   void SetUnselectableState();
   bool IsHighlighted() const;
-
- protected:
-  void Awake() override;
 };
 
 class RangeReward : public Component {

@@ -311,10 +311,6 @@ void NonFinishedLTStageTile::OnStageFinished() {
     ui->LoadScene(SceneName::Lobby);
 }
 
-void ActiveLTStageTile::Awake() {
-  if (raceButton) raceButton->clicked += {this, &ActiveLTStageTile::OnClick};
-}
-
 void ActiveLTStageTile::InitActive(const Ptr<wire::SeasonStageInfo>& stage, bool isDrift) {
   isDriftMode_ = isDrift;
   NonFinishedLTStageTile::Init(stage);

@@ -131,9 +131,6 @@ class ActiveLTStageTile : public NonFinishedLTStageTile {
   void OnClick();
   bool IsDrift() const { return isDriftMode_; }
 
- protected:
-  void Awake() override;
-
  private:
   bool isDriftMode_ = false;
 };

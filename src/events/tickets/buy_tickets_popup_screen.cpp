@@ -36,13 +36,6 @@ UiButton* ButtonOf(const Ref<SceneObject>& object) {
 }
 }  // namespace
 
-void BuyTicketsPopupScreen::OnAwake() {
-  if (auto* b = ButtonOf(buyButton)) b->clicked += {this, &BuyTicketsPopupScreen::BuyTicketPressed};
-  if (auto* b = ButtonOf(videoButton))
-    b->clicked += {this, &BuyTicketsPopupScreen::WatchVideoPressed};
-  if (auto* b = ButtonOf(closeButton)) b->clicked += {this, &BuyTicketsPopupScreen::ClosePressed};
-}
-
 void BuyTicketsPopupScreen::OnShow() {
   // Back from a popup opened over this one (the not-enough-premium one): the countdown that a
   // press paused goes on.

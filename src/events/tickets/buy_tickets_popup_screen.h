@@ -56,7 +56,6 @@ class BuyTicketsPopupScreen : public PlanimatedScreen {
   wire::VideoOfferType OfferType() const;
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:
