@@ -21,6 +21,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/Team.h"
 #include "wire/TeamBonus.h"
 #include "wire/TeamBonusType.h"
@@ -200,12 +201,12 @@ bool TeamBoostersController::IsLeader() const {
 void TeamBoostersController::OnStart() {
   // The disabled button still tells why it is disabled.
   if (UiButton* button = activateTeamBoosterButton.get())
-    if (auto* trigger = button->GameObject()->GetComponent<UiEventTrigger>())
-      trigger->clicked += {this, [this] {
-                             UiButton* b = activateTeamBoosterButton.get();
-                             if (b && !b->Interactable() && !lockMessage_.empty())
-                               tickersManager->ShowMessage(lockMessage_);
-                           }};
+    UIExtensions::AlwaysListenClick(*button,
+                                    {{this, [this] {
+                                        UiButton* b = activateTeamBoosterButton.get();
+                                        if (b && !b->Interactable() && !lockMessage_.empty())
+                                          tickersManager->ShowMessage(lockMessage_);
+                                      }}});
   FillKinds();
 }
 

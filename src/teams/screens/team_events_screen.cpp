@@ -28,6 +28,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/Config.h"
@@ -380,13 +381,13 @@ void TeamEventsController::AddRow(const Ptr<wire::TeamEventRegistrationInfo>& te
                         if (auto* r = ref.get()) OnJoinTeamEventPressed(r->TeamEvent());
                       }};
     // A press on the disabled button still says why it is disabled.
-    if (auto* trigger = join->GameObject()->GetComponent<UiEventTrigger>())
-      trigger->clicked += {this, [this, ref] {
-                             auto* r = ref.get();
-                             UiButton* b = r ? r->joinButton.get() : nullptr;
-                             if (b && !b->Interactable() && !r->LockMessage().empty())
-                               tickersManager->ShowMessage(r->LockMessage());
-                           }};
+    UIExtensions::AlwaysListenClick(*join,
+                                    {{this, [this, ref] {
+                                        auto* r = ref.get();
+                                        UiButton* b = r ? r->joinButton.get() : nullptr;
+                                        if (b && !b->Interactable() && !r->LockMessage().empty())
+                                          tickersManager->ShowMessage(r->LockMessage());
+                                      }}});
   }
   if (UiButton* leave = item->leaveButton.get())
     leave->clicked += {this, [this, ref] {

@@ -36,6 +36,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/Config.h"
 #include "wire/EventType.h"
@@ -109,11 +110,12 @@ void TeamInfoController::OnStart() {
   GoTo(ViewMode::Loading);
   // A disabled events button still tells why it is disabled.
   for (UiButton* button : {eventsButton.get(), leaderEventsButton.get()})
-    if (auto* trigger = button ? button->GameObject()->GetComponent<UiEventTrigger>() : nullptr)
-      trigger->clicked += {this, [this, button] {
-                             if (!button->Interactable() && !eventsLockMessage_.empty())
-                               tickersManager->ShowMessage(eventsLockMessage_);
-                           }};
+    if (button)
+      UIExtensions::AlwaysListenClick(
+          *button, {{this, [this, button] {
+                       if (!button->Interactable() && !eventsLockMessage_.empty())
+                         tickersManager->ShowMessage(eventsLockMessage_);
+                     }}});
 }
 
 void TeamInfoController::OnShow() {
