@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "career/briefings/icon_table_row.h"
 #include "career/race_awards_model.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
@@ -49,27 +50,8 @@ int KindCount(const RaceAwardsModel& awards) {
 // Reward strips
 
 bool RewardsViewSettings::Reward::ParseData(const DataNode& node, Reward& out, ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "a reward expected: {ConsumableType, Icon}");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    if (entry.key == "ConsumableType") {
-      std::string name;
-      if (!FieldTraits<std::string>::Parse(entry.value, name, ctx) ||
-          !wire::EnumFromName(name, out.ConsumableType)) {
-        ctx.Error(entry.value, "unknown consumable " + name);
-        ok = false;
-      }
-    } else if (entry.key == "Icon") {
-      ok = FieldTraits<std::string>::Parse(entry.value, out.Icon, ctx) && ok;
-    } else {
-      ctx.Error(entry.value, "unknown key " + entry.key);
-      ok = false;
-    }
-  }
-  return ok;
+  return ParseIconTableRow(node, "reward", "ConsumableType", "consumable", out.ConsumableType,
+                           out.Icon, ctx);
 }
 
 const RewardsViewSettings::Reward* RewardsViewSettings::GetReward(wire::Consumable kind) const {
