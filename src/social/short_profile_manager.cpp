@@ -28,6 +28,7 @@
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
 #include "wire/WinRatio.h"
 
 REFLECT(ShortProfileManager, Object);
@@ -123,7 +124,9 @@ void ShortProfileManager::BuildOwnCard(const ::Profile& profile, const Ptr<wire:
       shortTeam->SetMembersQty(members);
     }
     card->SetTeamId(record.TeamId());
-    card->SetTeamPosition(record.TeamPosition());
+    // A stored record without a position is a member's: the card must not read as a candidate's.
+    card->SetTeamPosition(record.HasTeamPosition() ? record.TeamPosition()
+                                                   : wire::TeamPosition::MEMBER);
   }
   if (record.HasClan()) {
     card->SetClan(record.Clan());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/application_event_dispatcher.h"
 #include "shop/service_fixture.h"
 #include "wire/GetShortProfileRequest.h"
@@ -16,6 +18,7 @@
 #include "wire/ResponseError.h"
 #include "wire/ShortProfile.h"
 #include "wire/ShortTeam.h"
+#include "wire/TeamPosition.h"
 
 namespace {
 
@@ -81,6 +84,39 @@ TEST_F(ShortProfileTest, TheOwnCardIsBuiltWithoutARequest) {
   EXPECT_EQ(card->Username(), "Me");
   EXPECT_EQ(card->CountryId(), 7);
   EXPECT_TRUE(card->BestLeagueLevelRating());  // the starting rating when there is none
+}
+
+// A team member's own card carries the team and a position above candidate, so that the
+// screen shows its team block; a profile without a stored position counts as a member.
+TEST_F(ShortProfileTest, TheOwnCardOfATeamMemberCarriesItsPosition) {
+  struct Case {
+    std::optional<wire::TeamPosition> stored;
+    wire::TeamPosition expected;
+  };
+  for (const Case& c : {Case{std::nullopt, wire::TeamPosition::MEMBER},
+                        Case{wire::TeamPosition::MEMBER, wire::TeamPosition::MEMBER},
+                        Case{wire::TeamPosition::LEADER, wire::TeamPosition::LEADER}}) {
+    SCOPED_TRACE(c.stored ? static_cast<int>(*c.stored) : -1);
+    Record()->SetTeamId(31);
+    if (c.stored) Record()->SetTeamPosition(*c.stored);  // the fresh record has none
+    Ptr<wire::ShortProfile> card;
+    Ptr<wire::ShortTeam> team;
+    profiles->GetShortProfile(settings_->Profile()->Id(),
+                              {{client_, [&](Ptr<wire::ShortProfile> p, Ptr<wire::ShortTeam> t) {
+                                  card = p;
+                                  team = t;
+                                }}});
+    ASSERT_EQ(client_->Count(Operation::TEAM_GET), 1u);
+    client_->Fail(wire::ResponseError{});  // the card still comes, without the team's details
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(team);
+    EXPECT_EQ(Record()->HasTeamPosition(), c.stored.has_value());
+    EXPECT_EQ(team->Id(), 31);
+    EXPECT_EQ(card->TeamId(), 31);
+    ASSERT_TRUE(card->HasTeamPosition());
+    EXPECT_EQ(card->TeamPosition(), c.expected);
+    client_->sent.clear();
+  }
 }
 
 TEST_F(ShortProfileTest, LikesAndVisibilityAreSentWithTheLock) {
