@@ -399,7 +399,7 @@ std::string AvatarLoader::GravatarIdOf(const wire::Profile& profile) {
   std::string email = profile.Email();
   email.erase(0, email.find_first_not_of(" \t"));
   email.erase(email.find_last_not_of(" \t") + 1);
-  return Hex(platform::crypto::Md5(Lower(email)), false);
+  return Hex(platform::crypto::Md5(Lower(email)), true);
 }
 
 std::string AvatarLoader::PercentEncode(const std::string& text) {

@@ -141,7 +141,9 @@ void ShortProfileManager::BuildOwnCard(const ::Profile& profile, const Ptr<wire:
   card->SetLicense(record.License());
   card->SetGoogleId(record.GoogleId());
   card->SetFacebookId(record.FacebookId());
-  card->SetGravatarId(AvatarLoader::GravatarIdOf(record));
+  // Without a confirmed e-mail the card has no avatar-service id at all.
+  if (std::string gravatar = AvatarLoader::GravatarIdOf(record); !gravatar.empty())
+    card->SetGravatarId(gravatar);
   if (record.HasHighestUnlockedCarClass()) {
     card->SetHighestUnlockedCarClass(record.HighestUnlockedCarClass());
   }

@@ -86,6 +86,29 @@ TEST_F(ShortProfileTest, TheOwnCardIsBuiltWithoutARequest) {
   EXPECT_TRUE(card->BestLeagueLevelRating());  // the starting rating when there is none
 }
 
+// The own card's avatar id is the upper-case digest of the confirmed, trimmed, lower-cased
+// e-mail; without a confirmed e-mail the field stays absent.
+TEST_F(ShortProfileTest, TheOwnCardsAvatarIdIsTheDigestOfTheConfirmedEmail) {
+  struct Case {
+    const char* email;
+    bool confirmed;
+    const char* id;  // null: absent
+  };
+  for (const Case& c : {Case{" Me@Example.com ", false, nullptr}, Case{"", true, nullptr},
+                        Case{" Me@Example.com ", true, "2E0D5407CE8609047B8255C50405D7B1"}}) {
+    SCOPED_TRACE(std::string(c.email) + (c.confirmed ? " confirmed" : ""));
+    Record()->SetEmail(c.email);
+    Record()->SetEmailConfirmed(c.confirmed);
+    Ptr<wire::ShortProfile> card;
+    profiles->GetShortProfile(
+        settings_->Profile()->Id(),
+        {{client_, [&](Ptr<wire::ShortProfile> p, Ptr<wire::ShortTeam>) { card = p; }}});
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->HasGravatarId(), c.id != nullptr);
+    if (c.id) EXPECT_EQ(card->GravatarId(), c.id);
+  }
+}
+
 // A team member's own card carries the team and a position above candidate, so that the
 // screen shows its team block; a profile without a stored position counts as a member.
 TEST_F(ShortProfileTest, TheOwnCardOfATeamMemberCarriesItsPosition) {
