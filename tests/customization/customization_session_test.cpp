@@ -178,6 +178,26 @@ TEST_F(SessionTest, EditsRecordPricedActionsOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(session_->ActionsCount(), 3);
 }
 
+// A catalogue without an underglow price id reads it as 0: the underglow is offered exactly
+// when the car-entity price list holds a price under that id.
+TEST_F(SessionTest, AnAbsentUnderglowPriceIdIsPriceZero) {
+  auto catalogue = New<wire::Customizations>();
+  catalogue->SetStockPaintVariants(stock_->Thrift()->Customizations()->StockPaintVariants());
+  stock_->Thrift()->SetCustomizations(catalogue);
+  auto glow = New<wire::Underglow>();
+  glow->SetColor(255);
+  settings_->UpdateCarPriceList(New<Map<int32_t, Ptr<wire::Price>>>());
+  StartSession();
+  session_->DoUnderglow(glow);
+  EXPECT_EQ(session_->ActionsCount(), 0);
+  auto prices = New<Map<int32_t, Ptr<wire::Price>>>();
+  prices->Set(0, Premium(9));
+  settings_->UpdateCarPriceList(prices);
+  session_->DoUnderglow(glow);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), 9);
+}
+
 TEST_F(SessionTest, CouponsTakeFromTheTotalButNeverBelowZero) {
   profile_->SetCustomizationCouponsCount(1);
   StartSession();

@@ -113,8 +113,8 @@ void VMCustomPaint::Initialize() {
     Ptr<Cars::Car> stock = playerCar->StockCar();
     const Ptr<wire::Customizations>& catalogue =
         stock ? stock->Thrift()->Customizations() : nullptr;
-    underglowAvailable_ = catalogue && catalogue->HasUnderglowAssetPriceId() &&
-                          settings->GetCarEntityPrice(catalogue->UnderglowAssetPriceId());
+    underglowAvailable_ =
+        catalogue && settings->GetCarEntityPrice(catalogue->UnderglowAssetPriceId());
   }
   if (SceneObject* list = details.get()) {
     for (int i = 0; i < 9; ++i)

@@ -529,7 +529,8 @@ void CustomizationManager::ResetTint() {
 
 bool CustomizationManager::IsUderglowAssetExist() const {
   const auto& catalogue = Catalogue();
-  return catalogue && catalogue->HasUnderglowAssetPriceId() &&
+  // An absent price id reads as 0, like every absent number of the catalogue.
+  return catalogue &&
          TheSettings().GetCarEntityPrice(catalogue->UnderglowAssetPriceId()) != nullptr;
 }
 
