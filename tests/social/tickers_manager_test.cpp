@@ -180,10 +180,17 @@ TEST_F(TickersTest, LeavingForAnotherSceneThanTheLobbyDropsWhatWaits) {
 TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
   auto config = New<wire::Config>();
   auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  // The table of the player's version 2, after entries of another table that carry no
+  // version: only the player's own table is announced.
   for (int n = 1; n <= 8; ++n) {
+    auto other = New<wire::AchievementLevel>();
+    other->SetLevel(n);
+    other->SetPremiumFunds(n);
+    levels->Add(other);
     auto level = New<wire::AchievementLevel>();
     level->SetLevel(n);
     level->SetPremiumFunds(n * 10);
+    level->SetVersion(2);
     levels->Add(level);
   }
   config->SetAchievementLevels(levels);
@@ -193,6 +200,7 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
   auto old = profile->Thrift();
   old->SetVersion(5);
   old->SetAchievementLevel(3);
+  old->SetAchievementLevelVersion(2);
   old->SetTeamId(44);
   old->SetTeamPosition(wire::TeamPosition::MEMBER);
   old->SetPromoterRacesCount(2);
@@ -217,6 +225,8 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
                        TickerDataType::CarLikes, TickerDataType::Message}));
   EXPECT_EQ(tickers->Queue()[0].AchievementLevel->Level(), 5);
   EXPECT_EQ(tickers->Queue()[1].AchievementLevel->Level(), 6);
+  EXPECT_EQ(tickers->Queue()[0].AchievementLevel->PremiumFunds(), 50);
+  EXPECT_EQ(tickers->Queue()[1].AchievementLevel->PremiumFunds(), 60);
 }
 
 TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {

@@ -426,8 +426,8 @@ void TickersManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
       const auto& levels = settings->Config()->GetThriftData()->AchievementLevels();
       for (int n = oldLevel + 1; n <= newLevel && levels; ++n) {
         for (const Ptr<wire::AchievementLevel>& level : *levels) {
-          if (level && level->Level() == n &&
-              (!level->HasVersion() || level->Version() == old.AchievementLevelVersion())) {
+          // Only the player's own table applies; an entry without a version is of table 0.
+          if (level && level->Level() == n && level->Version() == old.AchievementLevelVersion()) {
             ShowAchievementLevel(level);
             break;
           }
