@@ -19,6 +19,7 @@
 #include "wire/PrizeCar.h"
 #include "wire/PurchaseVipStatusRequest.h"
 #include "wire/PurchaseVipStatusResponse.h"
+#include "wire/RacePassCompletedSeasonData.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"
 #include "wire/RacePassTask.h"
@@ -225,6 +226,21 @@ TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
   ASSERT_EQ(reports->Named("XP_received").size(), 1u);
   EXPECT_EQ(reports->Named("XP_received")[0].at("challenge_id"), "t1");
   EXPECT_EQ(reports->Named("XP_received")[0].at("is_race_pass"), true);
+}
+
+// Only a record that carries the race pass state raises the race-pass update; one with the
+// last completed season alone is merged without it.
+TEST_F(RacePassHelperTest, ACompletedSeasonAloneRaisesNoRacePassUpdate) {
+  int updated = 0;
+  helper_->RacePassUpdated += {Keep{client_}, [&] { ++updated; }};
+  auto profile = New<wire::Profile>();
+  profile->SetRacePassCompletedSeasonData(New<wire::RacePassCompletedSeasonData>());
+  auto response = New<wire::PurchaseVipStatusResponse>();
+  response->SetProfile(profile);
+  DependencyInjector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(),
+                                                         response, {});
+  EXPECT_EQ(updated, 0);
+  EXPECT_TRUE(Record()->RacePassCompletedSeasonData());  // the season is merged all the same
 }
 
 }  // namespace

@@ -198,8 +198,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
          if (!received) return true;  // another record of that name (a short profile)
          auto profile = h.settings->Profile();
          if (!profile) return true;
-         bool racePass = received->HasRacePassInfo() || received->HasRacePassCompletedSeasonData();
-         h.eventDispatcher->FireBeforeProfileUpdate(profile, received, racePass);
+         h.eventDispatcher->FireBeforeProfileUpdate(profile, received, received->HasRacePassInfo());
          profile->Update(received);
          if (received->HasLastUsedPlayerCarId())
            if (auto car = profile->PlayerCars->GetCarById(received->LastUsedPlayerCarId()))
