@@ -324,9 +324,8 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
       std::unordered_set<int32_t> gone(update->DeletePendingInventoryItems()->begin(),
                                        update->DeletePendingInventoryItems()->end());
       auto kept2 = New<List<Ptr<wire::InventoryItem>>>();
-      std::unordered_set<int32_t> seen;
       for (const auto& item : *profile_->PendingInventoryItems())
-        if (item && !gone.count(item->Id()) && seen.insert(item->Id()).second) kept2->Add(item);
+        if (item && !gone.count(item->Id())) kept2->Add(item);
       profile_->SetPendingInventoryItems(kept2);
     }
     if (update->HasInvestOfferInfo()) profile_->SetInvestOfferInfo(update->InvestOfferInfo());

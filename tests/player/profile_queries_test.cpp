@@ -324,6 +324,36 @@ TEST(ProfileAchievements, NewlyCompletedLessThoseCompletedBefore) {
   EXPECT_TRUE(Profile::GetNewCompletedAchievements(oldSet, nullptr, true).empty());
 }
 
+// The change lists append to the pending rewards and remove those named; pending items that
+// share an id the update does not name all stay.
+TEST_F(ProfileRulesTest, PendingItemsFollowTheirChangeLists) {
+  auto item = [](int32_t id, int32_t amount) {
+    auto i = New<wire::InventoryItem>();
+    i->SetId(id);
+    i->SetAmount(amount);
+    return i;
+  };
+  auto ids = [this] {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const auto& i : *record().PendingInventoryItems()) out.emplace_back(i->Id(), i->Amount());
+    return out;
+  };
+  auto first = New<wire::Profile>();
+  first->SetAddPendingInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  for (auto [id, amount] : {std::pair{4, 1}, {4, 2}, {5, 1}})
+    first->AddPendingInventoryItems()->Add(item(id, amount));
+  profile_->Update(first);  // no pending list yet: the received one becomes it
+  ASSERT_TRUE(record().PendingInventoryItems());
+  EXPECT_EQ(ids(), (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {4, 2}, {5, 1}}));
+
+  auto second = New<wire::Profile>();
+  second->SetAddPendingInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  second->AddPendingInventoryItems()->Add(item(6, 3));
+  second->SetDeletePendingInventoryItems(New<List<int32_t>>(std::initializer_list<int32_t>{5}));
+  profile_->Update(second);  // appended first, then removed
+  EXPECT_EQ(ids(), (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {4, 2}, {6, 3}}));
+}
+
 TEST_F(ProfileRulesTest, SeenItemsAndTuningRunsSurviveTheLocalRecord) {
   auto blueprint = New<wire::InventoryItem>();
   blueprint->SetId(31);
