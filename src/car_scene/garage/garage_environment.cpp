@@ -58,6 +58,17 @@ SERVICE(EnvironmentManager);
 REFLECT(GaragePodium, Component, FIELD(radius), FIELD(height), FIELD(floorColor),
         FIELD(backdropBottom), FIELD(backdropTop));
 
+namespace {
+// The planar reflections take more samples in a garage-type scene.
+[[maybe_unused]] const bool kTellsTheReflections = [] {
+  PlanarReflection::InGarageScene = [] {
+    auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+    return environments && environments->GetAbstractGarageEnvironment() != nullptr;
+  };
+  return true;
+}();
+}  // namespace
+
 // --- AbstractGarageEnvironment ---
 
 void AbstractGarageEnvironment::Awake() {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_scene/garage/garage_environment.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -234,8 +233,7 @@ void PlanarReflection::CreateRenderTexture() {
   if (!renderTexturesManager_)
     renderTexturesManager_ = DependencyInjector::Resolve<RenderTexturesManager>();
   // Garage-type scenes get more samples at High than a race does.
-  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
-  const bool inGarage = environments && environments->GetAbstractGarageEnvironment() != nullptr;
+  const bool inGarage = InGarageScene && InGarageScene();
   reflectionTexture_ = renderTexturesManager_->GetPlanarReflectionRT(resolutionFactor, inGarage);
 }
 
