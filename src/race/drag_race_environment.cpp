@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/runtime/optional_reference.h"
 #include "render/graphics_controller.h"
+#include "render/post/post_processor.h"
 
 #include "race/cameras/camera_rig_intro.h"
 
@@ -42,6 +43,16 @@ std::optional<glm::vec4> UnderglowOf(RacingCar* car) {
   if (!glow) return std::nullopt;
   return glow->Color();
 }
+
+// The post-processing slows its motion blur down while a drag race's photo finish runs.
+[[maybe_unused]] const bool kTellsThePostProcessing = [] {
+  PostProcessor::photoFinish.find = []() -> Component* { return DragRaceEnvironment::Find(); };
+  PostProcessor::photoFinish.runs = [](const Component& scene) {
+    auto* race = dynamic_cast<const DragRaceEnvironment*>(&scene);
+    return race && race->IsPhotoFinish();
+  };
+  return true;
+}();
 
 }  // namespace
 

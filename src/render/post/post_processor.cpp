@@ -18,7 +18,6 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "race/drag_race_environment.h"
 #include "render/post/depth_of_field_renderer.h"
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/gpu_visibility_checker.h"
@@ -73,7 +72,7 @@ void PostProcessor::Activate(Camera* mainCamera, Camera* quadCamera, IPostProces
                              bool isUltra) {
   if (activated_) Cleanup();
   textures_ = DependencyInjector::Resolve<RenderTexturesManager>();
-  dragRaceEnvironment_ = DragRaceEnvironment::Find();
+  photoFinishScene_ = photoFinish.find ? photoFinish.find() : nullptr;
   ChangeCameraCar(car);
   fullscreenMesh_ = FullscreenTriangle::Create("FullscreenTriangle");
   isUltraQuality_ = isUltra;
@@ -222,8 +221,8 @@ bool PostProcessor::IsMotionBlurActive() {
 }
 
 bool PostProcessor::IsSlowMotionEffectActive() const {
-  DragRaceEnvironment* e = dragRaceEnvironment_.get();
-  return e && e->IsPhotoFinish();
+  Component* scene = photoFinishScene_.get();
+  return scene && photoFinish.runs && photoFinish.runs(*scene);
 }
 
 float PostProcessor::CarSpeedKMH() const {

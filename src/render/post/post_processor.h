@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,6 @@
 #include "render/post/render_maths.h"
 
 class Camera;
-class DragRaceEnvironment;
 class GpuVisibilityChecker;
 class IPostProcessorCar;
 class Material;
@@ -112,6 +112,15 @@ class PostProcessor : public Component {
   static constexpr const char* kDepthPackAlphaConst = "_DepthPackAlphaConst";
   static constexpr const char* kDefaultColorCorrectionPath =
       "GameplaySettings/Postprocessing/DefaultColorCorrection";
+
+  // The photo finish that slows the motion blur down, told by the race: `find` gives the scene
+  // part that holds it when the chain is activated (null outside a drag race), `runs` whether
+  // it is on now. Unset, there is none.
+  struct PhotoFinish {
+    std::function<Component*()> find;
+    std::function<bool(const Component&)> runs;
+  };
+  static inline PhotoFinish photoFinish;
 
   // Sets the chain up; `car` may be null (the main camera's position stands in for it).
   void Activate(Camera* mainCamera, Camera* quadCamera, IPostProcessorCar* car, bool isUltra);
@@ -200,7 +209,7 @@ class PostProcessor : public Component {
   Ptr<Mesh> fullscreenMesh_;
   std::vector<Ptr<Material>> materials_;
   std::vector<Ptr<RenderTexture>> renderTextures_;
-  Ref<DragRaceEnvironment> dragRaceEnvironment_;
+  Ref<Component> photoFinishScene_;
   std::unique_ptr<GpuVisibilityChecker> visibilityChecker_;
   std::unique_ptr<PostProcessorDebugger> debugger_;
 };
