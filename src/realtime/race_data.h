@@ -32,6 +32,8 @@ struct RaceData {
   static constexpr uint16_t kMaxRpm = 20000;
   static constexpr uint16_t kMaxScaled = 1000;  // skid volumes and load, x 1000
   static constexpr uint8_t kMaxSmileType = 7;   // the last emoji kind
+  // A driven wheel smokes, here and in `Smoke`, while its skid volume is above this.
+  static constexpr float kSmokeSkidVolume = 0.1f;
 
   uint16_t Version = 0;   // the sender's packet counter, first packet 1, wraps
   int64_t StartTime = 0;  // race start on the network clock, 100 ns ticks since year 1; 0 unset

@@ -35,7 +35,6 @@
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/realtime_game_manager.h"
-#include "render/vfx/wheel_smoke.h"
 #include "services/analytics/funnel_analytics.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/emoji_settings.h"
@@ -427,8 +426,7 @@ void RaceRealTime::FillPlayerPacket() {
     outRaceData.Speed = Clamp(physics.SpeedKmh(), RaceData::kMaxSpeed);
     outRaceData.Load = Scaled(physics.Load());
     const bool frontDriven = car->IsForwardGearType();
-    outRaceData.Smoke =
-        physics.Wheel(frontDriven ? 1 : 3).skidVolume > RealWheelDataForSmoke::kSmokeSkidVolume;
+    outRaceData.Smoke = physics.Wheel(frontDriven ? 1 : 3).skidVolume > RaceData::kSmokeSkidVolume;
     outRaceData.Acceleration =
         Clamp(physics.LongitudinalAcceleration(), RaceData::kMaxAcceleration);
   }

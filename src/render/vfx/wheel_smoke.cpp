@@ -95,7 +95,7 @@ bool RealWheelDataForSmoke::IsReady() const {
 }
 
 bool RealWheelDataForSmoke::IsSmoke() const {
-  return car_ && car_->Wheel(wheel_).skidVolume > kSmokeSkidVolume;
+  return car_ && car_->Wheel(wheel_).skidVolume > realtime::RaceData::kSmokeSkidVolume;
 }
 
 float RealWheelDataForSmoke::SpeedKMH() const {

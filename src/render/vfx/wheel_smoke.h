@@ -48,9 +48,6 @@ class IWheelDataForSmoke {
 // A wheel simulated by the vehicle physics. It smokes while it slips hard enough to be heard.
 class RealWheelDataForSmoke : public IWheelDataForSmoke {
  public:
-  // Skid volume above which a wheel smokes.
-  static constexpr float kSmokeSkidVolume = 0.1f;
-
   // `car` gives the physics car (null while there is none); `transform` is the wheel's object.
   RealWheelDataForSmoke(std::function<vehicle::Vehicle*()> car, int wheel, SceneObject* transform);
 
