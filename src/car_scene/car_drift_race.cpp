@@ -1,5 +1,4 @@
 #include "car_scene/car_drift_race.h"
-#include "drift/controls/drift_control_manager.h"
 
 #include <algorithm>
 
@@ -31,7 +30,6 @@
 #include "render/vfx/car_vfx.h"
 #include "render/vfx/drift_smoke.h"
 #include "wire/CarDetails.h"
-#include "wire/DriftControlsConfig.h"
 #include "wire/Tuple4Q.h"
 #include "wire/fint.h"
 #include "wire/network_drift_constants.h"
@@ -110,9 +108,7 @@ void CarDriftRace::InitRigidbody() {
 bool CarDriftRace::AutoSteering() const {
   // The player's stored drift controls, made with their defaults when there are none yet.
   if (!DependencyInjector::Has<Settings>()) return false;
-  Ptr<wire::DriftControlsConfig> config =
-      DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
-  return config && config->AutoSteering();
+  return AutoSteeringChosen && AutoSteeringChosen();
 }
 
 void CarDriftRace::InitPhysics(const Ptr<wire::CarDetails>& details,

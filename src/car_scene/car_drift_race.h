@@ -14,6 +14,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -32,6 +33,9 @@ class CarDriftRace : public CarRace, public CollisionReceiver {
   // Colliders whose objects carry this tag count as hard obstacles.
   static constexpr const char* kHardObstaclesTag = "DriftHardObstacles";
   static constexpr int kOverlapBuffer = 64;
+  // Whether the player's drift controls steer by themselves, told by the drift controls;
+  // unset, they do not.
+  static inline std::function<bool()> AutoSteeringChosen;
 
   Event<const Collision&> CollisionEnter, CollisionStay, CollisionExit;
   Event<Collider&> TriggerEnter, TriggerStay, TriggerExit;

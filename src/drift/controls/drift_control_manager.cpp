@@ -1,4 +1,6 @@
 #include "drift/controls/drift_control_manager.h"
+#include "car_scene/car_drift_race.h"
+#include "core/injector.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
@@ -20,6 +22,16 @@ SERVICE(DriftControlManager)
 using wire::DriftHudControl;
 
 namespace {
+
+// A drift car steers by itself as the player's stored controls say.
+[[maybe_unused]] const bool kTellsTheDriftCars = [] {
+  CarDriftRace::AutoSteeringChosen = [] {
+    Ptr<wire::DriftControlsConfig> config =
+        DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
+    return config && config->AutoSteering();
+  };
+  return true;
+}();
 
 constexpr float kDefaultCanvasWidth = 1920, kDefaultCanvasHeight = 1080;
 
