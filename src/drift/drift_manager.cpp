@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/dealer/car_shop_manager.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "player/cross_session_data.h"
@@ -28,6 +29,17 @@
 
 REFLECT(DriftManager, Object);
 SERVICE(DriftManager)
+
+namespace {
+// A new car's drift suspension offer is shown after its purchase while it stands.
+[[maybe_unused]] const bool kTellsTheDealer = [] {
+  CarShopManager::DriftUpgradeOfferStands = [] {
+    auto drift = DependencyInjector::Resolve<DriftManager>();
+    return drift && drift->HasValidDriftUpgradeOfferForCurrentCar(false);
+  };
+  return true;
+}();
+}  // namespace
 
 DriftManager::DriftManager() = default;
 DriftManager::~DriftManager() = default;

@@ -12,7 +12,6 @@
 #include "cars/screenshot_root.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
-#include "drift/drift_manager.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "net/requests/common_requests.h"
@@ -281,8 +280,7 @@ void CarShopManager::Finish() {
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
   // A drift car's suspension offer may stand without an offer in the purchase's answer.
-  auto drift = DependencyInjector::Resolve<DriftManager>();
-  if (offer_ || (drift && drift->HasValidDriftUpgradeOfferForCurrentCar(false))) {
+  if (offer_ || (DriftUpgradeOfferStands && DriftUpgradeOfferStands())) {
     ShowOffer();
     return;
   }
@@ -303,10 +301,9 @@ void CarShopManager::ShowOffer() {
     return;
   }
   auto conditions = DependencyInjector::Resolve<CarConditionManager>();
-  auto drift = DependencyInjector::Resolve<DriftManager>();
   Ptr<Cars::Car> stock = car->StockCar();
-  const bool driftOffer = stock && conditions && conditions->IsBestForDrift(*stock) && drift &&
-                          drift->HasValidDriftUpgradeOfferForCurrentCar(false);
+  const bool driftOffer = stock && conditions && conditions->IsBestForDrift(*stock) &&
+                          DriftUpgradeOfferStands && DriftUpgradeOfferStands();
   // A drift offer for a car that is not one of the drift cars, and no offer in the answer:
   // there is nothing to offer, and the garage comes at once.
   if (!driftOffer && !offer_) {

@@ -9,6 +9,7 @@
 //
 //   carShopManager->BuyCar(wire::PriceCurrency::Soft, screen->SelectedEntry(), screen);
 
+#include <functional>
 #include <string>
 
 #include "core/injector.h"
@@ -35,6 +36,10 @@ class CarShopManager : public Object {
  public:
   CarShopManager();
   ~CarShopManager() override;
+
+  // Whether the current car's drift suspension offer stands, told by the drift events; unset,
+  // there is none.
+  static inline std::function<bool()> DriftUpgradeOfferStands;
 
   Inject<::Settings> settings{this};
   Inject<::UIManager> uiManager{this};
