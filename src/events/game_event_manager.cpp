@@ -15,6 +15,7 @@
 #include "events/game_event_model.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/tickets/event_tickets_manager.h"
+#include "firstrun/privacy_screens.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
@@ -79,6 +80,16 @@
 REFLECT(GameEventManager, Object);
 SERVICE(GameEventManager)
 REFLECT(GameEventsList, Object);
+
+namespace {
+// A deleted profile's events are forgotten before the next profile logs in.
+[[maybe_unused]] const bool kTellsTheDataDeletion = [] {
+  DeleteDataConfirmScreen::ClearEvents = [] {
+    DependencyInjector::Resolve<GameEventManager>()->ClearEvents();
+  };
+  return true;
+}();
+}  // namespace
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "events/game_event_manager.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
@@ -109,7 +108,6 @@ void DeleteDataConfirmScreen::OnDeleted() {
   settings->UpdateProfilesBackup();
   Ptr<UIManager> ui = uiManager.ptr();
   Ptr<PlayerManager> players = playerService.ptr();
-  Ptr<GameEventManager> events = gameEventService.ptr();
   Ptr<LoginManager> login = loginManager.ptr();
   std::vector<Ptr<::Profile>> left = settings->Profiles();
   if (left.empty()) {
@@ -128,9 +126,9 @@ void DeleteDataConfirmScreen::OnDeleted() {
   settings->UpdateProfilesBackup();
   std::string text =
       Format(Localize("labelDataDeleted"), deletedName_, settings->Profile()->Username());
-  Callback<> relogin{{Keep{ui}, [players, events, login] {
+  Callback<> relogin{{Keep{ui}, [players, login] {
                         EndSession(*players);
-                        events->ClearEvents();
+                        if (ClearEvents) ClearEvents();
                         login->LoginActiveProfile();
                       }}};
   Callback<> afterAlert{{Keep{ui}, [ui, relogin] {

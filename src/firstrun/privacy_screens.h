@@ -5,11 +5,12 @@
 // from this device, the tracking-permission pre-prompt, the choice between the stored player
 // and the platform game service's player, and the customer-interview invitation.
 
+#include <functional>
+
 #include "ui/screens/screen_controller.h"
 
 class Client;
 class DataScienceAnalytics;
-class GameEventManager;
 class LoginManager;
 class PlayerManager;
 class Profile;
@@ -23,9 +24,11 @@ class DeleteDataConfirmScreen : public ScreenController {
  public:
   Inject<Client> client{this};
   Inject<PlayerManager> playerService{this};
-  Inject<GameEventManager> gameEventService{this};
   Inject<LoginManager> loginManager{this};
   Inject<SubscriptionsManager> subscriptionsManager{this};
+  // Forgets the events loaded for the deleted profile before the next one logs in, told by
+  // the events; unset, there are none to forget.
+  static inline std::function<void()> ClearEvents;
 
   // Set from the template.
   Ref<SceneObject> confirmInput, incorrectInputHint, acceptButton, declineButton;
