@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "core/extensions/mathf_utils.h"
-#include "ui/text/localization.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
 #include "wire/record.h"
@@ -87,7 +86,8 @@ std::string AchievementExtension::GetAchievementSprite(const std::string& points
 }
 
 std::string AchievementExtension::GetAchievementTickerSprite(const wire::Achievement& a) {
-  return LookupText(Localize(LocalizationKey(a, "ap")), kStars);
+  const std::string key = LocalizationKey(a, "ap");
+  return LookupText(LocalizedText ? LocalizedText(key) : key, kStars);
 }
 
 std::string AchievementExtension::GetAchievementTickerSprite(const std::string& pointsText) {

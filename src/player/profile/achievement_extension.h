@@ -1,12 +1,17 @@
 #pragma once
 // Names, keys, progress and pictures of achievements, shared by the tickers and the profile.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "wire/wire_fwd.h"
 
 namespace AchievementExtension {
+// The text of a key in the player's language, told by the localization; unset, the key itself.
+inline std::function<std::string(std::string_view)> LocalizedText;
+
 // The type's name, then "-" and the value when there is one: CAR_FIRST_OF_BRAND-7.
 std::string Prefix(const wire::Achievement& achievement);
 // "TYPE-value-postfix", or "TYPE-postfix" without a value.

@@ -10,9 +10,16 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/achievement_extension.h"
 #include "player/settings.h"
 
 namespace {
+
+// The achievements read their point texts in the player's language.
+[[maybe_unused]] const bool kTellsTheAchievements = [] {
+  AchievementExtension::LocalizedText = [](std::string_view key) { return Localize(key); };
+  return true;
+}();
 
 struct State {
   std::optional<std::map<std::string, std::string, std::less<>>> dictionary;
