@@ -17,6 +17,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "race/drivers/race_tuning.h"
 #include "services/mode_remote_config.h"
 #include "ui/text/localization.h"
 #include "wire/CarClass.h"
@@ -82,6 +83,16 @@ SERVICE(OfflineRaceBuilders)
 OfflineModeManager& OfflineRaceBuilders::World() {
   return *DependencyInjector::Resolve<OfflineModeManager>();
 }
+
+namespace {
+// A tuning run with no earlier run to race meets the offline world's stand-in opponent.
+[[maybe_unused]] const bool kTellsTheTuningRuns = [] {
+  RaceTuning::StandInOpponent = [] {
+    return DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+  };
+  return true;
+}();
+}  // namespace
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
-#include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -154,10 +153,7 @@ void RaceTuning::InitRace() {
   PlayerCarGearboxTuning = t ? t->CurrentGearbox() : nullptr;
   bestTestRaceData = t ? t->GetBestRace(GetDistance(), Surface) : nullptr;
   OpponentGame = bestTestRaceData ? bestTestRaceData->OpponentGame() : nullptr;
-  if (!OpponentGame) {
-    OpponentGame =
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
-  }
+  if (!OpponentGame && StandInOpponent) OpponentGame = StandInOpponent();
   OpponentCar =
       RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
   if (!PlayerCar || !OpponentCar) {

@@ -8,6 +8,8 @@
 //
 // Lifetime: the root component of the race scene, as every race mode.
 
+#include <functional>
+
 #include "race/modes/single_car_race.h"
 #include "race/modes/two_car_race.h"
 
@@ -48,6 +50,9 @@ class RaceTuning : public TwoCarRace {
  public:
   Inject<TuningManager> tuningManager{this};
   Ptr<wire::TuningTestRaceData> bestTestRaceData;
+  // The stand-in opponent of a run with no earlier run to race, told by the offline world;
+  // unset, there is none.
+  static inline std::function<Ptr<wire::OpponentGame>()> StandInOpponent;
 
   wire::Distance GetDistance() const override;
   void SceneInitialized() override;
