@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "career/briefings/opponent_view.h"
+#include "cars/car_asset_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "events/car_class_career_icons_settings.h"
+#include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -169,7 +170,10 @@ int32_t RacePassHelper::GetCarId() const {
 
 Ptr<Texture2D> RacePassHelper::GetRacePassCarIcon() const {
   int32_t carId = GetCarId();
-  return carId ? OpponentModelFiller::GetCarTexture(*settings, carId) : nullptr;
+  if (!carId) return nullptr;
+  const auto& cars = settings->Cars();
+  return DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(cars ? cars->Item(carId)
+                                                                              : nullptr);
 }
 
 RacePassAnimationProgress RacePassHelper::GetRacePassAnimationProgress(int32_t lastTier,
