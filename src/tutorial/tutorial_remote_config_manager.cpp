@@ -2,11 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/injector.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/remote_config_manager.h"
 #include "tutorial/tutorial_stages_settings.h"
 
 REFLECT(TutorialRemoteConfigManager, Object);
 SERVICE(TutorialRemoteConfigManager)
+
+namespace {
+// Every analytics event carries the tutorial switches the player was given.
+[[maybe_unused]] const bool kTellsTheAnalytics = [] {
+  DataScienceAnalytics::TutorialAttributes = [] {
+    return DependencyInjector::Resolve<TutorialRemoteConfigManager>()->GetAnalyticsAttributes();
+  };
+  return true;
+}();
+}  // namespace
 
 using TT = wire::TutorialType;
 

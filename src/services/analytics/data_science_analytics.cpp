@@ -37,7 +37,6 @@
 #include "services/analytics/event_tracker.h"
 #include "services/mode_remote_config.h"
 #include "shop/funds/subscriptions_manager.h"
-#include "tutorial/tutorial_remote_config_manager.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
@@ -168,9 +167,8 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   a.Add("server_timestamp", std::to_string(settings->CurrentServerTimestamp()));
   a.Add("server", Options::Host());
   a.Add("device_time", DeviceTime());
-  for (const auto& [key, value] :
-       DependencyInjector::Resolve<TutorialRemoteConfigManager>()->GetAnalyticsAttributes())
-    a.Add(key, value);
+  if (TutorialAttributes)
+    for (const auto& [key, value] : TutorialAttributes()) a.Add(key, value);
   for (const auto& [key, value] :
        DependencyInjector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);

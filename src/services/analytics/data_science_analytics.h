@@ -6,12 +6,14 @@
 // Main thread only. Without a deployment that names the analytics proxy nothing is posted.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <future>
@@ -45,6 +47,10 @@ class DataScienceAnalytics : public Object {
   static constexpr double ERRORLOG_LIFETIME = 1.0;
   static constexpr int ERRORLOG_COUNTER_CONSIDERED_SPAM = 5;
   static constexpr double PriceInDollarsConvertValue = 1000.0;
+  // The tutorial switches' attributes that every event carries, told by the tutorials; unset,
+  // there are none.
+  static inline std::function<std::vector<std::pair<std::string, std::string>>()>
+      TutorialAttributes;
 
   // A recently reported error, for the spam limit.
   struct ErrorLog {
