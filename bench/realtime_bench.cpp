@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 #include "realtime/received_queue.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <glm/vec3.hpp>
 
 #include "car_scene/car_race.h"
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 
 // Spins a wheel of a car that is not simulated, and eases its locator back to rest.
 class WheelRotator : public Component {

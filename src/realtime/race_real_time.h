@@ -23,8 +23,8 @@
 
 #include "core/injector.h"
 #include "net/async_client.h"
+#include "net/race_data.h"
 #include "race/modes/two_car_race.h"
-#include "realtime/race_data.h"
 #include "ui/sprites/smile_type.h"
 #include "wire/EmojiPackType.h"
 

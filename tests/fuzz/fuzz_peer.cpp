@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/race_data.h"
 #include "realtime/master_messages.h"
-#include "realtime/race_data.h"
 #include "realtime/received_queue.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 
 REFLECT(SmokeOnStart, Component, FIELD(layers), FIELD(TimeToFade), OPTIONAL(FXRoot));
 REFLECT(ProjectOnGround, Component);

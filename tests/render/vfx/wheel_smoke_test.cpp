@@ -12,7 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 #include "render/vfx/wheel_smoke.h"
 
 namespace {

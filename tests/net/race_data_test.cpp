@@ -1,5 +1,5 @@
 // The drag race packet and the master server's datagrams, byte for byte.
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 
 #include <gtest/gtest.h>
 

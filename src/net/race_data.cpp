@@ -1,4 +1,4 @@
-#include "realtime/race_data.h"
+#include "net/race_data.h"
 
 #include <bit>
 #include <cmath>
