@@ -121,9 +121,6 @@ void TeamLeaderboardController::OnAwake() {
     field->character_limit = wire::Team::MAX_NAME_LENGTH;
     field->submitted += {this, [this](std::string) { OnSearchTeamsLeaderboardPressed(); }};
   }
-  if (TeamLeaderboardItemSubcontroller* row = playerTeamItemSubcontroller.get())
-    if (auto* button = row->GameObject()->GetComponent<UiButton>())
-      button->clicked += {this, &TeamLeaderboardController::OnPlayerTeamItemPressed};
 }
 
 void TeamLeaderboardController::OnShow() {
