@@ -45,6 +45,8 @@
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/RaceAwardResult.h"
@@ -396,6 +398,73 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
   EXPECT_TRUE(screen->continueButton->ActiveSelf());
   EXPECT_FALSE(screen->lobbyButton->ActiveSelf());
   EXPECT_FALSE(screen->rtmBriefingBtn->ActiveSelf());
+}
+
+// On the newer result a bet race's cards show the league rating, counting from the old points
+// with an arrow that says which way they go.
+TEST_F(RaceScreensTest, ABetRaceCardCountsItsRatingWithAnArrowTheWayItGoes) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView);
+  RaceResultOpponentInfo* card = screen->raceResultPlayersView->playerResultInfo.get();
+  ASSERT_TRUE(card && card->rankGO && card->rankLabel && card->rankIcon &&
+              card->changingArrowMarker);
+  auto rating = [](int32_t points, wire::PlayerLeague league) {
+    auto r = New<wire::LeagueLevelRating>();
+    r->SetRating(points);
+    r->SetPlayerLeague(league);
+    r->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::THREE);
+    return r;
+  };
+  struct Case {
+    int32_t before, after;
+    wire::PlayerLeague from, to;
+    UiColor arrow;
+    float turn;
+  };
+  for (const Case& c : {Case{1480, 1525, wire::PlayerLeague::SILVER, wire::PlayerLeague::GOLD,
+                             UiColor{0x00FF00FF}, -90},
+                        Case{1525, 1490, wire::PlayerLeague::GOLD, wire::PlayerLeague::GOLD,
+                             UiColor{0xFF0000FF}, 90}}) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->Time = 11.2f;
+    stats->Winner = true;
+    stats->PreviousRating = rating(c.before, c.from);
+    stats->Rating = rating(c.after, c.to);
+    screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(),
+                 wire::EventType::REALTIME_BET, false, true, true, true, nullptr);
+    EXPECT_TRUE(card->rankGO->ActiveSelf());
+    EXPECT_EQ(card->rankLabel->Text(), std::to_string(c.before));
+    EXPECT_EQ(card->rankIcon->GetComponent<UiPicture>()->Picture(),
+              "sprites/Main/" + stats->PreviousRating->IconName());
+    Frames(10);
+    ASSERT_TRUE(card->RankCounting());
+    ASSERT_TRUE(card->changingArrowMarker->GameObject()->ActiveSelf());
+    EXPECT_EQ(card->changingArrowMarker->Color(), c.arrow);
+    EXPECT_FLOAT_EQ(card->changingArrowMarker->GameObject()->GetComponent<UiRect>()->rotation,
+                    c.turn);
+    if (c.before < c.after && std::getenv("STREVO_RTM_RATING_SHOT")) {
+      Frames(40);
+      ui::SavePng(Render(), std::getenv("STREVO_RTM_RATING_SHOT"));
+    }
+    ASSERT_TRUE(Until([&] { return !card->RankCounting(); }));
+    EXPECT_EQ(card->rankLabel->Text(), std::to_string(c.after));
+    EXPECT_FALSE(card->changingArrowMarker->GameObject()->ActiveSelf());
+    EXPECT_EQ(card->rankIcon->GetComponent<UiPicture>()->Picture(),
+              "sprites/Main/" + stats->Rating->IconName());
+  }
+  // An opponent without a rating shows none.
+  RaceResultOpponentInfo* other = screen->raceResultPlayersView->opponentResultInfo.get();
+  ASSERT_TRUE(other && other->rankGO);
+  EXPECT_FALSE(Race().OpponentStatistics->Rating);
+  EXPECT_FALSE(other->rankGO->ActiveSelf());
+  // Other races keep the rating off the cards.
+  auto plain = New<FullPlayerStatistics>();
+  plain->Time = 11.2f;
+  screen->Init(&Race(), plain.get(), Race().OpponentStatistics.get(), wire::EventType::CAR_SERIES,
+               false, true, true, true, nullptr);
+  EXPECT_FALSE(card->rankGO->ActiveSelf());
 }
 
 TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {

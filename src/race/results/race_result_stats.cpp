@@ -63,8 +63,8 @@ REFLECT(RaceResultOpponentInfo, Component, FIELD(time), OPTIONAL(carRank), FIELD
         OPTIONAL(country), FIELD(avatar), FIELD(carImage), FIELD(timeUnitFont),
         reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), OPTIONAL(rankShowAnim),
         OPTIONAL(rankUpAnim), OPTIONAL(rankDownAnim), OPTIONAL(rankIconHideAnim),
-        OPTIONAL(rankIconUpAnim), OPTIONAL(rankIconDownAnim), FIELD(rankLeadIn),
-        FIELD(rankCountDelay), FIELD(rankCountDuration));
+        OPTIONAL(rankIconUpAnim), OPTIONAL(rankIconDownAnim), OPTIONAL(changingArrowMarker),
+        FIELD(rankLeadIn), FIELD(rankCountDelay), FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
         FIELD(engineProblem), OPTIONAL(leagueLabel), OPTIONAL(leagueIcon), FIELD(timeContainer),
         OPTIONAL(timeDiffBackground), FIELD(failTimeBackgroundColor),
@@ -478,9 +478,11 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
     SampleFirstFrame(rankShowAnim);
   }
   SampleFirstFrame(rankIconHideAnim);
+  if (UiPicture* arrow = changingArrowMarker.get()) arrow->GameObject()->SetActive(false);
   // Only a bet race shows the racer's rating, counting it to its new value.
   if (eventType == wire::EventType::REALTIME_BET) {
-    Show(rankGO, true);
+    // A racer the server sent no rating for shows no empty rating.
+    Show(rankGO, stats.Rating != nullptr);
     Show(rankLabel, true);
     // The rating the count starts from is there from the first frame, so that the label does
     // not show the new one and then fall back to the old one when the count begins.
@@ -565,9 +567,15 @@ Routine RaceResultOpponentInfo::RankAnimation() {
     co_return;
   }
   ShowRating(*before);
-  co_await Seconds{rankCountDelay};
-  // The rank counts from the old rating to the new one.
   const bool rose = before->Rating() < now->Rating();
+  if (UiPicture* arrow = changingArrowMarker.get()) {
+    arrow->SetColor(rose ? UiColor{0x00FF00FF} : UiColor{0xFF0000FF});
+    if (auto* rect = arrow->GameObject()->GetComponent<UiRect>())
+      rect->SetRotation(rose ? -90 : 90);
+    arrow->GameObject()->SetActive(true);
+  }
+  if (rankCountDelay > 0) co_await Seconds{rankCountDelay};
+  // The rank counts from the old rating to the new one.
   PlayFirstState(rose ? rankUpAnim : rankDownAnim);
   rankCounting_ = true;
   const int from = before->Rating(), to = now->Rating();
@@ -578,6 +586,7 @@ Routine RaceResultOpponentInfo::RankAnimation() {
   }
   SetLabel(rankLabel, std::to_string(to));
   rankCounting_ = false;
+  if (UiPicture* arrow = changingArrowMarker.get()) arrow->GameObject()->SetActive(false);
   // The icon changes once the count has arrived, and only when the league level did: the old
   // one goes out, the new one comes in rising or falling.
   if (before->IconName() == now->IconName()) co_return;

@@ -162,6 +162,9 @@ class RaceResultOpponentInfo : public Component {
   // league icon going out and coming back rising or falling. Any may be left unset.
   Ref<Planimator> rankShowAnim, rankUpAnim, rankDownAnim, rankIconHideAnim, rankIconUpAnim,
       rankIconDownAnim;
+  // Beside the rank while it counts: green and turned up for a rise, red and turned down for a
+  // fall. The picture points right at rest.
+  Ref<UiPicture> changingArrowMarker;
   // Seconds after the results open before the rank comes in; the older screen waits one.
   float rankLeadIn = 0;
   float rankCountDelay = 2;
