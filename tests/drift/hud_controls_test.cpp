@@ -60,7 +60,7 @@ class HudControlsTest : public ui::testing::UiScreensTest {
     return *DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
   }
   SceneObject* Area(K kind) {
-    return builder_->GameObject()->Find(std::string("Area-") + wire::EnumName(kind).data());
+    return builder_->GameObject()->Find(std::string("Control-Base-") + wire::EnumName(kind).data());
   }
   glm::vec2 AreaCentre(K kind) { return CentreOf(Area(kind)); }
   float AlphaOf(K kind) {

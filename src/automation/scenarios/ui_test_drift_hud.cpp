@@ -1,6 +1,8 @@
 #include "automation/scenarios/ui_test_drift_hud.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -13,6 +15,7 @@
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_realtime_race.h"
+#include "drift/race/drift_season_race.h"
 #include "drift/race/drift_tick_models.h"
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
@@ -34,6 +37,8 @@
 REFLECT(UITestDriftHud, UITestWithRaces);
 UI_TEST_FIXTURE(UITestDriftHud)
 UI_SET_UP(UITestDriftHud, Init)
+UI_TEST(UITestDriftHud, PauseScreenButtonsConfig)
+UI_TEST(UITestDriftHud, PauseScreenHudControls)
 UI_TEST(UITestDriftHud, SinglePlayerHud)
 UI_TEST(UITestDriftHud, ResultWhenTimeIsUp)
 UI_TEST(UITestDriftHud, RealtimeRaceHud)
@@ -53,6 +58,89 @@ Routine UITestDriftHud::SkipIntro() {
     DriftRace* race = FindActiveComponent<DriftRace>();
     return race && race->IsRaceDriving();
   }));
+}
+
+namespace {
+
+constexpr const char* kPauseButton = "Canvas/DriftHud/Button-Pause";
+constexpr const char* kResume = "Screen-DriftPause/Panel/Actions/Resume";
+constexpr const char* kSteering = "Screen-DriftPause/Panel/Controls/Steering/Choices/";
+constexpr const char* kThrottle = "Screen-DriftPause/Panel/Controls/Throttle/Choices/";
+
+}  // namespace
+
+Routine UITestDriftHud::StartDriftRace(const TypeInfo* kind) {
+  uiManager->LoadRace("RaceDockDay", *kind, {});
+  co_await WaitFor(New<Predicate>("a " + std::string(kind->Name()) + " is loaded", [kind] {
+    DriftRace* race = FindActiveComponent<DriftRace>();
+    return race && race->Type().IsA(*kind);
+  }));
+}
+
+Routine UITestDriftHud::Pause() {
+  co_await Press(kPauseButton);
+  co_await WaitScreenAppeared<DriftPauseScreen>();
+}
+
+Routine UITestDriftHud::GoBack() {
+  co_await Press(kResume);
+  co_await WaitFor(New<ScreenDisappeared<DriftPauseScreen>>());
+}
+
+Routine UITestDriftHud::PauseScreenButtonsConfig() {
+  struct Row {
+    const TypeInfo* kind;
+    bool home, upgrade, restart, editor;
+  };
+  const Row rows[] = {
+      {&DriftTestRace::StaticType(), true, true, true, true},
+      {&DriftSeasonRace::StaticType(), true, false, false, true},
+      {&DriftTuningRace::StaticType(), false, true, true, true},
+  };
+  for (const Row& row : rows) {
+    // The next race is loaded over the pause screen of the one before.
+    co_await StartDriftRace(row.kind);
+    co_await SkipIntro();
+    co_await Pause();
+    const std::pair<const char*, bool> buttons[] = {
+        {"Screen-DriftPause/Panel/Actions/Lobby", row.home},
+        {"Screen-DriftPause/Panel/Actions/Tuning", row.upgrade},
+        {"Screen-DriftPause/Panel/Actions/Restart", row.restart},
+        {"Screen-DriftPause/Panel/Actions/Editor", row.editor},
+    };
+    for (const auto& [path, shown] : buttons) {
+      if (shown)
+        co_await WaitFor(New<ObjectAppeared>(path));
+      else
+        co_await WaitFor(New<ObjectDisappeared>(path));
+    }
+  }
+}
+
+Routine UITestDriftHud::PauseScreenHudControls() {
+  struct Cycle {
+    std::vector<std::string> choices;
+    std::vector<std::string> controls;
+  };
+  const std::string steering = kSteering, throttle = kThrottle;
+  const Cycle cycles[] = {
+      {{steering + "Wheel", throttle + "Pedal"},
+       {"Control-Base-WHEEL", "Control-Base-ACCELERATION_PEDAL"}},
+      {{steering + "Arrows", throttle + "Slider"},
+       {"Control-Base-LEFT_ARROW", "Control-Base-RIGHT_ARROW", "Control-Base-ACCELERATION_SLIDER"}},
+      {{steering + "Slider", throttle + "Auto"}, {"Control-Base-STEERING_SLIDER"}},
+      {{steering + "Tilt"}, {"Control-Base-GYROSCOPE"}},
+  };
+  co_await StartDriftRace(&DriftTestRace::StaticType());
+  co_await SkipIntro();
+  // Each cycle starts from the controls the one before chose.
+  for (const Cycle& cycle : cycles) {
+    co_await Pause();
+    for (const std::string& choice : cycle.choices) co_await Press(choice);
+    co_await GoBack();
+    for (const std::string& control : cycle.controls)
+      co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/TouchControls/" + control));
+  }
 }
 
 Routine UITestDriftHud::SinglePlayerHud() {

@@ -16,6 +16,17 @@ class UITestDriftHud : public UITestWithRaces {
   Routine Init();
   // Waits for the race's intro and countdown to be over.
   Routine SkipIntro();
+  // Loads the dock's race scene with a race of the given kind and waits for that race.
+  Routine StartDriftRace(const TypeInfo* kind);
+  // Opens the pause screen from the HUD's button; going back resumes the race.
+  Routine Pause();
+  Routine GoBack();
+  // The pause screen offers home, tuning, restart and the control editor as each race kind
+  // allows: a season race has no tuning or restart, a tuning race no way home.
+  Routine PauseScreenButtonsConfig();
+  // The steering and throttle choices of the pause screen put their controls on the HUD once
+  // the race resumes, each cycle starting from what the one before chose.
+  Routine PauseScreenHudControls();
   // The time, tachometer and total panels; the drift panel only while a drift scores; the
   // speed shown follows the car as it is driven, and the pause button holds the race's time.
   Routine SinglePlayerHud();

@@ -109,8 +109,8 @@ void HudControlsBuilder::BuildControls(const wire::DriftControlsConfig& config) 
       continue;
     }
     // The area: its lower-left corner at the setup's position from the canvas's lower left.
-    Ptr<SceneObject> base =
-        SceneObject::Create(std::string("Area-") + wire::EnumName(kind).data(), GameObject());
+    Ptr<SceneObject> base = SceneObject::Create(
+        std::string("Control-Base-") + wire::EnumName(kind).data(), GameObject());
     auto rect = base->AddComponent<UiRect>();
     // The preset puts the pivot on the lower-left corner.
     rect->SetAnchor(Anchor::bottom_left);
