@@ -9,6 +9,7 @@
 #include "car_scene/car_drift_race.h"
 #include "core/injector.h"
 #include "core/time/time_manager.h"
+#include "drift/controls/controls_editor_screen.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "drift/hud/drift_hud.h"
@@ -39,6 +40,7 @@ UI_TEST_FIXTURE(UITestDriftHud)
 UI_SET_UP(UITestDriftHud, Init)
 UI_TEST(UITestDriftHud, PauseScreenButtonsConfig)
 UI_TEST(UITestDriftHud, PauseScreenHudControls)
+UI_TEST(UITestDriftHud, ControlEditorToggles)
 UI_TEST(UITestDriftHud, SinglePlayerHud)
 UI_TEST(UITestDriftHud, ResultWhenTimeIsUp)
 UI_TEST(UITestDriftHud, RealtimeRaceHud)
@@ -140,6 +142,45 @@ Routine UITestDriftHud::PauseScreenHudControls() {
     co_await GoBack();
     for (const std::string& control : cycle.controls)
       co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/TouchControls/" + control));
+  }
+}
+
+Routine UITestDriftHud::ControlEditorToggles() {
+  struct Cycle {
+    std::vector<std::string> toggles;
+    std::vector<std::string> appear;
+    std::vector<std::string> disappear;
+  };
+  const std::string steering = "Screen-ControlsEditor/Menu/Steering/";
+  const std::string pedals = "Screen-ControlsEditor/Menu/Pedals/";
+  const Cycle cycles[] = {
+      {{steering + "Wheel", pedals + "Pedal"},
+       {"Control-Base-WHEEL", "Control-Base-ACCELERATION_PEDAL"},
+       {}},
+      // Arrows with the throttle slider leave no room for the brake pedal...
+      {{steering + "Arrows", pedals + "Slider"},
+       {"Control-Base-LEFT_ARROW", "Control-Base-RIGHT_ARROW", "Control-Base-ACCELERATION_SLIDER"},
+       {"Control-Base-BRAKE_PEDAL"}},
+      // ...and the steering slider with automatic throttle brings it back.
+      {{steering + "Slider", pedals + "Auto"},
+       {"Control-Base-STEERING_SLIDER", "Control-Base-BRAKE_PEDAL"},
+       {}},
+      {{steering + "Tilt"}, {"Control-Base-GYROSCOPE"}, {}},
+  };
+  co_await StartDriftRace(&DriftTestRace::StaticType());
+  co_await SkipIntro();
+  for (const Cycle& cycle : cycles) {
+    co_await Pause();
+    co_await Press("Screen-DriftPause/Panel/Actions/Editor");
+    co_await WaitScreenAppeared<ControlsEditorScreen>();
+    for (const std::string& toggle : cycle.toggles) co_await Press(toggle);
+    co_await Press("Screen-ControlsEditor/Menu/Done");
+    co_await WaitScreenAppeared<DriftPauseScreen>();
+    co_await GoBack();
+    for (const std::string& control : cycle.appear)
+      co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/TouchControls/" + control));
+    for (const std::string& control : cycle.disappear)
+      co_await WaitFor(New<ObjectDisappeared>("Canvas/DriftHud/TouchControls/" + control));
   }
 }
 

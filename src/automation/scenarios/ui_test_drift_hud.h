@@ -27,6 +27,10 @@ class UITestDriftHud : public UITestWithRaces {
   // The steering and throttle choices of the pause screen put their controls on the HUD once
   // the race resumes, each cycle starting from what the one before chose.
   Routine PauseScreenHudControls();
+  // The same choices made in the control editor opened from the pause screen; arrows with the
+  // throttle slider take the brake pedal away, the steering slider with automatic throttle
+  // brings it back.
+  Routine ControlEditorToggles();
   // The time, tachometer and total panels; the drift panel only while a drift scores; the
   // speed shown follows the car as it is driven, and the pause button holds the race's time.
   Routine SinglePlayerHud();
