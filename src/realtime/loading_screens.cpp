@@ -4,7 +4,7 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
-#include "realtime/opponent_game_wrapper.h"
+#include "net/opponent_game_wrapper.h"
 #include "realtime/racer_card.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/SpecialAppearance.h"

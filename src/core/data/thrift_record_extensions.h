@@ -4,7 +4,7 @@
 // The copies, bytes, fixed-point vectors and applied patches are in wire/thrift_extensions.h;
 // right-to-left languages are `IsRightToLeft` (ui/text/localization.h), improver stars
 // `GetImproverStars` (upgrades/model/inventory_item_model.h) and opponents' special appearances
-// `GetOpponentName` (realtime/opponent_game_wrapper.h).
+// `GetOpponentName` (net/opponent_game_wrapper.h).
 #pragma once
 
 #include <cstdint>

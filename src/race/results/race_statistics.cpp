@@ -1,6 +1,6 @@
 #include "race/results/race_statistics.h"
 
-#include "realtime/opponent_game_wrapper.h"
+#include "net/opponent_game_wrapper.h"
 #include "wire/Opponent.h"
 
 #include "player/player_cars.h"

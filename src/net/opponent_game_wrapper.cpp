@@ -1,4 +1,4 @@
-#include "realtime/opponent_game_wrapper.h"
+#include "net/opponent_game_wrapper.h"
 
 #include <cctype>
 
