@@ -22,6 +22,7 @@
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
@@ -29,6 +30,7 @@
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftControlsConfig.h"
 #include "wire/DriftTickData.h"
@@ -41,6 +43,7 @@ UI_SET_UP(UITestDriftHud, Init)
 UI_TEST(UITestDriftHud, PauseScreenButtonsConfig)
 UI_TEST(UITestDriftHud, PauseScreenHudControls)
 UI_TEST(UITestDriftHud, ControlEditorToggles)
+UI_TEST(UITestDriftHud, ControlEditorDrag)
 UI_TEST(UITestDriftHud, SinglePlayerHud)
 UI_TEST(UITestDriftHud, ResultWhenTimeIsUp)
 UI_TEST(UITestDriftHud, RealtimeRaceHud)
@@ -181,6 +184,48 @@ Routine UITestDriftHud::ControlEditorToggles() {
       co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/TouchControls/" + control));
     for (const std::string& control : cycle.disappear)
       co_await WaitFor(New<ObjectDisappeared>("Canvas/DriftHud/TouchControls/" + control));
+  }
+}
+
+Routine UITestDriftHud::ControlEditorDrag() {
+  co_await StartDriftRace(&DriftTestRace::StaticType());
+  co_await SkipIntro();
+  co_await Pause();
+  co_await Press("Screen-DriftPause/Panel/Actions/Editor");
+  co_await WaitScreenAppeared<ControlsEditorScreen>();
+  co_await Press("Screen-ControlsEditor/Menu/Steering/Wheel");
+  const std::string wheel = "Screen-ControlsEditor/Area/Element-Control-WHEEL";
+  co_await WaitFor(New<ObjectAppeared>(wheel));
+  auto sizeOf = [this](const std::string& path) {
+    SceneObject* o = FindActiveObject(path);
+    UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr;
+    Check(rect != nullptr, path + " has a rectangle");
+    return rect->Size();
+  };
+  const glm::vec2 before = sizeOf(wheel);
+  co_await SelectableExtensions::SimulateDrag(Ref<SceneObject>(FindActiveObject(wheel)), {800, 0},
+                                              true);
+  co_await SelectableExtensions::SimulateDrag(Ref<SceneObject>(FindActiveObject(wheel)), {-800, 0},
+                                              true);
+  glm::vec2 size = sizeOf(wheel);
+  Check(size == before, "moving the element keeps its size");
+  // The right-hand corners move the right side, the left-hand ones the left: dragging outwards
+  // widens the element, inwards narrows it.
+  const std::pair<const char*, glm::vec2> corners[] = {
+      {"edge-righttop", {30, 30}},
+      {"edge-rightbottom", {-30, 30}},
+      {"edge-leftbottom", {30, 30}},
+      {"edge-lefttop", {-30, 30}},
+  };
+  for (const auto& [corner, drag] : corners) {
+    co_await SelectableExtensions::SimulateDrag(
+        Ref<SceneObject>(FindActiveObject(wheel + "/" + corner)), drag, true);
+    const glm::vec2 next = sizeOf(wheel);
+    const bool outwards = (std::string(corner).find("right") != std::string::npos) == (drag.x > 0);
+    Check(outwards ? next.x > size.x : next.x < size.x,
+          std::string(corner) + " resizes the element: " + std::to_string(size.x) + " to " +
+              std::to_string(next.x));
+    size = next;
   }
 }
 

@@ -31,6 +31,9 @@ class UITestDriftHud : public UITestWithRaces {
   // throttle slider take the brake pedal away, the steering slider with automatic throttle
   // brings it back.
   Routine ControlEditorToggles();
+  // The wheel's element in the control editor moves without changing size, and each of its
+  // four corners resizes it.
+  Routine ControlEditorDrag();
   // The time, tachometer and total panels; the drift panel only while a drift scores; the
   // speed shown follows the car as it is driven, and the pause button holds the race's time.
   Routine SinglePlayerHud();

@@ -323,7 +323,7 @@ void ControlsEditorScreen::RespawnControls() {
   for (const Ptr<wire::DriftControlSetup>& setup : *config->Controls()) {
     if (!setup || ControlsExtension::IsHidden(setup->Control())) continue;
     Ptr<SceneObject> copy = Instantiate(*t, t->Parent());
-    copy->SetName(std::string("Editor-") + wire::EnumName(setup->Control()).data());
+    copy->SetName(std::string("Element-Control-") + wire::EnumName(setup->Control()).data());
     copy->SetActive(true);
     ControlEditor* editor = copy->GetComponent<ControlEditor>();
     if (!editor) continue;
