@@ -1,6 +1,7 @@
 #include "tutorial/tutorial_restrictions.h"
 
 #include "cars/car_class_level_extensions.h"
+#include "cars/garage/garage_screen.h"
 #include "offline/offline_settings.h"
 #include "player/game_version_utils.h"
 #include "player/locks.h"
@@ -22,6 +23,14 @@
 using TT = wire::TutorialType;
 
 namespace {
+
+// The garage shows its upgrade button by the upgrade tutorial once the client fits it.
+[[maybe_unused]] const bool kTellsTheGarage = [] {
+  NavigationButtons::UpgradeTutorialFitsVersion = [](const Profile& profile) {
+    return TutorialRestrictions::IsAvailableByGameVersion(&profile, TT::UPGRADE_CAR);
+  };
+  return true;
+}();
 
 bool Unlocked(const Profile& profile, wire::UnlockableContent content) {
   return Locks(profile.Thrift()->UnlockedContent()).IsUnlocked(content);

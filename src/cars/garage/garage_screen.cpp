@@ -27,7 +27,6 @@
 #include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/market/market_manager.h"
-#include "tutorial/tutorial_restrictions.h"
 #include "ui/screens/loading.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -50,7 +49,7 @@ bool NavigationButtons::IsUpgradeButtonAvailable(const PlayerCar& playerCar,
                                                  const Profile& profile) {
   if (playerCar.EngineBlown() || !profile.Locks().IsUnlocked(wire::UnlockableContent::UPGRADE))
     return false;
-  if (TutorialRestrictions::IsAvailableByGameVersion(&profile, wire::TutorialType::UPGRADE_CAR)) {
+  if (UpgradeTutorialFitsVersion && UpgradeTutorialFitsVersion(profile)) {
     return profile.CompletedTutorialsValidator &&
            profile.CompletedTutorialsValidator->IsCompleted(wire::TutorialType::UPGRADE_CAR);
   }

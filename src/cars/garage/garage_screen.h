@@ -10,6 +10,8 @@
 // the picture that the lobby's garage tile shows is drawn for it, once per car.
 #pragma once
 
+#include <functional>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -38,6 +40,9 @@ class NavigationButtons : public Component {
  public:
   Inject<UIManager> uiManager{this};
   Inject<::Settings> settings{this};
+  // Whether the player's client is recent enough for the upgrade tutorial, told by the
+  // tutorials; unset, it is not.
+  static inline std::function<bool(const Profile&)> UpgradeTutorialFitsVersion;
 
   // Set from the template.
   Ref<SceneObject> navigationPanelRoot, customizationRoot, upgradeRoot, carDealerRoot;
