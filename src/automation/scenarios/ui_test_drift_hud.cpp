@@ -242,6 +242,18 @@ Routine UITestDriftHud::SinglePlayerHud() {
   DriftHud* hud = race->Hud();
   Check(hud->SpeedShown() == "0" && hud->GearShown() == "0", "the car stands in neutral");
 
+  // The pedals and the handbrake take a touch on their areas and let go of it.
+  for (const char* kind : {"ACCELERATION_PEDAL", "HANDBRAKE", "BRAKE_PEDAL"}) {
+    SceneObject* area =
+        FindActiveObject(std::string("Canvas/DriftHud/TouchControls/Control-Base-") + kind);
+    Check(area && !area->Children().empty(), std::string("the HUD has the control ") + kind);
+    SceneObject* control = area->Children().front().get();
+    SelectableExtensions::SimulatePointerDown(control);
+    co_await Seconds{0.2f};
+    SelectableExtensions::SimulatePointerUp(control);
+    co_await EndOfFrame{};
+  }
+
   // Full throttle for three seconds: the speed and gear follow, the time runs down.
   DriftInputCollector* input = race->InputCollector();
   input->manual = true;
