@@ -13,6 +13,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/played_tutorials.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_analytics.h"
@@ -30,6 +31,18 @@
 
 REFLECT(TutorialsManager, Object);
 SERVICE(TutorialsManager)
+
+namespace {
+// The shop opens on the nitro tutorial's explanation at the tutorial's shop stage.
+[[maybe_unused]] const bool kTellsTheShop = [] {
+  ShopScrollMainScreen::NitroTutorialAtStage = [](int32_t stage) {
+    auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+    return tutorials && tutorials->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
+           tutorials->CurrentStage() == stage;
+  };
+  return true;
+}();
+}  // namespace
 REFLECT(TutorialsSetUp, Component, FIELD(tutorialView), FIELD(topPanel));
 
 using TT = wire::TutorialType;

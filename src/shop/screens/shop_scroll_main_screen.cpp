@@ -47,7 +47,6 @@
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "social/emojis/emoji_settings.h"
-#include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPopupPlacement.h"
@@ -65,7 +64,6 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/SpecialOffer.h"
-#include "wire/TutorialType.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/VideoOfferType.h"
 #include "wire/record.h"
@@ -212,9 +210,7 @@ void ShopScrollMainScreen::OnStart() {
 
 void ShopScrollMainScreen::OnShow() {
   PlanimatedScreen::OnShow();
-  if (tutorialsManager &&
-      tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
-      tutorialsManager->CurrentStage() == StartingStageForInstallingNitro) {
+  if (NitroTutorialAtStage && NitroTutorialAtStage(StartingStageForInstallingNitro)) {
     UpgradeFunnelAnalytics::SendUpgradeWindowOpened();
     if (auto* informing = uiManager ? uiManager->Open<InformingScreen>() : nullptr)
       informing->Init(Localize("TutorialBlueprintHeader_1"), Localize("TutorialBlueprintBody_1"),

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,6 @@ class ShopScrollProductLootboxes;
 class ShopScrollTabs;
 class ShopScrollTileViewInfos;
 class SubscriptionsManager;
-class TutorialsManager;
 class VideoOffersManager;
 class VipProgressBarController;
 
@@ -62,7 +62,9 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   Inject<VideoOffersManager> videoOffersManager{this};
   Inject<GiftsManager> giftsManager{this};
   Inject<PurchaseGoodsStorage> goodsStorage{this};
-  Inject<TutorialsManager> tutorialsManager{this};
+  // Whether the nitro upgrade tutorial runs at `stage`, told by the tutorials; unset, it does
+  // not.
+  static inline std::function<bool(int32_t stage)> NitroTutorialAtStage;
 
   // Set from the template.
   Ref<ShopScrollLayout> layout;
