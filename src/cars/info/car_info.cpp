@@ -68,14 +68,8 @@ void CarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades
   const Ptr<wire::CarShopStats> shopStats = entry->ShopStats();
   const CarInformation::CarDrivingData driving =
       CarInformation::CarDrivingData::Calculate(car, shopStats.get());
-  auto atlasPicture = [this](const std::string& name) {
-    Ptr<UiSprite> sprite = uiAssets->LoadSpriteFromAtlas(name, "Main");
-    return sprite ? sprite->PictureName() : std::string();
-  };
-  driveType->SetPicture(atlasPicture(driving.driveTypeIcon));
-  driveTypeText->SetText(driving.driveTypeLabel);
-  engine->SetText(car.Engine());
-  time100kmsImg->SetPicture(atlasPicture(driving.accelerationIcon));
+  ShopCarInfo::ShowDrivingFacts(*uiAssets, car, driving, *driveType, *driveTypeText, *engine,
+                                *time100kmsImg);
   if (showUpgrades) {
     time100kmsTxt->SetText(
         Format("{0:0.00} {1}", UpgradedAccelerationSeconds, Localize("labelSEC")));

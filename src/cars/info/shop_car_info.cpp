@@ -126,14 +126,8 @@ void ShopCarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry) {
   const Ptr<wire::CarShopStats> shopStats = entry->ShopStats();
   const CarInformation::CarDrivingData driving =
       CarInformation::CarDrivingData::Calculate(car, shopStats.get());
-  auto atlasPicture = [this](const std::string& name) {
-    Ptr<UiSprite> sprite = uiAssets->LoadSpriteFromAtlas(name, "Main");
-    return sprite ? sprite->PictureName() : std::string();
-  };
-  driveType->SetPicture(atlasPicture(driving.driveTypeIcon));
-  driveTypeText->SetText(driving.driveTypeLabel);
-  engine->SetText(car.Engine());
-  time100kmsImg->SetPicture(atlasPicture(driving.accelerationIcon));
+  ShopCarInfo::ShowDrivingFacts(*uiAssets, car, driving, *driveType, *driveTypeText, *engine,
+                                *time100kmsImg);
   time100kmsTxt->SetText(driving.accelerationLabel);
   fastestQuarterMileTxt->SetText(driving.quarterMileLabel);
 
@@ -271,4 +265,18 @@ void ShopCarInfo::ShowStats() {
   if (!isDiagramShown) return;
   isDiagramShown = false;
   if (ClipPlayer* player = _planimator.get()) player->Play(ShowStatsAnimation);
+}
+
+void ShopCarInfo::ShowDrivingFacts(UIAssetManager& assets, const Cars::Car& car,
+                                   const CarInformation::CarDrivingData& driving,
+                                   UiPicture& driveType, UiText& driveTypeText, UiText& engine,
+                                   UiPicture& accelerationImg) {
+  auto atlasPicture = [&assets](const std::string& name) {
+    Ptr<UiSprite> sprite = assets.LoadSpriteFromAtlas(name, "Main");
+    return sprite ? sprite->PictureName() : std::string();
+  };
+  driveType.SetPicture(atlasPicture(driving.driveTypeIcon));
+  driveTypeText.SetText(driving.driveTypeLabel);
+  engine.SetText(car.Engine());
+  accelerationImg.SetPicture(atlasPicture(driving.accelerationIcon));
 }

@@ -27,6 +27,9 @@ class UiText;
 namespace Upgrades {
 class UpgradeResult;
 }
+namespace CarInformation {
+struct CarDrivingData;
+}
 
 class ShopCarInfo : public Component {
   REFLECTED;
@@ -51,6 +54,11 @@ class ShopCarInfo : public Component {
                            const Upgrades::UpgradeResult& maximum);
   };
 
+  // The drive with its icon, the engine and the acceleration's icon, which both car panels show
+  // alike.
+  static void ShowDrivingFacts(UIAssetManager& assets, const Cars::Car& car,
+                               const CarInformation::CarDrivingData& driving, UiPicture& driveType,
+                               UiText& driveTypeText, UiText& engine, UiPicture& accelerationImg);
   static constexpr const char* ShowStatsAnimation = "ShowStats";
   static constexpr const char* ShowDiagramAnimation = "HideStats";
 
