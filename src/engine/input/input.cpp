@@ -270,6 +270,26 @@ void Input::BeginFrame() {
     }
   }
   RefreshVisibleTouches();
+  // What an earlier frame held back comes first, in its order; it may hold back again.
+  std::vector<SDL_Event> backlog;
+  backlog.swap(backlog_);
+  for (const SDL_Event& e : backlog) HandleEvent(e);
+}
+
+bool Input::PressesAgain(const SDL_Event& event) const {
+  Key key = Key::None;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+    key = ScancodeKey(event.key.keysym.scancode);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID) {
+    const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                       : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                       : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+    if (button >= 0) key = Key(int(Key::Mouse0) + button);
+  }
+  if (key == Key::None) return false;
+  const size_t i = size_t(key);
+  return down_[i] || up_[i];
 }
 
 void Input::Press(Key key) {
@@ -290,6 +310,7 @@ void Input::Release(Key key) {
 }
 
 void Input::ReleaseAll() {
+  backlog_.clear();  // presses held back for the next frame go with the rest
   for (size_t i = 0; i < keyHolders_.size(); ++i) {
     if (keyHolders_[i] > 0) {
       keyHolders_[i] = 0;
@@ -317,6 +338,13 @@ glm::vec2 Input::FromWindowPoint(float x, float y) const {
 }
 
 void Input::HandleEvent(const SDL_Event& event) {
+  // A frame reports one press of a key. When frames come slower than the player presses, a
+  // key pressed again in the frame it already went down or up in would merge with the first
+  // press; the second press and everything after it wait for the next frame instead.
+  if (!backlog_.empty() || PressesAgain(event)) {
+    backlog_.push_back(event);
+    return;
+  }
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -20,7 +20,11 @@ union SDL_Event;
 // a time. The window feeds every event it pumps into HandleEvent; tests feed theirs the same way.
 //
 // Each frame: BeginFrame, then HandleEvent for each pending event, then Update with the
-// frame's unscaled time. Queries answer for the frame between two BeginFrame calls.
+// frame's unscaled time. Queries answer for the frame between two BeginFrame calls. A frame
+// holds at most one press of each key or mouse button: a second press arriving in the same
+// frame (and every event after it) is held back for the next frame, so that no press is lost
+// when frames come slower than the presses. A press and its release inside one frame read as
+// both edges of that frame.
 //
 // Screen positions are pixels with the origin at the lower-left corner, y up.
 
@@ -148,6 +152,8 @@ class Input {
 
   void Press(Key key);
   void Release(Key key);
+  // True for a press of a key or mouse button that already went down or up this frame.
+  bool PressesAgain(const SDL_Event& event) const;
   void OnPadAdded(int deviceIndex);
   void OnPadRemoved(int instanceId);
   void OnPadButton(int instanceId, int button, bool pressed);
@@ -166,7 +172,8 @@ class Input {
   mutable std::vector<std::string> unknownNames_;
 
   std::bitset<size_t(Key::Count)> held_, down_, up_;
-  std::vector<int> keyHolders_;  // per key: how many pads or keys hold it
+  std::vector<SDL_Event> backlog_;  // events held back for the next frame, in order
+  std::vector<int> keyHolders_;     // per key: how many pads or keys hold it
 
   int width_ = 1, height_ = 1;
   float pixelsPerPoint_ = 1;

@@ -156,6 +156,43 @@ TEST_F(InputTest, KeyEdgesLastOneFrame) {
   EXPECT_FALSE(input.GetKey(Key::Escape));
 }
 
+// At 15 frames a second two presses of one key 40 ms apart often fall into one frame: each
+// is a press of its own, the second one a frame later.
+TEST_F(InputTest, EveryPressOfAKeyCountsWhenFramesComeSlowerThanPresses) {
+  Frame({KeyEvent(SDL_SCANCODE_RIGHT, true), KeyEvent(SDL_SCANCODE_RIGHT, false),
+         KeyEvent(SDL_SCANCODE_RIGHT, true), KeyEvent(SDL_SCANCODE_RIGHT, false),
+         KeyEvent(SDL_SCANCODE_RETURN, true)});
+  EXPECT_TRUE(input.GetKeyDown(Key::RightArrow));
+  EXPECT_TRUE(input.GetKeyUp(Key::RightArrow));
+  EXPECT_FALSE(input.GetKey(Key::RightArrow));
+  // Return came after the second press and keeps its place behind it.
+  EXPECT_FALSE(input.GetKeyDown(Key::Return));
+  Frame({});
+  EXPECT_TRUE(input.GetKeyDown(Key::RightArrow));
+  EXPECT_TRUE(input.GetKeyUp(Key::RightArrow));
+  EXPECT_TRUE(input.GetKeyDown(Key::Return));
+  EXPECT_TRUE(input.GetKey(Key::Return));
+  Frame({KeyEvent(SDL_SCANCODE_RETURN, false)});
+  EXPECT_FALSE(input.GetKeyDown(Key::RightArrow));
+  EXPECT_TRUE(input.GetKeyUp(Key::Return));
+  // Mouse clicks are held back the same way; losing focus drops what waits.
+  SDL_Event press{}, release{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  Frame({press, release, press, release});
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  Frame({});
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  Frame({press, release, press});
+  input.ReleaseAll();
+  Frame({});
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButton(0));
+}
+
 TEST_F(InputTest, KeyAxesRampSnapAndReturn) {
   Frame({KeyEvent(SDL_SCANCODE_LEFT, true)});  // sensitivity 5, dt 0.1
   EXPECT_FLOAT_EQ(input.GetAxis("Steer"), 0.5f);

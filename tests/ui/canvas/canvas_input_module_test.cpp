@@ -134,6 +134,22 @@ TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
 // A tab, then at once an entry of the list it switched to: the second press is the player's
 // next choice, not a double tap, and goes through in the very next frames, by mouse and by
 // finger; a second press of the entry itself that quickly is still taken for a double tap.
+// At a low frame rate a player's quick presses land in one frame, each with its release: every
+// one of them acts, in the order they came.
+TEST_F(CanvasInputModuleTest, QuickPressesWithinOneFrameEachAct) {
+  Ptr<InputLock> lock = Ui().LockInput();
+  Module().SetRestrictedNavigationTargets({buttons_[0], buttons_[1], buttons_[2]});
+  Frame({Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true), Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false),
+         Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true), Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false),
+         Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true), Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false),
+         Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true),
+         Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
+  Frames(3);
+  EXPECT_EQ(Focused(), buttons_[2]) << "the first push focuses, the next two move";
+  EXPECT_EQ(clicks_, "C");
+  lock->Unlock();
+}
+
 TEST_F(CanvasInputModuleTest, APressRightAfterATabSwitchReachesTheNewList) {
   SceneObject* tab = buttons_[0];
   SceneObject* entry = buttons_[1];
