@@ -14,7 +14,6 @@
 #include "rewards/views/super_box_controller.h"
 #include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/screens/loading.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
@@ -182,34 +181,27 @@ void CarSeriesRace::ProcessAfterRace() {
 }
 
 Routine CarSeriesRace::LeaveRace() {
-  HideHud();
-  PhysicsEnabled = false;
-  ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
-  co_await RealSeconds{0.5f};
-  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
-    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
-  }
-  ClearRaceScene({{this, [this]() {
-                     UIManager* ui = uiManager.get();
-                     if (!ui || !ui->IsInitialized()) return;
-                     auto openScreen = [ui]() {
-                       ui->LoadScene<CarSeriesScreen>(
-                           SceneName::Lobby,
-                           {{ui, [ui](CarSeriesScreen* screen) {
-                               if (!screen) return;
-                               screen->InitAfterRace({{ui, [ui] { OnCarSeriesClose(*ui); }}});
-                             }}});
-                     };
-                     Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
-                     bool prize = profile && profile->CarSeriesSeriePrizeData &&
-                                  profile->CarSeriesSeriePrizeData->SeriePrizeAwardResult();
-                     PrizeBoxManager* boxes = DependencyInjector::Resolve<PrizeBoxManager>().get();
-                     if (prize && boxes) {
-                       boxes->ShowCarSeriesReward({{ui, openScreen}});
-                     } else {
-                       openScreen();
-                     }
-                   }}});
+  return LeaveRaceFor({{this, [](UIManager& manager) {
+                          UIManager* ui = &manager;
+                          auto openScreen = [ui]() {
+                            ui->LoadScene<CarSeriesScreen>(
+                                SceneName::Lobby,
+                                {{ui, [ui](CarSeriesScreen* screen) {
+                                    if (!screen) return;
+                                    screen->InitAfterRace({{ui, [ui] { OnCarSeriesClose(*ui); }}});
+                                  }}});
+                          };
+                          Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+                          bool prize = profile && profile->CarSeriesSeriePrizeData &&
+                                       profile->CarSeriesSeriePrizeData->SeriePrizeAwardResult();
+                          PrizeBoxManager* boxes =
+                              DependencyInjector::Resolve<PrizeBoxManager>().get();
+                          if (prize && boxes) {
+                            boxes->ShowCarSeriesReward({{ui, openScreen}});
+                          } else {
+                            openScreen();
+                          }
+                        }}});
 }
 
 void CarSeriesRace::OnCarSeriesClose(UIManager& ui) {

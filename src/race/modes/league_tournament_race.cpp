@@ -8,7 +8,6 @@
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_statistics.h"
-#include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/DriftRaceDetails.h"
@@ -103,19 +102,10 @@ void LeagueTournamentRace::ProcessAfterRace() {
 }
 
 Routine LeagueTournamentRace::LeaveRace() {
-  HideHud();
-  PhysicsEnabled = false;
-  ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
-  co_await RealSeconds{0.5f};
-  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
-    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
-  }
-  ClearRaceScene({{this, [this]() {
-                     UIManager* ui = uiManager.get();
-                     if (!ui || !ui->IsInitialized()) return;
-                     if (SeasonManager* seasons = seasonManager.get())
-                       seasons->OpenLeagueTournamentScreen(false);
-                     else
-                       ui->LoadScene(SceneName::Lobby);
-                   }}});
+  return LeaveRaceFor({{this, [this](UIManager& ui) {
+                          if (SeasonManager* seasons = seasonManager.get())
+                            seasons->OpenLeagueTournamentScreen(false);
+                          else
+                            ui.LoadScene(SceneName::Lobby);
+                        }}});
 }

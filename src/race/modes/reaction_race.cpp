@@ -47,25 +47,10 @@ void ReactionRace::InitAiController() {
 }
 
 void ReactionRace::PlayerStartLogic() {
-  DragPlayerController* c = PlayerController.get();
-  if (!c) return;
+  if (!PlayerController) return;
   ReactionPlayerStart();
   ProccessCountdown();
-  bool booster = PerfectReactionBooster();
-  FullPlayerStatistics* stats = PlayerStatistics.get();
-  if (tick_ == RaceStartTick && booster) {
-    if (stats) stats->ReactionTime = 0;
-    PlayerStart();
-  }
-  if (tick_ < RaceStartTick || c->IsEnded()) return;
-  if (!c->LaunchPressed && !booster) {
-    c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
-  } else if (c->LaunchPressed && !c->RaceStarted) {
-    float reaction = GetTimeFromTick(RaceStartTick);
-    if (stats) stats->ReactionTime = reaction;
-    c->UpdateReactionTimer(reaction);
-    PlayerStart();
-  }
+  ReactionLaunch(PerfectReactionBooster());
 }
 
 void ReactionRace::OpponentStartLogic() {

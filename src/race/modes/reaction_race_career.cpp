@@ -38,19 +38,9 @@ void ReactionRaceCareer::InitAiController() {
 }
 
 void ReactionRaceCareer::PlayerStartLogic() {
-  DragPlayerController* c = PlayerController.get();
-  if (!c) return;
+  if (!PlayerController) return;
   ReactionPlayerStart();
-  if (tick_ < RaceStartTick || c->IsEnded()) return;
-  if (!c->LaunchPressed) {
-    // The reaction timer runs from the green light until the player launches.
-    c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
-  } else if (!c->RaceStarted) {
-    float reaction = GetTimeFromTick(RaceStartTick);
-    if (FullPlayerStatistics* s = PlayerStatistics.get()) s->ReactionTime = reaction;
-    c->UpdateReactionTimer(reaction);
-    PlayerStart();
-  }
+  ReactionLaunch(false);
 }
 
 void ReactionRaceCareer::OpponentStartLogic() {

@@ -33,6 +33,7 @@
 #include "race/rules/race_state_hash.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "social/avatar_loader.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
@@ -285,9 +286,7 @@ float TwoCarRace::StartToFinishDistance(float startX) const {
   return (o ? o->Position().x : checker->distance) - startX;
 }
 
-void TwoCarRace::PlayerStartLogic() {
-  DragRace::PlayerStartLogic();
-  if (tick_ != RaceStartTick) return;
+float TwoCarRace::StartPlayerStatistics() {
   DragRaceEnvironment* e = Env();
   float distance = StartToFinishDistance(e ? e->StartX() : 0.0f);
   DragPlayerController* c = PlayerController.get();
@@ -296,6 +295,13 @@ void TwoCarRace::PlayerStartLogic() {
     s->CarStart(distance, car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
                 c->OptimalLaunchWidthInRpm);
   }
+  return distance;
+}
+
+void TwoCarRace::PlayerStartLogic() {
+  DragRace::PlayerStartLogic();
+  if (tick_ != RaceStartTick) return;
+  float distance = StartPlayerStatistics();
   if (FullStatistics* s = OpponentStatistics.get()) s->CarStart(distance);
   // The car's best on this distance so far, for the result's record check.
   if (Ptr<wire::PlayerCarRecords> records = GetRecords()) {
@@ -599,6 +605,20 @@ void TwoCarRace::ReportEngineStalled() {
   StartRoutine(StallDelayRoutine());
 }
 
+Routine TwoCarRace::LeaveRaceFor(Callback<UIManager&> openNext) {
+  HideHud();
+  PhysicsEnabled = false;
+  ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
+  co_await RealSeconds{0.5f};
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
+  }
+  ClearRaceScene({{this, [this, openNext = std::move(openNext)]() {
+                     UIManager* ui = uiManager.get();
+                     if (ui && ui->IsInitialized()) openNext.Fire(*ui);
+                   }}});
+}
+
 Routine TwoCarRace::StallDelayRoutine() {
   co_await RealSeconds{ENGINE_STALLED_DELAY};
   if (IsRaceInterrupted) co_return;
@@ -675,16 +695,28 @@ void TwoCarRace::AnimateSemaphore() {
   }
 }
 
+void TwoCarRace::ReactionLaunch(bool autoLaunch) {
+  DragPlayerController* c = PlayerController.get();
+  if (!c) return;
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  if (tick_ == RaceStartTick && autoLaunch) {
+    if (stats) stats->ReactionTime = 0;
+    PlayerStart();
+  }
+  if (tick_ < RaceStartTick || c->IsEnded()) return;
+  if (!c->LaunchPressed && !autoLaunch) {
+    c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
+  } else if (c->LaunchPressed && !c->RaceStarted) {
+    float reaction = GetTimeFromTick(RaceStartTick);
+    if (stats) stats->ReactionTime = reaction;
+    c->UpdateReactionTimer(reaction);
+    PlayerStart();
+  }
+}
+
 void TwoCarRace::PlayerStart() {
   DragRace::StartRace();
-  DragRaceEnvironment* e = Env();
-  float distance = StartToFinishDistance(e ? e->StartX() : 0.0f);
-  DragPlayerController* c = PlayerController.get();
-  RacingCar* car = RaceCar.get();
-  if (FullPlayerStatistics* s = PlayerStatistics.get(); s && c && car) {
-    s->CarStart(distance, car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
-                c->OptimalLaunchWidthInRpm);
-  }
+  StartPlayerStatistics();
   if (Ptr<wire::PlayerCarRecords> records = GetRecords()) {
     if (FullPlayerStatistics* s = PlayerStatistics.get())
       s->OldRecord = ThriftExtensions::FromFixedFloat(records->BestTime());

@@ -60,6 +60,10 @@ class TwoCarRace : public DragRace {
   // Reaction start.
   void InitReactionPlayerController(bool launchEnabled);
   void ReactionPlayerStart();
+  // From the green light on: the reaction timer runs until the player launches, and the launch
+  // starts the car with its reaction time. With `autoLaunch` the car leaves at the green light
+  // by itself, with a reaction of 0.
+  void ReactionLaunch(bool autoLaunch);
   void PlayerStart();
   void ReactionOpponentStartLogic();
   void AnimateSemaphore();
@@ -109,6 +113,8 @@ class TwoCarRace : public DragRace {
  protected:
   void InitCars();
   float StartToFinishDistance(float startX) const;
+  // The player's statistics begin their run at the player's start; the distance of the run.
+  float StartPlayerStatistics();
   wire::Distance OpponentRunDistance() const;
   // The opponent's time in seconds that an end request hands to offline mode, which has no
   // server to replay the opponent: the time its car crossed the line in, or the largest float
@@ -120,6 +126,10 @@ class TwoCarRace : public DragRace {
   // race skips the costs, and the end too unless `endWhenInterrupted`.
   [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted = true);
   [[nodiscard]] Routine StallDelayRoutine();
+  // Leaves the race for the screens after it: the HUD goes, physics stops, the screen fades to
+  // black behind the loading view and the race scene is cleared; then `openNext` runs while the
+  // interface is up.
+  [[nodiscard]] Routine LeaveRaceFor(Callback<UIManager&> openNext);
   [[nodiscard]] Routine ResultScreenDelayRoutine();
   // The opponent's portrait into the result screen in use, once the opponent is known.
   void LoadOpponentAvatarForRaceResult();
