@@ -167,9 +167,10 @@ void FortuneWheelRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   ShowItem(MainSprite("Reward-Coupon-Small"), "", coupon.Amount(), "");
 }
 
-void FortuneWheelRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
+void FortuneWheelRewardController::ShowCurrency(const Ptr<UiSprite>& /*icon*/,
+                                                const std::string& amount) {
   Show(moneyOrBrand, true);
-  Write(moneyOrBrand, std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
+  Write(moneyOrBrand, amount);
   Show(countOrModel, false);
 }
 

@@ -77,7 +77,6 @@ class FortuneWheelRewardController : public IconRewardController {
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
-  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
   void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
   void SetGenericPrize(int32_t amount) override;
@@ -85,6 +84,8 @@ class FortuneWheelRewardController : public IconRewardController {
  private:
   void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                 const std::string& description) override;
+  // A slot writes season points without their icon.
+  void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
   Ptr<UiSprite> MainSprite(const char* name) const;
   int32_t sector_ = 0;
 };

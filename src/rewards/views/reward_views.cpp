@@ -216,25 +216,12 @@ void BigRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::stri
   Write(stuffName, Localize(nameKey));
 }
 
-void BigRewardController::SetCurrency(const Ptr<UiSprite>& picture, const std::string& count) {
+void BigRewardController::ShowCurrency(const Ptr<UiSprite>& picture, const std::string& amount) {
   Show(rewardGoldCreditChestGo, true);
   if (UiText* t = prizeDesc.get()) t->rich = true;
-  Write(prizeCount, count);
+  Write(prizeCount, amount);
   Draw(prizeImage, picture);
   ShowDescriptionBand();
-}
-
-void BigRewardController::SetFunds(const W::PrizeFunds& funds) {
-  SetCurrency(spriteManager ? spriteManager->GetFundIcon() : nullptr, Cash(funds.Amount));
-}
-
-void BigRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
-  SetCurrency(spriteManager ? spriteManager->GetPremiumFundIcon() : nullptr, Gold(funds.Amount));
-}
-
-void BigRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
-  SetCurrency(spriteManager ? spriteManager->GetSeasonPointIcon() : nullptr,
-              std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
 void BigRewardController::SetCar(const wire::PrizeCar& prize) {
@@ -356,6 +343,19 @@ void BigRewardController::SetGenericPrize(int32_t amount) {
 
 // --- IconRewardController ---
 
+void IconRewardController::SetFunds(const W::PrizeFunds& funds) {
+  ShowCurrency(spriteManager ? spriteManager->GetFundIcon() : nullptr, Cash(funds.Amount));
+}
+
+void IconRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
+  ShowCurrency(spriteManager ? spriteManager->GetPremiumFundIcon() : nullptr, Gold(funds.Amount));
+}
+
+void IconRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
+  ShowCurrency(spriteManager ? spriteManager->GetSeasonPointIcon() : nullptr,
+               std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
+}
+
 void IconRewardController::SetWildCard(const wire::WildCard& card) {
   ShowItem(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr, "labelWildCard",
            card.Amount(), Localize("labelWonWildcardTxt"));
@@ -428,14 +428,9 @@ void MiniRewardController::SetGenericPrize(int32_t amount) {
   Write(countOrModel, Times(std::max(amount, 1)));
 }
 
-void MiniRewardController::SetFunds(const W::PrizeFunds& funds) {
+void MiniRewardController::ShowCurrency(const Ptr<UiSprite>& /*icon*/, const std::string& amount) {
   Show(image, false);
-  Write(moneyOrBrand, Cash(funds.Amount));
-}
-
-void MiniRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
-  Show(image, false);
-  Write(moneyOrBrand, Gold(funds.Amount));
+  Write(moneyOrBrand, amount);
 }
 
 void MiniRewardController::SetCar(const wire::PrizeCar& prize) {
@@ -471,11 +466,6 @@ void MiniRewardController::SetConsumable(const wire::PrizeConsumable& c) {
 void MiniRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   if (SpriteManager* sprites = spriteManager.get())
     ShowItem(sprites->GetCouponSmallSprite(), "", coupon.Amount(), "");
-}
-
-void MiniRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
-  Show(image, false);
-  Write(moneyOrBrand, std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
 void MiniRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {

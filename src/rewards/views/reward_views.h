@@ -106,9 +106,10 @@ class AbstractRewardController : public Component {
 };
 
 // The views that draw the item prizes (wild cards, blueprints, improvers, boosters, suspension
-// upgrades, grouped upgrades and event tickets) as the item's own icon, its name and a count.
-// Which icon, name, count and description each kind has is written here once; a view says only
-// how it shows them, and may still draw a kind in its own way.
+// upgrades, grouped upgrades and event tickets) as the item's own icon, its name and a count,
+// and the currencies (cash, gold, season points) as their icon and amount. Which icon, name,
+// count, description and amount text each kind has is written here once; a view says only how
+// it shows them, and may still draw a kind in its own way.
 class IconRewardController : public AbstractRewardController {
   REFLECTED;
 
@@ -117,7 +118,13 @@ class IconRewardController : public AbstractRewardController {
   // name, its count and a description (empty for none).
   virtual void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                         const std::string& description) = 0;
+  // One currency prize: its icon (null when this client has none for it) and its amount as the
+  // cards write it ("$1,200", "G50", the season points' icon and the count).
+  virtual void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) = 0;
 
+  void SetFunds(const PrizeViewWrappers::PrizeFunds& funds) override;
+  void SetPremiumFunds(const PrizeViewWrappers::PrizePremiumFunds& funds) override;
+  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetWildCard(const wire::WildCard& card) override;
   void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
   void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
@@ -153,8 +160,6 @@ class BigRewardController : public IconRewardController {
 
  protected:
   void Awake() override;
-  void SetFunds(const PrizeViewWrappers::PrizeFunds& funds) override;
-  void SetPremiumFunds(const PrizeViewWrappers::PrizePremiumFunds& funds) override;
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
@@ -164,7 +169,6 @@ class BigRewardController : public IconRewardController {
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
-  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override {}
   void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
   void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
@@ -175,7 +179,7 @@ class BigRewardController : public IconRewardController {
   bool SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint);
   void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                 const std::string& description) override;
-  void SetCurrency(const Ptr<UiSprite>& picture, const std::string& count);
+  void ShowCurrency(const Ptr<UiSprite>& picture, const std::string& amount) override;
   void ShowDescriptionBand();
   RewardState state_ = RewardState::IDLE;
 };
@@ -197,8 +201,6 @@ class MiniRewardController : public IconRewardController {
   void SetAward(const Ptr<Object>& item, int32_t count) override;
 
  protected:
-  void SetFunds(const PrizeViewWrappers::PrizeFunds& funds) override;
-  void SetPremiumFunds(const PrizeViewWrappers::PrizePremiumFunds& funds) override;
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
@@ -207,13 +209,13 @@ class MiniRewardController : public IconRewardController {
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier&) override {}
-  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
   void SetGenericPrize(int32_t amount) override;
 
  private:
   void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                 const std::string& description) override;
+  void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
   bool alwaysDisplayAmount_ = false;
 };
 

@@ -106,12 +106,8 @@ void PrizeUniversalView::ShowCountOnly(const Ptr<UiSprite>& icon, const std::str
   Write(countText, count);
 }
 
-void PrizeUniversalView::SetFunds(const W::PrizeFunds& funds) {
-  ShowCountOnly(spriteManager ? spriteManager->GetFundIcon() : nullptr, Cash(funds.Amount));
-}
-
-void PrizeUniversalView::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
-  ShowCountOnly(spriteManager ? spriteManager->GetPremiumFundIcon() : nullptr, Gold(funds.Amount));
+void PrizeUniversalView::ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) {
+  ShowCountOnly(icon, amount);
 }
 
 void PrizeUniversalView::SetCar(const wire::PrizeCar&) {
@@ -165,11 +161,6 @@ void PrizeUniversalView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   ShowCountOnly(nullptr, Localize("labelClassLicense"));
   if (UiPicture* icon = iconImage.get(); icon && tier.CarClassTier)
     icon->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
-}
-
-void PrizeUniversalView::SetSeasonPoint(const W::SeasonPoint& points) {
-  ShowCountOnly(spriteManager ? spriteManager->GetSeasonPointIcon() : nullptr,
-                std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
 void PrizeUniversalView::ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey,
@@ -255,6 +246,10 @@ void AdditionalPackView::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
           Format("{0:n0}", funds.Amount));
 }
 
+void AdditionalPackView::ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) {
+  Picture(icon, amount);
+}
+
 void AdditionalPackView::SetCar(const wire::PrizeCar& prize) {
   Ptr<Cars::Car> car = CatalogueCar(prize.CarId());
   Ptr<UiSprite> logo;
@@ -299,11 +294,6 @@ void AdditionalPackView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   Picture(nullptr, "");
   if (UiPicture* p = image.get(); p && tier.CarClassTier)
     p->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
-}
-
-void AdditionalPackView::SetSeasonPoint(const W::SeasonPoint& points) {
-  Picture(spriteManager ? spriteManager->GetSeasonPointIcon() : nullptr,
-          std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
 }
 
 void AdditionalPackView::ShowItem(const Ptr<UiSprite>& icon, const std::string& /*nameKey*/,

@@ -43,8 +43,6 @@ class PrizeUniversalView : public IconRewardController {
   void SetDescription(const std::string& text);
 
  protected:
-  void SetFunds(const PrizeViewWrappers::PrizeFunds& funds) override;
-  void SetPremiumFunds(const PrizeViewWrappers::PrizePremiumFunds& funds) override;
   void SetCar(const wire::PrizeCar& car) override;
   void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
   void SetConsumable(const wire::PrizeConsumable& consumable) override;
@@ -53,11 +51,11 @@ class PrizeUniversalView : public IconRewardController {
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
-  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
   void SetGenericPrize(int32_t amount) override;
   void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                 const std::string& description) override;
+  void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
 
  private:
   // An icon without a name whose count line reads `count`.
@@ -107,10 +105,10 @@ class AdditionalPackView : public IconRewardController {
   void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
-  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
   void SetRealPrize() override;
   void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
                 const std::string& description) override;
+  void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
 
  private:
   void Picture(const Ptr<UiSprite>& sprite, const std::string& count);
