@@ -56,6 +56,8 @@ UI_TEST(UITestLobby, CustomizationOpenedFromLobby)
 UI_TEST(UITestLobby, CarsListOpenedFromLobby)
 UI_TEST(UITestLobby, CarSwitchedWhenCarThumbnailPressedInTheList)
 UI_TEST(UITestLobby, CarWithBlownEngineCanBeRepaired)
+UI_TEST(UITestLobby, AchievementsScreenOpenedFromLobby)
+UI_TEST(UITestLobby, AchievementsScreenCheck)
 UI_TEST(UITestLobby, UpgradesMarketStorageTilesLockedAndShowsTickerInLobbyForNewPlayer)
 UI_TEST(UITestLobby, CheckLeaderboard)
 UI_TEST(UITestLobby, CompletedEventCanNotBeRaced)
@@ -186,9 +188,7 @@ Routine UITestLobby::CarWithBlownEngineCanBeRepaired() {
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
 }
 
-// The two achievement scenarios are not registered yet: the achievements view lays its groups
-// and levels out under other names ("Groups/Content", "Levels/Content") and steps a group on
-// its row's arrows, so the objects these steps look for are not there.
+// The achievements screen from the lobby's garage page, through the profile.
 Routine UITestLobby::OpenAchievements() {
   co_await OpenGaragePage();
   co_await Press("Tile-Profile");

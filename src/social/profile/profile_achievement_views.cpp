@@ -26,8 +26,9 @@ REFLECT(ProfileAchievementSubcontroller, Component, FIELD(leftButton), FIELD(rig
         FIELD(progressBar), METHOD(ScrollLeft), METHOD(ScrollRight), METHOD(Select));
 REFLECT(ProfileAchievementLevelSubcontroller, Component, FIELD(nameLabel), FIELD(descriptionLabel),
         FIELD(premiumBonusLabel), FIELD(progressLabel), FIELD(premiumBonus), FIELD(iconBackground),
-        FIELD(progress), FIELD(carIcon), FIELD(premiumIcon), FIELD(decalIcon), FIELD(passedColor),
-        FIELD(currentColor), FIELD(futureColor));
+        FIELD(progress), FIELD(iconBorder), FIELD(carIcon), FIELD(premiumIcon), FIELD(decalIcon),
+        FIELD(passedColor), FIELD(currentColor), FIELD(futureColor), FIELD(passedGradient),
+        FIELD(currentGradient), FIELD(futureGradient));
 
 namespace {
 
@@ -212,12 +213,16 @@ void ProfileAchievementLevelSubcontroller::Init(const wire::AchievementLevel& le
   if (state_ == State::Current) {
     Write(progressLabel,
           Localize("labelAchievementPoints",
-                   Format("<color=#fffd2e>{0}</color>/{1}",
-                          profile ? profile->AchievementPoints() : 0, level.Points())));
+                   Format("[fffd2e]{0}[-]/{1}", profile ? profile->AchievementPoints() : 0,
+                          level.Points())));
   }
   const UiColor colour = state_ == State::Current  ? currentColor
                          : state_ == State::Future ? futureColor
                                                    : passedColor;
   for (UiPicture* icon : {carIcon.get(), premiumIcon.get(), decalIcon.get()})
     if (icon) icon->SetColor(colour);
+  const std::string& gradient = state_ == State::Current  ? currentGradient
+                                : state_ == State::Future ? futureGradient
+                                                          : passedGradient;
+  if (UiPlate* border = iconBorder.get(); border && !gradient.empty()) border->SetFill(gradient);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
@@ -70,9 +71,12 @@ class ProfileAchievementLevelSubcontroller : public Component {
   // Set from the template; the colours of the icons by state.
   Ref<UiText> nameLabel, descriptionLabel, premiumBonusLabel, progressLabel;
   Ref<SceneObject> premiumBonus, iconBackground, progress;
+  Ref<UiPlate> iconBorder;
   Ref<UiPicture> carIcon, premiumIcon, decalIcon;
   UiColor passedColor = UiColor(0xD4FF2AFF), currentColor = UiColor(0xFFFFFFFF),
           futureColor = UiColor(0xFFFFFF66);
+  // The icon border's three-colour fills by state, as a plate's fill reads them.
+  std::string passedGradient, currentGradient, futureGradient;
 
   void Init(const wire::AchievementLevel& level);
   State GetState() const { return state_; }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/runtime/awaitable.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -192,6 +193,7 @@ void ProfileAchievementsController::BuildAchievements() {
   elements_.clear();
   for (Group& group : BuildGroups(*settings)) {
     Ptr<SceneObject> entry = row->Instantiate(parent);
+    if (entry) entry->SetName(Format("Element-{0:D4}", static_cast<int>(elements_.size())));
     auto* element = entry ? entry->GetComponent<ProfileAchievementSubcontroller>() : nullptr;
     if (!element) continue;
     element->Init(this, std::move(group));
@@ -207,8 +209,10 @@ void ProfileAchievementsController::BuildLevels() {
   for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
     Destroy(child.get());
   const std::vector<Ptr<wire::AchievementLevel>> levels = Levels(*settings);
+  int index = 0;
   for (const Ptr<wire::AchievementLevel>& level : levels) {
     Ptr<SceneObject> entry = row->Instantiate(parent);
+    if (entry) entry->SetName(Format("Element-{0:D4}", index++));
     if (auto* element =
             entry ? entry->GetComponent<ProfileAchievementLevelSubcontroller>() : nullptr)
       element->Init(*level);

@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/profile/profile_achievement_views.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
@@ -184,7 +185,7 @@ TEST_F(ProfileAchievementsTest, AGroupOpensOnItsFirstOpenAchievementOrItsLastWhe
   EXPECT_NE(Text(wins->nameLabel).find("  1/2"), std::string::npos);
   // Selecting the wins row by a press gives it the arrows; the right one steps on.
   Frames(30);
-  Click(wins->GameObject()->Find("Plate"));
+  Click(wins->GameObject()->Find("Sprite-MainCont"));
   Frames(2);
   EXPECT_EQ(screen->Selected(), wins);
   EXPECT_FALSE(garage->selectionFrame->ActiveSelf());
@@ -211,8 +212,19 @@ TEST_F(ProfileAchievementsTest, LevelsOfTheProfilesVersionShowTheirStateAndRewar
   EXPECT_EQ(rows[2]->GetState(), S::Future);
   EXPECT_TRUE(rows[1]->progress->ActiveSelf());
   EXPECT_FALSE(rows[0]->progress->ActiveSelf());
-  EXPECT_NE(Text(rows[1]->progressLabel).find("300"), std::string::npos);
-  EXPECT_NE(Text(rows[1]->progressLabel).find("/1000"), std::string::npos);
+  EXPECT_EQ(Text(rows[1]->progressLabel),
+            Localize("labelAchievementPoints", std::string("[fffd2e]300[-]/1000")))
+      << "the points in the toolkit's colour codes, then the level's points";
+  EXPECT_TRUE(rows[1]->progressLabel->codes) << "the label reads the colour codes";
+  // The ring round the icon takes the gradient of its row's state.
+  for (auto [row, gradient] :
+       {std::pair{rows[0], &rows[0]->passedGradient}, std::pair{rows[1], &rows[1]->currentGradient},
+        std::pair{rows[2], &rows[2]->futureGradient}}) {
+    ASSERT_FALSE(gradient->empty());
+    EXPECT_EQ(row->iconBorder->fill, *gradient);
+  }
+  EXPECT_NE(rows[0]->passedGradient, rows[1]->currentGradient);
+  EXPECT_NE(rows[1]->currentGradient, rows[2]->futureGradient);
   EXPECT_EQ(Text(rows[1]->premiumBonusLabel), "10");
   EXPECT_TRUE(rows[1]->premiumIcon->GameObject()->ActiveSelf());
   EXPECT_FALSE(rows[1]->carIcon->GameObject()->ActiveSelf());
