@@ -6,9 +6,11 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -20,11 +22,14 @@
 #include "wire/AchievementType.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
 #include "wire/Profile.h"
 #include "wire/RaceEndResponse.h"
 
-REFLECT(UITestTickers, UITestCareer);
+REFLECT(UITestTickers, UITest);
 UI_TEST_FIXTURE(UITestTickers)
+UI_SET_UP(UITestTickers, Init)
 UI_TEST(UITestTickers, MessageTickerShown)
 UI_TEST(UITestTickers, MultipleAchievementLevelTickersShown)
 UI_TEST(UITestTickers, MultipleAchievementTickersShown)
@@ -33,12 +38,7 @@ UI_TEST(UITestTickers, AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobb
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-Ptr<TickersManager> Tickers() {
-  return DependencyInjector::Resolve<TickersManager>();
-}
+constexpr const char* kTickerText = "Ticker/BG-Ticker/Text";
 
 std::string Localize1(const std::string& key, const std::string& value) {
   return Format(Localize(key), value);
@@ -47,55 +47,40 @@ std::string Localize1(const std::string& key, const std::string& value) {
 }  // namespace
 
 Routine UITestTickers::Init() {
-  co_await UITestGenericFunctions::Init();
-  co_await LoadLobbyHome();
+  tickersManager = DependencyInjector::Resolve<TickersManager>();
+  settings = DependencyInjector::Resolve<Settings>();
+  responseHandler = DependencyInjector::Resolve<ResponseHandler>();
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
   co_await WaitFor(New<ObjectAppeared>("UI"));
-  numberOfTickersShown_ = 0;
-  if (Ticker* ticker = Ui().GetTicker()) {
-    ticker->OnClosed += {this, [this](Ticker*) { ++numberOfTickersShown_; }};
-  }
+  numberOfTickersShown = 0;
+  if (Ticker* ticker = uiManager->GetTicker())
+    ticker->OnClosed += {this, [this](Ticker*) { ++numberOfTickersShown; }};
 }
 
 Routine UITestTickers::WaitShown() {
-  co_await WaitFor(New<Predicate>("TickerShown", [] {
-    Ticker* t = Ui().GetTicker();
-    return t && t->GetState() == Ticker::State::OpenIdle;
-  }));
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
 }
 
 Routine UITestTickers::WaitGone() {
-  co_await WaitFor(New<Predicate>("TickerGone", [] {
-    Ticker* t = Ui().GetTicker();
-    return t && t->GetState() == Ticker::State::Closed;
-  }));
+  co_await WaitFor(New<ComponentDisappeared<Ticker>>());
 }
 
 Routine UITestTickers::WaitForNewTicker() {
-  int seen = numberOfTickersShown_;
+  const int seen = numberOfTickersShown;
   co_await WaitFor(
-      New<Predicate>("NewTicker", [this, seen] { return numberOfTickersShown_ == seen + 1; }));
-  co_await WaitShown();
-}
-
-void UITestTickers::AssertLabel(const std::string& expected) {
-  Ticker* ticker = Ui().GetTicker();
-  UiText* label = ticker ? ticker->messageLabel.get() : nullptr;
-  std::string actual = label ? label->Text() : std::string();
-  Check(actual == expected,
-        "Label Ticker/BG-Ticker/Text: expected \"" + expected + "\", shown \"" + actual + "\"");
+      New<Predicate>("NewTicker", [this, seen] { return numberOfTickersShown == seen + 1; }));
 }
 
 Routine UITestTickers::MessageTickerShown() {
-  co_await Init();
-  Tickers()->ShowMessage("buttonLabelTest1Mile");
+  tickersManager->ShowMessage("buttonLabelTest1Mile");
   co_await WaitShown();
-  AssertLabel(Localize("buttonLabelTest1Mile"));
+  co_await AssertLabel(kTickerText, Localize("buttonLabelTest1Mile"));
   co_await WaitGone();
 }
 
 Routine UITestTickers::MultipleAchievementLevelTickersShown() {
-  co_await Init();
-  auto settings = DependencyInjector::Resolve<Settings>();
   auto first = New<wire::AchievementLevel>();
   first->SetLevel(1);
   auto second = New<wire::AchievementLevel>();
@@ -104,31 +89,44 @@ Routine UITestTickers::MultipleAchievementLevelTickersShown() {
   auto cars = New<Set<int32_t>>();
   cars->Add(stock->Id());
   second->SetUnlockCars(cars);
-  // The third level unlocks the first decal the current car's catalogue offers.
+  // The third level unlocks decal 439: a copy of the first decal the current car's catalogue
+  // offers, under that id, which the car then offers too.
+  constexpr int32_t kDecalId = 439;
+  Ptr<PlayerCar> current = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& catalogue = current->StockCar()->Thrift()->Customizations();
+  Check(catalogue && catalogue->DecalIds() && !catalogue->DecalIds()->empty(),
+        "the current car's catalogue offers decals");
+  Ptr<wire::CustomizationAsset> decal =
+      settings->GetCarCustomizationAssetByKey(catalogue->DecalIds()->Items().front());
+  Check(decal != nullptr, "the first decal of the current car's catalogue is known");
+  decal->SetId(kDecalId);
+  catalogue->DecalIds()->Add(settings->AddCarCustomizationAsset(decal));
   auto third = New<wire::AchievementLevel>();
   third->SetLevel(3);
   auto decals = New<Set<int32_t>>();
-  decals->Add(1);
+  decals->Add(kDecalId);
   third->SetUnlockDecals(decals);
-  Tickers()->ShowAchievementLevel(first);
-  Tickers()->ShowAchievementLevel(second);
-  Tickers()->ShowAchievementLevel(third);
+  tickersManager->ShowAchievementLevel(first);
+  tickersManager->ShowAchievementLevel(second);
+  tickersManager->ShowAchievementLevel(third);
   co_await WaitShown();
-  AssertLabel(Localize1("labelNewAchievementLevel", "1") + "\n" +
-              Localize("labelNewContentUnlocked") + " 0 " +
-              Localize("labelUnlockedContentPremium"));
+  co_await AssertLabel(kTickerText, Localize1("labelNewAchievementLevel", "1") + "\n" +
+                                        Localize("labelNewContentUnlocked") + " 0 " +
+                                        Localize("labelUnlockedContentPremium"));
   co_await WaitForNewTicker();
-  AssertLabel(Localize1("labelNewAchievementLevel", "2") + "\n" +
-              Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentCar") +
-              " \"" + stock->ModelName() + "\"");
+  co_await AssertLabel(kTickerText, Localize1("labelNewAchievementLevel", "2") + "\n" +
+                                        Localize("labelNewContentUnlocked") + " " +
+                                        Localize("labelUnlockedContentCar") + " \"" +
+                                        stock->ModelName() + "\"");
   co_await WaitForNewTicker();
-  AssertLabel(Localize1("labelNewAchievementLevel", "3") + "\n" +
-              Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentDecal") +
-              " \"" + Localize("labelNameDecal") + "1\"");
+  co_await AssertLabel(kTickerText, Localize1("labelNewAchievementLevel", "3") + "\n" +
+                                        Localize("labelNewContentUnlocked") + " " +
+                                        Localize("labelUnlockedContentDecal") + " \"" +
+                                        Localize("labelNameDecal") + std::to_string(kDecalId) +
+                                        "\"");
 }
 
 Routine UITestTickers::MultipleAchievementTickersShown() {
-  co_await Init();
   std::vector<Ptr<wire::Achievement>> list;
   for (int32_t brand : {3, 11}) {
     auto achievement = New<wire::Achievement>();
@@ -136,30 +134,27 @@ Routine UITestTickers::MultipleAchievementTickersShown() {
     achievement->SetValue(brand);
     list.push_back(achievement);
   }
-  Tickers()->ShowAchievementsList(list);
+  tickersManager->ShowAchievementsList(list);
   co_await WaitShown();
-  AssertLabel(Localize("CAR_FIRST_OF_BRAND-3-name") + "\n" +
-              Localize("CAR_FIRST_OF_BRAND-3-descafter"));
+  co_await AssertLabel(kTickerText, Localize("CAR_FIRST_OF_BRAND-3-name") + "\n" +
+                                        Localize("CAR_FIRST_OF_BRAND-3-descafter"));
   co_await WaitForNewTicker();
-  AssertLabel(Localize("CAR_FIRST_OF_BRAND-11-name") + "\n" +
-              Localize("CAR_FIRST_OF_BRAND-11-descafter"));
+  co_await AssertLabel(kTickerText, Localize("CAR_FIRST_OF_BRAND-11-name") + "\n" +
+                                        Localize("CAR_FIRST_OF_BRAND-11-descafter"));
   co_await WaitGone();
 }
 
 Routine UITestTickers::CarLikesAndTeamsTickersShown() {
-  co_await Init();
-  Tickers()->ShowCarLikes(999);
-  Tickers()->ShowTeamsMessage("labelTeamRequested");
+  tickersManager->ShowCarLikes(999);
+  tickersManager->ShowTeamsMessage("labelTeamRequested");
   co_await WaitShown();
-  AssertLabel(Localize1("labelLikesCount", "999"));
+  co_await AssertLabel(kTickerText, Localize1("labelLikesCount", "999"));
   co_await WaitForNewTicker();
-  AssertLabel(Localize("labelTeamRequested"));
+  co_await AssertLabel(kTickerText, Localize("labelTeamRequested"));
   co_await WaitGone();
 }
 
 Routine UITestTickers::AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby() {
-  co_await Init();
-  auto settings = DependencyInjector::Resolve<Settings>();
   const Ptr<wire::Profile>& record = settings->Profile()->Thrift();
   record->SetVersion(100);
   record->SetAchievementLevelVersion(100);
@@ -179,10 +174,10 @@ Routine UITestTickers::AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobb
   update->SetVersion(101);
   auto response = New<wire::RaceEndResponse>();
   response->SetProfile(update);
-  DependencyInjector::Resolve<ResponseHandler>()->Handle(nullptr, response, {});
+  responseHandler->Handle(nullptr, response, {});
   co_await WaitShown();
-  AssertLabel(Localize1("labelNewAchievementLevel", "101") + "\n" +
-              Localize("labelNewContentUnlocked") + " 123 " +
-              Localize("labelUnlockedContentPremium"));
+  co_await AssertLabel(kTickerText, Localize1("labelNewAchievementLevel", "101") + "\n" +
+                                        Localize("labelNewContentUnlocked") + " 123 " +
+                                        Localize("labelUnlockedContentPremium"));
   co_await WaitGone();
 }

@@ -3,12 +3,20 @@
 // from the ticker's label in the lobby.
 #pragma once
 
-#include "automation/scenarios/ui_test_career.h"
+#include "automation/ui_test.h"
+#include "engine/runtime/object.h"
 
-class UITestTickers : public UITestCareer {
+class ResponseHandler;
+class Settings;
+class TickersManager;
+class UIManager;
+
+class UITestTickers : public UITest {
   REFLECTED;
 
  public:
+  // The lobby, and a count of the tickers that close from here on.
+  Routine Init();
   Routine MessageTickerShown();
   Routine MultipleAchievementLevelTickersShown();
   Routine MultipleAchievementTickersShown();
@@ -16,11 +24,14 @@ class UITestTickers : public UITestCareer {
   Routine AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby();
 
  protected:
-  Routine Init();
+  // Waits until one more ticker has closed.
+  Routine WaitForNewTicker();
   Routine WaitShown();
   Routine WaitGone();
-  Routine WaitForNewTicker();
-  void AssertLabel(const std::string& expected);
 
-  int numberOfTickersShown_ = 0;
+  Ptr<TickersManager> tickersManager;
+  Ptr<Settings> settings;
+  Ptr<ResponseHandler> responseHandler;
+  Ptr<UIManager> uiManager;
+  int numberOfTickersShown = 0;
 };
