@@ -132,6 +132,14 @@ class UITest : public Component {
   // The first active component of class T whose object has exactly that name, or null.
   template <class T>
   static T* FindUIElementOrNull(const std::string& name);
+  // The same, or a ScenarioFailure "<class's full name> not found: <name>".
+  template <class T>
+  static T* FindUIElement(const std::string& name) {
+    T* found = FindUIElementOrNull<T>(name);
+    if (!found)
+      throw ScenarioFailure(std::string(T::StaticType().FullName()) + " not found: " + name);
+    return found;
+  }
 
   // Waits until the label at the path shows exactly the text; the time-out names the path, the
   // expected text and what the label shows.

@@ -54,6 +54,24 @@ TEST_F(WaitConditionsTest, LabelTextReadsAnActiveLabelOrSaysItIsNotFound) {
   expectNotFound();
 }
 
+TEST_F(WaitConditionsTest, FindUIElementTakesAnActiveComponentByNameOrSaysWhatItLookedFor) {
+  auto deep = SceneObject::Create("Panel", root_.get());
+  auto title = SceneObject::Create("Title", deep.get());
+  EXPECT_EQ(UITest::FindUIElementOrNull<TkLabel>("Title"), nullptr);
+  try {
+    UITest::FindUIElement<TkLabel>("Title");
+    ADD_FAILURE() << "a missing label was found";
+  } catch (const ScenarioFailure& e) {
+    EXPECT_EQ(std::string(e.what()),
+              std::string(TkLabel::StaticType().FullName()) + " not found: Title");
+  }
+  TkLabel* label = title->AddComponent<TkLabel>().get();
+  EXPECT_EQ(UITest::FindUIElement<TkLabel>("Title"), label) << "a name at any depth";
+  EXPECT_EQ(UITest::FindUIElementOrNull<TkLabel>("Panel/Title"), nullptr) << "a name, no path";
+  title->SetActive(false);
+  EXPECT_EQ(UITest::FindUIElementOrNull<TkLabel>("Title"), nullptr) << "inactive is not found";
+}
+
 TEST_F(WaitConditionsTest, VisibilityAndTogglesWaitForTheirState) {
   EXPECT_TRUE(ObjectVisible("Canvas/Popup", false).Satisfied());
   EXPECT_FALSE(ObjectVisible("Canvas/Popup", true).Satisfied());
