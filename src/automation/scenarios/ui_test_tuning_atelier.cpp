@@ -72,6 +72,7 @@ UI_TEST(UITestTuningAtelier, TestNewCarsFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCratesOnlyFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestOtherFilteringInShop)
 UI_TEST(UITestTuningAtelier, AtelierCarsFilteredByBrandAndSwitching)
+UI_TEST(UITestTuningAtelier, ABTCustomBuild)
 UI_TEST(UITestTuningAtelier, BlueprintsSponsorAndUserSellersAreNotChanged)
 UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoLB)
 UI_TEST(UITestTuningAtelier, BlueprintsAndSellerManufacturerLogoABT)
@@ -331,6 +332,19 @@ Routine UITestTuningAtelier::CheckLogoImage(std::string path, std::string name) 
   co_await WaitFor(New<Predicate>("LogoImage(" + path + ") is " + name, [object, name] {
     UiPicture* picture = object ? object->GetComponent<UiPicture>() : nullptr;
     return picture && PictureBaseName(picture->Picture()) == name;
+  }));
+}
+
+Routine UITestTuningAtelier::CheckLogoSprite(std::string path, std::string name) {
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared);
+  Ref<SceneObject> object = appeared->Found();
+  co_await WaitFor(New<Predicate>("LogoSprite(" + path + ") is " + name, [object, name] {
+    UiPicture* picture = object ? object->GetComponent<UiPicture>() : nullptr;
+    if (!picture) return false;
+    // An atlas sprite's picture is named after its atlas folder: "sprites/<atlas>/<name>".
+    const std::string& shown = picture->Picture();
+    return shown.starts_with("sprites/") && PictureBaseName(shown) == name;
   }));
 }
 
@@ -872,4 +886,47 @@ Routine UITestTuningAtelier::AtelierCarsFilteredByBrandAndSwitching() {
                                             Localize("labelDesignedBy") + " " + kAtelierBrand));
   else
     co_await WaitFor(New<ObjectDisappeared>(kCarPreviewAtelier));
+}
+
+Routine UITestTuningAtelier::ABTCustomBuild() {
+  Options o;
+  o.assetName = "bmw_m4";
+  o.modelName = "Test ABT&CB Car";
+  o.variant = wire::CustomizationVariant::R;
+  o.tuningAtelier = wire::TuningAtelier::ABT;
+  o.hasCustomBuilds = true;
+  o.carClass = wire::CarClass::STREET_RACER;
+  o.tier = wire::Tier::STREET;
+  Ptr<Cars::Car> car = DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(o);
+  settings->Cars()->AddCar(car);
+  settings->Profile()->SetFunds(100);
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-2");
+  // Ateliers that no car has: the dealer falls back to every car it sells. Set before the press,
+  // since the dealer reads its filter as it opens, within the press's frame.
+  shopFilter->SetTuningAteliersFilter(std::vector<int32_t>{1001, 1002});
+  co_await Press("Tile-CarsDealer");
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+  // Offline ids are negative: the tile's name holds two dashes in a row. The dealer gives an
+  // atelier car's custom builds no tile of their own: the car's tile stands for them.
+  const std::string tile = std::string(BTN_CAR_IN_SHOP) + std::to_string(car->Id());
+  CarShopScreen* d = Dealer();
+  Check(d && d->tileList, "the dealer lists its cars");
+  CarTileShop* shown = nullptr;
+  for (CarTileShop* t : d->tileList->ShownTiles())
+    if (t->GameObject()->Name() == tile) shown = t;
+  Check(shown != nullptr, "the dealer lists " + tile);
+  // The row switches off tiles far from its view, as a player's scroll would bring it there.
+  d->tileList->snapList->SnapCenter(shown->Rect(), SnapList::SelectType::SnapImmediate);
+  co_await NextFrame{};
+  co_await Press(tile);
+  co_await WaitFor(New<ObjectAppeared>(tile + "/Badge-Layer/Badge-Back"));
+  co_await AssertLabel(tile + "/Badge-Layer/Badge-Back/Label", Localize("labelTuningAtelier"));
+  co_await WaitFor(New<ObjectDisappeared>(std::string(kShopInfo) + "CustomBuild"));
+  co_await WaitFor(New<ObjectAppeared>(tile + "/Label-Rank"));
+  co_await CheckLogoSprite(LOGO_SHOP, ABT);
+  co_await WaitFor(New<ObjectAppeared>(LABEL_CAR_SHOP));
+  co_await AssertLabel(LABEL_CAR_SHOP, Localize(LABEL_DESIGN_ABT));
 }

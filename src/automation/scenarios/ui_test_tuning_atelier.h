@@ -44,6 +44,12 @@ class UITestTuningAtelier : public UITest {
   static constexpr const char* LOGO_GARAGE =
       "Screen-Garage/Content/CustomAndBrand/TABrandObject/Image-StyleBrand";
   static constexpr const char* LOGO_CUSTOMIZE_TILE = "Tile-Customization/Lock_Extended/Locker_icon";
+  // The dealer's designed-by message and the atelier's logo beside it; a dealer tile's name
+  // before the catalogue car's id.
+  static constexpr const char* LABEL_CAR_SHOP = "Screen-CarShop/SelectedCarInfo/Atelier/Label";
+  static constexpr const char* LOGO_SHOP = "Screen-CarShop/SelectedCarInfo/Atelier/Logo";
+  static constexpr const char* BTN_CAR_IN_SHOP = "Element-CarTile-Shop-";
+  static constexpr const char* LABEL_DESIGN_ABT = "labelDesignedByABT";
   // The maker's logos of the blueprint the market shows, one child per logo; its seller.
   static constexpr const char* PATH_BP_MANUFACT_LOGO =
       "Info/Blueprint/Element-Toolkit-Item-Big-Blueprint/Manufacturer";
@@ -72,6 +78,9 @@ class UITestTuningAtelier : public UITest {
   Routine TestCratesOnlyFilteringInShop();
   Routine TestOtherFilteringInShop();
   Routine AtelierCarsFilteredByBrandAndSwitching();
+  // An atelier's custom build in the dealer: the tile's atelier badge, the atelier's logo and
+  // designed-by message in place of the custom build's own message.
+  Routine ABTCustomBuild();
   // The market sells an atelier car's anonymous blueprint in the atelier's name and logo; a
   // tyre maker's and a player's lots keep their own seller.
   Routine BlueprintsSponsorAndUserSellersAreNotChanged();
@@ -121,6 +130,8 @@ class UITestTuningAtelier : public UITest {
   // Car select from the garage: the target's tile pressed and chosen, back in the garage.
   Routine SelectInCarSelect(Ptr<PlayerCar> targetedPlayerCar);
   Routine CheckLogoImage(std::string path, std::string name);
+  // The same for a picture of a sprite atlas: the picture at `path` is the atlas sprite `name`.
+  Routine CheckLogoSprite(std::string path, std::string name);
   // The car made current with a blueprint of its own and the blueprint's redraw improver; the
   // mechanic ready; then the mechanic's manage page, whose new blueprint shows `logo`.
   Routine CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(Ptr<PlayerCar> setCurrentCar,
