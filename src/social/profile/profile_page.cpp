@@ -5,6 +5,9 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "core/application_event_dispatcher.h"
+#include "core/settings/options.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_manager.h"
+#include "net/sign_in_helpers.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -20,11 +24,13 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "social/achievements_manager.h"
 #include "social/avatar_loader.h"
 #include "social/short_profile_manager.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -50,7 +56,11 @@ REFLECT(ProfilePage, ProfileTab, FIELD(nameText), FIELD(hiddenProfileIcon), FIEL
         FIELD(teamRankImage), FIELD(clanLogoImage), FIELD(carLikesText), FIELD(racesWonText),
         FIELD(carsCountText), FIELD(registrationDateText),
         reflect::Field<Self, &Self::bestRatingViewPaths>("bestRatingViews"),
-        METHOD(OnShortProfilePressed), METHOD(OnVipPressed), METHOD(OnTeamOrClanPressed));
+        FIELD(platformAchievementsRoot), FIELD(achievementsSyncedIcon),
+        FIELD(achievementsActivateIcon), FIELD(otherPlatformAchievementsRoot),
+        METHOD(OnShortProfilePressed), METHOD(OnVipPressed), METHOD(OnTeamOrClanPressed),
+        METHOD(OnGoogleAchievementsPressed), METHOD(OnGameCenterAchievementsPressed),
+        METHOD(CheckGoogleAchievementsLogOut));
 
 namespace {
 
@@ -115,10 +125,69 @@ void ProfilePage::OnAwaked() {
   avatar_ = nullptr;
   avatarRequested_ = false;
   team_ = nullptr;
+  if (applicationEventDispatcher)
+    applicationEventDispatcher->OnResume += {this, &ProfilePage::OnResume};
 }
 
 void ProfilePage::OnEnabled() {
   Refresh();
+  if (Options::IsGooglePlayGameServiceAutoconnect()) OnGoogleAchievementsPressed();
+}
+
+void ProfilePage::OnResume() {
+  if (Enabled() && GameObject() && GameObject()->ActiveInHierarchy())
+    CheckGoogleAchievementsLogOut();
+}
+
+void ProfilePage::RefreshAchievementRoots() {
+  const bool available = googlePlusLoginHelper && googlePlusLoginHelper->IsGooglePlayAvailable();
+  SetShown(platformAchievementsRoot, available);
+  if (available) {
+    const bool signedIn = achievementsManager && achievementsManager->Authenticated();
+    SetShown(achievementsSyncedIcon, signedIn);
+    SetShown(achievementsActivateIcon, !signedIn);
+  }
+  SetShown(otherPlatformAchievementsRoot, false);
+}
+
+void ProfilePage::OnGoogleAchievementsPressed() {
+  if (!achievementsManager) return;
+  if (achievementsManager->Authenticated()) {
+    achievementsManager->ShowAchievementsUi();
+    return;
+  }
+  if (uiManager) activateLock_ = uiManager->LockInput();
+  achievementsManager->Activate({{this, [this] {
+                                    if (activateLock_) activateLock_->Unlock();
+                                    activateLock_ = nullptr;
+                                    RefreshAchievementRoots();
+                                  }}});
+}
+
+void ProfilePage::OnGameCenterAchievementsPressed() {
+  if (!gameCenterManager || !achievementsManager) return;
+  if (gameCenterManager->IsAuthenticated()) {
+    achievementsManager->ShowAchievementsUi();
+    return;
+  }
+  gameCenterManager->AuthenticateAndConnect(
+      {{this, [this](bool ok) {
+          if (!ok) return;
+          achievementsManager->LoadPlatformAndCache(
+              {{this, [this] { achievementsManager->ShowAchievementsUi(); }}});
+        }}});
+}
+
+void ProfilePage::CheckGoogleAchievementsLogOut() {
+  StartRoutine(LogOutCheck());
+}
+
+Routine ProfilePage::LogOutCheck() {
+  co_await Seconds{1};
+  RefreshAchievementRoots();
+  if (Options::IsGooglePlayGameServiceAutoconnect() &&
+      !(achievementsManager && achievementsManager->Authenticated()))
+    Options::SetIsGooglePlayGameServiceAutoconnect(false);
 }
 
 void ProfilePage::Refresh() {
@@ -142,6 +211,7 @@ void ProfilePage::Refresh() {
   RefreshTeamOrClan();
   RefreshStatistics();
   RefreshBestRatings();
+  RefreshAchievementRoots();
 }
 
 void ProfilePage::RefreshVip() {

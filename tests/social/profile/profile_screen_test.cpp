@@ -11,6 +11,7 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "console/developer_console.h"
+#include "core/application_event_dispatcher.h"
 #include "core/settings/language.h"
 #include "core/settings/options.h"
 #include "core/time/device_clock.h"
@@ -25,12 +26,14 @@
 #include "firstrun/profile_edit_popup_screen.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "net/sign_in_helpers.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
+#include "social/achievements_manager.h"
 #include "social/emojis/emojis_pack_view.h"
 #include "social/mail/contact_support.h"
 #include "social/profile/emojis_page.h"
@@ -49,6 +52,24 @@
 #include "wire/Profile.h"
 
 namespace {
+
+// A platform with a game service, and its achievements signed in only when told to.
+class GameServicesHere : public GooglePlusLoginHelper {
+ public:
+  bool IsGooglePlayAvailable() override { return true; }
+};
+class AchievementsSignedInLater : public AchievementsManager {
+ public:
+  bool signedIn = false;
+  int shown = 0, activations = 0;
+  Callback<> pending;
+  bool Authenticated() override { return signedIn; }
+  void ShowAchievementsUi() override { ++shown; }
+  void Activate(Callback<> callback) override {
+    ++activations;
+    pending = std::move(callback);
+  }
+};
 
 class ProfileScreenTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -541,6 +562,52 @@ TEST(ContactSupport, TheMailCarriesTheIdUnchangedAndATitleWithoutPlusSigns) {
   EXPECT_EQ(subject.find('+'), std::string::npos);
   EXPECT_EQ(subject.find(' '), std::string::npos);
   EXPECT_TRUE(MailBoxToContactSupport::MailtoAddress("", "1", "1", "x").empty());
+}
+
+TEST_F(ProfileScreenTest, TheDesktopShowsNoPlatformAchievementsOnTheSummary) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string top = "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/";
+  EXPECT_FALSE(Shown(screen, top + "PlatformAchievements")) << "no game service here";
+  EXPECT_FALSE(Shown(screen, top + "GameCenterAchievements"));
+}
+
+TEST_F(ProfileScreenTest, PlatformAchievementsSignInUnderALockAndASignOutOutsideEndsTheAutoSignIn) {
+  Options::SetIsGooglePlayGameServiceAutoconnect(false);
+  DependencyInjector::ReplaceComponent<GooglePlusLoginHelper>(New<GameServicesHere>());
+  auto achievements = New<AchievementsSignedInLater>();
+  DependencyInjector::ReplaceComponent<AchievementsManager>(achievements);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string root =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlatformAchievements";
+  ASSERT_TRUE(Shown(screen, root));
+  EXPECT_TRUE(Shown(screen, root + "/Activate"));
+  EXPECT_FALSE(Shown(screen, root + "/Synced"));
+  EXPECT_FALSE(Shown(screen,
+                     "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/"
+                     "GameCenterAchievements"));
+  // Not signed in: the press asks the service to sign in, and the screen waits for it.
+  Press(Find(screen, root));
+  EXPECT_EQ(achievements->activations, 1);
+  EXPECT_EQ(achievements->shown, 0);
+  EXPECT_FALSE(Ui().IsInputEnabled()) << "the input waits for the sign-in";
+  achievements->signedIn = true;
+  achievements->pending.Fire();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_TRUE(Shown(screen, root + "/Synced"));
+  EXPECT_FALSE(Shown(screen, root + "/Activate"));
+  Press(Find(screen, root));
+  EXPECT_EQ(achievements->shown, 1) << "signed in, the press shows the achievements";
+  // Signed out outside the game: back in it, a second later, the automatic sign-in is off.
+  Options::SetIsGooglePlayGameServiceAutoconnect(true);
+  achievements->signedIn = false;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->Resume();
+  Frames(30);
+  EXPECT_TRUE(Options::IsGooglePlayGameServiceAutoconnect()) << "not before the second is up";
+  Frames(40);
+  EXPECT_FALSE(Options::IsGooglePlayGameServiceAutoconnect());
+  EXPECT_TRUE(Shown(screen, root + "/Activate"));
 }
 
 }  // namespace
