@@ -85,11 +85,13 @@ inline ShapeMesh buildWheel(TyreSize size, const RimDesign& d, int steps = 36) {
          {r - .004f, -.01f}});
   lathe(f, o, z, steps, Mat::Spoke,
         {{r, -.008f}, {r - .004f, .002f}, {r - .013f, 0}, {r - .022f, -d.lip - .008f}});
-  lathe(f, o, z, 18, Mat::Plastic,
+  // A wheel of fewer steps than the full model's 32 rounds its hub and disc as coarsely.
+  auto round = [&](int n) { return steps >= 32 ? n : std::max(6, n * steps / 32); };
+  lathe(f, o, z, round(18), Mat::Plastic,
         {{r - .017f, -d.lip - .008f}, {r - .035f, -w * .8f}, {0, -w * .8f}});
-  lathe(f, o, z, 24, Mat::Disc, {{r * .76f, hub - .045f}, {r * .42f, hub - .045f}});
-  lathe(f, o, z, 15, Mat::Spoke, {{.076f, hub - .04f}, {.068f, hub + .003f}, {.034f, hub}});
-  lathe(f, o, z, 15, Mat::Gloss, {{.034f, hub}, {.028f, hub + .009f}, {.001f, hub + .011f}});
+  lathe(f, o, z, round(24), Mat::Disc, {{r * .76f, hub - .045f}, {r * .42f, hub - .045f}});
+  lathe(f, o, z, round(15), Mat::Spoke, {{.076f, hub - .04f}, {.068f, hub + .003f}, {.034f, hub}});
+  lathe(f, o, z, round(15), Mat::Gloss, {{.034f, hub}, {.028f, hub + .009f}, {.001f, hub + .011f}});
   for (int i = 0; i < 5; i++)
     lathe(f, vec3(polar(i * .4f * Pi) * .051f, hub + .004f), z, 6, Mat::Void, {{.009f, 0}, {0, 0}});
   const Points calliper{{.84f, -.06f}, {.83f, -.028f}, {.6f, -.024f}, {.56f, -.06f}};
@@ -122,8 +124,16 @@ class ShapeBuilder {
   static constexpr int Low = 4, High = 9, Shoulder = 5, Lid = 11;
   // Columns of the body loft and stations of the cabin: fewer for the cheaper model.
   const int Columns, Stations, WheelSteps;
+  const bool lowDetail;
   static constexpr float Skew = .25f;
   const CarDesign& d;
+  // The cheaper model rounds its small parts (mirrors, seats, handles, vents) with half the
+  // steps, six at least.
+  void pebble(Faces& out, vec3 centre, vec3 half, float power, int steps, Mat mat, vec2 lean = {},
+              Part part = {}) const {
+    carshape::pebble(out, centre, half, power, lowDetail ? std::max(6, steps / 2) : steps, mat,
+                     lean, part);
+  }
   const float L = d.length, W = d.width / 2 - d.flare,
               axle[2]{d.overhang, d.overhang + d.wheelbase};
   const float radius[2]{tyreRadius(d.tyres[0]), tyreRadius(d.tyres[1])},
@@ -266,7 +276,7 @@ class ShapeBuilder {
       for (size_t i = 0; m.pod > 0 && i < m.at.size(); i++) {
         vec3 p = probe(skin, view, m.at[i]) + view.out * m.depth;
         float r = m.pod;
-        int steps = r < .035f ? 10 : 16;
+        int steps = (r < .035f ? 10 : 16) / (lowDetail ? 2 : 1) + (lowDetail ? 2 : 0);
         lathe(extras, p, view.out, steps, m.wall, {{r, -.14f}, {r, -.005f}, {r * .8f, 0}});
         lathe(extras, p, view.out, steps, m.mat, {{r * .8f, 0}, {.001f, .002f}});
         car.locators[m.mat].push_back(p);
@@ -573,9 +583,10 @@ class ShapeBuilder {
 
  public:
   explicit ShapeBuilder(const CarDesign& design, bool lowDetail = false)
-      : Columns(lowDetail ? 30 : 68),
-        Stations(lowDetail ? 12 : 34),
-        WheelSteps(lowDetail ? 16 : 32),
+      : Columns(lowDetail ? 20 : 68),
+        Stations(lowDetail ? 8 : 34),
+        WheelSteps(lowDetail ? 12 : 32),
+        lowDetail(lowDetail),
         d(design) {}
   CarShape build() {
     Points ring = plan.spread(Columns, .35f);
