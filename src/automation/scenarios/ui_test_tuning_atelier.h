@@ -46,8 +46,8 @@ class UITestTuningAtelier : public UITest {
   static constexpr const char* LOGO_CUSTOMIZE_TILE = "Tile-Customization/Lock_Extended/Locker_icon";
   // The dealer's designed-by message and the atelier's logo beside it; a dealer tile's name
   // before the catalogue car's id.
-  static constexpr const char* LABEL_CAR_SHOP = "Screen-CarShop/SelectedCarInfo/Atelier/Label";
-  static constexpr const char* LOGO_SHOP = "Screen-CarShop/SelectedCarInfo/Atelier/Logo";
+  static constexpr const char* LABEL_CAR_SHOP = "Screen-CarShop/Atelier/Label";
+  static constexpr const char* LOGO_SHOP = "Screen-CarShop/Atelier/Logo";
   static constexpr const char* BTN_CAR_IN_SHOP = "Element-CarTile-Shop-";
   static constexpr const char* LABEL_DESIGN_ABT = "labelDesignedByABT";
   // The maker's logos of the blueprint the market shows, one child per logo; its seller.
