@@ -335,26 +335,30 @@ void CrewManager::ForceRacerRace() {
 }
 
 void CrewManager::ClaimRacerReward(bool skipCheckReward) {
-  auto work = GetCrewRacerActiveWork();
-  if ((skipCheckReward || HasRacerReward()) && work) {
-    const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
-    const int64_t carId = work->PlayerCarId();
-    const Balance before = BalanceNow();
-    SendRacer(wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
-              {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
-                  DependencyInjector::Resolve<NotificationManager>()
-                      ->SendCrewRacerIdleTooLongNotification(Localize("labelRacerNoWorkPushNot"));
-                  Callback<> reward{{Keep{this}, [this, r] {
-                                       OnReceiveRacerReward(
-                                           r, {{Keep{this}, [this] { LaunchMainScreen(); }}});
-                                     }}};
-                  DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward,
-                                                                                     reward);
-                  TrackRacerEarnings(r, type, carId, before);
-                }}});
+  if ((skipCheckReward || HasRacerReward()) && GetCrewRacerActiveWork()) {
+    ClaimActiveWork({{Keep{this}, [this] { LaunchMainScreen(); }}});
     return;
   }
   OpenRacerScreen({});
+}
+
+void CrewManager::ClaimActiveWork(Callback<> afterReward) {
+  auto work = GetCrewRacerActiveWork();
+  const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
+  const int64_t carId = work->PlayerCarId();
+  const Balance before = BalanceNow();
+  SendRacer(
+      wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
+      {{Keep{this},
+        [this, type, carId, before, afterReward](const Ptr<wire::CrewRacerResponse>& r) {
+          // The racer is idle from now on.
+          DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
+              Localize("labelRacerNoWorkPushNot"));
+          Callback<> reward{
+              {Keep{this}, [this, r, afterReward] { OnReceiveRacerReward(r, afterReward); }}};
+          DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward, reward);
+          TrackRacerEarnings(r, type, carId, before);
+        }}});
 }
 
 void CrewManager::LaunchMainScreen() {
@@ -373,17 +377,9 @@ void CrewManager::OpenRacerScreen(Callback<> onClosed) {
 }
 
 void CrewManager::FinishRacer(Callback<> onDone) {
-  auto work = GetCrewRacerActiveWork();
-  if (HasRacerReward() && work) {
-    const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
-    const int64_t carId = work->PlayerCarId();
-    const Balance before = BalanceNow();
-    SendRacer(
-        wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
-        {{Keep{this}, [this, type, carId, before, onDone](const Ptr<wire::CrewRacerResponse>& r) {
-            TrackRacerEarnings(r, type, carId, before);
-            OnReceiveRacerReward(r, onDone);
-          }}});
+  // The lobby's claim, except that the caller goes on where the racer's screen would open.
+  if (HasRacerReward() && GetCrewRacerActiveWork()) {
+    ClaimActiveWork(onDone);
     return;
   }
   OpenRacerScreen(onDone);

@@ -119,6 +119,9 @@ class CrewManager : public Object {
   // Reloads the team's bonuses, then opens the racer screen unless it is on top already;
   // `onClosed` runs when the screen closes.
   void OpenRacerScreen(Callback<> onClosed);
+  // Claims the active work's reward, tells the player later that the racer is idle, reloads
+  // the team's bonuses and shows the reward; `afterReward` runs once it is closed.
+  void ClaimActiveWork(Callback<> afterReward);
   bool IsSleeping(const wire::CrewMember& member) const;
   // Shows a claimed or sped-up work's reward; `onClosed` runs when it is closed.
   void OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& response, Callback<> onClosed);

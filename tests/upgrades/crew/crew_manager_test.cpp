@@ -7,6 +7,7 @@
 #include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/notification_manager.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
@@ -121,6 +122,37 @@ TEST_F(CrewManagerTest, TheRacersWork) {
   for (int i = 0; i < 3; ++i) client_->Answer(New<wire::CrewRacerResponse>());
   EXPECT_TRUE(done);
   EXPECT_EQ(client_->locksHeld, 0);
+}
+
+class ScheduledNotifications : public NotificationManager {
+ public:
+  std::vector<int32_t> sent;
+  void SendNotification(int32_t id, const std::string&, int32_t) override { sent.push_back(id); }
+};
+
+// A racer's work finished from a car tile is claimed as the lobby claims it: the player is
+// reminded later that the racer is idle, and the caller goes on once the reward is closed,
+// where the lobby would open the racer's screen.
+TEST_F(CrewManagerTest, FinishingTheRacersWorkClaimsItAsTheLobbyDoesAndCallsBack) {
+  auto notifications = New<ScheduledNotifications>();
+  DependencyInjector::ReplaceComponent<NotificationManager>(notifications);
+  constexpr int32_t kIdleReminder = 3034;
+  for (bool fromLobby : {true, false}) {
+    SCOPED_TRACE(fromLobby ? "lobby" : "car tile");
+    notifications->sent.clear();
+    Working(3760, 3760);
+    bool done = false;
+    if (fromLobby)
+      crew_->ClaimRacerReward(false);
+    else
+      crew_->FinishRacer({{Keep{crew_}, [&] { done = true; }}});
+    EXPECT_EQ(client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE)->RequestType(),
+              wire::CrewRacerRequestType::CLAIM);
+    client_->Answer(New<wire::CrewRacerResponse>());
+    EXPECT_NE(std::find(notifications->sent.begin(), notifications->sent.end(), kIdleReminder),
+              notifications->sent.end());
+    EXPECT_EQ(done, !fromLobby);
+  }
 }
 
 TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
