@@ -6,8 +6,7 @@
 
 #include "cars/car_details_extension.h"
 #include "core/log.h"
-#include "core/settings/player_prefs.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -80,17 +79,14 @@ void TuningManager::SetCurrentGearbox(const Ptr<wire::GearboxTuning>& gearbox) {
 
 wire::Distance TuningManager::SelectedDistance() const {
   const auto& profile = settings->Profile();
-  if (!profile) return wire::Distance::DISTANCE_1;
-  return static_cast<wire::Distance>(
-      PlayerPrefs::Store().GetInt("lastRacedDistanceInt" + std::to_string(profile->Id()), 0));
+  if (!profile || !profile->CrossSessionData) return wire::Distance::DISTANCE_1;
+  return static_cast<wire::Distance>(profile->CrossSessionData->LastDistance());
 }
 
 void TuningManager::SetSelectedDistance(wire::Distance distance) {
   const auto& profile = settings->Profile();
-  if (!profile) return;
-  PlayerPrefs::Store().SetInt("lastRacedDistanceInt" + std::to_string(profile->Id()),
-                              static_cast<int32_t>(distance));
-  PlayerPrefs::Save();
+  if (!profile || !profile->CrossSessionData) return;
+  profile->CrossSessionData->SetLastDistance(static_cast<int32_t>(distance));
 }
 
 void TuningManager::ToggleRainSurface(bool rain) {

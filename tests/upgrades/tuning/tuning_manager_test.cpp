@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
+#include "player/cross_session_data.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuneRequest.h"
@@ -142,9 +143,14 @@ TEST_F(TuningManagerTest, LevelsSurfaceAndDistance) {
   tuning_->ToggleRainSurface(false);
   EXPECT_EQ(tuning_->SelectedSurface, wire::Surface::ASPHALT);
   EXPECT_EQ(tuning_->SelectedDistance(), wire::Distance::DISTANCE_1);
+  // The distance is one of the player's cross-session values: what they hold and what tuning
+  // reads never part.
+  EXPECT_EQ(profile_->CrossSessionData->LastDistance(), 0);
   tuning_->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
   EXPECT_EQ(DependencyInjector::Resolve<TuningManager>()->SelectedDistance(),
             wire::Distance::DISTANCE_1_4);
+  EXPECT_EQ(profile_->CrossSessionData->LastDistance(),
+            static_cast<int32_t>(wire::Distance::DISTANCE_1_4));
 }
 
 TEST_F(TuningManagerTest, SpeedGraphFollowsTheGearbox) {
