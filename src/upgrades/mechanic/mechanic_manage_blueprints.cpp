@@ -31,6 +31,7 @@
 #include "upgrades/inventory/improvers_utils.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
+#include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_inventory_filter.h"
 #include "upgrades/model/mechanic_manager.h"
@@ -43,17 +44,11 @@
 #include "wire/Price.h"
 #include "wire/UpgradeBlueprint.h"
 
-REFLECT(MechanicScreenManageBlueprints, Component, FIELD(flipPage), FIELD(listRoot),
-        FIELD(bpTilePrefab), FIELD(improverRoot), FIELD(improverPrefab), FIELD(carSelection),
-        FIELD(carTilePrefab), FIELD(selectedCarBrandName), FIELD(selectedCarName),
-        FIELD(filterTools), FIELD(blockPrefab));
+REFLECT(MechanicScreenManageBlueprints, Component, FIELD(flipPage), FIELD(list),
+        FIELD(improverRoot), FIELD(improverPrefab), FIELD(carSelection), FIELD(carTilePrefab),
+        FIELD(selectedCarBrandName), FIELD(selectedCarName), FIELD(filterTools));
 
 namespace {
-
-void SetChildText(SceneObject* o, const char* path, std::string text) {
-  if (SceneObject* c = o ? o->Find(path) : nullptr)
-    if (auto* t = c->GetComponent<UiText>()) t->SetText(std::move(text));
-}
 
 void DestroyChildren(SceneObject* root) {
   if (!root) return;
@@ -102,25 +97,20 @@ void MechanicScreenManageBlueprints::Init(Planimator* animator,
   }
   if (::FlipPage* flip = flipPage.get()) flip->Init(0);
   SpawnImprovers();
+  list->BpSelected += {this, &MechanicScreenManageBlueprints::OnSmallBpSelected};
   if (MechanicScreenFilterTools* tools = filterTools.get()) {
-    tools->OnFilterChanged += {this, &MechanicScreenManageBlueprints::OnFilterChanged};
     tools->OnViewModeChanged += {this, &MechanicScreenManageBlueprints::ShowViewMode};
     tools->UpdateFilterTools();
   }
 }
 
-void MechanicScreenManageBlueprints::OnFilterChanged() {
-  if (currentPage_ != Page::BlueprintList) return;
-  MakeList();
-  Select(0);
+std::vector<Ptr<wire::InventoryItem>> MechanicScreenManageBlueprints::Blueprints() const {
+  return list->Items();
 }
 
 void MechanicScreenManageBlueprints::ShowViewMode() {
   // The advanced look lists what each blueprint changes; the simple one only names it.
-  const bool advanced = Options::IsBlueprintsAdvancedView();
-  for (const Ref<UiToggle>& t : tiles_)
-    if (UiToggle* toggle = t.get())
-      if (SceneObject* rows = toggle->GameObject()->Find("Text-Params")) rows->SetActive(advanced);
+  list->UpdateViewMode();
 }
 
 void MechanicScreenManageBlueprints::SpawnImprovers() {
@@ -140,105 +130,7 @@ void MechanicScreenManageBlueprints::SpawnImprovers() {
 
 Routine MechanicScreenManageBlueprints::Load() {
   Status({"btnLabelMechanic", "labelCrewMechanicStatusBarSelectBp"});
-  MakeList();
-  co_await NextFrame{};
-  if (!blueprints_.empty()) Select(0);
-}
-
-void MechanicScreenManageBlueprints::MakeList() {
-  DestroyChildren(listRoot.get());
-  blueprints_.clear();
-  tiles_.clear();
-  if (!inventory_) return;
-  const int32_t stored = Options::MechanicFilterMode();
-  const auto mode = static_cast<MechanicInventoryFilter::FilterMode>(
-      stored >= 0 && stored < MechanicInventoryFilter::kFilterModeCount ? stored : 0);
-  UiToggleGroup* group = listRoot ? listRoot->GetComponent<UiToggleGroup>() : nullptr;
-  std::vector<std::pair<SceneObject*, std::string>> captions;
-  for (const auto& entry : inventory_->FilterBlueprints(mode, *settings)) {
-    if (!entry.Items) continue;
-    if (!blockPrefab.empty())
-      if (Ptr<SceneObject> block = assetManager->InstantiatePrefab(blockPrefab, listRoot.get())) {
-        std::string caption;
-        if (entry.Key.StockCarId) {
-          Ptr<Cars::Car> car =
-              settings->Cars() ? settings->Cars()->Item(*entry.Key.StockCarId) : nullptr;
-          caption = car ? Localize("brand_" + std::to_string(car->BrandId())) + " " +
-                              car->ShortModelName()
-                        : std::string();
-        } else if (entry.Key.Category) {
-          caption = UpgradeCategoryTile::Title(*entry.Key.Category);
-        } else if (entry.Key.PlusPoints) {
-          caption = Localize("labelCrewMechanicManageBlock_PlusPoints") + " " +
-                    std::to_string(*entry.Key.PlusPoints);
-        }
-        block->SetName("Block-" + std::to_string(blueprints_.size()));
-        SetChildText(block.get(), "Text", caption);
-        captions.emplace_back(block.get(), caption);
-      }
-    for (const Ptr<wire::InventoryItem>& item : *entry.Items) {
-      const wire::UpgradeBlueprint* bp = item ? item->UpgradeBlueprint().get() : nullptr;
-      if (!bp) continue;
-      Ptr<SceneObject> tile = assetManager->InstantiatePrefab(bpTilePrefab, listRoot.get());
-      if (!tile) continue;
-      const int index = static_cast<int>(blueprints_.size());
-      tile->SetName("Blueprint-" + std::to_string(index));
-      blueprints_.push_back(item);
-      Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(bp->CarId()) : nullptr;
-      SetChildText(tile.get(), "Text-Category", UpgradeCategoryTile::Title(bp->Category()));
-      SetChildText(tile.get(), "Text-Unit",
-                   LocalizationExtensions::GetUpgradeUnitName(bp->Category(), bp->Unit(), true));
-      SetChildText(tile.get(), "Text-Car", car ? car->ShortModelName() : std::string());
-      if (SceneObject* back = tile->Find("Colour"))
-        if (auto* g = back->GetComponent<UiGraphic>())
-          g->SetColor(InventoryItemTile::BackgroundColor(bp->PlusPoints()));
-      if (SceneObject* head = tile->Find("Header"))
-        if (auto* g = head->GetComponent<UiGraphic>())
-          g->SetColor(UpgradeCategoryTile::Colors(bp->Category()));
-      if (SceneObject* icon = tile->Find("Icon"))
-        if (auto* p = icon->GetComponent<UiPicture>())
-          if (Ptr<UiSprite> s = spriteManager->GetUpgradeUnitImage(*bp)) s->ApplyTo(p);
-      if (SceneObject* stars = tile->Find("Stars")) {
-        int i = 0;
-        for (const Ptr<SceneObject>& star : stars->Children())
-          star->SetActive(i++ < bp->PlusPoints());
-      }
-      if (car) {
-        int32_t rank = 0;
-        std::string rows;
-        if (Ptr<Upgrade::Parameters> changes =
-                Upgrade::GetAffections(*car, bp->Category(), bp->Unit(), bp->Schema(), rank))
-          for (const Ptr<Upgrade::Parameter>& p : *changes) {
-            if (!p) continue;
-            if (!rows.empty()) rows += "\n";
-            rows += LocalizationExtensions::Localize(p->Attribute) + " " +
-                    p->GetAffectText(false, true, true);
-          }
-        SetChildText(tile.get(), "Text-Params", rows);
-      }
-      UiToggle* toggle = tile->GetComponent<UiToggle>();
-      if (!toggle) continue;
-      toggle->group = group;
-      if (group) group->Register(toggle);
-      toggle->changed += {this, [this, index](bool on) {
-                            if (on && index < static_cast<int>(blueprints_.size()))
-                              OnSmallBpSelected(blueprints_[size_t(index)]);
-                          }};
-      tiles_.emplace_back(toggle);
-    }
-  }
-  if (filterTools) filterTools->InitBlankBlocks(std::move(captions));
-  ShowViewMode();
-}
-
-void MechanicScreenManageBlueprints::Select(int index) {
-  if (index < 0 || index >= static_cast<int>(tiles_.size())) return;
-  if (UiToggle* t = tiles_[size_t(index)].get()) {
-    if (t->IsOn())
-      OnSmallBpSelected(blueprints_[size_t(index)]);
-    else
-      t->SetIsOn(true);
-  }
+  co_await list->Setup(inventory_);
 }
 
 void MechanicScreenManageBlueprints::OnSmallBpSelected(const Ptr<wire::InventoryItem>& item) {

@@ -24,6 +24,7 @@ class FlipPage;
 class InputLock;
 class MechanicInventory;
 class MechanicScreenFilterTools;
+class MechanicScreenManageList;
 class MechanicManager;
 class MechanicScreenControlPanel;
 class MechanicScreenStatusBar;
@@ -51,15 +52,13 @@ class MechanicScreenManageBlueprints : public Component {
   Inject<::UIAssetManager> assetManager{this};
 
   Ref<::FlipPage> flipPage;
-  Ref<SceneObject> listRoot;      // the blueprint tiles go here
-  std::string bpTilePrefab;       // template of a blueprint tile
-  Ref<SceneObject> improverRoot;  // one counter per improver type
+  Ref<MechanicScreenManageList> list;  // the blueprints to choose from
+  Ref<SceneObject> improverRoot;       // one counter per improver type
   Ref<SceneObject> improverPrefab;
   Ref<SceneObject> carSelection;  // the car tiles go here
   std::string carTilePrefab;
   Ref<UiText> selectedCarBrandName, selectedCarName;
   Ref<MechanicScreenFilterTools> filterTools;
-  std::string blockPrefab;  // template of a group's caption in the list
 
   Event<> OnStateOver;
 
@@ -72,15 +71,13 @@ class MechanicScreenManageBlueprints : public Component {
   const Ptr<wire::InventoryItem>& SelectedItem() const { return selected_; }
   const Ptr<PlayerCar>& SelectedCar() const { return selectedCar_; }
   const Ptr<wire::InventoryItem>& NewBlueprint() const { return newBlueprint_; }
-  const std::vector<Ptr<wire::InventoryItem>>& Blueprints() const { return blueprints_; }
-  void Select(int index);
+  // The blueprints of the list in its order.
+  std::vector<Ptr<wire::InventoryItem>> Blueprints() const;
 
   void OnDestroy() override;
 
  private:
   void SpawnImprovers();
-  void MakeList();
-  void OnFilterChanged();
   void ShowViewMode();
   void OnSmallBpSelected(const Ptr<wire::InventoryItem>& item);
   void OnAnalyseCurrent();
@@ -108,8 +105,6 @@ class MechanicScreenManageBlueprints : public Component {
   Ptr<MechanicInventory> inventory_;
   Ref<MechanicScreenStatusBar> statusBar_;
   Page currentPage_ = Page::BlueprintList;
-  std::vector<Ptr<wire::InventoryItem>> blueprints_;
-  std::vector<Ref<UiToggle>> tiles_;
   Ptr<wire::InventoryItem> selected_, initialBlueprint_, newBlueprint_;
   Ptr<PlayerCar> selectedCar_;
   std::optional<wire::UpgradeBlueprintImproverType> modifyTypeChoosen_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "upgrades/cards/filter_block.h"
+#include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
+#include "upgrades/mechanic/mechanic_manage_list_navigation.h"
+#include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Profile.h"
@@ -45,11 +50,6 @@ class HeldEventReload : public OfflineGameEventManager {
 
 class MechanicScreenTest : public career_testing::OfflineLobbyTest {
  protected:
-  static std::string TextOfChild(SceneObject* o) {
-    SceneObject* text = o ? o->Find("Text") : nullptr;
-    UiText* label = text ? text->GetComponent<UiText>() : nullptr;
-    return label ? label->Text() : std::string();
-  }
   void SetUp() override {
     OfflineLobbyTest::SetUp();
     auto offline = DependencyInjector::Resolve<OfflineModeManager>();
@@ -160,17 +160,21 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
   ASSERT_NE(tools, nullptr);
   SceneObject* list = manage->GameObject()->Find("Pages/Page-0/List");
   SceneObject* next = manage->GameObject()->Find("Pages/Page-0/Tools/Button-NextBlock");
+  SceneObject* content = manage->list->Scroll()->content->GameObject();
   auto leftOf = [&](const char* block) {
     Ui().Canvas()->Rebuild();
-    return manage->listRoot->Find(block)->GetComponent<UiRect>()->WorldRect().x0 -
+    return content->Find(block)->GetComponent<UiRect>()->WorldRect().x0 -
            list->GetComponent<UiRect>()->WorldRect().x0;
   };
-  // At the start the first group's caption stands at the view's left edge.
+  // At the start the first group's caption stands at the view's left edge, with the caption
+  // block lent to it.
+  auto* firstBlock = content->Find("block-0")->GetComponentInChildren<FilterBlock>();
+  ASSERT_NE(firstBlock, nullptr);
   const std::string first = tools->StickyCaption();
-  EXPECT_TRUE(first.empty() || first == TextOfChild(manage->listRoot->Find("Block-0"))) << first;
+  EXPECT_TRUE(first.empty() || first == firstBlock->boldText->Text()) << first;
   std::vector<std::string> captions;
-  for (const auto& child : manage->listRoot->Children())
-    if (child->Name().starts_with("Block-")) captions.push_back(child->Name());
+  for (const auto& child : content->Children())
+    if (child->Name().starts_with("block-")) captions.push_back(child->Name());
   ASSERT_EQ(captions.size(), 3u);
   // Each press brings the next caption to the view's left edge, where the sticky one takes
   // its group's name, until the end of the row.
@@ -195,6 +199,114 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
   Frames(60);
   EXPECT_GE(leftOf(captions[0].c_str()), -1);
   EXPECT_NE(tools->StickyCaption(), second);
+}
+
+// Thirty blueprints are shown by twelve tiles lent to the places in view; scrolling lends them
+// on, two moves a frame. The blueprint chosen is chosen again, second in view, when the list
+// opens once more; a new grouping starts on the first blueprint at the start of the row.
+TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastChosen) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  const auto& items = Player()->Thrift()->InventoryItems();
+  using C = wire::UpgradeCategory;
+  using U = wire::UpgradeUnit;
+  int made = 0;
+  for (auto category : {C::ENGINE, C::INTAKE, C::TIRES, C::DRIVETRAIN, C::WEIGHT})
+    for (auto unit : {U::UNIT_1, U::UNIT_2, U::UNIT_3})
+      for (int32_t plus : {1, 2}) {
+        auto blueprint = offline->CreateBlueprint(carId, category, unit, plus);
+        items->Add(blueprint);
+        items->Add(offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+        ++made;
+      }
+  ASSERT_EQ(made, 30);
+  Options::SetMechanicFilterMode(1);  // by category
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  auto openManage = [&] {
+    Click(screen->GameObject()->Find("Content/Main/Works/Button-Manage"));
+    MechanicScreenManageBlueprints* manage = nullptr;
+    EXPECT_TRUE(Until([&] {
+      manage = screen->ManageBlueprints();
+      return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+    }));
+    Frames(30);
+    return manage;
+  };
+  MechanicScreenManageBlueprints* manage = openManage();
+  ASSERT_NE(manage, nullptr);
+  MechanicScreenManageList* list = manage->list.get();
+  auto* navigation = list->GameObject()->GetComponent<MechanicScreenManageListNavigation>();
+  ASSERT_NE(navigation, nullptr);
+  EXPECT_FALSE(navigation->Enabled()) << "no pad, no paging";
+  UiRect* content = list->Scroll()->content.get();
+  int places = 0;
+  for (const auto& child : content->GameObject()->Children())
+    if (child->Name().starts_with("grid-")) places += child->ChildCount();
+  EXPECT_EQ(places, 30);
+  EXPECT_EQ(list->GameObject()->GetComponentsInChildren<BlueprintSmall>(true).size(), 12u);
+  const std::vector<Ptr<wire::InventoryItem>> order = list->Items();
+  ASSERT_EQ(order.size(), 30u);
+  EXPECT_EQ(manage->SelectedItem(), order.front());
+
+  // The second tile in view is chosen; choosing it again tells nobody.
+  int told = 0;
+  list->BpSelected += {list, [&](const Ptr<wire::InventoryItem>&) { ++told; }};
+  auto tileOf = [&](const Ptr<wire::InventoryItem>& item) -> BlueprintSmall* {
+    for (BlueprintSmall* tile : list->ShownTiles())
+      if (tile->Item == item) return tile;
+    return nullptr;
+  };
+  BlueprintSmall* second = tileOf(order[1]);
+  ASSERT_NE(second, nullptr);
+  Click(second->GameObject());
+  Frames(2);
+  EXPECT_EQ(manage->SelectedItem(), order[1]);
+  Click(second->GameObject());
+  Frames(2);
+  EXPECT_EQ(told, 1);
+
+  // At the end of the row the last blueprints have tiles; the first have given theirs back.
+  list->Scroll()->SetNormalizedPosition({1, 0});
+  list->Scroll()->StopMovement();
+  size_t pending = list->PlacementQueue().Count(), most = 0;
+  for (int frame = 0; frame < 60 && (most == 0 || pending > 0); ++frame) {
+    Frames(1);
+    const size_t now = list->PlacementQueue().Count();
+    if (most > 0) EXPECT_GE(now + 2, pending) << "more than two moves in a frame";
+    most = std::max(most, now);
+    pending = now;
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_EQ(pending, 0u);
+  EXPECT_NE(tileOf(order.back()), nullptr);
+  EXPECT_EQ(tileOf(order.front()), nullptr);
+  EXPECT_LE(list->ShownTiles().size(), 12u);
+
+  // Opened again: the same blueprint, its place standing second in view.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !screen->ManageBlueprints() && !screen->Busy(); }));
+  Frames(20);
+  manage = openManage();
+  ASSERT_NE(manage, nullptr);
+  list = manage->list.get();
+  EXPECT_EQ(manage->SelectedItem()->Id(), order[1]->Id());
+  Ui().Canvas()->Rebuild();
+  SceneObject* place = nullptr;
+  for (const auto& entry : list->UITest().BlueprintPool->SpawnedPlaceholders)
+    if (entry.data && entry.data->Id() == order[1]->Id()) place = entry.rect->GameObject();
+  ASSERT_NE(place, nullptr);
+  const ui::Rect view = list->Scroll()->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect at = place->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(at.x0 + at.Width() / 2 - view.x0, view.Width() / 2 - at.Width() / 2.85f, 1);
+
+  // A new grouping forgets it and starts from the beginning.
+  Click(manage->GameObject()->Find("Pages/Page-0/Tools/Button-Filter"));
+  ASSERT_TRUE(Until([&] { return manage->SelectedItem() == list->Items().front(); }));
+  Frames(10);
+  EXPECT_NEAR(list->Scroll()->content->Pos().x, 0, 0.5f);
+  EXPECT_FALSE(MechanicScreenManageList::ProfileToLastSelectedBlueprint().contains(Player()->Id()));
+  MechanicScreenManageList::ClearStaticCache();
 }
 
 // Another device takes the session over while the events reload after a trade: the profile is
