@@ -11,7 +11,6 @@
 #include "net/error_handler.h"
 #include "net/sign_in_helpers.h"
 #include "player/notification_manager.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "social/achievements_manager.h"
 

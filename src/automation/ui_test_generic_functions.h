@@ -10,7 +10,6 @@
 #include "automation/ui_test_with_races.h"
 #include "engine/runtime/object.h"
 #include "offline/offline_settings.h"
-#include "player/profile.h"
 #include "ui/screens/ui_manager.h"
 
 class Planimator;

@@ -25,7 +25,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "render/vfx/car_vfx.h"
 #include "render/vfx/drift_smoke.h"

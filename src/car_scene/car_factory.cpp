@@ -15,7 +15,6 @@
 #include "engine/runtime/scene_object.h"
 #include "player/config.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"

@@ -1,7 +1,6 @@
 #include "cars/car_condition_manager.h"
 
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
 #include "wire/Car.h"

@@ -13,7 +13,6 @@
 #include "engine/ui/ui_controls.h"
 #include "events/game_event_model.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 

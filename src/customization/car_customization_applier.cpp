@@ -20,7 +20,6 @@
 #include "engine/render/shader.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
-#include "player/profile.h"
 #include "render/quality_settings.h"
 #include "wire/CustomizationAsset.h"
 

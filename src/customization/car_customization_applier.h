@@ -26,7 +26,6 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/device_services.h"
 

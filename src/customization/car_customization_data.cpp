@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/extensions/base_types_extensions.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/codec.h"

@@ -24,7 +24,6 @@
 #include <glm/vec3.hpp>
 
 #include "customization/car_customization_data.h"
-#include "player/profile.h"
 // After the records its inline members need.
 #include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "customization/car_customization_data.h"
-#include "player/profile.h"
 // After the records its inline members need.
 #include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"

@@ -4,7 +4,6 @@
 
 #include "core/injector.h"
 #include "net/requests/requests_responses_formatter.h"
-#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"

@@ -8,7 +8,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_dropdown.h"
 #include "net/client.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"

@@ -5,7 +5,6 @@
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"

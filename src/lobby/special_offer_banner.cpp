@@ -4,7 +4,6 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 

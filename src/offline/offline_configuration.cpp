@@ -14,7 +14,6 @@
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"

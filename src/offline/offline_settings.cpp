@@ -8,7 +8,6 @@
 #include "core/log.h"
 #include "core/time/device_clock.h"
 #include "events/restrictions/underground_challenge_rules.h"
-#include "player/profile.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/Price.h"
 #include "wire/network_common_constants.h"

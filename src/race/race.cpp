@@ -6,7 +6,6 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_race_environment.h"
 #include "race/hud/drag_hud.h"

@@ -6,7 +6,6 @@
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/master_messages.h"
 #include "wire/Config.h"

@@ -1,7 +1,6 @@
 #include "teams/team_rank_data.h"
 
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/TeamLeagueLevelConfig.h"

@@ -16,7 +16,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_resources.h"
 #include "platform/data_folders.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "support/runner_fixture.h"

@@ -32,7 +32,6 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"

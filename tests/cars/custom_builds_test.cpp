@@ -4,7 +4,6 @@
 
 #include "core/injector.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CustomizationAsset.h"
 

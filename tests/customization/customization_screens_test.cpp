@@ -30,6 +30,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "player/cross_session_data.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "platform/data_folders.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/ProfilesBackupData.h"
 #include "wire/SettingsData.h"

@@ -13,7 +13,6 @@
 #include "platform/preference_store.h"
 #include "platform/services/sign_in.h"
 #include "platform/temp_folder.h"
-#include "player/profile.h"
 #include "player/settings.h"
 
 namespace {

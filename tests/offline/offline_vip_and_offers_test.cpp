@@ -14,7 +14,6 @@
 #include "offline/shop/offline_video_offers_manager.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "platform/data_folders.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/CarBooster.h"

@@ -11,7 +11,6 @@
 #include "master_server_stub.h"
 #include "platform/deployment.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/master_messages.h"
 #include "wire/Config.h"

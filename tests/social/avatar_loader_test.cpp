@@ -29,7 +29,6 @@
 #include "platform/deployment.h"
 #include "platform/http_client.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Config.h"
 #include "wire/Opponent.h"

@@ -15,7 +15,6 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization_extensions.h"

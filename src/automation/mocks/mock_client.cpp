@@ -1,7 +1,6 @@
 #include "automation/mocks/mock_client.h"
 
 #include "engine/runtime/runtime.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/LoginRequest.h"
 #include "wire/PrivacyPolicy.h"

@@ -13,6 +13,7 @@
 #include "events/tickets/buy_tickets_popup_screen.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
+#include "player/profile.h"
 #include "wire/EventType.h"
 
 REFLECT(UITestEventTickets, UITestGenericFunctions);

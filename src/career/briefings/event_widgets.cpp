@@ -12,7 +12,6 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"

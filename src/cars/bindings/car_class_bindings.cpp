@@ -13,7 +13,6 @@
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_texture.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization.h"

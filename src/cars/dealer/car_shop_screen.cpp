@@ -29,6 +29,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/cross_session_data.h"
+#include "player/profile.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_manager.h"

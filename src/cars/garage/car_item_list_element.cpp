@@ -15,7 +15,6 @@
 #include "engine/ui/ui_pictures.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "wire/Car.h"

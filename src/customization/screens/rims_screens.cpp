@@ -25,6 +25,7 @@
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
+#include "player/profile.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"

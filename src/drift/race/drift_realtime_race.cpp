@@ -1,5 +1,4 @@
 #include "drift/race/drift_realtime_race.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftTickData.h"

@@ -1,6 +1,5 @@
 #include "drift/race/drift_replay_race.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftTickData.h"

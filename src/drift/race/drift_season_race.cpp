@@ -9,7 +9,6 @@
 #include "events/season_manager.h"
 #include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/loading.h"

@@ -2,7 +2,6 @@
 #include "drift/drift_manager.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/tracking/drift_race_tracker.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "social/avatar_loader.h"
 #include "wire/Opponent.h"

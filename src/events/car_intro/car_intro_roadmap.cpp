@@ -19,7 +19,6 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"
 

@@ -1,7 +1,6 @@
 #include "offline/garage/offline_tuning_manager.h"
 
 #include "offline/races/offline_race_builders.h"
-#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "wire/Car.h"

@@ -2,7 +2,6 @@
 
 #include "drift/track/drift_tracks.h"
 #include "player/catalogue/upgrades.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/DriftConfig.h"
 #include "wire/DriftRaceBonusPoint.h"

@@ -1,7 +1,6 @@
 #include "offline/races/offline_drift_realtime_race.h"
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "ui/screens/ui_manager.h"

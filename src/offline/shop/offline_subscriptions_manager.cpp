@@ -1,7 +1,6 @@
 #include "offline/shop/offline_subscriptions_manager.h"
 
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Bonus.h"
 #include "wire/BonusPrize.h"

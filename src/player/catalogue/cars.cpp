@@ -10,7 +10,6 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "player/catalogue/upgrades.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"

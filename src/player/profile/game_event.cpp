@@ -9,7 +9,6 @@
 #include "core/time/device_clock.h"
 #include "net/requests/requests_responses_formatter.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarIntroEventInfo.h"

@@ -3,7 +3,6 @@
 #include "events/season_manager.h"
 #include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"

@@ -9,7 +9,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/ai_driver_controller.h"

@@ -14,7 +14,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/daily_tasks.h"
 #include "rewards/race_pass/race_pass_helper.h"

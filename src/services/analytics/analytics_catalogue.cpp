@@ -9,7 +9,6 @@
 #include "engine/runtime/format.h"
 #include "events/career_manager.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/analytics.h"
 #include "services/analytics/analytics_manager.h"

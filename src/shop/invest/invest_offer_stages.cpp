@@ -6,7 +6,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/invest/invest_offer_helper.h"
 #include "ui/text/localization.h"

@@ -3,7 +3,6 @@
 #include "cars/car_asset_manager.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "ui/text/localization.h"

@@ -8,7 +8,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"

@@ -12,7 +12,6 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"

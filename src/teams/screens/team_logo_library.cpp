@@ -6,7 +6,6 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/DecalLayer.h"
 #include "wire/TeamConfig.h"

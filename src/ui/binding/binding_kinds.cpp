@@ -24,7 +24,6 @@
 #include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/binding/label_effects.h"
 #include "ui/binding/ui_button_qor.h"

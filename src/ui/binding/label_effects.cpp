@@ -14,7 +14,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/toolkit/tk_sprite.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/date_utils.h"

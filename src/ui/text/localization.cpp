@@ -9,7 +9,6 @@
 #include "engine/runtime/resources.h"
 #include "player/config.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/profile/achievement_extension.h"
 #include "player/settings.h"
 

@@ -11,7 +11,6 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/runtime/random.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Variant.h"
 #include "wire/record.h"

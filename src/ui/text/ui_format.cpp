@@ -5,7 +5,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/sprites/sprite_manager.h"
 #include "wire/Consumable.h"

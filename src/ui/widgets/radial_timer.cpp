@@ -5,7 +5,6 @@
 
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 
 REFLECT(RadialTimer, Component, FIELD(timerFiller), FIELD(timerText));

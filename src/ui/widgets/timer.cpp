@@ -4,7 +4,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization_extensions.h"
 

@@ -1,7 +1,6 @@
 #include "ui/widgets/timer_by_server.h"
 
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/date_utils.h"
 

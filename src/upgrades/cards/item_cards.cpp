@@ -16,7 +16,6 @@
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization.h"

@@ -13,7 +13,6 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
 #include "ui/text/localization.h"

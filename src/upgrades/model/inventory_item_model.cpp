@@ -1,6 +1,5 @@
 #include "upgrades/model/inventory_item_model.h"
 
-#include "player/profile.h"
 #include "player/settings.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"

@@ -5,7 +5,6 @@
 #include "core/injector.h"
 #include "engine/ui/toolkit/tk_texture.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 

@@ -21,7 +21,6 @@
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/collection_to_list_layout_binding.h"
 #include "upgrades/model/upgrade_fixtures.h"

@@ -7,7 +7,6 @@
 
 #include "cars/car_asset_manager.h"
 #include "player/catalogue/upgrades.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"

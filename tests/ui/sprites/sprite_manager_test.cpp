@@ -15,7 +15,6 @@
 #include "social/emojis/emoji_settings.h"
 
 #include "platform/data_folders.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/sprites/badge_color_config.h"
 #include "ui/sprites/sprite_manager.h"

@@ -6,7 +6,6 @@
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 
 namespace {

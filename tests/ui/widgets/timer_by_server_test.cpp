@@ -8,7 +8,6 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
-#include "player/profile.h"
 #include "player/settings.h"
 
 namespace {

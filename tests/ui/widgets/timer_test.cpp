@@ -6,7 +6,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"

@@ -17,7 +17,6 @@
 #include "platform/temp_folder.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization_extensions.h"

@@ -4,7 +4,6 @@
 #include "../../engine/ui/ui_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"

@@ -12,7 +12,6 @@
 #include "events/underground/list_style/underground_ready_room.h"
 #include "events/underground/list_style/underground_results_screen.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "services/remote_config_manager.h"

@@ -13,7 +13,6 @@
 #include "events/underground/underground_entry.h"
 #include "net/error_handler.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "shop/not_enough/no_enough_currency.h"

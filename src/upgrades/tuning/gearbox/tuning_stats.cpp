@@ -7,7 +7,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
