@@ -182,7 +182,7 @@ class Race : public Component {
 //   engine stalled, skips the rewards. Its opponent panel has the like button for another player's
 //   run, and a real-time bet race counts each panel's rank from the previous rating to the new one
 //   before the icon changes.
-// - `DragHud` keeps what it shows (readable headless) and draws it from `assets/race/drag_hud.yaml`
+// - `DragHud` keeps what it shows (readable headless) and draws it from `assets/HUD/DragHud.yaml`
 //   on the UI canvas; its controls answer pointer, touch, keys (W or up, space or E, N or left
 //   shift, L) and pad (right trigger, A, X, Y), and show their key or button. Tutorial marks pulse
 //   round the accelerator or gear button while a tutorial message waits for it; the pointing hands

@@ -96,7 +96,7 @@ TEST_F(SignInScreensTest, ThePopUpFreezesTheRaceAndGivesBackTheTimeScaleItFound)
 TEST_F(SignInScreensTest, ThePopUpOverTheRaceIsDrawnAndPressedAboveTheRaceHud) {
   // The race puts its HUD on the UI root's canvas, as the race does.
   Ptr<SceneObject> hud =
-      Resources::LoadTemplate("race/drag_hud")->Instantiate(Ui().Canvas()->GameObject());
+      Resources::LoadTemplate("HUD/DragHud")->Instantiate(Ui().Canvas()->GameObject());
   ASSERT_TRUE(hud);
   auto* screen = OpenShown();
   // The tachometer and the gear column stand where the popup's lower buttons are.

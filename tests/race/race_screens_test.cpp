@@ -69,6 +69,9 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     // Copied, not linked: screens are found by listing the assets.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root_ / "HUD");
+    std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/HUD/DragHud.yaml",
+                               root_ / "HUD" / "DragHud.yaml");
     Ui();
     runtime_.NewScene("RaceTest");
     auto car = vehicle::testing::MakeCar({250, 1300});

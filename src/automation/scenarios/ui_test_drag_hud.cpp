@@ -1,7 +1,6 @@
 #include "automation/scenarios/ui_test_drag_hud.h"
 
 #include "automation/test_registry.h"
-#include "automation/ui_test_with_races.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -11,18 +10,17 @@
 #include "race/hud/drag_hud.h"
 #include "ui/screens/ui_manager.h"
 
-REFLECT(UITestDragHud, UITestWithRaces, FIELD(hud));
+REFLECT(UITestDragHud, UITest, FIELD(hud));
 UI_TEST_FIXTURE(UITestDragHud)
 UI_SET_UP(UITestDragHud, Init)
 UI_TEST(UITestDragHud, ButtonActionIsCalledWhenButtonPressed)
 
 Routine UITestDragHud::Init() {
-  Runtime::Current()->NewScene("Empty");
-  co_await NextFrame{};
+  co_await LoadEmptyScene();
   auto ui = DependencyInjector::Resolve<UIManager>();
   ui->Init();
   SceneObject* canvas = ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
-  Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(canvas);
+  Ptr<SceneObject> object = Resources::LoadTemplate("HUD/DragHud")->Instantiate(canvas);
   object->SetName("Hud");
   hud = object->GetComponent<DragHud>();
   Check(hud != nullptr, "the HUD template carries the HUD");
@@ -32,12 +30,11 @@ Routine UITestDragHud::Init() {
 Routine UITestDragHud::TestButton(Event<>* event, std::string buttonName) {
   auto pressed = std::make_shared<bool>(false);
   *event += {this, [pressed]() { *pressed = true; }};
-  std::string path = ScenePath(hud->GameObject()) + "/" + buttonName;
-  co_await PressControl(path);
+  co_await Press(buttonName);
   Check(*pressed, buttonName + " raises its event");
   *pressed = false;
   event->RemoveOwner(this);
-  co_await PressControl(path);
+  co_await Press(buttonName);
   Check(!*pressed, buttonName + " no longer calls a removed handler");
   co_await NextFrame{};
 }
@@ -48,8 +45,9 @@ Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
   hud->ActivateSemaphore();
   co_await TestButton(&hud->OnLaunch, "Button-Launch");
   co_await TestButton(&hud->OnAcceleratorDown, "Button-Accelerator");
-  // A car with nitro, in a race that has started: the gear-up is usable only from the start,
-  // and the nitro button takes one press.
+  // The nitro button shows only while there is nitro to burn. The gear-up and the nitro fire
+  // only in a started race (the nitro once a race), so the checks on their handlers need the
+  // start; the buttons themselves are shown all along.
   hud->SetNitroTime(1);
   hud->StartRace(0);
   co_await TestButton(&hud->OnGear, "Button-Gear");

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "automation/ui_test_with_races.h"
+#include "automation/ui_test.h"
 #include "engine/runtime/delegate.h"
 
 class DragHud;
 
-class UITestDragHud : public UITestWithRaces {
+class UITestDragHud : public UITest {
   REFLECTED;
 
  public:

@@ -4,7 +4,7 @@
 // bet race, the sign-in button of the tutorial race, and the gear display and shift button,
 // which only cars that shift show.
 //
-// Lifetime: a component on the HUD's root (assets/race/drag_hud.yaml); the race it serves is
+// Lifetime: a component on the HUD's root (assets/HUD/DragHud.yaml); the race it serves is
 // the active scene's, found when the HUD starts.
 
 #include <string>

@@ -107,10 +107,10 @@ Ref<DragHud> DragRace::CreateHud() {
   UIManager* ui = uiManager.get();
   SceneObject* parent =
       ui && ui->IsInitialized() && ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
-  if (parent && Resources::Exists("race/drag_hud.yaml")) {
+  if (parent && Resources::Exists("HUD/DragHud.yaml")) {
     // Development builds can hide the HUD for a clean view of the race.
     if (RaceRules::kDevelopmentBuild) DisableObjects::EnsureInstanceExists();
-    Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(parent);
+    Ptr<SceneObject> object = Resources::LoadTemplate("HUD/DragHud")->Instantiate(parent);
     object->SetName("Hud");
     if (DragHud* h = object->GetComponent<DragHud>()) return h;
   }

@@ -34,6 +34,9 @@ class DragHudBuilderTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root_ / "HUD");
+    std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/HUD/DragHud.yaml",
+                               root_ / "HUD" / "DragHud.yaml");
     std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/Emojis.yaml",
                                root_ / "Emojis.yaml");
     Ui();

@@ -31,7 +31,7 @@ class DragHudTest : public PrefsTest {
     Localization::Reset();
     Localization::SetGamepadForTests(false);
     fixture = std::make_unique<ui::testing::UiFixture>(glm::ivec2{1280, 720});
-    root = Resources::LoadTemplate("race/drag_hud")->Instantiate(fixture->root(), true);
+    root = Resources::LoadTemplate("HUD/DragHud")->Instantiate(fixture->root(), true);
     hud = root->GetComponent<DragHud>();
     auto events = SceneObject::Create("EventSystem");
     eventSystem = events->AddComponent<UiEventSystem>();
