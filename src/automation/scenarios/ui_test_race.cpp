@@ -96,12 +96,7 @@ Routine UITestRace::StartTrainingRace(bool withTestCar) {
   }
   uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
                       GameEventRace::StaticType(), {});
-  co_await WaitFor(New<Predicate>("a race scene is up", [] {
-    Runtime* runtime = Runtime::Current();
-    return runtime && runtime->ActiveScene() &&
-           runtime->ActiveScene()->Name().rfind("Race", 0) == 0 &&
-           !DependencyInjector::Resolve<UIManager>()->IsLoadingShown();
-  }));
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
 }
 
 Routine UITestRace::ValidateRaceParameters() {
@@ -115,7 +110,12 @@ Routine UITestRace::RunRace() {
   co_await StartTrainingRace(true);
   co_await StartRaceScene();
   co_await RunRaceOnPerfects();
-  Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
+  // The race's own environment tells when the player's run is over; a race scene without one,
+  // or without a player, is a fault of the scene.
+  DragRaceEnvironment* environment = env ? env->GetDragRaceEnvironment() : nullptr;
+  if (!environment || !environment->PlayerController)
+    Fail("The race scene has no drag-race environment with a player controller");
+  Ref<DragPlayerController> controller = environment->PlayerController;
   while (controller && !controller->Finished()) co_await NextFixedStep{};
   // The prize box comes after the end answer, won or lost; the race's statistics say which.
   Ref<GameEventRace> race = FindActiveComponent<GameEventRace>();

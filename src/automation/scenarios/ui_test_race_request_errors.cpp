@@ -57,10 +57,8 @@ class UITestRaceRequestErrors::MockClient : public Client {
   }
 };
 
-namespace {
-
 // The lobby sync succeeds with no answer; races go to the (failing) client.
-class MockLobbyRequestsManager : public LobbyRequestsManager {
+class UITestRaceRequestErrors::MockLobbyRequestsManager : public LobbyRequestsManager {
  public:
   void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<>) override {
     onSuccess.Fire(nullptr);
@@ -68,12 +66,14 @@ class MockLobbyRequestsManager : public LobbyRequestsManager {
 };
 
 // Race starts are answered here, as offline mode would; the ends fail through the client.
-class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
+class UITestRaceRequestErrors::MockStartRaceLobbyRequestsManager
+    : public UITestRaceRequestErrors::MockLobbyRequestsManager {
  public:
+  Inject<OfflineModeManager> offlineModeManager{this};
+
   void StartRaceCareer(int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
                        Callback<>) override {
-    auto game =
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
     game->RaceDetails()->SetRaceTime(0);
     auto state = New<wire::CareerState>();
     state->SetOpponentGame(game);
@@ -86,8 +86,7 @@ class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
   void StartRaceRatingLadder(Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess,
                              Callback<>) override {
     auto state = New<wire::RatingLadderState>();
-    state->SetOpponentGame(
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr));
+    state->SetOpponentGame(offlineModeManager->CreateOpponentGame(nullptr, nullptr));
     auto response = New<wire::RatingLadderStartResponse>();
     response->SetRepairCost(0);
     response->SetMaintenanceCost(0);
@@ -96,17 +95,17 @@ class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
   }
 };
 
+namespace {
+
 constexpr wire::ResponseError kPasses[] = {
     wire::ResponseError::SYNCHRONIZATION_LOST, wire::ResponseError::TECHNICAL_ERROR,
     wire::ResponseError::RACE_TIMEOUT, wire::ResponseError::RACE_VERIFICATION_FAILED};
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 }  // namespace
 
 Routine UITestRaceRequestErrors::Init() {
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  settings = DependencyInjector::Resolve<Settings>();
   client = New<MockClient>();
   DependencyInjector::ReplaceComponent<Client>(client);
   DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<MockLobbyRequestsManager>());
@@ -114,7 +113,7 @@ Routine UITestRaceRequestErrors::Init() {
 }
 
 void UITestRaceRequestErrors::LoadRace(const TypeInfo* race) {
-  Ui().LoadRace("RaceAmsterdamNight", *race, {});
+  uiManager->LoadRace("RaceAmsterdamNight", *race, {});
 }
 
 Routine UITestRaceRequestErrors::WaitForLobby() {
@@ -123,15 +122,15 @@ Routine UITestRaceRequestErrors::WaitForLobby() {
 
 Routine UITestRaceRequestErrors::ValidateError() {
   co_await WaitForLobby();
-  co_await WaitFor(New<Predicate>("Alert shown", [] { return Ui().GetAlert()->Shown(); }));
-  Alert* alert = Ui().GetAlert();
-  SceneObject* label = alert->GameObject()->Find("Background/Label-Message");
-  UiText* text = label ? label->GetComponent<UiText>() : nullptr;
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
   std::string expected = Localize(ClientServerException::ErrorName(*client->responseError));
-  Check(text && text->Text() == expected, "the alert names the error " + expected);
-  co_await Press(ScenePath(alert->GameObject()) + "/Background/Buttons/Button-OK");
-  co_await WaitFor(New<Predicate>("Alert gone", [] { return !Ui().GetAlert()->Shown(); }));
-  co_await WaitFor(New<Predicate>("Loading hidden", [] { return !Ui().IsLoadingShown(); }));
+  co_await AssertLabel("Alert/Background/Label-Message", expected);
+  co_await Press(AlertOk);
+  co_await WaitFor(New<ComponentDisappeared<Alert>>());
+  // After a lost synchronization the lobby loads once more when the alert closes.
+  Ref<Loading> loading = FindActiveComponent<Loading>();
+  co_await WaitFor(
+      New<Predicate>("Loading hidden", [loading] { return !loading || !loading->Shown(); }));
 }
 
 Routine UITestRaceRequestErrors::RaceStartErrors(const TypeInfo* race) {
@@ -147,8 +146,9 @@ Routine UITestRaceRequestErrors::RaceStartErrors(const TypeInfo* race) {
 }
 
 Routine UITestRaceRequestErrors::EndDragRace() {
-  co_await WaitFor(New<Predicate>("Race scene up", [] {
-    return Ui().IsInputEnabled() && FindActiveComponent<DragHud>() != nullptr;
+  // The HUD comes with the race scene; the input lock falls once it has finished loading.
+  co_await WaitFor(New<Predicate>("Race scene up", [this] {
+    return uiManager->IsInputEnabled() && FindActiveComponent<DragHud>() != nullptr;
   }));
   InputWrapper::SetAnyInput(true);
   co_await RunRaceOnPerfects();
@@ -186,7 +186,7 @@ Routine UITestRaceRequestErrors::RatingLadderRaceStartErrors() {
 }
 
 Routine UITestRaceRequestErrors::RatingLadderRaceEndErrors() {
-  DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData->SetLastRatingLadderDistance(
+  settings->Profile()->CrossSessionData->SetLastRatingLadderDistance(
       static_cast<int32_t>(wire::Distance::DISTANCE_1_8));
   co_await RaceEndErrors(&RaceRatingLadder::StaticType());
 }

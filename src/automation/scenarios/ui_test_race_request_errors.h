@@ -18,7 +18,11 @@ class UITestRaceRequestErrors : public UITestWithRaces {
 
  public:
   class MockClient;
+  class MockLobbyRequestsManager;
+  class MockStartRaceLobbyRequestsManager;
 
+  Ptr<UIManager> uiManager;
+  Ptr<Settings> settings;
   Ptr<MockClient> client;
 
   Routine Init();

@@ -80,13 +80,9 @@ Routine UITestRTM::RaceToResult() {
   co_await WaitFor(New<Predicate>("Input enabled", [ui] { return ui->IsInputEnabled(); }));
   InputWrapper::SetAnyInput(true);
   co_await RunRaceOnPerfects();
-  // The real-time race's result is the newer result screen; the older one stands for modes
-  // that still use it.
-  co_await WaitFor(New<Predicate>("Race result shown", [ui] {
-    auto* fresh = ui->GetScreen<RaceResultScreen>();
-    auto* older = ui->GetScreen<RaceResultScreenController>();
-    return (fresh && fresh->Shown()) || (older && older->Shown());
-  }));
+  // A real-time drag race ends on the newer result screen, as every drag mode but the team,
+  // rumble and drift ones does.
+  co_await WaitScreenAppeared<RaceResultScreen>();
 }
 
 Routine UITestRTM::DriftCardLeadsToALiveDriftRace() {
