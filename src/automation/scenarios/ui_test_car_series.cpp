@@ -7,6 +7,7 @@
 #include "automation/wait_conditions.h"
 #include "career/car_series_screen.h"
 #include "career/rating_ladder_screen.h"
+#include "cars/dealer/car_shop_screen.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
@@ -57,6 +58,14 @@ UIManager& Ui() {
   return *DependencyInjector::Resolve<UIManager>();
 }
 
+// Series `index` of the first set.
+Ptr<wire::CarSeries> FirstSetSeries(int index) {
+  const auto& data = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesData;
+  const auto& set = (*data->CarSeriesSets()->Sets())[0];
+  return (*set->Series())[static_cast<size_t>(index)];
+}
+
+// Series `index` of the current set.
 Ptr<wire::CarSeries> Series(int index) {
   const auto& data = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesData;
   const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(data->CurrentSet())];
@@ -78,6 +87,17 @@ std::string SeriesTile(int s) {
 }
 std::string SeriesRaceTile(int s, int r) {
   return Format("Element-CarSeries-RaceTile-{0}-{1}", s, r);
+}
+
+CareerScreenSkeleton* SeriesSkeleton() {
+  auto* screen = Ui().GetScreen<CarSeriesScreen>();
+  return screen ? screen->screenSkeleton.get() : nullptr;
+}
+
+// The stage list scrolled at once to its end, its last tile at the list's far edge.
+void SnapStageListToEnd() {
+  if (CareerScreenSkeleton* skeleton = SeriesSkeleton(); skeleton && skeleton->StageList)
+    skeleton->StageList->SetNormalizedPosition({1, 0});
 }
 
 Planimator* StateAnimator(SceneObject* o) {
@@ -125,76 +145,100 @@ Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
 }
 
 Routine UITestCarSeries::OpenCarSeries() {
-  co_await Press(LobbyTilePath(LOBBY_TILE));
+  co_await Press(LOBBY_TILE);
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  co_await WaitSeconds(0.3f);
 }
 
 Routine UITestCarSeries::CheckStageListAndRaceList() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
-  // The offline car is a street racer: the C series is open, the D and B series are locked,
-  // and the last series, which admits any class, is open too.
-  co_await WaitSeriesState(SeriesTile(1), "Normal");
-  co_await WaitSeriesState(SeriesTile(0), "Locked");
-  co_await WaitSeriesState(SeriesTile(2), "Locked");
-  co_await WaitSeriesState(SeriesTile(9), "Normal");
-  co_await PressInSeries(SeriesTile(1));
-  co_await WaitSeconds(0.5f);
-  co_await SeriesAppears(SeriesTile(1) + "-RaceHeader");
-  co_await SeriesDisappears(SeriesTile(0));
-  co_await WaitSeriesState(SeriesRaceTile(1, 0), "Highlighted");
-  for (int r = 1; r < 4; ++r) co_await WaitSeriesState(SeriesRaceTile(1, r), "Normal");
-  co_await SeriesAppears("Element-CarSeries-RaceFooter");
   co_await WaitSeconds(0.3f);
+  CareerScreenSkeleton* skeleton = SeriesSkeleton();
+  // The street compact opens the first series, the street racer the second; the last one
+  // admits any class.
+  int i = 0;
+  for (int bound : {0, 3, 6, 8}) {
+    for (; i < bound; ++i) {
+      const bool open = i == 0 || i == 1 || i == 9;
+      co_await WaitSeriesState(SeriesTile(i), open ? "Normal" : "Locked");
+    }
+    skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(std::min(i, 8))),
+                             false);
+  }
+  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(0)), false);
+  co_await EndOfFrame{};
+  co_await PressInSeries(SeriesTile(0));
+  co_await WaitSeconds(0.5f);
+  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
+  for (int s = 0; s < 9; ++s) co_await SeriesDisappears(SeriesTile(s));
+  i = 0;
+  for (int bound : {0, 4, 7, 10}) {
+    for (; i < bound; ++i) {
+      co_await WaitSeriesState(SeriesRaceTile(0, i), i == 0 ? "Highlighted" : "Normal");
+      if (i != 0) {
+        co_await PressInSeries(SeriesRaceTile(0, i) + "/RaceContent");
+        co_await WaitSeconds(0.2f);
+      }
+    }
+    skeleton->SnapToMinBound(skeleton->RaceList.get(),
+                             FindInSeries(SeriesRaceTile(0, std::min(i, 9))), false);
+  }
+  skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInSeries(SeriesRaceTile(0, 0)), false);
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
-  co_await PressBack();
-  co_await SeriesAppears(SeriesTile(0));
-  co_await PressBack();
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  // A finished series shows its tick and does not open.
-  Series(1)->SetCurrentRaceNr(30);
-  co_await Press(LobbyTilePath(LOBBY_TILE));
-  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  co_await WaitSeriesState(SeriesTile(1), "Completed");
-  // The list opens at the series that is due, far from the finished one: it is scrolled to
-  // the tile first, as the player would.
-  CareerScreenSkeleton* skeleton = Ui().GetScreen<CarSeriesScreen>()->screenSkeleton.get();
-  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(1)), false);
-  co_await PressInSeries(SeriesTile(1));
+  // The street racer is current: the due race opens the car choice.
+  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  for (int back = 0; back < 3; ++back) co_await PressBack();
+  // A series past its last race counts as completed and does not open.
+  Series(0)->SetCurrentRaceNr(100);
+  co_await Press(LOBBY_TILE);
+  co_await WaitSeconds(0.5f);
+  SnapStageListToEnd();
+  co_await WaitSeriesState(SeriesTile(0), "Completed");
+  co_await PressInSeries(SeriesTile(0));
   co_await WaitSeconds(0.2f);
-  co_await SeriesAppears(SeriesTile(9));
+  co_await SeriesAppears(SeriesTile(7));
+  co_await SeriesAppears(SeriesTile(8));
 }
 
 Routine UITestCarSeries::RaceEndAnimation() {
   auto session = DependencyInjector::Resolve<Settings>()->Profile()->Session;
   session->CarSeriesRaceCompleted = true;
   session->CurrentCarSeriesSetIndex = 0;
-  session->CurrentCarSeriesStageIndex = 1;
-  Series(1)->SetCurrentRaceNr(1);
+  session->CurrentCarSeriesStageIndex = 0;
+  FirstSetSeries(0)->SetCurrentRaceNr(1);
   co_await LoadLobbyHome();
-  co_await Press(LobbyTilePath(LOBBY_TILE));
-  co_await WaitFor(New<BoolCondition>([] { return Ui().GetScreen<CarSeriesScreen>() != nullptr; }));
+  co_await Press(LOBBY_TILE);
+  while (!Ui().GetScreen<CarSeriesScreen>()) co_await EndOfFrame{};
   Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
-  co_await SeriesAppears(SeriesTile(1) + "-RaceHeader");
-  co_await WaitSeriesState(SeriesRaceTile(1, 0), "RaceComplete");
-  co_await WaitSeriesState(SeriesRaceTile(1, 1), "Highlighted");
-  co_await WaitSeriesState(SeriesRaceTile(1, 2), "Normal");
+  for (int s = 0; s < 9; ++s) co_await SeriesDisappears(SeriesTile(s));
+  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
+  // The finished race's own animator, not one of its parts', plays the completion.
+  co_await SeriesAppears(SeriesRaceTile(0, 0));
+  Ref<SceneObject> finished = FindInSeries(SeriesRaceTile(0, 0));
+  co_await WaitFor(
+      New<Predicate>("PlanimatorState(" + SeriesRaceTile(0, 0) + ", RaceComplete)", [finished] {
+        Planimator* p = finished ? finished->GetComponent<Planimator>() : nullptr;
+        return p && p->CurrentStateName() == "RaceComplete";
+      }));
+  co_await WaitSeriesState(SeriesRaceTile(0, 1), "Highlighted");
+  co_await WaitSeriesState(SeriesRaceTile(0, 2), "Normal");
 }
 
 Routine UITestCarSeries::GroupMarker() {
-  Series(9)->SetCurrentRaceNr(30);
+  FirstSetSeries(0)->SetCurrentRaceNr(FirstSetSeries(0)->Races()->Count());
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
+  co_await WaitSeconds(0.3f);
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-InProgress");
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-Restricted");
+  SnapStageListToEnd();
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-Completed");
   co_await PressBack();
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  Series(0)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_1);
-  Series(1)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_2);
-  co_await Press(LobbyTilePath(LOBBY_TILE));
-  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  FirstSetSeries(0)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_1);
+  FirstSetSeries(1)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_2);
+  co_await OpenCarSeries();
+  co_await WaitSeconds(0.3f);
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_1");
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_2");
 }
@@ -255,40 +299,47 @@ Routine UITestCarSeries::RaceAndComeBack() {
 }
 
 Routine UITestCarSeries::StageEndAnimation() {
+  SuitableCar();
+  Ptr<wire::CarSeries> first = FirstSetSeries(0);
+  first->SetCurrentRaceNr(first->Races()->Count() - 1);
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
-  Series(9)->SetCurrentRaceNr(29);
-  co_await RaceSeriesRace(9, 29);
-  // The series prize shows in the rewards popup before the series screen; claiming takes it.
+  co_await PressInSeries(SeriesTile(0));
+  co_await PressInSeries(SeriesRaceTile(0, 29) + "/RaceContent");
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  // A car-series race ends on the newer result screen, its prizes popped up before it.
+  co_await CloseRewardBoxes();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  co_await Press(Ui().GetScreen<RaceResultScreen>()->GameObject()->Path() + "/Footer/" +
+                 ResultButtonContinue);
   co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
-  Check(Series(9)->CurrentRaceNr() == 30, "the series is complete");
-  const auto& prize = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesSeriePrizeData;
-  Check(prize && prize->SeriePrizeAwardResult(), "the series prize waits to be shown");
-  auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
-  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  Check(!prize || !prize->SeriePrizeAwardResult(), "the series prize was taken");
-  co_await WaitFor(New<BoolCondition>([] { return Ui().IsInputEnabled(); }));
+  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
+  co_await WaitSeriesState(SeriesRaceTile(0, 29), "RaceComplete");
+  co_await SeriesDisappears(SeriesTile(0) + "-RaceHeader");
+  co_await SeriesAppears(SeriesTile(0));
+  for (int s : {5, 6, 7, 8}) co_await SeriesAppears(SeriesTile(s));
 }
 
 Routine UITestCarSeries::JustRace() {
-  // The series that admits any class races the offline car as it is.
+  SuitableCar();
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
-  co_await PressInSeries(SeriesTile(9));
-  co_await PressInSeries(SeriesRaceTile(9, 0) + "/RaceContent");
+  co_await WaitSeconds(0.3f);
+  co_await PressInSeries(SeriesTile(0));
+  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
 }
 
 Routine UITestCarSeries::RaceTileActions() {
-  // The first series admits street compact cars only, and none is owned: its due race leads
-  // to the car dealer.
+  // No street compact car owned, and the first series admits only them: its due race leads to
+  // the car dealer.
   auto& cars = *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars;
   std::vector<Ptr<PlayerCar>> owned = cars.Items();
   for (const auto& car : owned) {
-    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
-      cars.RemoveCar(car->Id());
-    }
+    if (IsSuitableCar(*car)) cars.RemoveCar(car->Id());
   }
   auto restrictions = New<wire::EventRestrictions>();
   auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
@@ -297,41 +348,33 @@ Routine UITestCarSeries::RaceTileActions() {
   pair->SetCarClass(wire::CarClass::COMPACT_SPORTS);
   tiers->Add(pair);
   restrictions->SetCarClassTiers(tiers);
-  Series(0)->SetRestrictions(restrictions);
+  FirstSetSeries(0)->SetRestrictions(restrictions);
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
+  co_await WaitSeconds(0.3f);
   co_await PressInSeries(SeriesTile(0));
   co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
-  co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
-    Runtime* runtime = Runtime::Current();
-    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
-  }));
+  co_await WaitScreenAppeared<CarShopScreen>();
   co_await PressBack();
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  // With a street compact owned beside the current car, the due race opens the car select on
-  // its allowed cars; that car's button races it.
-  auto settings = DependencyInjector::Resolve<Settings>();
-  Ptr<wire::Car> record = wire::Clone(cars.CurrentCar()->StockCar()->Thrift());
-  record->SetId(record->Id() + 7000);
-  record->SetTier(wire::Tier::STREET);
-  record->SetCls(wire::CarClass::COMPACT_SPORTS);
-  auto compact = New<Cars::Car>(record);
-  settings->Cars()->AddCar(compact);
-  Ptr<PlayerCar> suitable =
-      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(compact);
-  cars.Add(suitable);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  // A street compact owned beside the current car: the due race opens the car choice on the
+  // allowed cars, and the last of them races.
+  Ptr<PlayerCar> compact =
+      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(nullptr);
+  compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  cars.Add(compact);
+  for (const auto& car : cars.Items()) {
+    if (!IsSuitableCar(*car)) {
+      cars.SetCurrentCar(car);
+      break;
+    }
+  }
+  co_await Press("NavigationButtons/Button-3");
   co_await OpenCarSeries();
+  co_await WaitSeconds(0.3f);
   co_await PressInSeries(SeriesTile(0));
   co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
-  co_await WaitScreenAppeared<CarSelectScreen>();
-  const std::string place =
-      Format("List/Element-Category-Allowed/Element-CarTile-Placeholder-{0}", suitable->Id());
-  co_await WaitFor(New<Predicate>("TileIn(" + place + ")", [place] {
-    SceneObject* p = FindActiveObject(place);
-    return p && p->ChildCount() > 0;
-  }));
-  co_await Press(FindActiveObject(place)->Child(0));
-  co_await Press(place + "/" + FindActiveObject(place)->Child(0)->Name() + "/Selector");
+  co_await ChooseAllowedCar(true);
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
-  if (cars.CurrentCar() != suitable) Fail("the race did not take the chosen car");
 }

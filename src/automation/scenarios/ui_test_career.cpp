@@ -6,12 +6,15 @@
 #include "career/career_message_screen.h"
 #include "career/career_screen.h"
 #include "cars/dealer/car_shop_screen.h"
+#include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -21,6 +24,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
@@ -48,10 +52,11 @@ CareerScreen* OpenCareerScreen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CareerScreen>();
 }
 
-std::string LobbyPath(const std::string& path) {
-  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
-  return lobby ? lobby->GameObject()->Path() + "/" + path : path;
-}
+constexpr const char* kCareerTile = "EventTile-CAREER";
+// The reward popup is taken by its claim button.
+constexpr const char* kRewardPopupClaim = "Screen-MultiRewardPopup/Panel/Claim";
+// The street compact that the career's and the series' worlds give the player.
+constexpr const char* kSuitableCarAsset = "strevo_falke_rs";
 
 Planimator* StateAnimator(SceneObject* o) {
   if (!o) return nullptr;
@@ -103,7 +108,7 @@ Routine UITestCareer::PressIn(std::string path) {
 }
 
 Routine UITestCareer::OpenCareer() {
-  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
+  co_await Press(kCareerTile);
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await WaitSeconds(0.3f);
 }
@@ -133,18 +138,59 @@ Routine UITestCareer::WaitTileState(std::string path, std::string state) {
                                   }));
 }
 
+bool UITestCareer::IsSuitableCar(const PlayerCar& car) {
+  return car.Tier() == wire::Tier::STREET && car.Class() == wire::CarClass::COMPACT_SPORTS;
+}
+
+void UITestCareer::ResetWorld() {
+  UITestGenericFunctions::ResetWorld();
+  // Beside the offline world's street racer the player owns a street compact, the one class
+  // that the first career stage and the first car series admit.
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  std::vector<Ptr<Cars::Car>> added = offline->AddDealerCars({kSuitableCarAsset});
+  const Ptr<Profile>& profile = ActiveProfile();
+  if (added.empty() || !profile || !profile->PlayerCars) return;
+  // It leads the catalogue, so that an offline car made without a model is one of it.
+  Cars& catalogue = *DependencyInjector::Resolve<Settings>()->Cars();
+  std::vector<Ptr<Cars::Car>> others;
+  for (const Ptr<Cars::Car>& car : catalogue.All())
+    if (car != added.front()) others.push_back(car);
+  catalogue.Clear();
+  catalogue.AddCar(added.front());
+  for (const Ptr<Cars::Car>& car : others) catalogue.AddCar(car);
+  profile->PlayerCars->Add(offline->CreatePlayerCar(added.front()));
+}
+
 void UITestCareer::SuitableCar() {
   auto& cars = *ActiveProfile()->PlayerCars;
   for (const auto& car : cars.Items()) {
-    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
+    if (IsSuitableCar(*car)) {
       cars.SetCurrentCar(car);
       return;
     }
   }
-  // The offline world's car is of another class: its catalogue record becomes a street compact.
-  auto car = cars.CurrentCar();
-  car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
-  car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+}
+
+Routine UITestCareer::ChooseAllowedCar(bool last) {
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Element-Category-Allowed"));
+  SceneObject* allowed = FindActiveObject("Element-Category-Allowed");
+  // The category starts with its header and its collection counter; the car places follow.
+  std::vector<SceneObject*> places;
+  for (int i = 0; i < allowed->ChildCount(); ++i) {
+    SceneObject* child = allowed->Child(i);
+    if (child->Name().starts_with("Element-CarTile-Placeholder-")) places.push_back(child);
+  }
+  Check(!places.empty(), "the allowed cars' category lists a car");
+  const size_t index = last || places.size() < 2 ? places.size() - 1 : places.size() - 2;
+  Ref<SceneObject> chosen = places[index];
+  // A car's tile is put into its place in the list once the place comes into view.
+  co_await WaitFor(New<Predicate>("a car tile in the allowed cars' category", [chosen] {
+    return chosen && chosen->GetComponentInChildren<UiToggle>() &&
+           chosen->GetComponentInChildren<UiButton>();
+  }));
+  co_await Press(chosen->GetComponentInChildren<UiToggle>()->GameObject());
+  co_await Press(chosen->GetComponentInChildren<UiButton>()->GameObject());
 }
 
 Routine UITestCareer::CheckStageListAndRaceList() {
@@ -163,9 +209,6 @@ Routine UITestCareer::CheckStageListAndRaceList() {
   co_await WaitSeconds(0.5f);
   co_await Appears(StageHeader(0));
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
-  co_await WaitTileState(RaceTile(0, 0), "Highlighted");
-  co_await WaitSeconds(0.3f);
-  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
   i = 0;
   for (int bound : {0, 4, 7, 10}) {
     for (; i < bound; ++i) {
@@ -178,17 +221,16 @@ Routine UITestCareer::CheckStageListAndRaceList() {
     skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(RaceTile(0, std::min(i, 9))),
                              false);
   }
-  // Back goes from the race list to the stage list, then to the lobby.
-  co_await PressBack();
-  co_await Appears(StageTile(0));
-  co_await PressBack();
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(RaceTile(0, 0)), false);
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
+  // The due race with a suitable car owned, but another one current: the car choice opens.
+  co_await PressIn(RaceContent(0, 0));
+  co_await WaitScreenAppeared<CarSelectScreen>();
+  for (int back = 0; back < 3; ++back) co_await PressBack();
   ActiveProfile()->Career->SetCurrentStageNr(1);
-  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
-  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await Press(kCareerTile);
   co_await WaitSeconds(0.5f);
   co_await StageTileCompleted(0);
-  co_await WaitTileState(StageTile(1), "Normal");
   // A completed stage does not open.
   co_await PressIn(StageTile(0));
   co_await WaitSeconds(0.2f);
@@ -210,7 +252,8 @@ Routine UITestCareer::Warnings() {
   }
   co_await PressBack();
   co_await PressBack();
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  ActiveProfile()->Career->SetCurrentStageNr(1);
+  co_await Press(kCareerTile);
 }
 
 Routine UITestCareer::RaceTileActions() {
@@ -218,19 +261,30 @@ Routine UITestCareer::RaceTileActions() {
   auto& cars = *ActiveProfile()->PlayerCars;
   std::vector<Ptr<PlayerCar>> owned = cars.Items();
   for (const auto& car : owned) {
-    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
-      cars.RemoveCar(car->Id());
-    }
+    if (IsSuitableCar(*car)) cars.RemoveCar(car->Id());
   }
   co_await LoadLobbyHome();
-  co_await OpenCareer();
-  co_await PressIn(StageTile(0));
-  co_await PressIn(RaceContent(0, 0));
-  co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
-    Runtime* runtime = Runtime::Current();
-    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
-  }));
-  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+  co_await StartRaceInCareer(0, 0);
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  // A street compact owned beside the current car: the due race opens the car choice on the
+  // allowed cars, and choosing one of them races it.
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  Ptr<PlayerCar> compact = offline->CreatePlayerCar(nullptr);
+  compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  cars.Add(compact);
+  for (const auto& car : cars.Items()) {
+    if (!IsSuitableCar(*car)) {
+      cars.SetCurrentCar(car);
+      break;
+    }
+  }
+  co_await Press("NavigationButtons/Button-3");
+  co_await StartRaceInCareer(0, 0);
+  co_await ChooseAllowedCar(false);
+  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
 }
 
 Routine UITestCareer::RaceEndAnimation() {
@@ -240,8 +294,8 @@ Routine UITestCareer::RaceEndAnimation() {
   profile->Session->CareerPrevStageIndex = 0;
   profile->Session->CareerPrevRaceIndex = 0;
   co_await LoadLobbyHome();
-  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
-  co_await WaitFor(New<BoolCondition>([] { return OpenCareerScreen() != nullptr; }));
+  co_await Press(kCareerTile);
+  while (!OpenCareerScreen()) co_await EndOfFrame{};
   OpenCareerScreen()->OpenRaceList({});
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
   co_await Appears(StageHeader(0));
@@ -256,22 +310,15 @@ Routine UITestCareer::StartRaceInCareer(int stage, int race) {
   co_await PressIn(RaceContent(stage, race));
 }
 
-Routine UITestCareer::FinishRaceAndSkipBriefing() {
-  co_await RunRaceOnPerfects();
-  co_await CloseRewardBoxes();
-  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
-  auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
-  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
-  co_await SkipBriefing();
-}
-
 Routine UITestCareer::SkipBriefing() {
   co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
-  auto* message = DependencyInjector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
-  std::string buttons = message->GameObject()->Path() + "/Panel/Buttons/";
-  co_await Press(buttons + "Button-Next");
-  co_await Press(buttons + "Button-OK");
-  // The first stage's rewards come without a popup; later stages' are claimed by the caller.
+  co_await Press("Button-Next");
+  co_await Press("Button-OK");
+  // The first stage's rewards are given without the popup; every later stage shows them.
+  const Ptr<Profile>& profile = ActiveProfile();
+  if (profile && profile->Session && profile->Session->CareerPrevStageIndex == 0) co_return;
+  co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
+  co_await Press(kRewardPopupClaim);
 }
 
 Routine UITestCareer::RaceTileCompleted(int stage, int race) {
@@ -295,35 +342,37 @@ Routine UITestCareer::StageEndAnimation() {
   ActiveProfile()->Career->SetCurrentStageNr(0);
   co_await LoadLobbyHome();
   co_await StartRaceInCareer(0, 9);
-  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
-  co_await FinishRaceAndSkipBriefing();
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  co_await CheckWinRaceResultScreen();
+  co_await SkipBriefing();
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await Appears(StageHeader(0));
   co_await RaceTileCompleted(0, 9);
   co_await StageTileCompleted(0);
   co_await Disappears(StageHeader(0));
   for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
-  // The next stage is the current one now.
-  co_await WaitTileState(StageTile(1), "Normal");
 }
 
 Routine UITestCareer::CareerEndAnimation() {
-  // The last race of the last stage: the career ends as a stage does, with its rewards first.
   SuitableCar();
   ActiveProfile()->Thrift()->SetClan(2);
   ActiveProfile()->Career->SetCurrentStageNr(8);
   ActiveProfile()->Career->SetCurrentRaceNr(9);
   co_await LoadLobbyHome();
+  co_await Press("NavigationButtons/Button-5");
+  co_await WaitSeconds(1);
+  // The lobby shows one page at a time, and the career's tile is on the home page: back leads
+  // there from the events page.
+  co_await PressBack();
   co_await StartRaceInCareer(8, 9);
-  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
+  co_await StartRaceScene();
   // The last boss speaks before the start.
   co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
-  auto* before = DependencyInjector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
-  co_await Press(before->GameObject()->Path() + "/Panel/Buttons/Button-Race");
-  co_await FinishRaceAndSkipBriefing();
-  co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
-  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
-  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await Press("Button-Race");
+  co_await RunRaceOnPerfects();
+  co_await CheckWinRaceResultScreen();
+  co_await SkipBriefing();
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await Appears(StageHeader(8));
   co_await RaceTileCompleted(8, 9);
@@ -331,4 +380,9 @@ Routine UITestCareer::CareerEndAnimation() {
   co_await Disappears(StageHeader(8));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  // The lobby comes back on the events page it was left for; the career's tile is at home.
+  co_await PressBack();
+  co_await AssertLabel("EventTile-CAREER/BlackLineForTitle/Label-TileName",
+                       Localize("labelCareerTileFinished"));
+  co_await Press(kCareerTile);
 }

@@ -9,6 +9,7 @@
 #include "automation/ui_test_generic_functions.h"
 
 class CareerScreen;
+class PlayerCar;
 
 class UITestCareer : public UITestGenericFunctions {
   REFLECTED;
@@ -42,11 +43,16 @@ class UITestCareer : public UITestGenericFunctions {
   Routine PressBack();
   // The first owned street compact car becomes the current car.
   void SuitableCar();
+  static bool IsSuitableCar(const PlayerCar& car);
+  // On the car choice, the allowed cars' second-to-last car (or, with `last` or only one car,
+  // the last one): its toggle, then its button.
+  Routine ChooseAllowedCar(bool last);
+  // The offline world with a street compact owned beside the current car.
+  void ResetWorld() override;
   // The lobby's career tile, the stage and the race's tile.
   Routine StartRaceInCareer(int stage, int race);
-  // The race's result, then the career messages after it.
-  Routine FinishRaceAndSkipBriefing();
-  // The career messages after a race: "Button-Next", then "Button-OK".
+  // The career messages after a race ("Button-Next", then "Button-OK") and, after any stage but
+  // the first, the stage's rewards popup.
   Routine SkipBriefing();
   Routine RaceTileCompleted(int stage, int race);
   Routine StageTileCompleted(int stage);
