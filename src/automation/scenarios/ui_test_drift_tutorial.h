@@ -4,6 +4,8 @@
 
 #include "automation/ui_test.h"
 
+class OfflineSettings;
+class SuspensionManager;
 class UIManager;
 
 class UITestDriftTutorial : public UITest {
@@ -11,10 +13,19 @@ class UITestDriftTutorial : public UITest {
 
  public:
   Ptr<UIManager> uiManager;
+  Ptr<OfflineSettings> settings;
+  Ptr<SuspensionManager> suspensionManager;
 
   Routine Init();
   // Stage 1: the welcome popup starts the race; the throttle and steering prompts are taken by
   // pressing their highlighted controls, the bonus ring's prompt by its skip button, and the
   // stage goes on to the drive towards the ring.
   Routine TestStage1();
+  // Stage 2: the pedal and the arrows are held as each prompt asks, through both turns, until
+  // the stage ends on its popup.
+  Routine TestStage2();
+
+ private:
+  // The stage loaded from the screen manager and started from its popup, up to its HUD.
+  Routine LoadStage(int stage);
 };

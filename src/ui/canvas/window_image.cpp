@@ -144,6 +144,8 @@ std::vector<Ref<UiRect>> WindowImageHighlighter::SetWindows(const std::vector<Re
     }
     Ptr<SceneObject> made =
         uiAssetManager->InstantiatePrefab(*highlightTemplate, target->GameObject());
+    // A copy is told from the template by its name.
+    if (made) made->SetName(highlightTemplate->Name() + "(Clone)");
     UiRect* r = made ? made->GetComponent<UiRect>() : nullptr;
     if (r) {
       // It covers its target whatever layout the target has for its own children.
