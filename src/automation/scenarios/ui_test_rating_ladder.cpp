@@ -19,7 +19,7 @@
 #include "wire/RatingLadder.h"
 #include "wire/record.h"
 
-REFLECT(UITestRatingLadder, UITestCareer);
+REFLECT(UITestRatingLadder, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRatingLadder)
 UI_SET_UP(UITestRatingLadder, Init)
 UI_TEST(UITestRatingLadder, RatingLadderSelectedDistanceDoesNotChangedAfterRace)
@@ -64,7 +64,7 @@ std::string UITestRatingLadder::RadioButton(wire::Distance distance) {
 }
 
 Routine UITestRatingLadder::Init() {
-  co_await UITestGenericFunctions::Init();
+  settings = DependencyInjector::Resolve<Settings>();
   const auto& profile = settings->Profile();
   profile->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::RATING_LADDER));
@@ -85,14 +85,10 @@ Routine UITestRatingLadder::OpenLadder() {
 
 Routine UITestRatingLadder::CheckRatingLadderRace(wire::Distance distance) {
   co_await OpenLadder();
-  co_await Press(LadderPath() + "/Distance/" + RadioButton(distance));
+  co_await Press("Distance/" + RadioButton(distance));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
-  co_await Press(LadderPath() + "/Footer/Button-Race");
-  co_await WaitFor(New<Predicate>("SceneLoadedStartsWith(Race)", [] {
-    Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
-    return scene && scene->Name().starts_with("Race") && !Ui().HasSceneLoadingOperation() &&
-           !Ui().IsLoadingShown();
-  }));
+  co_await Press("Button-Race");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<RaceRatingLadder>>());
   co_await StartRaceScene();
   co_await RunRaceOnPerfects();
@@ -118,7 +114,7 @@ Routine UITestRatingLadder::CheckRatingLadderRace(wire::Distance distance) {
 }
 
 Routine UITestRatingLadder::RatingLadderSelectedDistanceDoesNotChangedAfterRace() {
-  co_await LoadLobbyHome();
+  co_await LoadScene(SceneName::Lobby);
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   co_await WaitFor(New<ObjectDisappeared>(LobbyTilePath(kLadderTile) + "/Loading"));
   co_await CheckRatingLadderRace(wire::Distance::DISTANCE_1_8);

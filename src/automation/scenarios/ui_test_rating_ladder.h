@@ -5,13 +5,18 @@
 
 #include <string>
 
-#include "automation/scenarios/ui_test_career.h"
+#include "automation/ui_test_with_races.h"
+#include "engine/runtime/object.h"
 #include "wire/Distance.h"
 
-class UITestRatingLadder : public UITestCareer {
+class Settings;
+
+class UITestRatingLadder : public UITestWithRaces {
   REFLECTED;
 
  public:
+  Ptr<Settings> settings;
+
   Routine Init();
   Routine RatingLadderSelectedDistanceDoesNotChangedAfterRace();
 

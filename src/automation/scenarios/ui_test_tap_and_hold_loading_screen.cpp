@@ -24,7 +24,7 @@
 #include "wire/EventType.h"
 #include "wire/OpponentCar.h"
 
-REFLECT(UITestTapAndHoldLoadingScreen, UITest);
+REFLECT(UITestTapAndHoldLoadingScreen, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestTapAndHoldLoadingScreen)
 UI_SET_UP(UITestTapAndHoldLoadingScreen, Init)
 UI_TEST(UITestTapAndHoldLoadingScreen, CheckHolding)
@@ -46,6 +46,9 @@ SceneObject* FindBelow(SceneObject* root, const std::string& name) {
 }  // namespace
 
 Routine UITestTapAndHoldLoadingScreen::Init() {
+  co_await UITestGenericFunctions::Init();
+  gameEventManager = DependencyInjector::Resolve<GameEventManager>();
+  applicationEventDispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   // The first scene finishes its own start before the scenario loads another.
   for (int i = 0; i < 10; ++i) co_await NextFrame{};
   co_await WaitFor(New<Predicate>(
@@ -53,11 +56,9 @@ Routine UITestTapAndHoldLoadingScreen::Init() {
 }
 
 Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
-  auto settings = DependencyInjector::Resolve<Settings>();
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   OfflineModeManager::StockCarOptions options;
-  options.assetName =
-      offline->CarsWhitelist().empty() ? std::string("test_car") : offline->CarsWhitelist().front();
+  options.assetName = "alfa_gt_v6";
   options.modelName = "Test Car";
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
@@ -68,14 +69,13 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
   cars->Add(car);
   cars->SetCurrentCar(car);
 
-  DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  gameEventManager->LoadEventsForCurrentCar({});
   Ptr<GameEvent> event = cars->CurrentCar()->FindEventByType(wire::EventType::TRAINING);
   Check(static_cast<bool>(event), "the new car has a training event");
   event->ManualOpponentCar = offline->CreateOpponentCar(stock);
   event->ManualDistance = wire::Distance::DISTANCE_1;
-  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(
-      cars->CurrentCar(), nullptr);
-  DependencyInjector::Resolve<GameEventManager>()->CheckAndResetPrepares();
+  applicationEventDispatcher->FireOnGameEventsSync(cars->CurrentCar(), nullptr);
+  gameEventManager->CheckAndResetPrepares();
   settings->Profile()->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::TRAINING));
   Ui().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()), GameEventRace::StaticType());
@@ -97,10 +97,6 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
   co_await Seconds{5};
   Check(Ui().IsLoadingShown(), "the loading screen stays while it is held");
   SelectableExtensions::SimulatePointerUp(button.get());
-  co_await WaitFor(New<Predicate>("SceneLoadedStartsWith(Race)", [] {
-    Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
-    return scene && scene->Name().starts_with("Race") && !Ui().HasSceneLoadingOperation() &&
-           !Ui().IsLoadingShown();
-  }));
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
 }

@@ -3,12 +3,22 @@
 // training event of a car made for the scenario, in offline mode.
 #pragma once
 
-#include "automation/ui_test.h"
+#include "automation/ui_test_generic_functions.h"
+#include "engine/runtime/object.h"
 
-class UITestTapAndHoldLoadingScreen : public UITest {
+class ApplicationEventDispatcher;
+class GameEventManager;
+
+class UITestTapAndHoldLoadingScreen : public UITestGenericFunctions {
   REFLECTED;
 
  public:
+  // The generic set-up first, then the services the race is seeded through.
   Routine Init();
   Routine CheckHolding();
+
+ protected:
+  // Beside the generic set-up's settings: the events' services the race is seeded through.
+  Ptr<GameEventManager> gameEventManager;
+  Ptr<ApplicationEventDispatcher> applicationEventDispatcher;
 };
