@@ -8,10 +8,12 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
 #include "offline/shop/offline_race_pass.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -105,20 +107,32 @@ bool OfflineLobbyRequestsManager::WinsPreset() const {
 }
 
 Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
-    const Ptr<wire::RaceDetails>& details, wire::EventType type) {
+    const Ptr<wire::RaceDetails>& details, wire::EventType type, bool wonAnyway) {
   auto result = New<wire::RaceResult>();
-  result->SetAwards(offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), type));
+  const bool won = wonAnyway || OfflineRaceResult::Won(details, OfflineModTimeForTests);
+  result->SetAwards(OfflineRaceResult::PaidFor(
+      offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), type), won));
   result->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
-  result->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  result->SetWin(won);
   return result;
 }
 
 void OfflineLobbyRequestsManager::StartRaceCareer(
     int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess, Callback<>) {
   auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
-  // The opponent races the player's own model.
+  // The opponent races the player's own model, prepared the better the further the stage has
+  // gone: its recorded run then takes a time of its own in each race.
   auto car = New<wire::OpponentCar>();
-  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) car->SetCarId(current->CarId());
+  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) {
+    car->SetCarId(current->CarId());
+    const Ptr<::Profile> profile = ActiveProfile(settings.get());
+    const Ptr<wire::Career>& career = profile ? profile->Career : nullptr;
+    const int32_t race = career ? career->CurrentRaceNr() : 0;
+    const Ptr<Cars::Car>& stock = current->StockCar();
+    if (auto details = OfflineRaceResult::CareerRivalDetails(
+            stock ? stock->Thrift()->Details().get() : nullptr, race))
+      car->SetDetails(details);
+  }
   game->SetOpponentCar(car);
   game->RaceDetails()->SetRaceTime(0);
   auto state = New<wire::CareerState>();
@@ -140,8 +154,8 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
   if (record) response->SetProfile(record);
   // The faster run wins, as the server would judge it (a scenario may preset every win).
-  Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
-  if (WinsPreset()) result->SetWin(true);
+  Ptr<wire::RaceResult> result =
+      CreateRaceResult(raceDetails, wire::EventType::CAREER, WinsPreset());
   const bool won = result->Win();
   response->SetRaceResult(result);
   CreditRaceFunds(record, result);
@@ -243,9 +257,9 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   auto response = New<wire::CarSeriesRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   // Like a career race, a car-series race is won by the faster run.
-  Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
+  Ptr<wire::RaceResult> result =
+      CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES, WinsPreset());
   result->SetAwardResult(New<wire::RaceAwardResult>());
-  if (WinsPreset()) result->SetWin(true);
   const bool won = result->Win();
   response->SetRaceResult(result);
   Ptr<::PlayerCar> car = CurrentCar(settings.get());
@@ -346,9 +360,13 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   auto response = New<wire::SeasonRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::SEASON));
-  // A drift run is taken as the client scored it: there is no server to replay it.
-  if (driftRaceDetails)
+  // A drift run is taken as the client scored it: there is no server to replay it. It has no
+  // rival to beat, so its stage prize is paid whatever the result says.
+  if (driftRaceDetails) {
     response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
+    response->RaceResult()->SetAwards(
+        offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
+  }
   CreditRaceFunds(response->Profile(), response->RaceResult());
   if (Ptr<::PlayerCar> car = CurrentCar(settings.get()))
     OfflineRaceResult::CountRace(response->Profile().get(), car->Id(), raceDetails,

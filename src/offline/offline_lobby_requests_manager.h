@@ -48,10 +48,11 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                                Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
                                Callback<> onFailure) override;
 
-  // The result of an end request: the awards of the current car, and, with a run, its time
-  // and whether it beat OfflineModTimeForTests (equal times lose).
+  // The result of an end request: with a run, its time and whether it beat
+  // OfflineModTimeForTests (equal times lose), or a win whatever the times when `wonAnyway`;
+  // the awards of the current car for a win, none for a loss.
   Ptr<wire::RaceResult> CreateRaceResult(const Ptr<wire::RaceDetails>& details,
-                                         wire::EventType type);
+                                         wire::EventType type, bool wonAnyway = false);
 
   Inject<OfflineModeManager> offlineModeManager{this};
 

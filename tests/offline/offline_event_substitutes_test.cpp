@@ -170,6 +170,7 @@ TEST_F(OfflineEventsTest, AnEventRaceCreditsItsPrizeAndRanksTheBestRun) {
   record->SetType(wire::EventType::SHORT_TERM_LEADERBOARD);
   auto event = New<GameEvent>(record);
   event->SetRaceCount(1);
+  events->OfflineModTimeForTests = 60;  // the rival is far behind: each clean run wins
   events->PrepareRace(event, {}, {});
   ASSERT_TRUE(event->RacePrepareResponse());
   EXPECT_FALSE(event->RacePrepareResponse()->PlayerLeaderboardEntry()) << "no run yet";
@@ -195,7 +196,7 @@ TEST_F(OfflineEventsTest, AnEventRaceCreditsItsPrizeAndRanksTheBestRun) {
   EXPECT_EQ(entry->TimeInMillis(), 13000);
   run(12000, false);
   EXPECT_EQ(entry->TimeInMillis(), 12000);
-  EXPECT_EQ(profile->Funds(), 500 + 4 * prize) << "every run pays what its result lists";
+  EXPECT_EQ(profile->Funds(), 500 + 3 * prize) << "every won run pays, the stalled one nothing";
 
   event->ClearRaceResponces();
   events->PrepareRace(event, {}, {});
@@ -311,7 +312,9 @@ TEST_F(OfflineEventsTest, TheRaceSetsRivalCardsShowWhatTheirRacesPay) {
   }
 }
 
-TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {
+// The player has not raced live yet: the league holds no score or place of his, and it ends with
+// the distance of the hour.
+TEST_F(OfflineEventsTest, TheRealTimeEventGetsOneLeagueStatusWithThePlayerNotYetPlaced) {
   auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
   auto model = New<GameEventModel>();
   model->EventType = wire::EventType::REALTIME_BET;
@@ -327,11 +330,13 @@ TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayer
   const auto& league = *status->ActiveLeague();
   EXPECT_FALSE(league.ActiveInterval()->HasStarts());
   const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
-  EXPECT_NEAR(league.ActiveInterval()->Ends(), now + 600, 2);
+  EXPECT_GT(league.ActiveInterval()->Ends(), now);
+  EXPECT_LE(league.ActiveInterval()->Ends(), now + 3600);
+  EXPECT_EQ(league.ActiveInterval()->Ends() % 3600, 0);
+  EXPECT_EQ(status->NextDistanceTime(), league.ActiveInterval()->Ends());
   ASSERT_EQ(league.Places()->Count(), 6);
-  EXPECT_EQ(league.Place(), 3);
-  EXPECT_GE(league.Score(), 900);
-  EXPECT_LE(league.Score(), 1198);
+  EXPECT_FALSE(league.HasPlace());
+  EXPECT_FALSE(league.HasScore());
   // Each division is named as its threshold ranks it, in every language's column.
   EXPECT_EQ(LocalizationExtensions::ParseServerLocalization((*league.Places())[0]->LocalizedName()),
             "Rookie division");

@@ -92,6 +92,7 @@ TEST_F(OfflineRaceEndRequestsTest, RaceEndsKeepTheStorageAndAddWhatTheRaceCollec
   record->SetId(-80);
   record->SetType(wire::EventType::TRAINING);
   auto event = New<GameEvent>(record);
+  events->OfflineModTimeForTests = 60;  // the rival is far behind: a win, which is paid
   events->EndRace(event, Details(12000), {}, {}, false, false);
   ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Awards());
   const size_t collected =
@@ -103,9 +104,61 @@ TEST_F(OfflineRaceEndRequestsTest, RaceEndsKeepTheStorageAndAddWhatTheRaceCollec
   EXPECT_EQ(Record()->InventoryItems()->Items().size(), after.size()) << "ids are unique";
 }
 
+// A lost race earns nothing: no funds, no parts, no club points, whichever race it was.
+TEST_F(OfflineRaceEndRequestsTest, ALostRacePaysNothing) {
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  auto record = New<wire::Event>();
+  record->SetId(-81);
+  record->SetType(wire::EventType::TRAINING);
+  auto event = New<GameEvent>(record);
+  const std::pair<const char*, std::function<Ptr<wire::RaceAwards>()>> ends[] = {
+      {"career",
+       [&] {
+         Ptr<wire::CareerRaceEndResponse> r;
+         requests_->EndRaceCareer("t", Details(14000), false, false, -1,
+                                  {{requests_, [&](Ptr<wire::CareerRaceEndResponse> a) { r = a; }}},
+                                  {});
+         EXPECT_FALSE(r->RaceResult()->Win());
+         return r->RaceResult()->Awards();
+       }},
+      {"ladder",
+       [&] {
+         Ptr<wire::RatingLadderRaceEndResponse> r;
+         requests_->EndRaceRatingLadder(
+             "t", Details(14000), false,
+             {{requests_, [&](Ptr<wire::RatingLadderRaceEndResponse> a) { r = a; }}}, {});
+         EXPECT_FALSE(r->RaceResult()->Win());
+         return r->RaceResult()->Awards();
+       }},
+      {"event",
+       [&] {
+         events->EndRace(event, Details(14000), {}, {}, false, false);
+         EXPECT_FALSE(event->RaceEndResponse()->Win());
+         return event->RaceEndResponse()->Awards();
+       }},
+  };
+  requests_->OfflineModTimeForTests = 13.249f;
+  events->OfflineModTimeForTests = 13.249f;
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    const int32_t funds = Record()->Funds();
+    const size_t items = Record()->InventoryItems()->Items().size();
+    Ptr<wire::RaceAwards> awards = end();
+    ASSERT_TRUE(awards);
+    EXPECT_EQ(awards->TotalFunds(), 0);
+    EXPECT_EQ(awards->OriginalFunds(), 0);
+    EXPECT_FALSE(awards->CollectedInventoryItems());
+    EXPECT_FALSE(awards->Consumables());
+    EXPECT_EQ(awards->ClanPoints(), 0);
+    EXPECT_EQ(Record()->Funds(), funds);
+    EXPECT_EQ(Record()->InventoryItems()->Items().size(), items);
+  }
+}
+
 // The funds that the result screen shows as earned reach the wallet.
 TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
   Record()->SetFunds(250);
+  requests_->OfflineModTimeForTests = 60;  // won by far
   Ptr<wire::CareerRaceEndResponse> career;
   requests_->EndRaceCareer("t", Details(10000), false, false, -1,
                            {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { career = r; }}},

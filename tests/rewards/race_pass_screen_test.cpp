@@ -209,6 +209,44 @@ TEST_F(RacePassScreenTest, AClaimByKeysTakesTwoReturnsAndTheSinglePrizeStandsInT
   EXPECT_TRUE(Info().ReceivedRewards()->Contains(2));
 }
 
+// A claim pays and ticks off exactly the tier claimed: on a fresh game, claiming the third tier
+// by keys leaves the first two waiting, the pass at its tier and the wallet up by that prize.
+TEST_F(RacePassScreenTest, ClaimingTheThirdTierPaysAndMarksOnlyIt) {
+  Info().SetReceivedRewards(OfflineRacePass::CreateInfo(0)->ReceivedRewards());
+  const int32_t tier = Info().CurrentTierIndex();
+  const int32_t cash = Player().Funds(), gold = Player().PremiumFunds();
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // the keys come to the first waiting prize
+  Frames(20);
+  Ui().InputModule()->SetSelected(Row(*pass, 3)->_freeReward->_claimedRewardButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  ASSERT_TRUE(Until([&] { return pass->Shown() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr) << "no second claim";
+  ASSERT_TRUE(Info().ReceivedRewards());
+  EXPECT_EQ(Info().ReceivedRewards()->Count(), 1);
+  EXPECT_TRUE(Info().ReceivedRewards()->Contains(2));
+  EXPECT_EQ(Info().CurrentTierIndex(), tier);
+  EXPECT_EQ(Player().Funds(), cash);
+  EXPECT_EQ(Player().PremiumFunds(), gold + 7);
+  for (size_t row : {1u, 2u}) {
+    EXPECT_TRUE(Claimable(Row(*pass, row)->_freeReward.get())) << row;
+    EXPECT_FALSE(Claimed(Row(*pass, row)->_freeReward.get())) << row;
+  }
+  EXPECT_TRUE(Claimed(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 4)->_freeReward.get()));
+  EXPECT_EQ(Badge(*pass), "2");
+}
+
 TEST_F(RacePassScreenTest, TheTierSkipTakesItsGoldOrSaysWhatIsMissing) {
   RacePassScreen* pass = Open();
   ASSERT_NE(pass, nullptr);

@@ -332,7 +332,11 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
   std::optional<wire::EventType> type;
   if (event) type = event->Type();
-  auto awards = offlineModeManager->CreateRaceAwards(Current(), type);
+  // With no server to replay the opponent, the race has told its time: a clean run that got
+  // there first wins, and only a win is paid.
+  const bool won = OfflineRaceResult::Won(details, OfflineModTimeForTests);
+  auto awards =
+      OfflineRaceResult::PaidFor(offlineModeManager->CreateRaceAwards(Current(), type), won);
   end->SetAwards(awards);
   if (record) {
     // What the race collected joins the storage, as a server's answer holds it: each under an
@@ -352,9 +356,7 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
     end->SetProfile(record);
   }
   end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
-  // With no server to replay the opponent, the race has told its time: a clean run that got
-  // there first wins.
-  end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  end->SetWin(won);
   // A won underground stage pays the cash its stage prize promises, not an ordinary race's.
   if (event && awards && end->Win() && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::STARTED) {
@@ -479,8 +481,11 @@ std::string OfflineGameEventManager::DivisionName(int32_t lowerScore) {
 
 void OfflineGameEventManager::PrepareRealTime(const Ptr<GameEventModel>& model,
                                               Callback<> callback) {
+  // A player the automation has not placed starts outside every division, as a server has
+  // him before his first live race: the league holds no score of his.
   if (!response_)
-    SetRealtimeBetResponse(CreateActiveLeague(600, 3), nullptr, nullptr, nullptr, nullptr, nullptr);
+    SetRealtimeBetResponse(CreateActiveLeague(SecondsToLeagueHourEnd(), std::nullopt), nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
   Ptr<::PlayerCar> car = Current();
   Ptr<GameEvent> event = car && model ? car->FindEventByType(model->EventType) : nullptr;
   if (event) {
@@ -503,7 +508,8 @@ void OfflineGameEventManager::SetRealtimeBetResponse(const Ptr<wire::RealtimeLea
           wire::EventType::REALTIME_BET, 100));
   response->SetPlayersOnline(101);
   response->SetDistance(distance.value_or(wire::Distance::DISTANCE_1_8));
-  response->SetNextDistanceTime(static_cast<int32_t>(settings->CurrentServerTimestamp() + 3600));
+  response->SetNextDistanceTime(
+      static_cast<int32_t>(settings->CurrentServerTimestamp() + SecondsToLeagueHourEnd()));
   auto fee = New<wire::RealtimeBet>();
   fee->SetCash(100);
   response->SetBetEntryFee(fee);
@@ -514,6 +520,12 @@ void OfflineGameEventManager::SetRealtimeBetResponse(const Ptr<wire::RealtimeLea
   if (completedTeam) response->SetCompletedTeamLeague(completedTeam);
   if (upcomingTeam) response->SetUpcomingTeamLeague(upcomingTeam);
   response_ = response;
+}
+
+int32_t OfflineGameEventManager::SecondsToLeagueHourEnd() const {
+  constexpr int64_t kHour = 3600;
+  const int64_t now = settings->CurrentServerTimestamp();
+  return static_cast<int32_t>(kHour - ((now % kHour) + kHour) % kHour);
 }
 
 void OfflineGameEventManager::SetPlayerPlace(wire::RealtimeLeague& league, int32_t place) {

@@ -82,6 +82,10 @@ class OfflineGameEventManager : public GameEventManager {
                               const Ptr<wire::RealtimeLeague>& upcomingTeam,
                               std::optional<wire::Distance> distance = std::nullopt);
   const Ptr<wire::SimpleRealtimeStatusResponse>& RealtimeBetResponse() const { return response_; }
+  // The one clock of the offline world's real-time leagues: they run by the hour of server
+  // time, so the drag and drift leagues and the drag distance all change at the next full hour.
+  // In seconds from now, at least 1.
+  int32_t SecondsToLeagueHourEnd() const;
   // The player's place is clamped to the places; the score lies in that place's band.
   Ptr<wire::RealtimeLeague> CreateActiveLeague(int32_t secondsToEnd,
                                                std::optional<int32_t> playerPlace);

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "player/player_cars.h"
+#include "wire/CarDetails.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/PlayerCarRecords.h"
 #include "wire/Profile.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
+#include "wire/TorqueCurveSample.h"
 #include "wire/WinRatio.h"
+#include "wire/codec.h"
 
 namespace OfflineRaceResult {
 
@@ -20,6 +24,31 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds) {
   if (!run || run->RaceTime() <= 0 || run->EngineBlown() || run->EngineStall() || run->Dnf())
     return false;
   return static_cast<float>(run->RaceTime()) / 1000.0f < opponentSeconds;
+}
+
+Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won) {
+  if (won || !awards) return awards;
+  auto nothing = New<wire::RaceAwards>();
+  nothing->SetOriginalFunds(0);
+  nothing->SetTotalFunds(0);
+  return nothing;
+}
+
+Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t raceIndex) {
+  if (!stock) return nullptr;
+  Ptr<wire::CarDetails> rival = wire::Clone(*stock);
+  const double factor = 1.0 + kCareerRivalTorqueStep * std::max(raceIndex, 0);
+  auto scaled = [factor](int16_t newtonMetres) {
+    const double value = std::round(newtonMetres * factor);
+    return static_cast<int16_t>(std::min<double>(value, std::numeric_limits<int16_t>::max()));
+  };
+  if (rival->HasMaxTorque()) rival->SetMaxTorque(scaled(rival->MaxTorque()));
+  if (rival->HasClutchMaxTorque()) rival->SetClutchMaxTorque(scaled(rival->ClutchMaxTorque()));
+  if (const auto& curve = rival->TorqueCurveSamples()) {
+    for (const auto& sample : *curve)
+      if (sample && sample->HasTorque()) sample->SetTorque(scaled(sample->Torque()));
+  }
+  return rival;
 }
 
 bool Finished(const Ptr<wire::RaceDetails>& run) {

@@ -8,9 +8,11 @@
 
 class PlayerCar;
 namespace wire {
+class CarDetails;
 class LeaderboardEntry;
 class PlayerCarModifications;
 class Profile;
+class RaceAwards;
 class RaceDetails;
 }  // namespace wire
 
@@ -20,6 +22,10 @@ namespace OfflineRaceResult {
 // whose time in seconds is below the opponent's, which is the largest float when the opponent
 // had not reached the finish by the end of the player's run. Equal times lose; no run loses.
 bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
+
+// What a race pays its winner, or, for a loss, nothing: a lost race earns no funds, parts or
+// club points, as the server pays only the race it was won. Null stays null.
+Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won);
 
 // Whether the run reached the finish cleanly, whatever the opponent did.
 bool Finished(const Ptr<wire::RaceDetails>& run);
@@ -48,6 +54,17 @@ void RankLadderPair(wire::LeaderboardEntry& player, wire::LeaderboardEntry& oppo
 // carries them, already applied to the car, or null when the record stands (no car, no distance,
 // no clean run or no better time).
 Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::RaceDetails>& run);
+
+// The physics of the career's rival at race `raceIndex` of a stage (counted from 0): the model
+// the player races, as the catalogue gives it, with its engine's torque (and the clutch that
+// carries it) raised by a share for every race of the stage before this one. So each race's
+// rival crosses the line in a time of its own, and the later ones are quicker; a stage, which
+// asks for a car of its own class, starts again from the stock model. Null without stock
+// details; a negative index counts as the first race.
+Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t raceIndex);
+
+// The torque share the rival gains per race of a stage.
+inline constexpr double kCareerRivalTorqueStep = 0.012;
 
 // The time the offline standings give the bot at a rank (from 1): 30 s at the top, a tenth of
 // a second more per place below it.

@@ -314,7 +314,8 @@ Ptr<wire::DriftRealtime> OfflineDriftRealtimeGameManager::CreateEvent() {
   event->SetPlayersOnline(37);
   auto events = DependencyInjector::Resolve<GameEventManager>();
   if (auto* offline = dynamic_cast<OfflineGameEventManager*>(events.get()))
-    event->SetActiveLeague(offline->CreateActiveLeague(3600, std::nullopt));
+    event->SetActiveLeague(
+        offline->CreateActiveLeague(offline->SecondsToLeagueHourEnd(), std::nullopt));
   return event;
 }
 

@@ -1,8 +1,9 @@
 // The offline career's first races as a new player meets them: a fresh offline profile, the
 // stock starter car, each race loaded through the screen manager and driven by keys. A player who
 // launches in the green and shifts in the green the HUD shows must beat the rival; one who shifts
-// late, at the limiter, is slower than that; one who buys parts for the third race runs it
-// quicker than the stock car ran the first two.
+// late, at the limiter, is slower than that; one who dawdles on the limiter loses, is told so and
+// paid nothing; one who buys parts for the third race runs it quicker than the stock car ran the
+// first two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "../../race/race_scene_fixture.h"
+#include "career/briefings/after_race_tips_screen.h"
+#include "career/career_screen.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
@@ -17,8 +22,11 @@
 #include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_career.h"
+#include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
@@ -33,9 +41,12 @@ struct Outcome {
   double player = 0;
   double rival = 0;
   bool won = false;
+  bool prizePopup = false;  // a "you won a prize" popup came up on the way to the result
 };
 
-enum class Driver { Good, Late };
+// The late driver holds each gear a third of a second on the limiter, the slow one a second
+// and a half.
+enum class Driver { Good, Late, Slow };
 
 class CareerFirstRacesTest : public race::testing::RaceSceneTest {
  protected:
@@ -48,6 +59,10 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
     RaceSceneTest::TearDown();
     SceneInitializer::AppStartInitialized = false;
     SceneInitializer::OfflineModeEntered = false;
+  }
+
+  static wire::Career& Career() {
+    return *DependencyInjector::Resolve<Settings>()->Profile()->Career;
   }
 
   // The career's next race number, 1-based.
@@ -98,13 +113,13 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
           Tap(SDL_SCANCODE_N, SDLK_n);
           continue;
         }
-        // The late driver holds the gear for a third of a second on the limiter.
         const float rpm = car->Physics().EngineRpm();
+        const int patience = driver == Driver::Late ? 20 : 90;
         const bool shift =
             driver == Driver::Good
                 ? rpm >= ShiftRpm(*c, *car)
-                : (onLimiter =
-                       rpm >= 0.97f * car->Physics().RevLimiter() ? onLimiter + 1 : onLimiter) > 20;
+                : (onLimiter = rpm >= 0.97f * car->Physics().RevLimiter() ? onLimiter + 1
+                                                                          : onLimiter) > patience;
         if (shift) {
           onLimiter = 0;
           Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
@@ -114,6 +129,12 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
       Frame();
       if (race->OpponentStatistics && race->OpponentStatistics->Time > 0)
         out.rival = race->OpponentStatistics->Time;
+      if (Ui().GetScreen<SuperBoxController>()) {
+        // Taken with the back key, as a player who has seen it would.
+        out.prizePopup = true;
+        if (auto* box = Ui().GetScreen<SuperBoxController>(); box->Shown() && Ui().IsInputEnabled())
+          box->OnBackPressed();
+      }
     }
     Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
     if (!race->ResultShown() || !race->RaceDetails) return out;
@@ -145,11 +166,70 @@ TEST_F(CareerFirstRacesTest, AGoodDriverWinsTheFirstRacesInTheStockStarter) {
 TEST_F(CareerFirstRacesTest, ALateShiftCostsTimeAgainstTheSameRival) {
   Outcome good = Race(Driver::Good);
   ASSERT_EQ(NextCareerRace(), 2);
+  Career().SetCurrentRaceNr(0);  // the first race again
   Outcome late = Race(Driver::Late);
   ASSERT_GT(late.player, 0);
   EXPECT_GT(late.player, good.player);
   // The rival's recorded run does not care how the player drove.
   EXPECT_FLOAT_EQ(late.rival, good.rival);
+}
+
+TEST_F(CareerFirstRacesTest, EachCareerRaceHasARivalOfItsOwnAndLaterOnesAreQuicker) {
+  // The first race, the fifth and the tenth.
+  std::vector<double> rivals;
+  for (int race : {0, 4, 9}) {
+    Career().SetCurrentStageNr(race / 10);
+    Career().SetCurrentRaceNr(race % 10);
+    Outcome o = Race(Driver::Good);
+    ASSERT_GT(o.rival, 0) << "race " << race + 1;
+    std::printf("career race %d: player %.3f s, rival %.3f s\n", race + 1, o.player, o.rival);
+    rivals.push_back(o.rival);
+  }
+  for (size_t i = 1; i < rivals.size(); ++i) EXPECT_LT(rivals[i], rivals[i - 1]) << i;
+}
+
+TEST_F(CareerFirstRacesTest, ALostRaceIsShownAsALossAndPaysNothing) {
+  const auto& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const int32_t funds = profile->Funds();
+  const size_t items =
+      profile->Thrift()->InventoryItems() ? profile->Thrift()->InventoryItems()->Count() : 0;
+  Outcome o = Race(Driver::Slow);
+  ASSERT_GT(o.player, 0);
+  ASSERT_GT(o.rival, 0);
+  EXPECT_GT(o.player, o.rival);
+  EXPECT_FALSE(o.won);
+  EXPECT_FALSE(o.prizePopup);
+  EXPECT_EQ(profile->Funds(), funds);
+  EXPECT_EQ(profile->Thrift()->InventoryItems() ? profile->Thrift()->InventoryItems()->Count() : 0,
+            items);
+  // The career stays at the race that was lost.
+  EXPECT_EQ(NextCareerRace(), 1);
+}
+
+// The advice after a lost first-stage race names on its button what the button does: the
+// career's rival is no better a car, so the tip is about the driving and its button leads back
+// to the career.
+TEST_F(CareerFirstRacesTest, TheAdviceAfterALossNamesWhatItsButtonDoes) {
+  Outcome o = Race(Driver::Slow);
+  ASSERT_GT(o.player, 0);
+  ASSERT_FALSE(o.won);
+  AfterRaceTipsScreen* tips = nullptr;
+  int wait = 0;
+  ASSERT_TRUE(Until([&] {
+    auto* result = Ui().GetScreen<RaceResultScreen>();
+    if (result && result->Shown() && Ui().IsInputEnabled() && ++wait % 30 == 0)
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    tips = Ui().GetScreen<AfterRaceTipsScreen>();
+    return tips && tips->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(2);
+  EXPECT_NE(tips->ShownTip(), TipType::UpgradeCar);
+  EXPECT_EQ(tips->primaryButtonText->Text(), Localize("buttonLabelOk"));
+  Click(tips->primaryButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* career = Ui().GetScreen<CareerScreen>();
+    return career && career->Shown();
+  }));
 }
 
 // What the player buys before the third race, through the garage's services.

@@ -10,6 +10,7 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/car_drift_race.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_realtime_race.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -30,6 +31,7 @@
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_popups.h"
 #include "ui/layout/flip_page.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRealtime.h"
@@ -85,6 +87,26 @@ TEST_F(RTMSelectScreenTest, TheDragCardShowsItsLeagueAndTheRaceButtonOpensTheSea
   Player().Thrift()->SetFunds(100);  // exactly the fee
   Click(drag->mainButtonGo.get());
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<SearchOpponentScreen>() != nullptr; }));
+}
+
+// A player who has not raced live yet stands in no division, and the drag and drift leagues
+// and the distance of the hour all end on the same clock.
+TEST_F(RTMSelectScreenTest, AFreshPlayerIsInNoDivisionAndTheLeaguesEndTogether) {
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDragEventElement* drag = screen->DragEvent();
+  ASSERT_NE(drag, nullptr);
+  ASSERT_TRUE(drag->personalRatingStats);
+  EXPECT_EQ(TextOf(drag->personalRatingStats->playerPoints), "0");
+  EXPECT_EQ(TextOf(drag->personalRatingStats->playerDivision), Localize("labelSharedNotQualified"));
+  ASSERT_TRUE(drag->leagueTimer->Ticking());
+  const int32_t ends = drag->leagueTimer->EndTime();
+  EXPECT_EQ(drag->distanceTimer->EndTime(), ends);
+  EXPECT_EQ(ends % 3600, 0) << "at the full hour";
+  const Ptr<wire::DriftRealtime> drift =
+      DependencyInjector::Resolve<DriftRealtimeGameManager>()->DriftRealtimeEvent();
+  ASSERT_TRUE(drift && drift->ActiveLeague() && drift->ActiveLeague()->ActiveInterval());
+  EXPECT_EQ(drift->ActiveLeague()->ActiveInterval()->Ends(), ends);
 }
 
 TEST_F(RTMSelectScreenTest, TooLittleCashAsksForWhatIsMissing) {
