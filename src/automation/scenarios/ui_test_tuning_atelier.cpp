@@ -92,13 +92,10 @@ constexpr const char* kCustomizeButtonInGarage =
 constexpr const char* kCustomizeTile = "Tile-Customization";
 constexpr const char* kCustomizeTileLock = "Tile-Customization/Lock_Extended";
 
-constexpr const char* kShopFilterButton = "Screen-CarShop/TitleRow/Button-Filters";
 constexpr const char* kFilterTabBrands = "Screen-CarShopFilters/Tabs/Brands";
 constexpr const char* kFilterTabClasses = "Screen-CarShopFilters/Tabs/Classes";
 constexpr const char* kFilterTabPromos = "Screen-CarShopFilters/Tabs/Promos";
 constexpr const char* kShopInfo = "Screen-CarShop/SelectedCarInfo/";
-constexpr const char* kCarPreviewAtelier = "Screen-CarShopPreview/EngineSoundTest/Atelier";
-constexpr const char* kAtelierBrand = "ABT";
 
 // The dealer's marks of a car that is best for drag, drift or both, and a tile's badge.
 const std::vector<std::string> kBestForNames = {"Screen-CarShop/BestFor/Drag/Label",
@@ -168,15 +165,20 @@ std::vector<SeededCar> SeededCars() {
   auto add = [&cars](const char* stem, void (*mark)(Options&)) {
     for (int i = 1; i <= 3; ++i) cars.push_back({stem + std::to_string(i), mark});
   };
-  add("brandCar", [](Options& o) { o.brandId = 1001; });
+  add("brandCar",
+      [](Options& o) { o.brandId = UITestTuningAtelier::CAR_BRAND_ID_SPECIFIED_FOR_TEST; });
   add("classCar", [](Options&) {});
   add("bestForDragCar", [](Options& o) { o.bestForDrag = true; });
   add("bestForDriftCar", [](Options& o) { o.bestForDrift = true; });
   add("bestForDragAndDriftCar", [](Options& o) { o.bestForDrag = o.bestForDrift = true; });
-  cars.push_back({"customCarA", [](Options& o) { o.variant = wire::CustomizationVariant::A; }});
+  cars.push_back({"customCarA", [](Options& o) {
+                    o.variant = UITestTuningAtelier::CAR_CUSTOMIZATION_VARIANT_SPECIFIED_FOR_TEST;
+                  }});
   cars.push_back({"customCarB", [](Options& o) { o.variant = wire::CustomizationVariant::B; }});
   cars.push_back({"customCarC", [](Options& o) { o.variant = wire::CustomizationVariant::C; }});
-  cars.push_back({"tunedCarABT", [](Options& o) { o.tuningAtelier = wire::TuningAtelier::ABT; }});
+  cars.push_back({"tunedCarABT", [](Options& o) {
+                    o.tuningAtelier = UITestTuningAtelier::CAR_TUNING_ATELIER_SPECIFIED_FOR_TEST;
+                  }});
   cars.push_back({"tunedCarLB", [](Options& o) { o.tuningAtelier = wire::TuningAtelier::LB; }});
   cars.push_back({"tunedCarWCC", [](Options& o) { o.tuningAtelier = wire::TuningAtelier::WCC; }});
   cars.push_back(
@@ -225,6 +227,7 @@ bool PromoTextJudgement::Misses(const std::vector<std::string>& found,
 Routine UITestTuningAtelier::Init() {
   settings = DependencyInjector::Resolve<Settings>();
   shopFilter = DependencyInjector::Resolve<CarsFilter>();
+  marketManager = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>());
   const Ptr<::Profile>& profile = settings->Profile();
   Check(profile != nullptr, "the offline profile");
   profile->PlayerCars = New<PlayerCars>(settings->Cars());
@@ -234,8 +237,8 @@ Routine UITestTuningAtelier::Init() {
     Options o;
     o.assetName = OfflineModeManager::StockCarsForTesting().front();
     o.modelName = seeded.model;
-    o.carClass = wire::CarClass::STREET_RACER;
-    o.tier = wire::Tier::STREET;
+    o.carClass = CAR_CLASS_SPECIFIED_FOR_TEST;
+    o.tier = CAR_TIER_SPECIFIED_FOR_TEST;
     if (seeded.mark)
       seeded.mark(o);
     else
@@ -406,8 +409,7 @@ Ptr<List<Ptr<wire::MarketItem>>> UITestTuningAtelier::CreateMarketItems() {
 Routine UITestTuningAtelier::CheckAtelierBlueprintsAndSellerManufacturerLogo(
     Ptr<PlayerCar> setCurrentCar, std::string logo) {
   MakeCurrent(setCurrentCar);
-  if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
-    market->RecreateMarketItemsList(CreateMarketItems());
+  if (marketManager) marketManager->RecreateMarketItemsList(CreateMarketItems());
   co_await OpenMarket();
   co_await Press("Element-0001");
   co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, logo);
@@ -433,8 +435,7 @@ Routine UITestTuningAtelier::BlueprintsAndSellerManufacturerLogoFOOSE() {
 
 Routine UITestTuningAtelier::BlueprintsSponsorAndUserSellersAreNotChanged() {
   MakeCurrent(abt_PlayerCar);
-  if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
-    market->RecreateMarketItemsList(CreateMarketItems());
+  if (marketManager) marketManager->RecreateMarketItemsList(CreateMarketItems());
   co_await OpenMarket();
   co_await Press("Element-0001");
   co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, ABT);
@@ -449,17 +450,21 @@ Routine UITestTuningAtelier::BlueprintsSponsorAndUserSellersAreNotChanged() {
   co_await CheckManufacturerLogo(PATH_BP_MANUFACT_LOGO, ABT);
 }
 
+void UITestTuningAtelier::CreateInventoryItems() {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
+  auto blueprint =
+      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  const Ptr<List<Ptr<wire::InventoryItem>>> items = settings->Profile()->InventoryItems();
+  items->Add(blueprint);
+  items->Add(offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
+}
+
 Routine UITestTuningAtelier::CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(
     Ptr<PlayerCar> setCurrentCar, std::string logo) {
   MakeCurrent(setCurrentCar);
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  auto blueprint = offline->CreateBlueprint(setCurrentCar->CarId(), wire::UpgradeCategory::ENGINE,
-                                            wire::UpgradeUnit::UNIT_1, 1);
-  auto items = New<List<Ptr<wire::InventoryItem>>>();
-  items->Add(blueprint);
-  items->Add(offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
-  settings->Profile()->Thrift()->SetInventoryItems(items);
-  offline->AvailableMechanic();
+  CreateInventoryItems();
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await Press("Navigation/NavigationButtons/Button-2");
@@ -655,7 +660,7 @@ Routine UITestTuningAtelier::OpenShop() {
 
 Routine UITestTuningAtelier::OpenFilteringPanelTabByButtonName(std::string tabButtonName) {
   co_await OpenShop();
-  co_await Press(kShopFilterButton);
+  co_await Press(UITestTuningAtelier::BTN_SHOP_FILTER);
   co_await WaitScreenAppeared<CarShopFiltersScreen>();
   co_await Press(tabButtonName);
   co_await WaitScreenAppeared<CarShopFiltersScreen>();
@@ -830,12 +835,12 @@ Routine UITestTuningAtelier::TestPromoFilteringInShopByBudgeLabelTextRoutine(
 }
 
 Routine UITestTuningAtelier::TestCarBrandFilteringInShop() {
-  co_await TestCarBrandFilteringInShopRoutine(kAtelierBrand);
+  co_await TestCarBrandFilteringInShopRoutine(CAR_BRAND_NAME_SPECIFIED_FOR_TEST);
 }
 
 Routine UITestTuningAtelier::TestCarClassAndTierFilteringInShop() {
-  co_await TestCarClassAndTierFilteringInShopRoutine(wire::CarClass::STREET_RACER,
-                                                     wire::Tier::STREET);
+  co_await TestCarClassAndTierFilteringInShopRoutine(CAR_CLASS_SPECIFIED_FOR_TEST,
+                                                     CAR_TIER_SPECIFIED_FOR_TEST);
 }
 
 Routine UITestTuningAtelier::TestBestForDragFilteringInShop() {
@@ -873,7 +878,7 @@ Routine UITestTuningAtelier::TestOtherFilteringInShop() {
 }
 
 Routine UITestTuningAtelier::AtelierCarsFilteredByBrandAndSwitching() {
-  co_await TestCarBrandFilteringInShopRoutine(kAtelierBrand);
+  co_await TestCarBrandFilteringInShopRoutine(CAR_BRAND_NAME_SPECIFIED_FOR_TEST);
   // The preview names the atelier exactly for an atelier's car (the dealer lists the ABT
   // brand's cars and the ABT atelier's together).
   CarShopScreen* d = Dealer();
@@ -882,10 +887,10 @@ Routine UITestTuningAtelier::AtelierCarsFilteredByBrandAndSwitching() {
   co_await Press("Screen-CarShop/Actions/Button-CarPreview");
   co_await WaitScreenAppeared<CarShopPreviewScreen>();
   if (atelierCar)
-    co_await WaitFor(New<LabelTextAppeared>(std::string(kCarPreviewAtelier) + "/Label",
-                                            Localize("labelDesignedBy") + " " + kAtelierBrand));
+    co_await WaitFor(New<LabelTextAppeared>(
+        LABEL_CAR_PREVIEW, Localize("labelDesignedBy") + " " + CAR_BRAND_NAME_SPECIFIED_FOR_TEST));
   else
-    co_await WaitFor(New<ObjectDisappeared>(kCarPreviewAtelier));
+    co_await WaitFor(New<ObjectDisappeared>(LABEL_CAR_PREVIEW));
 }
 
 Routine UITestTuningAtelier::ABTCustomBuild() {

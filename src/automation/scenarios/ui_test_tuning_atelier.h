@@ -15,12 +15,15 @@
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 #include "wire/CarClass.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/Tier.h"
+#include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"
 
 class CarTile;
 class CarTileShop;
 class CarsFilter;
+class OfflineMarketManager;
 class PlayerCar;
 class Settings;
 
@@ -50,6 +53,22 @@ class UITestTuningAtelier : public UITest {
   static constexpr const char* LOGO_SHOP = "Screen-CarShop/Atelier/Logo";
   static constexpr const char* BTN_CAR_IN_SHOP = "Element-CarTile-Shop-";
   static constexpr const char* LABEL_DESIGN_ABT = "labelDesignedByABT";
+  static constexpr const char* LABEL_DESIGN_LB = "labelDesignedByLB";
+  static constexpr const char* LABEL_DESIGN_WCC = "labelDesignedByWCC";
+  static constexpr const char* LABEL_DESIGN_FOOSE = "labelDesignedByFOOSE";
+  // The car preview's atelier line, the dealer's filter button.
+  static constexpr const char* LABEL_CAR_PREVIEW =
+      "Screen-CarShopPreview/EngineSoundTest/Atelier/Label";
+  static constexpr const char* BTN_SHOP_FILTER = "Screen-CarShop/TitleRow/Button-Filters";
+  // What the seeded cars share, and what the brand and class scenarios filter by.
+  static constexpr const char* CAR_BRAND_NAME_SPECIFIED_FOR_TEST = "ABT";
+  static constexpr int32_t CAR_BRAND_ID_SPECIFIED_FOR_TEST = 1001;
+  static constexpr wire::CustomizationVariant CAR_CUSTOMIZATION_VARIANT_SPECIFIED_FOR_TEST =
+      wire::CustomizationVariant::A;
+  static constexpr wire::TuningAtelier CAR_TUNING_ATELIER_SPECIFIED_FOR_TEST =
+      wire::TuningAtelier::ABT;
+  static constexpr wire::CarClass CAR_CLASS_SPECIFIED_FOR_TEST = wire::CarClass::STREET_RACER;
+  static constexpr wire::Tier CAR_TIER_SPECIFIED_FOR_TEST = wire::Tier::STREET;
   // The maker's logos of the blueprint the market shows, one child per logo; its seller.
   static constexpr const char* PATH_BP_MANUFACT_LOGO =
       "Info/Blueprint/Element-Toolkit-Item-Big-Blueprint/Manufacturer";
@@ -104,6 +123,9 @@ class UITestTuningAtelier : public UITest {
                                                           std::string logo);
   // The tyre maker's, an anonymous and a player's blueprint lot for the current car.
   Ptr<List<Ptr<wire::MarketItem>>> CreateMarketItems();
+  // Adds to the player's inventory a new blueprint for the current car and the redraw improver
+  // that fits it.
+  void CreateInventoryItems();
   void CheckSellerLabel(const std::string& expected);
   Routine OpenFilteringPanelTabByButtonName(std::string tabButtonName);
   Routine StartPromoFilteringByButtonLabelText(std::string labelText);
@@ -152,6 +174,7 @@ class UITestTuningAtelier : public UITest {
   void MakeCurrent(const Ptr<PlayerCar>& car);
 
   Ptr<Settings> settings;
+  Ptr<OfflineMarketManager> marketManager;  // null unless the market is the offline one
   Ptr<CarsFilter> shopFilter;
   Ptr<PlayerCar> abt_PlayerCar, lb_PlayerCar, wcc_PlayerCar, foose_PlayerCar, playerCar;
 };
