@@ -14,6 +14,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/sign_in_helpers.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/profile/achievement_extension.h"
@@ -29,7 +30,8 @@
 
 REFLECT(ProfileAchievementsController, PlanimatedScreen, FIELD(totalProgressBar),
         FIELD(totalProgressLabel), FIELD(achievementsParent), FIELD(levelsParent),
-        FIELD(achievementTemplate), FIELD(levelTemplate), METHOD(ShowGameCenterAchievements));
+        FIELD(platformAchievementsButton), FIELD(achievementTemplate), FIELD(levelTemplate),
+        METHOD(ShowGameCenterAchievements));
 
 namespace {
 
@@ -164,6 +166,8 @@ std::vector<Ptr<wire::AchievementLevel>> ProfileAchievementsController::Levels(
 }
 
 void ProfileAchievementsController::OnStart() {
+  if (SceneObject* button = platformAchievementsButton.get())
+    button->SetActive(googlePlusLoginHelper && googlePlusLoginHelper->IsGooglePlayAvailable());
   ShowTotalProgress();
   BuildAchievements();
   BuildLevels();

@@ -18,6 +18,7 @@
 #include "wire/wire_fwd.h"
 
 class AchievementsManager;
+class GooglePlusLoginHelper;
 class ProfileAchievementSubcontroller;
 class Settings;
 class UiPlate;
@@ -42,11 +43,14 @@ class ProfileAchievementsController : public PlanimatedScreen {
   ~ProfileAchievementsController() override;
 
   Inject<AchievementsManager> achievementsManager{this};
+  Inject<GooglePlusLoginHelper> googlePlusLoginHelper{this};
 
   // Set from the template.
   Ref<UiPlate> totalProgressBar;
   Ref<UiText> totalProgressLabel;
   Ref<SceneObject> achievementsParent, levelsParent;
+  // Opens the platform's own achievements: shown only where the platform has a game service.
+  Ref<SceneObject> platformAchievementsButton;
   std::string achievementTemplate, levelTemplate;
 
   void ShowGameCenterAchievements();

@@ -11,9 +11,11 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/sign_in_helpers.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/achievements_manager.h"
 #include "social/profile/profile_achievement_views.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
@@ -259,6 +261,38 @@ TEST_F(ProfileAchievementsTest, TheLevelsOpenOnTheLevelBeingWorkedFor) {
   EXPECT_LE(current.y1, view.y1) << "level 10 is in view";
   EXPECT_NEAR(current.Center().y, view.Center().y, current.Height());
   EXPECT_LT(rows[0]->GetComponent<UiRect>()->WorldRect().y1, view.y0) << "level 1 scrolled by";
+}
+
+// A platform with a game service; its achievements interface counted.
+class GameServicesHere : public GooglePlusLoginHelper {
+ public:
+  bool IsGooglePlayAvailable() override { return true; }
+};
+class CountingAchievements : public AchievementsManager {
+ public:
+  int shown = 0;
+  void ShowAchievementsUi() override { ++shown; }
+};
+
+TEST_F(ProfileAchievementsTest, WithoutAGameServiceThereIsNoPlatformsAchievementsButton) {
+  Levels(1, 0);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->platformAchievementsButton->ActiveSelf());
+}
+
+TEST_F(ProfileAchievementsTest, WithAGameServiceItsButtonShowsThePlatformsAchievements) {
+  DependencyInjector::ReplaceComponent<GooglePlusLoginHelper>(New<GameServicesHere>());
+  auto achievements = New<CountingAchievements>();
+  DependencyInjector::ReplaceComponent<AchievementsManager>(achievements);
+  Levels(1, 0);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->platformAchievementsButton->ActiveInHierarchy());
+  Frames(30);
+  Click(screen->platformAchievementsButton.get());
+  Frames(2);
+  EXPECT_EQ(achievements->shown, 1);
 }
 
 }  // namespace
