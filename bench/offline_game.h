@@ -75,8 +75,9 @@ struct OfflineGame {
     input->SetScreenSize(1920, 1080);
     CanvasInputModule::SetDefaultInput(input.get());
     DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+    // The world the game plays without a server: its career car, dealer and rivals.
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
+        OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
     ui = DependencyInjector::Resolve<UIManager>();
     ui->Init();
     ui->Canvas()->SetScreen({1920, 1080});

@@ -1,4 +1,5 @@
-// The quarter mile of the offline career car as the garage leaves it: stock, with five engine
+// The quarter mile of the offline career car as the garage leaves it, in the world the game
+// itself plays without a server (its career car, dealer and rivals): stock, with five engine
 // parts, with every part the car takes, with the final drive tuned to 4.36 and saved, and with
 // the nitro kit fitted and fired. Each run takes a fresh offline profile along the player's own
 // path: career races 1 and 2 run stock (the career moves on only when a race is won), then the
@@ -12,7 +13,9 @@
 // `model_s` the time the game's performance model gives the car as fitted (below),
 // `nitro_nm` and `nitro_s` the nitro's extra torque and burn time in the car's performance, and
 // `burn_s` how long the race's nitro really burned, `rollout_s` how long the car took to roll its
-// first foot (which a drag strip's clock does not see). The benchmark's own time is the processor
+// first foot (which a drag strip's clock does not see), `shifts` the gear changes on the way to
+// the line and `tc_s` how long traction control held the driven wheels (spinning more than the
+// race allows). The benchmark's own time is the processor
 // time of the whole run.
 //
 // The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
@@ -65,6 +68,8 @@ struct Run {
   float gear1WheelKmh = 0;    // the driven wheels' own speed then (their turn times radius), km/h
   double burnSeconds = 0;     // how long the nitro burned, s
   double rolloutSeconds = 0;  // from the start until the car had rolled one foot, s
+  int shifts = 0;             // gear changes between the start and the line
+  double tcSeconds = 0;       // how long traction control held the driven wheels, s
 };
 
 // The quarter mile the performance model gives a car, s (see the top of the file), with the
@@ -84,7 +89,14 @@ double ModelQuarterMile(const Upgrades::UpgradeResult& r, double burnSeconds) {
   return quarter - burn * (1 - std::cbrt(r.Power / (r.Power + extraKw)));
 }
 
-struct Game : bench::OfflineGame {
+struct TutorialsPlayed {
+  // The player has played the tutorials, as in every test: their hints would hold the keys.
+  TutorialsPlayed() { OfflineModeManager::NewPlayersHavePlayedTheTutorials = true; }
+  ~TutorialsPlayed() { OfflineModeManager::NewPlayersHavePlayedTheTutorials = false; }
+};
+
+// The base comes first so that the world is built for a player who has played the tutorials.
+struct Game : TutorialsPlayed, bench::OfflineGame {
   Game() {
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
@@ -178,7 +190,7 @@ struct Game : bench::OfflineGame {
     if (!inControl) return run;
     Key(SDL_SCANCODE_W, SDLK_w, true);
     bool held = true, nitroFired = false;
-    int startFrame = -1;
+    int startFrame = -1, lastGear = 0;
     float startX = 0;
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
@@ -197,6 +209,11 @@ struct Game : bench::OfflineGame {
         if (startFrame < 0) startFrame = frame, startX = car->Physics().Position().x;
         if (run.rolloutSeconds == 0 && car->Physics().Position().x - startX >= 0.3048f)
           run.rolloutSeconds = (frame - startFrame) / 60.0;
+        if (car->Physics().Gear() != lastGear) {
+          if (lastGear >= 1) ++run.shifts;
+          lastGear = car->Physics().Gear();
+        }
+        if (car->Physics().TractionControl()) run.tcSeconds += 1 / 60.0;
         if (car->Physics().Gear() == 1) {
           run.gear1Kmh = std::max(run.gear1Kmh, car->Physics().SpeedKmh());
           run.gear1Rpm = std::max(run.gear1Rpm, car->Physics().EngineRpm());
@@ -261,6 +278,8 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
   state.counters["burn_s"] = run.burnSeconds;
   state.counters["rollout_s"] = run.rolloutSeconds;
+  state.counters["shifts"] = run.shifts;
+  state.counters["tc_s"] = run.tcSeconds;
 }
 // Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted
 // and fired.

@@ -259,10 +259,8 @@ int RunGame(const CommandLine& cl) {
   } else {
     if (!cl.deployment) {
       // Without a server the game plays in offline mode, in the lobby's own test car.
-      std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
-      for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
       DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-          cars, wire::CustomizationVariant::S);
+          OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
     }
     if (!cl.deployment) SceneInitializer::OfflineModeEntered = true;
     if (cl.scene) {

@@ -13,10 +13,8 @@
 namespace {
 
 void EnterOfflineMode(SceneInitializer& scene) {
-  std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
-  for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
   DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-      cars, wire::CustomizationVariant::S);
+      OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
   if (!scene.offlineCar.IsSet()) return;
   Ptr<PlayerCar> car = DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(
       scene.offlineCar);

@@ -222,6 +222,12 @@ const std::vector<std::string>& OfflineModeManager::StockCarsForTesting() {
   return AssetsConfig::STOCK_CARS_FOR_TESTING;
 }
 
+std::vector<std::string> OfflineModeManager::PlayedWorldCars() {
+  std::vector<std::string> cars{LOBBY_TEST_CAR};
+  for (const auto& name : StockCarsForTesting()) cars.push_back(name);
+  return cars;
+}
+
 OfflineModeManager::OfflineModeManager()
     : carsWhitelist_(StockCarsForTesting()), defaultCarVariant_(wire::CustomizationVariant::S) {}
 

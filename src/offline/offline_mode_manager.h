@@ -52,6 +52,9 @@ class OfflineModeManager : public Object {
   static constexpr const char* LOBBY_TEST_CAR = "strevo_falke_rs";
   // The cars a new manager may build as stock cars.
   static const std::vector<std::string>& StockCarsForTesting();
+  // The whitelist of the game played without a server: the lobby's test car first (the
+  // player's career car), then the stock cars for testing.
+  static std::vector<std::string> PlayedWorldCars();
 
   OfflineModeManager();
   ~OfflineModeManager() override;

@@ -18,6 +18,7 @@
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/tuning/tuning_manager.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"
 #include "wire/PlayerCar.h"
@@ -37,11 +38,15 @@ struct RaceSeen {
   bool boostWhileBurning = false;    // the engine's curve carried the bonus on every burning tick
   int nitroStart = 0, nitroEnd = 0;  // physics ticks
   int timeMs = 0;
+
+  int BurnTicks() const { return nitroEnd - nitroStart; }
+  int StatedTicks() const { return static_cast<int>(nitroTime / vehicle::kFixedStep); }
 };
 
 class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
+    playedWorld = true;  // the career car and rivals the game itself races
     RaceSceneTest::SetUp();
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
@@ -173,25 +178,33 @@ TEST_F(UpgradesReachTheRaceTest, ASavedFinalDriveIsTheOneTheCareerCarShiftsThrou
   EXPECT_GT(Peak(both.desc), Peak(stock.desc));
 }
 
+// The career car carries nitro of its own (its file's 180 N·m for 4 s); a kit adds the model's
+// torque to it and burns for the kit's time, and taken off leaves the car's own again.
 TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedTime) {
+  const Ptr<wire::CarDetails>& own = PlayerCarUpgrades::StockCarOf(*Car())->Thrift()->Details();
+  ASSERT_TRUE(own);
+  ASSERT_GE(own->NitroTorqueBonus(), 1);
   const RaceSeen stock = Race();
-  EXPECT_EQ(stock.nitroTime, 0);
-  EXPECT_EQ(stock.nitroBonus, 0);
+  EXPECT_FLOAT_EQ(stock.nitroTime, own->NitroDurationInMillis() / 1000.0f);
+  EXPECT_EQ(stock.nitroBonus, own->NitroTorqueBonus());
+  EXPECT_TRUE(stock.boostWhileBurning);
+  EXPECT_EQ(stock.BurnTicks(), stock.StatedTicks());
   Install(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, Upgrades::Schema_B);
   auto result = PlayerCarUpgrades::GetActiveUpgradesResult(*Car());
   ASSERT_GE(result->NitroTorqueBonus, 1);
   ASSERT_GT(result->NitroDurationInMillis, 0);
   const RaceSeen nitro = Race();
   // The kit's torque and burn time are the performance model's, as the nitro screen states.
-  EXPECT_EQ(nitro.nitroBonus, result->NitroTorqueBonus);
+  EXPECT_EQ(nitro.nitroBonus, own->NitroTorqueBonus() + result->NitroTorqueBonus);
   EXPECT_FLOAT_EQ(nitro.nitroTime, result->NitroDurationInMillis / 1000);
-  // Fired in third gear, it raises every curve sample by the bonus until its time is up.
+  // Fired in third gear, it raises every curve sample by the bonus until its time is up or, as
+  // here, the line comes first.
   EXPECT_TRUE(nitro.boostWhileBurning);
   EXPECT_GT(nitro.nitroStart, 150);
-  EXPECT_EQ(nitro.nitroEnd - nitro.nitroStart,
-            static_cast<int>(nitro.nitroTime / vehicle::kFixedStep));
+  EXPECT_LE(nitro.BurnTicks(), nitro.StatedTicks());
+  EXPECT_GT(nitro.BurnTicks(), stock.BurnTicks());
   EXPECT_LT(nitro.timeMs, stock.timeMs);
-  // Taken off again, the car races without nitro.
+  // Taken off again, the car races on its own nitro.
   auto off = New<UpgradeItemDataModel>();
   off->PlayerCarUpgradeId = 0;
   bool ok = false;
@@ -200,8 +213,9 @@ TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedT
                    {{Keep{manager}, [&] { ok = true; }}}, {});
   ASSERT_TRUE(ok);
   const RaceSeen without = Race();
-  EXPECT_EQ(without.nitroTime, 0);
-  EXPECT_EQ(without.nitroBonus, 0);
+  EXPECT_FLOAT_EQ(without.nitroTime, stock.nitroTime);
+  EXPECT_EQ(without.nitroBonus, stock.nitroBonus);
+  EXPECT_GT(without.timeMs, nitro.timeMs);
 }
 
 }  // namespace

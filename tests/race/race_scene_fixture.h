@@ -1,5 +1,7 @@
 // Races as a player meets them: offline mode, the game's own assets, a track scene loaded
 // through the screen manager's race entry and the race driven with the keys the HUD shows.
+// A test that sets `playedWorld` before SetUp races in the world the game itself plays without a
+// server (its career car, its dealer and rivals); the others in the manager's test world.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,8 +29,10 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
+        playedWorld ? std::optional(OfflineModeManager::PlayedWorldCars()) : std::nullopt,
+        wire::CustomizationVariant::S);
   }
+  bool playedWorld = false;
   void TearDown() override {
     UiScreensTest::TearDown();
     Settings::Loader().Drain(std::chrono::seconds(5));

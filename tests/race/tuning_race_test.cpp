@@ -21,6 +21,7 @@ namespace {
 class TuningRaceTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
+    playedWorld = true;  // the career car and rivals the game itself races
     RaceSceneTest::SetUp();
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;

@@ -1,5 +1,7 @@
 #include "offline/garage/offline_car_data.h"
 
+#include <algorithm>
+
 #include "wire/CarClass.h"
 #include "wire/record.h"
 
@@ -183,6 +185,18 @@ OfflineCarData OfflineCarData::Parse(std::string_view text, const std::string& f
     it->second(data, entry.value, entry.key);
   }
   if (data.modelName.empty()) Fail(root, "an offline car needs its model name");
+  // A file that names no clutch gets one that carries its engine, as the car table's cars do:
+  // the description's default would slip below the peak of a strong engine, and the more so
+  // under nitro, so that firing it would cost the run time instead of winning it.
+  const bool clutchGiven = std::any_of(root.entries.begin(), root.entries.end(),
+                                       [](const auto& e) { return e.key == "clutch_max_torque"; });
+  if (data.desc && !clutchGiven) {
+    float peak = data.desc->engine.maxTorque;
+    for (const vehicle::TorqueSample& s : data.desc->engine.torqueCurve)
+      peak = std::max(peak, s.torque);
+    data.desc->transmission.clutchMaxTorque =
+        std::max(peak * 1.6f, (peak + static_cast<float>(data.nitroTorqueBonus)) * 1.2f);
+  }
   if (data.desc) vehicle::CheckDescription(*data.desc);
   return data;
 }

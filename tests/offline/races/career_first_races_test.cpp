@@ -51,6 +51,7 @@ enum class Driver { Good, Late, Slow };
 class CareerFirstRacesTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
+    playedWorld = true;  // the career car and rivals the game itself races
     RaceSceneTest::SetUp();
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
