@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_information.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -104,9 +105,12 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
   SetLabel(brandLabel, BrandText(car));
   SetLabel(modelLabel, car.ModelName());
   SetLabel(engineLabel, EngineText(car));
-  // The 0-60 mph time is shown under either unit's icon.
+  // Under the 100 km/h icon the time to 100 km/h, under the 60 mph one the time to 60 mph.
+  const int32_t time60 = car.Thrift() ? car.Thrift()->Time60mphInMillis() : 0;
   SetLabel(accelerationLabel,
-           TimeText(car.Thrift() ? car.Thrift()->Time60mphInMillis() : 0, "{0:0.00}{1}"));
+           TimeText(static_cast<int32_t>(
+                        std::lround(CarInformation::AccelerationSeconds(car, time60) * 1000)),
+                    "{0:0.00}{1}"));
   SetLabel(rankLabel, Format("{0}{1}", "<sprite name=\"gear\">", rank));
   if (!units) return;
   for (const CarInfoUnit& unit : *units) {

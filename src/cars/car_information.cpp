@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "car_scene/physics/standing_start.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_condition_manager.h"
+#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
@@ -110,6 +112,33 @@ CarConfigurationData CarConfigurationData::Calculate(const Cars::Car& car,
   return data;
 }
 
+float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
+  const float recorded = time60mphMillis / 1000.0f;
+  const Ptr<wire::CarDetails>& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
+  if (!Options::IsMetric() || !details) return recorded;
+  // A run costs some hundred simulation steps; a card is drawn again and again.
+  struct Key {
+    int32_t id;
+    float mass, maxTorque, revLimiter, finalDrive;
+    size_t gears;
+    auto operator<=>(const Key&) const = default;
+  };
+  static std::map<Key, float> runs;
+  const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*details);
+  const Key key{car.Id(),
+                desc.weight.mass,
+                desc.engine.maxTorque,
+                desc.engine.revLimiter,
+                desc.gearbox.finalDrive,
+                desc.gearbox.ratios.size()};
+  auto it = runs.find(key);
+  if (it == runs.end()) {
+    const float t = CarCalculator::RunStandingStart(desc, desc.engine.revLimiter).to100Kmh;
+    it = runs.emplace(key, t).first;
+  }
+  return it->second > 0 ? it->second : recorded;
+}
+
 CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarShopStats* stats) {
   CarDrivingData data;
   const auto& details = car.Thrift()->Details();
@@ -120,12 +149,12 @@ CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarSh
   data.driveTypeIcon = std::string(wire::EnumName(shown));
   data.driveTypeLabel = CarInfoView::DriveTypeText(shown);
   data.engineLabel = car.Engine();
-  // The 0-60 mph time is shown under either unit's icon.
   data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
   // A car without shop statistics prints both times as zero, in the same form as any other.
+  // Under the 100 km/h icon stands the time to 100 km/h, not the one to 60 mph (97 km/h).
   const std::string seconds = Localize(CarInfoView::LavelSecLocalizationKey);
-  data.accelerationLabel =
-      Format("{0:0.00} {1}", (stats ? stats->Time60mphInMillis() : 0) / 1000.0, seconds);
+  data.accelerationLabel = Format(
+      "{0:0.00} {1}", stats ? AccelerationSeconds(car, stats->Time60mphInMillis()) : 0.0f, seconds);
   data.quarterMileLabel =
       Format("{0:0.0} {1}", (stats ? stats->Time14mileInMillis() : 0) / 1000.0, seconds);
   data.powerRatingShown = car.PowerRating() > 0;

@@ -47,6 +47,12 @@ struct CarConfigurationData {
                                         const Upgrades::UpgradeResult& maximum);
 };
 
+// The standing-start time a car card shows, s, in the player's units: with imperial units the
+// record's 0-60 mph time; with metric ones the 0-100 km/h time the car's own physics gives
+// (the caption reads "0-100 km/h"), or the record's time when the car has no physics details.
+// `time60mphMillis` is the record's time in milliseconds.
+float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis);
+
 // The driving facts as shown.
 struct CarDrivingData {
   std::string driveTypeIcon;   // "GEAR_AWD"

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "car_scene/physics/standing_start.h"
+#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
+#include "engine/runtime/format.h"
 
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
@@ -89,6 +92,27 @@ TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
   EXPECT_EQ(none.PowerValue, 0);
 }
 
+// A card in metric units shows the time to 100 km/h that the car's own physics runs, which is
+// later than the same run's 60 mph (97 km/h); in imperial units, and for a car without
+// physics, the record's 60 mph time.
+TEST_F(CarInformationTest, TheMetricAccelerationIsTheCarsOwnTimeTo100Kmh) {
+  auto car = testing_upgrades::TestCar();
+  const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*car->Thrift()->Details());
+  const CarCalculator::StandingStartTimes run =
+      CarCalculator::RunStandingStart(desc, desc.engine.revLimiter);
+  ASSERT_GT(run.to60Mph, 0);
+  ASSERT_GT(run.quarterMile, run.to100Kmh);
+  EXPECT_GT(run.to100Kmh, run.to60Mph);
+  Options::SetIsMetric(true);
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), run.to100Kmh);
+  Options::SetIsMetric(false);
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), 3.954f);
+  Options::SetIsMetric(true);
+  car->Thrift()->SetDetails(nullptr);
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), 3.954f);
+  Options::SetIsMetric(false);
+}
+
 TEST_F(CarInformationTest, DrivingFacts) {
   auto car = testing_upgrades::TestCar();
   auto stats = Stats();
@@ -108,11 +132,15 @@ TEST_F(CarInformationTest, DrivingFacts) {
   Options::SetIsMetric(true);
   auto metric = CarDrivingData::Calculate(*car, stats.get());
   EXPECT_EQ(metric.accelerationIcon, "100kmh");
-  // The 0-60 mph time under either icon.
-  EXPECT_EQ(metric.accelerationLabel, "3.95 s");
+  // Under the 100 km/h icon the time to 100 km/h, not the record's to 60 mph.
+  EXPECT_EQ(metric.accelerationLabel,
+            Format("{0:0.00} s", AccelerationSeconds(*car, stats->Time60mphInMillis())));
+  EXPECT_NE(metric.accelerationLabel, "3.95 s");
   EXPECT_EQ(metric.quarterMileLabel, "11.8 s");
   Options::SetIsMetric(false);
-  EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationIcon, "60mph");
+  auto imperial = CarDrivingData::Calculate(*car, stats.get());
+  EXPECT_EQ(imperial.accelerationIcon, "60mph");
+  EXPECT_EQ(imperial.accelerationLabel, "3.95 s");
 
   EXPECT_FALSE(metric.powerRatingShown);
   car->Thrift()->SetPowerRating(512);

@@ -13,8 +13,10 @@
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
 #include "cars/car_info_view.h"
+#include "cars/car_information.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/device/server_utils.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -302,9 +304,14 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_EQ(Child(choice, "Info/Specs/Engine/Value")->GetComponent<UiText>()->Text(),
             choice->CurrentCar->Engine());
   EXPECT_FALSE(choice->CurrentCar->Engine().empty());
-  EXPECT_EQ(Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
-            CarInfoView::TimeText(choice->CurrentCar->CarShopStats()->Time60mphInMillis(),
-                                  "{0:0.00} {1}"));
+  // In metric units the time to 100 km/h that the car's physics runs, in imperial the
+  // catalogue's 0-60 mph.
+  EXPECT_EQ(
+      Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
+      Format("{0:0.00} {1}",
+             CarInformation::AccelerationSeconds(
+                 *choice->CurrentCar, choice->CurrentCar->CarShopStats()->Time60mphInMillis()),
+             Localize("labelSEC")));
   EXPECT_GT(choice->CurrentCar->CarShopStats()->Time60mphInMillis(), 0);
   // It sends the car's physics details too: the drive is known.
   const std::string drive = Child(choice, "Info/Specs/Drive/Value")->GetComponent<UiText>()->Text();

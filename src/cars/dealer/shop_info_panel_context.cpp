@@ -2,6 +2,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_info_view.h"
+#include "cars/car_information.h"
 #include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
@@ -38,8 +39,8 @@ ViewDataContextForShopInfoPanel::ViewDataContextForShopInfoPanel()
                                                            : 0;
          SetFunds(funds, premium);
        }};
-  stats_->Time0To60Name.Set(Localization::Get(Options::IsMetric() ? "carAccelerationTime-metric"
-                                                                  : "carAccelerationTime"));
+  stats_->Time0To60Name.Set(Localization::Get(Options::IsMetric() ? "labelCarAcceleration-metric"
+                                                                  : "labelCarAcceleration"));
   stats_->MaxSpeed14Name.Set(Localization::Get("DISTANCE_1_4"));
   stats_->DrivetrainName.Set(Localization::Get("labelShopDrivetrain"));
 }
@@ -68,7 +69,9 @@ void ViewDataContextForShopInfoPanel::SetCar(const Ptr<Cars::Car>& car) {
   IsEnoughFunds.Set(PriceChecks::IsEnoughFunds(price.get(), profile));
   IsEnoughPremium.Set(PriceChecks::IsEnoughPremiumFunds(price.get(), profile));
   const std::string sec = Localization::Get("labelSEC");
-  stats_->Time0To60ValueString.Set(Format("{0:0.00} {1}", car->Time60MphInSeconds(), sec));
+  stats_->Time0To60ValueString.Set(
+      Format("{0:0.00} {1}",
+             CarInformation::AccelerationSeconds(*car, car->Thrift()->Time60mphInMillis()), sec));
   stats_->MaxSpeed14ValueString.Set(Format("{0:0.00} {1}", car->Time14MileInSeconds(), sec));
   const auto& details = car->Thrift() ? car->Thrift()->Details() : nullptr;
   const wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_0WD;

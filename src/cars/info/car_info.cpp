@@ -1,10 +1,13 @@
 #include "cars/info/car_info.h"
 
+#include "car_scene/physics/standing_start.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
 #include "cars/car_information.h"
 #include "cars/info/car_upgrades_calculator.h"
 #include "cars/info/shop_car_info.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -16,6 +19,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
+#include "wire/CarDetails.h"
 #include "wire/CarShopStats.h"
 
 REFLECT(CarInfo, Component, FIELD(_greenColor), FIELD(_logo), FIELD(_brand), FIELD(_model),
@@ -70,15 +74,28 @@ void CarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades
       CarInformation::CarDrivingData::Calculate(car, shopStats.get());
   ShopCarInfo::ShowDrivingFacts(*uiAssets, car, driving, *driveType, *driveTypeText, *engine,
                                 *time100kmsImg);
-  if (showUpgrades) {
-    time100kmsTxt->SetText(
-        Format("{0:0.00} {1}", UpgradedAccelerationSeconds, Localize("labelSEC")));
-    time100kmsTxt->SetColor(_greenColor);
+  // With its upgrades the car's times are those its upgraded physics runs (the details the
+  // race builds it from), not a figure shared by every car.
+  CarCalculator::StandingStartTimes upgradedRun;
+  if (showUpgrades && car.Thrift()->Details()) {
+    const vehicle::VehicleDesc desc =
+        CarDetailsExtension::ToCarDesc(*Upgrades::UpgradedDetails(car, *result, nullptr));
+    upgradedRun = CarCalculator::RunStandingStart(desc, car.Thrift()->Details()->RevLimiter());
+  }
+  const float upgradedAcceleration =
+      Options::IsMetric() ? upgradedRun.to100Kmh : upgradedRun.to60Mph;
+  const std::string seconds = Localize("labelSEC");
+  if (showUpgrades && upgradedAcceleration > 0) {
+    time100kmsTxt->SetText(Format("{0:0.00} {1}", upgradedAcceleration, seconds));
   } else {
     time100kmsTxt->SetText(driving.accelerationLabel);
-    time100kmsTxt->SetColor(kWhite);
   }
-  fastestQuarterMileTxt->SetText(driving.quarterMileLabel);
+  time100kmsTxt->SetColor(showUpgrades ? _greenColor : kWhite);
+  if (showUpgrades && upgradedRun.quarterMile > 0) {
+    fastestQuarterMileTxt->SetText(Format("{0:0.0} {1}", upgradedRun.quarterMile, seconds));
+  } else {
+    fastestQuarterMileTxt->SetText(driving.quarterMileLabel);
+  }
   fastestQuarterMileTxt->SetColor(showUpgrades ? _greenColor : kWhite);
   if (SceneObject* rating = powerRatingGO.get()) rating->SetActive(driving.powerRatingShown);
   if (UiText* rating = powerRatingTxt.get()) rating->SetText(driving.powerRatingLabel);

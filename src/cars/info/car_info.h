@@ -23,9 +23,6 @@ class CarInfo : public Component {
   REFLECTED;
 
  public:
-  // Acceleration shown with upgrades, whatever the car.
-  static constexpr double UpgradedAccelerationSeconds = 4.0;
-
   Inject<::Settings> settings{this};
   Inject<::CarAssetManager> carAssets{this};
   Inject<::UIAssetManager> uiAssets{this};

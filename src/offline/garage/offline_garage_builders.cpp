@@ -6,7 +6,9 @@
 #include <cmath>
 #include <utility>
 
+#include "car_scene/physics/standing_start.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_details_extension.h"
 #include "content/cars/car_table.h"
 #include "core/data/assets_config.h"
 #include "core/extensions/base_types_extensions.h"
@@ -221,8 +223,8 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
   float powerKw = 0;
   if (record->Details()) {
     record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
-    // The dealer's figures from the car's own physics, and its times estimated from its power
-    // to weight (the quarter mile as drag racers reckon it, 0-60 mph about 0.37 of that).
+    // The dealer's figures from the car's own physics, and its times as the car runs them: a
+    // standing start on its own physics, driven as the drag race drives it.
     Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
     const float kw = stock->GetValue(wire::UpgradeAttribute::POWER);
     powerKw = kw;
@@ -231,10 +233,13 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
     stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
     stats->SetGrip(
         static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
-    if (kw > 0 && kg > 0) {
-      const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
+    const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*record->Details());
+    const CarCalculator::StandingStartTimes run =
+        CarCalculator::RunStandingStart(desc, desc.engine.revLimiter);
+    if (kw > 0 && kg > 0 && run.quarterMile > 0) {
+      const float quarter = run.quarterMile;
       stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
-      stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
+      stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(run.to60Mph * 1000)));
       // The car's own card (the upgrades screen's) reads the same times from the car.
       record->SetTime14mileInMillis(stats->Time14mileInMillis());
       record->SetTime60mphInMillis(stats->Time60mphInMillis());

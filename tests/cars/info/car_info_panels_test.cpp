@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/format.h"
+
 #include <filesystem>
 
 #include "cars/car_information.h"
@@ -126,6 +128,12 @@ TEST(CarInfoName, TheCompactPanelOwnsItsNameAndTheDealersPanelGoesByItsFullName)
 
 class CarInfoPanelsTest : public ui::testing::UiScreensTest {
  protected:
+  // The acceleration the panels show for the test car in the units chosen (its record's
+  // 0-60 mph time is 3.954 s).
+  std::string Acceleration() const {
+    return Format("{0:0.00} {1}", CarInformation::AccelerationSeconds(*car_, 3954),
+                  Localize("labelSEC"));
+  }
   void SetUp() override {
     UiScreensTest::SetUp();
     std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/dealer",
@@ -169,7 +177,7 @@ TEST_F(CarInfoPanelsTest, TheDealerPanelShowsItsRowsAtTheFirstCarAndTheLikeLockH
   EXPECT_EQ(panel->brandName->Text(), "Valtoro");
   EXPECT_EQ(panel->carModel->Text(), "GT");
   EXPECT_FLOAT_EQ(panel->powerBar->Amount(), 0.25f);
-  EXPECT_EQ(panel->time100kmsTxt->Text(), "3.95 " + Localize("labelSEC"));
+  EXPECT_EQ(panel->time100kmsTxt->Text(), Acceleration());
   EXPECT_EQ(panel->fastestQuarterMileTxt->Text(), "11.5 " + Localize("labelSEC"));
   EXPECT_FALSE(panel->likeUnlockBtn->ActiveSelf());
 
@@ -236,7 +244,7 @@ children:
   auto entry = New<Cars::CustomBuildOrStock>(car_, nullptr);
   panel->Init(entry, false);
   EXPECT_FALSE(panel->_powerBarInc->GameObject()->ActiveSelf());
-  EXPECT_EQ(panel->time100kmsTxt->Text(), "3.95 " + Localize("labelSEC"));
+  EXPECT_EQ(panel->time100kmsTxt->Text(), Acceleration());
   EXPECT_EQ(panel->fastestQuarterMileTxt->Color(), UiColor(0xFFFFFFFF));
   EXPECT_EQ(panel->driveTypeText->Text(), "RWD");
 
@@ -245,7 +253,9 @@ children:
   EXPECT_TRUE(panel->_weightBarOld->GameObject()->ActiveSelf());
   // The weight bar under upgrades, its stock fill as the overlay beneath.
   EXPECT_FLOAT_EQ(panel->_weightBarOld->Amount(), 0.5f);
-  EXPECT_EQ(panel->time100kmsTxt->Text(), "4.00 " + Localize("labelSEC"));
+  // The times its upgraded physics runs: with no part installed, the car's own, in green.
+  EXPECT_EQ(panel->time100kmsTxt->Text(), Acceleration());
+  EXPECT_NE(panel->time100kmsTxt->Text(), "4.00 " + Localize("labelSEC"));
   EXPECT_EQ(panel->time100kmsTxt->Color(), panel->_greenColor);
   EXPECT_EQ(panel->fastestQuarterMileTxt->Color(), panel->_greenColor);
 }

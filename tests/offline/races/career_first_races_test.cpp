@@ -30,6 +30,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "wire/CarShopStats.h"
 #include "wire/Career.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
@@ -162,6 +163,22 @@ TEST_F(CareerFirstRacesTest, AGoodDriverWinsTheFirstRacesInTheStockStarter) {
     EXPECT_TRUE(o.won) << "race " << nr;
   }
   EXPECT_EQ(NextCareerRace(), 4);
+}
+
+// The dealer's figures of the career car are the ones it races: its quarter mile and its time
+// to 60 mph as the car's own physics runs them, within a few hundredths of the race's clock.
+TEST_F(CareerFirstRacesTest, TheDealersQuarterMileIsWhatTheStockStarterRaces) {
+  const Ptr<wire::CarShopStats> stats =
+      PlayerCarUpgrades::StockCarOf(
+          *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar())
+          ->CarShopStats();
+  ASSERT_TRUE(stats);
+  const double shown = stats->Time14mileInMillis() / 1000.0;
+  Outcome o = Race(Driver::Good);
+  ASSERT_GT(o.player, 0);
+  EXPECT_NEAR(shown, o.player, o.player * 0.03) << "the dealer shows " << shown << " s";
+  EXPECT_GT(stats->Time60mphInMillis(), 2000);
+  EXPECT_LT(stats->Time60mphInMillis(), stats->Time14mileInMillis() / 2);
 }
 
 TEST_F(CareerFirstRacesTest, ALateShiftCostsTimeAgainstTheSameRival) {
