@@ -75,7 +75,7 @@ void FilterBlock::InitByCategory(wire::UpgradeCategory category) {
     UiPicture& block = *pictures[0];
     block.GameObject()->SetActive(true);
     // No picture of its own: a plain block in the category's colour.
-    block.SetPicture("square");
+    block.SetPicture("checkbox-blank");
     block.SetColor(UpgradeCategoryTile::Colors(category));
   }
   boldText->SetText(UpgradeCategoryTile::Title(category));

@@ -134,6 +134,10 @@ void BlueprintSmall::UpdateViewMode() {
   Show(paramPool.get(), advanced);
 }
 
+void BlueprintSmall::ShowSelected(bool selected) {
+  Show(selectionRoot.get(), selected);
+}
+
 void BlueprintSmall::ShowModificationMarkers(const MechanicInventory& inventory) {
   const wire::UpgradeBlueprint* bp = Item ? Item->UpgradeBlueprint().get() : nullptr;
   Show(upgradeIcon.get(), bp && inventory.UpgradersForBp(*bp) != 0);

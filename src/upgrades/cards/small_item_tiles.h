@@ -57,6 +57,8 @@ class BlueprintSmall : public InventoryItemTile {
   void ShowCprAndAffections(const UpgradeData& data);
   // The parameters are shown in the advanced view only.
   void UpdateViewMode();
+  // The mark of the tile chosen in a list.
+  void ShowSelected(bool selected);
   // Marks the blueprint when the player owns cards that upgrade or redraw it.
   void ShowModificationMarkers(const MechanicInventory& inventory);
 

@@ -7,6 +7,7 @@
 #include "core/device/system_tools.h"
 #include "core/extensions/mathf_utils.h"
 #include "core/input/gamepad_input.h"
+#include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -31,8 +32,9 @@ UiRect* PlaceOf(const BlueprintSmall& tile) {
 
 }  // namespace
 
-void MechanicScreenManageListNavigation::Start() {
-  if (!systemTools->IsGamepadPresent()) {
+void MechanicScreenManageListNavigation::Awake() {
+  // A device without a touchscreen is driven by keys, which page as a pad does.
+  if (!systemTools->IsGamepadPresent() && systemTools->IsTouchscreenPresent()) {
     SetEnabled(false);
     return;
   }
@@ -52,6 +54,19 @@ void MechanicScreenManageListNavigation::OnPoolSpawned(
     scrollRect_ = scroll->GameObject()->GetComponent<UiRect>();
 }
 
+glm::vec2 MechanicScreenManageListNavigation::Navigation(const CanvasInputModule& module) const {
+  const glm::vec2 pad = GamepadInput::UINavigation();
+  if (pad != glm::vec2{0, 0}) return pad;
+  const Input* in = module.GetInput();
+  if (!in) return pad;
+  glm::vec2 keys{0, 0};
+  if (in->GetKeyDown(Key::LeftArrow)) keys.x -= 1;
+  if (in->GetKeyDown(Key::RightArrow)) keys.x += 1;
+  if (in->GetKeyDown(Key::UpArrow)) keys.y += 1;
+  if (in->GetKeyDown(Key::DownArrow)) keys.y -= 1;
+  return keys;
+}
+
 BlueprintSmall* MechanicScreenManageListNavigation::TileOf(SceneObject* object) const {
   if (!object || !blueprintPool_) return nullptr;
   for (const auto& loan : blueprintPool_->InUse)
@@ -69,7 +84,7 @@ void MechanicScreenManageListNavigation::Update() {
   lastSelectable_ = selected;
   BlueprintSmall* tile = TileOf(selected);
   if (!tile || selected != previous) return;
-  const glm::vec2 nav = GamepadInput::UINavigation();
+  const glm::vec2 nav = Navigation(*input);
   if (nav == glm::vec2{0, 0} || std::abs(nav.x) < std::abs(nav.y)) return;
   UiScrollRect* scroll = list_->Scroll();
   UiRect* content = scroll ? scroll->content.get() : nullptr;
@@ -91,8 +106,7 @@ void MechanicScreenManageListNavigation::Update() {
 }
 
 void MechanicScreenManageListNavigation::Settle() {
-  // The row settles all the time; only a page move waits for it.
-  if (!paging_ || !blueprintPool_) return;
+  if (!blueprintPool_) return;
   struct Shown {
     BlueprintSmall* tile;
     glm::vec2 at;
@@ -109,13 +123,27 @@ void MechanicScreenManageListNavigation::Settle() {
   std::sort(shown.begin(), shown.end(),
             [](const Shown& a, const Shown& b) { return a.at.x > b.at.x; });
   // The right-most column keeps its selection on a sideways press, so that the page step
-  // takes over.
-  for (size_t i = 0; i < shown.size() && i < 2; ++i) {
-    if (i == 1 && !MathfUtils::EqualsByEpsilon(shown[1].at.x, shown[0].at.x)) break;
-    UiToggle* toggle = shown[i].tile->Toggle();
+  // takes over. A tile cut by the view's right edge is passed over by the keys, so the column
+  // is the right-most one wholly in view, and the cut ones keep their selection too.
+  const float right = scrollRect_ ? scrollRect_->WorldRect().x1 : 0;
+  auto trap = [](BlueprintSmall& tile) {
+    UiToggle* toggle = tile.Toggle();
     toggle->explicit_navigation = true;
     toggle->nav_up = toggle->nav_down = toggle->nav_left = toggle->nav_right = nullptr;
+  };
+  size_t column = 0;
+  while (column < shown.size() && scrollRect_ &&
+         PlaceOf(*shown[column].tile)->WorldRect().x1 > right + 1) {
+    trap(*shown[column].tile);
+    ++column;
   }
+  if (column == shown.size()) column = 0;
+  for (size_t i = column; i < shown.size() && i < column + 2; ++i) {
+    if (i > column && !MathfUtils::EqualsByEpsilon(shown[i].at.x, shown[column].at.x)) break;
+    trap(*shown[i].tile);
+  }
+  // The row settles on every frame without moves; only a page move waits for it to choose.
+  if (!paging_) return;
   const Shown* bound = nullptr;
   for (const Shown& s : shown) {
     if (!MathfUtils::EqualsByEpsilon(s.at.y, lastSelectableWorldPos_.y)) continue;

@@ -273,6 +273,7 @@ void MechanicScreenManageList::UpdateBlueprintPool() {
     if (inventory_) tile->ShowModificationMarkers(*inventory_);
     if (UiToggle* toggle = tile->Toggle())
       UIExtensions::SwitchSilently(*toggle, item && item == selectedModel_);
+    tile->ShowSelected(item && item == selectedModel_);
     asyncDataUpdate_.Push(tile);
     FitInto(*tile->GameObject());
     poolPlacementQueue_.Queue(tile->GameObject(), placeholder->GameObject());
@@ -285,6 +286,7 @@ void MechanicScreenManageList::UpdateBlueprintPool() {
 void MechanicScreenManageList::ApplyBlueprintToggle(bool switchedOn, BlueprintSmall* tile) {
   if (!switchedOn || !tile || !tile->Item || tile->Item == selectedModel_) return;
   selectedModel_ = tile->Item;
+  for (BlueprintSmall* shown : ShownTiles()) shown->ShowSelected(shown->Item == selectedModel_);
   BpSelected.Fire(selectedModel_);
   ProfileToLastSelectedBlueprint()[ProfileId()] = selectedModel_->Id();
 }

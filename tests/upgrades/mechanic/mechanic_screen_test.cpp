@@ -238,7 +238,7 @@ TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastCho
   MechanicScreenManageList* list = manage->list.get();
   auto* navigation = list->GameObject()->GetComponent<MechanicScreenManageListNavigation>();
   ASSERT_NE(navigation, nullptr);
-  EXPECT_FALSE(navigation->Enabled()) << "no pad, no paging";
+  EXPECT_TRUE(navigation->Enabled()) << "keys page the row as a pad does";
   UiRect* content = list->Scroll()->content.get();
   int places = 0;
   for (const auto& child : content->GameObject()->Children())
@@ -266,6 +266,40 @@ TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastCho
   Frames(2);
   EXPECT_EQ(told, 1);
 
+  // By keys alone: right walks the tiles in view, and past the last one the row turns a page
+  // and the keys go on from its first tile; Return there chooses it.
+  auto onTile = [&] {
+    for (BlueprintSmall* tile : list->ShownTiles())
+      if (tile->Toggle()->GameObject() == Selected()) return tile;
+    return static_cast<BlueprintSmall*>(nullptr);
+  };
+  // From the works' buttons left to the list's tools, then up into the row.
+  for (int i = 0; i < 6 && !onTile(); ++i) {
+    const bool onTools = Selected() && Selected()->Path().find("/Tools/") != std::string::npos;
+    if (onTools)
+      Tap(SDL_SCANCODE_UP, SDLK_UP);
+    else
+      Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+  }
+  ASSERT_NE(onTile(), nullptr) << (Selected() ? Selected()->Path() : "nothing");
+  const float start = content->Pos().x;
+  const float page = list->Scroll()->GameObject()->GetComponent<UiRect>()->WorldRect().Width();
+  for (int i = 0; i < 8 && content->Pos().x == start; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+  }
+  EXPECT_NEAR(content->Pos().x, start - page, 1);
+  ASSERT_TRUE(Until([&] { return !navigation->Paging() && Selected(); }));
+  BlueprintSmall* landed = onTile();
+  ASSERT_NE(landed, nullptr) << (Selected() ? Selected()->Path() : "nothing");
+  const auto firstPage = std::find(order.begin(), order.end(), landed->Item) - order.begin();
+  EXPECT_GE(firstPage, 3);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(manage->SelectedItem(), landed->Item);
+  const Ptr<wire::InventoryItem> chosen = landed->Item;
+
   // At the end of the row the last blueprints have tiles; the first have given theirs back.
   list->Scroll()->SetNormalizedPosition({1, 0});
   list->Scroll()->StopMovement();
@@ -290,11 +324,11 @@ TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastCho
   manage = openManage();
   ASSERT_NE(manage, nullptr);
   list = manage->list.get();
-  EXPECT_EQ(manage->SelectedItem()->Id(), order[1]->Id());
+  EXPECT_EQ(manage->SelectedItem()->Id(), chosen->Id());
   Ui().Canvas()->Rebuild();
   SceneObject* place = nullptr;
   for (const auto& entry : list->UITest().BlueprintPool->SpawnedPlaceholders)
-    if (entry.data && entry.data->Id() == order[1]->Id()) place = entry.rect->GameObject();
+    if (entry.data && entry.data->Id() == chosen->Id()) place = entry.rect->GameObject();
   ASSERT_NE(place, nullptr);
   const ui::Rect view = list->Scroll()->GameObject()->GetComponent<UiRect>()->WorldRect();
   const ui::Rect at = place->GetComponent<UiRect>()->WorldRect();
