@@ -528,13 +528,19 @@ Routine ManageBlueprintScreen::ShowImprovementResult(Ptr<wire::InventoryItem> it
 
 // --- presenting a result ---
 
-void ManageBlueprintScreen::ResultStep() {
+void ManageBlueprintScreen::ResultStep(Callback<> fill) {
   Planimator* a = animator.get();
-  auto focus = [this] { Focus({redoButton.get(), claimBtn.get(), analyseOk.get()}); };
-  if (a && !a->IsCurrentState("Result"))
-    a->Play("Result", {{this, focus}});
-  else
-    focus();
+  // The result panel wakes as its state comes in, and its rows are filled again then.
+  auto done = [this, fill] {
+    Focus({redoButton.get(), claimBtn.get(), analyseOk.get()});
+    fill.Fire();
+  };
+  if (a && !a->IsCurrentState("Result")) {
+    a->Play("Result", {{this, done}});
+    fill.Fire();
+  } else {
+    done();
+  }
 }
 
 void ManageBlueprintScreen::UpdateTooltipPanel(bool redo, const Ptr<wire::InventoryItem>& item) {
@@ -558,17 +564,19 @@ Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool
       panel->Show(*shown, car.get(), {}, false);
   };
   if (item) {
-    ResultStep();
-    fillPanel();
+    // The old card beside the new one; the result state comes once they have been compared.
     if (BlueprintBig* old = SpawnCard(initialBpRoot.get(), true); old && initialItem_)
       old->Init(*initialItem_);
     if (BlueprintBig* card = currentBp_.get()) card->Init(*item);
     Lock();
-    auto compared = [this, item, redo] {
+    auto compared = [this, item, redo, fillPanel] {
       Unlock();
-      UpdateTooltipPanel(redo, item);
       Focus({redoButton.get(), claimBtn.get(), analyseOk.get()});
-      ResultStep();
+      // The figures of the new blueprint, then the tooltip's text that the redo option decides.
+      ResultStep({{this, [this, item, redo, fillPanel] {
+                     fillPanel();
+                     UpdateTooltipPanel(redo, item);
+                   }}});
     };
     auto normal = [this, compared] {
       if (Planimator* c = compareAnim.get())
@@ -584,11 +592,13 @@ Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool
   }
   UpdateTooltipPanel(redo, nullptr);
   auto step = [this, fillPanel] {
-    ResultStep();
-    fillPanel();
-    if (MechanicScreenTooltipPanel* panel = relativePanel.get(); panel && initialItem_)
-      panel->Show(*initialItem_, CurrentCar(*settings).get(),
-                  "labelCrewMechanic_Tooltip_TopBlueprint", false);
+    ResultStep({{this, [this, fillPanel] {
+                   fillPanel();
+                   if (MechanicScreenTooltipPanel* panel = relativePanel.get();
+                       panel && initialItem_)
+                     panel->Show(*initialItem_, CurrentCar(*settings).get(),
+                                 "labelCrewMechanic_Tooltip_TopBlueprint", false);
+                 }}});
   };
   if (BlueprintBig* card = currentBp_.get())
     card->Anim_Normal({{this, step}});

@@ -129,7 +129,8 @@ class ManageBlueprintScreen : public ScreenController {
   void OnImproveFailed();
   [[nodiscard]] Routine ShowImprovementResult(Ptr<wire::InventoryItem> item);
   [[nodiscard]] Routine PresentResult(Ptr<wire::InventoryItem> item, bool redo);
-  void ResultStep();
+  // Brings the result state in and fills its panel, now and again once the state is in.
+  void ResultStep(Callback<> fill);
   // `item` is the result presented; without one, the blueprint itself.
   void UpdateTooltipPanel(bool redo, const Ptr<wire::InventoryItem>& item);
   void ShowAnalysisResult(Ptr<wire::InventoryItem> item);

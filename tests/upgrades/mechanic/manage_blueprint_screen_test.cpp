@@ -68,7 +68,10 @@ class ManageBlueprintScreenTest : public career_testing::OfflineLobbyTest {
   }
   std::string State(ManageBlueprintScreen* screen) { return screen->animator->CurrentStateName(); }
   SceneObject* Selected() { return Ui().InputModule()->Selected(); }
-  bool Settled(ManageBlueprintScreen* screen) { return Ui().IsInputEnabled() && !screen->Busy(); }
+  // The input is free and the screen's state has finished coming in.
+  bool Settled(ManageBlueprintScreen* screen) {
+    return Ui().IsInputEnabled() && !screen->Busy() && !screen->animator->Playing();
+  }
 
   Ptr<OfflineModeManager> offline_;
   int removed_ = 0;
