@@ -674,14 +674,18 @@ Routine UITestTuningAtelier::OpenFilteringPanelTabByButtonName(std::string tabBu
 Routine UITestTuningAtelier::StartPromoFilteringByButtonLabelText(std::string labelText) {
   CarShopFiltersScreen* filters = Filters();
   Check(filters != nullptr, "the dealer's filters are open");
-  SceneObject* button = nullptr;
+  UiText* found = nullptr;
   for (const Ref<PromoFilterItem>& item : filters->_promoSection->Items()) {
     UiText* label = item ? item->_descriptionLabel.get() : nullptr;
-    if (!label || !item->GameObject()->ActiveInHierarchy() || label->Text() != labelText) continue;
-    button = item->GameObject();
+    if (!label || !label->GameObject()->ActiveInHierarchy() || label->Text() != labelText) continue;
+    found = label;
     break;
   }
-  if (!button) Fail(Format("Cannot find text component with specified text {0}.", labelText));
+  if (!found) Fail(Format("Cannot find text component with specified text {0}.", labelText));
+  // The press goes to the control on the label's object or the nearest above it.
+  SceneObject* button = found->GameObject();
+  while (button && !button->GetComponent<UiButton>()) button = button->Parent();
+  if (!button) Fail(Format("Cannot find button with specified text {0}.", labelText));
   co_await Press(button);
   co_await WaitScreenAppeared<CarShopScreen>();
   co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
