@@ -113,7 +113,7 @@ TEST_F(PopupsManagerTest, TheDriftLessonIsOfferedOnceToAPlayerWhoHasNotDrifted) 
   EXPECT_EQ(popup->titleText->Text(), Localize("labelDrift_UnlockH"));
   EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnPlayDriftTutor"));
   // Not now.
-  Click(Button(popup, "Button-Cancel"));
+  Click(Button(popup, "CloseButton"));
   ASSERT_TRUE(Until([&] { return dismissed == 2; }));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
   // Once: the next offer calls back at once.
@@ -149,7 +149,7 @@ TEST_F(PopupsManagerTest, TheDriftSeasonPresentationComesOnceAndOffersTheUnfinis
   EXPECT_FALSE(Cross().ShowTutorialDriftSeason());
   EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnPlayDriftTutor"));
   EXPECT_TRUE(popup->HasCancelButton());
-  Click(Button(popup, "Button-Cancel"));
+  Click(Button(popup, "CloseButton"));
   ASSERT_TRUE(Until([&] { return closed == 2; }));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
   Popups().ShowDriftSeasonPopup(count);
@@ -164,7 +164,7 @@ TEST_F(PopupsManagerTest, TheDriftSeasonPresentationComesOnceAndOffersTheUnfinis
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(popup->HasCancelButton());
   EXPECT_EQ(popup->rightButtonText->Text(), Localize("btnTryNow"));
-  Click(Button(popup, "Button-Action"));
+  Click(Button(popup, "ActionButton"));
   ASSERT_TRUE(Until([&] { return closed == 4; }));
   EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), nullptr);
   // Not due: nothing opens and nothing is called.
@@ -279,7 +279,7 @@ TEST_F(LeaderboardPopupsTest, TheShortTermPresentationComesOnceThenTellsAPlayerW
   EXPECT_TRUE(Cross().ShortTermPresentationPopupShown());
   EXPECT_EQ(popup->titleText->Text(), Format(Localize("labelWEeventReady"), "Night Sprint"));
   EXPECT_FALSE(popup->HasCancelButton());
-  Click(Button(popup, "Button-Action"));
+  Click(Button(popup, "ActionButton"));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
 
   // Once only; after that, rules that none of the player's cars meets are told on a ticker.

@@ -145,7 +145,7 @@ TEST_F(UnlockedContentPopupsTest, EventGroupsShowOneAfterAnotherAsThePlayerSaysL
   EXPECT_EQ(popup->rightButtonText->Text(), Localize("buttonLabelPlay"));
   EXPECT_EQ(popup->leftButtonText->Text(), Localize("btnLabelLater"));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_unlocked_ladder.png");
-  Press(popup, "Button-Cancel");
+  Press(popup, "CloseButton");
 
   // The engine upgrade has no popup: the drivers battle's comes next, then the rumble's with
   // its own title and four lines.
@@ -153,12 +153,12 @@ TEST_F(UnlockedContentPopupsTest, EventGroupsShowOneAfterAnotherAsThePlayerSaysL
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->titleText->Text(),
             Format(Localize("labelEventUnlocked"), Localize("DRIVERS_BATTLE")));
-  Press(popup, "Button-Cancel");
+  Press(popup, "CloseButton");
   popup = UntilPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->titleText->Text(), Localize("labelRRUnlockHeader"));
   EXPECT_EQ(closed, 0);
-  Press(popup, "Button-Cancel");
+  Press(popup, "CloseButton");
   ASSERT_TRUE(Until([&] { return closed == 1; }));
   EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
 }
@@ -174,7 +174,7 @@ TEST_F(UnlockedContentPopupsTest,
   const auto& opened = Player()->CrossSessionData->OpenedEventBriefings();
   const int32_t ladder = static_cast<int32_t>(wire::EventType::RATING_LADDER);
   EXPECT_EQ(std::count(opened.begin(), opened.end(), ladder), 0);
-  Press(popup, "Button-Action");
+  Press(popup, "ActionButton");
   ASSERT_TRUE(Until([&] {
     const auto& now = Player()->CrossSessionData->OpenedEventBriefings();
     return std::count(now.begin(), now.end(), ladder) == 1;

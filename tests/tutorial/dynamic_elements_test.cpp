@@ -288,7 +288,7 @@ TEST_F(DynamicElementsTest, TheRealtimeBetTutorialLeadsFromTheHubToTheOpponentSe
   SceneObject* race = nullptr;
   ASSERT_TRUE(Until([&] {
     modes = Ui().GetScreen<RTMSelectScreen>();
-    race = modes ? modes->GameObject()->Find("Cards/Drag/Footer/Race") : nullptr;
+    race = modes ? modes->GameObject()->Find("Cards/DragRacing/Button") : nullptr;
     return framed(race);
   }));
   EXPECT_EQ(tutorials->CurrentStage(), 2);

@@ -496,7 +496,7 @@ Routine UITestCarShop::UnlockWithLike() {
   co_await WaitFor(New<ObjectDisappeared>(kGold));
   co_await Press(kLike);
   co_await WaitFor(New<ComponentAppeared<GameEventsPopupScreen>>());
-  co_await Press("Panel/Buttons/Button-Action");
+  co_await Press("Panel/Buttons/ActionButton");
   co_await WaitFor(New<ObjectDisappeared>(kLike));
   co_await WaitFor(New<ObjectAppeared>(kCredits));
   // The unlock lasts: the dealer opened again from the lobby shows the prices.

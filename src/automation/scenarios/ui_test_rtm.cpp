@@ -101,7 +101,7 @@ Routine UITestRTM::DriftCardLeadsToALiveDriftRace() {
     return drift && !drift->IsUpdateInProgress() && drift->mainButtonGo &&
            drift->mainButtonGo->ActiveInHierarchy();
   }));
-  co_await Press("Screen-RTMSelect/Cards/Drift/Footer/Race");
+  co_await Press("DriftRacing/Button");
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<DriftRealtimeRace>>());
   co_await WaitFor(New<Predicate>("the live drift race is driving", [] {
@@ -134,7 +134,7 @@ Routine UITestRTM::DragCardOpensTheLeagueTables() {
     RTMDragEventElement* drag = screen ? screen->DragEvent() : nullptr;
     return drag && !drag->IsUpdateInProgress() && drag->activePersonalLeagueData;
   }));
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Leaderboard");
+  co_await Press("DragRacing/Footer/Leaderboard");
   co_await WaitScreenAppeared<RTMLeaderboardScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-RTMLeaderboard/Pages/Personal/Content"));
   co_await PressBack();

@@ -96,7 +96,7 @@ class UITestRTMBet : public UITestWithRaces {
   static constexpr const char* TIMER_PLAYER_TURN = "Is Player Turn";
   static constexpr const char* TIMER_WAIT = "Wait";
   // The drag card's race button on the real-time select screen.
-  static constexpr const char* DRAG_RACING_EVENT_BUTTON = "Screen-RTMSelect/Cards/Drag/Footer/Race";
+  static constexpr const char* DRAG_RACING_EVENT_BUTTON = "DragRacing/Button";
 
  protected:
   // From the lobby's online races tile to the real-time select screen with its drag card ready.

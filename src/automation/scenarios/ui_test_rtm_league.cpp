@@ -134,13 +134,13 @@ RTMDriftEventElement* UITestRTMLeague::Drift() const {
 }
 
 Routine UITestRTMLeague::OpenLeaderboard(const char* card) {
-  co_await Press(std::string("Screen-RTMSelect/Cards/") + card + "/Footer/Leaderboard");
+  co_await Press(std::string(card) + "/Footer/Leaderboard");
   co_await WaitScreenAppeared<RTMLeaderboardScreen>();
 }
 
 Routine UITestRTMLeague::PressTeamRating() {
   co_await OpenBriefing();
-  co_await OpenLeaderboard("Drag");
+  co_await OpenLeaderboard("DragRacing");
   auto* board = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>();
   if (!board || !board->teamLeagueBtn) Fail("the league tables have no team tab");
   co_await Press(board->teamLeagueBtn->GameObject());
@@ -334,7 +334,7 @@ Routine UITestRTMLeague::LeaguesUnavaliable() {
   // Without a league the drag tables do not open; the drift card lies under its cover, which
   // takes the presses.
   Check(IsShown(Drift()->driftUnavaliableGO), "the drift card is covered as unavailable");
-  co_await Press("Screen-RTMSelect/Cards/Drag/Footer/Leaderboard");
+  co_await Press("DragRacing/Footer/Leaderboard");
   co_await Seconds{2};
   co_await WaitScreenAppeared<RTMSelectScreen>();
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>(),
@@ -366,7 +366,7 @@ Routine UITestRTMLeague::CheckTeamRTMTab() {
 
 Routine UITestRTMLeague::PlayerPositionAndShortProfile() {
   co_await OpenBriefing();
-  co_await OpenLeaderboard("Drag");
+  co_await OpenLeaderboard("DragRacing");
   auto* board = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMLeaderboardScreen>();
   RTMLeaderboardRootElement* personal = board ? board->personalLeaderboard.get() : nullptr;
   if (!personal) Fail("the league tables have no personal table");

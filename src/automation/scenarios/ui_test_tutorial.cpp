@@ -49,9 +49,9 @@ Routine UITestTutorial::RealtimeDriftTutor() {
   co_await Press("EventTile-REALTIME_BET");
   co_await Seconds{2};
   co_await WaitScreenAppeared<RTMSelectScreen>();
-  co_await Press("Cards/Drift/Footer/Race");
+  co_await Press("DriftRacing/Button");
   co_await WaitScreenAppeared<GameEventsPopupScreen>();
-  co_await Press("Buttons/Button-Action");
+  co_await Press("ActionButton");
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
 }
 
@@ -65,7 +65,7 @@ Routine UITestTutorial::SeasonDriftTutor() {
   co_await Seconds{2};
   co_await Press("EventTile-DRIFT_SEASON");
   co_await WaitScreenAppeared<GameEventsPopupScreen>();
-  co_await Press("Buttons/Button-Cancel");
+  co_await Press("CloseButton");
   co_await WaitScreenAppeared<LeagueTournamentScreen>();
   co_await Press("TopPanel/Button-Back");
   co_await Press("EventTile-DRIFT_SEASON");

@@ -92,7 +92,7 @@ Routine UITestUpgrades::OpenTuning() {
 
 Routine UITestUpgrades::ThroughTuningPopup() {
   co_await WaitFor(New<ScreenAppeared<GameEventsPopupScreen>>());
-  co_await Press("Button-Action");
+  co_await Press("ActionButton");
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
 }
 

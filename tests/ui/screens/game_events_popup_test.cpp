@@ -33,8 +33,8 @@ TEST_F(GameEventsPopupTest, TitleAndActionOnlyBackRunsTheAction) {
   config.ActionButtonText = "Go";
   Open(config);
   EXPECT_EQ(Text("Panel/Title"), "Drift season");
-  EXPECT_EQ(Text("Panel/Buttons/Button-Action/Label"), "Go");
-  EXPECT_FALSE(Find("Panel/Buttons/Button-Cancel")->ActiveSelf());
+  EXPECT_EQ(Text("Panel/Buttons/ActionButton/Label"), "Go");
+  EXPECT_FALSE(Find("Panel/Buttons/CloseButton")->ActiveSelf());
   EXPECT_FALSE(Find("Panel/Info")->ActiveSelf());
   Escape();
   ASSERT_TRUE(Until([&] { return actions_ == 1; }));
@@ -50,9 +50,9 @@ TEST_F(GameEventsPopupTest, CancelTextShowsTheCancelButtonAndBackCancels) {
   config.Character = CharacterType::Girl;
   config.EnableCrewIcon = true;
   Open(config);
-  EXPECT_TRUE(Find("Panel/Buttons/Button-Cancel")->ActiveSelf());
-  EXPECT_EQ(Text("Panel/Buttons/Button-Cancel/Label"), "Keep");
-  EXPECT_EQ(Text("Panel/Buttons/Button-Action/Label"), Localize("buttonLabelOk"));
+  EXPECT_TRUE(Find("Panel/Buttons/CloseButton")->ActiveSelf());
+  EXPECT_EQ(Text("Panel/Buttons/CloseButton/Label"), "Keep");
+  EXPECT_EQ(Text("Panel/Buttons/ActionButton/Label"), Localize("buttonLabelOk"));
   EXPECT_EQ(Text("Panel/Lines/Line-1"), "* first");
   EXPECT_EQ(Text("Panel/Lines/Line-2"), "* second");
   EXPECT_FALSE(Find("Panel/Lines/Line-3")->ActiveSelf());
@@ -74,13 +74,13 @@ TEST_F(GameEventsPopupTest, TheActionButtonClosesFirstThenRunsItsCallback) {
   config.EnableCrewIcon = true;
   Open(config);
   EXPECT_TRUE(Find("Panel/Crew/Mechanic")->ActiveSelf());
-  EXPECT_EQ(Text("Panel/Buttons/Button-Cancel/Label"), Localize("buttonLabelCancel"));
+  EXPECT_EQ(Text("Panel/Buttons/CloseButton/Label"), Localize("buttonLabelCancel"));
   bool closedFirst = false;
   popup_->Init(config, {{popup_, [&] {
                            closedFirst = Closed();
                            ++actions_;
                          }}});
-  Click(Find("Panel/Buttons/Button-Action"));
+  Click(Find("Panel/Buttons/ActionButton"));
   ASSERT_TRUE(Until([&] { return actions_ == 1; }));
   EXPECT_TRUE(closedFirst);
 }
