@@ -149,7 +149,7 @@ UpgradeCategoriesScreen::UpgradeCategoriesScreen() = default;
 UpgradeCategoriesScreen::~UpgradeCategoriesScreen() = default;
 
 void UpgradeCategoriesScreen::Init(bool isLastScreenGarage) {
-  isLastScreenGarage_ = isLastScreenGarage;
+  backButtonBehaviour_.IsLastScreenGarage = isLastScreenGarage;
 }
 
 void UpgradeCategoriesScreen::LoadInGarage() {
@@ -173,6 +173,9 @@ void UpgradeCategoriesScreen::OnAwake() {
   controller_ = New<UpgradeCategoriesController>();
   controller_->Init(
       environmentManager ? environmentManager->GetGarageEnvironment<GarageEnvironment>() : nullptr);
+  backButtonBehaviour_ =
+      BackButtonBehaviour({{this, &UpgradeCategoriesScreen::CloseThen}},
+                          {{this, [this] { PlanimatedScreen::OnBackPressed(); }}});
 }
 
 void UpgradeCategoriesScreen::OnEnable() {
@@ -389,18 +392,21 @@ void UpgradeCategoriesScreen::OnSuspensionTutorialPressed(TutorialElement*) {
 }
 
 void UpgradeCategoriesScreen::OnBackPressed() {
-  if (!uiManager) return;
-  if (isLastScreenGarage_) {
-    isLastScreenGarage_ = false;
-    if (uiManager->DoesScreenExist<GarageScreen>()) {
-      PlanimatedScreen::OnBackPressed();
+  if (uiManager) backButtonBehaviour_.OnBackPressed(*uiManager);
+}
+
+void BackButtonBehaviour::OnBackPressed(UIManager& uiManager) {
+  if (IsLastScreenGarage) {
+    IsLastScreenGarage = false;
+    if (uiManager.DoesScreenExist<GarageScreen>()) {
+      baseBackPressedAction_.Fire();
       return;
     }
-    Ptr<UIManager> ui = uiManager.ptr();
-    CloseThen({{Keep{ui}, [ui] { ui->Open<GarageScreen>(); }}});
+    Ptr<UIManager> ui(&uiManager);
+    closeScreenAction_.Fire({{Keep{ui}, [ui] { ui->Open<GarageScreen>(); }}});
     return;
   }
-  Ptr<UIManager> ui = uiManager.ptr();
+  Ptr<UIManager> ui(&uiManager);
   ui->LoadScene(SceneName::Lobby, Callback<>{{Keep{ui}, [ui] {
                                                 if (ui->IsLastSceneRace())
                                                   ScenesFunnelAnalytics::SendLobbyOpened();

@@ -86,6 +86,27 @@ UpgradeCategories::UpgradeCategorySetups GetCategoriesSetups(
     const UpgradeCategoriesController& controller);
 }  // namespace CategoriesSetuper
 
+// Where the categories screen's back leads: to the garage screen that opened it (the one below
+// it, or a new one once this has closed), or else to the lobby scene.
+class BackButtonBehaviour {
+ public:
+  BackButtonBehaviour() = default;
+  // `closeScreenAction` closes the screen and then runs what it is given;
+  // `baseBackPressedAction` is the screen's own back handling.
+  BackButtonBehaviour(Callback<Callback<>> closeScreenAction, Callback<> baseBackPressedAction)
+      : closeScreenAction_(std::move(closeScreenAction)),
+        baseBackPressedAction_(std::move(baseBackPressedAction)) {}
+
+  // Set by the opener; cleared once back has led to the garage.
+  bool IsLastScreenGarage = false;
+
+  void OnBackPressed(UIManager& uiManager);
+
+ private:
+  Callback<Callback<>> closeScreenAction_;
+  Callback<> baseBackPressedAction_;
+};
+
 class UpgradeCategoriesScreen : public PlanimatedScreen {
   REFLECTED;
 
@@ -118,7 +139,7 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   static void LoadInGarage();
   // Opens it over the garage screen, whose upgrade button this is.
   static UpgradeCategoriesScreen* OpenFromGarage();
-  bool IsLastScreenGarage() const { return isLastScreenGarage_; }
+  bool IsLastScreenGarage() const { return backButtonBehaviour_.IsLastScreenGarage; }
   UiRect* NitroCategory() const;
   UpgradeCategoriesController* Controller() const { return controller_.get(); }
 
@@ -148,7 +169,7 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   void CloseThen(Callback<> then);
 
   Ptr<UpgradeCategoriesController> controller_;
-  bool isLastScreenGarage_ = false;
+  BackButtonBehaviour backButtonBehaviour_;
   bool started_ = false;
   // The entry that was freshly unlocked when the screen was set up: the set-ups mark it once.
   std::string unlockHintKey_;

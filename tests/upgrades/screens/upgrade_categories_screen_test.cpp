@@ -7,6 +7,7 @@
 
 #include "../../ui/virtual_pad.h"
 #include "automation/ui_test.h"
+#include "cars/garage/garage_screen.h"
 #include "core/input/gamepad_input.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -70,6 +71,32 @@ TEST_F(UpgradeScreensTest, AClickOnAnOpenCategoryOpensItsInstallScreenAndBackRet
     auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
     return back && back->Shown() && !Ui().GetScreen<UpgradesScreenController>();
   }));
+}
+
+// Opened from the garage, back returns there: to a new garage screen when none is below this
+// one, else to the garage screen it covers.
+TEST_F(UpgradeScreensTest, BackAfterAnOpeningFromTheGarageReturnsToTheGarage) {
+  UnlockEveryCategory();
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(true);
+  Escape();
+  GarageScreen* garage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    garage = Ui().GetScreen<GarageScreen>();
+    return garage && garage->Shown() && !Ui().GetScreen<UpgradeCategoriesScreen>() &&
+           Ui().IsInputEnabled();
+  }));
+  screen = UpgradeCategoriesScreen::OpenFromGarage();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(screen->IsLastScreenGarage());
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<UpgradeCategoriesScreen>() && Ui().GetScreen<GarageScreen>() == garage &&
+           garage->Shown();
+  }));
+  EXPECT_EQ(Ui().GetScreen<LobbyScreen>(), nullptr);
 }
 
 // Back works by the pad and by the mouse too: the pad's B leaves an install screen for the
