@@ -144,6 +144,11 @@ Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
   }));
 }
 
+void UITestCarSeries::ResetWorld() {
+  UITestGenericFunctions::ResetWorld();
+  GiveStreetCompact();
+}
+
 Routine UITestCarSeries::OpenCarSeries() {
   co_await Press(LOBBY_TILE);
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());

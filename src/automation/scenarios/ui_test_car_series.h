@@ -22,6 +22,8 @@ class UITestCarSeries : public UITestCareer {
   Routine RaceAndComeBack();
 
  protected:
+  // The career's world: a street compact owned beside the current car.
+  void ResetWorld() override;
   Routine OpenCarSeries();
   static SceneObject* FindInSeries(const std::string& path);
   Routine SeriesAppears(std::string path);

@@ -1,5 +1,7 @@
 #include "automation/scenarios/ui_test_career.h"
 
+#include <typeinfo>
+
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
@@ -144,6 +146,11 @@ bool UITestCareer::IsSuitableCar(const PlayerCar& car) {
 
 void UITestCareer::ResetWorld() {
   UITestGenericFunctions::ResetWorld();
+  // The scenarios that build on these helpers keep the plain offline world.
+  if (typeid(*this) == typeid(UITestCareer)) GiveStreetCompact();
+}
+
+void UITestCareer::GiveStreetCompact() {
   // Beside the offline world's street racer the player owns a street compact, the one class
   // that the first career stage and the first car series admit.
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();

@@ -47,8 +47,9 @@ class UITestCareer : public UITestGenericFunctions {
   // On the car choice, the allowed cars' second-to-last car (or, with `last` or only one car,
   // the last one): its toggle, then its button.
   Routine ChooseAllowedCar(bool last);
-  // The offline world with a street compact owned beside the current car.
+  // The offline world with a street compact owned beside the current car (GiveStreetCompact).
   void ResetWorld() override;
+  static void GiveStreetCompact();
   // The lobby's career tile, the stage and the race's tile.
   Routine StartRaceInCareer(int stage, int race);
   // The career messages after a race ("Button-Next", then "Button-OK") and, after any stage but
