@@ -30,8 +30,8 @@
 
 REFLECT(ProfileAchievementsController, PlanimatedScreen, FIELD(totalProgressBar),
         FIELD(totalProgressLabel), FIELD(achievementsParent), FIELD(levelsParent),
-        FIELD(platformAchievementsButton), FIELD(achievementTemplate), FIELD(levelTemplate),
-        METHOD(ShowGameCenterAchievements));
+        FIELD(levelsEmptyLabel), FIELD(platformAchievementsButton), FIELD(achievementTemplate),
+        FIELD(levelTemplate), METHOD(ShowGameCenterAchievements));
 
 namespace {
 
@@ -213,6 +213,7 @@ void ProfileAchievementsController::BuildLevels() {
   for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
     Destroy(child.get());
   const std::vector<Ptr<wire::AchievementLevel>> levels = Levels(*settings);
+  if (SceneObject* empty = levelsEmptyLabel.get()) empty->SetActive(levels.empty());
   int index = 0;
   for (const Ptr<wire::AchievementLevel>& level : levels) {
     Ptr<SceneObject> entry = row->Instantiate(parent);

@@ -49,6 +49,7 @@ class ProfileAchievementsController : public PlanimatedScreen {
   Ref<UiPlate> totalProgressBar;
   Ref<UiText> totalProgressLabel;
   Ref<SceneObject> achievementsParent, levelsParent;
+  Ref<SceneObject> levelsEmptyLabel;  // shown while no level of the profile's version exists
   // Opens the platform's own achievements: shown only where the platform has a game service.
   Ref<SceneObject> platformAchievementsButton;
   std::string achievementTemplate, levelTemplate;

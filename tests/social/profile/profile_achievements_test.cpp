@@ -279,6 +279,16 @@ TEST_F(ProfileAchievementsTest, WithoutAGameServiceThereIsNoPlatformsAchievement
   ProfileAchievementsController* screen = Open();
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->platformAchievementsButton->ActiveSelf());
+  EXPECT_FALSE(screen->levelsEmptyLabel->ActiveSelf()) << "the levels are listed";
+}
+
+TEST_F(ProfileAchievementsTest, WithoutLevelsOfItsVersionTheLevelsSaySo) {
+  Levels(1, 0);
+  profile->SetAchievementLevelVersion(7);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->levelsParent->Children().empty());
+  EXPECT_TRUE(screen->levelsEmptyLabel->ActiveSelf());
 }
 
 TEST_F(ProfileAchievementsTest, WithAGameServiceItsButtonShowsThePlatformsAchievements) {
