@@ -299,6 +299,9 @@ TEST_F(DeveloperConsoleTest, CopyPutsTheWholeLogOnTheClipboardOrSaysThereIsNone)
   Frames(2);
   std::optional<std::string> pasted = platform::ClipboardText();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The hint outlives the test in this process; a later test that opens a real window needs
+  // the default driver back.
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   ASSERT_TRUE(pasted);
   EXPECT_NE(pasted->find("first lap 12.4 s"), std::string::npos);
   EXPECT_EQ(*pasted, log->CopyBuffer());

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace platform {
@@ -72,21 +71,13 @@ SDL_Event WindowEvent(Uint8 kind) {
 TEST(Window, OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit) {
   PrivateDisplay display;
   ASSERT_TRUE(display.Ready()) << "Xvfb could not be started";
+  std::string error;
   WindowSettings settings;
   settings.title = "Strevo test";
   settings.width = 320;
   settings.height = 200;
-  // A fresh server on a saturated machine has refused the first connection or context now and
-  // then; what this test holds is the window's behaviour, so it tries a few times and keeps
-  // every error for the message.
-  std::string errors;
-  std::unique_ptr<Window> window;
-  for (int attempt = 0; attempt < 3 && !window; ++attempt) {
-    std::string error;
-    window = Window::Open(settings, &error);
-    if (!window) errors += "[" + std::to_string(attempt + 1) + "] " + error + " ";
-  }
-  ASSERT_NE(window, nullptr) << errors;
+  auto window = Window::Open(settings, &error);
+  ASSERT_NE(window, nullptr) << error;
   EXPECT_EQ(window->DrawableWidth(), 320);
   EXPECT_EQ(window->DrawableHeight(), 200);
   EXPECT_NE(window->Description().find("OpenGL ES"), std::string::npos);
