@@ -156,6 +156,17 @@ std::vector<std::string> SplitLargeText(const std::string* content) {
 
 namespace UIExtensions {
 
+void ListenClick(UiButton& button, Event<>::Handler action) {
+  button.clicked += std::move(action);
+}
+
+bool ListenClick(SceneObject& object, Event<>::Handler action) {
+  auto* button = object.GetComponent<UiButton>();
+  if (!button) return false;
+  ListenClick(*button, std::move(action));
+  return true;
+}
+
 void AlwaysListenClick(UiButton& button, Callback<> action) {
   SceneObject* o = button.GameObject();
   UiEventTrigger* trigger = o->GetComponent<UiEventTrigger>();

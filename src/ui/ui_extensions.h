@@ -14,6 +14,7 @@
 #include "wire/wire_fwd.h"
 
 class NumericString;
+class SceneObject;
 class UiButton;
 class TkWidget;
 class UiText;
@@ -48,6 +49,14 @@ void SwitchSilently(UiToggle& toggle, bool isOn);
 // Pieces of at most 2800 letters (not bytes), cut at the first line break from letter 2000 on
 // (the break dropped); none for no text.
 std::vector<std::string> SplitLargeText(const std::string* content);
+
+// Wires a press in code, for a button that its template cannot bind: a row of a list built at
+// run time whose press carries the row's data, or a part of a framework widget. A template's
+// buttons bind with `on_click` instead. Like `on_click`, it hears only presses of an
+// interactable button. The form taking an object uses the object's own button; false when it
+// has none.
+void ListenClick(UiButton& button, Event<>::Handler action);
+bool ListenClick(SceneObject& object, Event<>::Handler action);
 
 // Calls `action` on every click of the button, interactable or not; the listener is apart
 // from the button's own click event and lives as long as the button's object.

@@ -102,6 +102,28 @@ TEST_F(UIExtensionsTest, TogglesOffAndSilently) {
   EXPECT_FALSE(group->allow_switch_off);  // the group's own setting is back
 }
 
+TEST_F(UIExtensionsTest, ListenClickHearsPressesOfAnInteractableButtonWhileItsOwnerLives) {
+  auto o = SceneObject::Create("Row", root_.get());
+  o->AddComponent<UiRect>();
+  auto* button = o->AddComponent<UiButton>().get();
+  auto plain = SceneObject::Create("Plain", root_.get());
+  auto owner = SceneObject::Create("Owner", root_.get());
+  int presses = 0;
+  EXPECT_TRUE(UIExtensions::ListenClick(*o, {owner.get(), [&] { ++presses; }}));
+  EXPECT_FALSE(UIExtensions::ListenClick(*plain, {owner.get(), [&] { presses += 100; }}));
+  UiPointer p;
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  UiEventSystem::Send(o.get(), UiEventKind::Submit, p);
+  EXPECT_EQ(presses, 2);
+  button->interactable = false;
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  EXPECT_EQ(presses, 2);
+  button->interactable = true;
+  Destroy(owner.get());
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  EXPECT_EQ(presses, 2);
+}
+
 TEST_F(UIExtensionsTest, AlwaysListenClickHearsAButtonThatTakesNoPresses) {
   auto o = SceneObject::Create("Button", root_.get());
   o->AddComponent<UiRect>();
