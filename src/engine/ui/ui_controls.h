@@ -124,6 +124,8 @@ class UiScrollRect : public UiEventHandler {
   glm::vec2 Velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {0, 0}; }
   void SetVelocity(glm::vec2 v) { velocity_ = v; }
+  // How far the content can move on each axis, in units: 0 where it fits the view.
+  glm::vec2 Range() const;
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
@@ -131,7 +133,6 @@ class UiScrollRect : public UiEventHandler {
 
  private:
   glm::vec2 Overshoot(glm::vec2 pos) const;
-  glm::vec2 Range() const;
   void SetContentPos(glm::vec2 pos);
 
   glm::vec2 velocity_{0};

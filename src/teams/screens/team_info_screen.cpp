@@ -54,7 +54,7 @@
 #include "wire/record.h"
 
 REFLECT(TeamInfoController, ToolkitScreenController, FIELD(loadingRoot), FIELD(infoRoot),
-        FIELD(membersRoot), FIELD(membersGroupObject), FIELD(membersContent),
+        FIELD(membersRoot), FIELD(membersGroupObject), FIELD(membersContent), FIELD(membersScroll),
         FIELD(buttonsLeaderRoot), FIELD(buttonsMemberRoot), FIELD(buttonsGuestRoot),
         FIELD(eventsButton), FIELD(leaderEventsButton), FIELD(boostersButton),
         FIELD(requestsButton), FIELD(settingsButton), FIELD(requestsCounterRoot),
@@ -222,8 +222,9 @@ void TeamInfoController::FillView() {
   const Ptr<wire::Config>& config =
       settings->Config() ? settings->Config()->GetThriftData() : nullptr;
   const int32_t threshold = (config ? config->TeamTournamentWinsCountThreshold() : 0) + 1;
-  TeamMemberList::Build(membersGroupObject.get(), membersContent.get(), team.GetMembersGroups(),
-                        leader, threshold, {{this, &TeamInfoController::OnMembersItemPressed}});
+  TeamMemberList::Build(membersGroupObject.get(), membersContent.get(), membersScroll.get(),
+                        team.GetMembersGroups(), leader, threshold,
+                        {{this, &TeamInfoController::OnMembersItemPressed}});
 
   TeamViews::SetPlainText(teamNameLabel.get(), team.Name(), wire::Team::MAX_NAME_LENGTH);
   TeamViews::ShowMainSprite(teamRankSprite.get(), teamRank_.SpriteIcon);

@@ -30,6 +30,7 @@ class TeamsManager;
 class TickersManager;
 class UiButton;
 class UiPicture;
+class UiScrollRect;
 class UiText;
 
 class TeamInfoController : public ToolkitScreenController {
@@ -45,6 +46,7 @@ class TeamInfoController : public ToolkitScreenController {
 
   // Set from the template. The panel is one for every mode; its buttons belong to the modes.
   Ref<SceneObject> loadingRoot, infoRoot, membersRoot, membersGroupObject, membersContent;
+  Ref<UiScrollRect> membersScroll;
   Ref<SceneObject> buttonsLeaderRoot, buttonsMemberRoot, buttonsGuestRoot;
   Ref<UiButton> eventsButton, leaderEventsButton, boostersButton, requestsButton, settingsButton;
   Ref<SceneObject> requestsCounterRoot;

@@ -7,9 +7,12 @@
 #include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "rewards/vip/vip_manager.h"
 #include "teams/screens/team_events_screen.h"
@@ -22,11 +25,13 @@
 #include "wire/TeamEventStage.h"
 #include "wire/TeamMember.h"
 
-REFLECT(TeamMembersItemSubcontroller, Component, FIELD(leaderIcon), FIELD(memberIcon),
-        FIELD(hiddenMark), FIELD(retiredMark), FIELD(classLevel), FIELD(nameLabel),
-        FIELD(winLossLabel), FIELD(pointsLabel), FIELD(rankSprite), FIELD(vipFrame));
-REFLECT(TeamMembersGroupApplier, Component, FIELD(eventHeader), FIELD(commonHeader), FIELD(members),
-        FIELD(memberTemplate), FIELD(eventIcon), FIELD(groupNumberLabel));
+REFLECT(TeamMembersItemSubcontroller, Component, FIELD(iconLeaderRoot), FIELD(iconMemberRoot),
+        FIELD(iconProfileHiddenRoot), FIELD(memberRetiredIconRoot),
+        FIELD(memberCarClassLevelSprite), FIELD(memberNameLabel), FIELD(memberWinLossLabel),
+        FIELD(memberTeamPointsLabel), FIELD(memberRankSprite), FIELD(vipFrame), METHOD(OnPressed));
+REFLECT(TeamMembersGroupApplier, Component, FIELD(headerEventObject), FIELD(headerNotEventObject),
+        FIELD(members), FIELD(memberTemplate), FIELD(headerEventApplier),
+        FIELD(headerEventGroupIdLabel));
 
 namespace {
 
@@ -40,6 +45,23 @@ std::string UpperWithDoubledBlanks(const std::string& name) {
     }
   }
   return out;
+}
+
+// Lays the canvas out now and puts the list at its top.
+void LayOutAtTop(UiScrollRect& scroll) {
+  if (UiRect* rect = scroll.GetComponent<UiRect>())
+    if (UiCanvas* canvas = rect->Canvas()) canvas->Rebuild();
+  scroll.SetNormalizedPosition({0, 0});
+}
+
+// The groups destroyed by a rebuild leave the scene only at the end of the frame: once they are
+// gone, the layout and the top are set again, and a list that fits its view takes no drags.
+Routine SettleAtTop(Ref<UiScrollRect> scroll) {
+  co_await EndOfFrame{};
+  co_await EndOfFrame{};
+  if (!scroll) co_return;
+  LayOutAtTop(*scroll);
+  if (scroll->vertical) scroll->SetEnabled(scroll->Range().y > 0);
 }
 
 }  // namespace
@@ -57,7 +79,13 @@ std::string GetTeamPointsText(const wire::TeamEventMemberFullInfo& member) {
   return Format("-- / {0}", bonus);
 }
 
-void Build(SceneObject* groupTemplate, SceneObject* content,
+UiColor GetWinLossTextColor(const wire::TeamEventMemberFullInfo& member, int32_t winsThreshold) {
+  if (member.Win() >= winsThreshold) return UiColor(0x00FF00FF);
+  if (member.Loss() > 10 - winsThreshold) return UiColor(0xFF0000FF);
+  return UiColor(0xFFFFFFFF);
+}
+
+void Build(SceneObject* groupTemplate, SceneObject* content, UiScrollRect* scroll,
            const Ptr<List<Ptr<wire::TeamEventFullInfo>>>& groups, bool userIsTeamLeader,
            int32_t winsThreshold, Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed) {
   if (!groupTemplate || !content) return;
@@ -65,6 +93,7 @@ void Build(SceneObject* groupTemplate, SceneObject* content,
   for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children())) {
     if (child.get() != groupTemplate) Destroy(child.get());
   }
+  if (scroll) scroll->SetNormalizedPosition({0, 0});
   if (!groups) return;
   for (const Ptr<wire::TeamEventFullInfo>& group : *groups) {
     // The last group of the list comes first, as the team screen has always shown them.
@@ -75,6 +104,9 @@ void Build(SceneObject* groupTemplate, SceneObject* content,
     if (auto* applier = copy->GetComponent<TeamMembersGroupApplier>())
       applier->Apply(group, userIsTeamLeader, winsThreshold, onPressed);
   }
+  if (!scroll) return;
+  LayOutAtTop(*scroll);
+  scroll->StartRoutine(SettleAtTop(Ref<UiScrollRect>(scroll)));
 }
 
 }  // namespace TeamMemberList
@@ -90,19 +122,21 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
   }
   if (SceneObject* t = memberTemplate.get()) t->SetActive(false);
   const bool eventGroup = group->IsEventGroup();
-  TeamViews::SetActive(eventHeader.get(), eventGroup);
-  TeamViews::SetActive(commonHeader.get(), !eventGroup);
+  TeamViews::SetActive(headerEventObject.get(), eventGroup);
+  TeamViews::SetActive(headerNotEventObject.get(), !eventGroup);
   if (eventGroup) {
     const Ptr<wire::TeamEventRestrictions>& r = group->Restrictions();
     std::vector<Ptr<wire::CarClassTier>> classes;
     if (r->CarClassTiers()) classes.assign(r->CarClassTiers()->begin(), r->CarClassTiers()->end());
     std::optional<wire::TeamEventStage> stage;
     if (group->HasTeamEventStage()) stage = group->TeamEventStage();
-    if (TeamEventIconApplier* icon = eventIcon.get()) icon->Apply(r->CarModel(), classes, stage);
+    if (TeamEventIconApplier* icon = headerEventApplier.get())
+      icon->Apply(r->CarModel(), classes, stage);
     const bool numbered = group->HasGroupId();
-    TeamViews::SetActive(groupNumberLabel ? groupNumberLabel->GameObject() : nullptr, numbered);
+    TeamViews::SetActive(headerEventGroupIdLabel ? headerEventGroupIdLabel->GameObject() : nullptr,
+                         numbered);
     if (numbered)
-      TeamViews::SetText(groupNumberLabel.get(),
+      TeamViews::SetText(headerEventGroupIdLabel.get(),
                          Format(Localize("labelTeamGroup"), group->GroupId()));
   }
   if (!list || !memberTemplate || !group->Members()) return;
@@ -113,44 +147,46 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
     line->SetActive(true);
     ++index;
     if (auto* item = line->GetComponent<TeamMembersItemSubcontroller>()) {
-      item->memberInfo = member;
-      item->RefreshView(userIsTeamLeader, winsThreshold);
-    }
-    if (auto* button = line->GetComponent<UiButton>()) {
-      button->clicked += {this, [onPressed, member] { onPressed.Fire(member); }};
+      item->pressed = onPressed;
+      item->Init(member, userIsTeamLeader, winsThreshold);
     }
   }
+}
+
+void TeamMembersItemSubcontroller::Init(const Ptr<wire::TeamEventMemberFullInfo>& member,
+                                        bool userIsTeamLeader, int32_t winsThreshold) {
+  memberInfo = member;
+  RefreshView(userIsTeamLeader, winsThreshold);
+}
+
+void TeamMembersItemSubcontroller::OnPressed() {
+  if (memberInfo) pressed.Fire(memberInfo);
 }
 
 void TeamMembersItemSubcontroller::RefreshView(bool userIsTeamLeader, int32_t winsThreshold) {
   if (!memberInfo) return;
   const wire::TeamEventMemberFullInfo& info = *memberInfo;
   const Ptr<wire::TeamMember>& member = info.Member();
-  TeamViews::SetActive(leaderIcon.get(), info.IsTeamLeader());
-  TeamViews::SetActive(memberIcon.get(), !info.IsTeamLeader());
+  TeamViews::SetActive(iconLeaderRoot.get(), info.IsTeamLeader());
+  TeamViews::SetActive(iconMemberRoot.get(), !info.IsTeamLeader());
   const bool hidden = member && member->HiddenProfile() && !userIsTeamLeader;
-  TeamViews::SetActive(hiddenMark.get(), hidden);
+  TeamViews::SetActive(iconProfileHiddenRoot.get(), hidden);
   // The VIP frame shows only on a member whose profile is not hidden from the viewer.
   Ptr<VipManager> vip = DependencyInjector::Resolve<VipManager>();
   TeamViews::SetActive(vipFrame.get(), !hidden && vip && vip->IsVipConfigActive() && member &&
                                            member->VipAvatarFrameActive());
-  TeamViews::SetPlainText(nameLabel.get(),
+  TeamViews::SetPlainText(memberNameLabel.get(),
                           UpperWithDoubledBlanks(member ? member->Username() : std::string()), 60);
   const bool retired = info.IsRetired();
-  TeamViews::SetActive(retiredMark.get(), retired);
-  TeamViews::SetActive(winLossLabel ? winLossLabel->GameObject() : nullptr, !retired);
-  if (UiText* label = winLossLabel.get()) {
+  TeamViews::SetActive(memberRetiredIconRoot.get(), retired);
+  TeamViews::SetActive(memberWinLossLabel ? memberWinLossLabel->GameObject() : nullptr, !retired);
+  if (UiText* label = memberWinLossLabel.get()) {
     label->SetText(TeamMemberList::GetWinLossText(info));
-    UiColor color{0xFFFFFFFF};
-    if (info.Win() >= winsThreshold) {
-      color = UiColor(0x00FF00FF);
-    } else if (info.Loss() > 10 - winsThreshold) {
-      color = UiColor(0xFF0000FF);
-    }
-    label->SetColor(color);
+    label->SetColor(TeamMemberList::GetWinLossTextColor(info, winsThreshold));
   }
-  TeamViews::ShowClassLevel(classLevel.get(), member ? member->Level() : wire::CarClassLevel::D);
-  TeamViews::ShowMainSprite(rankSprite.get(),
+  TeamViews::ShowClassLevel(memberCarClassLevelSprite.get(),
+                            member ? member->Level() : wire::CarClassLevel::D);
+  TeamViews::ShowMainSprite(memberRankSprite.get(),
                             wire::TeamEventMemberFullInfo::GetUserRankIconName(memberInfo));
-  TeamViews::SetText(pointsLabel.get(), TeamMemberList::GetTeamPointsText(info));
+  TeamViews::SetText(memberTeamPointsLabel.get(), TeamMemberList::GetTeamPointsText(info));
 }

@@ -32,7 +32,9 @@
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
+#include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventMemberFullInfo.h"
+#include "wire/TeamEventRestrictions.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamType.h"
 #include "wire/VipConfig.h"
@@ -527,6 +529,95 @@ TEST(TeamMemberListTest, AMembersResultsReadAsTheEventGroupHasThem) {
   EXPECT_EQ(TeamMemberList::GetTeamPointsText(info), "120 / 7");
 }
 
+TEST(TeamMemberListTest, WinsAndLossesAreColouredByTheWinsThreshold) {
+  struct Case {
+    int32_t win, loss;
+    uint32_t rgba;
+  };
+  // A threshold of 4: the configured 3 plus one.
+  const Case cases[] = {{4, 0, 0x00FF00FF},
+                        {5, 6, 0x00FF00FF},
+                        {3, 7, 0xFF0000FF},
+                        {3, 6, 0xFFFFFFFF},
+                        {0, 0, 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    wire::TeamEventMemberFullInfo info;
+    info.SetIsMemberOfTeamEventGroup(true);
+    info.SetWin(c.win);
+    info.SetLoss(c.loss);
+    EXPECT_EQ(TeamMemberList::GetWinLossTextColor(info, 4), UiColor(c.rgba)) << c.win << c.loss;
+  }
+}
+
+// Groups of the given sizes, numbered from 1; the members' user ids are group * 100 + index.
+Ptr<List<Ptr<wire::TeamEventFullInfo>>> MemberGroups(std::initializer_list<int> sizes) {
+  auto groups = New<List<Ptr<wire::TeamEventFullInfo>>>();
+  int32_t id = 0;
+  for (int size : sizes) {
+    auto group = New<wire::TeamEventFullInfo>();
+    group->SetGroupId(++id);
+    group->SetRestrictions(New<wire::TeamEventRestrictions>());
+    auto members = New<List<Ptr<wire::TeamEventMemberFullInfo>>>();
+    for (int i = 0; i < size; ++i) {
+      auto member = New<wire::TeamMember>();
+      member->SetUserId(id * 100 + i);
+      member->SetUsername("Racer " + std::to_string(id * 100 + i));
+      auto info = New<wire::TeamEventMemberFullInfo>();
+      info->SetMember(member);
+      info->SetIsMemberOfTeamEventGroup(true);
+      members->Add(info);
+    }
+    group->SetMembers(members);
+    groups->Add(group);
+  }
+  return groups;
+}
+
+// The card's list comes back to its top on each rebuild, scrolls only when its groups are taller
+// than the view, shows the last group first, and a click on a line hands its member on.
+TEST_F(TeamScreensTest, TheMemberListStartsAtItsTopScrollsOnlyWhenTallAndHandsOnAPressedLine) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  UiScrollRect* scroll = info->membersScroll.get();
+  ASSERT_NE(scroll, nullptr);
+  std::vector<int64_t> pressed;
+  Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed{
+      {info,
+       [&](Ptr<wire::TeamEventMemberFullInfo> m) { pressed.push_back(m->Member()->UserId()); }}};
+  auto build = [&](const Ptr<List<Ptr<wire::TeamEventFullInfo>>>& groups) {
+    TeamMemberList::Build(info->membersGroupObject.get(), info->membersContent.get(), scroll,
+                          groups, false, 4, onPressed);
+  };
+
+  build(MemberGroups({8, 8, 8}));
+  Frames(3);
+  ASSERT_GT(scroll->Range().y, 0) << "three groups of eight outgrow the view";
+  EXPECT_TRUE(scroll->Enabled());
+  std::vector<int64_t> shown = MemberLines(info);
+  ASSERT_EQ(shown.size(), 24u);
+  EXPECT_EQ(shown.front(), 300) << "the last group comes first";
+  scroll->SetNormalizedPosition({0, 1});
+  build(MemberGroups({8, 8, 8, 2}));
+  EXPECT_EQ(scroll->NormalizedPosition().y, 0);
+  scroll->SetNormalizedPosition({0, 1});
+  Frames(3);
+  EXPECT_EQ(scroll->NormalizedPosition().y, 0) << "set again once the old groups are gone";
+  EXPECT_EQ(MemberLines(info).front(), 400);
+
+  build(MemberGroups({2}));
+  Frames(3);
+  EXPECT_EQ(scroll->Range().y, 0);
+  EXPECT_FALSE(scroll->Enabled()) << "a list that fits takes no drags";
+  SceneObject* line = info->membersContent->FindDeep("11");
+  ASSERT_NE(line, nullptr);
+  Click(line);
+  EXPECT_EQ(pressed, std::vector<int64_t>{101});
+}
+
 TEST_F(TeamScreensTest, TheVipFrameShowsOnAMemberLineUnlessTheProfileIsHiddenFromTheViewer) {
   auto settings = DependencyInjector::Resolve<Settings>();
   const Ptr<wire::VipConfig> before = settings->VipConfig;
@@ -556,9 +647,9 @@ TEST_F(TeamScreensTest, TheVipFrameShowsOnAMemberLineUnlessTheProfileIsHiddenFro
     item->RefreshView(c.viewerLeads, 4);
     EXPECT_EQ(item->vipFrame->ActiveSelf(), c.framed)
         << c.vip << c.hidden << c.viewerLeads << c.configActive;
-    EXPECT_EQ(item->hiddenMark->ActiveSelf(), c.hidden && !c.viewerLeads);
+    EXPECT_EQ(item->iconProfileHiddenRoot->ActiveSelf(), c.hidden && !c.viewerLeads);
   }
-  EXPECT_EQ(item->nameLabel->Text(), "SOME  RACER");
+  EXPECT_EQ(item->memberNameLabel->Text(), "SOME  RACER");
   Destroy(object.get());
   settings->VipConfig = before;
 }
