@@ -24,6 +24,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventType.h"
 #include "wire/ShortTeam.h"
@@ -202,8 +203,9 @@ void TeamEventStatsController::OnAwake() {
     for (const Ptr<SceneObject>& child : tabs->Children()) {
       Ref<SceneObject> root(child.get());
       tabRoots_.push_back(root);
-      if (auto* button = child->GetComponent<UiButton>())
-        button->clicked += {this, [this, root] { OnTabTeamEventLeaderboardPressed(root.get()); }};
+      // The press carries which tab it was, which `on_click` cannot.
+      UIExtensions::ListenClick(
+          *child, {this, [this, root] { OnTabTeamEventLeaderboardPressed(root.get()); }});
     }
 }
 
@@ -330,8 +332,7 @@ void TeamEventStatsController::RefreshViewTeamEventLeaderboard() {
     object->SetName(Format("Element-{0:D4}", index));
     if (auto* row = object->GetComponent<TeamEventStatsItemSubcontroller>())
       row->Init(item, settings.get(), index + 1, trend);
-    if (auto* button = object->GetComponent<UiButton>())
-      button->clicked += {this, [this, item] { OpenTeam(item); }};
+    UIExtensions::ListenClick(*object, {this, [this, item] { OpenTeam(item); }});
     // The tabs sit far to the left of the wide lines: down from a tab goes to the first line,
     // and up from it to the chosen tab.
     if (index == 0) {

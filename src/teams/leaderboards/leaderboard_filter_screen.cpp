@@ -16,6 +16,7 @@
 #include "player/settings.h"
 #include "teams/leaderboards/leaderboard_screen.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassTier.h"
 
 REFLECT(VMLeaderboardFilterScreen, ToolkitScreenController, FIELD(itemsList), METHOD(ApplyFilter));
@@ -59,8 +60,7 @@ void VMLeaderboardFilterScreen::AddItem(std::optional<ClassTier> classTier, bool
       text->SetText(
           Localize(index == kCurrentCarItem ? "buttonLabelCurrentCar" : "buttonLabelAllClasses"));
   }
-  if (auto* button = object->GetComponent<UiButton>())
-    button->clicked += {this, [this, index] { OnItemPressed(index); }};
+  UIExtensions::ListenClick(*object, {this, [this, index] { OnItemPressed(index); }});
   items_.push_back({classTier, object.get(), false});
   ShowSelected(items_.back(), selected);
 }

@@ -149,10 +149,6 @@ void SeasonLeaderboardEntryController::Init(const Ptr<wire::LeaderboardEntry>& e
   }
   SetTrend(e, trendColors);
   if (UiGraphic* background = backgroundImage.get()) background->SetColor(backgroundColor);
-  if (UiButton* b = button.get(); b && !subscribed_) {
-    subscribed_ = true;
-    b->clicked += {this, &SeasonLeaderboardEntryController::OnPressed};
-  }
 }
 
 void SeasonLeaderboardEntryController::SetTrend(const wire::LeaderboardEntry& entry,

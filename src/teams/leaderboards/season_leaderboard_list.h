@@ -89,7 +89,6 @@ class SeasonLeaderboardEntryController : public Component {
   char trend_ = '*';
   int64_t userId_ = 0;
   bool hiddenProfile_ = false;
-  bool subscribed_ = false;
 };
 
 // A prize block's header: "Top N rewards:" and the prizes of the bracket, on the block's

@@ -78,7 +78,7 @@ void SeasonStageLeaderboardEntryController::Init(const Ptr<wire::LeaderboardEntr
   SetText(carBrandText, brand);
   SetText(carModelText, car ? car->ShortModelName() : std::string());
   if (e.HasDriftPoints()) {
-    if (resultText) resultText->codes = true;
+    resultText->codes = true;
     SetText(resultText, "¬" + std::to_string(e.DriftPoints()));
   } else if (e.HasTimeInMillis()) {
     SetText(resultText, LocalizationExtensions::ToLocalizedSec(

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_controls.h"
 #include "teams/leaderboards/team_leaderboard_screen.h"
 #include "teams/screens/team_views.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(TeamLeaderboardFiltersController, ToolkitScreenController, FIELD(carClassLevelChoices),
         FIELD(teamLeagueRankChoices), METHOD(OnSaveTeamLeaderboardFilterPressed));
@@ -16,8 +17,9 @@ void TeamLeaderboardFiltersController::OnAwake() {
     for (const Ptr<SceneObject>& child : choices->Children()) {
       Ref<SceneObject> mark(child->Find("Mark"));
       marks.push_back(mark);
-      if (auto* button = child->GetComponent<UiButton>())
-        button->clicked += {this, [this, mark, pressed] { (this->*pressed)(mark.get()); }};
+      // The press carries which choice it was, which `on_click` cannot.
+      UIExtensions::ListenClick(*child,
+                                {this, [this, mark, pressed] { (this->*pressed)(mark.get()); }});
     }
   };
   // Each level button shows the classes of its level.

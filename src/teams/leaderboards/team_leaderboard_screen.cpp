@@ -16,6 +16,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamLeaderboardEntry.h"
@@ -213,8 +214,7 @@ void TeamLeaderboardController::FillList(SceneObject* list,
     object->SetName(Format("Element-{0:D4}", index++));
     if (auto* item = object->GetComponent<TeamLeaderboardItemSubcontroller>())
       item->Init(entry, settings.get());
-    if (auto* button = object->GetComponent<UiButton>())
-      button->clicked += {this, [this, entry] { OpenTeam(entry); }};
+    UIExtensions::ListenClick(*object, {this, [this, entry] { OpenTeam(entry); }});
   }
 }
 

@@ -29,6 +29,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLeaderboardResponse.h"
@@ -255,8 +256,7 @@ void WeeklyEventsLeaderboardController::AddRow(const Ptr<wire::LeaderboardEntry>
   const bool disqualified = entry && Disqualified(entry->Rank());
   if (auto* item = object->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>())
     item->Init(entry, bestTimeMs, color, disqualified, rowCount_);
-  if (auto* button = object->GetComponent<UiButton>())
-    button->clicked += {this, [this, entry] { OnRowClicked(entry); }};
+  UIExtensions::ListenClick(*object, {this, [this, entry] { OnRowClicked(entry); }});
   if (entry && IsPlayer(*entry)) {
     playerLeaderboardEntry_ = entry;
     playerRow_ = object.get();

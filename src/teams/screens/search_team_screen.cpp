@@ -21,6 +21,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassLevel.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
@@ -211,8 +212,7 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
       object->SetName(Format("Element-{0:D4}", index++));
       if (auto* item = object->GetComponent<ShortTeamsItemSubcontroller>())
         item->Init(team, settings.get());
-      if (auto* button = object->GetComponent<UiButton>())
-        button->clicked += {this, [this, team] { OnTeamsListItemPressed(team); }};
+      UIExtensions::ListenClick(*object, {this, [this, team] { OnTeamsListItemPressed(team); }});
     }
   }
   if (keysToResults_) {

@@ -227,8 +227,7 @@ void TeamBoostersController::FillKinds() {
       if (!item) continue;
       item->Init(booster, settings.get());
       Ref<TeamBoostersItemSubcontroller> ref{item};
-      if (auto* button = object->GetComponent<UiButton>())
-        button->clicked += {this, [this, ref] { SelectKind(ref.get()); }};
+      UIExtensions::ListenClick(*object, {this, [this, ref] { SelectKind(ref.get()); }});
       // The panel follows the keys through the list as it follows clicks.
       item->focused += {this, [this, ref] {
                           if (ref.get() != selectedKind_.get()) SelectKind(ref.get());
@@ -324,8 +323,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
       if (!v) continue;
       v->Init(variant);
       Ref<TeamBoosterVariantsItemSubcontroller> ref{v};
-      if (auto* button = object->GetComponent<UiButton>())
-        button->clicked += {this, [this, ref] { SelectVariant(ref.get()); }};
+      UIExtensions::ListenClick(*object, {this, [this, ref] { SelectVariant(ref.get()); }});
       v->focused += {this, [this, ref] {
                        if (ref.get() != selectedVariant_.get()) SelectVariant(ref.get());
                      }};

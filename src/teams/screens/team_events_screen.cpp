@@ -376,23 +376,22 @@ void TeamEventsController::AddRow(const Ptr<wire::TeamEventRegistrationInfo>& te
   if (!item) return;
   item->Init(teamEvent, teamEventStarted, gameEventManager.get());
   Ref<TeamEventsItemSubcontroller> ref{item};
-  if (UiButton* join = item->joinButton.get()) {
-    join->clicked += {this, [this, ref] {
-                        if (auto* r = ref.get()) OnJoinTeamEventPressed(r->TeamEvent());
-                      }};
-    // A press on the disabled button still says why it is disabled.
-    UIExtensions::AlwaysListenClick(*join,
-                                    {{this, [this, ref] {
-                                        auto* r = ref.get();
-                                        UiButton* b = r ? r->joinButton.get() : nullptr;
-                                        if (b && !b->Interactable() && !r->LockMessage().empty())
-                                          tickersManager->ShowMessage(r->LockMessage());
-                                      }}});
-  }
-  if (UiButton* leave = item->leaveButton.get())
-    leave->clicked += {this, [this, ref] {
-                         if (auto* r = ref.get()) OnLeaveTeamEventPressed(r->TeamEvent());
-                       }};
+  UIExtensions::ListenClick(*item->joinButton, {this, [this, ref] {
+                                                  if (auto* r = ref.get())
+                                                    OnJoinTeamEventPressed(r->TeamEvent());
+                                                }});
+  // A press on the disabled button still says why it is disabled.
+  UIExtensions::AlwaysListenClick(*item->joinButton,
+                                  {{this, [this, ref] {
+                                      auto* r = ref.get();
+                                      UiButton* b = r ? r->joinButton.get() : nullptr;
+                                      if (b && !b->Interactable() && !r->LockMessage().empty())
+                                        tickersManager->ShowMessage(r->LockMessage());
+                                    }}});
+  UIExtensions::ListenClick(*item->leaveButton, {this, [this, ref] {
+                                                   if (auto* r = ref.get())
+                                                     OnLeaveTeamEventPressed(r->TeamEvent());
+                                                 }});
   teamEventsSubcontrollers_.push_back(ref);
 }
 

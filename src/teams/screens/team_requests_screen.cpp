@@ -14,6 +14,7 @@
 #include "teams/teams_manager.h"
 #include "ui/scene_extensions.h"
 #include "ui/text/date_utils.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarClassLevel.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/ResponseError.h"
@@ -76,14 +77,16 @@ void TeamRequestsController::RefreshView() {
     auto* item = object->GetComponent<TeamJoinRequestsItemSubcontroller>();
     if (!item) continue;
     item->Init(petition);
-    if (UiButton* b = item->acceptButton.get())
-      b->clicked += {this, [this, petition] { OnAcceptJoinTeamRequestPressed(petition); }};
-    if (UiButton* b = item->rejectButton.get())
-      b->clicked += {this, [this, petition] { OnRejectJoinTeamRequestPressed(petition); }};
-    if (UiButton* b = item->profileButton.get())
-      b->clicked += {this, [this, petition] {
-                       shortProfileManager->ShowProfileScreen(petition->UserId(), Callback<>{});
-                     }};
+    UIExtensions::ListenClick(*item->acceptButton, {this, [this, petition] {
+                                                      OnAcceptJoinTeamRequestPressed(petition);
+                                                    }});
+    UIExtensions::ListenClick(*item->rejectButton, {this, [this, petition] {
+                                                      OnRejectJoinTeamRequestPressed(petition);
+                                                    }});
+    UIExtensions::ListenClick(*item->profileButton, {this, [this, petition] {
+                                                       shortProfileManager->ShowProfileScreen(
+                                                           petition->UserId(), Callback<>{});
+                                                     }});
   }
 }
 

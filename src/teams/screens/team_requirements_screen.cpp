@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "teams/screens/team_views.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/small_widgets.h"
 #include "wire/CarClassLevel.h"
 #include "wire/LeagueLevelRating.h"
@@ -84,14 +85,6 @@ void TeamRestrictionsSubcontroller::Awake() {
     for (const Ptr<SceneObject>& choice : levels->Children())
       TeamViews::ShowClassLevel(choice->Find("Classes"), static_cast<wire::CarClassLevel>(value++));
   }
-  if (IntValueInputOnClick* input = carPointsInputOnClick.get()) {
-    if (auto* button = input->GameObject()->GetComponent<UiButton>()) {
-      Ref<IntValueInputOnClick> target{input};
-      button->clicked += {this, [target] {
-                            if (IntValueInputOnClick* in = target.get()) in->OnClick();
-                          }};
-    }
-  }
 }
 
 void TeamRestrictionsSubcontroller::Update() {
@@ -111,13 +104,13 @@ void TeamRestrictionsSubcontroller::Update() {
 void TeamRestrictionsSubcontroller::WireChoices(SceneObject* choices, Handler handler) {
   if (!choices) return;
   for (const Ptr<SceneObject>& choice : choices->Children()) {
-    auto* button = choice->GetComponent<UiButton>();
     SceneObject* mark = choice->Find("Mark");
-    if (!button || !mark) continue;
+    if (!mark) continue;
+    // The press carries which choice it was, which `on_click` cannot.
     Ref<SceneObject> target{mark};
-    button->clicked += {this, [this, handler, target] {
-                          if (SceneObject* m = target.get()) (this->*handler)(m);
-                        }};
+    UIExtensions::ListenClick(*choice, {this, [this, handler, target] {
+                                          if (SceneObject* m = target.get()) (this->*handler)(m);
+                                        }});
   }
 }
 
