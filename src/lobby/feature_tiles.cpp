@@ -23,6 +23,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -37,7 +38,7 @@ REFLECT(LobbyFeatureTile, Component, OPTIONAL(lockedLook), METHOD(OnPointerClick
 REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), OPTIONAL(timerLine), OPTIONAL(loadingGO),
         OPTIONAL(openShopButton), OPTIONAL(claimButtonImage), OPTIONAL(freeCrateAvailableLook),
         OPTIONAL(freeCrateUnavailableLook), FIELD(claimButtonAvailableColor),
-        FIELD(claimButtonUnavailableColor));
+        FIELD(claimButtonUnavailableColor), METHOD(OpenTile));
 REFLECT(ItemsTile, LobbyFeatureTile, METHOD(OnClick));
 REFLECT(LuckyWheelTile, LobbyFeatureTile);
 REFLECT(MechanicTile, LobbyFeatureTile);
@@ -50,8 +51,9 @@ void LobbyFeatureTile::Awake() {
   if (auto* tile = GameObject()->GetComponent<LobbyTile>()) {
     tile->OnEnabledTileClick = {{this, &LobbyFeatureTile::OnPointerClick}};
     tile->OnDisabledTileClick = {{this, &LobbyFeatureTile::OnPointerClick}};
-  } else if (auto* button = GameObject()->GetComponent<UiButton>()) {
-    button->clicked += {this, &LobbyFeatureTile::OnPointerClick};
+  } else {
+    // A feature on a plain button: the button's own `on_click` stays the template's.
+    UIExtensions::ListenClick(*GameObject(), {this, &LobbyFeatureTile::OnPointerClick});
   }
 }
 
@@ -87,10 +89,6 @@ void CratesTile::Init() {
   isFreeCrateAvailable_ = IsFreeCrateAvailable();
   // Unavailable until the first update says otherwise.
   if (UiPicture* image = claimButtonImage.get()) image->color = claimButtonUnavailableColor;
-  if (SceneObject* shop = openShopButton.get()) {
-    if (auto* button = shop->GetComponent<UiButton>(); button && !freeCrateTimer_)
-      button->clicked += {this, &CratesTile::OpenTile};
-  }
   UiText* text = timerText.get();
   if (!text || freeCrateTimer_) return;
   Timer* timer = text->GameObject()->GetComponent<Timer>();

@@ -55,6 +55,7 @@ class CratesTile : public LobbyFeatureTile {
   Ref<UiText> timerText;
   // The line that holds the countdown; hidden where the shop sells no crates.
   Ref<SceneObject> timerLine;
+  // The shop button, where a tile has one, binds `on_click: OpenTile`.
   Ref<SceneObject> loadingGO, openShopButton;
   Ref<UiPicture> claimButtonImage;
   Ref<SceneObject> freeCrateAvailableLook, freeCrateUnavailableLook;

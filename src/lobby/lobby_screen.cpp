@@ -67,6 +67,7 @@ REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(crewPanel), FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(helpPanel),
         OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
         OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
+        METHOD(GoToStorePage), METHOD(GoToRacePage), METHOD(GoToGaragePage),
         METHOD(OpenPremiumShop), METHOD(Chat));
 
 // --- LobbyScreen ---
@@ -211,14 +212,6 @@ void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
 }
 
 void LobbyScreen::OnAwake() {
-  const std::pair<UiButton*, int> buttons[] = {{storePageButton.get(), StorePageIndex},
-                                               {racePageButton.get(), RacePageIndex},
-                                               {garagePageButton.get(), GaragePageIndex}};
-  for (auto [button, index] : buttons) {
-    if (!button) continue;
-    int to = index;
-    button->clicked += {this, [this, to] { GoToPage(to); }};
-  }
   // The store's and the garage's badges sit on their navigation buttons.
   const std::pair<UiButton*, LobbyPageType> badges[] = {
       {storePageButton.get(), LobbyPageType::Store},
@@ -556,7 +549,7 @@ void LobbyScreen::OnClose() {
 
 void LobbyScreen::OnBackPressed() {
   if (HelpOpen()) {
-    helpPanel->Close();
+    if (helpPanel) helpPanel->Close();
     return;
   }
   if (IsHomeReturnPage()) {
@@ -569,7 +562,7 @@ void LobbyScreen::OnBackPressed() {
 void LobbyScreen::OnHardwareBackPressed() {
   if (!initCompleted_) return;
   if (HelpOpen()) {
-    helpPanel->Close();
+    if (helpPanel) helpPanel->Close();
     return;
   }
   if (activePage_ != RacePageIndex) {

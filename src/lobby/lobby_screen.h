@@ -72,6 +72,10 @@ class LobbyScreen : public ScreenController {
   Event<> OnPageChanged;
 
   void GoToPage(int position);
+  // The navigation bar's buttons.
+  void GoToStorePage() { GoToPage(StorePageIndex); }
+  void GoToRacePage() { GoToPage(RacePageIndex); }
+  void GoToGaragePage() { GoToPage(GaragePageIndex); }
   void GoToPageByType(LobbyPageType type);
   LobbyPage* GetLobbyPage(LobbyPageType type) const;
   UiButton* EventPageButton() const;

@@ -26,6 +26,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
@@ -258,7 +259,10 @@ glm::vec2 LobbyTile::SizeOf(LobbyTileType type) {
 }
 
 void LobbyTile::Awake() {
-  if (UiButton* button = TileButton()) button->clicked += {this, &LobbyTile::OnClick};
+  // Wired here rather than by `on_click`: the feature components on a tile's object have
+  // methods of the same names, and `on_click` would reach them all.
+  if (UiButton* button = TileButton())
+    UIExtensions::ListenClick(*button, {this, &LobbyTile::OnClick});
   // Older templates keep the lock inside the info corner.
   if (SceneObject* lock = GameObject()->Find("Info/Lock")) lockGO = lock;
   if (!lockGO) lockGO = GameObject()->Find("Lock");

@@ -14,6 +14,7 @@
 #include "platform/xml.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/Language.h"
 #include "wire/schema.h"
 
@@ -237,12 +238,6 @@ void ServerInfoPageElement::Init(const InfoPopupConfigurationPage& page) {
   SetPlain(leftBottomOffsetDown, page.LeftBottomOffsetDownLabel);
   SetPlain(centerBottomOffsetUp, page.CenterBottomOffsetUpLabel);
   SetPlain(centerBottomOffsetDown, page.CenterBottomOffsetDownLabel);
-  for (auto [object, method] : {std::pair{closeButton, &ServerInfoPageElement::OnClose},
-                                std::pair{actionButton, &ServerInfoPageElement::OnCustomButton}}) {
-    if (SceneObject* o = object.get()) {
-      if (auto* b = o->GetComponent<UiButton>()) b->clicked += {this, method};
-    }
-  }
 }
 
 void ServerInfoPageElement::OnClose() {
@@ -292,9 +287,7 @@ bool ServerInfoPopupScreen::Init(const std::string& xml) {
         Resources::LoadTemplate(PageButtonTemplate)->Instantiate(pageButtonsParent.get());
     button->SetName("Button-Page-" + std::to_string(i + 1));
     int index = static_cast<int>(i);
-    if (auto* b = button->GetComponent<UiButton>()) {
-      b->clicked += {this, [this, index] { ShowPage(index); }};
-    }
+    UIExtensions::ListenClick(*button, {this, [this, index] { ShowPage(index); }});
     pageButtons.emplace_back(button->GetComponent<UiButton>());
   }
   if (SceneObject* buttons = pageButtonsParent.get()) buttons->SetActive(pages_.size() >= 2);

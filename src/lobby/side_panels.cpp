@@ -35,6 +35,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/mechanic/mechanic_screen.h"
@@ -224,24 +225,6 @@ void LobbyCrewPromoter::RefreshMember() {
 
 // --- crew panel ---
 
-void LobbyCrewPanel::Awake() {
-  // The icons are the crew buttons.
-  struct Pair {
-    Ref<LobbyCrew> icon;
-    void (LobbyCrewPanel::*press)();
-  } pairs[] = {{crewMemberRacer, &LobbyCrewPanel::CrewRacer},
-               {crewMemberManager, &LobbyCrewPanel::CrewManager},
-               {crewMemberPromoter, &LobbyCrewPanel::CrewPromoter}};
-  for (const Pair& p : pairs) {
-    LobbyCrew* icon = p.icon.get();
-    if (!icon) continue;
-    if (auto* button = icon->GameObject()->GetComponent<UiButton>()) {
-      auto press = p.press;
-      button->clicked += {this, [this, press] { (this->*press)(); }};
-    }
-  }
-}
-
 void LobbyCrewPanel::Init() {
   DependencyInjector::InjectObject(*this);
   for (const Ref<LobbyCrew>& c : {crewMemberRacer, crewMemberManager, crewMemberPromoter}) {
@@ -350,8 +333,10 @@ void LobbyInfoPanel::Start() {
   DependencyInjector::InjectObject(*this);
 #if STREVO_DEVELOPMENT
   // Only development builds can press the panel; elsewhere it is no control at all.
+  // A button made here, for no template has one, wires its press in code.
   if (!GameObject()->GetComponent<UiButton>())
-    GameObject()->AddComponent<UiButton>()->clicked += {this, &LobbyInfoPanel::OnClick};
+    UIExtensions::ListenClick(*GameObject()->AddComponent<UiButton>(),
+                              {this, &LobbyInfoPanel::OnClick});
 #endif
   if (lobbyRequestsManager)
     lobbyRequestsManager->OnOnlinePlayersCountChange +=
@@ -407,8 +392,6 @@ void LobbyFreeGift::Awake() {
   }
   videoManager->OnAdLoaded += {this, &LobbyFreeGift::RefreshAnimation};
   subscribed_ = true;
-  if (auto* button = GameObject()->GetComponent<UiButton>())
-    button->clicked += {this, &LobbyFreeGift::OnGiftClick};
 }
 
 void LobbyFreeGift::OnEnable() {

@@ -122,11 +122,10 @@ class LobbyCrewPanel : public Component {
   Inject<::TickersManager> tickersManager{this};
   Ref<LobbyCrew> crewMemberRacer, crewMemberManager, crewMemberPromoter;
 
-  void Awake() override;
   void Init();
   void UpdateCrew();
   void OnCrewPanelDestroyed();
-  // The crew buttons.
+  // The crew buttons, bound in the template.
   void CrewRacer();
   void CrewManager();
   void CrewPromoter();

@@ -71,12 +71,7 @@ void TopPanel::Awake() {
     originalBackIcon_ = backButtonIcon->Picture();
     if (auto* rect = backButtonIcon->GetComponent<UiRect>()) originalBackRotation_ = rect->rotation;
   }
-  if (backButton) backButton->clicked += {this, &TopPanel::Back};
-  if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
-  if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
-  if (carButton) carButton->clicked += {this, &TopPanel::OpenCarSelect};
   if (mailButton) mailButton->ButtonPressed += {this, &TopPanel::OpenMailbox};
-  if (vipButton) vipButton->clicked += {this, &TopPanel::OpenVip};
   if (uiManager) {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
@@ -166,7 +161,7 @@ void TopPanel::UpdateShopNotification() {
   const int32_t count = ShopScrollNotifyUtility::GetTotalCount(
       *settings, *shop_, *DependencyInjector::Resolve<VideoOffersManager>(),
       *DependencyInjector::Resolve<GiftsManager>());
-  if (shopNotificationRoot) shopNotificationRoot->SetActive(count > 0);
+  shopNotificationRoot->SetActive(count > 0);
   if (shopNotificationText && count > 0)
     shopNotificationText->SetText(count == 1 ? "!" : std::to_string(count));
 }
@@ -268,7 +263,7 @@ const std::string& TopPanel::BackButtonIcon() const {
 }
 
 void TopPanel::SetBackButtonIcon(std::string icon) {
-  if (backButtonIcon) backButtonIcon->SetPicture(std::move(icon));
+  backButtonIcon->SetPicture(std::move(icon));
 }
 
 float TopPanel::BackButtonRotation() const {
@@ -293,7 +288,7 @@ void TopPanel::SetUpCustomButton(ScreenController* screen) {
     SetActive(button, false);
     return;
   }
-  if (customButtonIcon) customButtonIcon->SetPicture(screen->topPanelCustomButtonIcon);
+  customButtonIcon->SetPicture(screen->topPanelCustomButtonIcon);
   if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr) {
     styled->SetState(screen->TopPanelCustomButtonHightlighted() ? "selected" : "");
   }
@@ -351,8 +346,8 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
   bool interactable = screen && type != TopPanelType::OnlyBackInteractable;
   bool shopOn = interactable && type != TopPanelType::DisabledPremiumShop &&
                 type != TopPanelType::NoBackNoShop;
-  if (premiumShop) premiumShop->SetInteractable(shopOn);
-  if (customButton) customButton->SetInteractable(interactable);
+  premiumShop->SetInteractable(shopOn);
+  customButton->SetInteractable(interactable);
   SetActive(premiumShopPlusIcon.get(), type != TopPanelType::NoBackNoShop);
   SetActive(backButtonRoot.get(), type != TopPanelType::NoBackNoShop);
 }
@@ -403,7 +398,7 @@ void TopPanel::ShowCustomizationCart() {
 }
 
 void TopPanel::SetWallet(int64_t cash, int64_t premium) {
-  if (fundsLabel) fundsLabel->SetText("<sprite name=cash> " + Format("{0:n0}", cash));
+  fundsLabel->SetText("<sprite name=cash> " + Format("{0:n0}", cash));
   if (premiumFundsLabel)
     premiumFundsLabel->SetText("<sprite name=gold> " + Format("{0:n0}", premium));
 }
