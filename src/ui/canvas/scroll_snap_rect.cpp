@@ -15,6 +15,7 @@
 #include "engine/ui/ui_styled.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/ui_extensions.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ void ScrollSnapRect::Start() {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     if (!buttons_[i]) continue;
     const int page = static_cast<int>(i);
-    buttons_[i]->clicked += {this, [this, page] { GoToPage(page); }};
+    // The page buttons are the widget's own parts, one per page it finds.
+    UIExtensions::ListenClick(*buttons_[i], {this, [this, page] { GoToPage(page); }});
   }
 }
 

@@ -28,12 +28,6 @@ void Alert::Awake() {
   DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
-  if (auto* b = positiveButton ? positiveButton->GetComponent<UiButton>() : nullptr) {
-    b->clicked += {this, &Alert::Positive};
-  }
-  if (auto* b = negativeButton ? negativeButton->GetComponent<UiButton>() : nullptr) {
-    b->clicked += {this, &Alert::Negative};
-  }
 }
 
 bool Alert::Shown() const {
@@ -66,9 +60,9 @@ Alert* Alert::Message(const std::string& messageKey, const std::string& buttonKe
       FadeIn();
     }
   }
-  if (message) message->SetText(localizeMessage ? Localize(messageKey) : messageKey);
-  if (positiveButtonLabel) positiveButtonLabel->SetText(Localize(buttonKey));
-  if (negativeButton) negativeButton->SetActive(false);
+  message->SetText(localizeMessage ? Localize(messageKey) : messageKey);
+  positiveButtonLabel->SetText(Localize(buttonKey));
+  negativeButton->SetActive(false);
   CloseOnLoad = true;
   return this;
 }
@@ -79,8 +73,8 @@ Alert* Alert::Confirm(const std::string& messageKey, const std::string& positive
   Message(messageKey, positiveKey, localizeMessage);
   positiveCallback_ = std::move(positive);
   negativeCallback_ = std::move(negative);
-  if (negativeButton) negativeButton->SetActive(true);
-  if (negativeButtonLabel) negativeButtonLabel->SetText(Localize(negativeKey));
+  negativeButton->SetActive(true);
+  negativeButtonLabel->SetText(Localize(negativeKey));
   return this;
 }
 

@@ -136,13 +136,6 @@ void GameEventsPopupScreen::SetUpgradeBadge(const EventsPopupConfig& config) {
   if (!infoKey.empty()) SetInfoText(Localize(infoKey));
 }
 
-void GameEventsPopupScreen::OnAwake() {
-  if (rightButton) rightButton->clicked += {this, &GameEventsPopupScreen::OnActionPressed};
-  if (leftButtonGO)
-    if (auto* cancel = leftButtonGO->GetComponent<UiButton>())
-      cancel->clicked += {this, &GameEventsPopupScreen::OnCancelPressed};
-}
-
 void GameEventsPopupScreen::OnActionPressed() {
   CloseScreen(std::move(onActionPressed));
 }

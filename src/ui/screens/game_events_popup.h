@@ -69,7 +69,6 @@ class GameEventsPopupScreen : public ScreenController {
   void OnCancelPressed();
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
-  void OnAwake() override;
 
   bool HasCancelButton() const { return hasCancelButton; }
 

@@ -23,8 +23,8 @@ CanvasGroup* GroupOf(SceneObject* o) {
 void Loading::Awake() {
   DependencyInjector::InjectObject(*this);
   GameObject()->SetActive(true);
-  if (defaultOverlay) defaultOverlay->SetActive(false);
-  if (customContentRoot) customContentRoot->SetActive(false);
+  defaultOverlay->SetActive(false);
+  customContentRoot->SetActive(false);
 }
 
 bool Loading::Shown() const {
@@ -84,7 +84,7 @@ void Loading::ClearCustom() {
 SceneObject* Loading::ShowCustom(const std::string& path, Callback<> onShown) {
   StopAll();
   ClearCustom();
-  if (customContentRoot) customContentRoot->SetActive(true);
+  customContentRoot->SetActive(true);
   OnShown.Fire();
   Ptr<SceneObject> made;
   try {
@@ -152,7 +152,8 @@ void Loading::Hide(Callback<> onDone) {
     Play(GroupOf(custom_.get()), 1, 0, {{this, [this] {
                                            ClearCustom();
                                            if (customContentRoot)
-                                             customContentRoot->SetActive(false);
+                                             if (customContentRoot)
+                                               customContentRoot->SetActive(false);
                                            EndHide();
                                          }}});
     return;

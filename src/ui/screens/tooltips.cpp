@@ -11,6 +11,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(TooltipSubcontroller, Component, FIELD(exactArrowDownRect), METHOD(HideTooltip));
 REFLECT(TooltipOnClickShower, Component, FIELD(target), FIELD(side), FIELD(messageLocKey),
@@ -220,7 +221,8 @@ void TooltipSubcontroller::OnDisable() {
 // --- TooltipOnClickShower ---
 
 void TooltipOnClickShower::Awake() {
-  if (auto* b = GetComponent<UiButton>()) b->clicked += {this, &TooltipOnClickShower::ShowTooltip};
+  // Joins whatever button it is put on, beside that button's own `on_click`.
+  UIExtensions::ListenClick(*GameObject(), {this, &TooltipOnClickShower::ShowTooltip});
 }
 
 void TooltipOnClickShower::ShowTooltip() {
