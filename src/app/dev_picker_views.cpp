@@ -17,6 +17,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(DevServerPickerView, Component);
 REFLECT(DevRemoteConfigOverridesPickerView, Component);
@@ -96,10 +97,10 @@ void DevServerPickerView::Init(DevServerPicker::Done onDone) {
     cell->SetName("Tag-" + tags[i]);
     if (UiText* label = LabelOf(cell.get())) label->SetText(tags[i]);
     auto* button = cell->GetComponent<UiButton>();
-    button->clicked += {this, [this, i] {
-                          picker_->Select(i);
-                          Refresh();
-                        }};
+    UIExtensions::ListenClick(*button, {this, [this, i] {
+                                          picker_->Select(i);
+                                          Refresh();
+                                        }});
     tags_.emplace_back(button);
   }
   if (SceneObject* line = panel->Find("Label-Host")) hostLine_ = line->GetComponent<UiText>();
@@ -112,18 +113,23 @@ void DevServerPickerView::Init(DevServerPicker::Done onDone) {
                                picker_->CustomHost() = std::move(text);
                              }};
   }
+  // The views are added in code above templates that cannot name them: their buttons are
+  // wired here.
   if (SceneObject* button = panel->Find("Button-Connect")) {
     connect_ = LabelOf(button);
-    button->GetComponent<UiButton>()->clicked += {this, [this] {
-                                                    picker_->Interact();
-                                                    picker_->Confirm();
-                                                    if (GameObject()) Refresh();
-                                                  }};
+    UIExtensions::ListenClick(*button, {this, &DevServerPickerView::Connect});
   }
   // Any press or key in the picker stops the countdown.
   if (UiEventSystem* events = UiEventSystem::Current())
     events->pressed += {this, [this](SceneObject*) { picker_->Interact(); }};
   Refresh();
+}
+
+void DevServerPickerView::Connect() {
+  if (!picker_) return;
+  picker_->Interact();
+  picker_->Confirm();
+  if (GameObject()) Refresh();
 }
 
 void DevServerPickerView::Refresh() {
@@ -178,12 +184,9 @@ void DevRemoteConfigOverridesPickerView::Init(std::function<void()> onDone) {
           "Unchecked = use Remote Config. Starter car, funds and gold apply only to a new "
           "account; the prize multiplier and the unlocks are sent on every login.");
   if (SceneObject* b = view->Find("Header/Buttons/Button-ClearAll"))
-    b->GetComponent<UiButton>()->clicked += {this, [this] {
-                                               DevRemoteConfigOverridesPicker::ClearAll();
-                                               Refresh();
-                                             }};
+    UIExtensions::ListenClick(*b, {this, &DevRemoteConfigOverridesPickerView::ClearAll});
   if (SceneObject* b = view->Find("Header/Buttons/Button-Continue"))
-    b->GetComponent<UiButton>()->clicked += {this, &DevRemoteConfigOverridesPickerView::Continue};
+    UIExtensions::ListenClick(*b, {this, &DevRemoteConfigOverridesPickerView::Continue});
   content_ = view->Find("Scroll/Content");
 
   using Picker = DevRemoteConfigOverridesPicker;
@@ -232,10 +235,10 @@ void DevRemoteConfigOverridesPickerView::Init(std::function<void()> onDone) {
   if (Ptr<SceneObject> all = Instantiate("ui/kit/button", content_.get())) {
     all->SetName("Button-AllModes");
     allModes_ = LabelOf(all.get());
-    all->GetComponent<UiButton>()->clicked += {this, [this] {
-                                                 DevRemoteConfigOverridesPicker::ToggleAllModes();
-                                                 Refresh();
-                                               }};
+    UIExtensions::ListenClick(*all, {this, [this] {
+                                       DevRemoteConfigOverridesPicker::ToggleAllModes();
+                                       Refresh();
+                                     }});
   }
   SceneObject* modes = Grid(4, 1800, 56);
   for (const auto& [key, label] : Picker::Modes()) {
@@ -279,11 +282,16 @@ void DevRemoteConfigOverridesPickerView::AddChoice(SceneObject* grid, const std:
   if (!cell) return;
   cell->SetName(label);
   auto* button = cell->GetComponent<UiButton>();
-  button->clicked += {this, [this, press] {
-                        press();
-                        Refresh();
-                      }};
+  UIExtensions::ListenClick(*button, {this, [this, press] {
+                                        press();
+                                        Refresh();
+                                      }});
   choices_.push_back({button, std::move(on), label});
+}
+
+void DevRemoteConfigOverridesPickerView::ClearAll() {
+  DevRemoteConfigOverridesPicker::ClearAll();
+  Refresh();
 }
 
 void DevRemoteConfigOverridesPickerView::Refresh() {

@@ -26,6 +26,8 @@ class DevServerPickerView : public Component {
   // Builds the view round a picker that calls `onDone` once a confirm succeeds.
   void Init(DevServerPicker::Done onDone);
   DevServerPicker* Picker() const { return picker_.get(); }
+  // The connect button: the chosen or typed server.
+  void Connect();
 
   void Update() override;
   void OnDestroy() override;
@@ -49,6 +51,7 @@ class DevRemoteConfigOverridesPickerView : public Component {
 
   void Init(std::function<void()> onDone);
   void Continue();
+  void ClearAll();
 
  private:
   struct Choice {

@@ -425,7 +425,7 @@ void CarSeriesRaceTile::RefreshState() {
   std::string key;
   int32_t c = series_ ? series_->CurrentRaceNr() : 0;
   const bool indicated = due_ && restrictions_ && settings;
-  if (stateIndicatorImg) stateIndicatorImg->GameObject()->SetActive(indicated);
+  stateIndicatorImg->GameObject()->SetActive(indicated);
   if (indicated) {
     const RaceColorSettings& colours = stateColorSettings;
     UiColor colour;
@@ -439,7 +439,7 @@ void CarSeriesRaceTile::RefreshState() {
       key = "buttonLabelCarDealer";
       colour = colours.NoSuitableCar;
     }
-    if (stateIndicatorImg) stateIndicatorImg->SetColor(colour);
+    stateIndicatorImg->SetColor(colour);
   } else if (due_) {
     key = "buttonLabelRace";
   } else if (raceIndex_ < c) {
@@ -613,7 +613,7 @@ void CarSeriesScreen::OnClose() {
 }
 
 void CarSeriesScreen::SampleStart() {
-  if (screenSkeleton) screenSkeleton->SampleHide();
+  screenSkeleton->SampleHide();
 }
 
 void CarSeriesScreen::AnimateShow(Callback<> done) {

@@ -72,7 +72,7 @@ void CareerOpponentView::Init(const GameEventModel& model) {
     CarAssetManager::ShowThumbnail(opponentCarThumbnail.get(),
                                    carAssetManager->GetCarThumbnail(car));
   }
-  if (opponentNameLabel) opponentNameLabel->SetText(opponent ? DisplayName(opponent->Name) : "");
+  opponentNameLabel->SetText(opponent ? DisplayName(opponent->Name) : "");
   ShowObject(betImage, model.IsHaveBet);
   ShowObject(betInfo, model.IsHaveBet);
   if (UiText* bet = betLabel.get()) {

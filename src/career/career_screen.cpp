@@ -37,6 +37,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarClassTier.h"
 #include "wire/Career.h"
@@ -436,11 +437,11 @@ void CareerScreenSkeleton::SetUpAnimatedTile(CareerStageTileSkeleton* header,
   originalTile_ = tapped;
   raceListHeader_ = header;
   if (!header) return;
-  if (UiButton* b = header->Button.get()) {
-    b->clicked += {this, [this] {
-                     if (isRacesListOpened_) HideRaceList({});
-                   }};
-  }
+  // The header is a copy made for the animation; a press on it closes the race list.
+  if (UiButton* b = header->Button.get())
+    UIExtensions::ListenClick(*b, {this, [this] {
+                                     if (isRacesListOpened_) HideRaceList({});
+                                   }});
   if (tapped) tapped->GameObject()->SetActive(false);
 }
 
@@ -497,7 +498,7 @@ Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
   }
   co_await NextFrame{};
   lock->Unlock();
-  if (StageList) StageList->GameObject()->SetActive(false);
+  StageList->GameObject()->SetActive(false);
   fill.Fire();
 }
 
@@ -510,7 +511,7 @@ Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> control
   isRacesListOpened_ = true;
   ++raceListChanges_;
   Ptr<InputLock> lock = LockForChain();
-  if (RaceList) RaceList->GameObject()->SetActive(true);
+  RaceList->GameObject()->SetActive(true);
   co_await NextFrame{};
   PlaceRaceTiles(controls);
   if (raceListHeader_) raceListHeader_->ShowRewards({});
@@ -532,8 +533,8 @@ void CareerScreenSkeleton::StartFromRaceList(CareerStageTileSkeleton* header,
   }
   SampleList(stageListPlanimator.get(), "hide", 1);
   SampleList(raceListPlanimator.get(), "show", 0);
-  if (StageList) StageList->GameObject()->SetActive(false);
-  if (RaceList) RaceList->GameObject()->SetActive(true);
+  StageList->GameObject()->SetActive(false);
+  RaceList->GameObject()->SetActive(true);
 }
 
 void CareerScreenSkeleton::PlaceRaceTiles(const Ptr<AnimationControls>& k) {
@@ -794,7 +795,7 @@ void CareerScreen::OnClose() {
 }
 
 void CareerScreen::SampleStart() {
-  if (screenSkeleton) screenSkeleton->SampleHide();
+  screenSkeleton->SampleHide();
 }
 
 void CareerScreen::AnimateShow(Callback<> done) {

@@ -43,8 +43,8 @@ void ConsoleLogController::Awake() {
     queue_.emplace_back(level, std::string(text));
   });
 #endif
-  if (filter) filter->submitted += {this, [this](std::string) { ApplyFilter(); }};
-  if (textPref) textPref->SetActive(false);
+  filter->submitted += {this, [this](std::string) { ApplyFilter(); }};
+  textPref->SetActive(false);
 }
 
 void ConsoleLogController::OnDestroy() {
@@ -90,8 +90,8 @@ void ConsoleLogController::HandleLog(std::string_view message, LogLevel level) {
 
 void ConsoleLogController::PauseLog() {
   logPaused_ = true;
-  if (pauseLog) pauseLog->SetActive(false);
-  if (unPauseLog) unPauseLog->SetActive(true);
+  pauseLog->SetActive(false);
+  unPauseLog->SetActive(true);
 }
 
 void ConsoleLogController::UnPauseLog() {
@@ -101,8 +101,8 @@ void ConsoleLogController::UnPauseLog() {
     queue_.clear();
   }
   logPaused_ = false;
-  if (pauseLog) pauseLog->SetActive(true);
-  if (unPauseLog) unPauseLog->SetActive(false);
+  pauseLog->SetActive(true);
+  unPauseLog->SetActive(false);
 }
 
 void ConsoleLogController::ClearLog() {

@@ -133,7 +133,7 @@ void DeveloperConsole::OnStart() {
   } else {
     CloseConsole();
   }
-  if (_serverSelection) _serverSelection->Init();
+  _serverSelection->Init();
   // The keys move in the console from now on, not in the screens below it.
   Select(showButton.get());
 #else
@@ -168,7 +168,7 @@ void DeveloperConsole::OnBackPressed() {
 }
 
 void DeveloperConsole::SetLastActionText(std::string text) {
-  if (lastAction) lastAction->SetText(std::move(text));
+  lastAction->SetText(std::move(text));
 }
 
 const std::string& DeveloperConsole::LastAction() const {

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_text.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(InGameCommandLine, Component, FIELD(consolePanel), FIELD(cmdLineSuggestionTemplate),
         FIELD(cmdLineSuggestionsContainer), FIELD(cmdInputField), FIELD(consoleOutputText),
@@ -124,9 +125,9 @@ void InGameCommandLine::Awake() {
     return;
   }
   _instance = this;
-  if (consolePanel) consolePanel->SetActive(false);
-  if (cmdLineSuggestionTemplate) cmdLineSuggestionTemplate->SetActive(false);
-  if (consoleOutputText) consoleOutputText->GameObject()->SetActive(false);
+  consolePanel->SetActive(false);
+  cmdLineSuggestionTemplate->SetActive(false);
+  consoleOutputText->GameObject()->SetActive(false);
   if (UiInputField* field = cmdInputField.get()) {
     field->changed += {this, &InGameCommandLine::OnCmdInputChanged};
     field->submitted += {this, [this](std::string) { ExecuteCurrentInput(); }};
@@ -158,7 +159,7 @@ void InGameCommandLine::Update() {
 
 void InGameCommandLine::TogglePanel() {
   consoleOpen_ = !consoleOpen_;
-  if (consolePanel) consolePanel->SetActive(consoleOpen_);
+  consolePanel->SetActive(consoleOpen_);
   if (!consoleOpen_) HideSuggestions();
   // Typing goes into the field as soon as the panel is up.
   if (UiEventSystem* events = UiEventSystem::Current(); events && consoleOpen_ && cmdInputField)
@@ -239,13 +240,14 @@ void InGameCommandLine::OnCmdInputChanged(std::string text) {
       description->GetComponent<UiText>()->SetText(command->Description);
     UiButton* button = row->GetComponentInChildren<UiButton>();
     if (!button) continue;
+    // A reused row answers for the command it shows now.
     button->clicked.Clear();
-    button->clicked += {this, [this, id = command->Id] {
-                          if (cmdInputField) cmdInputField->SetText(id);
-                          input_ = id;
-                          ExecuteCurrentInput();
-                          HideSuggestions();
-                        }};
+    UIExtensions::ListenClick(*button, {this, [this, id = command->Id] {
+                                          cmdInputField->SetText(id);
+                                          input_ = id;
+                                          ExecuteCurrentInput();
+                                          HideSuggestions();
+                                        }});
   }
 }
 
@@ -284,7 +286,7 @@ Routine InGameCommandLine::ShowFeedback(std::string message, FeedbackType type, 
   text->GameObject()->SetActive(true);
   // Real time: the console can pause the game, and its answer must still go away.
   co_await RealSeconds{seconds};
-  if (consoleOutputText) consoleOutputText->GameObject()->SetActive(false);
+  consoleOutputText->GameObject()->SetActive(false);
 }
 
 void CommandLineRegistry::Start() {

@@ -19,16 +19,16 @@ REFLECT(InAppUpdateScreen, InAppUpdateScreenBase, FIELD(_verticalCanvas), FIELD(
 // ---- InAppUpdateCanvas ----
 
 void InAppUpdateCanvas::Awake() {
-  if (androidUpdateButton) androidUpdateButton->SetActive(true);
-  if (iosUpdateButton) iosUpdateButton->SetActive(false);
+  androidUpdateButton->SetActive(true);
+  iosUpdateButton->SetActive(false);
 }
 
 void InAppUpdateCanvas::Initialize(const InAppUpdateRemoteSettings& remote,
                                    const InAppUpdateSettings& settings) {
-  if (appName) appName->SetText(ProductName);
+  appName->SetText(ProductName);
   if (appIcon && !settings.AppIcon.empty()) appIcon->SetPicture(settings.AppIcon);
-  if (appVersion) appVersion->SetText("Version " + remote.LatestVersion);
-  if (closeButton) closeButton->SetActive(!remote.ForceUpgrade);
+  appVersion->SetText("Version " + remote.LatestVersion);
+  closeButton->SetActive(!remote.ForceUpgrade);
 }
 
 // ---- InAppUpdateScreenBase ----
@@ -56,22 +56,11 @@ void InAppUpdateScreen::Awake() {
   InAppUpdateScreenBase::Awake();
 }
 
-void InAppUpdateScreen::Wire(InAppUpdateCanvas* canvas) {
-  auto press = [this](SceneObject* object, void (InAppUpdateScreen::*action)()) {
-    if (UiButton* button = object ? object->GetComponent<UiButton>() : nullptr)
-      button->clicked += {this, [this, action] { (this->*action)(); }};
-  };
-  press(canvas->closeButton.get(), &InAppUpdateScreen::Close);
-  press(canvas->androidUpdateButton.get(), &InAppUpdateScreen::OnClickUpdateButton);
-  press(canvas->iosUpdateButton.get(), &InAppUpdateScreen::OnClickUpdateButton);
-}
-
 void InAppUpdateScreen::Initialize(const InAppUpdateRemoteSettings& remote,
                                    const InAppUpdateSettings& settings) {
   for (InAppUpdateCanvas* canvas : {_verticalCanvas.get(), _horizontalCanvas.get()}) {
     if (!canvas) continue;
     canvas->Initialize(remote, settings);
-    Wire(canvas);
   }
   Runtime* runtime = Runtime::Current();
   savedTimeScale_ = runtime ? runtime->TimeScale() : 1.0;

@@ -68,7 +68,6 @@ class InAppUpdateScreen : public InAppUpdateScreenBase {
   void Update() override;
 
  private:
-  void Wire(InAppUpdateCanvas* canvas);
   std::optional<Orientation> orientation_;
   std::optional<double> savedTimeScale_;
   std::optional<float> savedVolume_;

@@ -103,9 +103,9 @@ void Highlighter::SetFrameSize(glm::vec2 sizeOffset) {
 }
 
 void Highlighter::Enable(bool withDim) {
-  if (mask) mask->GameObject()->SetActive(true);
-  if (frameRoot) frameRoot->GameObject()->SetActive(true);
-  if (dim) dim->SetActive(withDim);
+  mask->GameObject()->SetActive(true);
+  frameRoot->GameObject()->SetActive(true);
+  dim->SetActive(withDim);
   if (!animating_) StartRoutine(AnimateRoutine());
 }
 

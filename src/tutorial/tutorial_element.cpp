@@ -5,6 +5,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(TutorialElement, UiEventHandler, OPTIONAL(rectTransform), FIELD(maskOffset));
 REFLECT(TutorialButton, TutorialElement, OPTIONAL(button));
@@ -55,12 +56,13 @@ void TutorialElement::Press() {
 
 void TutorialButton::Awake() {
   if (!button && GameObject()) button = GameObject()->GetComponent<UiButton>();
-  if (button) button->clicked += {this, [this] { Press(); }};
+  // Joins the button it is put on, beside the button's own `on_click`.
+  if (button) UIExtensions::ListenClick(*button, {this, [this] { Press(); }});
 }
 
 void TutorialToggle::Awake() {
   if (!toggle && GameObject()) toggle = GameObject()->GetComponent<UiToggle>();
-  if (toggle) toggle->changed += {this, [this](bool) { Press(); }};
+  toggle->changed += {this, [this](bool) { Press(); }};
 }
 
 bool TutorialClickableElement::Handles(UiEventKind kind) const {

@@ -184,7 +184,7 @@ void TutorialElementsSelector::OnSceneUnloading(Scene*) {
 void TutorialView::Awake() {
   if (tutorialElementsSelector && !tutorialElementsSelector->tutorialView)
     tutorialElementsSelector->tutorialView = this;
-  if (blockPanel) blockPanel->SetActive(false);
+  blockPanel->SetActive(false);
   if (messagePopup) {
     messagePopup->Hide();
     messagePopup->HideContinueButton();
@@ -277,9 +277,9 @@ void TutorialView::ShowTutorialElements(const TutorialElements& elements, const 
     tutorialElementsSelector->SetFocusableElements(elements);
     tutorialElementsSelector->ShowSelector();
   }
-  if (blockPanel) blockPanel->SetActive(true);
+  blockPanel->SetActive(true);
   // Without a frame to darken round, the panel darkens the screen itself.
-  if (blockDim) blockDim->SetActive(elements.empty());
+  blockDim->SetActive(elements.empty());
 }
 
 namespace {
@@ -348,7 +348,7 @@ void TutorialView::HideTutorial() {
 void TutorialView::EndTutorial() {
   ListenToSelector(false);
   HideTutorial();
-  if (tutorialElementsSelector) tutorialElementsSelector->ClearSelector();
+  tutorialElementsSelector->ClearSelector();
   UnlockInput();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(UISoundPlayer, Component, FIELD(sound), FIELD(Volume), FIELD(Pitch));
 REFLECT(AnimationSound, Component, FIELD(volume), FIELD(audioSource));
@@ -19,7 +20,8 @@ void UISoundPlayer::Awake() {
 void UISoundPlayer::OnEnable() {
   // The engine has no drop-down control: a button, a toggle or a slider, in that order.
   if (UiButton* button = button_.get()) {
-    button->clicked += {this, &UISoundPlayer::Play};
+    // Joins the control it sounds for, beside that button's own `on_click`.
+    UIExtensions::ListenClick(*button, {this, &UISoundPlayer::Play});
   } else if (UiToggle* toggle = toggle_.get()) {
     toggle->changed += {this, &UISoundPlayer::PlayToggle};
   } else if (UiSlider* slider = slider_.get()) {

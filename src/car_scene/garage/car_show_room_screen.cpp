@@ -17,11 +17,6 @@
 REFLECT(CarShowRoomScreen, ScreenController, FIELD(carInfo), FIELD(continueButton),
         FIELD(classBadge), FIELD(rankLabel), FIELD(specs), METHOD(OnContinuePressed));
 
-void CarShowRoomScreen::OnAwake() {
-  if (UiButton* b = continueButton.get())
-    b->clicked += {this, &CarShowRoomScreen::OnContinuePressed};
-}
-
 void CarShowRoomScreen::OnShow() {
   if (UiButton* b = continueButton.get()) UpdateGamepadSelected(b);
   // The panel shows the car the scene has put on the podium, whichever comes up first.

@@ -36,7 +36,6 @@ class CarShowRoomScreen : public ScreenController {
   void OnBackPressed() override;
 
  protected:
-  void OnAwake() override;
   void OnShow() override;
 
  private:

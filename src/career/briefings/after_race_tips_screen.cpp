@@ -28,7 +28,7 @@ void AfterRaceTipsScreen::Init(const RaceDebriefPopupConfig& config) {
   on_additional_ = config.OnAdditionalButtonPressed;
   SetText(headerText, config.Title);
   SetText(footerText, config.Message);
-  if (additionalButtonGO) additionalButtonGO->SetActive(config.ShowAdditionalButton);
+  additionalButtonGO->SetActive(config.ShowAdditionalButton);
   SetText(primaryButtonText, config.PrimaryBtnLabel);
   SetText(additionalButtonText, config.AdditionalBtnLabel);
   if (footerCountUp) {
@@ -54,11 +54,11 @@ void AfterRaceTipsScreen::Init(const RaceDebriefPopupConfig& config) {
         break;
     }
   }
-  if (stateAnimator) stateAnimator->Sample01(EnumName(type_), 0);
+  stateAnimator->Sample01(EnumName(type_), 0);
 }
 
 void AfterRaceTipsScreen::OnShow() {
-  if (stateAnimator) stateAnimator->Play(EnumName(type_));
+  stateAnimator->Play(EnumName(type_));
   if (type_ == TipType::UpgradeCar && footerCountUp)
     footerCountUp->Count(footerCountUp->from, footerCountUp->to)->Play();
 }

@@ -164,11 +164,11 @@ void EventBriefingBase::OnBackPressed() {
 }
 
 void EventBriefingBase::SetRaceButtonEnabled(bool enabled) {
-  if (buttonRace) buttonRace->SetInteractable(enabled);
+  buttonRace->SetInteractable(enabled);
 }
 
 void EventBriefingBase::SetRaceButtonActivity(bool active) {
-  if (buttonRace) buttonRace->GameObject()->SetActive(active);
+  buttonRace->GameObject()->SetActive(active);
 }
 
 bool EventBriefingBase::RaceButtonEnabled() const {
@@ -475,8 +475,8 @@ void EventBriefingLeaderboardBase::InitBriefing() {
   nextActivationTime = EventModel->NextActivationTime;
   LastTimerUpdate = -1;
   UpdateTimeLeft();
-  if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(false);
-  if (buttonCarsDealer) buttonCarsDealer->GameObject()->SetActive(false);
+  buttonLeaderboard->GameObject()->SetActive(false);
+  buttonCarsDealer->GameObject()->SetActive(false);
   if (HidesRaceButton()) SetRaceButtonActivity(false);
   const bool finished = EventModel->IsCompleted;
   const bool raceable = !finished && EventModel->IsRaceable;
@@ -489,13 +489,13 @@ void EventBriefingLeaderboardBase::InitBriefing() {
   SetRaceButtonActivity(raceable);
   if (raceable && !HidesRaceButton()) SetRaceButtonEnabled(true);
   if (finished) {
-    if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(true);
+    buttonLeaderboard->GameObject()->SetActive(true);
   } else if (!raceable) {
     auto* restricted = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
     const bool partly = restricted && restricted->EventRestrictions &&
                         restricted->EventRestrictions->HavePartialApplicablePlayerCars();
-    if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(partly);
-    if (buttonCarsDealer) buttonCarsDealer->GameObject()->SetActive(!partly);
+    buttonLeaderboard->GameObject()->SetActive(partly);
+    buttonCarsDealer->GameObject()->SetActive(!partly);
   }
 }
 
@@ -614,7 +614,7 @@ void EventBriefingTeamTournamentController::InitBriefing() {
   SetText(teamsLabel, Localize("labelTeamss") + std::to_string(team->TeamsCount));
   SetText(participantsLabel, Localize("labelParticipp") + std::to_string(team->ParticipantsCount));
   SetText(pointsCollectedLabel, std::to_string(team->PointsCollected));
-  if (eventsStartedButton) eventsStartedButton->SetInteractable(team->Assignable);
+  eventsStartedButton->SetInteractable(team->Assignable);
   ShowObject(assignableText1, team->Assignable);
   ShowObject(assignableText2, team->Assignable);
   ShowObject(notAssignableText1, !team->Assignable);

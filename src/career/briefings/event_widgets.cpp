@@ -64,7 +64,7 @@ Ptr<RewardsViewSettings> RewardsViewSettings::Load() {
 }
 
 void EventItemView::Init(const std::string& sprite, int32_t count) {
-  if (icon) icon->SetPicture(sprite);
+  icon->SetPicture(sprite);
   if (!countText) return;
   countText->GameObject()->SetActive(count > 1);
   if (count > 1) countText->SetText(std::to_string(count));
@@ -72,7 +72,7 @@ void EventItemView::Init(const std::string& sprite, int32_t count) {
 
 void NewRewardsView::ApplyAwards(const RaceAwardsModel* awards) {
   if (!awards) {
-    if (fundsText) fundsText->GameObject()->SetActive(false);
+    fundsText->GameObject()->SetActive(false);
     return;
   }
   InitFunds(*awards);
@@ -150,7 +150,7 @@ void RewardsView::ApplyAwards(const RaceAwardsModel* awards) {
       Show(weightReductionIcon, HasKind(*awards, C::WEIGHT_REDUCTION_KIT));
     }
   }
-  if (blueprintIcon) blueprintIcon->SetActive(awards->HaveBlueprintPrize);
+  blueprintIcon->SetActive(awards->HaveBlueprintPrize);
   Relayout(consumableLayout);
   Relayout(baseLayout);
 }
@@ -177,14 +177,14 @@ void RaceAwardsView::UpdateAwards(const RaceAwardsModel* awards) {
   Show(nitro, !all && HasKind(a, C::NITROUS_KIT));
   Show(tires, !all && HasKind(a, C::TIRE_PREP));
   Show(blueprint, a.HaveBlueprintPrize);
-  if (coupon) coupon->SetActive(a.CustomizationCouponsPrize > 0);
+  coupon->SetActive(a.CustomizationCouponsPrize > 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Stage strips
 
 void EventStage::EnableStage() {
-  if (icon) icon->SetColor(enableColor);
+  icon->SetColor(enableColor);
 }
 
 void EventStage::DisableStage() {

@@ -69,7 +69,7 @@ void RaceSetBriefing::UpdateStagesAndDistance() {
   const int32_t total = EventModel->TotalStages;
   const int32_t shown =
       total > 0 ? std::min(EventModel->CurrentRace + 1, total) : EventModel->CurrentRace + 1;
-  if (eventStages) eventStages->UpdateStages(shown, total);
+  eventStages->UpdateStages(shown, total);
   if (distanceIcon) {
     // A distance the table lacks keeps the template's picture.
     DistanceIconsSettings* icons = Icons();
@@ -89,7 +89,7 @@ void RaceSetBriefing::UpdateOpponent() {
   }
   OpponentModelFiller::FillCarTexture(*settings, *opponent);
   OpponentModelFiller::FillBrandIcon(*settings, *opponent);
-  if (opponentView) opponentView->Init(opponent);
+  opponentView->Init(opponent);
 }
 
 void RaceSetBriefing::ApplyAwards() {
@@ -129,7 +129,7 @@ void EventDriversBattleScreen::InitBriefing() {
   } else {
     // The race panel still says where the day's battle ended.
     UpdateStagesAndDistance();
-    if (carInfoAnimator) carInfoAnimator->Play(unavailableState);
+    carInfoAnimator->Play(unavailableState);
     InitEventTimer();
     // Nothing to race until the next battle: the button would only refuse, and keys and pads
     // start on the renewal, or on closing when the promoter is locked.
@@ -159,7 +159,7 @@ void EventDriversBattleScreen::InitEventTimer() {
 }
 
 void EventDriversBattleScreen::OnTimerEnded() {
-  if (eventTimer) eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
+  eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
   gameEventManager->ForceReloadEventsForCurrentCar({});
   CloseScreen();
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
+#include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CustomizationColor.h"
 #include "wire/Customizations.h"
@@ -71,11 +72,6 @@ int PartIndex(CarPart part) {
   return -1;
 }
 
-void OnClick(SceneObject* object, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
-}
-
 void SetButtonEnabled(SceneObject* object, bool enabled) {
   if (!object) return;
   if (auto* button = object->GetComponent<UiButton>()) button->SetInteractable(enabled);
@@ -89,8 +85,8 @@ void VMCustomPaint::OnAwake() {
   if (SceneObject* panel = materialPanel.get()) {
     for (PaintFinishType finish : kFinishes) {
       std::string name(wire::EnumName(finish));
-      OnClick(panel->Find("Buttons/" + ButtonOf(name, kFinishButtons)),
-              {this, [this, name] { SelectMaterial(name); }});
+      if (SceneObject* button = panel->Find("Buttons/" + ButtonOf(name, kFinishButtons)))
+        UIExtensions::ListenClick(*button, {this, [this, name] { SelectMaterial(name); }});
     }
   }
   if (ColorPicker* picker = colorPicker.get()) {

@@ -33,6 +33,7 @@
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Config.h"
 #include "wire/CustomizationAsset.h"
@@ -44,7 +45,8 @@ REFLECT(VMDecalsEditor, VMCustomizationBase, FIELD(cameraFovCenter), FIELD(fov),
         FIELD(gamepadHelp), FIELD(sidesPanel), FIELD(editingPanel), FIELD(list),
         FIELD(deleteAllButton), FIELD(mirrorButton), FIELD(flipButton), FIELD(deleteButton),
         FIELD(cameraPlacers), FIELD(rowTemplate), METHOD(SelectSide), METHOD(DeleteAllDecals),
-        METHOD(OpenGamepadDecalEditor));
+        METHOD(OpenGamepadDecalEditor), METHOD(ResetDecalColor), METHOD(DoneEditDecal),
+        METHOD(MirrorDecal), METHOD(FlipDecal), METHOD(DeleteDecal));
 REFLECT(NewDecalSelectionController, PlanimatedScreen, FIELD(decalPackList), FIELD(decalList),
         FIELD(packTemplate), FIELD(decalTemplate));
 
@@ -54,11 +56,6 @@ namespace {
 
 UIManager& Ui() {
   return *DependencyInjector::Resolve<UIManager>();
-}
-
-void OnClick(SceneObject* object, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
 }
 
 void SetActive(SceneObject* object, bool active) {
@@ -153,11 +150,6 @@ void VMDecalsEditor::OnAwake() {
                                if (ColorPicker* picker = colorPicker.get()) picker->SetColor(color);
                                SetActive(resetButton.get(), false);
                              }};
-    OnClick(resetButton.get(), {this, [this] { decalEditor->ResetColor(); }});
-    OnClick(applyButton.get(), {this, [this] { decalEditor->DoneEditDecal(); }});
-    OnClick(mirrorButton.get(), {this, [this] { decalEditor->Mirror(); }});
-    OnClick(flipButton.get(), {this, [this] { decalEditor->Flip(); }});
-    OnClick(deleteButton.get(), {this, [this] { decalEditor->DeleteDecal(); }});
     SetActive(editor->GameObject(), false);
   }
   // While a decal is edited the arrows turn and resize it: Done keeps the keys' focus (the
@@ -169,12 +161,33 @@ void VMDecalsEditor::OnAwake() {
     }
   SetActive(resetButton.get(), false);
   SetActive(applyButton.get(), false);
-  OnClick(deleteAllButton.get(), {this, [this] { DeleteAllDecals(); }});
+  // The side buttons name their side, which a template's click cannot pass.
   if (SceneObject* panel = sidesPanel.get())
     for (const auto& [side, button] : kSideButtons) {
       std::string name(side);
-      OnClick(panel->Find(button), {this, [this, name] { SelectSide(name); }});
+      if (SceneObject* b = panel->Find(button))
+        UIExtensions::ListenClick(*b, {this, [this, name] { SelectSide(name); }});
     }
+}
+
+void VMDecalsEditor::ResetDecalColor() {
+  decalEditor->ResetColor();
+}
+
+void VMDecalsEditor::DoneEditDecal() {
+  decalEditor->DoneEditDecal();
+}
+
+void VMDecalsEditor::MirrorDecal() {
+  decalEditor->Mirror();
+}
+
+void VMDecalsEditor::FlipDecal() {
+  decalEditor->Flip();
+}
+
+void VMDecalsEditor::DeleteDecal() {
+  decalEditor->DeleteDecal();
 }
 
 void VMDecalsEditor::Initialize() {
@@ -296,7 +309,7 @@ void VMDecalsEditor::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& la
       o->SetActive(false);
     }
     const int index = static_cast<int>(i);
-    OnClick(row.get(), {this, [this, index] { SelectItem(index); }});
+    UIExtensions::ListenClick(*row, {this, [this, index] { SelectItem(index); }});
   }
   LinkSideButtonsToRows(content);
 }
@@ -543,7 +556,7 @@ void NewDecalSelectionController::OnStart() {
       fresh = fresh || customizationManager->IsNewDecal(decal.id);
     SetActive(element->Find("New"), fresh);
     const int index = static_cast<int>(i);
-    OnClick(element.get(), {this, [this, index] { OnDecalPackSelected(index); }});
+    UIExtensions::ListenClick(*element, {this, [this, index] { OnDecalPackSelected(index); }});
     packElements_.emplace_back(element.get());
   }
   if (!packs_.empty()) OnDecalPackSelected(0);
@@ -596,7 +609,7 @@ void NewDecalSelectionController::OnDecalPackSelected(int index) {
     SetActive(element->Find("Lock"), data.locked);
     SetActive(element->Find("New"), customizationManager->IsNewDecal(asset->Id()));
     const int at = static_cast<int>(decals_.size());
-    OnClick(element.get(), {this, [this, at] { OnDecalSelected(at); }});
+    UIExtensions::ListenClick(*element, {this, [this, at] { OnDecalSelected(at); }});
     data.element = element.get();
     decals_.push_back(std::move(data));
   }

@@ -50,6 +50,12 @@ class VMDecalsEditor : public VMCustomizationBase {
 
   void SelectSide(const std::string& side);
   void DeleteAllDecals();
+  // The editing buttons, passed to the decal being edited.
+  void ResetDecalColor();
+  void DoneEditDecal();
+  void MirrorDecal();
+  void FlipDecal();
+  void DeleteDecal();
   // The decal being edited goes on in the pad's overlay (`VMGamepadDecalEditor`), the same
   // editor placing it; the on-screen tools hide meanwhile. Null when no decal is edited.
   VMGamepadDecalEditor* OpenGamepadDecalEditor();

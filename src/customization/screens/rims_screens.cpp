@@ -30,13 +30,15 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
 
 REFLECT_ENUM(RimsBrand, None, FOOSE, TEC, ADV1, Momo, ForgeStar, CCW);
-REFLECT(RimPack, Component, FIELD(_rimsBrand), FIELD(_marker), FIELD(_pack), FIELD(prefixes));
+REFLECT(RimPack, Component, FIELD(_rimsBrand), FIELD(_marker), FIELD(_pack), FIELD(prefixes),
+        METHOD(OnPressed));
 REFLECT(RimPacksScreen, PlanimatedScreen, FIELD(packs), FIELD(allRimsButton), FIELD(previewButton),
         FIELD(tecPageUrl), METHOD(AllRims), METHOD(PreviewCar));
 REFLECT(VMRims, VMCustomizationBase, FIELD(colorPicker), FIELD(resetColorButton),
@@ -48,11 +50,6 @@ namespace {
 
 UIManager& Ui() {
   return *DependencyInjector::Resolve<UIManager>();
-}
-
-void OnClick(SceneObject* object, Callback<>::Handler action) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
 }
 
 void SetActive(SceneObject* object, bool active) {
@@ -67,9 +64,8 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 
 // --- RimPack ---
 
-void RimPack::Awake() {
-  if (auto* button = GetComponent<UiButton>())
-    button->clicked += {this, [this] { OnClicked.Fire(this); }};
+void RimPack::OnPressed() {
+  OnClicked.Fire(this);
 }
 
 std::vector<std::string> RimPack::Names() const {
@@ -320,7 +316,7 @@ void VMRims::FillList() {
             CustomizationManager->GetRimsName(items_[i].id).value_or(items_[i].assetName));
     ShowThumbnail(made.get(), items_[i].assetName);
     const int index = static_cast<int>(i);
-    OnClick(made.get(), {this, [this, index] { SelectRim(index); }});
+    UIExtensions::ListenClick(*made, {this, [this, index] { SelectRim(index); }});
     items_[i].row = made.get();
   }
   MarkRows();

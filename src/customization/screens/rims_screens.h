@@ -38,7 +38,8 @@ class RimPack : public Component {
   // The pack's rim names, the prefixes' rims included.
   std::vector<std::string> Names() const;
 
-  void Awake() override;
+  // The pack's button, bound in the template.
+  void OnPressed();
 };
 
 class RimPacksScreen : public PlanimatedScreen {

@@ -57,11 +57,6 @@ void Fill(UiPlate* plate, const glm::vec4& color) {
 
 // --- PaletteElement ---
 
-void PaletteElement::Awake() {
-  if (auto* button = GetComponent<UiButton>())
-    button->clicked += {this, [this] { OnPointerClick(); }};
-}
-
 void PaletteElement::SetSecond(std::optional<glm::vec4> color) {
   second_ = color;
   UiPlate* plate = _secondColor.get();

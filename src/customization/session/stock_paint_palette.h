@@ -45,13 +45,12 @@ class PaletteElement : public Component {
   void Init(wire::CustomizationVariant variant, const Material& material);
   // Two colours as six hexadecimal digits each, without "#".
   void Init(wire::CustomizationVariant variant, const std::array<std::string, 2>& colors);
+  // The swatch's button, bound in the template.
   void OnPointerClick() { Selected.Fire(this); }
   void ShowSelectionState();
   void HideSelectionState();
   std::optional<glm::vec4> FirstColor() const { return first_; }
   std::optional<glm::vec4> SecondColor() const { return second_; }
-
-  void Awake() override;
 
  private:
   void SetSecond(std::optional<glm::vec4> color);

@@ -27,11 +27,6 @@ REFLECT(DriftPauseScreen, ScreenController, FIELD(lobbyBtn), FIELD(tuningBtn), F
 
 namespace {
 
-void Bind(SceneObject* object, DriftPauseScreen* screen, void (DriftPauseScreen::*method)()) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
-}
-
 void ShowValue(UiText* label, NumericString& formatter, double value) {
   if (!label) return;
   formatter.SetValue(value);
@@ -41,14 +36,7 @@ void ShowValue(UiText* label, NumericString& formatter, double value) {
 }  // namespace
 
 void DriftPauseScreen::OnAwake() {
-  SceneObject* resume = GameObject()->Find("Panel/Actions/Resume");
-  Bind(resume, this, &DriftPauseScreen::Resume);
-  SelectedItem = resume;
-  Bind(lobbyBtn.get(), this, &DriftPauseScreen::ReturnToLobby);
-  Bind(tuningBtn.get(), this, &DriftPauseScreen::ReturnToTuning);
-  Bind(restartBtn.get(), this, &DriftPauseScreen::Restart);
-  Bind(controlEditorBtn.get(), this, &DriftPauseScreen::OnConstructor);
-  Bind(helpshiftBtn.get(), this, &DriftPauseScreen::HelpShift);
+  SelectedItem = GameObject()->Find("Panel/Actions/Resume");
   for (bool steering : {true, false})
     for (const DriftControlToggle& s : steering ? SteeringSchemes() : AccelSchemes())
       if (UiToggle* t = s.toggle.get())

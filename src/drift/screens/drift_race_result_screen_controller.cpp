@@ -44,8 +44,8 @@ REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentR
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
         FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
         FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
-        METHOD(OnReplayUnavaliable), METHOD(OnShowReplay), METHOD(OnPlayerProfileBtn),
-        METHOD(OnOpponentProfileBtn));
+        METHOD(OnReplayUnavaliable), METHOD(OnShowReplay), METHOD(Restart),
+        METHOD(OnPlayerProfileBtn), METHOD(OnOpponentProfileBtn));
 
 namespace {
 
@@ -230,27 +230,11 @@ void DriftRaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Tex
 
 // --- the screen ---
 
-namespace {
-
-void Bind(SceneObject* object, DriftRaceResultScreenController* screen,
-          void (DriftRaceResultScreenController::*method)()) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
+void DriftRaceResultScreenController::Restart() {
+  if (onRestart_) CloseThen(onRestart_);
 }
 
-}  // namespace
-
 void DriftRaceResultScreenController::OnAwake() {
-  Bind(continueBtn.get(), this, &DriftRaceResultScreenController::OnContinue);
-  Bind(loadLobbyBtn.get(), this, &DriftRaceResultScreenController::LoadLobby);
-  Bind(replayUnavaliableBtn.get(), this, &DriftRaceResultScreenController::OnReplayUnavaliable);
-  Bind(replayBtn.get(), this, &DriftRaceResultScreenController::OnShowReplay);
-  if (UiButton* b = restartBtn ? restartBtn->GetComponent<UiButton>() : nullptr)
-    b->clicked += {this, [this] {
-                     if (onRestart_) CloseThen(onRestart_);
-                   }};
-  if (UiButton* b = tuningBtn ? tuningBtn->GetComponent<UiButton>() : nullptr)
-    b->clicked += {this, [this] { OnContinue(); }};
   SetActive(continueBtn.get(), true);
   SetActive(restartBtn.get(), false);
   SetActive(tuningBtn.get(), false);

@@ -107,6 +107,8 @@ class DriftRaceResultScreenController : public ScreenController {
   void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
   void OnContinue();
   void EnableRestartBtn(std::function<void()> action);
+  // The restart button: the action that `EnableRestartBtn` gave, after the screen closes.
+  void Restart();
   void EnableTuningBtn();
   void EnableLoadLobbyBtn();
   void LoadLobby();

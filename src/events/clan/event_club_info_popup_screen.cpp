@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/date_utils.h"
+#include "ui/ui_extensions.h"
 #include "wire/ClanMemberStats.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
@@ -70,10 +71,10 @@ void EventClubInfoPopupScreen::OnAwake() {
     SceneObject* o = GameObject()->Find(path);
     bars_.emplace_back(o ? o->GetComponent<ClubTournamentStat>() : nullptr);
   }
+  // The close buttons come as a list of paths in the data, any number of them.
   for (const std::string& path : _closeButtons)
     if (SceneObject* o = GameObject()->Find(path))
-      if (UiButton* b = o->GetComponent<UiButton>())
-        b->clicked += {this, [this] { OnBackPressed(); }};
+      UIExtensions::ListenClick(*o, {this, [this] { OnBackPressed(); }});
 }
 
 void EventClubInfoPopupScreen::InitLiveState(const Ptr<wire::ClanRaceStats>& stats) {

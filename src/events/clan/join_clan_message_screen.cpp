@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/sprites/ui_asset_manager.h"
+#include "ui/ui_extensions.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
 #include "wire/Profile.h"
@@ -40,13 +41,14 @@ int32_t JoinClanMessageScreen::ClanIdOfPicture(std::string_view picture) {
 }
 
 void JoinClanMessageScreen::OnAwake() {
-  // Each clan's button chooses the clan its own logo shows.
+  // Each clan's button chooses the clan its own logo shows: the press carries the logo, which
+  // `on_click` cannot.
   if (SceneObject* row = ClansRow())
     for (const Ptr<SceneObject>& child : row->Children()) {
-      auto* b = child ? child->GetComponent<UiButton>() : nullptr;
-      SceneObject* logo = child ? child->Find("Icon") : nullptr;
+      if (!child) continue;
+      SceneObject* logo = child->Find("Icon");
       Ref<UiPicture> picture(logo ? logo->GetComponent<UiPicture>() : nullptr);
-      if (b) b->clicked += {this, [this, picture] { ChooseClan(picture.get()); }};
+      UIExtensions::ListenClick(*child, {this, [this, picture] { ChooseClan(picture.get()); }});
     }
 }
 

@@ -16,10 +16,16 @@
 #include "wire/Price.h"
 
 REFLECT(HolidayQuestButton, Component, FIELD(Button), OPTIONAL(planimator), FIELD(foundCount),
-        FIELD(inProgressRoot), FIELD(finishedRoot), FIELD(character), FIELD(collectibles));
+        FIELD(inProgressRoot), FIELD(finishedRoot), FIELD(character), FIELD(collectibles),
+        METHOD(OnTapped));
 REFLECT(HolidayQuestNode, Component, FIELD(NodeTag), FIELD(show), FIELD(hide));
 
 // --- the button ----------------------------------------------------------------------------
+
+void HolidayQuestButton::OnTapped() {
+  SceneObject* parent = GameObject()->Parent();
+  if (auto* node = parent ? parent->GetComponent<HolidayQuestNode>() : nullptr) node->OnTapped();
+}
 
 void HolidayQuestButton::Init() {
   HolidayManager* holidays = holidayManager.get();
@@ -40,15 +46,15 @@ void HolidayQuestButton::Init() {
 }
 
 void HolidayQuestButton::ShowProgress(int32_t found, int32_t total) {
-  if (foundCount) foundCount->SetText(Format("{0}/{1}", found, total));
-  if (inProgressRoot) inProgressRoot->SetActive(true);
-  if (finishedRoot) finishedRoot->SetActive(false);
+  foundCount->SetText(Format("{0}/{1}", found, total));
+  inProgressRoot->SetActive(true);
+  finishedRoot->SetActive(false);
   HideAndDestroyNode();
 }
 
 void HolidayQuestButton::ShowFinished(const Ptr<wire::Price>&) {
-  if (inProgressRoot) inProgressRoot->SetActive(false);
-  if (finishedRoot) finishedRoot->SetActive(true);
+  inProgressRoot->SetActive(false);
+  finishedRoot->SetActive(true);
   HideAndDestroyNode();
 }
 
@@ -98,7 +104,6 @@ void HolidayQuestNode::Start() {
     return;
   }
   button_->Init();
-  if (UiButton* tap = button_->Button.get()) tap->clicked += {this, &HolidayQuestNode::OnTapped};
   holidays->NodeWasShown(NodeTag);
   OnEnable();
 }

@@ -47,6 +47,8 @@ class HolidayQuestButton : public Component {
   void ShowProgress(int32_t found, int32_t total);
   // The quest is done; the award itself is shown elsewhere.
   void ShowFinished(const Ptr<wire::Price>& award);
+  // The button's press, bound in the template: the node the button was made under answers it.
+  void OnTapped();
 
  private:
   void HideAndDestroyNode();
@@ -68,6 +70,8 @@ class HolidayQuestNode : public Component {
   HolidayQuestButton* Button() const { return button_.get(); }
   bool Clicked() const { return clicked_; }
   [[nodiscard]] Routine WaitDelay(float seconds);
+  // A press on the node's quest button.
+  void OnTapped();
 
  protected:
   void Awake() override;
@@ -77,7 +81,6 @@ class HolidayQuestNode : public Component {
 
  private:
   void OnShown();
-  void OnTapped();
   Planimator* Animator() const;
 
   Ref<HolidayQuestButton> button_;

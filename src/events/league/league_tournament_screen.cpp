@@ -240,7 +240,7 @@ void LTStageRestrictions::UpdateRestrictionsPassed(const EventRestrictions& r) {
 
 void BaseLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
   stageInfo_ = stage;
-  if (title) title->SetText(SeasonManager::GetStageName(stage));
+  title->SetText(SeasonManager::GetStageName(stage));
   if (!background || !stage) return;
   const wire::ClientResource id = stage->HasBackgroundResourceId()
                                       ? stage->BackgroundResourceId()
@@ -267,12 +267,12 @@ void FinishedLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
 void NonFinishedLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
   BaseLTStageTile::Init(stage);
   const bool restricted = stage && stage->Restrictions();
-  if (stageRestrictions) stageRestrictions->GameObject()->SetActive(restricted);
+  stageRestrictions->GameObject()->SetActive(restricted);
   eventRestrictions_ = nullptr;
   if (restricted && settings) {
     eventRestrictions_ = New<::EventRestrictions>();
     eventRestrictions_->FillRestrictions(stage->Restrictions(), *settings);
-    if (stageRestrictions) stageRestrictions->Init(*eventRestrictions_);
+    stageRestrictions->Init(*eventRestrictions_);
   }
   const bool withDistance = stage && stage->HasDistance();
   if (distanceImage) {
@@ -318,7 +318,7 @@ void ActiveLTStageTile::InitActive(const Ptr<wire::SeasonStageInfo>& stage, bool
             stage && stage->HasSurface() && stage->Surface() == wire::Surface::WET_ASPHALT);
   if (!isDrift) return;
   // A drift stage is raced for a time, not over a distance.
-  if (distanceImage) distanceImage->GameObject()->SetActive(false);
+  distanceImage->GameObject()->SetActive(false);
   SetActive(raceTimeGo, false);
   const int32_t seconds = stage && stage->Drift() ? stage->Drift()->RaceTimeInSeconds() : 0;
   if (driftRaceTime) {
@@ -368,7 +368,7 @@ void LeagueTournamentScreen::Init(bool isDrift) {
     if (FinishedLTStageTile* tile = AddTile(finishedTileTemplate)) tile->Init(previous);
   Ptr<wire::SeasonStageInfo> active = seasonManager->GetActiveStage(isDrift);
   if (!active) {
-    if (activeStageNameLabel) activeStageNameLabel->SetText("");
+    activeStageNameLabel->SetText("");
   } else if (ActiveLTStageTile* tile = AddTile(activeTileTemplate)) {
     tile->InitActive(active, isDrift);
     activaStageTile_ = tile;
@@ -396,7 +396,7 @@ void LeagueTournamentScreen::Init(bool isDrift) {
   if (activeTileTemplate && activeTileTemplate->GameObject()->Parent())
     activeTileTemplate->GameObject()->Parent()->SetActive(false);
   InitLeaderboard();
-  if (headerController) headerController->Init(seasonManager->GetLeague(isDrift), nullptr, nullptr);
+  headerController->Init(seasonManager->GetLeague(isDrift), nullptr, nullptr);
   InitTickets();
   LinkKeys();
 }

@@ -49,7 +49,7 @@ void UndergroundBooster::Init(const BoosterConfig& config) {
   BoosterState = ABSENT;
   if (config.Info) {
     kind_ = config.Info->BoosterType;
-    if (_icon) _icon->SetPicture(config.Info->BoosterIcon);
+    _icon->SetPicture(config.Info->BoosterIcon);
     if (_boosterName) _boosterName->SetText(Localize(config.Info->BoosterNameKeyLocolize));
   }
   UpdatePrice(config.Price);
@@ -91,12 +91,12 @@ void UndergroundBooster::SetAbsent() {
 }
 
 void UndergroundBooster::Select() {
-  if (_frame) _frame->SetActive(true);
+  _frame->SetActive(true);
   BoosterState |= ACTIVATED;
 }
 
 void UndergroundBooster::Unselect() {
-  if (_frame) _frame->SetActive(false);
+  _frame->SetActive(false);
   BoosterState &= ~ACTIVATED;
 }
 

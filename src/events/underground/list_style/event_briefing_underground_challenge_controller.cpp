@@ -115,10 +115,10 @@ void EventBriefingUndergroundChallengeController::InitBriefing() {
       SetText(entryPriceLabel, "~" + model->EntranceFee);
     }
     ShowObject(eventInfoGO, model->IsRaceable);
-    if (lockedLabel) lockedLabel->GameObject()->SetActive(!model->IsRaceable);
+    lockedLabel->GameObject()->SetActive(!model->IsRaceable);
     if (model->IsRaceable) SetText(prizeLabel, "~" + model->UndergroundPrize);
   }
-  if (returnButton) returnButton->SetInteractable(model->IsRaceable);
+  returnButton->SetInteractable(model->IsRaceable);
   SetRaceButtonEnabled(model->IsRaceable);
   FirstSelected();
 }

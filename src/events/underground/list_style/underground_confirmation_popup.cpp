@@ -46,8 +46,8 @@ void VMUndergroundConfirmationPopup::OnAwake() {
   card->UpperPrompt.Set(Format(Localize(PromptKey), fee));
   if (settings) FillPlayerCarCard(*card, *settings);
   SetContext(card);
-  if (carCard) carCard->Show(card);
-  if (entryFeeLabel) entryFeeLabel->SetText("~" + fee);
+  carCard->Show(card);
+  entryFeeLabel->SetText("~" + fee);
 }
 
 Ptr<::GameEvent> VMUndergroundConfirmationPopup::CurrentEvent() const {

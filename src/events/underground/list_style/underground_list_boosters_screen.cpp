@@ -66,16 +66,16 @@ Ptr<GameEvent> CurrentEvent(const Settings* settings) {
 
 void UndergroundListBooster::Show(const ViewDataCarBooster& booster) {
   if (icon && !booster.IconSpriteName().empty()) icon->SetPicture(booster.IconSpriteName());
-  if (nameLabel) nameLabel->SetText(booster.NameString());
-  if (descriptionLabel) descriptionLabel->SetText(booster.Description());
+  nameLabel->SetText(booster.NameString());
+  descriptionLabel->SetText(booster.Description());
   const bool owned = booster.State() & VMUndergroundBoosters::AVAILABLE;
   const bool on = booster.State() & VMUndergroundBoosters::ACTIVATED;
-  if (priceLabel) priceLabel->SetText(Format("\xE2\x84\x96{0}", booster.Price()));
-  if (priceGO) priceGO->SetActive(!owned);
-  if (countLabel) countLabel->SetText(booster.AvailableString());
-  if (countGO) countGO->SetActive(owned);
-  if (onGO) onGO->SetActive(on);
-  if (offGO) offGO->SetActive(!on);
+  priceLabel->SetText(Format("\xE2\x84\x96{0}", booster.Price()));
+  priceGO->SetActive(!owned);
+  countLabel->SetText(booster.AvailableString());
+  countGO->SetActive(owned);
+  onGO->SetActive(on);
+  offGO->SetActive(!on);
 }
 
 void UndergroundListBooster::Press() {
@@ -138,8 +138,8 @@ void VMUndergroundBoosters::OnAwake() {
     marks->previousAttemptsCount = context->NumTriesLeft();
     marks->ResetAttempts();
   }
-  if (playerCarCard) playerCarCard->Show(&player);
-  if (opponentCarCard) opponentCarCard->Show(&context->OpponentCar());
+  playerCarCard->Show(&player);
+  opponentCarCard->Show(&context->OpponentCar());
   boosterRows.clear();
   if (SceneObject* rows = layout.get())
     for (auto* row : rows->GetComponentsInChildren<UndergroundListBooster>())
@@ -166,10 +166,10 @@ void VMUndergroundBoosters::Redraw() {
     if (UndergroundListBooster* row = boosterRows[i].get();
         row && static_cast<int>(i) < context->Boosters.Count())
       row->Show(*context->Boosters[static_cast<int>(i)]);
-  if (distanceLabel) distanceLabel->SetText(context->Distance());
-  if (racesLabel) racesLabel->SetText(context->NumRacesLeft());
-  if (attempts) attempts->SetActive(context->TriesEnabled());
-  if (attemptsLabel) attemptsLabel->SetText(Format("x{0}", context->NumTriesLeft()));
+  distanceLabel->SetText(context->Distance());
+  racesLabel->SetText(context->NumRacesLeft());
+  attempts->SetActive(context->TriesEnabled());
+  attemptsLabel->SetText(Format("x{0}", context->NumTriesLeft()));
 }
 
 void VMUndergroundBoosters::SelectBooster(int index) {

@@ -58,13 +58,13 @@ void UndergroundListStage::Show(const ViewDataUndergroundStage& stage, Look look
   // The pin's picture name ends in the stage's number.
   const std::string& image = stage.StageImage();
   const auto dash = image.rfind('-');
-  if (number) number->SetText(dash == std::string::npos ? image : image.substr(dash + 1));
-  if (prize) prize->SetText(Format("~{0:#,0}", stage.PrizeAmount()));
+  number->SetText(dash == std::string::npos ? image : image.substr(dash + 1));
+  prize->SetText(Format("~{0:#,0}", stage.PrizeAmount()));
   if (card) {
     card->GameObject()->SetActive(stage.HasPrize());
     if (stage.HasPrize()) card->SetPicture("sprites/Main/" + stage.PrizeCardImage());
   }
-  if (done) done->SetActive(look == Look::Completed);
+  done->SetActive(look == Look::Completed);
   if (pin) {
     // The current stage stands out; the raced ones are dimmed.
     if (auto* plate = pin->GetComponent<UiGraphic>())
@@ -150,10 +150,10 @@ void VMUndergroundReadyRoom::OnStart() {
     if (UndergroundListCard* card = Cards()[i]) card->Show(&context->Opponent(i));
   SetOpponents(*event);
   Cache(*event);
-  if (distanceLabel) distanceLabel->SetText(context->Distance());
-  if (racesLabel) racesLabel->SetText(context->NumRacesLeft());
-  if (attempts) attempts->SetActive(context->TriesEnabled());
-  if (attemptsLabel) attemptsLabel->SetText(Format("x{0}", context->AttemptsLeft()));
+  distanceLabel->SetText(context->Distance());
+  racesLabel->SetText(context->NumRacesLeft());
+  attempts->SetActive(context->TriesEnabled());
+  attemptsLabel->SetText(Format("x{0}", context->AttemptsLeft()));
   ShowStages();
   if (opponent1) SelectedItem = opponent1->GameObject();
   started_ = true;
@@ -233,8 +233,8 @@ void VMUndergroundReadyRoom::Cache(const GameEvent& event) {
 
 void VMUndergroundReadyRoom::OnShow() {
   if (!started_) return;
-  if (opponentsAnimation) opponentsAnimation->Play();
-  if (attemptsAnimation) attemptsAnimation->Play();
+  opponentsAnimation->Play();
+  attemptsAnimation->Play();
 }
 
 void VMUndergroundReadyRoom::Pick(int index) {
