@@ -19,6 +19,7 @@
 #include "shop/funds/product_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/CarCustomBuild.h"
 
 REFLECT(VMFilterScreenContext, ViewDataContextForShopInfoPanel);
@@ -310,14 +311,13 @@ void VMFilterScreen::UpdateList() {
       SetLabel(object.get(), "Label", item.CarClass(), item.LabelColor());
       SetLabel(object.get(), "Description", item.CarTier(), item.LabelColor());
     }
-    if (auto* button = object->GetComponent<UiButton>())
-      button->clicked += {this, [this, i] {
-                            if (VMFilterScreenContext* c = ContextFilters()) {
-                              // A pick of the entry already chosen still counts.
-                              c->ItemsList.SetSelectedIndex(-1);
-                              c->ItemsList.SetSelectedIndex(i);
-                            }
-                          }};
+    UIExtensions::ListenClick(*object, {this, [this, i] {
+                                          if (VMFilterScreenContext* c = ContextFilters()) {
+                                            // A pick of the entry already chosen still counts.
+                                            c->ItemsList.SetSelectedIndex(-1);
+                                            c->ItemsList.SetSelectedIndex(i);
+                                          }
+                                        }});
     entries_.emplace_back(object.get());
   }
 }

@@ -316,14 +316,16 @@ void CarSelectListManager::LoadCustomFilter(const std::vector<Ptr<PlayerCar>>& s
     shop->SetParent(allowed, false);
     shop->SetActive(true);
     if (auto* button = shop->GetComponentInChildren<UiButton>(true)) {
+      // The press carries the models the event wants, which `on_click` cannot.
       button->clicked.Clear();
-      button->clicked += {this, [this, stockModelsAllowed] {
-                            // The dealer opens on the models the event wants.
-                            Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
-                            filter->Reset();
-                            filter->SetModelIdsFilter(stockModelsAllowed);
-                            CarSelectScreen::OpenDealer(*uiManager);
-                          }};
+      UIExtensions::ListenClick(*button, {this, [this, stockModelsAllowed] {
+                                            // The dealer opens on the models the event wants.
+                                            Ptr<CarsFilter> filter =
+                                                DependencyInjector::Resolve<CarsFilter>();
+                                            filter->Reset();
+                                            filter->SetModelIdsFilter(stockModelsAllowed);
+                                            CarSelectScreen::OpenDealer(*uiManager);
+                                          }});
     }
   }
   SceneObject* notAllowed = AddHeader("NotAllowed");
