@@ -3,6 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/scroll_helper.h"
 
 REFLECT(ControlsHelpPage, ProfileTab, reflect::Field<Self, &Self::pageButtonPaths>("pageButtons"),
@@ -15,9 +16,10 @@ void ControlsHelpPage::OnAwaked() {
     pageButtons.emplace_back(found ? found->GetComponent<UiButton>() : nullptr);
   }
   for (const Ref<UiButton>& button : pageButtons) {
+    // The press carries which page button it was, which `on_click` cannot.
     if (UiButton* b = button.get()) {
       Ref<UiButton> pressed = button;
-      b->clicked += {this, [this, pressed] { OnSelected(pressed.get()); }};
+      UIExtensions::ListenClick(*b, {this, [this, pressed] { OnSelected(pressed.get()); }});
     }
   }
 }

@@ -25,6 +25,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/Profile.h"
 #include "wire/UpdateProfileRequest.h"
 
@@ -123,9 +124,10 @@ void ProfileEditSwitchPage::BuildProfiles() {
       controller->Init(*stored, this);
   }
   if (Ptr<Template> add = Resources::LoadTemplate(addProfileTemplate)) {
+    // An element made under the page at run time: its template cannot name the page.
     Ptr<SceneObject> entry = add->Instantiate(content);
-    if (UiButton* button = entry ? entry->GetComponent<UiButton>() : nullptr)
-      button->clicked += {this, &ProfileEditSwitchPage::OnAddProfilePressed};
+    if (entry)
+      UIExtensions::ListenClick(*entry, {this, &ProfileEditSwitchPage::OnAddProfilePressed});
   }
 }
 
