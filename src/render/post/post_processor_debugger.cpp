@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "render/post/post_processor.h"
+#include "ui/ui_extensions.h"
 
 namespace {
 
@@ -63,16 +64,13 @@ void PostProcessorDebugger::ShowControls(SceneObject* canvasRoot) {
   controls_ = t->Instantiate(canvasRoot);
   if (!controls_) return;
   controls_->SetName("PostProcessorDebugger");
-  auto wire = [this](const char* path, void (PostProcessorDebugger::*action)(int), int arg) {
-    SceneObject* o = controls_->Find(path);
-    if (UiButton* b = o ? o->GetComponent<UiButton>() : nullptr)
-      b->clicked += {b, [this, action, arg] { (this->*action)(arg); }};
-  };
-  wire("Previous", &PostProcessorDebugger::Step, -1);
-  wire("Next", &PostProcessorDebugger::Step, 1);
-  if (SceneObject* o = controls_->Find("Mode")) {
-    if (UiButton* b = o->GetComponent<UiButton>()) b->clicked += {b, [this] { NextDebugMode(); }};
-  }
+  // The debugger is no component above its controls, so `on_click` cannot reach it.
+  if (SceneObject* o = controls_->Find("Previous"))
+    UIExtensions::ListenClick(*o, {o, [this] { Step(-1); }});
+  if (SceneObject* o = controls_->Find("Next"))
+    UIExtensions::ListenClick(*o, {o, [this] { Step(1); }});
+  if (SceneObject* o = controls_->Find("Mode"))
+    UIExtensions::ListenClick(*o, {o, [this] { NextDebugMode(); }});
   RefreshControls();
 }
 
