@@ -30,7 +30,10 @@
 # (ALSOFT_DRIVERS=null), so it neither fails to open a device nor makes sounds it cannot play.
 # The peer's first load at its defaults converts its high-resolution textures into its cache and
 # then filters its sky's light on the software renderer at every load (its log then ends with
-# the importance sampling shader): minutes, and over ten minutes at a load of 50.
+# the importance sampling shader): minutes, and over ten minutes at a load of 50. That filtering
+# is drawing, not compiling: its raster threads run the compiled shader, at the end on one thread
+# only (the small pictures fit one tile), so neither the driver's shader cache nor more raster
+# threads shorten it; at a load of 30 it had not ended after 50 minutes.
 # Its home (settings and that cache) is kept in --peer-home, one folder per settings, so that
 # only the first run pays for the conversion; ours waits until the peer's race counts, up to
 # --peer-wait seconds.
@@ -176,7 +179,13 @@ start_peer() {
     echo "  $tag: the peer's race counts after ${waited} s of loading" >&2
   else
     echo "  $tag: the peer's race did not start within ${waited} s (time-out --peer-wait $peer_wait s)" >&2
-    echo "$tag $waited" >>"$work/peer-unloaded"
+    # What it was doing: the last step of the log it keeps in its home (its standard output is
+    # buffered), or of that output.
+    local last log
+    log=$(find "$peer_home/home-$name" -name stdout.log 2>/dev/null | head -1)
+    last=$(sed 's/\x1b\[[0-9;]*m//g' "${log:-$work/peer-$tag.log}" | grep -v '^\s*$' | tail -1 |
+      sed 's/^\[[^]]*\] *//' | cut -c1-140)
+    echo "$tag $waited ${last:-its log is empty}" >>"$work/peer-unloaded"
   fi
 }
 
@@ -308,8 +317,9 @@ first_size=${pairs[0]%%:*}
 printf "$tfmt" "Resident memory, $first_size Low" "$(summary "$first_size" Low 9) MiB" \
   "$(summary "$first_size" Low 8) MiB" "$(summary "$first_size" Low 11)" "at most today's"
 if [ -s "$work/peer-unloaded" ]; then
-  while read -r tag waited; do
-    echo "The peer's race $tag did not load within ${waited} s (time-out --peer-wait $peer_wait s)."
+  while read -r tag waited last; do
+    echo "The peer's race $tag did not load within ${waited} s (time-out --peer-wait $peer_wait s);"
+    echo "  its log ends with: $last"
   done <"$work/peer-unloaded"
 fi
 echo "$headless_note"
