@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
@@ -17,6 +18,8 @@
 #include "services/analytics/funnel_analytics.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Career.h"
 
@@ -123,6 +126,16 @@ constexpr Binding kLaunch{Key::L, Key::Return, 3, "L", "Y"};
 constexpr Binding kCheat{Key::F8, Key::F8, 6, "F8", "Back"};
 constexpr Key kChromaHudKey = Key::F7;
 
+// The reaction time of a jumped start.
+constexpr UiColor kDisqualifiedColor{0xB30000FF};  // (0.7, 0, 0, 1)
+
+void SetMultitouch(bool on) {
+  if (!DependencyInjector::Has<UIManager>()) return;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui || !ui->IsInitialized()) return;
+  if (CanvasInputModule* module = ui->InputModule()) module->multitouch = on;
+}
+
 bool Down(const Input& input, const Binding& b) {
   if (input.GetKeyDown(b.key) || input.GetKeyDown(b.alternative)) return true;
   return b.padButton >= 0 && input.GetKeyDown(JoystickButton(b.padButton));
@@ -154,6 +167,29 @@ void DragHud::Awake() {
   // The race's own readouts wait for the start.
   for (SceneObject* element : InRaceElements()) element->SetActive(false);
   SetActive(timeRoot, false);
+  if (Options::IsHideHud()) HideControlGraphics();
+}
+
+void DragHud::HideControlGraphics() {
+  for (const Ref<SceneObject>* button : {&gasButton, &shiftButton, &launchButton, &nitroButton}) {
+    SceneObject* b = button->get();
+    if (!b) continue;
+    // Without its pictures the control's own rectangle takes the touch.
+    if (auto* rect = b->GetComponent<UiRect>()) rect->blocks_pointer = true;
+    // Hidden children too: a control shown later must not bring its look back.
+    for (UiPlate* plate : b->GetComponentsInChildren<UiPlate>(true)) plate->SetEnabled(false);
+    for (UiText* text : b->GetComponentsInChildren<UiText>(true)) text->SetEnabled(false);
+    for (UiPicture* picture : b->GetComponentsInChildren<UiPicture>(true))
+      picture->SetEnabled(false);
+  }
+}
+
+void DragHud::OnEnable() {
+  SetMultitouch(true);
+}
+
+void DragHud::OnDisable() {
+  SetMultitouch(false);
 }
 
 std::vector<SceneObject*> DragHud::InRaceElements() const {
@@ -448,6 +484,8 @@ float DragHud::RpmAngle(float rpm) const {
 void DragHud::RefreshView() {
   SetText(timeText, raceTimeText_.empty() ? "00.000" : raceTimeText_);
   SetText(reactionText, reactionTimeText_.empty() ? "0.000" : reactionTimeText_);
+  if (UiText* t = reactionText.get(); t && disqualified_ && t->Color() != kDisqualifiedColor)
+    t->SetColor(kDisqualifiedColor);
   if (distanceText) {
     std::string name = DistanceUtils::GetSpriteName(distance_);
     static const std::pair<wire::Distance, const char*> kShort[] = {
@@ -499,7 +537,9 @@ void DragHud::RefreshView() {
     int i = 0;
     for (const auto& child : lights->Children()) {
       if (auto* plate = child->GetComponent<UiPlate>()) {
-        std::string fill = i < lit ? (i == 3 ? "grade_perfect" : "grade_good") : "plate_hi";
+        std::string fill = disqualified_ ? "grade_overrev"
+                           : i < lit     ? (i == 3 ? "grade_perfect" : "grade_good")
+                                         : "plate_hi";
         plate->SetFill(fill);
       }
       ++i;
@@ -744,6 +784,7 @@ void DragHud::StopCoundown() {
 }
 
 void DragHud::Disqualify() {
+  disqualified_ = true;
   ShowMessage("Disqualified");
 }
 

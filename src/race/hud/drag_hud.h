@@ -117,8 +117,14 @@ class DragHud : public Component {
   void SetNitroTutorPointerEnabled(bool on);
 
   void Awake() override;
+  // While the HUD is up the screen takes several touches at once (a thumb on the pedal, one on
+  // the gear button); leaving it turns that off again.
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
+  // The start was jumped: the lights show the foul and the reaction time turns dark red.
+  bool Disqualified() const { return disqualified_; }
 
   void Show();
   void Hide();
@@ -211,6 +217,9 @@ class DragHud : public Component {
                         const char* overrev);
   void ShowMessage(std::string key);
   void ReadKeysAndPad();
+  // The player's option to race without the on-screen controls: they stay where they are and
+  // take touches, but draw nothing.
+  void HideControlGraphics();
   void RefreshView();
   void RefreshTachometer();
   void RefreshButtons();
@@ -248,6 +257,7 @@ class DragHud : public Component {
   bool accelTutorPointer_ = false, gearTutorPointer_ = false, nitroTutorPointer_ = false;
   bool gearButtonHidden_ = false;
   bool waitingForOpponent_ = false, opponentCrashed_ = false, stickyMessage_ = false;
+  bool disqualified_ = false;
   std::string tutorialAnimation_;
   Ref<InRaceEmojis> inGameEmojis_;
   float tutorialAge_ = 0;

@@ -43,6 +43,7 @@ struct Outcome {
   double rival = 0;
   bool won = false;
   bool prizePopup = false;  // a "you won a prize" popup came up on the way to the result
+  bool multitouch = false;  // the screen took several touches at once while the car raced
 };
 
 // The late driver holds each gear a third of a second on the limiter, the slow one a second
@@ -131,6 +132,8 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
       Frame();
       if (race->OpponentStatistics && race->OpponentStatistics->Time > 0)
         out.rival = race->OpponentStatistics->Time;
+      if (c && c->RaceStarted && !c->IsEnded() && Ui().InputModule()->multitouch)
+        out.multitouch = true;
       if (Ui().GetScreen<SuperBoxController>()) {
         // Taken with the back key, as a player who has seen it would.
         out.prizePopup = true;
@@ -217,6 +220,9 @@ TEST_F(CareerFirstRacesTest, ALostRaceIsShownAsALossAndPaysNothing) {
   EXPECT_GT(o.player, o.rival);
   EXPECT_FALSE(o.won);
   EXPECT_FALSE(o.prizePopup);
+  // The HUD took two thumbs at once while it raced; the result screen takes one again.
+  EXPECT_TRUE(o.multitouch);
+  EXPECT_FALSE(Ui().InputModule()->multitouch);
   EXPECT_EQ(profile->Funds(), funds);
   EXPECT_EQ(profile->Thrift()->InventoryItems() ? profile->Thrift()->InventoryItems()->Count() : 0,
             items);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -359,6 +360,50 @@ TEST_F(DragHudTest, TheRaceReadoutsFadeInAsTheCarsLeave) {
 }
 
 // The keying backdrop comes and goes with its toggle; the HUD hides as one registered object.
+// A jumped start lights every lamp of the start lights red and writes the reaction time in dark
+// red.
+TEST_F(DragHudTest, AJumpedStartShowsTheFoul) {
+  hud->SetSemaphoreEnabled(true);
+  hud->ActivateSemaphoreLight(0.34f);
+  Frame({});
+  SceneObject* lights = root->Find("Semaphore/Lights");
+  ASSERT_TRUE(lights && !lights->Children().empty());
+  EXPECT_NE(lights->Children().back()->GetComponent<UiPlate>()->fill, "grade_overrev");
+  hud->Disqualify();
+  Frame({});
+  EXPECT_TRUE(hud->Disqualified());
+  for (const auto& lamp : lights->Children())
+    EXPECT_EQ(lamp->GetComponent<UiPlate>()->fill, "grade_overrev");
+  EXPECT_EQ(hud->reactionText->Color(), UiColor{0xB30000FF});
+}
+
+// The option to race without the on-screen controls keeps them where they are, taking touches,
+// with nothing of them drawn.
+TEST_F(DragHudTest, HiddenControlsDrawNothingAndStillTakeTouches) {
+  Options::SetIsHideHud(true);
+  Ptr<SceneObject> hidden =
+      Resources::LoadTemplate("HUD/DragHud")->Instantiate(fixture->root(), true);
+  root->SetActive(false);
+  root = hidden;
+  auto* other = hidden->GetComponent<DragHud>();
+  int down = 0;
+  other->OnAcceleratorDown += {other, [&down] { ++down; }};
+  Frame({});
+  for (const char* button : {"Button-Accelerator", "Button-Gear", "Button-Nitro"}) {
+    SceneObject* b = hidden->Find(button);
+    ASSERT_TRUE(b) << button;
+    for (UiPlate* plate : b->GetComponentsInChildren<UiPlate>(true))
+      EXPECT_FALSE(plate->Enabled()) << button;
+    for (UiText* text : b->GetComponentsInChildren<UiText>(true))
+      EXPECT_FALSE(text->Enabled()) << button;
+  }
+  glm::vec2 gas = CentreOf("Button-Accelerator");
+  Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
+  EXPECT_EQ(down, 1);
+  Options::SetIsHideHud(false);
+}
+
 TEST_F(DragHudTest, TheChromaBackdropAndTheHideToggleSwitchAsked) {
   SceneObject* chroma = root->Find("ChromaHud");
   ASSERT_TRUE(chroma);
