@@ -8,6 +8,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_input.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
@@ -206,8 +207,18 @@ Routine UITest::SetInputFieldText(std::string path, std::string text, std::sourc
 }
 
 Routine UITest::SetInputValue(std::string path, std::string text, std::source_location where) {
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared, where);
+  SceneObject* object = appeared->Found();
+  // The older toolkit's input takes the value as it stands; a canvas field gets the text and
+  // is submitted, as the player's typing would end.
+  if (auto* input = object ? object->GetComponent<TkInput>() : nullptr) {
+    input->SetValue(std::move(text));
+    co_await NextFrame{};
+    co_return;
+  }
   co_await SetInputFieldText(path, std::move(text), where);
-  SceneObject* object = FindActiveObject(path);
+  object = FindActiveObject(path);
   auto* field = object ? object->GetComponent<UiInputField>() : nullptr;
   if (!field) Fail("No input field at " + path, where);
   field->submitted.Fire(field->Text());

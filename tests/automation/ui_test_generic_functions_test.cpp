@@ -15,6 +15,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_input.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
@@ -54,6 +55,11 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     input->submitted += {this, [&submitted](std::string t) { submitted = std::move(t); }};
     co_await SetInputValue("UI/Canvas/Content/Screens/Input-Name", "Racer");
     Check(input->Text() == "Racer" && submitted == "Racer", "the field took and sent the text");
+    // The older toolkit's input takes the value.
+    Ptr<SceneObject> toolkit = SceneObject::Create("Input-Team", layer);
+    auto* tk = toolkit->AddComponent<TkInput>().get();
+    co_await SetInputValue("Input-Team", "Night Owls");
+    Check(tk->Value() == "Night Owls", "the toolkit's input took the value");
 
     MakeCover();
     co_await WaitRaycastable(probe, false);
