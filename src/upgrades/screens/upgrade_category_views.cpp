@@ -58,31 +58,31 @@ void CategoryNodes::SetNewBlueprintsCount(int32_t count) {
   Show(newBlueprintsRoot.get(), count > 0);
 }
 
-SceneObject* CategoryNodes::Node(size_t index) const {
-  return index < nodes.size() ? GameObject()->Find(nodes[index]) : nullptr;
+CategoryNode CategoryNodes::Node(size_t index) const {
+  SceneObject* root = index < nodes.size() ? GameObject()->Find(nodes[index]) : nullptr;
+  SceneObject* tick = root ? root->Find("Tick") : nullptr;
+  return {root, tick ? tick->GetComponent<UiPicture>() : nullptr};
 }
 
 void CategoryNodes::SetNode(size_t index, bool shown, std::optional<size_t> fillIndex) {
-  SceneObject* node = Node(index);
-  if (!node) return;
-  node->SetActive(shown);
+  const CategoryNode node = Node(index);
+  SceneObject* root = node.nodeRoot.get();
+  if (!root) return;
+  root->SetActive(shown);
   if (!shown) return;
-  SceneObject* tick = node->Find("Tick");
-  Show(tick, fillIndex.has_value());
-  if (auto* plate = node->GetComponent<UiPlate>()) {
+  if (UiPicture* tick = node.tickIcon.get()) tick->GameObject()->SetActive(fillIndex.has_value());
+  if (auto* plate = root->GetComponent<UiPlate>()) {
     if (fillIndex && !tickFills.empty())
       plate->SetFill(tickFills[std::min(*fillIndex, tickFills.size() - 1)]);
     else
       plate->SetFill(emptyFill);
   }
   // The tick takes the mark colour of its rarity: dark on light grounds, white on dark ones.
-  if (tick && fillIndex && !tickFills.empty()) {
-    if (auto* picture = tick->GetComponent<UiPicture>()) {
-      const std::string& fill = tickFills[std::min(*fillIndex, tickFills.size() - 1)];
-      uint32_t mark = 0;
-      if (UiTheme* theme = UiTheme::Current(); theme && theme->Color(fill + "_mark", mark))
-        picture->SetColor(UiColor{mark});
-    }
+  if (UiPicture* tick = node.tickIcon.get(); tick && fillIndex && !tickFills.empty()) {
+    const std::string& fill = tickFills[std::min(*fillIndex, tickFills.size() - 1)];
+    uint32_t mark = 0;
+    if (UiTheme* theme = UiTheme::Current(); theme && theme->Color(fill + "_mark", mark))
+      tick->SetColor(UiColor{mark});
   }
 }
 

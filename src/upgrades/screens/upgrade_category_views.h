@@ -37,6 +37,12 @@ struct UpgradeCategorySetup {
 using UpgradeCategorySetups = Map<std::string, UpgradeCategorySetup>;
 }  // namespace UpgradeCategories
 
+// One unit marker of an entry: the marker and its tick.
+struct CategoryNode {
+  Ref<SceneObject> nodeRoot;
+  Ref<UiPicture> tickIcon;  // null when the marker has no tick
+};
+
 // The unit markers and the new-blueprints counter of an entry. A marker is an object with a
 // child "Tick"; an installed marker takes the fill of its colour from `tickFills` (indexed by
 // plus points, or by suspension level), an empty one `emptyFill`.
@@ -56,7 +62,7 @@ class CategoryNodes : public Component {
   size_t NodeCount() const { return nodes.size(); }
 
  private:
-  SceneObject* Node(size_t index) const;
+  CategoryNode Node(size_t index) const;
 };
 
 class CommonCategoryView : public Component {
