@@ -14,6 +14,7 @@
 #include "career/briefings/after_race_tips_screen.h"
 #include "career/career_screen.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/catalogue/upgrades.h"
@@ -249,6 +250,8 @@ TEST_F(CareerFirstRacesTest, TheAdviceAfterALossNamesWhatItsButtonDoes) {
   Frames(2);
   EXPECT_NE(tips->ShownTip(), TipType::UpgradeCar);
   EXPECT_EQ(tips->primaryButtonText->Text(), Localize("buttonLabelOk"));
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_loss_advice.png");
   Click(tips->primaryButton->GameObject());
   EXPECT_TRUE(Until([&] {
     auto* career = Ui().GetScreen<CareerScreen>();
