@@ -140,7 +140,9 @@ void CarPreviewController::ShowTestDrive() {
   if (profile && !profile->TestDriveUsed()) {
     UiButton* shown = free ? testDriveFree.get() : testDriveForGP.get();
     if (UiRect* target = shown ? shown->GameObject()->GetComponent<UiRect>() : nullptr)
-      TooltipSubcontroller::ShowTooltip(target, TooltipSubcontroller::TooltipSide::TopRight,
+      // Above the button: it stands at the screen's right edge, where a tooltip on its top
+      // right would run off the screen.
+      TooltipSubcontroller::ShowTooltip(target, TooltipSubcontroller::TooltipSide::Top,
                                         Localize("labelTDTtoSTooltip"), -1, {}, -1, 400);
   }
 }
