@@ -44,6 +44,7 @@
 #include "ui/screens/tooltips.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
@@ -189,8 +190,9 @@ void CarPreviewController::MakePaintButtons() {
       if (SceneObject* swatch = button->Find("Swatch"))
         if (UiPlate* plate = swatch->GetComponent<UiPlate>()) plate->SetFill(fill);
       if (SceneObject* selection = button->Find("Selection")) selection->SetActive(false);
-      if (UiButton* click = button->GetComponent<UiButton>())
-        click->clicked += {this, [this, b = Ref<SceneObject>(button.get())] { Paint(b.get()); }};
+      // A paint row built here: the press carries which paint it was.
+      UIExtensions::ListenClick(
+          *button, {this, [this, b = Ref<SceneObject>(button.get())] { Paint(b.get()); }});
       paintButtons_.emplace_back(button.get());
     }
   }
