@@ -23,10 +23,13 @@
 #include "shop/products/shop_scroll_product_tiles.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
+#include "wire/GoodPrice.h"
+#include "wire/Price.h"
 #include "wire/PurchaseGood.h"
 
 REFLECT(UITestGenericFunctions, UITestWithRaces);
@@ -72,6 +75,14 @@ Routine UITestGenericFunctions::BuyPremiumWhenNotEnoughtPremium(std::source_loca
   co_await WaitFor(New<Predicate>(pricePath + " has a price button",
                                   [priceButton] { return priceButton() != nullptr; }),
                    where);
+  // The pack is sold for street cash, which a new player may not hold yet; the cash stands in for
+  // the payment a phone store would take.
+  if (SceneObject* tile = FindActiveObject(kGoldPackTile))
+    if (auto* view = tile->GetComponentInChildren<PurchaseGoodView>(); view && view->Good())
+      if (const auto& price = view->Good()->Price(); price && price->Price())
+        if (const auto& profile = settings->Profile();
+            profile && profile->Funds() < price->Price()->Amount())
+          profile->SetFunds(price->Price()->Amount());
   UiButton* button = priceButton();
   const int32_t before = settings->Profile() ? settings->Profile()->PremiumFunds() : 0;
   StartRoutine(Press(button->GameObject(), where));

@@ -210,8 +210,13 @@ Routine UITestUpgradesManagePrint::CooldownUpgrade() {
   controls = TakeControls();
   co_await Press(controls.Upgrade->GameObject());
   co_await WaitPlanimatorState(controls.Planimator, "Cooldown");
-  // Ending the rest costs premium funds that the offline player is given here.
-  GivePremium(100);
+  // Ending the rest costs premium funds that the player lacks: a gold pack is bought first. The
+  // rest's check of funds does not run again once the shop closes, so the rest is ended by a
+  // second press, now paid for.
+  co_await Press("BtnActivateMechanic");
+  co_await BuyPremiumWhenNotEnoughtPremium();
+  co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
+  co_await WaitFor(InputFree());
   co_await Press("BtnActivateMechanic");
   co_await WaitFor(New<ScreenAppeared<ManageBlueprintScreen>>());
   co_await WaitPlanimatorState(controls.Planimator, "Result");
