@@ -94,6 +94,10 @@ class LoginManager : public Object {
   Inject<TickersManager> tickers{this};
 
  protected:
+  // For logins that make the account at once, without a sync (offline mode).
+  void MarkPlayerCreated() { playerCreated_ = true; }
+  // For a first start that shows no opening message: the tutorial race need not wait for it.
+  void MarkFirstTutorAccepted() { firstTutorAccepted_ = true; }
   void OnPrivacyPolicyError(Ptr<wire::LoginRequest> request,
                             Callback<int64_t, std::string, bool, std::string> onSuccess,
                             Callback<Failure> onFailure);

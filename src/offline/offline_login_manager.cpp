@@ -1,5 +1,6 @@
 #include "offline/offline_login_manager.h"
 
+#include "offline/garage/offline_garage_builders.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
@@ -8,15 +9,23 @@ REFLECT(OfflineLoginManager, LoginManager);
 
 void OfflineLoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool) {
   settings->SetProfile(New<::Profile>(settings.ptr().get(), -1, std::string()));
+  // A settings root made afresh has no catalogue; a new player chooses a first car from it.
+  garage->InitStockCars();
+  // The tutorial race ends on the player's account, which offline exists from here on.
+  MarkPlayerCreated();
   onSuccess.Fire();
 }
 
 void OfflineLoginManager::LoginActiveProfile() {
   if (settings->Profile()) {
     uiManager->LoadScene(SceneName::Lobby);
-  } else {
-    uiManager->LoadRaceTutorial();
+    return;
   }
+  // Offline there is no policy to agree to, so the opening message that follows the agreement
+  // online is not shown either, and the tutorial race must not wait for it.
+  RegisterPlayerAndLogin(nullptr, true);
+  MarkFirstTutorAccepted();
+  uiManager->LoadRaceTutorial();
 }
 
 void OfflineLoginManager::LoginExistingProfile(const std::string&, const std::string&,
