@@ -549,6 +549,19 @@ TEST_F(DriftTutorialAtFrameRate, TheRecordedRunsPlayTheSameAtEveryFrameRate) {
   }
 }
 
+// The last stage counts its total against the target ("300/1000") from its welcome on, and the
+// first drift banked on the way keeps that form instead of a bare number.
+TEST_F(DriftTutorialAtFrameRate, TheLastStagesTotalIsShownAgainstItsTarget) {
+  // Played up to the free drive's prompt, which is taken at once.
+  PlayStage(60, 3, S::Stage3_1_BigPopupWelcome, S::Stage3_4_MessageFreeRace);
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage3_5_RaceFree);
+  HudPlayerScore* score = Race()->Hud()->playerScore.get();
+  ASSERT_TRUE(score && score->totalScoreCount.get() && score->totalScoreCount->label.get());
+  EXPECT_GT(Race()->TotalScore(), 0);
+  EXPECT_EQ(score->totalScoreCount->label->Text(),
+            std::to_string(Race()->TotalScore()) + "/" + std::to_string(Race()->targetScore));
+}
+
 // The last stage hands the car to the player on the back straight, already at speed and
 // heading along the road: a player who keeps the throttle down stays clear of the barriers
 // for the first second and a half.

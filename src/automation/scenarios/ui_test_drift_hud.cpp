@@ -235,7 +235,7 @@ Routine UITestDriftHud::SinglePlayerHud() {
   co_await SkipIntro();
   co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/Time"));
   co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/Tachometer"));
-  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/PlayerScore/Total"));
+  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/PlayerScore/PlayerFullScore"));
   co_await WaitFor(New<ObjectDisappeared>("Canvas/DriftHud/PlayerScore/Drift"));
   DriftRace* race = FindActiveComponent<DriftRace>();
   Check(race && race->Hud() && race->InputCollector(), "the race has its HUD and controls");
