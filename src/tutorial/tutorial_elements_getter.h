@@ -16,7 +16,8 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
-#include "tutorial/tutorial_view.h"
+#include "engine/runtime/routine.h"
+#include "tutorial/tutorial_elements.h"
 #include "wire/TutorialType.h"
 
 class ApplicationEventDispatcher;

@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "firstrun/informing_screen.h"
+#include "tutorial/tutorial_elements.h"
 #include "tutorial/tutorial_stages_settings.h"
 #include "ui/screens/held_input_lock.h"
 
@@ -30,8 +31,6 @@ class TutorialElement;
 class TutorialView;
 class UIManager;
 class UiRect;
-
-using TutorialElements = std::vector<Ref<TutorialElement>>;
 
 // The stage's message box; its continue button is a tutorial element of its own.
 class TutorialMessagePopup : public MessagePopup {

@@ -12,7 +12,6 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
-#include "upgrades/crew/crew_racer_screen.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"

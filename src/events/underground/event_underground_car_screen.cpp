@@ -19,7 +19,6 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
-#include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"

@@ -11,7 +11,6 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
-#include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"

@@ -13,7 +13,6 @@
 #include "services/video_offers_manager.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/ui_extensions.h"

@@ -16,7 +16,6 @@
 #include "events/game_event_model.h"
 #include "events/underground/event_underground_car_screen.h"
 #include "events/underground/event_underground_opponents_screen.h"
-#include "events/underground/event_underground_reward_screen.h"
 #include "events/underground/underground_boosters.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"

@@ -15,7 +15,6 @@
 #include "player/player_cars.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
-#include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"

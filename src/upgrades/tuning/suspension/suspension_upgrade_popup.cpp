@@ -16,7 +16,6 @@
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
