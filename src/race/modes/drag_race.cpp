@@ -192,28 +192,34 @@ void DragRace::CreateResultScreen() {
   SetAvatarsForRaceResult();
 }
 
-RaceResultScreen* DragRace::CreateNewResultScreen() {
-  UIManager* ui = uiManager.get();
+namespace {
+
+// A result screen made and woken now, then put away until the race ends, so that opening it
+// costs no template load; the one made before when there is one (`fresh` tells which).
+template <class Screen>
+Screen* MadeAhead(UIManager* ui, Ref<Screen>& slot, bool& fresh) {
   if (!ui || !ui->IsInitialized()) return nullptr;
-  if (RaceResultScreen* made = newRaceResultScreen.get()) return made;
-  // Made and woken now, then put away until the race ends: opening it costs no template load.
-  auto* screen = ui->InstantiateScreen<RaceResultScreen>();
+  if (Screen* made = slot.get()) return made;
+  auto* screen = ui->InstantiateScreen<Screen>();
   if (!screen) return nullptr;
   screen->GameObject()->SetActive(false);
-  newRaceResultScreen = screen;
-  ConfigureResultScreen(*screen);
+  slot = screen;
+  fresh = true;
+  return screen;
+}
+
+}  // namespace
+
+RaceResultScreen* DragRace::CreateNewResultScreen() {
+  bool fresh = false;
+  RaceResultScreen* screen = MadeAhead(uiManager.get(), newRaceResultScreen, fresh);
+  if (screen && fresh) ConfigureResultScreen(*screen);
   return screen;
 }
 
 RaceResultScreenController* DragRace::CreateOldResultScreen() {
-  UIManager* ui = uiManager.get();
-  if (!ui || !ui->IsInitialized()) return nullptr;
-  if (RaceResultScreenController* made = oldRaceResultScreen.get()) return made;
-  auto* screen = ui->InstantiateScreen<RaceResultScreenController>();
-  if (!screen) return nullptr;
-  screen->GameObject()->SetActive(false);
-  oldRaceResultScreen = screen;
-  return screen;
+  bool fresh = false;
+  return MadeAhead(uiManager.get(), oldRaceResultScreen, fresh);
 }
 
 RaceResultScreen* DragRace::TakeNewResultScreen() {
