@@ -63,6 +63,7 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/codec.h"
 #include "wire/record.h"
 
 REFLECT(CareerStageTileSkeleton, Component, FIELD(Button), FIELD(statePlanimator),

@@ -28,6 +28,7 @@
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "wire/EventType.h"

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/xml.h"
 #include "ui/canvas/scroll_snap_rect.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "wire/Language.h"

@@ -21,6 +21,7 @@
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"

@@ -31,6 +31,7 @@
 #include "wire/CarSeries.h"
 #include "wire/ClientResource.h"
 #include "wire/EventRestrictions.h"
+#include "wire/codec.h"
 #include "wire/record.h"
 
 namespace {

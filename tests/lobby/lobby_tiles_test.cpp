@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "career/race_awards_model.h"
+#include "core/device/system_tools.h"
 #include "core/settings/player_prefs.h"
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"

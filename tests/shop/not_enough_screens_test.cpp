@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/device/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"

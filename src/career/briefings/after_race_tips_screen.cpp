@@ -6,6 +6,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
 #include "wire/Career.h"

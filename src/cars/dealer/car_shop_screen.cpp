@@ -17,6 +17,7 @@
 #include "cars/dealer/filters/car_shop_filters_screen.h"
 #include "cars/widgets/car_icon_loading.h"
 #include "core/data/thrift_record_extensions.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"

@@ -2,10 +2,12 @@
 
 #include "cars/car_information.h"
 #include "cars/garage/car_name_rule.h"
+#include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(RenameCarScreen, ScreenController, FIELD(_carInfo), FIELD(_buttonsContainerGO),
         FIELD(_shareGO), FIELD(_carNameInput), FIELD(_shareCheckbox), FIELD(_cancelButtons),

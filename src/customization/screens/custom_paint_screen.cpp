@@ -12,6 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CustomizationColor.h"

@@ -10,6 +10,7 @@
 #include "customization/session/stock_paint_palette.h"
 #include "engine/runtime/scene_object.h"
 #include "player/player_cars.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 

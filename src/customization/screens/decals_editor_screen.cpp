@@ -31,6 +31,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"

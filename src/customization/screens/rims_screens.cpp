@@ -29,6 +29,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"

@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_extensions.h"
 #include "wire/ClanRaceStats.h"

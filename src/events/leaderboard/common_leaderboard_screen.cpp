@@ -17,6 +17,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "teams/leaderboards/leaderboard_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/widgets/scroll_helper.h"
 #include "wire/LeaderboardEntry.h"

@@ -15,6 +15,7 @@
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"
 #include "wire/ShortOpponentGame.h"

@@ -12,6 +12,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"

@@ -8,6 +8,7 @@
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_statistics.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"

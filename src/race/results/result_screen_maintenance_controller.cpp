@@ -11,6 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_rewards.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
 

@@ -15,6 +15,7 @@
 #include "rewards/race_pass/race_pass_tasks.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/widgets/timer_by_server.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"

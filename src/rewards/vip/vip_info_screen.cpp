@@ -18,6 +18,7 @@
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/VipLevelConfig.h"
 
 REFLECT(VipInfoScreen, PlanimatedScreen, FIELD(vipProgressBar), FIELD(vipPagesRoot),

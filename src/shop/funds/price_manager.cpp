@@ -27,6 +27,7 @@
 #include "wire/Price.h"
 #include "wire/PriceCurrency.h"
 #include "wire/SpecialOffer.h"
+#include "wire/codec.h"
 
 REFLECT(PriceManager, Object);
 SERVICE(PriceManager)

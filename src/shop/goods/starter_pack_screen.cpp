@@ -14,6 +14,7 @@
 #include "events/game_event_model.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarCustomBuild.h"

@@ -1,4 +1,5 @@
 #include "shop/premium/premium_screen.h"
+#include "core/device/system_tools.h"
 #include "shop/funds/subscriptions_manager.h"
 
 #include <string>

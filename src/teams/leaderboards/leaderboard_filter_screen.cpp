@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "teams/leaderboards/leaderboard_screen.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "wire/CarClassTier.h"

@@ -23,6 +23,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"

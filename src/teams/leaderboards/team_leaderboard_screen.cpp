@@ -15,6 +15,7 @@
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "wire/ShortTeam.h"

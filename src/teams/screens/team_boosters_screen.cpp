@@ -19,6 +19,7 @@
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"

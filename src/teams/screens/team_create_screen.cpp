@@ -17,6 +17,7 @@
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"

@@ -8,6 +8,7 @@
 #include "shop/funds/price_checks.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/screens/search_team_screen.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"

@@ -13,6 +13,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Team.h"
 #include "wire/thrift_extensions.h"

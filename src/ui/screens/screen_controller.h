@@ -13,19 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
 #include "ui/screens/top_panel_type.h"
-#include "ui/screens/ui_manager.h"
 
 class CanvasGroup;
 class DataScienceAnalytics;
+class InputLock;
 class ScreenAnimator;
 class Settings;
+class SystemTools;
+class UIManager;
 class UiSelectable;
 
 class ScreenController : public Component {
@@ -40,9 +41,9 @@ class ScreenController : public Component {
   Inject<Settings> settings{this};
   Inject<DataScienceAnalytics> dataScienceAnalytics{this};
 
-  // Out of line, so that subclasses need not see the analytics service; they are made beside
-  // it (services/analytics/screen_controller_analytics.cpp), as the screen framework sits
-  // below the analytics.
+  // Out of line, so that subclasses need not see the analytics service, the UI manager or the
+  // system tools (a screen that uses one includes it); they are made beside the analytics
+  // (services/analytics/screen_controller_analytics.cpp), as the screen framework sits below it.
   ScreenController();
   ~ScreenController() override;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "career/career_screen.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"

@@ -33,6 +33,7 @@
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
+#include "wire/codec.h"
 #include "wire/record.h"
 
 namespace {
