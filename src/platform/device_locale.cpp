@@ -50,7 +50,7 @@ std::string LanguageNameOfLocale(const std::string& locale) {
 
 bool LocaleUsesMetric(const std::string& locale) {
   auto country = Split(locale).second;
-  return country != "US" && country != "LR" && country != "MM";
+  return country != "GB" && country != "US" && country != "LR" && country != "MM";
 }
 
 std::string DeviceLanguageName() {

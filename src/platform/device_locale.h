@@ -12,8 +12,8 @@ namespace platform {
 // "ChineseTraditional", "German" ...; "Unknown" for a language this table does not know.
 std::string DeviceLanguageName();
 
-// Whether the device's country measures in metric units (all but the United States, Liberia
-// and Myanmar).
+// Whether the device's country shows metric units (all but the United Kingdom, the United
+// States, Liberia and Myanmar).
 bool DeviceUsesMetric();
 
 // The same answers for a locale text such as "pt_BR.UTF-8"; for tests and other platforms.

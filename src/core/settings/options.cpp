@@ -204,6 +204,11 @@ void SetWarnCrewNotification(int32_t speciality, bool value) {
   V().crewNotificationSettings.SetInt(value ? mask | bit : mask & ~bit);
 }
 
+const NumberFormatInfo& GameNumberFormatInfo() {
+  static const NumberFormatInfo format;
+  return format;
+}
+
 void DisableAllNotifications() {
   // PROMOTER, MANAGER, MECHANIC, RACER
   for (int32_t speciality = 0; speciality <= 3; ++speciality) {

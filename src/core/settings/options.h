@@ -74,6 +74,15 @@ Language DeviceLanguage();
 // The locale with the same number as the game language (English: en_US ... Persian: fa_IR).
 wire::Locale Locale();
 
+// The game's number format: the invariant one with a single blank between digit groups. Made
+// on first use; the same object afterwards.
+struct NumberFormatInfo {
+  std::string decimalSeparator = ".";
+  std::string groupSeparator = " ";
+  int32_t groupSize = 3;
+};
+const NumberFormatInfo& GameNumberFormatInfo();
+
 // One warning switch per crew speciality (PROMOTER 0, MANAGER 1, MECHANIC 2, RACER 3).
 bool GetWarnCrewNotification(int32_t speciality);
 void SetWarnCrewNotification(int32_t speciality, bool value);
