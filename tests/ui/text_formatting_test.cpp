@@ -251,6 +251,20 @@ TEST(BaseTypesExtensions, ColoursRoundingAndEnumerations) {
   EXPECT_EQ(ToTitleCase("hELLO"), "Hello");
 }
 
+TEST_F(TextFormattingTest, CaseChangesReachLettersBeyondAscii) {
+  Set("Upgrade_ENGINE_UNIT_1", "\u0442\u0443\u0440\u0431\u043e street", Language::Russian);
+  Localization::SetLanguage(Language::Russian);
+  EXPECT_EQ(GetUpgradeUnitName(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, true),
+            "\u0422\u0423\u0420\u0411\u041e STREET");
+  EXPECT_EQ(GetUpgradeUnitName(wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, false),
+            "\u0442\u0443\u0440\u0431\u043e street");
+  EXPECT_EQ(ToTitleCase("\u0413\u041e\u041d\u041a\u0410"), "\u0413\u043e\u043d\u043a\u0430");
+  EXPECT_EQ(ToTitleCase("\u00e9T\u00c9"), "\u00c9t\u00e9");
+  EXPECT_EQ(ToTitleCase(""), "");
+  EXPECT_EQ(StringExtensions::FirstCharToUpper("\u00e9lan rapide"), "\u00c9lanrapide");
+  EXPECT_EQ(StringExtensions::FirstCharToUpper("   "), "");
+}
+
 TEST_F(TextFormattingTest, GoldAndCashLabelsCarryTheirSpriteAndColour) {
   UiText label;
   SdfTextExtensions::SetGold(label, -5);

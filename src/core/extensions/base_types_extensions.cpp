@@ -1,6 +1,6 @@
 #include "core/extensions/base_types_extensions.h"
 
-#include <cctype>
+#include "engine/text/utf8_text.h"
 
 namespace BaseTypesExtensions {
 namespace {
@@ -37,10 +37,12 @@ std::string RemoveEnd(std::string_view str, std::string_view remove) {
 
 std::string FirstCharToUpper(std::string_view input) {
   std::string out;
-  for (char c : input) {
-    if (c != ' ') out.push_back(c);
+  bool first = true;
+  for (char32_t c : text::DecodeUtf8(input)) {
+    if (c == ' ') continue;
+    text::AppendUtf8(first ? text::ToUpper(c) : c, out);
+    first = false;
   }
-  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
 

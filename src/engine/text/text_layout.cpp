@@ -9,6 +9,7 @@
 
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/utf8_text.h"
 
 namespace text {
 
@@ -26,24 +27,6 @@ bool IsSpace(char32_t c) {
 bool IsIdeograph(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3040 && c <= 0x30FF) ||
          (c >= 0xAC00 && c <= 0xD7AF);
-}
-
-// Upper case for the scripts the game's faces cover (Latin, Greek, Cyrillic); other
-// characters are kept.
-char32_t ToUpper(char32_t c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149) {
-    bool odd_lower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (odd_lower ? (c % 2 == 0) : (c % 2 == 1)) return c - 1;
-    return c;
-  }
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  if (c >= 0x460 && c <= 0x4FF && c % 2 == 1) return c - 1;
-  return c;
 }
 
 uint32_t ScaleAlpha(uint32_t rgba, float alpha) {

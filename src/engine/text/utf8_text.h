@@ -18,4 +18,11 @@ std::u32string DecodeUtf8(std::string_view in);
 void AppendUtf8(char32_t cp, std::string& out);
 std::string EncodeUtf8(std::u32string_view in);
 
+// Upper and lower case for the scripts the game's faces cover (Latin, Greek, Cyrillic), the same
+// in every language; other characters are kept.
+char32_t ToUpper(char32_t c);
+char32_t ToLower(char32_t c);
+std::string ToUpper(std::string_view in);
+std::string ToLower(std::string_view in);
+
 }  // namespace text

@@ -1,7 +1,6 @@
 #include "ui/text/localization_extensions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/runtime/random.h"
+#include "engine/text/utf8_text.h"
 #include "player/settings.h"
 #include "wire/Variant.h"
 #include "wire/record.h"
@@ -213,11 +213,7 @@ std::string GetUpgradeUnitName(wire::UpgradeCategory category, wire::UpgradeUnit
   key += '_';
   key += wire::EnumName(unit);
   std::string text = Localization::Get(key);
-  if (upperCase) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  }
-  return text;
+  return upperCase ? text::ToUpper(text) : text;
 }
 
 std::string LocalizeArgs(std::string_view locKey, const FormatArg* parameters, size_t count) {
@@ -302,11 +298,13 @@ std::string ParseServerLocalization(const Ptr<wire::Variant>& parameter) {
   return FormatArgs(text, arguments.data(), arguments.size());
 }
 
-std::string ToTitleCase(std::string_view text) {
-  std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    auto c = static_cast<unsigned char>(out[i]);
-    out[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+std::string ToTitleCase(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  bool first = true;
+  for (char32_t c : text::DecodeUtf8(in)) {
+    text::AppendUtf8(first ? text::ToUpper(c) : text::ToLower(c), out);
+    first = false;
   }
   return out;
 }
