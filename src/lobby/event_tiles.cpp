@@ -1032,10 +1032,7 @@ bool EventTileLeaderboard::ShouldPrepareEventModel() const {
 int64_t EventTileLeaderboard::NextEventTimestamp() const {
   int64_t now = ServerNow(), best = 0;
   const Ptr<::Config>& config = Settings ? Settings->Config() : nullptr;
-  Ptr<List<Ptr<wire::ServerNotification>>> notes =
-      config && config->GetThriftData() && config->GetThriftData()->Notification()
-          ? config->GetThriftData()->Notification()->ServerNotifications()
-          : nullptr;
+  Ptr<List<Ptr<wire::ServerNotification>>> notes = config ? config->ServerNotification() : nullptr;
   if (!notes) return 0;
   for (const Ptr<wire::ServerNotification>& n : *notes) {
     if (!n || n->Type() != NotificationType() || !n->HasStartTime()) continue;

@@ -587,10 +587,7 @@ std::string LobbyManager::NotificationKey(const wire::Bytes& id) {
 
 bool LobbyManager::ShowServerInfoPopup(Callback<> next) {
   const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
-  Ptr<List<Ptr<wire::ServerNotification>>> notes =
-      config && config->GetThriftData() && config->GetThriftData()->Notification()
-          ? config->GetThriftData()->Notification()->ServerNotifications()
-          : nullptr;
+  Ptr<List<Ptr<wire::ServerNotification>>> notes = config ? config->ServerNotification() : nullptr;
   if (!notes || notes->Count() == 0) return false;
   if (uiManager->GetScreen<ServerInfoPopupScreen>()) return true;
   int64_t profileId = ProfileId();

@@ -40,6 +40,7 @@
 #include "wire/RumbleConfig.h"
 #include "wire/ScientificRevenueConfigObsolette.h"
 #include "wire/SeasonConfig.h"
+#include "wire/ServerNotification.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/SurfaceConfig.h"
 #include "wire/SurfaceDetails.h"
@@ -92,6 +93,23 @@ Ptr<wire::NetworkConfig> Config::Network() const {
   network->SetWriteTimeoutInSeconds(60);
   network->SetKeepAliveInSeconds(50);
   return network;
+}
+
+Ptr<wire::AnalyticsConfig> Config::Analytics() const {
+  if (config_->HasAnalytics() && config_->Analytics()) return config_->Analytics();
+  auto analytics = New<wire::AnalyticsConfig>();  // logs scene views from its constructor
+  analytics->SetLogScreenViews(false);
+  analytics->SetLogNetworkClientEvents(true);
+  analytics->SetLogNetworkClientTimings(false);
+  analytics->SetLogScreenMinimalTimeInSeconds(270);
+  return analytics;
+}
+
+Ptr<List<Ptr<wire::ServerNotification>>> Config::ServerNotification() const {
+  const auto& notification = config_->Notification();
+  if (notification && notification->HasServerNotifications() && notification->ServerNotifications())
+    return notification->ServerNotifications();
+  return New<List<Ptr<wire::ServerNotification>>>();
 }
 
 Ptr<List<int32_t>> Config::NewCars() {

@@ -35,6 +35,11 @@ class Config : public Object {
   int32_t InventorySlots() const;
   // The record's network settings, or (not stored) time-outs of 60 s and a keep-alive of 50 s.
   Ptr<wire::NetworkConfig> Network() const;
+  // The record's analytics switches, or (not stored) scene views and network events logged,
+  // screen views and timings not, and 270 s as the least screen time.
+  Ptr<wire::AnalyticsConfig> Analytics() const;
+  // The server's notices; a new empty list when the record has none.
+  Ptr<List<Ptr<wire::ServerNotification>>> ServerNotification() const;
   // Created empty and stored when absent.
   Ptr<List<int32_t>> NewCars();
   Ptr<wire::VideoOfferConfig> VideoOfferConfig() const;

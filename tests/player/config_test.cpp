@@ -8,8 +8,11 @@
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
+#include "wire/AnalyticsConfig.h"
 #include "wire/Config.h"
+#include "wire/NotificationConfig.h"
 #include "wire/PromotionConfig.h"
+#include "wire/ServerNotification.h"
 #include "wire/TeamConfig.h"
 #include "wire/TeamLeagueLevelConfig.h"
 
@@ -118,3 +121,27 @@ TEST(ConfigPromotionTest, PopupCountsNeedThePromotionSettings) {
 }
 
 }  // namespace
+
+TEST(ConfigReadOutsTest, AnalyticsAndNoticesHaveTheirDefaultsWhenTheRecordLacksThem) {
+  Config config(New<wire::Config>());
+  Ptr<wire::AnalyticsConfig> analytics = config.Analytics();
+  EXPECT_TRUE(analytics->LogSceneViews());
+  EXPECT_TRUE(analytics->HasLogScreenViews() && !analytics->LogScreenViews());
+  EXPECT_TRUE(analytics->LogNetworkClientEvents());
+  EXPECT_TRUE(analytics->HasLogNetworkClientTimings() && !analytics->LogNetworkClientTimings());
+  EXPECT_EQ(analytics->LogScreenMinimalTimeInSeconds(), 270);
+  EXPECT_FALSE(config.GetThriftData()->HasAnalytics());  // the default is not stored
+  ASSERT_TRUE(config.ServerNotification());
+  EXPECT_EQ(config.ServerNotification()->Count(), 0);
+
+  auto sent = New<wire::AnalyticsConfig>();
+  sent->SetLogScreenMinimalTimeInSeconds(5);
+  config.GetThriftData()->SetAnalytics(sent);
+  EXPECT_EQ(config.Analytics(), sent);
+  auto notices = New<List<Ptr<wire::ServerNotification>>>();
+  notices->Add(New<wire::ServerNotification>());
+  auto notification = New<wire::NotificationConfig>();
+  notification->SetServerNotifications(notices);
+  config.GetThriftData()->SetNotification(notification);
+  EXPECT_EQ(config.ServerNotification(), notices);
+}
