@@ -77,19 +77,22 @@ void SetUp() {
     s.gamepad = pad;
   }
   if (!s.language) s.language = Options::GetLanguage();
-  auto started = std::chrono::steady_clock::now();
+  [[maybe_unused]] auto started = std::chrono::steady_clock::now();
   bool ok = LoadFile(*s.language);
   if (!ok && *s.language != ::Language::English) {
     s.language = ::Language::English;
     ok = LoadFile(::Language::English);
   }
   s.on_localize.Fire();
+#if STREVO_DEVELOPMENT
+  // How long the texts took to load is a developer's figure.
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   started)
                 .count();
   Log::InfoFormat("{0} [{1}] -- took {2} ms -- {3} keys", ok ? "succeeded" : "failed",
                   std::string(LanguageName(*s.language)), static_cast<int64_t>(ms),
                   static_cast<int64_t>(ok ? s.dictionary->size() : 0));
+#endif
 }
 
 std::optional<std::string> ServerText(::Language language, std::string_view key) {
