@@ -11,7 +11,10 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/Car.h"
 #include "wire/Config.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
 
 namespace {
 
@@ -45,6 +48,15 @@ TEST_F(OfflineFirstStartTest, ANewPlayerIsMadeAndTheTutorialRaceWaitsForNothing)
   ASSERT_GT(settings_->Cars()->Count(), 0);
   for (int32_t id : *settings_->Config()->GetThriftData()->NewPlayerSelectableCars())
     EXPECT_TRUE(settings_->Cars()->Item(id)) << "car " << id;
+  // Their rims and decals are in this root's asset table, not only in the one it replaced.
+  const Ptr<wire::Customizations>& catalogue =
+      settings_->Cars()->All().front()->Thrift()->Customizations();
+  ASSERT_TRUE(catalogue && catalogue->RimIds() && !catalogue->RimIds()->empty());
+  for (int32_t id : *catalogue->RimIds())
+    EXPECT_TRUE(settings_->GetCarCustomizationAssetByKey(id)) << "rim " << id;
+  ASSERT_TRUE(catalogue->DecalIds());
+  for (int32_t id : *catalogue->DecalIds())
+    EXPECT_TRUE(settings_->GetCarCustomizationAssetByKey(id)) << "decal " << id;
 }
 
 TEST_F(OfflineFirstStartTest, ARegistrationCountsThePlayerAsCreatedAndKeepsAFilledCatalogue) {

@@ -334,7 +334,8 @@ Ptr<wire::Customizations> OfflineGarageBuilders::CreateCustomizations(
   auto catalogue = New<wire::Customizations>();
   // The rim and decal assets are registered once and shared by every car's catalogue: one set
   // per car would fill the settings' asset table with hundreds of copies per car.
-  if (!rimIds_) {
+  if (!rimIds_ || assetsRoot_.get() != World().settings.get()) {
+    assetsRoot_ = World().settings.get();
     rimIds_ = New<List<int32_t>>();
     for (const std::string& rim : AssetsConfig::RIMS_WHITELIST) {
       rimIds_->Add(World().settings->AddCarCustomizationAsset(CreateRimAsset(rim)));

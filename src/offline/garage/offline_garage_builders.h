@@ -25,6 +25,7 @@
 
 class OfflineModeManager;
 class PlayerCar;
+class Settings;
 
 // What a new catalogue car is: its asset and shown name, and what the dealer says of it.
 struct OfflineStockCarOptions {
@@ -79,4 +80,6 @@ class OfflineGarageBuilders : public Object {
   static OfflineModeManager& World();
 
   Ptr<List<int32_t>> rimIds_, decalIds_;
+  // The settings root whose asset table holds those ids: a root made afresh gets its own.
+  Ref<Settings> assetsRoot_;
 };
