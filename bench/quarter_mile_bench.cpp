@@ -4,16 +4,16 @@
 // the nitro kit fitted and fired. Each run takes a fresh offline profile along the player's own
 // path: career races 1 and 2 run stock (the career moves on only when a race is won), then the
 // parts are fitted through the garage services and career race 3 is raced. Every race is loaded
-// through the screen manager and driven by keys the same way (the revs held in the launch
-// window, shifts in the green window the HUD shows, the nitro key in third gear). Counters:
-// `race_s` the last race's time, `race_nr` its number in the career (1-based; 3 when races 1 and 2
-// were won), `gear1_kmh` and `gear1_rpm` the speed and engine speed at which first gear ended,
-// `gear1_wheel_kmh` a driven wheel's own speed then (above `gear1_kmh` they spin, below what
-// the engine speed gives in first gear the clutch slips),
-// `model_s` the time the game's performance model gives the car as fitted (below),
-// `nitro_nm` and `nitro_s` the nitro's extra torque and burn time in the car's performance, and
-// `burn_s` how long the race's nitro really burned, `rollout_s` how long the car took to roll its
-// first foot (which a drag strip's clock does not see), `shifts` the gear changes on the way to
+// through the screen manager and driven by keys the same way (the revs held at the launch
+// window's lower edge, looked at every frame so that every run leaves at the same revs, shifts in
+// the green window the HUD shows, the nitro key in third gear). Counters: `race_s` the last race's
+// time, `race_nr` its number in the career (1-based; 3 when races 1 and 2 were won), `gear1_kmh`
+// and `gear1_rpm` the speed and engine speed at which first gear ended, `gear1_wheel_kmh` a driven
+// wheel's own speed then (above `gear1_kmh` they spin, below what the engine speed gives in first
+// gear the clutch slips), `model_s` the time the game's performance model gives the car as fitted
+// (below), `nitro_nm` and `nitro_s` the nitro's extra torque and burn time the race car carries,
+// and `burn_s` how long the race's nitro really burned, `rollout_s` how long the car took to roll
+// its first foot (which a drag strip's clock does not see), `shifts` the gear changes on the way to
 // the line and `tc_s` how long traction control held the driven wheels (spinning more than the
 // race allows). The benchmark's own time is the processor
 // time of the whole run.
@@ -21,9 +21,11 @@
 // The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
 // performance (its peak power and weight) as drag racers do: 5.825 x cube root of pounds per
 // horsepower. Parts that change neither (the final drive) leave it as it is. For the nitro, the
-// burn's extra torque at the engine speed of peak power raises the power for as long as the race
-// burned it (the kit's time, or less when the line came first: it is fired in third gear), and
-// that stretch of the run is taken at the cube root of the power ratio faster.
+// extra torque the race car carries (the car's own nitro with a kit's on top) at the engine
+// speed of peak power raises the power for as long as the race burned it (the car's nitro time,
+// or less when the line came first: it is fired in third gear), and that stretch of the run is
+// taken at the cube root of the power ratio faster. The stock car has a nitro of its own, so
+// its model time counts that burn too.
 //
 // The model's time is a drag strip's: timed from the start beam, a foot from where the car
 // stands, on a car whose tyres hold its power. The race times the run from where the car stands,
@@ -50,8 +52,11 @@
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/tuning/tuning_manager.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/GearboxTuning.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
 #include "wire/TorqueCurveSample.h"
@@ -72,20 +77,22 @@ struct Run {
   double tcSeconds = 0;       // how long traction control held the driven wheels, s
 };
 
-// The quarter mile the performance model gives a car, s (see the top of the file), with the
-// nitro burning for `burnSeconds`; 0 without power or weight.
-double ModelQuarterMile(const Upgrades::UpgradeResult& r, double burnSeconds) {
+// The quarter mile the performance model gives a car, s (see the top of the file), with a nitro
+// of `nitroNm` extra torque for at most `nitroMillis` burning for `burnSeconds`; 0 without power
+// or weight.
+double ModelQuarterMile(const Upgrades::UpgradeResult& r, double nitroNm, double nitroMillis,
+                        double burnSeconds) {
   if (r.Power <= 0 || r.Weight <= 0) return 0;
   const double quarter = 5.825 * std::cbrt(r.Weight * 2.2046 / (r.Power * 1.341));
-  if (r.NitroTorqueBonus < 1 || r.NitroDurationInMillis <= 0 || !r.TorqueCurve()) return quarter;
+  if (nitroNm < 1 || nitroMillis <= 0 || !r.TorqueCurve()) return quarter;
   // The engine speed of peak power on the model's curve.
   double peakKw = 0, peakRpm = 0;
   for (const auto& s : *r.TorqueCurve()) {
     const double kw = s->Rpm() * s->Torque() * 2 * M_PI / 60 / 1000;
     if (kw > peakKw) peakKw = kw, peakRpm = s->Rpm();
   }
-  const double extraKw = r.NitroTorqueBonus * peakRpm * 2 * M_PI / 60 / 1000;
-  const double burn = std::min({r.NitroDurationInMillis / 1000.0, burnSeconds, quarter});
+  const double extraKw = nitroNm * peakRpm * 2 * M_PI / 60 / 1000;
+  const double burn = std::min({nitroMillis / 1000.0, burnSeconds, quarter});
   return quarter - burn * (1 - std::cbrt(r.Power / (r.Power + extraKw)));
 }
 
@@ -195,7 +202,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
-      if (car && c && !c->RaceStarted && frame % 6 == 0) {
+      if (car && c && !c->RaceStarted) {
         float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
         bool down = car->Physics().EngineRpm() < middle;
         if (down != held) {
@@ -253,6 +260,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   Run run;
   int raceNr = 0;
   Ptr<Upgrades::UpgradeResult> model;
+  double nitroNm = 0, nitroMillis = 0;  // the nitro the race car carries
   for (auto _ : state) {
     Game game;
     // Races 1 and 2 stock, as far as they are won; at most two more tries.
@@ -261,6 +269,14 @@ void BM_CareerQuarterMile(benchmark::State& state) {
     game.Fit(build);
     raceNr = game.NextCareerRace();
     model = PlayerCarUpgrades::GetActiveUpgradesResult(*game.Car());
+    // A car the garage has not changed races with the details of its catalogue car.
+    Ptr<wire::CarDetails> details = game.Car()->Thrift()->Details();
+    if (!details || details->NitroTorqueBonus() < 1)
+      details = PlayerCarUpgrades::StockCarOf(*game.Car())->Thrift()->Details();
+    if (details) {
+      nitroNm = details->NitroTorqueBonus();
+      nitroMillis = details->NitroDurationInMillis();
+    }
     run = game.Race();
     if (run.seconds < 0) {
       state.SkipWithError("the career race gave no result");
@@ -273,9 +289,10 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["gear1_kmh"] = run.gear1Kmh;
   state.counters["gear1_rpm"] = run.gear1Rpm;
   state.counters["gear1_wheel_kmh"] = run.gear1WheelKmh;
-  state.counters["model_s"] = model ? ModelQuarterMile(*model, run.burnSeconds) : 0;
-  state.counters["nitro_nm"] = model ? model->NitroTorqueBonus : 0;
-  state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
+  state.counters["model_s"] =
+      model ? ModelQuarterMile(*model, nitroNm, nitroMillis, run.burnSeconds) : 0;
+  state.counters["nitro_nm"] = nitroNm;
+  state.counters["nitro_s"] = nitroMillis / 1000.0;
   state.counters["burn_s"] = run.burnSeconds;
   state.counters["rollout_s"] = run.rolloutSeconds;
   state.counters["shifts"] = run.shifts;

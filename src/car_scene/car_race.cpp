@@ -384,9 +384,12 @@ void CarDragRace::UpdateAccelarationAndTractionControl(int fixedTick) {
   if (wsAmount_ > TC_TOLERANCE_LEVEL) {
     car.SetTractionControl(true);
     CarRace::IsUsingTc = true;
-  } else if (!ManualAccel) {
-    car.SetThrottle(1);
   }
+  // Full throttle comes back once a shift is over, whether or not traction control acts: it
+  // holds the wheels by the engine's torque itself. Left alone, the partial throttle of the
+  // shift would stay on for the whole gear whenever the driven wheels spin past the tolerance,
+  // which at speed they do at any slip worth having.
+  if (!ManualAccel) car.SetThrottle(1);
   if (car.Shifting()) {
     car.SetAutomaticClutch(true);
     car.SetThrottle(static_cast<float>(ShiftingAccelCoef));

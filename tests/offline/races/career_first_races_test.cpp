@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -89,6 +91,8 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
   // third gear when `fireNitro` is set. After the player's
   // finish the race runs on until the rival has crossed the line too, for its time.
   bool fireNitro = false;
+  // How often, in frames, the driver looks at the needle before the start.
+  int launchLook = 6;
   Outcome Race(Driver driver) {
     Outcome out;
     auto* race = LoadRace<RaceCareer>();
@@ -99,7 +103,7 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
-      if (car && c && !c->RaceStarted && frame % 6 == 0) {
+      if (car && c && !c->RaceStarted && frame % launchLook == 0) {
         float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
         bool down = car->Physics().EngineRpm() < middle;
         if (down != held) {
@@ -262,8 +266,7 @@ TEST_F(CareerFirstRacesTest, TheAdviceAfterALossNamesWhatItsButtonDoes) {
 // What the player buys before the third race, through the garage's services.
 enum class Parts { Engine, Nitro, Every };
 
-class CareerUpgradedRaceTest : public CareerFirstRacesTest,
-                               public ::testing::WithParamInterface<Parts> {
+class CareerPartsTest : public CareerFirstRacesTest {
  protected:
   static Ptr<PlayerCar> Car() {
     return DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
@@ -300,6 +303,9 @@ class CareerUpgradedRaceTest : public CareerFirstRacesTest,
   }
 };
 
+class CareerUpgradedRaceTest : public CareerPartsTest,
+                               public ::testing::WithParamInterface<Parts> {};
+
 TEST_P(CareerUpgradedRaceTest, PartsBoughtForTheThirdRaceMakeItQuickerThanTheStockRuns) {
   Outcome first = Race(Driver::Good);
   Outcome second = Race(Driver::Good);
@@ -323,5 +329,36 @@ std::string PartsName(const ::testing::TestParamInfo<Parts>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Career, CareerUpgradedRaceTest,
                          ::testing::Values(Parts::Engine, Parts::Nitro, Parts::Every), PartsName);
+
+// The same third race, driven the same way with the car's nitro fired in third gear, three
+// times over: stock, with the five engine parts, then with every part the car takes. Each step
+// must be quicker than the one before: more power never makes the car lose time, and no part
+// takes away what the engine parts gave.
+TEST_F(CareerPartsTest, EveryPartBeatsTheFiveEnginePartsWhichBeatStock) {
+  ASSERT_TRUE(Race(Driver::Good).won);
+  ASSERT_TRUE(Race(Driver::Good).won);
+  ASSERT_EQ(NextCareerRace(), 3);
+  fireNitro = true;
+  launchLook = 1;  // the same launch each time: the revs held at the window's lower edge
+  const double stock = Race(Driver::Good).player;
+  const double stockPower = PlayerCarUpgrades::Power(*Car());
+  Career().SetCurrentRaceNr(2);
+  Fit(Parts::Engine);
+  const double engine = Race(Driver::Good).player;
+  // The performance model takes a quarter mile to go with the cube root of weight per power:
+  // the engine parts must bring at least half of the time it gives them.
+  const double modelGain = stock * (1 - std::cbrt(stockPower / PlayerCarUpgrades::Power(*Car())));
+  EXPECT_GT(stock - engine, modelGain / 2) << "the model gives " << modelGain << " s";
+  Career().SetCurrentRaceNr(2);
+  Fit(Parts::Every);
+  const double every = Race(Driver::Good).player;
+  std::printf("career race 3: stock %.3f s, five engine parts %.3f s, every part %.3f s\n", stock,
+              engine, every);
+  ASSERT_GT(stock, 0);
+  EXPECT_LT(engine, stock);
+  EXPECT_GT(engine, 0);
+  EXPECT_LT(every, engine);
+  EXPECT_GT(every, 0);
+}
 
 }  // namespace
