@@ -130,8 +130,11 @@ void OfflineLobbyRequestsManager::StartRaceCareer(
     const int32_t race = career ? career->CurrentRaceNr() : 0;
     const Ptr<Cars::Car>& stock = current->StockCar();
     if (auto details = OfflineRaceResult::CareerRivalDetails(
-            stock ? stock->Thrift()->Details().get() : nullptr, race))
+            stock ? stock->Thrift()->Details().get() : nullptr, race)) {
       car->SetDetails(details);
+      // The rank the after-race advice weighs against the player's car, as a server gives it.
+      car->SetPotentialRank(OfflineRaceResult::CareerRivalRank(*stock, *details));
+    }
   }
   game->SetOpponentCar(car);
   game->RaceDetails()->SetRaceTime(0);

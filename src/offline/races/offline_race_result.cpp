@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "wire/CarDetails.h"
 #include "wire/LeaderboardEntry.h"
@@ -15,6 +16,7 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/TorqueCurveSample.h"
+#include "wire/UpgradeResultData.h"
 #include "wire/WinRatio.h"
 #include "wire/codec.h"
 
@@ -49,6 +51,15 @@ Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t 
       if (sample && sample->HasTorque()) sample->SetTorque(scaled(sample->Torque()));
   }
   return rival;
+}
+
+int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival) {
+  // The rival differs from the stock model only in its engine: its weight, grip, shift delay
+  // and nitro are the model's, and its power is re-sampled from its own torque curve.
+  const Ptr<Upgrades::UpgradeResult> model = Upgrades::UpgradeResult::For(stock);
+  auto result = New<Upgrades::UpgradeResult>(*model->GetThriftData());
+  Upgrades::UpgradeResult::RecalculateTorqueCurve(*result, rival);
+  return Upgrade::GetPotentialRank(stock, *result);
 }
 
 bool Finished(const Ptr<wire::RaceDetails>& run) {

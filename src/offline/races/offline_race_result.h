@@ -6,6 +6,8 @@
 
 #include "engine/runtime/object.h"
 
+#include "player/catalogue/cars.h"
+
 class PlayerCar;
 namespace wire {
 class CarDetails;
@@ -62,6 +64,11 @@ Ptr<wire::PlayerCarModifications> KeepCarRecord(PlayerCar* car, const Ptr<wire::
 // asks for a car of its own class, starts again from the stock model. Null without stock
 // details; a negative index counts as the first race.
 Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t raceIndex);
+
+// The car rank of a career rival built from the catalogue car `stock` with the physics `rival`,
+// measured as a player car's rank is: the stock car's performance with the rival's engine, set
+// against the model's stock and best potentials. The stock model itself ranks 0.
+int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival);
 
 // The torque share the rival gains per race of a stage.
 inline constexpr double kCareerRivalTorqueStep = 0.012;

@@ -35,6 +35,8 @@
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/CarShopStats.h"
 #include "wire/Career.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
 
@@ -47,6 +49,7 @@ struct Outcome {
   bool won = false;
   bool prizePopup = false;  // a "you won a prize" popup came up on the way to the result
   bool multitouch = false;  // the screen took several touches at once while the car raced
+  int32_t playerRank = 0, rivalRank = 0;  // the two cars' ranks the race was given
 };
 
 // The late driver holds each gear a third of a second on the limiter, the slow one a second
@@ -150,6 +153,9 @@ class CareerFirstRacesTest : public race::testing::RaceSceneTest {
     if (!race->ResultShown() || !race->RaceDetails) return out;
     out.player = race->RaceDetails->RaceTime() / 1000.0;
     out.won = race->PlayerStatistics && race->PlayerStatistics->Winner;
+    if (race->PlayerCar) out.playerRank = race->PlayerCar->CarRank();
+    if (race->OpponentGame && race->OpponentGame->OpponentCar())
+      out.rivalRank = race->OpponentGame->OpponentCar()->PotentialRank();
     // The rival's car drives on behind the result.
     for (int frame = 0; frame < 60 * 20 && out.rival == 0; ++frame) {
       Frame();
@@ -257,6 +263,37 @@ TEST_F(CareerFirstRacesTest, TheAdviceAfterALossNamesWhatItsButtonDoes) {
   Frames(30);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_loss_advice.png");
   Click(tips->primaryButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    auto* career = Ui().GetScreen<CareerScreen>();
+    return career && career->Shown();
+  }));
+}
+
+// Late in the stage the rival's engine is well ahead of the stock starter's: its car ranks far
+// enough above the player's that a loss is met with the advice to upgrade, which shows both
+// ranks, and "not now" leads back to the career.
+TEST_F(CareerFirstRacesTest, ALossToAStrongerCarAdvisesAnUpgrade) {
+  Career().SetCurrentRaceNr(9);
+  Outcome o = Race(Driver::Slow);
+  ASSERT_GT(o.player, 0);
+  ASSERT_FALSE(o.won);
+  EXPECT_GE(o.rivalRank - o.playerRank, 50)
+      << "rival " << o.rivalRank << ", player " << o.playerRank;
+  AfterRaceTipsScreen* tips = nullptr;
+  int wait = 0;
+  ASSERT_TRUE(Until([&] {
+    auto* result = Ui().GetScreen<RaceResultScreen>();
+    if (result && result->Shown() && Ui().IsInputEnabled() && ++wait % 30 == 0)
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    tips = Ui().GetScreen<AfterRaceTipsScreen>();
+    return tips && tips->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(2);
+  EXPECT_EQ(tips->ShownTip(), TipType::UpgradeCar);
+  EXPECT_EQ(tips->additionalButtonText->Text(), Localize("buttonLabelNotNow"));
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_loss_upgrade_advice.png");
+  Click(tips->additionalButton->GameObject());
   EXPECT_TRUE(Until([&] {
     auto* career = Ui().GetScreen<CareerScreen>();
     return career && career->Shown();
