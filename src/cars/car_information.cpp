@@ -11,6 +11,7 @@
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
+#include "core/settings/acceleration_figure.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_data.h"
 #include "engine/camera/clip_player.h"
@@ -115,7 +116,8 @@ CarConfigurationData CarConfigurationData::Calculate(const Cars::Car& car,
 float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
   const float recorded = time60mphMillis / 1000.0f;
   const Ptr<wire::CarDetails>& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
-  if (!Options::IsMetric() || !details) return recorded;
+  const bool metric = Options::IsMetric();
+  if (!metric || !details) return recorded;
   // A run costs some hundred simulation steps; a card is drawn again and again.
   struct Key {
     int32_t id;
@@ -136,7 +138,8 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
     const float t = CarCalculator::RunStandingStart(desc, desc.engine.revLimiter).to100Kmh;
     it = runs.emplace(key, t).first;
   }
-  return it->second > 0 ? it->second : recorded;
+  const float shown = AccelerationFigure::Seconds(true, recorded, it->second);
+  return shown > 0 ? shown : recorded;
 }
 
 CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarShopStats* stats) {

@@ -3,6 +3,7 @@
 // what a hostile one might), with the end request answered, or refused, like the server.
 #include "realtime/race_real_time.h"
 #include "core/settings/options.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -12,6 +13,7 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race/rules/finish_checker_on_tick.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
 
@@ -519,8 +521,12 @@ TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndStakesNothingThePlayerLa
                       ->GameObject()
                       ->GetComponentInChildren<RaceResultTimeStats>();
     ASSERT_TRUE(times && times->playerTimeStats);
-    EXPECT_EQ(times->label60Accel->Text(), "0-97 km/h");
+    // In metric units the first figure is the time to 100 km/h, as on the dealer's cards.
+    EXPECT_EQ(times->label60Accel->Text(), "0-100 km/h");
     EXPECT_EQ(times->label100Accel->Text(), "0-161 km/h");
+    ASSERT_GT(player.Time100Kmh, player.Time60);
+    EXPECT_EQ(times->playerTimeStats->opponent60AccelTime->Text(),
+              LocalizationExtensions::ToLocalizedSec(Format("{0:0.###}", player.Time100Kmh)));
     if (player.TopSpeed < 160.9f)
       EXPECT_EQ(times->playerTimeStats->opponent100AccelTime->Text(), na) << player.TopSpeed;
     Escape();

@@ -6,6 +6,7 @@
 #include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "core/settings/acceleration_figure.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "player/profile.h"
@@ -39,8 +40,7 @@ ViewDataContextForShopInfoPanel::ViewDataContextForShopInfoPanel()
                                                            : 0;
          SetFunds(funds, premium);
        }};
-  stats_->Time0To60Name.Set(Localization::Get(Options::IsMetric() ? "labelCarAcceleration-metric"
-                                                                  : "labelCarAcceleration"));
+  stats_->Time0To60Name.Set(Localization::Get(AccelerationFigure::CaptionKey(Options::IsMetric())));
   stats_->MaxSpeed14Name.Set(Localization::Get("DISTANCE_1_4"));
   stats_->DrivetrainName.Set(Localization::Get("labelShopDrivetrain"));
 }

@@ -93,6 +93,7 @@ Ptr<wire::TuningTestRaceData> Fill(const Ptr<wire::OpponentGame>& game,
   run->SetOpponentGame(game);
   run->SetTime60(ThriftExtensions::ToFixedFloat(stats.Time60));
   run->SetTime100(ThriftExtensions::ToFixedFloat(stats.Time100));
+  run->SetTime100Kmh(ThriftExtensions::ToFixedFloat(stats.Time100Kmh));
   run->SetTopSpeed(ThriftExtensions::ToFixedFloat(stats.TopSpeed));
   auto times = New<Map<wire::Distance, int32_t>>();
   for (const auto& [distance, data] : *stats.DistanceData) {

@@ -3,6 +3,7 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
+#include "core/settings/acceleration_figure.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -283,7 +284,9 @@ void OpponentTimeStats::Init(const FullStatistics* stats,
   SetLabel(opponentTotalTime, stats->Time > 0 ? ResultSeconds(stats->Time, true) : na);
   SetLabel(opponentReactionTime,
            stats->ReactionTime >= 0 ? ResultSeconds(stats->ReactionTime, false) : na);
-  SetLabel(opponent60AccelTime, stats->Time60 > 1 ? ResultSeconds(stats->Time60, false) : na);
+  const float accel =
+      AccelerationFigure::Seconds(Options::IsMetric(), stats->Time60, stats->Time100Kmh);
+  SetLabel(opponent60AccelTime, accel > 1 ? ResultSeconds(accel, false) : na);
   SetLabel(opponent100AccelTime, stats->Time100 > 1 ? ResultSeconds(stats->Time100, false) : na);
   SetLabel(opponentTopSpeed, stats->TopSpeed > 1
                                  ? Format("{0:0.###}", stats->TopSpeed) + " " +
@@ -313,7 +316,7 @@ void RaceResultTimeStats::Init(const FullPlayerStatistics* player, const FullSta
   SetLabel(labelDistance2, Localize(splits[1]));
   SetLabel(labelDistance3, Localize(splits[2]));
   bool metric = Options::IsMetric();
-  SetLabel(label60Accel, Localize(metric ? "carAccelerationTime-metric" : "carAccelerationTime"));
+  SetLabel(label60Accel, Localize(AccelerationFigure::CaptionKey(metric)));
   SetLabel(label100Accel,
            Localize(metric ? "carAccelerationTime100-metric" : "carAccelerationTime100"));
 }

@@ -25,7 +25,7 @@
 REFLECT(SimpleStatistics, Component, FIELD(Time), FIELD(BestTime), FIELD(TopSpeed),
         FIELD(PlayerName), FIELD(RaceDistanceInMeters));
 REFLECT(FullStatistics, SimpleStatistics, FIELD(ReactionTime), FIELD(Time60), FIELD(Time100),
-        FIELD(DNF));
+        FIELD(Time100Kmh), FIELD(DNF));
 REFLECT(FullPlayerStatistics, FullStatistics, FIELD(Winner), FIELD(EngineBlown),
         FIELD(EngineStalled), FIELD(TotalSlipTicks));
 
@@ -159,6 +159,7 @@ void FullStatistics::Reset() {
   playerSpeedMs_ = -1;
   Time60 = -1;
   Time100 = -1;
+  Time100Kmh = -1;
   RaceStartGrade = Grade::EARLY;
   DistanceData->clear();
 }
@@ -201,8 +202,10 @@ void FullStatistics::UpdateStatistics(float position, Grade grade, int ticks, bo
   bool metric = Options::IsMetric();
   float mark60 = metric ? kMph60InKmh : 60.0f;
   float mark100 = metric ? kMph100InKmh : 100.0f;
+  float mark100Kmh = metric ? 100.0f : 100.0f * 0.6213712f;
   if (Time60 < 0 && speed >= mark60) Time60 = GetCurrentTime();
   if (Time100 < 0 && speed >= mark100) Time100 = GetCurrentTime();
+  if (Time100Kmh < 0 && speed >= mark100Kmh) Time100Kmh = GetCurrentTime();
   float velocity = car->BodyVelocityX();
   playerAccelMs_ = (velocity - playerSpeedMs_) / vehicle::kFixedStep;
   if (DistanceUtils::ValidDistance(position)) UpdateDistance(position, ticks, speed);

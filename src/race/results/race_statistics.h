@@ -125,6 +125,9 @@ class FullStatistics : public SimpleStatistics {
   Ptr<::PlayerCar> PlayerCar;
   float Time60 = -1;
   float Time100 = -1;
+  // The time to 100 km/h, s, whatever the units; -1 until reached. Kept on this device only:
+  // the server hears of the 60 and 100 mph times.
+  float Time100Kmh = -1;
   Grade RaceStartGrade = Grade::EARLY;
   Ptr<Map<wire::Distance, Ptr<SwitchData>>> DistanceData =
       New<Map<wire::Distance, Ptr<SwitchData>>>();

@@ -179,6 +179,7 @@ struct TuningTestRaceData {
   4: optional i32 topSpeed  // fixed point: value × 1000
   5: optional map<network_common.Distance, i32> times
   6: optional network_common.GearboxTuning gearboxTuning
+  7: optional i32 time100Kmh  // milliseconds; absent from runs saved before it was kept
 }
 
 struct TuningTestRacesData {

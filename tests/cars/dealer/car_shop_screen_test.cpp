@@ -738,8 +738,8 @@ TEST_F(CarShopScreenTest, ARunningCareerOfferComesUpOnceAndIsReported) {
 
 }  // namespace
 
-// The card's figures all follow the units setting: the acceleration caption names the same
-// 0-60 mph mark in the chosen unit, beside power and weight in that unit system.
+// The card's figures all follow the units setting: the acceleration caption names the mark of
+// the chosen unit system (100 km/h or 60 mph), beside power and weight in that unit system.
 class CarShopUnitsTest : public CarShopScreenTest, public ::testing::WithParamInterface<bool> {
  protected:
   void TearDown() override {
@@ -755,7 +755,7 @@ TEST_P(CarShopUnitsTest, TheCardShowsEveryFigureInTheChosenUnitSystem) {
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);
   const std::string caption = Label(dealer, "SelectedCarInfo/Facts/Acceleration/Caption");
-  EXPECT_EQ(caption, metric ? "0-97 km/h" : "0-60 mph");
+  EXPECT_EQ(caption, metric ? "0-100 km/h" : "0-60 mph");
   const std::string power = Label(dealer, "SelectedCarInfo/Stats/Power/Value");
   const std::string weight = Label(dealer, "SelectedCarInfo/Stats/Weight/Value");
   EXPECT_TRUE(power.ends_with(metric ? " kW" : " hp")) << power;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/settings/acceleration_figure.h"
+#include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -137,7 +139,13 @@ void TuningStatEntry::Init(const Ptr<wire::TuningTestRaceData>& run, int n, Dist
   auto accel = [](int32_t fixed) {
     return fixed < 1 ? Localize("labelNA") : Number(fixed / 1000.0);
   };
-  SetText(carAccel60.get(), accel(run->Time60()));
+  // The first column follows the player's units; a run saved without its time to 100 km/h
+  // has none to show in metric ones.
+  const float shown = AccelerationFigure::Seconds(
+      Options::IsMetric(), static_cast<float>(run->Time60()),
+      run->HasTime100Kmh() ? static_cast<float>(run->Time100Kmh()) : -1.0f);
+  const int32_t accel60 = shown > 0 ? static_cast<int32_t>(shown) : 0;
+  SetText(carAccel60.get(), accel(accel60));
   SetText(carAccel100.get(), accel(run->Time100()));
   // A run that recorded no top speed reads as such, never as a speed of zero.
   SetText(topSpeed.get(), accel(run->TopSpeed()));
@@ -153,8 +161,7 @@ void TuningStatEntry::Init(const Ptr<wire::TuningTestRaceData>& run, int n, Dist
   SetText(quarterDist.get(), seconds(tq));
   SetText(halfDist.get(), seconds(th));
   SetText(totalTime.get(), seconds(tt));
-  if (run->Time60() > 0)
-    Consider(bestAccel60, static_cast<float>(run->Time60()), false, carAccel60.get());
+  if (accel60 > 0) Consider(bestAccel60, static_cast<float>(accel60), false, carAccel60.get());
   if (run->Time100() > 0)
     Consider(bestAccel100, static_cast<float>(run->Time100()), false, carAccel100.get());
   if (run->TopSpeed() > 0)
