@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/options.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -497,6 +499,72 @@ TEST_F(TuningScreenTest, AfterATestRaceTheStatsPageOpensAndARunsTuningComesBack)
   EXPECT_EQ(fixed->CurrentGearbox()->FinalDrive(), 3100);
   EXPECT_EQ(s->SlidersPanel()->FinalDriveSlider()->CurrentVal(), 3100);
 }
+
+// The first acceleration column follows the units, as every acceleration figure does: in metric
+// units the run's time to 100 km/h under "0-100 km/h", in imperial ones its time to 60 mph. A run
+// kept without its time to 100 km/h has none to show in metric units.
+class TuningUnitsTest : public TuningScreenTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    Options::SetIsMetric(was_);
+    TuningScreenTest::TearDown();
+  }
+  bool was_ = Options::IsMetric();
+};
+
+TEST_P(TuningUnitsTest, TheFirstAccelerationColumnIsTheTimeToTheMarkOfTheUnits) {
+  struct Case {
+    bool metric;
+    const char* caption;
+    const char* withBoth;
+    const char* without100Kmh;
+  } cases[] = {{true, "0-100 km/h", "4.21", "n/a"}, {false, "0-60 mph", "4.02", "4.02"}};
+  for (const Case& c : cases) {
+    if (c.metric != GetParam()) continue;
+    Options::SetIsMetric(c.metric);
+    UnlockEveryCategory();
+    Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+    auto runs = New<List<Ptr<wire::TuningTestRaceData>>>();
+    for (bool kept : {true, false}) {
+      auto run = New<wire::TuningTestRaceData>();
+      auto tuning = New<wire::GearboxTuning>();
+      tuning->SetFinalDrive(3420);
+      tuning->SetGears(New<List<int32_t>>());
+      run->SetGearboxTuning(tuning);
+      run->SetTimes(New<Map<wire::Distance, int32_t>>());
+      run->SetTime60(4020);
+      if (kept) run->SetTime100Kmh(4210);
+      runs->Add(run);
+    }
+    auto fixed = New<FixedRuns>();
+    fixed->runs = runs;
+    DependencyInjector::ReplaceComponent<TuningManager>(fixed);
+    fixed->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
+    fixed->LastRace = (*runs)[0];
+    TuningScreen::LoadAfterRace();
+    TuningScreen* s = nullptr;
+    ASSERT_TRUE(Until([&] {
+      s = Ui().GetScreen<TuningScreen>();
+      return s && s->Stats() && Ui().IsInputEnabled();
+    }));
+    ASSERT_EQ(s->Stats()->Rows().size(), 2u);
+    SceneObject* head = s->Stats()->GameObject()->Find("Panel/Head/Accel60");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetComponent<UiText>()->Text(), c.caption);
+    const std::string na = Localize("labelNA");
+    auto shown = [&](const char* text) { return std::string(text) == "n/a" ? na : text; };
+    // The best of the column is set in bold.
+    auto plain = [](std::string t) {
+      if (t.rfind("<b>", 0) == 0) t = t.substr(3, t.size() - 7);
+      return t;
+    };
+    EXPECT_EQ(plain(s->Stats()->Rows()[0]->carAccel60->Text()), shown(c.withBoth));
+    EXPECT_EQ(plain(s->Stats()->Rows()[1]->carAccel60->Text()), shown(c.without100Kmh));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, TuningUnitsTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Metric" : "Imperial"; });
 
 TEST(TuningGraphs, CellSizesFollowTheLargestValue) {
   const std::pair<float, int> cases[] = {{345, 40}, {612, 80}, {1234, 150}, {2400, 300}};
