@@ -17,5 +17,5 @@ void FpsMeter::Update() {
   fps_ = static_cast<float>(frames_ / elapsed);
   frames_ = 0;
   sampleStart_ = now;
-  if (UiText* t = label.get()) t->SetText(Format("{0} FPS", static_cast<int>(std::lround(fps_))));
+  label->SetText(Format("{0} FPS", static_cast<int>(std::lround(fps_))));
 }

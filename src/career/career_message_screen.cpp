@@ -43,8 +43,8 @@ void CareerMessageScreen::Init(const std::string& prefix, const std::string& tri
     int32_t clan = profile && profile->Thrift() ? profile->Thrift()->Clan() : 0;
     character += std::to_string(clan);
   }
-  if (UiPicture* p = characterImage.get()) p->SetPicture("Characters/" + character);
-  if (UiText* t = charcterNameText.get()) t->SetText(Localize(character));
+  characterImage->SetPicture("Characters/" + character);
+  charcterNameText->SetText(Localize(character));
   InitTextAndButtons();
 }
 
@@ -55,7 +55,7 @@ void CareerMessageScreen::InitTextAndButtons() {
 }
 
 void CareerMessageScreen::CommonInitializationTextAndButtons() {
-  if (UiText* t = messageText.get()) t->SetText(Localize(currentMessagePrefix_ + "-message"));
+  messageText->SetText(Localize(currentMessagePrefix_ + "-message"));
   std::string next = Localize(currentMessagePrefix_ + "-next");
   if (next.find('-') != std::string::npos) {
     ShowOnly("Button-Next", false);

@@ -417,7 +417,7 @@ void CareerScreenSkeleton::AnimateHide(Callback<> done) {
 }
 
 void CareerScreenSkeleton::SetListsInteractive(bool on) {
-  if (UiScrollRect* l = StageList.get()) l->SetEnabled(on);
+  StageList->SetEnabled(on);
 }
 
 float CareerScreenSkeleton::MoveTime() const {
@@ -1026,14 +1026,14 @@ void CareerScreen::OnShowingRacesAnimationEnded() {
 
 void ClassRestrictionFooter::InitNoLicenseMessages(const std::vector<Ptr<wire::CarClassTier>>& t) {
   InitClassIcons(t);
-  if (UiText* s = messageStart.get()) s->SetText(Localize("labelStoryRaceWarnLicense1"));
-  if (UiText* e = messageEnd.get()) e->SetText(Localize("labelStoryRaceWarnLicense2"));
+  messageStart->SetText(Localize("labelStoryRaceWarnLicense1"));
+  messageEnd->SetText(Localize("labelStoryRaceWarnLicense2"));
 }
 
 void ClassRestrictionFooter::InitSuitableClasses(const std::vector<Ptr<wire::CarClassTier>>& t) {
   InitClassIcons(t);
-  if (UiText* s = messageStart.get()) s->SetText(Localize("labelStoryRaceWarnOnly"));
-  if (UiText* e = messageEnd.get()) e->SetText(Localize("labelStoryRaceWarnCar"));
+  messageStart->SetText(Localize("labelStoryRaceWarnOnly"));
+  messageEnd->SetText(Localize("labelStoryRaceWarnCar"));
 }
 
 void ClassRestrictionFooter::InitClassIcons(std::vector<Ptr<wire::CarClassTier>> tiers) {

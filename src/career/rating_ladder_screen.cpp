@@ -54,7 +54,7 @@ REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(star
 namespace {
 
 void SetText(const Ref<UiText>& label, const std::string& text) {
-  if (UiText* t = label.get()) t->SetText(text);
+  label->SetText(text);
 }
 
 std::string DistanceKey(wire::Distance d) {
@@ -244,7 +244,7 @@ void EventRatingLadderScreen::FillRewards() {
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
   if (Ptr<CrossSessionData> cross = Cross())
     cross->SetLastRatingLadderDistance(static_cast<int32_t>(distance));
-  if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(distance);
+  distanceRanges->SelectDistance(distance);
   UpdateOpponents();
 }
 

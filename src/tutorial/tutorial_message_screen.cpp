@@ -15,7 +15,7 @@ REFLECT(TutorialMessageScreen, ScreenController, FIELD(writer));
 void TutorialMessageScreen::Init(const std::string& messageId, DragHud* hud) {
   messageId_ = messageId;
   hud_ = hud;
-  if (UiText* w = writer.get()) w->SetText("");
+  writer->SetText("");
   if (Typewriter* t = TypewriterOf()) t->playOnStart = false;
 }
 

@@ -78,7 +78,7 @@ glm::quat Euler(float pitch, float yaw) {
 
 void CarAnglesRenderer::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (SceneObject* eye = renderCamera.get()) eye->SetActive(false);
+  renderCamera->SetActive(false);
 }
 
 void CarAnglesRenderer::Update() {

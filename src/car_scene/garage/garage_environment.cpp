@@ -98,8 +98,8 @@ void AbstractGarageEnvironment::Update() {
 }
 
 void AbstractGarageEnvironment::EnableFreeCamera(bool enable) {
-  if (SceneObject* free = freeViewCameraController.get()) free->SetActive(enable);
-  if (GarageCarView* view = viewCarController.get()) view->SetEnabled(!enable);
+  freeViewCameraController->SetActive(enable);
+  viewCarController->SetEnabled(!enable);
 }
 
 void AbstractGarageEnvironment::ApplyUnderglowLightprobes(std::optional<glm::vec4> color) {
@@ -165,7 +165,7 @@ void AbstractGarageEnvironment::UnloadCurrentCar() {
 
 void AbstractGarageEnvironment::LoadCar(const Ptr<CarFactory::CarAssembly>& assembly,
                                         Callback<> onShown) {
-  if (SceneObject* p = podium.get()) p->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  podium->SetLocalRotation(glm::quat(1, 0, 0, 0));
   StartRoutine(WaitAndInstantiateCar(assembly, onShown));
 }
 
@@ -323,7 +323,7 @@ void GarageEnvironment::RenderGarageButtonBackground() {
 
 void ShopEnvironment::Awake() {
   AbstractGarageEnvironment::Awake();
-  if (Camera* c = shopThumbnailCamera.get()) c->SetEnabled(false);
+  shopThumbnailCamera->SetEnabled(false);
 }
 
 Ptr<SceneObject> ShopEnvironment::SpawnScreenshot() {

@@ -121,7 +121,7 @@ void VMCustomPaint::Initialize() {
     if (SceneObject* b = list->Find(ButtonOf(kUnderglow, kDetailButtons)))
       b->SetActive(underglowAvailable_);
   }
-  if (ColorPicker* picker = colorPicker.get()) picker->SetColor(MainPaintColor());
+  colorPicker->SetColor(MainPaintColor());
   if (underglowAvailable_)
     SelectUnderglow();
   else
@@ -141,8 +141,8 @@ glm::vec4 VMCustomPaint::MainPaintColor() const {
 }
 
 void VMCustomPaint::ShowPanels(bool material, bool underglow) {
-  if (SceneObject* o = materialPanel.get()) o->SetActive(material);
-  if (SceneObject* o = underglowPanel.get()) o->SetActive(underglow);
+  materialPanel->SetActive(material);
+  underglowPanel->SetActive(underglow);
 }
 
 void VMCustomPaint::SetSelectedDetail(const std::string& name) {
@@ -318,7 +318,7 @@ void VMCustomPaint::ResetDetail() {
 
 void VMCustomPaint::DeleteUnderglow() {
   CustomizationManager->DeleteUnderglow();
-  if (ColorPicker* picker = colorPicker.get()) picker->SetColor(glm::vec4(1));
+  colorPicker->SetColor(glm::vec4(1));
   CheckResetButton();
 }
 

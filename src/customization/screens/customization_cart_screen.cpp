@@ -133,7 +133,7 @@ void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>
         *label, premium > 0 ? premium : cash,
         premium > 0 ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH, true);
   const RowLook look = LookOf(*action);
-  if (UiText* name = actionNameLabel.get()) name->SetText(Localize(look.key));
+  actionNameLabel->SetText(Localize(look.key));
   if (SceneObject* o = icon.get())
     if (auto* picture = o->GetComponent<UiPicture>()) {
       picture->SetPicture(look.picture);

@@ -445,7 +445,7 @@ void CustomizationMainScreen::DisplayTotalPrice() {
   auto ui = DependencyInjector::Resolve<UIManager>();
   ScreenController* top = ui ? ui->ActiveScreen() : nullptr;
   // The cart shows its own total and buy button: the overlay would lie over its list.
-  if (SceneObject* root = cartRoot.get()) root->SetActive(any && (!top || IsStylingScreen(top)));
+  cartRoot->SetActive(any && (!top || IsStylingScreen(top)));
   UiText* label = totalPriceLabel.get();
   if (!label) return;
   // A total without gold is shown in the cash it costs.

@@ -61,7 +61,7 @@ void CustomizationStockPaintsScreen::Begin() {
   _carPainter->Painted += {this, &CustomizationStockPaintsScreen::SavePaint};
   _carPainter->OnStart(env);
   _carPainter->Init(_customizationData);
-  if (SceneObject* placer = cameraPlacer.get()) placer->SetActive(true);
+  cameraPlacer->SetActive(true);
 }
 
 void CustomizationStockPaintsScreen::SavePaint() {

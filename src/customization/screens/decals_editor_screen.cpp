@@ -148,7 +148,7 @@ void VMDecalsEditor::OnAwake() {
   }
   if (CurrentDecalEditor* editor = decalEditor.get()) {
     editor->OnResetColor += {this, [this](glm::vec4 color) {
-                               if (ColorPicker* picker = colorPicker.get()) picker->SetColor(color);
+                               colorPicker->SetColor(color);
                                SetActive(resetButton.get(), false);
                              }};
     SetActive(editor->GameObject(), false);
@@ -386,7 +386,7 @@ void VMDecalsEditor::OnDecalEditingModeChanged(bool on) {
     return;
   }
   ShowSidePanel(true);
-  if (ColorPicker* picker = colorPicker.get()) SetActive(picker->GameObject(), false);
+  SetActive(colorPicker->GameObject(), false);
   SetActive(applyButton.get(), false);
   SetActive(resetButton.get(), false);
   context_->CurrentSelectedDecal = nullptr;
@@ -462,7 +462,7 @@ VMGamepadDecalEditor* VMDecalsEditor::OpenGamepadDecalEditor() {
   gamepadEditor_ = pad;
   // The component keeps placing the decal under the overlay; only its on-screen tools go.
   SetActive(editingPanel.get(), false);
-  if (ColorPicker* picker = colorPicker.get()) SetActive(picker->GameObject(), false);
+  SetActive(colorPicker->GameObject(), false);
   pad->OnClosed += {this, &VMDecalsEditor::OnGamepadDecalEditorClosed};
   return pad;
 }

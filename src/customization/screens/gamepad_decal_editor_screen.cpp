@@ -29,7 +29,7 @@ void VMGamepadDecalEditor::OnStart() {
   context_->DecalEditingMode = CurrentSelectedDecal != nullptr;
   context_->DecalEditingModeChanged += {this, &VMGamepadDecalEditor::OnEditingModeChanged};
   SetContext(context_);
-  if (UiText* label = sideLabel.get()) label->SetText(SideText(CurrentSelectedCarSide));
+  sideLabel->SetText(SideText(CurrentSelectedCarSide));
   if (!CurrentSelectedDecal) {
     Log::Warning("VMGamepadDecalEditor: opened without a decal to edit");
     return;

@@ -240,7 +240,7 @@ std::string VMRims::ProfileLabel(bool lowProfile, int high, int low) {
 
 void VMRims::Initialize() {
   VMCustomizationBase::Initialize();
-  if (UiText* label = tecRimsNameLabel.get()) label->SetText("");
+  tecRimsNameLabel->SetText("");
   items_.clear();
   for (const Ptr<wire::CustomizationAsset>& asset : Rims) {
     Item item;
@@ -269,7 +269,7 @@ void VMRims::Initialize() {
   }
   // The maker's box names the rim chosen: empty, it would be a blank plate over the car.
   SetActive(tecRimsInfo.get(), false);
-  if (SceneObject* placer = cameraPlacer.get()) placer->SetActive(true);
+  cameraPlacer->SetActive(true);
   PlaceProfileButton();
   RefreshButtons();
   started_ = true;
@@ -361,7 +361,7 @@ void VMRims::SelectRim(int index) {
                                      CustomizationManager->IsCurrentRimProfileLow());
   if (!RimsCanBeColored()) {
     const std::string name = CustomizationManager->GetRimsName(item.id).value_or("");
-    if (UiText* label = tecRimsNameLabel.get()) label->SetText(name);
+    tecRimsNameLabel->SetText(name);
     SetActive(tecRimsInfo.get(), Brand == RimsBrand::TEC && !name.empty());
   } else if (ColorPicker* picker = colorPicker.get()) {
     picker->SetColor(CarRimsColor());

@@ -44,7 +44,7 @@ void ColorPickerSlider::OnChange() {
   auto value = [](const Ref<UiSlider>& s) { return s ? s->Normalized() : 1.0f; };
   color = HSBColor(value(sliderHue), value(sliderSaturation), value(sliderBrightness), 1);
   const std::string fill = Hex(color.ToColor());
-  if (UiPlate* swatch = thumb.get()) swatch->SetFill(fill);
+  thumb->SetFill(fill);
   if (UiPlate* back = background.get()) back->SetFill(fill);
 }
 
@@ -90,7 +90,7 @@ void ColorPicker::DisableBrightenssSlider(float fixedSliderVal) {
 
 void ColorPicker::ChangeByUser() {
   // The colour is read by the handlers: it follows the sliders first, whichever heard them first.
-  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  brightnessSlider->OnChange();
   // A move after this frame's report was sent is reported with the next one, never dropped.
   userChangePending_ = true;
 }
@@ -98,11 +98,11 @@ void ColorPicker::ChangeByUser() {
 void ColorPicker::LateUpdate() {
   if (!userChangePending_) return;
   userChangePending_ = false;
-  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  brightnessSlider->OnChange();
   OnChangedByUser.Fire();
 }
 
 void ColorPicker::Change() {
-  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  brightnessSlider->OnChange();
   OnChange.Fire();
 }

@@ -86,7 +86,7 @@ void PaletteElement::Init(wire::CustomizationVariant variant,
 }
 
 void PaletteElement::ShowSelectionState() {
-  if (SceneObject* o = _selectionState.get()) o->SetActive(true);
+  _selectionState->SetActive(true);
 }
 
 void PaletteElement::HideSelectionState() {

@@ -68,7 +68,7 @@ void ControlEditor::Init(const Ptr<wire::DriftControlSetup>& setup, UiRect* drag
   if (UiPicture* i = image.get())
     if (Ptr<UiSprite> icon = spriteManager->GetDriftControlIcon(setup_->Control()))
       icon->ApplyTo(i);
-  if (UiText* t = nameTxt.get()) t->SetText(Localize(kind));
+  nameTxt->SetText(Localize(kind));
   pos_ = StoredAnchoredPosition();
   size_ = StoredSize();
   Apply();
@@ -236,7 +236,7 @@ void ControlEditor::MarkNotIntersected() {
 }
 
 void ControlEditor::Colour() {
-  if (UiPlate* b = background.get()) b->SetFill(intersected_ ? kIntersectFill : kNormalFill);
+  background->SetFill(intersected_ ? kIntersectFill : kNormalFill);
   if (UiPlate* f = frame.get()) {
     f->border_color =
         selected_ ? UiColor(intersected_ ? kFrameIntersected : kFrameSelected) : UiColor(0);
@@ -277,7 +277,7 @@ void ControlsEditorScreen::OnStart() {
     multiTouchTaken_ = true;
     input->SetMultiTouchEnabled(false);
   }
-  if (SceneObject* t = editorTemplate.get()) t->SetActive(false);
+  editorTemplate->SetActive(false);
   for (const Choice& c : Choices()) {
     UiToggle* toggle = c.toggle.get();
     if (!toggle) continue;

@@ -151,7 +151,7 @@ void TouchControlArea::OnEvent(UiEventKind kind, UiPointer& pointer) {
 // ---- WheelControl ----
 
 void WheelControl::Awake() {
-  if (UiRect* r = rect.get()) r->SetRotation(0);
+  rect->SetRotation(0);
   touch_ = GameObject()->GetComponent<AppearingTouchControl>();
   AppearingTouchControl* touch = touch_.get();
   if (!touch) return;
@@ -165,7 +165,7 @@ void WheelControl::Awake() {
   touch->OnUp += {this, [this] {
                     if (touch_.get() && touch_->Pressed()) return;
                     pointer_.held = false;
-                    if (UiRect* r = rect.get()) r->SetRotation(0);
+                    rect->SetRotation(0);
                   }};
 }
 

@@ -132,7 +132,7 @@ void HudReplay::Init(DriftRaceTimer* timer, const IDriftTickModel* player,
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   if (RealtimeScore* p = playerScore.get())
     p->Init(player, profile ? profile->Username() : "", opponent);
-  if (RealtimeScore* o = opponentScore.get()) o->Init(opponent, opponentName, player);
+  opponentScore->Init(opponent, opponentName, player);
   ShowTime(raceSeconds * 1000);
 }
 
@@ -147,7 +147,7 @@ void HudReplay::SetPause(bool paused) {
   paused_ = paused;
   if (Runtime* r = Runtime::Current()) r->SetTimeScale(paused ? 0 : kSpeeds[speedIndex_].scale);
   SetText(nowSpeed, kSpeeds[speedIndex_].text);
-  if (UiPicture* icon = pauseIcon.get()) icon->SetPicture(paused ? "play" : "pause");
+  pauseIcon->SetPicture(paused ? "play" : "pause");
 }
 
 void HudReplay::TogglePause() {

@@ -102,8 +102,8 @@ void SceneObjectToRect::LateUpdate() {
 
 void HudTutorial::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (SceneObject* r = root.get()) r->SetActive(false);
-  if (SceneObject* h = highlightImage.get()) h->SetActive(false);
+  root->SetActive(false);
+  highlightImage->SetActive(false);
 }
 
 // ---- the replay input ----
@@ -241,17 +241,17 @@ glm::vec2 HudTutorial::PanelPositionFor(TutorialSequence step) const {
 
 void HudTutorial::Message(TutorialSequence step, Callback<> onClick, bool controlsEnabled,
                           std::optional<std::string> text) {
-  if (SceneObject* r = root.get()) r->SetActive(true);
-  if (SceneObject* h = highlightImage.get()) h->SetActive(false);
+  root->SetActive(true);
+  highlightImage->SetActive(false);
   const bool skip = static_cast<bool>(onClick);
-  if (SceneObject* b = skipMessage.get()) b->SetActive(skip);
+  skipMessage->SetActive(skip);
   onSkipMessage_ = std::move(onClick);
   step_ = SeqExtension::Name(step);
   text_ = text ? *text : Localize(step_);
-  if (UiText* t = messageText.get()) t->SetText(text_);
+  messageText->SetText(text_);
   const auto [number, count] = SeqExtension::NumerateMessages(step);
-  if (UiText* t = stepIndicator.get()) t->SetText(Format("{0}/{1}", number, count));
-  if (UiRect* panel = messagePanel.get()) panel->SetPos(PanelPositionFor(step));
+  stepIndicator->SetText(Format("{0}/{1}", number, count));
+  messagePanel->SetPos(PanelPositionFor(step));
   messageShown_ = true;
   OnMessageShown.Fire(controlsEnabled);
 }
@@ -263,8 +263,8 @@ void HudTutorial::HideMessage() {
 }
 
 void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> onClick) {
-  if (SceneObject* h = highlightImage.get()) h->SetActive(true);
-  if (SceneObject* r = root.get()) r->SetActive(true);
+  highlightImage->SetActive(true);
+  root->SetActive(true);
   WindowImageHighlighter* image = windowImage.get();
   if (!image) return;
   onHighlightClick_ = std::move(onClick);
@@ -285,7 +285,7 @@ void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> o
 }
 
 void HudTutorial::HighlightRect(const std::vector<Ref<UiRect>>& rects, Callback<> onClick) {
-  if (SceneObjectToRect* c = cutoutSceneObject.get()) c->GameObject()->SetActive(false);
+  cutoutSceneObject->GameObject()->SetActive(false);
   SetWindows(rects, std::move(onClick));
 }
 

@@ -181,16 +181,16 @@ void DriftBonusPointController::InitPoint(const wire::DriftRaceBonusPoint& point
 }
 
 void DriftBonusPointController::InitView() {
-  if (SceneObject* r = scoreRoot.get()) r->SetActive(false);
-  if (SceneObject* r = scoreMultiplierRoot.get()) r->SetActive(false);
+  scoreRoot->SetActive(false);
+  scoreMultiplierRoot->SetActive(false);
   if (type_ == wire::DriftRaceBonusPointType::SCORE_MULTIPLIER) {
     SetText(Format("{0:0.0}", bonusScoreMultiplier_.ToDouble()));
     SetColor(scoreMultiplierColor);
-    if (SceneObject* r = scoreMultiplierRoot.get()) r->SetActive(true);
+    scoreMultiplierRoot->SetActive(true);
   } else if (type_ == wire::DriftRaceBonusPointType::SCORE) {
     SetText(std::to_string(bonusScore_));
     SetColor(scoreColor);
-    if (SceneObject* r = scoreRoot.get()) r->SetActive(true);
+    scoreRoot->SetActive(true);
   } else {
     SetText("");
   }
@@ -267,7 +267,7 @@ void DriftBonusPointController::Collect() {
   const wire::DriftRaceBonusPointType type = type_;
   bonusScore_ = 0;
   bonusScoreMultiplier_ = Fint::Zero;
-  if (SceneObject* c = colliderRoot.get()) c->SetActive(false);
+  colliderRoot->SetActive(false);
   if (DriftBonusPointSound* s = sound_.get()) s->PlayCollected(type, self->Position());
   StartRoutine(Claim());
 }

@@ -196,7 +196,7 @@ void DriftRaceEnvironment::SetActiveTutorialEnvironment(bool active) {
 
 void DriftRaceEnvironment::PlayIntro(Callback<> onCompleted) {
   RaceEnvironment::PlayIntro({{this, [this, onCompleted] {
-                                 if (RaceAmbienceSound* a = ambienceSound.get()) a->Play();
+                                 ambienceSound->Play();
                                  onCompleted.Fire();
                                }}});
 }

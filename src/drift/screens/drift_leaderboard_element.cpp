@@ -32,7 +32,7 @@ void SetText(const Ref<UiText>& label, std::string text) {
 void DriftLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry, bool isPlayer) {
   if (!entry) return;
   SetText(score, std::to_string(entry->TotalScore()));
-  if (UiButton* button = profileButton.get()) button->SetInteractable(!isPlayer);
+  profileButton->SetInteractable(!isPlayer);
   SetText(position, std::to_string(static_cast<int64_t>(entry->Rank()) + 1));
   SetText(playerName, entry->Name());
   Ptr<Cars::Car> car =

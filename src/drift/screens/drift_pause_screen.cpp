@@ -44,7 +44,7 @@ void DriftPauseScreen::OnAwake() {
                          OnSchemeToggled(control, steering, on);
                        }};
   UpdateSchemeToggles();
-  if (UiToggle* t = autoSteering.get()) t->changed += {this, [this](bool on) { AutoSteering(on); }};
+  autoSteering->changed += {this, [this](bool on) { AutoSteering(on); }};
   auto slide = [this](UiSlider* slider, void (DriftPauseScreen::*method)()) {
     if (slider) slider->changed_by_user += {this, [this, method](float) { (this->*method)(); }};
   };
@@ -104,11 +104,11 @@ void DriftPauseScreen::Init(const DriftRaceTimer* timer, bool timeFrozen, bool a
   raceTimer_ = timer;
   timeFrozen_ = timeFrozen;
   onRestart_ = std::move(onRestart);
-  if (SceneObject* o = lobbyBtn.get()) o->SetActive(allowLobby);
-  if (SceneObject* o = tuningBtn.get()) o->SetActive(allowTuning);
-  if (SceneObject* o = helpshiftBtn.get()) o->SetActive(showHelp);
-  if (SceneObject* o = controlEditorBtn.get()) o->SetActive(allowControlEditor);
-  if (SceneObject* o = restartBtn.get()) o->SetActive(static_cast<bool>(onRestart_));
+  lobbyBtn->SetActive(allowLobby);
+  tuningBtn->SetActive(allowTuning);
+  helpshiftBtn->SetActive(showHelp);
+  controlEditorBtn->SetActive(allowControlEditor);
+  restartBtn->SetActive(static_cast<bool>(onRestart_));
 }
 
 bool DriftPauseScreen::MayLeavePause(float minimumSecondsLeft) const {
@@ -196,7 +196,7 @@ void DriftPauseScreen::LoadControlValues() {
   if (!c.HasGravityMultiplyer()) c.SetGravityMultiplyer(4), filled = true;
   if (!c.HasSensitivityMultiplyer()) c.SetSensitivityMultiplyer(4), filled = true;
   if (filled) StoreConfig();
-  if (UiToggle* t = autoSteering.get()) t->SetIsOnSilently(c.AutoSteering());
+  autoSteering->SetIsOnSilently(c.AutoSteering());
   auto place = [](UiSlider* slider, double value) {
     if (slider) slider->SetValue(static_cast<float>(value));
   };

@@ -224,8 +224,8 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
 }
 
 void DriftRaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-  if (DriftRaceResultPlayerInfo* p = playerResultInfo.get()) p->SetAvatar(player);
-  if (DriftRaceResultPlayerInfo* o = opponentResultInfo.get()) o->SetAvatar(opponent);
+  playerResultInfo->SetAvatar(player);
+  opponentResultInfo->SetAvatar(opponent);
 }
 
 // --- the screen ---
@@ -276,7 +276,7 @@ void DriftRaceResultScreenController::Init(Race* race, FullPlayerStatistics* pla
 
 void DriftRaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,
                                                  const Ptr<Texture2D>& opponent) {
-  if (DriftRaceResultMain* m = resultMain.get()) m->SetAvatars(player, opponent);
+  resultMain->SetAvatars(player, opponent);
 }
 
 void DriftRaceResultScreenController::CloseThen(std::function<void()> then) {

@@ -33,7 +33,7 @@ void DriftTutorialPopupScreen::Init(TutorialSequence step) {
 
 void DriftTutorialPopupScreen::Init(const std::string& key) {
   text_ = Localize(key);
-  if (UiText* t = bigPopupText.get()) t->SetText(text_);
+  bigPopupText->SetText(text_);
 }
 
 void DriftTutorialPopupScreen::Retry() {

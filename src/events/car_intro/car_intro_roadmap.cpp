@@ -72,8 +72,8 @@ void CarIntroRoadmapOpponent::SetWidth(float width) {
 
 void CarIntroRoadmapOpponent::Init(const GameEventOpponentModel& model) {
   DependencyInjector::InjectObject(*this);
-  if (UiRect* c = cross.get()) c->SetAlpha(0);
-  if (UiRect* s = crossShadow.get()) s->SetAlpha(0);
+  cross->SetAlpha(0);
+  crossShadow->SetAlpha(0);
   Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(model.CarId) : nullptr;
   if (UiPicture* picture = carThumbnail.get(); picture && car && carAssetManager)
     if (Ptr<Texture2D> texture = carAssetManager->GetCarThumbnail(car))
@@ -81,7 +81,7 @@ void CarIntroRoadmapOpponent::Init(const GameEventOpponentModel& model) {
   if (UiPicture* logo = brandLogo.get(); logo && carAssetManager && settings)
     logo->SetPicture(
         carAssetManager->GetBrandLogo(OpponentModelFiller::GetBrandName(*settings, model.CarId)));
-  if (UiText* rank = rankText.get()) rank->SetText(FormatValue(Value(model.PotentialRank), "0"));
+  rankText->SetText(FormatValue(Value(model.PotentialRank), "0"));
   if (UiPicture* icon = classIcon.get(); icon && car)
     icon->SetPicture(CarClassLevelExtensions::GetIconName(car->Tier(), car->Class()));
 }
@@ -114,7 +114,7 @@ void CarIntroRoadmapOpponent::ShowPassedMarks() {
     c->SetAlpha(1);
     c->SetScale({1, 1});
   }
-  if (UiRect* s = crossShadow.get()) s->SetAlpha(ShadowAlpha);
+  crossShadow->SetAlpha(ShadowAlpha);
 }
 
 void CarIntroRoadmapOpponent::StepWidth(float dt) {
@@ -132,14 +132,13 @@ void CarIntroRoadmapOpponent::Update() {
       c->SetScale({scale, scale});
     }
   }
-  if (shadowAlpha_.running)
-    if (UiRect* s = crossShadow.get()) s->SetAlpha(shadowAlpha_.Step(dt));
+  if (shadowAlpha_.running) crossShadow->SetAlpha(shadowAlpha_.Step(dt));
 }
 
 // --- the list ---
 
 void CarIntroRoadmapOpponentsList::Awake() {
-  if (SceneObject* card = opponentTemplate.get()) card->SetActive(false);
+  opponentTemplate->SetActive(false);
 }
 
 void CarIntroRoadmapOpponentsList::Init(const std::vector<Ptr<GameEventOpponentModel>>& models) {
@@ -234,7 +233,7 @@ void CarIntroRoadmapOpponentsList::ShiftOpponents() {
 
 void CarIntroRoadmapOpponentsList::SetClipOffset(float x) {
   clipOffset_ = x;
-  if (UiRect* strip = panel.get()) strip->SetPos({-x, strip->Pos().y});
+  panel->SetPos({-x, panel->Pos().y});
 }
 
 void CarIntroRoadmapOpponentsList::ShiftPanel(float dt) {

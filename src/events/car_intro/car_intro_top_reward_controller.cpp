@@ -37,11 +37,11 @@ void CarIntroTopRewardController::OnStart() {
   if (!prize) return;
   const auto& cards = prize->WildCards();
   const int32_t count = cards ? static_cast<int32_t>(cards->Count()) : 0;
-  if (UiText* amount = amountText.get()) amount->SetText("x" + std::to_string(count));
-  if (UiText* text = specialRewardsText.get()) text->SetText(PlaceText(stats->Rank()));
+  amountText->SetText("x" + std::to_string(count));
+  specialRewardsText->SetText(PlaceText(stats->Rank()));
   if (cards && !cards->empty()) {
-    if (SceneObject* parent = wildCardParent.get()) parent->SetActive(true);
-    if (SceneObject* parent = couponParent.get()) parent->SetActive(false);
+    wildCardParent->SetActive(true);
+    couponParent->SetActive(false);
     if (auto* item = AbstractItemSubcontroller::Create<ItemBigWildCardSubcontroller>(
             wildCardParent.get(), true);
         item && (*cards)[0])
@@ -52,8 +52,8 @@ void CarIntroTopRewardController::OnStart() {
   if (!coupons) return;
   for (const Ptr<wire::PrizeCoupon>& coupon : *coupons) {
     if (!coupon || coupon->Amount() <= 0) continue;
-    if (SceneObject* parent = wildCardParent.get()) parent->SetActive(false);
-    if (SceneObject* parent = couponParent.get()) parent->SetActive(true);
+    wildCardParent->SetActive(false);
+    couponParent->SetActive(true);
     if (auto* item =
             AbstractItemSubcontroller::Create<ItemBigCouponSubcontroller>(couponParent.get(), true))
       item->Init(*coupon);

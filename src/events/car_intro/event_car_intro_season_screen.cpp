@@ -115,7 +115,7 @@ void AvailableCarIntro::Init(const Ptr<RaceCarIntroPopupConfig>& config, Setting
   InitWorldRank();
   InitStageRewards(sprites);
   if (model->Opponents && config->CurrentOpponent) {
-    if (OpponentView* view = opponentView.get()) view->Init(config->CurrentOpponent.get());
+    opponentView->Init(config->CurrentOpponent.get());
     if (NewRewardsView* rewards = opponentRewards.get())
       rewards->ApplyAwards(config->CurrentOpponent->Awards.get());
   }

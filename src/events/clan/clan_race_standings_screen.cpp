@@ -44,11 +44,11 @@ Ptr<PlayerCar> CurrentCar(const Settings* settings) {
 
 void ClanStatistics::Show(float share, float percent, float multiplier, bool playersClub) {
   columnTop_ = kColumnBase + std::floor(kColumnRise * std::clamp(share, 0.0f, 1.0f));
-  if (UiRect* c = column.get()) c->SetSize({c->Size().x, columnTop_});
-  if (UiText* l = labelPercent.get()) l->SetText(EventClubInfoPopupScreen::PercentText(percent));
+  column->SetSize({column->Size().x, columnTop_});
+  labelPercent->SetText(EventClubInfoPopupScreen::PercentText(percent));
   if (UiText* l = labelClanPointsCoefficient.get())
     l->SetText(EventClubInfoPopupScreen::MultiplierText(multiplier));
-  if (SceneObject* fx = selectionFX.get()) fx->SetActive(playersClub);
+  selectionFX->SetActive(playersClub);
 }
 
 // --- the screen ---

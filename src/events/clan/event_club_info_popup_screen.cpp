@@ -42,17 +42,17 @@ const ClubTournamentStatSettings* ClubTournamentStat::Settings() {
 
 void ClubTournamentStat::UpdateProgress(float share, float percent, float multiplier) {
   share_ = std::clamp(share, 0.0f, 1.0f);
-  if (UiPlate* bar = _progressBar.get()) bar->SetFillAmount(share_);
+  _progressBar->SetFillAmount(share_);
   SetText(_progressPercent, EventClubInfoPopupScreen::PercentText(percent));
   SetText(_pointsMoltiply, EventClubInfoPopupScreen::MultiplierText(multiplier));
 }
 
 void ClubTournamentStat::ApplyPlayerColor() {
-  if (UiPlate* bar = _barColor.get()) bar->SetFill(Settings()->PlayerColor);
+  _barColor->SetFill(Settings()->PlayerColor);
 }
 
 void ClubTournamentStat::ApplyDefaultColor() {
-  if (UiPlate* bar = _barColor.get()) bar->SetFill(Settings()->DefaultColor);
+  _barColor->SetFill(Settings()->DefaultColor);
 }
 
 // --- the popup ---
@@ -85,7 +85,7 @@ void EventClubInfoPopupScreen::InitLiveState(const Ptr<wire::ClanRaceStats>& sta
   SetText(_currentClanPoints, Format("{0:0}", car ? car->EarnedClanPoints : 0));
   const int32_t minutes = stats ? stats->TimeLeftMinutes() : 0;
   SetText(_timeLeft, DateUtils::FormatTime(minutes * 60, DateUtils::TimeFormat::DHM, false));
-  if (SceneObject* over = _eventOverPanel.get()) over->SetActive(false);
+  _eventOverPanel->SetActive(false);
 }
 
 void EventClubInfoPopupScreen::InitOverState(const Ptr<wire::ClanRaceStats>& raceStats,
@@ -94,7 +94,7 @@ void EventClubInfoPopupScreen::InitOverState(const Ptr<wire::ClanRaceStats>& rac
   finalMemberStats_ = memberStats;
   SetText(_finalStatsAward, Format("{0:0}", memberStats ? memberStats->FundsAward() : 0));
   SetText(_finalClanPointsEarned, Format("{0:0}", memberStats ? memberStats->ClanPoints() : 0));
-  if (SceneObject* over = _eventOverPanel.get()) over->SetActive(true);
+  _eventOverPanel->SetActive(true);
   FillStats(finalRaceStats_.get());
 }
 

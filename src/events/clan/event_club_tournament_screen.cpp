@@ -57,7 +57,7 @@ void EventClubTournamentScreen::InitBriefing() {
 
 void EventClubTournamentScreen::InitAvailableState() {
   ShowOf(_refreshButton, false);
-  if (Planimator* animator = _planimator.get()) animator->Play(_availableState);
+  _planimator->Play(_availableState);
   GameEventOpponentModel* opponent = EventModel->SelectedOpponent.get();
   if (NewRewardsView* rewards = _rewardsView.get())
     rewards->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
@@ -79,7 +79,7 @@ void EventClubTournamentScreen::InitAvailableState() {
   }
   if (UiText* distance = _distanceText.get())
     distance->SetText(LocalizationExtensions::Localize(EventModel->Distance));
-  if (EventTimer* timer = _eventTimer.get()) timer->Hide();
+  _eventTimer->Hide();
 }
 
 void EventClubTournamentScreen::InitPointsCaption(const RaceAwardsModel* awards) {
@@ -98,7 +98,7 @@ void EventClubTournamentScreen::InitUnavailableState() {
   ShowOf(_refreshButton, true);
   // The race button is gone: the keys start on the renewal.
   if (UiButton* refresh = _refreshButton.get()) UpdateGamepadSelected(refresh);
-  if (Planimator* animator = _planimator.get()) animator->Play(_unavailableState);
+  _planimator->Play(_unavailableState);
   EventTimer* timer = _eventTimer.get();
   if (!timer) return;
   timer->Ended -= {this, &EventClubTournamentScreen::OnTimerEnded};

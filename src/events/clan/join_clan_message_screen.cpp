@@ -57,7 +57,7 @@ void JoinClanMessageScreen::Init(const std::string& prefix, const std::string& t
                                  const Ptr<wire::ClanRaceStats>& stats) {
   stats_ = stats;
   trigger_ = trigger;
-  if (UiPicture* logo = clanLogo.get()) logo->GameObject()->SetActive(false);
+  clanLogo->GameObject()->SetActive(false);
   CareerMessageScreen::Init(prefix, trigger);
   if (CanvasGroup* group = Group()) group->SetInteractable(false);
   StartRoutine(InputDelay());

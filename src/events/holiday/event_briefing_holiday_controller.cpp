@@ -42,7 +42,7 @@ void EventBriefingHolidayController::IsRaceEnabled(bool enabled) {
       timerLabel->SetText(DateUtils::FormatTime(static_cast<int32_t>(*cooldown - now),
                                                 DateUtils::TimeFormat::DHMS, false));
   }
-  if (SceneObject* distance = distanceGO.get()) distance->SetActive(enabled);
-  if (SceneObject* timer = timerGO.get()) timer->SetActive(!enabled);
+  distanceGO->SetActive(enabled);
+  timerGO->SetActive(!enabled);
   SetRaceButtonEnabled(enabled);
 }

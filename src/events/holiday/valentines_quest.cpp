@@ -12,8 +12,7 @@ REFLECT(ValentinesQuest, Component, FIELD(maxFirstStepClicks), OPTIONAL(firstSte
 
 void ValentinesQuest::Awake() {
   if (!sound.empty()) clip_ = Resources::Load<AudioClip>("Sounds/" + sound);
-  if (firstStepAnimationOn_)
-    if (SceneObject* done = firstStepCompleted.get()) done->SetActive(true);
+  if (firstStepAnimationOn_) firstStepCompleted->SetActive(true);
 }
 
 void ValentinesQuest::OnFirstStepClicked() {
@@ -27,7 +26,7 @@ void ValentinesQuest::OnFirstStepClicked() {
     OnAnimationEnded();
   if (firstStepClicks_ >= maxFirstStepClicks && !firstStepAnimationOn_) {
     firstStepAnimationOn_ = true;
-    if (SceneObject* done = firstStepCompleted.get()) done->SetActive(true);
+    firstStepCompleted->SetActive(true);
   }
 }
 

@@ -48,7 +48,7 @@ LeaderboardSettings& CommonLeaderboardScreen::LeaderboardSettings() {
 }
 
 void CommonLeaderboardScreen::OnAwake() {
-  if (Element* row = _leaderboardElementTemplate.get()) row->GameObject()->SetActive(false);
+  _leaderboardElementTemplate->GameObject()->SetActive(false);
   for (Element* pinned : {_playerAboveInfo.get(), _playerBelowInfo.get()})
     if (pinned) pinned->GameObject()->SetActive(false);
 }
@@ -162,8 +162,8 @@ void CommonLeaderboardScreen::UpdatePinned() {
   if (!view) return;
   const ui::Rect r = box->WorldRect(), v = view->WorldRect();
   // Canvas y grows downward: above the view is a smaller y.
-  if (Element* above = _playerAboveInfo.get()) above->GameObject()->SetActive(r.y0 < v.y0);
-  if (Element* below = _playerBelowInfo.get()) below->GameObject()->SetActive(r.y1 > v.y1);
+  _playerAboveInfo->GameObject()->SetActive(r.y0 < v.y0);
+  _playerBelowInfo->GameObject()->SetActive(r.y1 > v.y1);
 }
 
 void CommonLeaderboardScreen::FollowSelection() {

@@ -39,21 +39,21 @@ std::string Element::SecondsText(int32_t millis) {
 
 void Element::Init(const ElementConfig& config) {
   config_ = config;
-  if (UiGraphic* line = background.get()) line->SetColor(config.LineColor);
-  if (UiGraphic* marker = placeMarker.get()) marker->SetColor(config.PlaceColor);
-  if (UiPicture* country = flag.get()) country->SetPicture(config.CountryIcon);
+  background->SetColor(config.LineColor);
+  placeMarker->SetColor(config.PlaceColor);
+  flag->SetPicture(config.CountryIcon);
   const bool entry = config.Info != nullptr;
   if (TeamLogoApplier* logo = teamLogo.get()) logo->GameObject()->SetActive(entry);
   if (!entry) {
-    if (UiText* rank = rankLabel.get()) rank->SetText("· · ·");
-    if (UiText* name = nameLabel.get()) name->SetText("");
+    rankLabel->SetText("· · ·");
+    nameLabel->SetText("");
     return;
   }
   wire::LeaderboardEntry& info = *config.Info;
   if (!info.TeamLogo()) info.SetTeamLogo(TeamLogoLibrary::GetDefaultTeamLogo());
   if (TeamLogoApplier* logo = teamLogo.get()) logo->Apply(info.TeamLogo());
-  if (UiText* rank = rankLabel.get()) rank->SetText(std::to_string(info.Rank()));
-  if (UiText* name = nameLabel.get()) name->SetText(info.Name());
+  rankLabel->SetText(std::to_string(info.Rank()));
+  nameLabel->SetText(info.Name());
 }
 
 void CarIntroElement::Init(const ElementConfig& config) {
@@ -82,13 +82,13 @@ std::string WeeklyTournamentElement::TimeText(const ElementConfig& config) {
 
 void WeeklyTournamentElement::Init(const ElementConfig& config) {
   Element::Init(config);
-  if (UiText* brand = brandLabel.get()) brand->SetText(config.CarBrand);
-  if (UiText* car = carNameLabel.get()) car->SetText(config.CarName);
+  brandLabel->SetText(config.CarBrand);
+  carNameLabel->SetText(config.CarName);
   if (UiPicture* tier = classIcon.get()) {
     tier->SetPicture(config.CarClass);
     tier->GameObject()->SetActive(!config.CarClass.empty());
   }
-  if (SceneObject* vip = vipMark.get()) vip->SetActive(config.IsVip);
-  if (LeaderboardRewardElement* marker = reward.get()) marker->Init(config.RewardColor);
-  if (UiText* time = timeLabel.get()) time->SetText(TimeText(config));
+  vipMark->SetActive(config.IsVip);
+  reward->Init(config.RewardColor);
+  timeLabel->SetText(TimeText(config));
 }

@@ -60,16 +60,16 @@ void RangeRewardToggle::Init(const FilledPlacePrize& range, UiColor background) 
     label->SetText(RangeText(range));
     label->SetColor(range.color);
   }
-  if (UiGraphic* plate = _background.get()) plate->SetColor(background);
+  _background->SetColor(background);
   SetUnselectableState();
 }
 
 void RangeRewardToggle::SetSelectableState() {
-  if (SceneObject* line = _selectableLine.get()) line->SetActive(true);
+  _selectableLine->SetActive(true);
 }
 
 void RangeRewardToggle::SetUnselectableState() {
-  if (SceneObject* line = _selectableLine.get()) line->SetActive(false);
+  _selectableLine->SetActive(false);
 }
 
 bool RangeRewardToggle::IsHighlighted() const {
@@ -140,16 +140,16 @@ void RangeReward::Init(const FilledPlacePrize& range) {
     label->SetText(RangeText(range));
     label->SetColor(range.color);
   }
-  if (UiGraphic* icon = _rangePrizeIcon.get()) icon->SetColor(range.color);
+  _rangePrizeIcon->SetColor(range.color);
   SetUnselectableColor();
 }
 
 void RangeReward::SetSelectableColor() {
-  if (UiGraphic* plate = _background.get()) plate->SetColor(_selectColor);
+  _background->SetColor(_selectColor);
 }
 
 void RangeReward::SetUnselectableColor() {
-  if (UiGraphic* plate = _background.get()) plate->SetColor(_unselectColor);
+  _background->SetColor(_unselectColor);
 }
 
 // --- strip ---
@@ -256,7 +256,7 @@ void LeaderboardWeeklyPrizes::Init(const Ptr<List<Ptr<wire::PlacePrize>>>& place
     _rangeRewards.emplace_back(toggle, card);
   }
   if (_rangeRewards.empty()) return;
-  if (RewardScroller* scroller = _rewardScroller.get()) scroller->Align();
+  _rewardScroller->Align();
   SelectToggle(_rangeRewards.front().first.get());
 }
 
@@ -271,7 +271,7 @@ void LeaderboardWeeklyPrizes::SelectToggle(RangeRewardToggle* toggle) {
   toggle->SetSelectableState();
   RangeReward* card = CardOf(toggle);
   if (card) card->SetSelectableColor();
-  if (RewardScroller* scroller = _rewardScroller.get()) scroller->SnapToElement(card);
+  _rewardScroller->SnapToElement(card);
 }
 
 void LeaderboardWeeklyPrizes::OnToggleSelected(RangeRewardToggle* toggle) {
@@ -313,9 +313,7 @@ void LeaderboardWeeklyPrizes::Open() {
   GameObject()->SetActive(true);
   open_ = true;
   LinkKeys();
-  auto opened = [this] {
-    if (RewardScroller* scroller = _rewardScroller.get()) scroller->Init(_rangeRewards);
-  };
+  auto opened = [this] { _rewardScroller->Init(_rangeRewards); };
   if (Planimator* animator = _prizesPlanimator.get())
     animator->Play(_openPrizesAnimation, {{this, opened}});
   else
@@ -337,7 +335,7 @@ void LeaderboardWeeklyPrizes::Close() {
 
 void LeaderboardWeeklyPrizes::Empty() {
   _prizes.clear();
-  if (RewardScroller* scroller = _rewardScroller.get()) scroller->Clear();
+  _rewardScroller->Clear();
   _lastRangeToggleSelected = nullptr;
   for (const auto& [toggle, card] : _rangeRewards) {
     if (toggle) {

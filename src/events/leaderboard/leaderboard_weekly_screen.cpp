@@ -168,7 +168,7 @@ void LeaderboardWeeklyScreen::OnBackPressed() {
     panel->Close();
     // The keys come back to the button that opened the panel.
     if (UiEventSystem* events = UiEventSystem::Current())
-      if (UiButton* button = _prizesButton.get()) events->SetSelected(button->GameObject());
+      events->SetSelected(_prizesButton->GameObject());
     return;
   }
   CommonLeaderboardScreen::OnBackPressed();

@@ -488,7 +488,7 @@ bool LeagueTournamentScreen::LeaderboardShown() const {
 void LeagueTournamentScreen::OpenLeaderboard() {
   SetActive(stagesRoot, false);
   SetActive(leaderboardRoot, true);
-  if (SeasonStageLeaderboardPage* page = leaderboardPage.get()) page->Init(isDriftMode_);
+  leaderboardPage->Init(isDriftMode_);
 }
 
 void LeagueTournamentScreen::OnShow() {

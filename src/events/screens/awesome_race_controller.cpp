@@ -22,9 +22,9 @@ bool AwesomeRaceController::ShouldShow(bool alreadyShown, bool won, bool leaderb
 
 void AwesomeRaceController::Init(int64_t newRank, const FullPlayerStatistics* player,
                                  const FullStatistics* opponent) {
-  if (UiText* t = titleLabel.get()) t->SetText(Localize("labelCongratulations"));
-  if (UiText* t = messageFirstLabel.get()) t->SetText(Localize("labelWECarPlace", newRank));
-  if (UiText* t = messageSecondLabel.get()) t->SetText(Localize("labelWEyouWinResult2"));
+  titleLabel->SetText(Localize("labelCongratulations"));
+  messageFirstLabel->SetText(Localize("labelWECarPlace", newRank));
+  messageSecondLabel->SetText(Localize("labelWEyouWinResult2"));
   CarAssetManager* assets = carAssetManager.get();
   if (!assets) return;
   if (player && player->PlayerCar)
@@ -42,11 +42,11 @@ CanvasGroup* AwesomeRaceController::HintGroup() const {
 
 void AwesomeRaceController::OnStart() {
   if (CanvasGroup* g = HintGroup()) CanvasGroupExtension::CrossFadeAlpha(g, 0, 0, 0, 0, {});
-  if (SceneObject* hint = tapToContinueHelpGO.get()) hint->SetActive(false);
+  tapToContinueHelpGO->SetActive(false);
 }
 
 void AwesomeRaceController::OnShow() {
-  if (SceneObject* hint = tapToContinueHelpGO.get()) hint->SetActive(true);
+  tapToContinueHelpGO->SetActive(true);
   if (CanvasGroup* g = HintGroup()) CanvasGroupExtension::CrossFadeAlpha(g, 0, 1, 0.1f, 0, {});
   if (!locked_) {
     locked_ = true;

@@ -56,14 +56,14 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
   onTicketsObtained_ = std::move(onTicketsObtained);
   leaving_ = false;
 
-  if (auto* c = ticketsController.get()) c->InitWithTickets(0, drift_, freeLimit);
+  ticketsController->InitWithTickets(0, drift_, freeLimit);
   stage_ = seasonManager ? seasonManager->GetActiveStage(drift_) : nullptr;
   // Without a ticket record (or with a restore time gone by) the next free tickets are due
   // already: a countdown to them would stand ended and never close the popup, and the player
   // would be asked to pay for tickets he has coming. He gets them, and the caller goes on.
   const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
   if (nextFreeTickets > 0 && nextFreeTickets <= now) {
-    if (auto* t = countdown.get()) t->StopAndClear();
+    countdown->StopAndClear();
     StartRoutine(Wait(0, {{this, &BuyTicketsPopupScreen::TakeFreeTickets}}));
   } else if (auto* t = countdown.get()) {
     t->Init(static_cast<int32_t>(nextFreeTickets),
@@ -114,7 +114,7 @@ void BuyTicketsPopupScreen::ClosePressed() {
 
 void BuyTicketsPopupScreen::BuyTicketPressed() {
   if (leaving_ || !config_) return;
-  if (auto* t = countdown.get()) t->Pause();
+  countdown->Pause();
   if (!IsTicketsAndSeasonStateValid()) return;
   eventTicketsManager->PurchaseTickets(type_, config_->TicketPrice(), false,
                                        {{this, &BuyTicketsPopupScreen::OnTicketsObtained}},
@@ -128,7 +128,7 @@ void BuyTicketsPopupScreen::WatchVideoPressed() {
     tickersManager->ShowMessage("labelAdNoVideoTicker");
     return;
   }
-  if (auto* t = countdown.get()) t->Pause();
+  countdown->Pause();
   videoOffersManager->Activate(
       OfferType(),
       {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { OnTicketsObtained(); }}},
@@ -168,7 +168,7 @@ bool BuyTicketsPopupScreen::IsTicketsStateValid() {
 void BuyTicketsPopupScreen::ReturnToLobby(const std::string& tickerKey) {
   if (leaving_) return;
   leaving_ = true;
-  if (auto* t = countdown.get()) t->Pause();
+  countdown->Pause();
   Ptr<TickersManager> tickers = tickersManager.ptr();
   uiManager->LoadScene(SceneName::Lobby, TypeInfo::Find("LobbyScreen"),
                        {{Keep{tickers},

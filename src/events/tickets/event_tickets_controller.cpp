@@ -20,17 +20,17 @@ void EventTicketsController::SetIcon(bool drift) {
 }
 
 void EventTicketsController::InitWithTickets(int32_t held, bool drift, int32_t limit) {
-  if (auto* t = timer.get()) t->StopAndClear();
-  if (auto* w = timerWidget.get()) w->SetActive(false);
-  if (auto* w = countWidget.get()) w->SetActive(true);
-  if (auto* t = heldText.get()) t->SetText(std::to_string(held));
-  if (auto* t = limitText.get()) t->SetText(std::to_string(limit));
+  timer->StopAndClear();
+  timerWidget->SetActive(false);
+  countWidget->SetActive(true);
+  heldText->SetText(std::to_string(held));
+  limitText->SetText(std::to_string(limit));
   SetIcon(drift);
 }
 
 void EventTicketsController::InitWithTimer(int32_t endTime, bool drift, Callback<> onEnded) {
-  if (auto* w = countWidget.get()) w->SetActive(false);
-  if (auto* w = timerWidget.get()) w->SetActive(true);
-  if (auto* t = timer.get()) t->Init(endTime, std::move(onEnded), "", "");
+  countWidget->SetActive(false);
+  timerWidget->SetActive(true);
+  timer->Init(endTime, std::move(onEnded), "", "");
   SetIcon(drift);
 }

@@ -129,7 +129,7 @@ const char* UndergroundPrizeCard::ColourOf(wire::PrizeCardType type) {
 void UndergroundPrizeCard::Init(const Ptr<wire::PrizeCard>& card, Callback<> onFinished) {
   prizeCard_ = card;
   onFinished_ = std::move(onFinished);
-  if (SceneObject* lock = _lockIcon.get()) lock->SetActive(!card);
+  _lockIcon->SetActive(!card);
   if (SceneObject* button = _openButton.get()) {
     if (auto* s = button->GetComponent<UiSelectable>()) s->SetInteractable(card != nullptr);
   }
@@ -160,7 +160,7 @@ void UndergroundPrizeCard::Open() {
     }
   }
   // The card turns before the request: an answer may come back at once.
-  if (SceneObject* down = faceDown.get()) down->SetActive(false);
+  faceDown->SetActive(false);
   events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
                                {{this, &UndergroundPrizeCard::OnRefused}});
 }
@@ -177,7 +177,7 @@ void UndergroundPrizeCard::OnRefused() {
   Unlock();
   clicked_ = false;
   refused_ = true;
-  if (SceneObject* down = faceDown.get()) down->SetActive(true);
+  faceDown->SetActive(true);
   onFinished_.Fire();
 }
 

@@ -109,7 +109,7 @@ void NotStartedUndergroundView::Init(const Ptr<GameEventModel>& model, GameEvent
   manager_ = manager;
   event_ = event;
   if (model_) {
-    if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(model_->Distance);
+    distanceRanges->SelectDistance(model_->Distance);
     if (manager) manager->ChangeUndergroudChallengeDistance(model_->Distance, false);
   }
   Subscribe(true);

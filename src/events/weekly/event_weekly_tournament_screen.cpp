@@ -79,7 +79,7 @@ void RequirementCarParameter::SetValue(const std::string& text, bool valid) {
 }
 
 void RequirementCarParameter::UpdateValidState(bool valid) {
-  if (UiText* header = _header.get()) header->SetColor(valid ? _validColor : _invalidColor);
+  _header->SetColor(valid ? _validColor : _invalidColor);
 }
 
 void RequirementCarParameter::ClearClasses() {
@@ -218,9 +218,9 @@ void EventWeeklyTournamentScreen::InitBriefing() {
   SetText(_distanceText, LocalizationExtensions::Localize(model->Distance));
   InitEventTimer();
   SetRaceButtonActivity(model->IsRaceable);
-  if (auto* unavailable = _unavailableState.get()) unavailable->Init(model);
+  _unavailableState->Init(model);
   if (model->IsRaceable) {
-    if (auto* unavailable = _unavailableState.get()) unavailable->Disable();
+    _unavailableState->Disable();
     if (auto* available = _availableState.get()) {
       available->Enable();
       available->Init(model);

@@ -176,7 +176,7 @@ void WeeklyEventBriefingRestrictionsSubview::FillClassIcons(
 
 void WeeklyEventBriefingRestrictionsSubview::Init(const Ptr<EventRestrictions>& restrictions) {
   if (restrictions) restrictions_ = restrictions;
-  if (UiButton* button = switchAllButton.get()) button->GameObject()->SetActive(!showAll_);
+  switchAllButton->GameObject()->SetActive(!showAll_);
   for (const Ref<SceneObject>* block : {&brandObject, &atelierObject, &modelObject, &classObject,
                                         &cprObject, &powerObject, &weightObject, &allList})
     Show(*block, false);
@@ -198,7 +198,7 @@ void WeeklyEventBriefingRestrictionsSubview::ShowDetail() {
     const std::string name = r.CarBrandsRequired.empty()
                                  ? std::string()
                                  : Localize("brand_" + std::to_string(r.CarBrandsRequired[0]));
-    if (UiPicture* logo = brandLogo.get()) logo->SetPicture(carAssetManager->GetBrandLogo(name));
+    brandLogo->SetPicture(carAssetManager->GetBrandLogo(name));
     SetText(brandLabel, name);
   } else if (!r.TuningAtelierPassed) {
     Show(atelierObject, true);

@@ -119,8 +119,8 @@ void TeamEventOpponentView::Init(const std::string& objectName,
   TeamViews::SetText(positionLabel.get(), "#" + std::to_string(opponent->Position));
   TeamViews::SetPlainText(nameLabel.get(), opponent->Name, 40);
   TeamViews::SetPlainText(teamNameLabel.get(), opponent->TeamName, 40);
-  if (TeamLogoApplier* logo = teamLogo.get()) logo->ApplyOrDefault(opponent->Logo);
-  if (RewardsView* rewards = rewardsView.get()) rewards->ApplyAwards(opponent->Awards.get());
+  teamLogo->ApplyOrDefault(opponent->Logo);
+  rewardsView->ApplyAwards(opponent->Awards.get());
 }
 
 void TeamEventOpponentView::OnClick() {

@@ -288,7 +288,7 @@ void VMTeamRaceResult::ProcessRace() {
   CareerRaceLoader::LoadRace(*uiManager, gameEvent->RaceTrack(),
                              gameEvent->WithTrafficLight() ? "ReactionRace" : "GameEventRace");
   // A second press, or a late answer, must not load the race twice.
-  if (UiButton* next = buttonNext.get()) next->SetInteractable(false);
+  buttonNext->SetInteractable(false);
 }
 
 void VMTeamRaceResult::AlertThenHome(const std::string& key) {

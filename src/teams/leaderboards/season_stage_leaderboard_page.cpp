@@ -140,7 +140,7 @@ void SeasonStageLeaderboardLeagueController::Init(
   SetActive(buttonRoot.get(), true);
   const bool clickable = static_cast<bool>(click);
   click_ = std::move(click);
-  if (UiButton* b = button.get()) b->SetInteractable(clickable);
+  button->SetInteractable(clickable);
   SetText(buttonText, SeasonManager::GetLeagueName(leagueOrQualification));
   if (UiPicture* icon = iconImage.get(); icon && spriteManager)
     if (Ptr<UiSprite> sprite =

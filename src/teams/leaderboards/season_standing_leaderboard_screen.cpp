@@ -75,7 +75,7 @@ void SeasonStandingLeaderboardEntryController::Init(const Ptr<wire::LeaderboardE
   SeasonLeaderboardEntryController::Init(entry, isPlayerEntry, backgroundColor, trendColors);
   const wire::LeaderboardEntry& e = *Entry();
   // A team's name is plain text: markup in it draws nothing.
-  if (UiText* name = teamOrClanNameText.get()) name->rich = name->codes = false;
+  teamOrClanNameText->rich = teamOrClanNameText->codes = false;
   if (e.HasTeamId()) {
     SetShown(clanLogoRoot, false);
     SetShown(teamLogoRoot, e.TeamLogo() != nullptr);
@@ -145,7 +145,7 @@ void SeasonStandingLeaderboardScreen::LoadLeaderboard() {
     CloseScreen();
     return;
   }
-  if (Timer* timer = headerTimeLeftTimer.get()) timer->StopAndClear();
+  headerTimeLeftTimer->StopAndClear();
   const ScreenMode mode = mode_;
   ++requests_;
   loading_ = true;

@@ -83,7 +83,7 @@ void ShortTeamsItemSubcontroller::Init(const Ptr<wire::ShortTeam>& shortTeam, Se
   team_ = shortTeam;
   if (!shortTeam) return;
   TeamViews::SetText(ratingLabel.get(), std::to_string(shortTeam->Rating()));
-  if (TeamLogoApplier* logo = logoApplier.get()) logo->ApplyOrDefault(shortTeam->Logo());
+  logoApplier->ApplyOrDefault(shortTeam->Logo());
   TeamViews::SetPlainText(nameLabel.get(), shortTeam->Name(), wire::Team::MAX_NAME_LENGTH);
   TeamViews::SetText(membersCountLabel.get(), std::to_string(shortTeam->MembersQty()));
   const TeamRankData rank =

@@ -95,7 +95,7 @@ void TeamBasicInfo::Init(const Ptr<wire::Team>& team) {
       TeamRankData::GetTeamRank(team->Rating(), DependencyInjector::Resolve<Settings>().get());
   TeamViews::ShowMainSprite(rankImage.get(), rank.SpriteIcon);
   TeamViews::SetText(ratingText.get(), rank.RankString);
-  if (TeamLogoApplier* applier = logo.get()) applier->ApplyOrDefault(team->Logo());
+  logo->ApplyOrDefault(team->Logo());
 }
 
 // --- TeamChatScreen ---
@@ -149,7 +149,7 @@ void TeamChatScreen::OnTeamLoaded() {
   if (profile && profile->IsInTeam() && chat && chat->Team()) {
     TeamViews::SetActive(loadingGO.get(), false);
     TeamViews::SetActive(infoGO.get(), true);
-    if (TeamBasicInfo* header = teamBasicInfo.get()) header->Init(chat->Team());
+    teamBasicInfo->Init(chat->Team());
     RefreshChat();
     return;
   }
@@ -363,9 +363,8 @@ void TeamChatScreen::SendChatMessage() {
   if (inputLock_ || busy_) return;
   inputLock_ = uiManager->LockInput();
   busy_ = true;
-  profile->TeamChat->TrySendMessage(field->Text(), *teamsManager,
-                                    {{this, [this](bool changed) {
-                                        if (UiInputField* f = inputField.get()) f->SetText("");
-                                        OnChatRefreshed(changed);
-                                      }}});
+  profile->TeamChat->TrySendMessage(field->Text(), *teamsManager, {{this, [this](bool changed) {
+                                                                      inputField->SetText("");
+                                                                      OnChatRefreshed(changed);
+                                                                    }}});
 }

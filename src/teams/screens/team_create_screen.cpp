@@ -140,8 +140,8 @@ void TeamCreateController::RefreshViewTeamLogo() {
                             : std::string(TeamLogoLibrary::SMALL_LOGO_DIR) + "/" +
                                   TeamLogoLibrary::DEFAULT_LOGO_NAME);
   }
-  if (UiButton* prev = prevTeamLogoButton.get()) prev->SetInteractable(teamLogoIndex_ > 0);
-  if (UiButton* next = nextTeamLogoButton.get()) next->SetInteractable(teamLogoIndex_ + 1 < count);
+  prevTeamLogoButton->SetInteractable(teamLogoIndex_ > 0);
+  nextTeamLogoButton->SetInteractable(teamLogoIndex_ + 1 < count);
 }
 
 void TeamCreateController::OnPrevTeamLogoPressed() {

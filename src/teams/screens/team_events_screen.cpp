@@ -230,7 +230,7 @@ void TeamEventsItemSubcontroller::Init(const Ptr<wire::TeamEventRegistrationInfo
   TeamViews::SetActive(leaveButtonRoot.get(), registered);
   TeamViews::SetActive(joinButtonRoot.get(), !registered);
   const bool open = !IsLocked(*teamEvent);
-  if (UiButton* join = joinButton.get()) join->SetInteractable(registered || open);
+  joinButton->SetInteractable(registered || open);
   lockMessage_.clear();
   if (!registered && !open)
     lockMessage_ = teamEventStarted && teamEvent->TeamMembers() < 1 ? "labelNoTeamMemberInEvent"

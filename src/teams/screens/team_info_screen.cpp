@@ -231,7 +231,7 @@ void TeamInfoController::FillView() {
   TeamViews::SetText(teamRatingLabel.get(), teamRank_.RankString);
   TeamViews::SetPlainText(teamDescriptionLabel.get(), team.Description(),
                           wire::Team::MAX_DESCRIPTION_LENGTH);
-  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->ApplyOrDefault(team.Logo());
+  teamLogoApplier->ApplyOrDefault(team.Logo());
   TeamViews::SetText(teamMembersLabel.get(),
                      Format("{0}/{1}", team.GetMembersCount(), teamRank_.MaxMembers));
   TeamViews::SetText(teamFoundedLabel.get(),
@@ -297,7 +297,7 @@ void TeamInfoController::FillMemberButtons() {
   FillEventsButtons();
   if (viewMode_ != ViewMode::Leader) return;
   const int32_t requests = team_->JoinPetitionsCount();
-  if (UiButton* b = requestsButton.get()) b->SetInteractable(requests > 0);
+  requestsButton->SetInteractable(requests > 0);
   TeamViews::SetActive(requestsCounterRoot.get(), requests > 0);
   TeamViews::SetText(requestsCounterLabel.get(), std::to_string(requests));
 }

@@ -120,7 +120,7 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
       if (child.get() != memberTemplate.get()) Destroy(child.get());
     }
   }
-  if (SceneObject* t = memberTemplate.get()) t->SetActive(false);
+  memberTemplate->SetActive(false);
   const bool eventGroup = group->IsEventGroup();
   TeamViews::SetActive(headerEventObject.get(), eventGroup);
   TeamViews::SetActive(headerNotEventObject.get(), !eventGroup);

@@ -50,9 +50,9 @@ void TeamSettingsController::OnShow() {
 void TeamSettingsController::RefreshView() {
   if (!teamSettings_) return;
   const wire::Team& team = *teamSettings_;
-  if (TeamLogoApplier* logo = teamLogoApplier.get()) logo->ApplyOrDefault(team.Logo());
+  teamLogoApplier->ApplyOrDefault(team.Logo());
   TeamViews::SetPlainText(teamNameLabel.get(), team.Name(), wire::Team::MAX_NAME_LENGTH);
-  if (UiInputField* input = teamDescriptionInput.get()) input->SetText(team.Description());
+  teamDescriptionInput->SetText(team.Description());
   TeamViews::SetPlainText(teamDescriptionLabel.get(), team.Description(),
                           wire::Team::MAX_DESCRIPTION_LENGTH);
   TeamRequirementViews{teamTypeLabel.get(), teamStyleLabel.get(), teamCarClassLevelApplier.get(),

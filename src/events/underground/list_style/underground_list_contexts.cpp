@@ -159,7 +159,7 @@ void UndergroundListCard::Redraw() {
   tier->SetCarClass(c->CarClassIcon().carClass);
   tier->SetTier(c->CarClassIcon().tier);
   model->CarClassTier = tier;
-  if (OpponentView* v = view.get()) v->Init(model.get());
+  view->Init(model.get());
   if (SceneObject* icons = boosterIcons.get()) {
     const std::vector<int32_t>& on = c->BoostersActivityValues();
     for (const auto& icon : icons->Children()) {

@@ -222,9 +222,9 @@ void PrizeCardSubcontroller::SetInventoryItem(const Ptr<wire::InventoryItem>& ow
     Ptr<BoostersSettings> table = BoostersSettings::Load();
     if (const BoostersSettings::Booster* b =
             table ? table->GetBooster(item->CarBooster()) : nullptr) {
-      if (UiPicture* p = boosterIcon.get()) p->SetPicture(b->BoosterIcon);
-      if (UiText* t = boosterName.get()) t->SetText(Localize(b->BoosterNameKeyLocolize));
-      if (UiText* t = boosterDescription.get()) t->SetText(Localize(b->BoosterDescriptionKey));
+      boosterIcon->SetPicture(b->BoosterIcon);
+      boosterName->SetText(Localize(b->BoosterNameKeyLocolize));
+      boosterDescription->SetText(Localize(b->BoosterDescriptionKey));
     }
   } else if (item->HasConsumable()) {
     ShowObject(consumableParent, true);
@@ -267,7 +267,7 @@ void UndergroundResultsController::OnStart() {
     if (slot)
       slot->Apply(nullptr, {{this, &UndergroundResultsController::OnPrizeFinished}}, resultsWon);
   moneyWon = profile ? profile->UCPrize : 0;
-  if (UiText* t = moneyLabel.get()) t->SetText(Format("{0:0}", moneyWon));
+  moneyLabel->SetText(Format("{0:0}", moneyWon));
   size_t nextBlue = 0;
   if (prizeCards) {
     for (const Ptr<wire::PrizeCard>& card : *prizeCards) {
