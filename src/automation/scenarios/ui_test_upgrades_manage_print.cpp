@@ -92,11 +92,6 @@ void UITestUpgradesManagePrint::LockMechanic() {
   profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
 }
 
-void UITestUpgradesManagePrint::GivePremium(int32_t amount) {
-  const Ptr<Profile> profile = ActiveProfile();
-  profile->Thrift()->SetPremiumFunds(profile->Thrift()->PremiumFunds() + amount);
-}
-
 ManageBlueprintScreen::TestSubjects UITestUpgradesManagePrint::TakeControls() {
   ManageBlueprintScreen* screen = Screen();
   Check(screen != nullptr, "the blueprint screen is open");

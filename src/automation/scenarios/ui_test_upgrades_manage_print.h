@@ -30,7 +30,6 @@ class UITestUpgradesManagePrint : public UITestGenericFunctions {
  private:
   ManageBlueprintScreen::TestSubjects TakeControls();
   Routine ImproveAndRedo(bool upgrade);
-  void GivePremium(int32_t amount);
 
   Ref<OfflineMechanicManager> mechanic;
   ManageBlueprintScreen::TestSubjects controls;
