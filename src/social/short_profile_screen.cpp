@@ -179,9 +179,8 @@ void ShortProfileScreen::UpdateTeamOrClan() {
   SetShown(clanLogoRoot, clanView);
   if (teamView) {
     SetText(teamOrClanNameText, shortTeam_->Name());
-    if (SceneObject* view = teamLogoView.get()) {
-      if (auto* logo = view->GetComponent<TeamLogoController>()) logo->Init(shortTeam_->Logo());
-    }
+    if (auto* logo = teamLogoView->GetComponent<TeamLogoController>())
+      logo->Init(shortTeam_->Logo());
     const TeamRankData rank = TeamRankData::GetTeamRank(
         shortTeam_->HasRating() ? shortTeam_->Rating() : 0, settings.get());
     ShowSprite(teamRankImage.get(), rank.SpriteIcon, "Main");
@@ -190,8 +189,9 @@ void ShortProfileScreen::UpdateTeamOrClan() {
     const std::string clan = std::to_string(card->Clan());
     SetText(teamOrClanNameText, Format("{0}{1} {2}", Localize("labelClub"), Localize("labelDots"),
                                        Localize("clan" + clan)));
-    if (UiPicture* logo = clanLogoImage.get(); logo && spriteManager) {
-      if (Ptr<UiSprite> sprite = spriteManager->GetClanLogo(card->Clan())) sprite->ApplyTo(logo);
+    if (spriteManager) {
+      if (Ptr<UiSprite> sprite = spriteManager->GetClanLogo(card->Clan()))
+        sprite->ApplyTo(clanLogoImage.get());
     }
     SetText(clanRankText,
             Format("{0}{1} {2}", Localize("labelRank"), Localize("labelDots"),

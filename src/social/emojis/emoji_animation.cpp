@@ -34,7 +34,7 @@ bool RoutineSlot::Running() const {
 // ---- EmojiAnimation ----
 
 void EmojiAnimation::Init(const std::string& firstFrame, std::vector<std::string> frames) {
-  if (UiPicture* icon = emojiIcon.get()) icon->SetPicture(firstFrame);
+  emojiIcon->SetPicture(firstFrame);
   frames_ = std::move(frames);
 }
 

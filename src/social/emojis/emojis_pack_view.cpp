@@ -42,7 +42,7 @@ void EmojisPackView::InitEmojis(std::optional<wire::EmojiPackType> pack,
 }
 
 void EmojisPackView::UpdateUsingState(bool inUse) {
-  if (UiText* label = usingLabel.get()) label->SetText(Localize(inUse ? InUseKey : UseKey));
+  usingLabel->SetText(Localize(inUse ? InUseKey : UseKey));
 }
 
 void InAppEmojisPackView::Awake() {
@@ -53,12 +53,12 @@ void InAppEmojisPackView::Awake() {
 void InAppEmojisPackView::Init(const Ptr<wire::PurchaseGood>& good, bool purchased) {
   good_ = good;
   UpdatePurchasedState(purchased);
-  if (InAppPriceInfoView* price = inAppPriceInfoView.get()) price->Init(good);
+  inAppPriceInfoView->Init(good);
 }
 
 void InAppEmojisPackView::UpdatePurchasedState(bool purchased) {
-  if (SceneObject* button = useButton.get()) button->SetActive(purchased);
-  if (SceneObject* offers = openOfferButtons.get()) offers->SetActive(!purchased);
+  useButton->SetActive(purchased);
+  openOfferButtons->SetActive(!purchased);
 }
 
 void InAppEmojisPackView::OpenOffer() {

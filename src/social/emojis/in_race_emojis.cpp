@@ -32,7 +32,7 @@ REFLECT(InRaceEmojis, Component, FIELD(singleEmojiShowTime), FIELD(animatedEmoji
 
 void InRaceEmoji::Set(SmileType type, const std::string& picture) {
   smileType = type;
-  if (UiPicture* p = icon.get()) p->SetPicture(picture);
+  icon->SetPicture(picture);
 }
 
 void InRaceEmojis::Init(std::optional<wire::EmojiPackType> pack, SceneObject* playerEmojiParent,

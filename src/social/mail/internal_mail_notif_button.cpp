@@ -15,8 +15,8 @@ void InternalMailNotifButton::OnPressed() {
 
 void InternalMailNotifButton::Init(int32_t count) {
   count_ = count;
-  if (UiText* label = newMessagesLabel.get()) label->SetText(std::to_string(count));
-  if (SceneObject* root = newMessagesLabelRoot.get()) root->SetActive(count > 0);
+  newMessagesLabel->SetText(std::to_string(count));
+  newMessagesLabelRoot->SetActive(count > 0);
 }
 
 void InternalMailNotifButton::Enable() {

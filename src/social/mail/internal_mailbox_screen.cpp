@@ -59,11 +59,9 @@ std::vector<Ptr<wire::InternalMail>> InternalMailboxScreen::ListedMails(
 }
 
 void InternalMailboxScreen::OnAwake() {
-  if (SelectedMailView* pane = selectedMailView.get()) {
-    pane->RewardsClaimed += {this, &InternalMailboxScreen::OnRewardsClaimed};
-    pane->MailDeleted += {this, &InternalMailboxScreen::OnMailDeleted};
-    pane->DeepLinkSelected += {this, &InternalMailboxScreen::OnDeepLinkSelected};
-  }
+  selectedMailView->RewardsClaimed += {this, &InternalMailboxScreen::OnRewardsClaimed};
+  selectedMailView->MailDeleted += {this, &InternalMailboxScreen::OnMailDeleted};
+  selectedMailView->DeepLinkSelected += {this, &InternalMailboxScreen::OnDeepLinkSelected};
   if (SocialWidgets* widgets = socialWidgets.get())
     widgets->WidgetSelected += {this, &InternalMailboxScreen::OnDeepLinkSelected};
   CreateMails();
@@ -75,11 +73,9 @@ void InternalMailboxScreen::OnStart() {
 }
 
 void InternalMailboxScreen::OnClose() {
-  if (SelectedMailView* pane = selectedMailView.get()) {
-    pane->RewardsClaimed.RemoveOwner(this);
-    pane->MailDeleted.RemoveOwner(this);
-    pane->DeepLinkSelected.RemoveOwner(this);
-  }
+  selectedMailView->RewardsClaimed.RemoveOwner(this);
+  selectedMailView->MailDeleted.RemoveOwner(this);
+  selectedMailView->DeepLinkSelected.RemoveOwner(this);
   if (SocialWidgets* widgets = socialWidgets.get()) widgets->WidgetSelected.RemoveOwner(this);
 }
 
@@ -139,7 +135,7 @@ void InternalMailboxScreen::SelectMail(MailView* view) {
   view->DisableNewMark();
   if (MailView* previous = selectedMail_.get()) previous->SetDefaultBackground();
   selectedMail_ = view;
-  if (SelectedMailView* pane = selectedMailView.get()) pane->Show(view);
+  selectedMailView->Show(view);
   view->SetSelectedBackground();
   // The keys' first press starts from the mail being read, not from the top bar.
   SelectedItem = view->GameObject();

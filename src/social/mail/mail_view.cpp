@@ -41,10 +41,9 @@ std::string MailView::TextOf(const std::string& key, const std::string& plain) {
 void MailView::Init(const Ptr<wire::InternalMail>& mail) {
   mail_ = mail;
   if (!mail) return;
-  if (UiText* header = headerLabel.get()) header->SetText(TextOf(mail->TitleKey(), mail->Title()));
-  if (UiText* body = shortDescriptionLabel.get())
-    body->SetText(TextOf(mail->BodyKey(), mail->Body()));
-  if (UiText* date = dateLabel.get()) date->SetText(FormatDate(mail->Date()));
+  headerLabel->SetText(TextOf(mail->TitleKey(), mail->Title()));
+  shortDescriptionLabel->SetText(TextOf(mail->BodyKey(), mail->Body()));
+  dateLabel->SetText(FormatDate(mail->Date()));
   Show(newMark, !mail->Seen());
   SetDefaultBackground();
 }

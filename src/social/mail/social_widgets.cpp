@@ -37,11 +37,11 @@ constexpr const char* kAtlas = "Main";
 // --- WidgetPointer ---
 
 void WidgetPointer::SetSelectableView() {
-  if (UiPicture* p = pointerImage.get()) p->SetColor(selectedColor);
+  pointerImage->SetColor(selectedColor);
 }
 
 void WidgetPointer::SetUnselectableView() {
-  if (UiPicture* p = pointerImage.get()) p->SetColor(defaultColor);
+  pointerImage->SetColor(defaultColor);
 }
 
 // --- WidgetsScroller ---
@@ -202,20 +202,16 @@ void SocialWidgets::Clear() {
 void SocialWidgets::Init(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
   DependencyInjector::InjectObject(*this);
   Clear();
-  if (WidgetsScroller* scroller = widgetsScroller.get()) {
-    scroller->Swiped.RemoveOwner(this);
-    scroller->Swiped += {this, &SocialWidgets::OnSwiped};
-  }
+  widgetsScroller->Swiped.RemoveOwner(this);
+  widgetsScroller->Swiped += {this, &SocialWidgets::OnSwiped};
   Ptr<Template> banner = Resources::LoadTemplate(socialWidgetTemplate);
   Ptr<Template> dot = Resources::LoadTemplate(widgetPointerTemplate);
   // A banner is as wide as the view: the view is shown and laid out first, since a hidden one
   // has no width yet.
   float bannerWidth = 0;
-  if (UiRect* view = widgetsView.get()) {
-    view->GameObject()->SetActive(true);
-    if (UiCanvas* canvas = view->Canvas()) canvas->Rebuild();
-    bannerWidth = view->LocalRect().Width();
-  }
+  widgetsView->GameObject()->SetActive(true);
+  if (UiCanvas* canvas = widgetsView->Canvas()) canvas->Rebuild();
+  bannerWidth = widgetsView->LocalRect().Width();
   if (mails && banner && dot && socialWidgetParent && widgetPointerParent) {
     for (const Ptr<wire::InternalMail>& mail : *mails) {
       if (!mail || mail->Type() != wire::InternalMailType::WIDGET || mail->Deleted()) continue;
@@ -249,10 +245,10 @@ void SocialWidgets::Init(const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
       pointers_.emplace_back(pointer);
     }
   }
-  if (WidgetsScroller* scroller = widgetsScroller.get()) scroller->Init(views_);
+  widgetsScroller->Init(views_);
   if (!pointers_.empty()) SetCurrentPointer(pointers_.front().get());
-  if (SceneObject* row = widgetPointerParent.get()) row->SetActive(!pointers_.empty());
-  if (UiRect* view = widgetsView.get()) view->GameObject()->SetActive(!views_.empty());
+  widgetPointerParent->SetActive(!pointers_.empty());
+  widgetsView->GameObject()->SetActive(!views_.empty());
 }
 
 void SocialWidgets::SetCurrentPointer(WidgetPointer* pointer) {
@@ -271,8 +267,7 @@ void SocialWidgets::OnSwiped() {
 
 void SocialWidgets::OnPointerSelected(WidgetPointer* pointer) {
   if (!pointer) return;
-  if (WidgetsScroller* scroller = widgetsScroller.get())
-    scroller->SetCurrentWidgetIndex(pointer->Index);
+  widgetsScroller->SetCurrentWidgetIndex(pointer->Index);
   SetCurrentPointer(pointer);
 }
 

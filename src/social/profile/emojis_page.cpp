@@ -36,11 +36,9 @@ void EmojisPage::Build() {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   if (SceneObject* shop = shopPackTemplate ? shopPackTemplate->GameObject() : nullptr)
     shop->SetActive(false);
-  if (EmojisPackView* free = freePack.get()) {
-    free->InitEmojis(std::nullopt, packSettings->FreeEmojiSet()->emojis);
-    free->UpdateUsingState(StoredPack() == FreePack);
-    Watch(free);
-  }
+  freePack->InitEmojis(std::nullopt, packSettings->FreeEmojiSet()->emojis);
+  freePack->UpdateUsingState(StoredPack() == FreePack);
+  Watch(freePack.get());
   if (profile && profile->PurchasedEmojiPacks()) {
     for (wire::EmojiPackType pack : *profile->PurchasedEmojiPacks()) AddPack(pack, nullptr, true);
   }
@@ -58,7 +56,7 @@ void EmojisPage::Build() {
     }
   }
   SelectStoredPack();
-  if (UiLayout* layout = packsLayout.get()) layout->SetEnabled(emojiPacks_.size() > 1);
+  packsLayout->SetEnabled(emojiPacks_.size() > 1);
 }
 
 void EmojisPage::AddPack(std::optional<wire::EmojiPackType> pack,

@@ -74,8 +74,7 @@ void LanguagePage::SetLanguage(Language language) {
 }
 
 void LanguagePage::ShowApply() {
-  if (SceneObject* apply = applyButton.get())
-    apply->SetActive(chosenLanguage_ != Options::GetLanguage());
+  applyButton->SetActive(chosenLanguage_ != Options::GetLanguage());
 }
 
 void LanguagePage::ApplyLanguageChange() {

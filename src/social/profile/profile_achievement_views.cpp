@@ -129,9 +129,9 @@ void ProfileAchievementSubcontroller::ShowAchievement() {
   const bool selected = IsSelected();
   Show(leftButton, selected && index_ > 0);
   Show(rightButton, selected && count > 1 && index_ < count - 1);
-  if (UiPicture* cup = cupImage.get(); cup && uiAssetManager) {
+  if (uiAssetManager) {
     if (auto sprite = uiAssetManager->LoadSpriteFromAtlas(data.AchievementSpriteName, "Main"))
-      cup->SetPicture(sprite->PictureName());
+      cupImage->SetPicture(sprite->PictureName());
   }
   std::string name = Localize(AchievementExtension::LocalizationKey(data.Type, data.Value, "name"));
   if (count >= 2) name += Format("  {0}/{1}", index_ + 1, count);
@@ -140,9 +140,7 @@ void ProfileAchievementSubcontroller::ShowAchievement() {
   const bool completed = record && AchievementExtension::IsCompleted(*record);
   Show(completeMark, completed);
   Show(lockIcon, !completed);
-  if (UiPicture* cup = cupImage.get()) {
-    if (auto* rect = cup->GetComponent<UiRect>()) rect->SetAlpha(completed ? 1.f : 0.5f);
-  }
+  if (auto* rect = cupImage->GetComponent<UiRect>()) rect->SetAlpha(completed ? 1.f : 0.5f);
   Write(descriptionLabel, Localize(AchievementExtension::LocalizationKey(
                               data.Type, data.Value, completed ? "descafter" : "desc")));
   Write(pointsLabel, Localize("labelAchievementPoints", "+" + std::to_string(data.Points)));
@@ -224,5 +222,5 @@ void ProfileAchievementLevelSubcontroller::Init(const wire::AchievementLevel& le
   const std::string& gradient = state_ == State::Current  ? currentGradient
                                 : state_ == State::Future ? futureGradient
                                                           : passedGradient;
-  if (UiPlate* border = iconBorder.get(); border && !gradient.empty()) border->SetFill(gradient);
+  if (!gradient.empty()) iconBorder->SetFill(gradient);
 }

@@ -166,8 +166,8 @@ std::vector<Ptr<wire::AchievementLevel>> ProfileAchievementsController::Levels(
 }
 
 void ProfileAchievementsController::OnStart() {
-  if (SceneObject* button = platformAchievementsButton.get())
-    button->SetActive(googlePlusLoginHelper && googlePlusLoginHelper->IsGooglePlayAvailable());
+  platformAchievementsButton->SetActive(googlePlusLoginHelper &&
+                                        googlePlusLoginHelper->IsGooglePlayAvailable());
   ShowTotalProgress();
   BuildAchievements();
   BuildLevels();
@@ -183,9 +183,9 @@ void ProfileAchievementsController::ShowTotalProgress() {
       total = last->Points();
   const int32_t points = profile ? profile->AchievementPoints() : 0;
   const int32_t percent = TotalPercent(points, total);
-  if (UiPlate* bar = totalProgressBar.get())
-    bar->SetFillAmount(total > 0 ? std::clamp(static_cast<float>(points) / total, 0.f, 1.f) : 0.f);
-  if (UiText* label = totalProgressLabel.get()) label->SetText(std::to_string(percent) + "%");
+  totalProgressBar->SetFillAmount(
+      total > 0 ? std::clamp(static_cast<float>(points) / total, 0.f, 1.f) : 0.f);
+  totalProgressLabel->SetText(std::to_string(percent) + "%");
 }
 
 void ProfileAchievementsController::BuildAchievements() {
@@ -213,7 +213,7 @@ void ProfileAchievementsController::BuildLevels() {
   for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
     Destroy(child.get());
   const std::vector<Ptr<wire::AchievementLevel>> levels = Levels(*settings);
-  if (SceneObject* empty = levelsEmptyLabel.get()) empty->SetActive(levels.empty());
+  levelsEmptyLabel->SetActive(levels.empty());
   int index = 0;
   for (const Ptr<wire::AchievementLevel>& level : levels) {
     Ptr<SceneObject> entry = row->Instantiate(parent);

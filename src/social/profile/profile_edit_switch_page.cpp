@@ -52,8 +52,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 }  // namespace
 
 void ProfileEditSwitchPage::OnAwaked() {
-  if (UiToggle* toggle = newsletterToggle.get())
-    toggle->changed += {this, &ProfileEditSwitchPage::OnSubscribeNewsletterChanged};
+  newsletterToggle->changed += {this, &ProfileEditSwitchPage::OnSubscribeNewsletterChanged};
   eventDispatcher->OnResume += {this, &ProfileEditSwitchPage::OnResume};
   BuildProfiles();
 }
@@ -76,7 +75,7 @@ void ProfileEditSwitchPage::Refresh() {
   SetText(nameText, profile->Username());
   const bool confirmed = profile->EmailConfirmed();
   SetText(emailText, profile->Email());
-  if (UiButton* edit = emailEditButton.get()) edit->SetInteractable(!confirmed);
+  emailEditButton->SetInteractable(!confirmed);
   SetShown(emailEditIcon, !confirmed);
   SetShown(emailConfirmedRoot, confirmed);
   SetShown(emailNotConfirmedRoot, !confirmed && !profile->Email().empty());

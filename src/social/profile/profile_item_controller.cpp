@@ -24,10 +24,9 @@ void ProfileItemController::Init(const ::Profile& profile, ProfileEditSwitchPage
                                             CarAssetManager::ShowThumbnail(avatar.get(), picture);
                                         }}});
   }
-  if (UiText* name = nameText.get()) name->SetText(profile.Username());
-  if (UiText* date = registrationDateText.get())
-    date->SetText(ProfilePage::FormatDate(profile.TimeCreated()));
-  if (SceneObject* ad = videoAdButton.get()) ad->SetActive(false);
+  nameText->SetText(profile.Username());
+  registrationDateText->SetText(ProfilePage::FormatDate(profile.TimeCreated()));
+  videoAdButton->SetActive(false);
 }
 
 void ProfileItemController::OnLoadPressed() {

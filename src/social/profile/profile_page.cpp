@@ -232,9 +232,9 @@ void ProfilePage::RefreshVip() {
   } else {
     SetText(vipPointsText, std::to_string(points));
   }
-  if (UiPlate* plate = vipPointsFill.get()) plate->SetFillAmount(fill);
-  if (Planimator* animator = vipStatusAnimator.get())
-    animator->Play(level >= 1 && vipManager->IsVipStatusActive() ? "VipActive" : "VipNotActive");
+  vipPointsFill->SetFillAmount(fill);
+  vipStatusAnimator->Play(level >= 1 && vipManager->IsVipStatusActive() ? "VipActive"
+                                                                        : "VipNotActive");
 }
 
 bool ProfilePage::ClanButtonEnabled() const {
@@ -276,11 +276,9 @@ void ProfilePage::RefreshTeamOrClan() {
                                   : Format("{0}{1} {2}", club, dots, number));
   SetShown(teamTapIcon, ClanButtonEnabled());
   SetShown(clanLogoRoot, true);
-  if (UiPicture* logo = clanLogoImage.get()) {
-    if (Ptr<UiSprite> sprite =
-            DependencyInjector::Resolve<SpriteManager>()->GetClanLogo(profile->Clan()))
-      sprite->ApplyTo(logo);
-  }
+  if (Ptr<UiSprite> sprite =
+          DependencyInjector::Resolve<SpriteManager>()->GetClanLogo(profile->Clan()))
+    sprite->ApplyTo(clanLogoImage.get());
 }
 
 void ProfilePage::OnTeam(const Ptr<wire::Team>& team) {
@@ -288,12 +286,10 @@ void ProfilePage::OnTeam(const Ptr<wire::Team>& team) {
   if (!team || !team->Logo()) return;
   team_ = team;
   SetShown(teamLogoRoot, true);
-  if (UiPicture* rank = teamRankImage.get()) {
-    const TeamRankData data =
-        TeamRankData::GetTeamRank(team->HasRating() ? team->Rating() : 0, settings.get());
-    if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(data.SpriteIcon, "Main"))
-      sprite->ApplyTo(rank);
-  }
+  const TeamRankData data =
+      TeamRankData::GetTeamRank(team->HasRating() ? team->Rating() : 0, settings.get());
+  if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(data.SpriteIcon, "Main"))
+    sprite->ApplyTo(teamRankImage.get());
   SetText(teamOrClanNameText, team->Name());
 }
 

@@ -45,18 +45,16 @@ void ProfileScreen::OnAwake() {
 void ProfileScreen::OnStart() {
   // A screen opened without Init starts on the summary.
   if (!initialized_) Init(StartingTab::Profile);
-  if (SceneObject* help = controlsHelpTab.get()) help->SetActive(systemTools->IsGamepadPresent());
+  controlsHelpTab->SetActive(systemTools->IsGamepadPresent());
 }
 
 void ProfileScreen::Init(StartingTab tab) {
   initialized_ = true;
   const int index = static_cast<int>(tab);
-  if (FlipPage* flip = pages.get()) {
-    if (flip->Initialized()) {
-      flip->GoToPageImmediate(index);
-    } else {
-      flip->Init(index);
-    }
+  if (pages->Initialized()) {
+    pages->GoToPageImmediate(index);
+  } else {
+    pages->Init(index);
   }
   if (index >= 0 && static_cast<size_t>(index) < tabs.size()) {
     if (UiToggle* toggle = tabs[static_cast<size_t>(index)].get()) toggle->SetIsOnSilently(true);

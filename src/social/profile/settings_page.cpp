@@ -62,8 +62,8 @@ void SettingsPage::OnAwaked() {
   on(framerateToggle, &SettingsPage::OnVideoGraphicsFPSChange);
   on(hideHudToggle, &SettingsPage::OnHideHudToggleChange);
   on(developerConsoleToggle, &SettingsPage::OnDeveloperConsoleChange);
-  if (UiDropdown* d = unitsDropdown.get()) d->changed += {this, &SettingsPage::OnUnitsChange};
-  if (UiDropdown* d = qualityDropdown.get()) d->changed += {this, &SettingsPage::OnQualityChange};
+  unitsDropdown->changed += {this, &SettingsPage::OnUnitsChange};
+  qualityDropdown->changed += {this, &SettingsPage::OnQualityChange};
 }
 
 void SettingsPage::OnEnabled() {
@@ -73,14 +73,12 @@ void SettingsPage::OnEnabled() {
   RefreshQuality();
   RefreshVideo();
   // The developer switches belong to development builds only.
-  if (SceneObject* dev = developmentRoot.get()) dev->SetActive(RaceRules::kDevelopmentBuild);
+  developmentRoot->SetActive(RaceRules::kDevelopmentBuild);
   SetActive(developerConsoleToggle.get(), RaceRules::kDevelopmentBuild);
   if (RaceRules::kDevelopmentBuild) Show(developerConsoleToggle.get(), DeveloperConsole::IsOpen());
   Show(hideHudToggle.get(), Options::IsHideHud());
-  if (UiText* version = versionText.get()) {
-    version->SetText(systemTools->GetVersionName() + " " +
-                     std::to_string(systemTools->GetVersionCode()));
-  }
+  versionText->SetText(systemTools->GetVersionName() + " " +
+                       std::to_string(systemTools->GetVersionCode()));
 }
 
 void SettingsPage::RefreshUnits() {
@@ -113,7 +111,7 @@ void SettingsPage::RefreshQuality() {
 
 void SettingsPage::RefreshVideo() {
   Show(framerateToggle.get(), Options::FramerateIsLimited());
-  if (SceneObject* fullscreen = fullscreenOption.get()) fullscreen->SetActive(false);
+  fullscreenOption->SetActive(false);
 }
 
 void SettingsPage::OnUnitsChange(int value) {
