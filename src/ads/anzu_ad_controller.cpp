@@ -98,7 +98,7 @@ std::string AnzuAdController::ProviderName() const {
 }
 
 std::optional<std::string> AnzuAdController::PlacementName() const {
-  if (!_anzuAd || !_anzuAd->HasChannel()) return std::nullopt;
+  if (!_anzuAd->HasChannel()) return std::nullopt;
   return _anzuAd->channel;
 }
 

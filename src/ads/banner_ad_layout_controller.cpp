@@ -33,11 +33,10 @@ void BannerAdLayoutController::ResizeBanner(glm::vec2 bannerSize) {
   if (glm::dot(size, size) < 1e-10f) return;
   slot->SetSize({size.x + Banner_Close_Banner_Offset / scale, size.y});
   slot->GameObject()->SetActive(true);
-  if (UiRect* panel = topPanelRect.get(); panel && size.y > panel->size.y)
-    panel->SetSize({panel->size.x, size.y});
+  if (size.y > topPanelRect->size.y) topPanelRect->SetSize({topPanelRect->size.x, size.y});
 }
 
 void BannerAdLayoutController::HideBanner() {
-  if (UiRect* slot = bannerObject.get()) slot->GameObject()->SetActive(false);
+  bannerObject->GameObject()->SetActive(false);
   SetSafeAreaEnabled(false);
 }

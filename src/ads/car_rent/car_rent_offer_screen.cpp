@@ -51,20 +51,18 @@ void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool wonRace,
   }
   if (dataScienceAnalytics)
     dataScienceAnalytics->TrackGoodProductPopupShown(*good, Placement, true);
-  if (UiText* t = brand.get()) t->SetText(Localize("brand_" + std::to_string(car->BrandId())));
-  if (UiText* t = model.get()) t->SetText(car->ModelName());
+  brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  model->SetText(car->ModelName());
   const int32_t rank = prizeCar->PotentialRank();
-  if (UiText* t = cogs.get()) {
-    t->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank));
-    t->GameObject()->SetActive(rank > 0);
-  }
-  if (SceneObject* mark = bestUpgradesTxt.get()) mark->SetActive(rank > 0);
-  if (InAppPriceInfoView* view = price.get()) view->Init(good);
-  if (UiPicture* picture = carImage.get(); picture && carAssetManager) {
+  cogs->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank));
+  cogs->GameObject()->SetActive(rank > 0);
+  bestUpgradesTxt->SetActive(rank > 0);
+  price->Init(good);
+  if (carAssetManager) {
     if (Ptr<UiSprite> sprite = carAssetManager->GetRentCarSprite(car))
-      sprite->ApplyTo(picture);
+      sprite->ApplyTo(carImage.get());
     else
-      CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(car));
+      CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
   }
 }
 

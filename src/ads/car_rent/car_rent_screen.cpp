@@ -53,13 +53,13 @@ void CarRentSlot::Init(const Ptr<wire::RentCar>& car, Callback<> onSelected) {
   SetText(model, stock->ModelName());
   const int32_t rank = opponent->PotentialRank();
   SetText(cogs, std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank));
-  if (UiText* t = cogs.get()) t->GameObject()->SetActive(rank > 0);
-  if (UiPicture* picture = carImage.get(); picture && carAssetManager) {
+  cogs->GameObject()->SetActive(rank > 0);
+  if (carAssetManager) {
     // Cars without a rent picture of their own show their thumbnail.
     if (Ptr<UiSprite> sprite = carAssetManager->GetRentCarSprite(stock))
-      sprite->ApplyTo(picture);
+      sprite->ApplyTo(carImage.get());
     else
-      CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(stock));
+      CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(stock));
   }
   const bool forVideo = carRentManager && carRentManager->IsRentCarsVideoAvailable();
   SetShown(videoAdRent, forVideo);

@@ -35,7 +35,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 
 void AdQuestRewardElement::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (TimerByServer* t = timer.get()) t->TimerEnded += {this, &AdQuestRewardElement::OnTimerEnded};
+  timer->TimerEnded += {this, &AdQuestRewardElement::OnTimerEnded};
 }
 
 void AdQuestRewardElement::OnDestroy() {
@@ -49,12 +49,10 @@ void AdQuestRewardElement::Init(const Ptr<wire::Prize>& prize, AdQuestRewardStat
   SetShown(missedTint, state == AdQuestRewardState::Missed);
   SetShown(lockPanel, state == AdQuestRewardState::Next);
   SetShown(todayMark, state == AdQuestRewardState::Available);
-  if (TimerByServer* t = timer.get()) {
-    if (state == AdQuestRewardState::Next)
-      t->StartTimer(static_cast<int32_t>(availableTimestamp));
-    else
-      t->StopTimer();
-  }
+  if (state == AdQuestRewardState::Next)
+    timer->StartTimer(static_cast<int32_t>(availableTimestamp));
+  else
+    timer->StopTimer();
   // The display is made again each time: a reward view only ever switches its panels on.
   SceneObject* parent = reward.get();
   if (!parent) return;
@@ -97,8 +95,8 @@ void AdQuestScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
   for (AdQuestRewardElement* tile : Tiles())
     tile->RewardOpened += {this, &AdQuestScreen::UpdateView};
-  if (TimerByServer* t = questTimer.get()) t->TimerEnded += {this, &AdQuestScreen::OnPeriodEnded};
-  if (TimerByServer* t = nextVideoTimer.get()) t->TimerEnded += {this, &AdQuestScreen::UpdateView};
+  questTimer->TimerEnded += {this, &AdQuestScreen::OnPeriodEnded};
+  nextVideoTimer->TimerEnded += {this, &AdQuestScreen::UpdateView};
   UpdateView();
 }
 
@@ -110,8 +108,8 @@ void AdQuestScreen::OnShow() {
 void AdQuestScreen::OnClose() {
   PlanimatedScreen::OnClose();
   for (AdQuestRewardElement* tile : Tiles()) tile->RewardOpened.RemoveOwner(this);
-  if (TimerByServer* t = questTimer.get()) t->TimerEnded.RemoveOwner(this);
-  if (TimerByServer* t = nextVideoTimer.get()) t->TimerEnded.RemoveOwner(this);
+  questTimer->TimerEnded.RemoveOwner(this);
+  nextVideoTimer->TimerEnded.RemoveOwner(this);
 }
 
 void AdQuestScreen::UpdateView() {
@@ -134,30 +132,25 @@ void AdQuestScreen::UpdateView() {
                                                      : State::Available;
     tiles[i]->Init(prizes[i], state, end - static_cast<int64_t>(n - i) * SecondsInDay, day == n);
   }
-  if (TimerByServer* t = questTimer.get()) t->StartTimer(static_cast<int32_t>(end));
+  questTimer->StartTimer(static_cast<int32_t>(end));
 
   const bool collected = quest->IsStageCollected(today);
   const int32_t count = quest->CollectedCount();
   const bool sundayOpen = today != AdQuestManager::Sunday ||
                           count == AdQuestManager::CollectedRewardsForLastRewardAvailability;
-  if (UiButton* button = mainButton.get()) {
-    button->GameObject()->SetActive(quest->IsCurrentRewardAvailable(today));
-    button->SetInteractable(!collected && sundayOpen);
-  }
+  mainButton->GameObject()->SetActive(quest->IsCurrentRewardAvailable(today));
+  mainButton->SetInteractable(!collected && sundayOpen);
   SetShown(mainButtonText, !collected);
   // The resting button carries the countdown instead of its play mark.
   if (UiButton* button = mainButton.get())
     if (SceneObject* icon = button->GameObject()->Find("Icon")) icon->SetActive(!collected);
   SetShown(nextVideoRoot, collected);
-  if (UiText* text = collectedText.get())
-    text->SetText(Format(Localize("labelAdQuestCollected"), count,
-                         AdQuestManager::CollectedRewardsForLastRewardAvailability));
-  if (TimerByServer* t = nextVideoTimer.get()) {
-    if (collected)
-      t->StartTimer(static_cast<int32_t>(quest->NextMidnight()));
-    else
-      t->StopTimer();
-  }
+  collectedText->SetText(Format(Localize("labelAdQuestCollected"), count,
+                                AdQuestManager::CollectedRewardsForLastRewardAvailability));
+  if (collected)
+    nextVideoTimer->StartTimer(static_cast<int32_t>(quest->NextMidnight()));
+  else
+    nextVideoTimer->StopTimer();
   // The keys start on the button that plays today's video, while it can.
   UiButton* button = mainButton.get();
   SelectedItem = button && button->GameObject()->ActiveSelf() && button->Interactable()
