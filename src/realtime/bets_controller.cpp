@@ -126,23 +126,21 @@ void BetsController::Awake() {
                                   {{this, &BetsController::OnRaiseCashPressed}});
   UIExtensions::AlwaysListenClick(*ButtonOf(RaiseGoldBtn.get()),
                                   {{this, &BetsController::OnRaiseGoldPressed}});
-  if (BetResultController* popup = betResultController.get()) {
-    popup->OnConfirmFold += {this, [this] {
-                               isFoldConfirmed_ = true;
-                               Send(RealtimeBetRequestType::FOLD);
-                             }};
-    popup->OnResume += {this, [this] { SetShown(timerContent.get(), true); }};
-    popup->OnRematch += {this, [this] {
-                           auto done = [this] {
-                             Trigger(hideTrigger);
-                             OnRematch.Fire();
-                           };
-                           if (AutoAnimation* rematch = RematchAnim.get())
-                             rematch->Play({{this, done}});
-                           else
-                             done();
-                         }};
-  }
+  betResultController->OnConfirmFold += {this, [this] {
+                                           isFoldConfirmed_ = true;
+                                           Send(RealtimeBetRequestType::FOLD);
+                                         }};
+  betResultController->OnResume += {this, [this] { SetShown(timerContent.get(), true); }};
+  betResultController->OnRematch += {this, [this] {
+                                       auto done = [this] {
+                                         Trigger(hideTrigger);
+                                         OnRematch.Fire();
+                                       };
+                                       if (AutoAnimation* rematch = RematchAnim.get())
+                                         rematch->Play({{this, done}});
+                                       else
+                                         done();
+                                     }};
 }
 
 void BetsController::OnDestroy() {
@@ -178,7 +176,7 @@ void BetsController::StartBetsProcess(const std::string& token, bool isDrift) {
   SetShown(FoldBtn.get(), true);
   SetShown(CallAndRaceBtn.get(), false);
   SetShown(RaiseGoldBtn.get(), false);
-  if (BetResultController* popup = betResultController.get()) popup->Hide();
+  betResultController->Hide();
   betStatus_ = nullptr;
   Send(RealtimeBetRequestType::STATUS);
 }
@@ -420,7 +418,7 @@ void BetsController::OpponentTurn() {
 void BetsController::ShowBetResultPopup() {
   if (isFoldConfirmed_) return;
   SetShown(timerContent.get(), false);
-  if (BetResultController* popup = betResultController.get()) popup->Show(betStatus_);
+  betResultController->Show(betStatus_);
 }
 
 Routine BetsController::StartRace() {
@@ -467,9 +465,9 @@ void BetsController::OnRaiseGoldBtn() {
 }
 
 void BetsController::OnFoldBtn() {
-  if (BetResultController* popup = betResultController.get(); popup && betStatus_) {
+  if (betStatus_) {
     SetShown(timerContent.get(), false);
-    popup->Show(betStatus_);
+    betResultController->Show(betStatus_);
   }
 }
 
@@ -553,12 +551,12 @@ void BetResultController::Show(const Ptr<wire::RealtimeBetStatus>& status) {
   SetShown(LeagueRatingPenaltyGO.get(), league);
   SetText(CarRatingPenalty, std::to_string(status->CarRatingPenalty()));
   SetText(LeagueRatingPenalty, std::to_string(status->LeagueRatingPenalty()));
-  if (UiPicture* icon = carRatingIcon.get(); icon && uiAssetManager && profile) {
+  if (uiAssetManager && profile) {
     Ptr<PlayerCar> current = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
     Ptr<wire::LeagueLevelRating> rating = current ? profile->GetRating(current->Id()) : nullptr;
     if (!rating) rating = wire::LeagueLevelRating::Initial();
     if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(rating->IconName(), "Main"))
-      sprite->ApplyTo(icon);
+      sprite->ApplyTo(carRatingIcon.get());
   }
   if (SceneObject* object = GameObject()) object->SetActive(true);
   UpdateTimer();
@@ -569,7 +567,7 @@ void BetResultController::Update() {
 }
 
 void BetResultController::UpdateTimer() {
-  if (!betStatus_ || !TimerGO || !TimerGO->ActiveSelf() || !settings) return;
+  if (!betStatus_ || !TimerGO->ActiveSelf() || !settings) return;
   const int64_t remaining =
       static_cast<int64_t>(betStatus_->Timeout()) - settings->CurrentServerTimestamp();
   if (UiButton* close = ButtonOf(CloseBtn.get())) close->SetInteractable(remaining > 0);

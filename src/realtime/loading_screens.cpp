@@ -15,12 +15,10 @@ REFLECT(LoadingStart, Component, FIELD(iranIcon));
 
 void LoadingRealTime::Init(const Ptr<OpponentGameWrapper>& opponentGame) {
   DependencyInjector::InjectObject(*this);
-  if (SearchOpponentRacer* card = player.get()) card->FillPlayer();
-  if (SearchOpponentRacer* card = opponent.get()) card->FillOpponent(opponentGame);
-  if (SceneObject* bot = botIcon.get()) {
-    bot->SetActive(opponentGame && opponentGame->HasSpecialAppearance &&
-                   opponentGame->SpecialAppearance == wire::SpecialAppearance::RTM_HOLIDAY_BOT);
-  }
+  player->FillPlayer();
+  opponent->FillOpponent(opponentGame);
+  botIcon->SetActive(opponentGame && opponentGame->HasSpecialAppearance &&
+                     opponentGame->SpecialAppearance == wire::SpecialAppearance::RTM_HOLIDAY_BOT);
 }
 
 void LoadingRumble::Awake() {
@@ -28,7 +26,6 @@ void LoadingRumble::Awake() {
 }
 
 void LoadingRumble::Init(int id) {
-  if (!typeImage) return;
   Ptr<UiSprite> sprite;
   if (UIAssetManager* assets = assetManager.get()) {
     sprite = assets->LoadTexture2D(kPicturePrefix + std::to_string(id));

@@ -58,15 +58,15 @@ void SearchOpponentRacer::SetCarNameColor(UiText* label, int32_t carId, bool has
 
 void SearchOpponentRacer::ShowRating(int32_t rating, const std::string& iconName) {
   SetLabel(CarRank, std::to_string(rating));
-  if (UiPicture* icon = RankIcon.get(); icon && uiAssetManager) {
+  if (uiAssetManager) {
     if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(iconName, "Main"))
-      sprite->ApplyTo(icon);
+      sprite->ApplyTo(RankIcon.get());
   }
 }
 
 void SearchOpponentRacer::ShowCountry(bool visible, const std::string& iconName) {
   Show(CountryIcon, visible);
-  if (!visible || !CountryIcon || !uiAssetManager) return;
+  if (!visible || !uiAssetManager) return;
   if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(iconName, "Flags"))
     sprite->ApplyTo(CountryIcon.get());
 }

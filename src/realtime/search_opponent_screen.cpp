@@ -73,7 +73,7 @@ void SearchOpponentScreen::SetTopPanel(TopPanelType type) {
 }
 
 void SearchOpponentScreen::SetStatus(const std::string& key) {
-  if (UiText* label = statusLbl.get()) label->SetText(Localize(key));
+  statusLbl->SetText(Localize(key));
 }
 
 void SearchOpponentScreen::OnStart() {
@@ -82,11 +82,9 @@ void SearchOpponentScreen::OnStart() {
   StartSearch();
   ShowRandomCar(opponent.get());
   StartRoutine(CardLoop(++loopRun_, true));
-  if (BetsController* bets = betsController.get()) {
-    bets->OnRematch += {this, &SearchOpponentScreen::OnRematch};
-    bets->OnLoadRace += {this, &SearchOpponentScreen::OnLoadRace};
-    bets->PlayerTurnEnabled += {this, [this] { PlayerTurnEnabled.Fire(); }};
-  }
+  betsController->OnRematch += {this, &SearchOpponentScreen::OnRematch};
+  betsController->OnLoadRace += {this, &SearchOpponentScreen::OnLoadRace};
+  betsController->PlayerTurnEnabled += {this, [this] { PlayerTurnEnabled.Fire(); }};
   SetStatus(kSearchingText);
 }
 
@@ -218,8 +216,8 @@ void SearchOpponentScreen::AnnounceMatch() {
 void SearchOpponentScreen::BreakOff() {
   mustClose_ = false;
   ++loopRun_;
-  if (SearchOpponentRacer* card = player.get()) card->Clear();
-  if (SearchOpponentRacer* card = opponent.get()) card->Clear();
+  player->Clear();
+  opponent->Clear();
   if (SceneObject* self = GameObject()) {
     for (const std::string& path : objectsToHideOnError) SetVisible(self->Find(path), false);
   }
@@ -263,11 +261,9 @@ void SearchOpponentScreen::OnBackPressed() {
 
 void SearchOpponentScreen::OnClose() {
   ++loopRun_;
-  if (BetsController* bets = betsController.get()) {
-    bets->OnRematch.RemoveOwner(this);
-    bets->OnLoadRace.RemoveOwner(this);
-    bets->PlayerTurnEnabled.RemoveOwner(this);
-  }
+  betsController->OnRematch.RemoveOwner(this);
+  betsController->OnLoadRace.RemoveOwner(this);
+  betsController->PlayerTurnEnabled.RemoveOwner(this);
   if (AbstractSearchOpponentManager* search = SearchManager()) {
     search->SetOnConnected({});
     search->SetOnDisconnected({});
