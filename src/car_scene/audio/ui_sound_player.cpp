@@ -56,7 +56,7 @@ void UISoundPlayer::PlayDropDown(int) {
 
 void AnimationSound::OnEnable() {
   if (!Options::IsSoundEnabled() || !clip) return;
-  if (AudioSource* source = audioSource.get()) source->PlayOneShot(clip, volume);
+  audioSource->PlayOneShot(clip, volume);
   StartRoutine(HideAfter(clip->Length()));
 }
 

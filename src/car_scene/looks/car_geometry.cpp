@@ -201,7 +201,7 @@ CarGeometry::~CarGeometry() = default;
 void CarGeometry::Init(const glm::vec3& position, const CarBounds& bounds, bool lazyLoading,
                        vehicle::RayTracer* rayTracer) {
   RayTracer = rayTracer;
-  if (SceneObject* body = bodyLocator.get()) body->SetLocalPosition(position);
+  bodyLocator->SetLocalPosition(position);
   Bounds = bounds;
   SceneObject* self = GameObject();
   folder_ = "Cars/" + (self ? self->Name() : std::string()) + "/";
