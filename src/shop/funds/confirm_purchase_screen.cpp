@@ -12,12 +12,10 @@ REFLECT(ConfirmPurchaseScreen, PlanimatedScreen, FIELD(closeScreenButton),
 
 void ConfirmPurchaseScreen::Init(ConfirmPurchaseScreenConfig config) {
   config_ = std::move(config);
-  if (auto* label = messageLabel.get()) label->SetText(config_.message);
-  if (auto* label = additiveCancelButtonLabel.get()) {
-    label->SetText(config_.additiveCancelButtonMessage);
-    label->GameObject()->SetActive(config_.hasAddiveCancelButton);
-  }
-  if (auto* button = additiveCancelButton.get()) button->SetActive(config_.hasAddiveCancelButton);
+  messageLabel->SetText(config_.message);
+  additiveCancelButtonLabel->SetText(config_.additiveCancelButtonMessage);
+  additiveCancelButtonLabel->GameObject()->SetActive(config_.hasAddiveCancelButton);
+  additiveCancelButton->SetActive(config_.hasAddiveCancelButton);
 }
 
 void ConfirmPurchaseScreen::Confirm() {

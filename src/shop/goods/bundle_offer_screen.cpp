@@ -23,26 +23,22 @@ void BundleOfferScreen::Init(const Ptr<wire::PurchaseGood>& good,
   purchaseGood_ = good;
   screenOpenedFrom_ = screenOpenedFrom;
   // Both pages are on while they are filled, so that their views lay out.
-  if (SceneObject* page = pageMainRoot.get()) page->SetActive(true);
-  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(true);
-  if (PurchaseGoodView* view = mainView.get()) {
-    if (purchaseSuccess)
-      if (PurchaseGoodPriceView* price = view->purchaseGoodPrice.get())
-        price->PurchaseSuccess += {this, [purchaseSuccess] { purchaseSuccess.Fire(); }};
-    view->Init(good, true, true, screenOpenedFrom, isPopup, showCelebrationPopup);
-  }
+  pageMainRoot->SetActive(true);
+  pagePrizesRoot->SetActive(true);
+  if (purchaseSuccess)
+    if (PurchaseGoodPriceView* price = mainView->purchaseGoodPrice.get())
+      price->PurchaseSuccess += {this, [purchaseSuccess] { purchaseSuccess.Fire(); }};
+  mainView->Init(good, true, true, screenOpenedFrom, isPopup, showCelebrationPopup);
   int32_t created = 0;
-  if (PurchaseGoodPrizeAllView* all = prizeAllView.get()) {
-    all->Init(good);
-    created = all->PrizeCountCreated;
-  }
+  prizeAllView->Init(good);
+  created = prizeAllView->PrizeCountCreated;
   const bool many = created > 1;
-  if (SceneObject* o = infoButtonRoot.get()) o->SetActive(many);
-  if (SceneObject* o = infoIconRoot.get()) o->SetActive(many);
-  if (UiButton* b = infoButton.get()) b->GameObject()->SetActive(many);
-  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(false);
+  infoButtonRoot->SetActive(many);
+  infoIconRoot->SetActive(many);
+  infoButton->GameObject()->SetActive(many);
+  pagePrizesRoot->SetActive(false);
   const int32_t miniShown = prizeView ? prizeView->MiniRewardItemsCount() : 0;
-  if (SceneObject* o = seeMoreButtonRoot.get()) o->SetActive(miniShown < created);
+  seeMoreButtonRoot->SetActive(miniShown < created);
 }
 
 bool BundleOfferScreen::PrizesPageShown() const {
@@ -54,8 +50,8 @@ void BundleOfferScreen::TogglePages() {
   SceneObject* main = pageMainRoot.get();
   const bool toPrizes = main && main->ActiveSelf();
   if (main) main->SetActive(!toPrizes);
-  if (SceneObject* page = pagePrizesRoot.get()) page->SetActive(toPrizes);
-  if (SceneObject* buttons = buttonsRoot.get()) buttons->SetActive(!toPrizes);
+  pagePrizesRoot->SetActive(toPrizes);
+  buttonsRoot->SetActive(!toPrizes);
 }
 
 bool BundleOfferScreen::MayShow() const {

@@ -65,7 +65,7 @@ void CarCogsOfferTile::Init(const Ptr<wire::PurchaseGood>& good,
 }
 
 void CarCogsOfferTile::DisplayCogsCount(const std::string& text) {
-  if (UiText* label = cogsCountLabel.get()) label->SetText(text);
+  cogsCountLabel->SetText(text);
 }
 
 bool CarCogsOfferTile::IsCurrentCarFitForClassRestriction(wire::CarClass carClass) {

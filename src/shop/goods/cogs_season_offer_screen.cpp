@@ -22,14 +22,12 @@ void CogsSeasonOfferScreen::Init(const Ptr<wire::PurchaseGood>& good,
     return;
   }
   CustomInAppPopup::Init(good, placement, screenOpenedFrom, std::move(closedAction), isPopup);
-  if (CarCogsOfferTile* tile = carCogsOfferTile.get()) {
-    tile->Init(good, stage, true);
-    // Bought: the offer goes, once the celebration over it has given it back the screen.
-    tile->Purchased += {this, [this] {
-                          if (GetState() == State::SHOWN)
-                            CloseScreen();
-                          else
-                            OnShown += {this, [this] { CloseScreen(); }};
-                        }};
-  }
+  carCogsOfferTile->Init(good, stage, true);
+  // Bought: the offer goes, once the celebration over it has given it back the screen.
+  carCogsOfferTile->Purchased += {this, [this] {
+                                    if (GetState() == State::SHOWN)
+                                      CloseScreen();
+                                    else
+                                      OnShown += {this, [this] { CloseScreen(); }};
+                                  }};
 }

@@ -57,14 +57,14 @@ void EmojiPackProductTile::Init(const Ptr<wire::PurchaseGood>& good) {
 }
 
 void EmojiPackProductTile::InitCelebrationState(const Ptr<wire::PurchaseGood>& good) {
-  if (SceneObject* offers = openOfferButtons.get()) offers->SetActive(false);
+  openOfferButtons->SetActive(false);
   if (!good) throw std::invalid_argument(kNullGood);
   Present(good);
 }
 
 void EmojiPackProductTile::Present(const Ptr<wire::PurchaseGood>& good) {
   good_ = good;
-  if (InAppPriceInfoView* price = inAppPriceInfoView.get()) price->Init(good);
+  inAppPriceInfoView->Init(good);
   if (!packsSettings_) packsSettings_ = EmojiPacksSettings::Load();
   Ptr<EmojisSetSettings> set = packsSettings_->GetEmojiSet(EmojiPackGoods::PackOf(*good));
   emojiData_ = set ? set->emojis : std::vector<EmojiData>{};
@@ -110,10 +110,10 @@ void PurchasingEmojiPackScreen::Init(const Ptr<wire::PurchaseGood>& good,
                                      const std::vector<EmojiData>& data) {
   if (!good) throw std::invalid_argument(kNullGood);
   good_ = good;
-  if (GoodView* view = goodView.get()) view->Init(good);
+  goodView->Init(good);
   animations_.Init(data);
   animations_.Play();
-  if (InAppPriceInfoView* price = inAppPriceInfoView.get()) price->Init(good);
+  inAppPriceInfoView->Init(good);
 }
 
 void PurchasingEmojiPackScreen::Purchase() {

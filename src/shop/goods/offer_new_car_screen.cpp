@@ -94,8 +94,7 @@ void OfferNewCarScreen::UpdateCarInfo(const Ptr<wire::PurchaseGood>& purchaseGoo
     Log::Warning("car " + std::to_string(prizeCar->CarId()) + " of good " + id + " unknown");
     return;
   }
-  if (CarInfoView* view = carInfoView.get())
-    view->UpdateInfo(*car, prizeCar->PotentialRank(), nullptr);
+  carInfoView->UpdateInfo(*car, prizeCar->PotentialRank(), nullptr);
 }
 
 void OfferNewCarScreen::UpdateButtonsState() {
@@ -105,13 +104,13 @@ void OfferNewCarScreen::UpdateButtonsState() {
 
 void OfferNewCarScreen::UpdarePurchaseButton() {
   if (InAppPriceInfoView* price = purchasePrice.get()) price->Init(good);
-  if (UiButton* button = purchaseButton.get())
-    button->GameObject()->SetActive(good && good->PurchasedTimes() < good->PurchaseTimesLimit());
+  purchaseButton->GameObject()->SetActive(good &&
+                                          good->PurchasedTimes() < good->PurchaseTimesLimit());
 }
 
 void OfferNewCarScreen::UpdateCarSeriesLinkButtonState(const Ptr<wire::PurchaseGood>& g) {
   const bool linked = g && g->GoodEventLinks() && g->GoodEventLinks()->Active();
-  if (SceneObject* root = carSeriesLinkButton.get()) root->SetActive(linked && offerCarSeries);
+  carSeriesLinkButton->SetActive(linked && offerCarSeries);
 }
 
 void OfferNewCarScreen::SetCarSeriesReward() {
@@ -123,13 +122,8 @@ void OfferNewCarScreen::SetCarSeriesReward() {
 }
 
 void OfferNewCarScreen::Purchase() {
-  InAppPurchasingMediator::PurchaseCommonGood(good,
-                                              {{this,
-                                                [this] {
-                                                  if (UiButton* button = purchaseButton.get())
-                                                    button->GameObject()->SetActive(false);
-                                                }}},
-                                              {});
+  InAppPurchasingMediator::PurchaseCommonGood(
+      good, {{this, [this] { purchaseButton->GameObject()->SetActive(false); }}}, {});
 }
 
 void OfferNewCarScreen::OpenCarSeries() {

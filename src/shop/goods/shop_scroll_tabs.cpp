@@ -27,7 +27,6 @@ void ShopScrollTabs::Rebuild(const std::map<std::string, ShopScrollCategoryInfo>
   for (const auto& object : tabObjects_) Destroy(object.get());
   tabObjects_.clear();
   tabs_.clear();
-  if (!tabPrefab || !root) return;
   for (std::string_view order : ShopScrollUtility::CategoriesOrder) {
     const std::string name(order);
     auto info = categoryInfos.find(name);
@@ -63,8 +62,7 @@ ShopScrollTab* ShopScrollTabs::TryGetTab(const std::string& name) const {
 
 void ShopScrollTabs::OnTabToggled(const std::string& name, bool on) {
   if (!on || !enableTabToggleSnapTo_) return;
-  if (ShopScrollLayout* strip = layout.get())
-    strip->SnapToElement(name, SnapList::SnapAlignment::MinBound);
+  layout->SnapToElement(name, SnapList::SnapAlignment::MinBound);
 }
 
 void ShopScrollTabs::OnCategoryPositionChanged(const std::string& name) {

@@ -129,20 +129,18 @@ void StarterPackScreen::Init(const Ptr<wire::PurchaseGood>& good,
     const std::string name = LocalizationExtensions::ParseServerLocalization(good->LocalizedName());
     if (!name.empty()) title->SetText(name);
   }
-  if (PurchaseGoodPriceView* price = priceView.get()) {
-    price->Init(good, true);
-    // Bought: the offer has done its work and goes without asking.
-    // (Covered by the celebration, it closes as it comes back.)
-    price->PurchaseSuccess += {this, [this] {
-                                 if (GetState() == State::SHOWN) CloseScreen();
-                               }};
-  }
+  priceView->Init(good, true);
+  // Bought: the offer has done its work and goes without asking.
+  // (Covered by the celebration, it closes as it comes back.)
+  priceView->PurchaseSuccess += {this, [this] {
+                                   if (GetState() == State::SHOWN) CloseScreen();
+                                 }};
   ShowCar();
 }
 
 void StarterPackScreen::ShowCar() {
   const StarterPackHelper::StarterPackCarInfo info = StarterPackHelper::GetStarterPackCarInfo(Good);
-  if (SceneObject* root = carRoot.get()) root->SetActive(info.IsValid());
+  carRoot->SetActive(info.IsValid());
   if (!info.IsValid()) {
     static std::set<std::string> logged;
     const std::string id = Good ? Good->Id() : std::string();
@@ -155,22 +153,18 @@ void StarterPackScreen::ShowCar() {
   if (carAssetManager)
     card->CarTexture = carAssetManager->GetCarThumbnail(
         info.car, StarterPackHelper::GetCustomBuildOfPrizeCar(info.prizeCar));
-  if (OpponentView* view = carView.get()) view->Init(card.get());
+  carView->Init(card.get());
 }
 
 void StarterPackScreen::RequestClose() {
   if (isClosing || GetState() != State::SHOWN) return;
-  if (StarterPackExitPopup* popup = exitPopup.get()) {
-    popup->Show();
-    return;
-  }
-  CloseScreen();
+  exitPopup->Show();
 }
 
 void StarterPackScreen::OnBackPressed() {
   // Back over the question answers "stay"; otherwise it asks.
-  if (StarterPackExitPopup* popup = exitPopup.get(); popup && popup->IsShown()) {
-    popup->Hide();
+  if (exitPopup->IsShown()) {
+    exitPopup->Hide();
     return;
   }
   RequestClose();

@@ -52,19 +52,17 @@ void ShowCar(UiPicture* picture, CarAssetManager* carAssets, const Ptr<Cars::Car
 
 void ActiveInvestOfferScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
-  if (InvestOfferStages* strip = stages.get())
-    strip->StageChanged += {this, &ActiveInvestOfferScreen::UpdateView};
+  stages->StageChanged += {this, &ActiveInvestOfferScreen::UpdateView};
 }
 
 void ActiveInvestOfferScreen::OnClose() {
-  if (InvestOfferStages* strip = stages.get()) strip->StageChanged.RemoveOwner(this);
+  stages->StageChanged.RemoveOwner(this);
 }
 
 void ActiveInvestOfferScreen::Init() {
   DependencyInjector::InjectObject(*this);
   if (!settings) return;
-  if (InvestOfferStages* strip = stages.get())
-    strip->Init(InvestOfferHelper::StageCount(*settings));
+  stages->Init(InvestOfferHelper::StageCount(*settings));
   ShowCar(carImage.get(), carAssetManager.get(), InvestOfferHelper::GetCar(*settings));
   UpdateView();
 }
@@ -72,15 +70,12 @@ void ActiveInvestOfferScreen::Init() {
 void ActiveInvestOfferScreen::UpdateView() {
   if (!settings) return;
   const int32_t selected = stages ? stages->SelectedStage() : -1;
-  if (UiText* text = prizeDescription.get())
-    text->SetText(selected >= 0 ? InvestOfferHelper::GetStageDescription(*settings, selected)
-                                : std::string());
+  prizeDescription->SetText(
+      selected >= 0 ? InvestOfferHelper::GetStageDescription(*settings, selected) : std::string());
   const bool ready = selected >= 0 && selected < InvestOfferHelper::CompletedStages(*settings);
-  if (UiText* header = claimButtonHeader.get())
-    header->SetText(Localize(ready ? InvestOfferWindowBtnReadyLocalizationKey
-                                   : InvestOfferWindowBtnNotReadyLocalizationKey));
-  if (UiButton* button = claimButton.get())
-    button->SetInteractable(ready && !InvestOfferHelper::IsClaimed(*settings, selected));
+  claimButtonHeader->SetText(Localize(ready ? InvestOfferWindowBtnReadyLocalizationKey
+                                            : InvestOfferWindowBtnNotReadyLocalizationKey));
+  claimButton->SetInteractable(ready && !InvestOfferHelper::IsClaimed(*settings, selected));
 }
 
 void ActiveInvestOfferScreen::ClaimReward() {
@@ -105,7 +100,7 @@ void ActiveInvestOfferScreen::OnClaimed(Ptr<wire::InvestOfferResponse> response)
                           if (settings && InvestOfferHelper::IsDone(*settings)) CloseScreen();
                         }};
   }
-  if (InvestOfferStages* strip = stages.get()) strip->UpdateStages();
+  stages->UpdateStages();
   UpdateView();
 }
 
@@ -136,17 +131,12 @@ void PurchasingInvestOfferScreen::Init(const Ptr<wire::PurchaseGood>& good,
   if (!settings) return;
   offerCar_ = InvestOfferHelper::GetCar(*settings);
   ShowCar(carImage.get(), carAssetManager.get(), offerCar_);
-  if (UiText* text = descriptionLabel.get())
-    text->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, offerCar_));
-  if (UiText* vip = vipPointsLabel.get()) {
-    const auto& prizes = good ? good->Prizes() : nullptr;
-    const Ptr<wire::GoodPrize>& first = prizes && !prizes->empty() ? (*prizes)[0] : nullptr;
-    vip->GameObject()->SetActive(first && first->Prize());
-    if (first && first->Prize()) vip->SetText(Format("+{0}", first->Prize()->VipPoints()));
-  }
-  if (InAppPriceInfoView* price = inAppPriceInfo.get()) price->Init(good);
-  if (PurchaseGoodPriceView* buy = buyButton.get()) {
-    buy->Init(good, true);
-    buy->PurchaseSuccess += {this, [this] { CloseScreen(); }};
-  }
+  descriptionLabel->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, offerCar_));
+  const auto& prizes = good ? good->Prizes() : nullptr;
+  const Ptr<wire::GoodPrize>& first = prizes && !prizes->empty() ? (*prizes)[0] : nullptr;
+  vipPointsLabel->GameObject()->SetActive(first && first->Prize());
+  if (first && first->Prize()) vipPointsLabel->SetText(Format("+{0}", first->Prize()->VipPoints()));
+  inAppPriceInfo->Init(good);
+  buyButton->Init(good, true);
+  buyButton->PurchaseSuccess += {this, [this] { CloseScreen(); }};
 }

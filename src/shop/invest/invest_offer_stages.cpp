@@ -21,7 +21,7 @@ REFLECT(InvestOfferStages, Component, FIELD(stageTemplate), FIELD(stagesSettings
 // ---- one stage ----
 
 void InvestOfferStage::Awake() {
-  if (UiToggle* t = toggle.get()) t->changed += {this, &InvestOfferStage::OnToggle};
+  toggle->changed += {this, &InvestOfferStage::OnToggle};
 }
 
 void InvestOfferStage::OnToggle(bool on) {
@@ -30,15 +30,13 @@ void InvestOfferStage::OnToggle(bool on) {
 
 void InvestOfferStage::Init(int32_t stage, UiColor backgroundColor, UiColor textColor) {
   Stage = stage;
-  if (UiPlate* plate = background.get()) plate->SetColor(backgroundColor);
-  if (UiText* label = stageLabel.get()) {
-    label->SetColor(textColor);
-    label->SetText(Format("{0} {1}", Localize(LabelStageKey), stage));
-  }
+  background->SetColor(backgroundColor);
+  stageLabel->SetColor(textColor);
+  stageLabel->SetText(Format("{0} {1}", Localize(LabelStageKey), stage));
 }
 
 void InvestOfferStage::Select() {
-  if (UiToggle* t = toggle.get()) t->SetIsOn(true);
+  toggle->SetIsOn(true);
 }
 
 void InvestOfferStage::ShowSelected(bool on) {
@@ -46,7 +44,7 @@ void InvestOfferStage::ShowSelected(bool on) {
 }
 
 void InvestOfferStage::ShowFrame() {
-  if (SceneObject* frame = selectedFrame.get()) frame->SetActive(true);
+  selectedFrame->SetActive(true);
 }
 
 // ---- the strip ----

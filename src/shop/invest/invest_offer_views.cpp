@@ -89,8 +89,7 @@ void ActiveInvestOfferStateView::Init() {
   }
   const int32_t completed = InvestOfferHelper::CompletedStages(*settings);
   const bool claimable = InvestOfferHelper::ClaimedCount(*settings) < completed;
-  if (UiPlate* image = openOfferButtonImage.get())
-    image->SetColor(claimable ? readyStageButtonColor : notReadyStageButtonColor);
+  openOfferButtonImage->SetColor(claimable ? readyStageButtonColor : notReadyStageButtonColor);
   if (common) {
     SetActive(common->ClaimGO(), claimable);
     if (UiText* stage = common->StageLabel()) {
@@ -98,8 +97,7 @@ void ActiveInvestOfferStateView::Init() {
       stage->SetText(Format("{0} {1}", Localize(LabelStageKey), completed + 1));
     }
   }
-  if (UiText* text = descriptionLabel.get())
-    text->SetText(InvestOfferHelper::GetActiveDescription(*settings));
+  descriptionLabel->SetText(InvestOfferHelper::GetActiveDescription(*settings));
 }
 
 void ActiveInvestOfferStateView::OpenStages() {
@@ -114,15 +112,13 @@ void PurchasingInvestOfferStateView::Init(const Ptr<InAppProductInfo>& product,
   DependencyInjector::InjectObject(*this);
   const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
   good_ = record && shopScrollManager ? shopScrollManager->TryFindGood(record->Id()) : nullptr;
-  if (UiText* text = descriptionLabel.get(); text && settings)
-    text->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, car));
-  if (InAppPriceInfoView* price = inAppPriceInfo.get()) price->Init(good_);
-  if (InvestOfferCommonElements* common = commonElements.get()) {
-    SetActive(common->ClaimGO(), false);
-    if (UiText* stage = common->StageLabel()) stage->GameObject()->SetActive(false);
-    SetActive(common->DiscountGO(), true);
-    SetActive(common->PriceGO(), true);
-  }
+  if (settings)
+    descriptionLabel->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, car));
+  inAppPriceInfo->Init(good_);
+  SetActive(commonElements->ClaimGO(), false);
+  if (UiText* stage = commonElements->StageLabel()) stage->GameObject()->SetActive(false);
+  SetActive(commonElements->DiscountGO(), true);
+  SetActive(commonElements->PriceGO(), true);
 }
 
 void PurchasingInvestOfferStateView::OpenOffer() {
@@ -140,8 +136,7 @@ void BoughtInvestOfferBanner::Init() {
   if (!settings) return;
   Ptr<Cars::Car> car = InvestOfferHelper::GetCar(*settings);
   ShowCar(carImage.get(), carAssetManager.get(), car);
-  if (UiText* text = header.get())
-    text->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, car));
+  header->SetText(InvestOfferHelper::GetPurchasingDescription(*settings, car));
 }
 
 // ---- the strip's element ----
@@ -163,14 +158,10 @@ void ShopScrollElementInvestOffer::Init() {
   const auto& profile = _settings->Profile();
   const wire::InvestOfferInfo* info = profile ? profile->InvestOfferInfo().get() : nullptr;
   const bool unlocked = info && info->Unlocked();
-  if (ActiveInvestOfferStateView* active = _activeState.get()) {
-    active->GameObject()->SetActive(unlocked);
-    if (unlocked) active->Init();
-  }
-  if (PurchasingInvestOfferStateView* purchasing = _purchasingState.get()) {
-    purchasing->GameObject()->SetActive(!unlocked);
-    if (!unlocked) purchasing->Init(product_, offerCar_);
-  }
+  _activeState->GameObject()->SetActive(unlocked);
+  if (unlocked) _activeState->Init();
+  _purchasingState->GameObject()->SetActive(!unlocked);
+  if (!unlocked) _purchasingState->Init(product_, offerCar_);
 }
 
 void ShopScrollElementInvestOffer::OnEnable() {

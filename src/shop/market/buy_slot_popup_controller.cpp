@@ -13,9 +13,8 @@ void BuySlotPopupController::Init(const std::string& questionLabel, int32_t cost
   onOk_ = std::move(onOk);
   onCancel_ = std::move(onCancel);
   answered_ = false;
-  if (auto* t = premium.get())
-    t->SetText(std::string(UiFormat::GOLD_ICON_SDF) + std::to_string(cost));
-  if (auto* t = message.get()) t->SetText(questionLabel);
+  premium->SetText(std::string(UiFormat::GOLD_ICON_SDF) + std::to_string(cost));
+  message->SetText(questionLabel);
 }
 
 void BuySlotPopupController::OnOkPressed() {

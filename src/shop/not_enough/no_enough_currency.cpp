@@ -46,8 +46,8 @@ bool NoEnoughCurrency::IsAdAvailable(bool allowVideoAd) {
 
 void NoEnoughCurrency::InitButtons(bool allowVideoAd) {
   bool ad = IsAdAvailable(allowVideoAd);
-  if (UiButton* button = _adsButton.get()) button->GameObject()->SetActive(ad);
-  if (UiButton* button = _shopButton.get()) button->GameObject()->SetActive(!ad);
+  _adsButton->GameObject()->SetActive(ad);
+  _shopButton->GameObject()->SetActive(!ad);
   UiButton* first = ad ? _adsButton.get() : _shopButton.get();
   if (first) SelectedItem = first->GameObject();
 }

@@ -40,15 +40,12 @@ void ResourcesForUpgrade::UpdateMissing(const Ptr<wire::Price>& missing) {
 void NotEnoughFundsAndConsumablesScreen::Init(const Ptr<wire::Price>& missing,
                                               const Ptr<wire::Price>& required, Callback<> onOk,
                                               Callback<> onCancel) {
-  if (ResourcesForUpgrade* resources = _resourcesForUpgrade.get())
-    resources->UpdateMissing(missing);
+  _resourcesForUpgrade->UpdateMissing(missing);
   _onOkAction = std::move(onOk);
   _onCancelAction = std::move(onCancel);
-  if (UiText* label = _premiumLabel.get()) {
-    label->rich = true;
-    label->SetText(Format("{0}{1}", std::string(UiFormat::GOLD_ICON_SDF),
-                          required ? required->PremiumAmount() : 0));
-  }
+  _premiumLabel->rich = true;
+  _premiumLabel->SetText(Format("{0}{1}", std::string(UiFormat::GOLD_ICON_SDF),
+                                required ? required->PremiumAmount() : 0));
 }
 
 void NotEnoughFundsAndConsumablesScreen::OnOkClicked() {

@@ -45,11 +45,10 @@ void Shop::CarInfoView::Awake() {
 
 void Shop::CarInfoView::Init(const Ptr<Cars::Car>& car) {
   if (!car) return;
-  if (UiPicture* picture = image.get(); picture && carAssetManager)
-    CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(car));
-  if (UiText* label = brand.get())
-    label->SetText(Localize("brand_" + std::to_string(car->BrandId())));
-  if (UiText* label = model.get()) label->SetText(car->ShortModelName());
+  if (carAssetManager)
+    CarAssetManager::ShowThumbnail(image.get(), carAssetManager->GetCarThumbnail(car));
+  brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  model->SetText(car->ShortModelName());
 }
 
 // ---- CarOfferTile ----
@@ -59,10 +58,9 @@ void CarOfferTile::Awake() {
 }
 
 void CarOfferTile::Show(const ProductManager::CareerOffer& offer, Callback<> onOfferEnded) {
-  if (OfferTimer* t = timer.get()) t->Init(*offer.Offer, std::move(onOfferEnded));
+  timer->Init(*offer.Offer, std::move(onOfferEnded));
   const wire::PurchaseProduct* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
-  if (UiText* price = priceText.get())
-    price->SetText(CareerOffers::DollarsText(product ? product->PriceInDollars() : 0));
+  priceText->SetText(CareerOffers::DollarsText(product ? product->PriceInDollars() : 0));
   shown_ = true;
 }
 

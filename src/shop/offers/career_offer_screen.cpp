@@ -65,8 +65,8 @@ void DriftOfferScreen::CacheOfferAndCar() {
 
 void CareerOfferScreen::LoadCarSprite() {
   // The game pictures its offer cars by their thumbnails, for career and drift offers alike.
-  if (UiPicture* image = carImage.get(); image && carAssetManager && car)
-    CarAssetManager::ShowThumbnail(image, carAssetManager->GetCarThumbnail(car));
+  if (carAssetManager && car)
+    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
 }
 
 void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom, bool popup) {
@@ -83,11 +83,10 @@ void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom,
   if (UiText* title = titleText.get())
     title->SetText(Localize(CareerOffers::TitleKey(offer.CodeName())));
   LoadCarSprite();
-  if (UiText* brand = carBrand.get())
-    brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
-  if (UiText* model = carModel.get()) model->SetText(car->ShortModelName());
+  carBrand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  carModel->SetText(car->ShortModelName());
   if (offer.ExpirationTime() != 0 && timer) {
-    if (SceneObject* go = timerGO.get()) go->SetActive(true);
+    timerGO->SetActive(true);
     timer->Init(offer.ExpirationTime(), {{this, [this] { CloseScreen(); }}}, "", "");
   } else if (SceneObject* go = timerGO.get()) {
     go->SetActive(false);
@@ -104,15 +103,13 @@ void CareerOfferScreen::ShowPrices() {
                                                     product ? product->PrizeDiscountPercent() : 0);
   const std::string nowText = CareerOffers::DollarsText(price);
   const std::string oldText = CareerOffers::DollarsText(static_cast<int64_t>(std::lround(old)));
-  if (UiText* now = nowPrice.get()) now->SetText(nowText);
-  if (UiText* was = oldPrice.get()) {
-    was->SetText(oldText);
-    was->GameObject()->SetActive(oldText != nowText);
-  }
+  nowPrice->SetText(nowText);
+  oldPrice->SetText(oldText);
+  oldPrice->GameObject()->SetActive(oldText != nowText);
   Log::Info("Old price calculated " + oldText + "\t" + nowText);
   // The product is the phone store's to sell: this computer has no store, so nothing is sold.
-  if (UiButton* buy = buyOffer.get()) buy->SetInteractable(false);
-  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(true);
+  buyOffer->SetInteractable(false);
+  storeOnlyRoot->SetActive(true);
 }
 
 void CareerOfferScreen::ShowBonusRewards() {

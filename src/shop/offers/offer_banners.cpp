@@ -125,10 +125,8 @@ void BPOfferBanner::SetVisuals(const wire::SpecialOffer& offer) {
       plate && plus >= 1 && plus <= static_cast<int32_t>(backgroundColors.size()))
     plate->SetColor(backgroundColors[static_cast<size_t>(plus - 1)]);
   Show(starsRoot, true);
-  if (SceneObject* root = starsRoot.get()) {
-    int32_t i = 0;
-    for (const auto& star : root->Children()) star->SetActive(i++ < plus);
-  }
+  int32_t i = 0;
+  for (const auto& star : starsRoot->Children()) star->SetActive(i++ < plus);
   if (UiPicture* icon = blueprintIcon.get())
     if (Ptr<UiSprite> sprite = DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(
             "Upgrades/" + UpgradeBlueprintExtensions::GetIcon(*blueprint)))
@@ -177,10 +175,9 @@ void SuspensionUpgradeBanner::SetVisuals(const wire::SpecialOffer& offer) {
   if (!upgrade) return;
   const int32_t level = static_cast<int32_t>(upgrade->Level());
   if (level >= 0 && level < static_cast<int32_t>(colorBackground.size()))
-    if (UiPlate* plate = background.get())
-      plate->SetColor(colorBackground[static_cast<size_t>(level)]);
+    background->SetColor(colorBackground[static_cast<size_t>(level)]);
   if (level >= 0 && level < static_cast<int32_t>(colorGrid.size()))
-    if (UiPlate* plate = grid.get()) plate->SetColor(colorGrid[static_cast<size_t>(level)]);
+    grid->SetColor(colorGrid[static_cast<size_t>(level)]);
   if (UiPicture* image = upgradeImage.get())
     if (Ptr<UiSprite> sprite =
             DependencyInjector::Resolve<SpriteManager>()->GetSuspensionUgradeImage(*upgrade))
@@ -231,8 +228,7 @@ SpecialOfferBanner* SuspensionUpgradeBannerController::InstantiateBanner(SceneOb
 // ---- lobby goods ----
 
 void PurchaseGoodBanner::Init(const Ptr<wire::PurchaseGood>& good) {
-  if (PurchaseGoodView* v = view.get())
-    v->Init(good, displayPrice, true, "Lobby Main", false, true);
+  view->Init(good, displayPrice, true, "Lobby Main", false, true);
 }
 
 PurchaseGoodBannerController::PurchaseGoodBannerController(Ptr<wire::PurchaseGood> good,

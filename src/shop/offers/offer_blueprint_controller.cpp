@@ -55,8 +55,8 @@ void OfferBlueprintController::Init(const Ptr<wire::SpecialOffer>& offer) {
 void OfferBlueprintController::Fill() {
   const wire::BlueprintOffer& bp = *blueprintOffer_;
   const bool sale = bp.DiscountInPercent() > 0;
-  if (SceneObject* o = offerWithSale.get()) o->SetActive(sale);
-  if (SceneObject* o = offerWithoutSale.get()) o->SetActive(!sale);
+  offerWithSale->SetActive(sale);
+  offerWithoutSale->SetActive(!sale);
   const std::string now =
       Format("{0:0}", bp.DiscountPrice() ? bp.DiscountPrice()->PremiumAmount() : 0);
   Write(priceLbl, now);

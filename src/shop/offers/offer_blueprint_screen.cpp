@@ -60,8 +60,8 @@ void OfferBlueprintScreen::Fill() {
   const wire::BlueprintOffer& bp = *BlueprintOffer();
   for (const std::string& path : _discountElements)
     if (SceneObject* o = GameObject()->Find(path)) o->SetActive(bp.DiscountInPercent() > 0);
-  if (UiText* old = _oldPriceLabel.get()) old->SetText(Premium(bp.FullPrice()));
-  if (UiText* now = _discountPriceLabel.get()) now->SetText(Premium(bp.DiscountPrice()));
+  _oldPriceLabel->SetText(Premium(bp.FullPrice()));
+  _discountPriceLabel->SetText(Premium(bp.DiscountPrice()));
   const wire::UpgradeBlueprint* blueprint = UpgradeBlueprint();
   if (!blueprint) return;
   if (SceneObject* slot = _blueprintBig.get())
@@ -69,7 +69,7 @@ void OfferBlueprintScreen::Fill() {
       card->Init(*blueprint, false);
   const auto& cars = settings ? settings->Cars() : nullptr;
   if (Ptr<Cars::Car> car = cars ? cars->Item(BlueprintCarId()) : nullptr) {
-    if (UiText* model = _carModel.get()) model->SetText(car->ModelName());
+    _carModel->SetText(car->ModelName());
     if (auto assets = DependencyInjector::Resolve<CarAssetManager>(); assets && _carImage)
       CarAssetManager::ShowThumbnail(_carImage.get(), assets->GetCarThumbnail(car));
   }

@@ -54,7 +54,7 @@ void OfferCarScreen::InitCarUpgradeOffer(const Ptr<wire::CarUpgradeOffer>& offer
   carUpgradeOffer_ = offer;
   purchasePrice_ = offer ? offer->PurchasePrice() : nullptr;
   accept_ = Accept::CarUpgrade;
-  if (SceneObject* rank = potentialRankGO.get()) rank->SetActive(true);
+  potentialRankGO->SetActive(true);
   SetText(titleText, Localize(TitleTextLocalizationKey));
   SetText(titleMainText, Localize("labelOfferTitle"));
   ShowCurrentCar();
@@ -79,15 +79,15 @@ void OfferCarScreen::InitCarSuspensionUpgradeOffer(Callback<> declined,
   const wire::DriftUpgradeOffer& block = *driftUpgradeOffer_->DriftUpgradeOffer();
   accept_ = Accept::DriftUpgrade;
   purchasePrice_ = block.DiscountPrice();
-  if (SceneObject* rank = potentialRankGO.get()) rank->SetActive(false);
+  potentialRankGO->SetActive(false);
   SetText(titleText, Localize("labelDriftUpgrOffer_sub"));
   SetText(titleMainText, Localize("labelDriftUpgrOffer_h"));
   ShowCurrentCar();
   SetText(finalPriceText, Premium(purchasePrice_));
-  if (SceneObject* parent = blueprintParent.get(); parent && block.SuspensionUpgrade()) {
+  if (block.SuspensionUpgrade()) {
     auto item = New<wire::InventoryItem>();
     item->SetSuspensionTuningUpgrade(block.SuspensionUpgrade());
-    SuspensionUpgradeTileSmall::SpawnViewOnly(item, parent);
+    SuspensionUpgradeTileSmall::SpawnViewOnly(item, blueprintParent.get());
   }
   ThriftExtensions::SetSpecialOfferShown(*driftUpgradeOffer_);
 }

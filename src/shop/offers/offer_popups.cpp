@@ -38,17 +38,13 @@ void PurchasingNoAdsOfferScreen::Init(const Ptr<wire::PurchaseGood>& good,
                                       bool isPopup) {
   DependencyInjector::InjectObject(*this);
   OnceShownInAppPopup::Init(good, placement, screenOpenedFrom, std::move(closedAction), isPopup);
-  if (UiText* vip = vipAmount.get()) {
-    const auto& prizes = good ? good->Prizes() : nullptr;
-    const Ptr<wire::GoodPrize>& first = prizes && !prizes->empty() ? (*prizes)[0] : nullptr;
-    vip->GameObject()->SetActive(first && first->Prize());
-    if (first && first->Prize()) vip->SetText(Format("+{0}", first->Prize()->VipPoints()));
-  }
-  if (InAppPriceInfoView* price = inAppPriceInfo.get()) price->Init(good);
-  if (PurchaseGoodPriceView* buy = buyButton.get()) {
-    buy->Init(good, true);
-    buy->PurchaseSuccess += {this, [this] { CloseScreen(); }};
-  }
+  const auto& prizes = good ? good->Prizes() : nullptr;
+  const Ptr<wire::GoodPrize>& first = prizes && !prizes->empty() ? (*prizes)[0] : nullptr;
+  vipAmount->GameObject()->SetActive(first && first->Prize());
+  if (first && first->Prize()) vipAmount->SetText(Format("+{0}", first->Prize()->VipPoints()));
+  inAppPriceInfo->Init(good);
+  buyButton->Init(good, true);
+  buyButton->PurchaseSuccess += {this, [this] { CloseScreen(); }};
 }
 
 // ---- the notification's offer ----
@@ -86,15 +82,13 @@ void CustomizableOfferPopupController::OnShow() {
   SetText(labelDiscount, Format(TextOf(note, 3), discount ? discount->Value_i32() : 0));
   Ptr<wire::Variant> icon = Parameter(note, 10);
   const std::string iconName = icon ? icon->Value_string() : std::string();
-  if (SceneObject* root = icons.get()) {
-    bool matched = false;
-    for (const Ptr<SceneObject>& icon : root->Children()) {
-      const bool on = !iconName.empty() && icon->Name() == iconName;
-      icon->SetActive(on);
-      matched = matched || on;
-    }
-    if (!matched && !root->Children().empty()) root->Children().front()->SetActive(true);
+  bool matched = false;
+  for (const Ptr<SceneObject>& icon : icons->Children()) {
+    const bool on = !iconName.empty() && icon->Name() == iconName;
+    icon->SetActive(on);
+    matched = matched || on;
   }
+  if (!matched && !icons->Children().empty()) icons->Children().front()->SetActive(true);
   timeLeftFormat = TextOf(note, 5);
   timeLeftSuffix = TextOf(note, 6);
   UpdateTimeLeft();

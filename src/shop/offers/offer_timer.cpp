@@ -13,6 +13,5 @@ void OfferTimer::Init(const wire::SpecialOffer& offer, Callback<> onTimerEnded) 
     return;
   }
   if (root) root->SetActive(true);
-  if (::Timer* timer = Timer.get())
-    timer->Init(offer.ExpirationTime(), std::move(onTimerEnded), "", "");
+  Timer->Init(offer.ExpirationTime(), std::move(onTimerEnded), "", "");
 }

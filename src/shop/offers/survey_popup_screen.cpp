@@ -6,7 +6,7 @@
 REFLECT(SurveyPopupScreen, PlanimatedScreen, FIELD(surveyDescription), METHOD(OpenSurvey));
 
 void SurveyPopupScreen::Init(const std::string& surveyText, Callback<> onClosed) {
-  if (UiText* text = surveyDescription.get()) text->SetText(surveyText);
+  surveyDescription->SetText(surveyText);
   ui::Chain(OnClosed, std::move(onClosed));
 }
 

@@ -89,7 +89,7 @@ void UpgradeOfferTile::Init(const Ptr<wire::SpecialOffer>& offer, Callback<> onO
   offer_ = offer;
   if (!offer) return;
   Show(*offer);
-  if (OfferTimer* t = timer.get()) t->Init(*offer, std::move(onOfferEnded));
+  timer->Init(*offer, std::move(onOfferEnded));
 }
 
 void UpgradeOfferTile::InitViewOnly(const Ptr<wire::SpecialOffer>& offer) {
@@ -99,7 +99,7 @@ void UpgradeOfferTile::InitViewOnly(const Ptr<wire::SpecialOffer>& offer) {
   if (OfferTimer* t = timer.get())
     if (SceneObject* r = t->TimerRoot.get()) r->SetActive(false);
   // The button stays to show the price it sold at, but takes no press.
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  button->SetInteractable(false);
 }
 
 void UpgradeOfferTile::Show(const wire::SpecialOffer& offer) {
@@ -107,7 +107,7 @@ void UpgradeOfferTile::Show(const wire::SpecialOffer& offer) {
   const Prices prices = PricesOf(offer);
   ShowPrice(nowPriceText, prices.discount);
   ShowPrice(oldPriceText, prices.full);
-  if (SceneObject* old = oldPriceRoot.get()) old->SetActive(prices.discountInPercent > 0);
+  oldPriceRoot->SetActive(prices.discountInPercent > 0);
 }
 
 void UpgradeOfferTile::Buy() {
@@ -156,11 +156,9 @@ void BlueprintOfferTile::ShowItem(const wire::SpecialOffer& offer) {
   const wire::BlueprintOffer* bp = offer.BlueprintOffer().get();
   const Ptr<wire::UpgradeBlueprint>& blueprint = bp ? bp->UpgradeBlueprint() : nullptr;
   if (!blueprint) return;
-  if (BlueprintSmall* view = blueprintSmall.get()) {
-    auto item = New<wire::InventoryItem>();
-    item->SetUpgradeBlueprint(blueprint);
-    view->Init(item);
-  }
+  auto item = New<wire::InventoryItem>();
+  item->SetUpgradeBlueprint(blueprint);
+  blueprintSmall->Init(item);
   const auto& cars = settings ? settings->Cars() : nullptr;
   if (Ptr<Cars::Car> car = cars ? cars->Item(blueprint->CarId()) : nullptr) {
     Write(carBrandName, BrandName(car->BrandId()));

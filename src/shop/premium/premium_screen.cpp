@@ -251,20 +251,17 @@ void PremiumScreenFreePage::UpdatePage() {
 // --- PremiumScreen ---
 
 void PremiumScreen::OnAwake() {
-  if (VipProgressBarController* bar = vipProgressBar.get())
-    bar->Init(VipProgressBarController::Mode::Interactive);
-  if (ScrollSnapRect* scroll = scrollSnapRect.get()) scroll->startingPage = 0;
-  if (PremiumScreenCurrencyPage* page = goldPage.get())
-    page->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
-  if (PremiumScreenCurrencyPage* page = cashPage.get())
-    page->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
+  vipProgressBar->Init(VipProgressBarController::Mode::Interactive);
+  scrollSnapRect->startingPage = 0;
+  goldPage->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
+  cashPage->OnProductPurchased += {this, &PremiumScreen::OnPurchaseSuccess};
   // Each selector glides to its page (by its template); the paged scroll marks the one shown.
   std::vector<Ref<UiButton>> buttons;
   for (const std::string& path : pageButtonPaths) {
     SceneObject* o = GameObject()->Find(path);
     buttons.emplace_back(o ? o->GetComponent<UiButton>() : nullptr);
   }
-  if (ScrollSnapRect* scroll = scrollSnapRect.get()) scroll->SetPageSelectionButtons(buttons);
+  scrollSnapRect->SetPageSelectionButtons(buttons);
   pages_ = {Ref<PremiumScreenPage>(goldPage.get()), Ref<PremiumScreenPage>(cashPage.get()),
             Ref<PremiumScreenPage>(prizeBoxPage.get()), Ref<PremiumScreenPage>(luxuryPage.get()),
             Ref<PremiumScreenPage>(freePage.get())};
@@ -276,7 +273,7 @@ void PremiumScreen::OnStart() {
 }
 
 void PremiumScreen::OnShow() {
-  if (VipProgressBarController* bar = vipProgressBar.get()) bar->OnShow();
+  vipProgressBar->OnShow();
 }
 
 void PremiumScreen::Init() {
@@ -290,7 +287,7 @@ void PremiumScreen::Init() {
 void PremiumScreen::UpdateScreen() {
   const bool ready = inAppPurchaseManager && inAppPurchaseManager->StoreInitialized();
   if (!GameObject()->ActiveInHierarchy() || !ready) {
-    if (PremiumScreenPrizeBoxPage* page = prizeBoxPage.get()) page->LoadProducts();
+    prizeBoxPage->LoadProducts();
     SelectFirstControl();
     return;
   }
@@ -326,27 +323,26 @@ void PremiumScreen::HighlightAndSelectSpecialTab(
 }
 
 void PremiumScreen::SelectPage(int index) {
-  if (ScrollSnapRect* scroll = scrollSnapRect.get()) scroll->startingPage = index;
+  scrollSnapRect->startingPage = index;
 }
 
 void PremiumScreen::GoToPage(int index) {
-  if (ScrollSnapRect* scroll = scrollSnapRect.get()) scroll->GoToPage(index);
+  scrollSnapRect->GoToPage(index);
 }
 
 void PremiumScreen::EnableOnlyOnePage(int page) {
   ScrollSnapRect* scroll = scrollSnapRect.get();
   if (!scroll || page < 0 || page >= scroll->PagesCount()) return;
   scroll->EnableOnlyOnePage(page);
-  if (VipProgressBarController* bar = vipProgressBar.get())
-    bar->SetMode(VipProgressBarController::Mode::Informational);
+  vipProgressBar->SetMode(VipProgressBarController::Mode::Informational);
 }
 
 void PremiumScreen::OnPurchaseSuccess(Ptr<InAppProductInfo> product) {
   Log::Info("Purchase Succesfull In Premium Screen");
   somethingPurchased_ = true;
-  if (PremiumScreenCurrencyPage* page = goldPage.get()) page->UpdatePage();
-  if (PremiumScreenCurrencyPage* page = cashPage.get()) page->UpdatePage();
-  if (VipProgressBarController* bar = vipProgressBar.get()) bar->OnPurchaseSuccess();
+  goldPage->UpdatePage();
+  cashPage->UpdatePage();
+  vipProgressBar->OnPurchaseSuccess();
 }
 
 void PremiumScreen::SetGarageCamera() {

@@ -12,7 +12,7 @@ REFLECT(ProductListPopupScreen, PlanimatedScreen, FIELD(wideTileRoot), FIELD(Sna
 
 void ProductListPopupScreen::OnAwake() {
   DependencyInjector::InjectObject(*this);
-  if (!tileLoader || !wideTileRoot) return;
+  if (!tileLoader) return;
   if (SubscriptionStatusTileWide* tile = tileLoader->LoadSubscriptionStatus(wideTileRoot.get())) {
     StatusTile = tile;
     tile->EnableButton(false);

@@ -54,13 +54,13 @@ void SpecialTilePopupScreen::OnStart() {
         tile->PurchaseSuccess += {this, [this] { PurchaseSuccess.Fire(); }};
       }
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  if (UiText* text = lockedText.get(); text && profile) {
+  if (profile) {
     const Locks& locks = profile->Locks();
     const auto locked =
         std::count_if(CarClassUnlocks.begin(), CarClassUnlocks.end(),
                       [&](wire::UnlockableContent content) { return !locks.IsUnlocked(content); });
-    text->SetText(locked == 0
-                      ? Localize("labelSpecialTileAllOpen")
-                      : Format(Localize("labelSpecialTileLocked"), static_cast<int32_t>(locked)));
+    lockedText->SetText(
+        locked == 0 ? Localize("labelSpecialTileAllOpen")
+                    : Format(Localize("labelSpecialTileLocked"), static_cast<int32_t>(locked)));
   }
 }

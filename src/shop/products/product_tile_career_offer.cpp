@@ -48,7 +48,7 @@ void ProductTileCareerOffer::UpdateTimer() {
     Ended();
     return;
   }
-  if (Timer* t = timer.get()) t->Init(end, {{this, &ProductTileCareerOffer::Ended}}, "", "");
+  timer->Init(end, {{this, &ProductTileCareerOffer::Ended}}, "", "");
 }
 
 void ProductTileCareerOffer::Ended() {
@@ -70,5 +70,5 @@ void ProductTileCareerOffer::InitViewOnly(const Ptr<InAppProductInfo>& product) 
       CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
   for (const std::string& path : disableWhenPurchasedPaths)
     if (SceneObject* o = GameObject()->Find(path)) o->SetActive(false);
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  button->SetInteractable(false);
 }

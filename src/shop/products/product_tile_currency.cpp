@@ -79,13 +79,13 @@ void ProductTileCurrency::UpdateValues(const Ptr<wire::SpecialOffer>& offer, int
   Ptr<InAppProductInfo> twin = productManager ? productManager->GetSaleProduct(*product_) : nullptr;
   SetShown(saleBannerGo, twin != nullptr);
   SetShown(oldPriceText, twin != nullptr);
-  if (UiText* old = oldPriceText.get(); old && twin) old->SetText(StorePrice::Text(twin.get()));
+  if (twin) oldPriceText->SetText(StorePrice::Text(twin.get()));
   bageOverridden_ = false;
   int32_t shownBase = base;
   if (offer) {
     if (offer->OneTime()) {
       SetShown(markerRoot, true);
-      if (UiText* marker = markerText.get()) marker->SetText(Localize("labelLobbyOfferX2_3"));
+      markerText->SetText(Localize("labelLobbyOfferX2_3"));
       bageOverridden_ = true;
     }
     const int32_t percent =
@@ -95,12 +95,10 @@ void ProductTileCurrency::UpdateValues(const Ptr<wire::SpecialOffer>& offer, int
   const int32_t total = shownBase + bonus;
   const wire::CurrencyType currency = product_->Product->CurrencyType();
   SetShown(oldAmountText, base < total);
-  if (UiText* old = oldAmountText.get(); old && base < total)
-    UIExtensions::ShowSingleCurrency(*old, base, currency);
-  if (UiText* amount = baseAmountText.get())
-    UIExtensions::ShowSingleCurrency(*amount, total, currency);
+  if (base < total) UIExtensions::ShowSingleCurrency(*oldAmountText, base, currency);
+  UIExtensions::ShowSingleCurrency(*baseAmountText, total, currency);
   // The phone's store sells the pack; here the button stays off.
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  button->SetInteractable(false);
 }
 
 void ProductTileCurrency::UpdateView() {
@@ -108,22 +106,22 @@ void ProductTileCurrency::UpdateView() {
     if (Ptr<UiSprite> picture =
             uiAssetManager->LoadSprite("PremiumShop/" + product_->ServerId(), true))
       picture->ApplyTo(background.get());
-  if (UiText* title = titleText.get()) title->SetText(product_->LocalizedTitle());
+  titleText->SetText(product_->LocalizedTitle());
   if (bageOverridden_) return;
   const std::string badge = product_->LocalizedBadge();
-  if (UiText* marker = markerText.get()) marker->SetText(badge);
+  markerText->SetText(badge);
   SetShown(shineAnimation, product_->Badge() == wire::PurchaseProductBadge::BEST_VALUE);
   SetShown(markerRoot, !badge.empty());
 }
 
 void ProductTileCurrency::UpdateVip(int32_t points) {
   SetShown(vipRoot, points > 0 && vipManager && vipManager->IsVipConfigActive());
-  if (UiText* vip = vipPointsTxt.get()) vip->SetText(std::to_string(points));
+  vipPointsTxt->SetText(std::to_string(points));
 }
 
 void ProductTileCurrency::InitPrePurchase(const InAppProductInfo::PrePurchaseState& state) {
   Init(state.Product);
   UpdateValues(state.SpecialOffer, state.ProductBaseAmount, state.ProductBonusAmount);
   UpdateVip(state.VipPoints);
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  button->SetInteractable(false);
 }

@@ -22,9 +22,8 @@ void ProductTileDriftOffer::InitView(const Ptr<InAppProductInfo>& product) {
   Ptr<Cars::Car> car = settings->Cars()->Item((*prizeCars)[0]->CarId());
   if (!car) return;
   // The game draws its offer cars from their thumbnails, as the career offer does.
-  if (UiPicture* picture = carImage.get(); picture && carAssetManager)
-    CarAssetManager::ShowThumbnail(picture, carAssetManager->GetCarThumbnail(car));
-  if (UiText* label = brand.get())
-    label->SetText(Localize("brand_" + std::to_string(car->BrandId())));
-  if (UiText* label = model.get()) label->SetText(car->ShortModelName());
+  if (carAssetManager)
+    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  model->SetText(car->ShortModelName());
 }

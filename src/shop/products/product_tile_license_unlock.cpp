@@ -26,11 +26,9 @@ void ProductTileLicenseUnlock::Init(const Ptr<InAppProductInfo>& product) {
   product_ = product;
   if (!product || product->UniqueGoodType() != wire::UniqueGoodType::ACCESS_ALL_LICENSES) return;
   Ptr<InAppProductInfo> twin = productManager ? productManager->GetSaleProduct(*product) : nullptr;
-  if (SceneObject* mark = saleMarker.get()) mark->SetActive(twin != nullptr);
-  if (UiText* old = oldPriceText.get()) {
-    old->GameObject()->SetActive(twin != nullptr);
-    if (twin) old->SetText(StorePrice::Text(twin.get()));
-  }
+  saleMarker->SetActive(twin != nullptr);
+  oldPriceText->GameObject()->SetActive(twin != nullptr);
+  if (twin) oldPriceText->SetText(StorePrice::Text(twin.get()));
   // The phone's store sells it: the tile says so, and its button opens the popup that tells
   // what it unlocks.
   StorePrice::Show(realPriceText.get(), storeOnlyRoot.get(), product.get());
@@ -46,6 +44,6 @@ void ProductTileLicenseUnlock::OnClick() {
 
 void ProductTileLicenseUnlock::InitViewOnly(const Ptr<InAppProductInfo>& product) {
   Init(product);
-  if (UiButton* b = button.get()) b->SetInteractable(false);
-  if (SceneObject* f = footer.get()) f->SetActive(false);
+  button->SetInteractable(false);
+  footer->SetActive(false);
 }

@@ -67,7 +67,7 @@ void ProductTilePrizebox::UpdateView() {
     if (Ptr<UiSprite> picture = spriteManager->GetPrizeboxBackground(box_->Type());
         picture && background)
       picture->ApplyTo(background.get());
-  if (UiText* t = title.get()) t->SetText(GetPrizeBoxNameLocalized(box_->Type()));
+  title->SetText(GetPrizeBoxNameLocalized(box_->Type()));
   UpdateFreeTimer();
 }
 

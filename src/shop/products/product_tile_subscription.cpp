@@ -156,7 +156,7 @@ void ProductTileSubscription::InitGenericView() {
     }
   }
   SetShown(saleMarker, sale);
-  if (UiButton* b = button.get()) b->SetInteractable(true);
+  button->SetInteractable(true);
 }
 
 void ProductTileSubscription::InitSpecificType(wire::SubscriptionSubType subType,
@@ -181,10 +181,8 @@ void ProductTileSubscription::InitSpecificType(const Ptr<InAppProductInfo>& prod
   SetShown(genericViewRoot, false);
   SetShown(detailedViewRoot, true);
   const wire::SubscriptionSubType subType = record->SubscriptionSubType();
-  if (UiGraphic* highlight = highlighImage.get()) {
-    auto colour = typeColorMap.find(subType);
-    if (colour != typeColorMap.end()) highlight->SetColor(colour->second);
-  }
+  auto colour = typeColorMap.find(subType);
+  if (colour != typeColorMap.end()) highlighImage->SetColor(colour->second);
   if (spriteManager && background)
     if (Ptr<UiSprite> picture = spriteManager->GetSubscriptionBackground(subType))
       picture->ApplyTo(background.get());
@@ -214,12 +212,12 @@ void ProductTileSubscription::InitSpecificType(const Ptr<InAppProductInfo>& prod
   const int32_t points = vipManager ? vipManager->GetVipPoints(record) : 0;
   SetShown(vipPointsRoot, points >= 1 && vipManager && vipManager->IsVipConfigActive());
   SetText(vipPointsTxt, std::to_string(points));
-  if (UiButton* b = button.get()) b->SetInteractable(true);
+  button->SetInteractable(true);
 }
 
 void ProductTileSubscription::InitViewOnly(const Ptr<InAppProductInfo>& product) {
   InitSpecificType(product, {});
-  if (UiButton* b = button.get()) b->SetInteractable(false);
+  button->SetInteractable(false);
 }
 
 void ProductTileSubscription::PurchaseSubscription(const Ptr<InAppProductInfo>& product,
@@ -282,7 +280,7 @@ void SubscriptionsStatusTileWide::OpenSubscriptions() {
 }
 
 void SubscriptionsStatusTileWide::EnableButton(bool enabled) {
-  if (UiButton* b = button.get()) b->SetInteractable(enabled);
+  button->SetInteractable(enabled);
 }
 
 // ---- SubscriptionStatusTileWide ----
@@ -305,7 +303,7 @@ void SubscriptionStatusTileWide::Init(wire::SubscriptionType type) {
 }
 
 void SubscriptionStatusTileWide::EnableButton(bool enabled) {
-  if (UiButton* b = button.get()) b->SetInteractable(enabled);
+  button->SetInteractable(enabled);
 }
 
 void SubscriptionStatusTileWide::UpdateTile() {
@@ -354,10 +352,8 @@ void SubscriptionStatusTileWide::UpdateVip() {
   const int64_t end = vipManager ? vipManager->GetVipStatusActiveIntervalEnds() : -1;
   const bool running = ServerNow(settings.get()) < end;
   SetText(activateText, Localize(running ? "labelGPActive" : "labelVipStatusInactive"));
-  if (Timer* timer = subscriptionTimer.get()) {
-    timer->GameObject()->SetActive(running);
-    if (running) timer->Init(static_cast<int32_t>(end), {}, "", "");
-  }
+  subscriptionTimer->GameObject()->SetActive(running);
+  if (running) subscriptionTimer->Init(static_cast<int32_t>(end), {}, "", "");
 }
 
 void SubscriptionStatusTileWide::OpenSubscriptionsList() {
@@ -394,7 +390,7 @@ void ProductTileVipTime::InitGenericView() {
   SetShown(genericViewRoot, true);
   SetShown(detailedViewRoot, false);
   SetText(footerMainText, Localize("labelLeaderboardShowMore"));
-  if (UiText* t = footerMainText.get()) t->SetColor(UiColor(0xFFFFFFFFu));
+  footerMainText->SetColor(UiColor(0xFFFFFFFFu));
   SetShown(footerOldPriceText, false);
   bool sale = false;
   if (productManager)
@@ -422,7 +418,7 @@ void ProductTileVipTime::InitInApp(const Ptr<InAppProductInfo>& product, Callbac
   const bool available = !productManager || productManager->IsVipOnly(*product, true);
   if (available) {
     SetText(footerMainText, StorePrice::Text(product.get()));
-    if (UiText* t = footerMainText.get()) t->SetColor(UiColor(0xFFFFFFFFu));
+    footerMainText->SetColor(UiColor(0xFFFFFFFFu));
     Ptr<InAppProductInfo> twin =
         productManager ? productManager->GetSaleProduct(*product) : nullptr;
     SetShown(footerOldPriceText, twin != nullptr);

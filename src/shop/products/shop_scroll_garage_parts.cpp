@@ -55,14 +55,14 @@ void ShopScrollElementGarageParts::InitViewOnly(const Ptr<InAppProductInfo>& pro
   DependencyInjector::InjectObject(*this);
   product_ = product;
   Refresh();
-  if (UiButton* b = buyButton.get()) b->GameObject()->SetActive(false);
-  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(false);
+  buyButton->GameObject()->SetActive(false);
+  storeOnlyRoot->SetActive(false);
 }
 
 void ShopScrollElementGarageParts::Refresh() {
-  if (UiText* title = titleText.get(); title && product_) {
+  if (product_) {
     const std::string text = product_->LocalizedTitle();
-    if (!text.empty()) title->SetText(text);
+    if (!text.empty()) titleText->SetText(text);
   }
   // The good, when the catalogue still sells it to this player for currency.
   good_ = goodsStorage ? goodsStorage->GetUniqueGoodByType(wire::UniqueGoodType::EXTENDED_STORAGE)
@@ -73,9 +73,8 @@ void ShopScrollElementGarageParts::Refresh() {
     StorePrice::Show(priceText.get(), storeOnlyRoot.get(), product_.get());
     return;
   }
-  if (UiText* price = priceText.get())
-    UIExtensions::ShowSingleCurrency(*price, CurrencyPrice(*good_).get(), std::nullopt, true);
-  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(false);
+  UIExtensions::ShowSingleCurrency(*priceText, CurrencyPrice(*good_).get(), std::nullopt, true);
+  storeOnlyRoot->SetActive(false);
 }
 
 void ShopScrollElementGarageParts::Buy() {

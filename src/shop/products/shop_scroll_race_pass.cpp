@@ -24,9 +24,9 @@ void RacePassProductTile::Init() {
   DependencyInjector::InjectObject(*this);
   RacePass::RacePassHelper* helper = racePassHelper.get();
   if (!helper) return;
-  if (RacePass::RacePassXP* xp = _racePassXP.get()) xp->Init(helper->GetRacePassProgress());
+  _racePassXP->Init(helper->GetRacePassProgress());
   const Ptr<wire::RacePassConfig> config = helper->RacePassConfig();
-  if (TimerByServer* timer = _timer.get(); timer && config) timer->StartTimer(config->EndTime());
+  if (config) _timer->StartTimer(config->EndTime());
 }
 
 void RacePassProductTile::Open() {

@@ -52,45 +52,40 @@ std::string Upper(std::string text) {
 
 void ShopScrollElementSubscriptionsView::UpdateSellState(const Ptr<InAppProductInfo>& product) {
   const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
-  if (Planimator* p = _planimator.get()) p->Play(_defaultAnimation);
+  _planimator->Play(_defaultAnimation);
   if (!record) return;
-  if (UiText* amount = _sellPremiumAmountTxt.get()) {
-    UIExtensions::ShowSingleCurrency(*amount, record->TotalSubscriptionAmount(),
-                                     wire::CurrencyType::GOLD, true);
-    amount->SetText(Upper(Format(Localize(_localizeSellPremiumAmount), amount->Text())));
-  }
+  UIExtensions::ShowSingleCurrency(*_sellPremiumAmountTxt, record->TotalSubscriptionAmount(),
+                                   wire::CurrencyType::GOLD, true);
+  _sellPremiumAmountTxt->SetText(
+      Upper(Format(Localize(_localizeSellPremiumAmount), _sellPremiumAmountTxt->Text())));
   const int32_t profit = record->TotalSubscriptionProfit();
-  if (UiText* description = _sellDescriptionTxt.get()) {
-    description->GameObject()->SetActive(profit > 0);
-    if (profit > 0) description->SetText(Format(Localize(_sellLocalizeDescription), profit));
-  }
+  _sellDescriptionTxt->GameObject()->SetActive(profit > 0);
+  if (profit > 0) _sellDescriptionTxt->SetText(Format(Localize(_sellLocalizeDescription), profit));
 }
 
 void ShopScrollElementSubscriptionsView::UpdateSoldState(const Ptr<InAppProductInfo>& product,
                                                          int32_t days) {
   const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
-  if (Planimator* p = _planimator.get()) p->Play(_activeAnimation);
-  if (UiText* daily = _dailyPremiumAmountTxt.get(); daily && record)
-    UIExtensions::ShowSingleCurrency(*daily, record->BaseAmount(), wire::CurrencyType::GOLD, true);
-  if (UiText* left = _leftTimeSubscription.get())
-    left->SetText(Format(Localize(_localizeLeftTimeSubscription), days));
+  _planimator->Play(_activeAnimation);
+  if (record)
+    UIExtensions::ShowSingleCurrency(*_dailyPremiumAmountTxt, record->BaseAmount(),
+                                     wire::CurrencyType::GOLD, true);
+  _leftTimeSubscription->SetText(Format(Localize(_localizeLeftTimeSubscription), days));
 }
 
 void ShopScrollElementSubscriptionsView::DisableMainButton() {
-  if (UiButton* b = _mainButton.get()) b->SetInteractable(false);
+  _mainButton->SetInteractable(false);
 }
 
 // ---- the element ----
 
 void ShopScrollElementSubscriptions::OnElementCreated() {
   ShopScrollElement::OnElementCreated();
-  if (ShopScrollElementSubscriptionsView* view = _view.get())
-    view->OpeningSubscription += {this, &ShopScrollElementSubscriptions::OnOpeningSubscription};
+  _view->OpeningSubscription += {this, &ShopScrollElementSubscriptions::OnOpeningSubscription};
 }
 
 void ShopScrollElementSubscriptions::OnElementDestroyed() {
-  if (ShopScrollElementSubscriptionsView* view = _view.get())
-    view->OpeningSubscription.RemoveOwner(this);
+  _view->OpeningSubscription.RemoveOwner(this);
 }
 
 void ShopScrollElementSubscriptions::OnOpeningSubscription() {
@@ -124,7 +119,7 @@ void ShopScrollElementSubscriptions::UpdateView() {
 }
 
 void ShopScrollElementSubscriptions::DisableMainButton() {
-  if (ShopScrollElementSubscriptionsView* view = _view.get()) view->DisableMainButton();
+  _view->DisableMainButton();
 }
 
 // ---- the descriptor ----
@@ -171,10 +166,9 @@ std::string BoughtSubscriptionBanner::GetSubscriptionTypeLocalization(
 
 void BoughtSubscriptionBanner::Init(const Ptr<wire::PurchaseProduct>& product) {
   if (!product) return;
-  if (UiText* t = _subscriptionType.get())
-    t->SetText(GetSubscriptionTypeLocalization(product->SubscriptionTypeV2()));
-  if (UiText* t = _oneTimeBonusAmount.get())
-    UIExtensions::ShowSingleCurrency(*t, product->BonusAmount(), wire::CurrencyType::GOLD);
-  if (UiText* t = _dailyBonusAmount.get())
-    UIExtensions::ShowSingleCurrency(*t, product->BaseAmount(), wire::CurrencyType::GOLD);
+  _subscriptionType->SetText(GetSubscriptionTypeLocalization(product->SubscriptionTypeV2()));
+  UIExtensions::ShowSingleCurrency(*_oneTimeBonusAmount, product->BonusAmount(),
+                                   wire::CurrencyType::GOLD);
+  UIExtensions::ShowSingleCurrency(*_dailyBonusAmount, product->BaseAmount(),
+                                   wire::CurrencyType::GOLD);
 }

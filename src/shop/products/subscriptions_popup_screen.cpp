@@ -92,33 +92,31 @@ void SubscriptionPlanElement::Init(const Ptr<InAppProductInfo>& product, Callbac
   if (const char* key = PeriodKey(subscriptionType); key && periodTxt)
     periodTxt->SetText(Localize(key));
 
-  if (UiText* price = priceTxt.get())
-    price->SetText(CareerOffers::DollarsText(record->PriceInDollars()));
+  priceTxt->SetText(CareerOffers::DollarsText(record->PriceInDollars()));
   const bool monthly = subscriptionType == wire::SubscriptionTypeV2::MONTHLY;
   SetShown(priceForOneMonthTxt, *this, !monthly);
-  if (UiText* perMonth = priceForOneMonthTxt.get(); perMonth && !monthly)
-    perMonth->SetText(Format(Localize(SubscriptionPriceLabel),
-                             PricePerMonth(subscriptionType, record->PriceInDollars()),
-                             Localize("buttonSubscriptionPeriodMonth")));
+  if (!monthly)
+    priceForOneMonthTxt->SetText(Format(Localize(SubscriptionPriceLabel),
+                                        PricePerMonth(subscriptionType, record->PriceInDollars()),
+                                        Localize("buttonSubscriptionPeriodMonth")));
 
   const bool held =
       activeInvestmentSubscription && activeInvestmentSubscription->Type() == subscriptionType;
-  if (UiButton* buy = buyButton.get()) buy->SetInteractable(!held);
+  buyButton->SetInteractable(!held);
   SetShown(statusText, *this, held);
   if (held) {
-    if (UiText* status = statusText.get()) status->SetText(Localize(ActiveLabel));
+    statusText->SetText(Localize(ActiveLabel));
     SetShown(discountTxt, *this, false);
     return;
   }
   const int32_t profit = record->TotalSubscriptionProfit();
   SetShown(discountTxt, *this, profit >= 1);
-  if (UiText* discount = discountTxt.get(); discount && profit >= 1)
-    discount->SetText(Format(Localize(DiscountLabelKey), profit));
+  if (profit >= 1) discountTxt->SetText(Format(Localize(DiscountLabelKey), profit));
 }
 
 void SubscriptionPlanElement::Buy() {
   if (!inAppProductInfo || !purchaseManager) return;
-  if (UiButton* b = buyButton.get(); b && !b->Interactable()) return;
+  if (!buyButton->Interactable()) return;
   auto config = std::make_shared<PurchasingGoodConfig>();
   config->Source = wire::PurchaseSource::Shop;
   config->Product = inAppProductInfo;
@@ -144,14 +142,14 @@ void SubscriptionsPopupScreen::OnAwake() {
 
 void SubscriptionsPopupScreen::Init(const std::vector<Ptr<InAppProductInfo>>& products) {
   products_ = products;
-  if (SceneObject* root = subscriptionsRoot.get()) root->SetActive(true);
-  if (SceneObject* other = subscriptionActiveOnAnotherProfileGo.get()) other->SetActive(false);
+  subscriptionsRoot->SetActive(true);
+  subscriptionActiveOnAnotherProfileGo->SetActive(false);
   const size_t shown = std::min(products.size(), subscriptions.size());
   for (size_t i = 0; i < shown; ++i)
     if (SubscriptionPlanElement* plan = subscriptions[i].get())
       plan->Init(products[i], {{this, &SubscriptionsPopupScreen::Refresh}});
-  if (UiText* description = subscriptionsDescriptionTxt.get(); description && subscriptionsManager)
-    description->SetText(subscriptionsManager->GetSubscriptionInfoDescription());
+  if (subscriptionsManager)
+    subscriptionsDescriptionTxt->SetText(subscriptionsManager->GetSubscriptionInfoDescription());
 }
 
 void SubscriptionsPopupScreen::Refresh() {

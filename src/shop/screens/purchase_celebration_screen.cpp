@@ -137,7 +137,7 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
 }
 
 void PurchaseCelebrationScreen::LocalizeOkButton() {
-  if (UiText* text = okBtnText.get()) text->SetText(Localize(OkBtnDefaultTextLocalizationKey));
+  okBtnText->SetText(Localize(OkBtnDefaultTextLocalizationKey));
 }
 
 void PurchaseCelebrationScreen::OnShow() {

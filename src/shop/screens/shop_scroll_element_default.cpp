@@ -52,12 +52,11 @@ void ShopScrollElementDefault::Init(ScreenController* controller,
                                    if (IShopScrollController* c = Controller()) c->RequestRebuild();
                                  }};
   goodView->Init(good, true, true, "", false, true);
-  if (SceneObject* root = infoButtonRoot.get()) root->SetActive(true);
+  infoButtonRoot->SetActive(true);
 }
 
 void ShopScrollElementDefault::Refresh() {
-  if (PurchaseGoodView* goodView = view.get(); goodView && goodView->IsVisible())
-    goodView->LogWatchedToDS();
+  if (view->IsVisible()) view->LogWatchedToDS();
 }
 
 void ShopScrollElementDefault::OpenGood() {

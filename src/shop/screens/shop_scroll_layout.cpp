@@ -65,7 +65,7 @@ void ShopScrollLayout::Build() {
 }
 
 void ShopScrollLayout::Align() {
-  if (SnapList* list = snapList.get()) list->Align(false);
+  snapList->Align(false);
   categoryPositions_.clear();
   const float contentStart = root ? root->WorldRect().x0 : 0;
   for (const Ref<ShopScrollElement>& element : elements_) {
@@ -132,7 +132,7 @@ void ShopScrollLayout::Update() {
 void ShopScrollLayout::UpdateCurrentCategory() {
   SnapList* list = snapList.get();
   UiRect* view = list ? list->Rect() : nullptr;
-  if (!view || !root) return;
+  if (!view) return;
   const ui::Rect v = view->WorldRect();
   const float reading =
       v.Width() * categoryPositionOffsetNormalized + std::abs(v.x0 - root->WorldRect().x0);

@@ -182,7 +182,7 @@ void ShopScrollMainScreen::ShowPopups() {
 }
 
 void ShopScrollMainScreen::RequestRefresh() {
-  if (ShopScrollLayout* l = layout.get()) l->RequestRefresh();
+  layout->RequestRefresh();
 }
 
 void ShopScrollMainScreen::PurchaseSuccess() {
@@ -191,7 +191,7 @@ void ShopScrollMainScreen::PurchaseSuccess() {
 }
 
 void ShopScrollMainScreen::DisableScroll() {
-  if (ShopScrollLayout* l = layout.get()) l->DisableScroll();
+  layout->DisableScroll();
 }
 
 // ---- life cycle ----
@@ -220,16 +220,15 @@ void ShopScrollMainScreen::OnShow() {
                         }}});
     return;
   }
-  if (ShopScrollLayout* l = layout.get())
-    l->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
+  layout->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
   if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (rebuildRequested_) Rebuild();
-  if (ShopScrollLayout* l = layout.get()) l->Refresh();
+  layout->Refresh();
   if (!openFinishAction_) ShowPopups();
 }
 
 void ShopScrollMainScreen::OnHide() {
-  if (ShopScrollLayout* l = layout.get()) l->CategoryPositionChanged.RemoveOwner(this);
+  layout->CategoryPositionChanged.RemoveOwner(this);
   if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdateShopNotification();
 }
 
@@ -277,7 +276,7 @@ void ShopScrollMainScreen::FollowSelection() {
 void ShopScrollMainScreen::Rebuild() {
   isReady_ = false;
   rebuildRequested_ = false;
-  if (ShopScrollLayout* l = layout.get()) l->Init(CreateProductInfos());
+  layout->Init(CreateProductInfos());
   StartRoutine(RebuildRoutine(++rebuildGeneration_));
 }
 
@@ -310,8 +309,7 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
 }
 
 glm::vec2 ShopScrollMainScreen::TileSize(int32_t span) const {
-  if (ShopScrollTileViewInfos* infos = viewInfos.get()) return infos->GetTileSizeBySpan(span);
-  return {560, 560};
+  return viewInfos->GetTileSizeBySpan(span);
 }
 
 ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
@@ -552,7 +550,7 @@ void ShopScrollMainScreen::SetMark(const std::string& name, bool marked) {
 }
 
 void ShopScrollMainScreen::RefreshNotifications(const std::string& requested) {
-  if (!settings || !shopScrollManager || !tabs) return;
+  if (!settings || !shopScrollManager) return;
   const Settings& s = *settings;
   ShopScrollManager& shop = *shopScrollManager;
   auto wanted = [&](const std::string& name) { return requested.empty() || requested == name; };
@@ -586,5 +584,5 @@ void ShopScrollMainScreen::OnCategoryPositionChanged(const std::string& category
   RefreshNotifications(previousCategoryName_);
   previousCategoryName_ = category;
   if (settings) ShopScrollNotifyUtility::UpdateLastTimeView(*settings, category);
-  if (ShopScrollTabs* t = tabs.get()) t->OnCategoryPositionChanged(category);
+  tabs->OnCategoryPositionChanged(category);
 }

@@ -121,7 +121,7 @@ glm::vec2 ShopScrollScreen::GetTileSize(const std::string& productName) const {
 }
 
 void ShopScrollScreen::RequestRefresh() {
-  if (ShopScrollLayout* l = layout.get()) l->RequestRefresh();
+  layout->RequestRefresh();
 }
 
 void ShopScrollScreen::PurchaseSuccess() {
@@ -149,8 +149,7 @@ void ShopScrollScreen::OnAwake() {
       toggle->changed += {this, [this, name](bool on) { OnTabToggled(name, on); }};
     }
   }
-  if (ShopScrollLayout* l = layout.get())
-    l->CategoryPositionChanged += {this, &ShopScrollScreen::OnCategoryPositionChanged};
+  layout->CategoryPositionChanged += {this, &ShopScrollScreen::OnCategoryPositionChanged};
 }
 
 void ShopScrollScreen::OnStart() {
@@ -175,7 +174,7 @@ void ShopScrollScreen::OnShow() {
   UpdateNotifications();
   if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (rebuildRequested_) Rebuild();
-  if (ShopScrollLayout* l = layout.get()) l->Refresh();
+  layout->Refresh();
   if (openCategoryRequested_) SnapToCategory(openCategoryType_);
 }
 
@@ -186,7 +185,7 @@ void ShopScrollScreen::OnHide() {
 
 void ShopScrollScreen::OnClose() {
   PlanimatedScreen::OnClose();
-  if (ShopScrollLayout* l = layout.get()) l->CategoryPositionChanged.RemoveOwner(this);
+  layout->CategoryPositionChanged.RemoveOwner(this);
 }
 
 void ShopScrollScreen::Update() {
@@ -196,7 +195,7 @@ void ShopScrollScreen::Update() {
 // ---- rebuilding ----
 
 void ShopScrollScreen::Rebuild() {
-  if (ShopScrollLayout* l = layout.get()) l->Init(CreateProductInfos());
+  layout->Init(CreateProductInfos());
   rebuildRequested_ = false;
   StartRoutine(RebuildRoutine(++rebuildGeneration_));
 }
