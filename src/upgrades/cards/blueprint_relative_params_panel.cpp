@@ -25,9 +25,9 @@ void BlueprintRelativeParamsPanel::UpdateRelativePanel(const wire::InventoryItem
   Ptr<Upgrade::Parameters> changes;
   if (const auto& blueprint = item.UpgradeBlueprint())
     changes = Upgrade::GetAffectionsRelativeCpr(car, *blueprint, rankDiff, true);
-  if (UiText* rank = cprValue.get()) UIExtensions::FormatCpr(*rank, rankDiff);
-  if (SceneObject* up = cprUp.get()) up->SetActive(rankDiff > 0);
-  if (SceneObject* down = cprDown.get()) down->SetActive(rankDiff < 0);
+  UIExtensions::FormatCpr(*cprValue, rankDiff);
+  cprUp->SetActive(rankDiff > 0);
+  cprDown->SetActive(rankDiff < 0);
   const size_t shown = changes ? std::min(changes->size(), paramsCache_.size()) : 0;
   for (size_t i = 0; i < paramsCache_.size(); ++i) {
     if (i >= shown || !(*changes)[i]) {

@@ -546,7 +546,6 @@ void ItemSmallWildCardSubcontroller::Init(const wire::WildCard& card, int32_t co
 
 void ItemSmallWildCardSubcontroller::Init(wire::WildCardType type, int32_t count) {
   SetBackground(static_cast<int>(type));
-  if (!countLabel) return;
   countLabel->SetText(ItemCountText(count));
   countLabel->GameObject()->SetActive(count > 1);
 }

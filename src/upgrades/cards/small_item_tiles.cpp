@@ -87,8 +87,8 @@ void BlueprintSmall::Init_NoAffection(const Ptr<wire::InventoryItem>& item) {
   SetText(categoryName, UpgradeCategoryTile::Title(bp->Category()));
   SetText(unitName, LocalizationExtensions::GetUpgradeUnitName(bp->Category(), bp->Unit(), true));
   if (spriteManager) Apply(spriteManager->GetUpgradeUnitImage(*bp), mainIcon);
-  if (UiGraphic* g = headerBack.get()) g->SetColor(UpgradeCategoryTile::Colors(bp->Category()));
-  if (UiGraphic* g = background.get()) g->SetColor(BackgroundColor(bp->PlusPoints()));
+  headerBack->SetColor(UpgradeCategoryTile::Colors(bp->Category()));
+  background->SetColor(BackgroundColor(bp->PlusPoints()));
   UpdateViewMode();
 }
 
@@ -110,7 +110,7 @@ BlueprintSmall::UpgradeData BlueprintSmall::CalculateAndShowAffections() {
 }
 
 void BlueprintSmall::ShowCprAndAffections(const UpgradeData& data) {
-  if (UiText* t = cprText.get()) UIExtensions::FormatCpr(*t, data.CprDiff);
+  UIExtensions::FormatCpr(*cprText, data.CprDiff);
   Show(cprUp.get(), data.CprDiff > 0);
   Show(cprDown.get(), data.CprDiff < 0);
   const wire::UpgradeBlueprint* bp = Item ? Item->UpgradeBlueprint().get() : nullptr;
@@ -151,7 +151,7 @@ void WildCardSmall::Init(const Ptr<wire::InventoryItem>& item) {
   const wire::WildCard* card = item ? item->WildCard().get() : nullptr;
   if (!card) return;
   const int32_t kind = static_cast<int32_t>(card->Type());
-  if (UiGraphic* g = background.get()) g->SetColor(BackgroundColor(kind));
+  background->SetColor(BackgroundColor(kind));
   // The stars past the card's number stay as the template has them.
   for (size_t i = 0; i < stars.size() && static_cast<int32_t>(i) < kind; ++i)
     Show(GameObject()->Find(stars[i]), true);
@@ -201,13 +201,13 @@ void ImproverSmall::SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintI
   }
   SetText(brandTxt, Localize("brand_" + std::to_string(car->BrandId())));
   SetText(modelTxt, car->ShortModelName());
-  if (SceneObject* badge = classImg.get()) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  ClassBadges::Show(*classImg, car->Class(), car->Tier());
 }
 
 void ImproverSmall::DisableCarInfo() {
   Show(classImg.get(), false);
-  if (UiText* t = brandTxt.get()) t->GameObject()->SetActive(false);
-  if (UiText* t = modelTxt.get()) t->GameObject()->SetActive(false);
+  brandTxt->GameObject()->SetActive(false);
+  modelTxt->GameObject()->SetActive(false);
 }
 
 void ImproverSmall::DisableSelection() {
@@ -228,14 +228,14 @@ void ImproverBig::SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImp
   SetText(description,
           Localize("labelInventory_Improver_Description_" + std::string(wire::EnumName(type))));
   Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
-  if (UiPicture* logo = brandImg.get(); logo && car && carAssetManager) {
+  if (car && carAssetManager) {
     Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
-    logo->GameObject()->SetActive(sprite != nullptr);
-    if (sprite) sprite->ApplyTo(logo);
+    brandImg->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(brandImg.get());
   }
 }
 
 void ImproverBig::DisableCarInfo() {
   ImproverSmall::DisableCarInfo();
-  if (UiPicture* logo = brandImg.get()) logo->GameObject()->SetActive(false);
+  brandImg->GameObject()->SetActive(false);
 }

@@ -128,14 +128,14 @@ void SuspensionUpgradeTileBig::Init(const Ptr<wire::InventoryItem>& item) {
   Ptr<Cars::Car> car =
       upgrade && settings && settings->Cars() ? settings->Cars()->Item(upgrade->CarId()) : nullptr;
   if (!car) return;
-  if (UiPicture* logo = brandImage.get(); logo && carAssetManager) {
+  if (carAssetManager) {
     Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
-    logo->GameObject()->SetActive(sprite != nullptr);
-    if (sprite) sprite->ApplyTo(logo);
+    brandImage->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(brandImage.get());
   }
-  if (UiText* t = brandName.get()) t->SetText(Localize("brand_" + std::to_string(car->BrandId())));
-  if (UiText* t = modelName.get()) t->SetText(car->ShortModelName());
-  if (SceneObject* badge = classImage.get()) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  brandName->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  modelName->SetText(car->ShortModelName());
+  ClassBadges::Show(*classImage, car->Class(), car->Tier());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,10 +146,8 @@ void SuspensionUpgradeTileSmall::Init(const Ptr<wire::InventoryItem>& item) {
     p->Sample01(Options::IsBlueprintsAdvancedView() ? "AdvancedMode" : "SimpleMode", 1);
   if (upgradeButton) upgradeButton->GameObject()->SetActive(false);
   // The chosen tile is underlined.
-  if (UiToggle* t = toggle.get()) {
-    Show(GameObject()->Find("Content/Selected"), t->IsOn());
-    t->changed += {this, &SuspensionUpgradeTileSmall::OnToggle};
-  }
+  Show(GameObject()->Find("Content/Selected"), toggle->IsOn());
+  toggle->changed += {this, &SuspensionUpgradeTileSmall::OnToggle};
 }
 
 SuspensionUpgradeTileSmall* SuspensionUpgradeTileSmall::SpawnViewOnly(
@@ -184,7 +182,6 @@ void SuspensionUpgradeTileSmall::SelectUpgradeButton() {
 }
 
 void SuspensionUpgradeTileSmall::SetInstallPrice(const Ptr<wire::Price>& price) {
-  if (!upgradePrice) return;
   upgradePrice->GameObject()->SetActive(true);
   UIExtensions::ShowSingleCurrency(*upgradePrice, price.get());
 }

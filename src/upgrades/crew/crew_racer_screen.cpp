@@ -71,8 +71,7 @@ void CrewRacerScreen::Launch(Callback<> onClosed) {
 }
 
 void CrewRacerScreen::OnAwake() {
-  if (CarTileList* list = snapList.get())
-    list->OnCarSelected += {this, &CrewRacerScreen::OnTileChosen};
+  snapList->OnCarSelected += {this, &CrewRacerScreen::OnTileChosen};
 }
 
 void CrewRacerScreen::OnStart() {

@@ -128,7 +128,7 @@ void CrewRacerTile::Init(CrewRacerTile* otherWorkTile, wire::CrewRacerWorkType w
   auto works = config ? config->WorksConfig() : nullptr;
   workConfig_ = works ? works->Get(workType) : nullptr;
   if (!workConfig_) workConfig_ = New<wire::CrewRacerWorkConfig>();
-  if (UiToggle* t = tileBtn.get()) t->changed += {this, &CrewRacerTile::OnSelected};
+  tileBtn->changed += {this, &CrewRacerTile::OnSelected};
   if (auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>())
     dispatcher->OnResume += {this, &CrewRacerTile::OnResume};
   SetWorkDuration();
@@ -164,7 +164,7 @@ bool CrewRacerTile::IsSelected() const {
 }
 
 void CrewRacerTile::SetIsSelected(bool on) {
-  if (UiToggle* t = tileBtn.get()) t->SetIsOn(on);
+  tileBtn->SetIsOn(on);
 }
 
 void CrewRacerTile::SetSelectedCar(const Ptr<PlayerCar>& car) {
@@ -289,8 +289,7 @@ void CrewRacerTile::CheckState() {
     Claim();
     return;
   }
-  if (UiPlate* fill = radiantBgImage.get())
-    fill->SetFillAmount(workTime_ > 0 ? timeLeft_ / workTime_ : 0);
+  radiantBgImage->SetFillAmount(workTime_ > 0 ? timeLeft_ / workTime_ : 0);
   SetText(forceFinishCostText, std::to_string(ForceFinishPremiumAmount()));
 }
 
@@ -411,8 +410,8 @@ void CrewRacerTile::SetBgAndName() {
   const size_t index = static_cast<size_t>(workType_);
   const size_t bg = static_cast<size_t>(EntryOf(stored->CrewRacerRaceBg(), index));
   const size_t name = static_cast<size_t>(EntryOf(stored->CrewRacerRaceName(), index));
-  if (UiPicture* picture = bgImage.get(); picture && !bgSpiteNames.empty()) {
-    picture->SetPicture(std::string(BackgroundsPath) + bgSpiteNames[bg % bgSpiteNames.size()]);
+  if (!bgSpiteNames.empty()) {
+    bgImage->SetPicture(std::string(BackgroundsPath) + bgSpiteNames[bg % bgSpiteNames.size()]);
   }
   if (!raceNames.empty()) curRaceName_ = Localize(raceNames[name % raceNames.size()]);
 }

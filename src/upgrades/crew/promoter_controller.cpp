@@ -179,8 +179,7 @@ void PromoterController::UpdateCrewLock(bool force) {
   if (!force && locked == crewLocked_) return;
   crewLocked_ = locked;
   ShowObject(lockObject, locked);
-  if (UiPicture* picture = promoterImage.get())
-    picture->color = locked ? UiColor(0x000000FF) : UiColor(0xFFFFFFFF);
+  promoterImage->color = locked ? UiColor(0x000000FF) : UiColor(0xFFFFFFFF);
 }
 
 void PromoterController::UpdateStatusText() {

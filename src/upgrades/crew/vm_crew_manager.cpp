@@ -124,11 +124,9 @@ void VMCrewManager::Update() {
   const bool resting = member->State() == CrewMemberState::Busy;
   if (SceneObject* lock = lockObject.get(); lock && lock->ActiveSelf() != resting)
     lock->SetActive(resting);
-  if (UiPicture* picture = managerImage.get()) {
-    // The crew service tints a resting member black and an awake one white.
-    const glm::vec4 c = member->ImageColorProperty();
-    picture->color = c.r < 0.5f ? UiColor(0x000000FF) : UiColor(0xFFFFFFFF);
-  }
+  // The crew service tints a resting member black and an awake one white.
+  const glm::vec4 c = member->ImageColorProperty();
+  managerImage->color = c.r < 0.5f ? UiColor(0x000000FF) : UiColor(0xFFFFFFFF);
   SetText(cooldownTime, member->CooldownTimeProperty());
 }
 

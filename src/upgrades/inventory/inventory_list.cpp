@@ -75,7 +75,7 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
                   !empty && !buySlot && model->IsSuspensionUpgrade());
   ShowObject(newGO, model && model->IsNew);
   ShowLockMarker(model.get());
-  if (UiPicture* p = icon.get()) p->picture = IconOf(model ? model->Type : ItemType::Empty);
+  icon->picture = IconOf(model ? model->Type : ItemType::Empty);
   if (empty) {
     ShowPrice(false, true);
     return;
@@ -112,7 +112,7 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
 void InventoryItemListElement::ShowLockMarker(const InventoryItemModel* model) {
   const bool locked = model && !model->IsEmpty() && !model->IsBuySlot() && model->IsAnyLock();
   ShowObject(markerLockGO, locked);
-  if (!locked || !markerLockSprite) return;
+  if (!locked) return;
   // The cart in black while the item is on the market, else the used mark in white.
   markerLockSprite->SetPicture(model->LockMarket ? "sprites/Main/Icon-Cart"
                                                  : "sprites/Main/upgrades-used-marker");
@@ -137,11 +137,9 @@ void InventoryList::SetEntries(std::vector<Ptr<InventoryItemModel>> entries,
   selected_ = -1;
   first_ = -1;
   pendingScroll_ = -1;
-  if (UiRect* c = content.get()) {
-    c->SetSize({c->Size().x, rowHeight * static_cast<float>(entries_.size())});
-    c->SetPos({c->Pos().x, 0});
-  }
-  if (UiScrollRect* s = scroll.get()) s->StopMovement();
+  content->SetSize({content->Size().x, rowHeight * static_cast<float>(entries_.size())});
+  content->SetPos({content->Pos().x, 0});
+  scroll->StopMovement();
   dirty_ = true;
   Layout(true);
 }
@@ -196,7 +194,7 @@ void InventoryList::ScrollTo(int index) {
   target = std::clamp(target, 0.0f, most);
   if (target != offset) {
     c->SetPos({c->Pos().x, -target});
-    if (UiScrollRect* s = scroll.get()) s->StopMovement();
+    scroll->StopMovement();
   }
 }
 

@@ -126,8 +126,7 @@ void VMInventory::OnAwake() {
       if (auto* button = o->GetComponent<UiButton>())
         UIExtensions::AlwaysListenClick(
             *button, {{this, [this, section] { OnDisabledSectionPressed(section); }}});
-  if (InventoryList* l = list.get())
-    l->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
+  list->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
 }
 
 bool VMInventory::IsMarketUnlocked() const {
@@ -309,7 +308,7 @@ bool VMInventory::IsSectionEnabled(MarketSection section) const {
 
 void VMInventory::SetListEntries(std::vector<Ptr<InventoryItemModel>> entries,
                                  std::vector<bool> selectable) {
-  if (InventoryList* l = list.get()) l->SetEntries(std::move(entries), std::move(selectable));
+  list->SetEntries(std::move(entries), std::move(selectable));
   ShowObject(emptyGO, !list || list->Count() == 0);
 }
 
@@ -761,18 +760,12 @@ void VMInventory::ShowInfo() {
   const bool sale = selectedTab_ == Tab::Sale;
   // The consumables and boosters have panels of their own, which count what the player holds;
   // a panel counts again as it shows.
-  if (InfoBoosters* panel = infoBoosters.get()) {
-    SceneObject* o = panel->GameObject();
-    const bool was = o->ActiveSelf();
-    if (was != boosters) o->SetActive(boosters);
-    if (boosters && was) panel->Apply();
-  }
-  if (InfoConsumables* panel = infoConsumables.get()) {
-    SceneObject* o = panel->GameObject();
-    const bool was = o->ActiveSelf();
-    if (was != consumables) o->SetActive(consumables);
-    if (consumables && was) panel->Apply();
-  }
+  const bool boostersWere = infoBoosters->GameObject()->ActiveSelf();
+  if (boostersWere != boosters) infoBoosters->GameObject()->SetActive(boosters);
+  if (boosters && boostersWere) infoBoosters->Apply();
+  const bool consumablesWere = infoConsumables->GameObject()->ActiveSelf();
+  if (consumablesWere != consumables) infoConsumables->GameObject()->SetActive(consumables);
+  if (consumables && consumablesWere) infoConsumables->Apply();
   ShowObject(aboutGO, infoSection);
   if (infoSection)
     SetText(aboutText,

@@ -120,17 +120,16 @@ const wire::UpgradeBlueprint* ManageBlueprintScreen::Blueprint() const {
 
 void ManageBlueprintScreen::OnAwake() {
   ScreenController::OnAwake();
-  if (UiText* t = systemSaleTxt.get()) saleTextColor_ = t->Color();
+  saleTextColor_ = systemSaleTxt->Color();
   for (const std::string& path : cooldownIdicators)
     if (SceneObject* o = GameObject()->Find(path)) cooldownObjects_.emplace_back(o);
   for (const std::string& path : lockIdicators)
     if (SceneObject* o = GameObject()->Find(path)) lockObjects_.emplace_back(o);
   if (UiSlider* slider = priceSlider.get())
-    slider->changed +=
-        {this, [this](float) {
-           if (UiText* t = tradePriceTxt.get())
-             UIExtensions::ShowSingleCurrency(*t, MarketTradeValue(), wire::CurrencyType::GOLD);
-         }};
+    slider->changed += {this, [this](float) {
+                          UIExtensions::ShowSingleCurrency(*tradePriceTxt, MarketTradeValue(),
+                                                           wire::CurrencyType::GOLD);
+                        }};
 }
 
 BlueprintBig* ManageBlueprintScreen::SpawnCard(SceneObject* parent, bool first) {
@@ -212,7 +211,7 @@ void ManageBlueprintScreen::Init(const Ptr<UpgradeItemDataModel>& upgradeModel) 
                                                         upgradeModel->Category, upgradeModel->Unit)
                          : nullptr;
   ShowSalePrice();
-  if (Planimator* a = animator.get()) a->Play("Main", {{this, &ManageBlueprintScreen::FocusMain}});
+  animator->Play("Main", {{this, &ManageBlueprintScreen::FocusMain}});
 }
 
 void ManageBlueprintScreen::Init(const Ptr<wire::InventoryItem>& item) {
@@ -226,10 +225,9 @@ void ManageBlueprintScreen::Init(const Ptr<wire::InventoryItem>& item) {
   upgradePrice_ = mechanic->BlueprintUpgradePrice(bp);
   SetShown(modifyPriceTxt, modifyPrice_ && IsInteractable(redrawButton));
   SetShown(upgradePriceTxt, upgradePrice_ && IsInteractable(upgradeButton));
-  if (UiText* t = modifyPriceTxt.get()) UIExtensions::ShowSingleCurrency(*t, modifyPrice_.get());
-  if (UiText* t = analyseRedrawPrice.get())
-    UIExtensions::ShowSingleCurrency(*t, modifyPrice_.get());
-  if (UiText* t = upgradePriceTxt.get()) UIExtensions::ShowSingleCurrency(*t, upgradePrice_.get());
+  UIExtensions::ShowSingleCurrency(*modifyPriceTxt, modifyPrice_.get());
+  UIExtensions::ShowSingleCurrency(*analyseRedrawPrice, modifyPrice_.get());
+  UIExtensions::ShowSingleCurrency(*upgradePriceTxt, upgradePrice_.get());
   const auto upgradeType = ThriftExtensions::GetBpUpgradeType(bp);
   const auto redrawType = ThriftExtensions::GetBpRedrawType(bp);
   SetShown(redrawerImage, IsInteractable(redrawButton));
@@ -239,8 +237,8 @@ void ManageBlueprintScreen::Init(const Ptr<wire::InventoryItem>& item) {
       if (Ptr<UiSprite> s = spriteManager->GetImpoverSprite(*upgradeType)) s->ApplyTo(p);
   if (redrawType)
     if (Ptr<UiSprite> s = spriteManager->GetImpoverSprite(*redrawType)) {
-      if (UiPicture* p = redrawerImage.get()) s->ApplyTo(p);
-      if (UiPicture* p = analyseRedrawerImg.get()) s->ApplyTo(p);
+      s->ApplyTo(redrawerImage.get());
+      s->ApplyTo(analyseRedrawerImg.get());
     }
   if (BlueprintBig* card = SpawnCard(currentBlueprintRoot.get(), false)) {
     currentBp_ = card;
@@ -292,15 +290,12 @@ bool ManageBlueprintScreen::RunUnlessResting(Callback<> action) {
 
 void ManageBlueprintScreen::OpenCooldown() {
   cooldownUpdEnds_ = Time::time() + mechanic->CooldownTimeLeftSec();
-  if (UiText* t = cooldownPrice.get()) {
-    Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
-    t->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
-    t->SetColor(UiFormat::GOLD_COLOR);
-  }
+  Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
+  cooldownPrice->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
+  cooldownPrice->SetColor(UiFormat::GOLD_COLOR);
   cooldownUpdTime_ = 0;
   Update();
-  if (Planimator* a = animator.get())
-    a->Play("Cooldown", {{this, [this] { Focus({cooldownBtn.get()}); }}});
+  animator->Play("Cooldown", {{this, [this] { Focus({cooldownBtn.get()}); }}});
 }
 
 void ManageBlueprintScreen::Update() {
@@ -310,9 +305,8 @@ void ManageBlueprintScreen::Update() {
     InitMain({});
   }
   if (!mechanic->IsLocked() && mechanic->InCooldown() && now >= cooldownUpdTime_) {
-    if (UiText* t = cooldownTime.get())
-      t->SetText(DateUtils::FormatTime(mechanic->CooldownTimeLeftSec(), DateUtils::TimeFormat::DHMS,
-                                       false));
+    cooldownTime->SetText(
+        DateUtils::FormatTime(mechanic->CooldownTimeLeftSec(), DateUtils::TimeFormat::DHMS, false));
     cooldownUpdTime_ = now + 1;
   }
 }
@@ -383,10 +377,10 @@ void ManageBlueprintScreen::ShowAnalysisResult(Ptr<wire::InventoryItem> item) {
   SetShown(analyseRedrawPrice, item != nullptr);
   if (item) {
     SetInteractable(analyseOk, IsInteractable(redrawButton));
-    if (UiText* t = analyseText.get()) t->SetText(Localize("labelButtonModifyBlueprint"));
+    analyseText->SetText(Localize("labelButtonModifyBlueprint"));
   } else {
     SetInteractable(analyseOk, true);
-    if (UiText* t = analyseText.get()) t->SetText(Localize("buttonLabelOk"));
+    analyseText->SetText(Localize("buttonLabelOk"));
   }
   StartRoutine(PresentResult(item, false));
 }
@@ -546,12 +540,10 @@ void ManageBlueprintScreen::ResultStep(Callback<> fill) {
 void ManageBlueprintScreen::UpdateTooltipPanel(bool redo, const Ptr<wire::InventoryItem>& item) {
   SetInteractable(claimBtn, true);
   SetInteractable(redoButton, true);
-  if (MechanicScreenTooltipPanel* panel = relativePanel.get()) {
-    // What is presented: an analysis leaves no new item but still shows its result.
-    const Ptr<wire::InventoryItem>& shown = item ? item : initialItem_;
-    Ptr<PlayerCar> car = CurrentCar(*settings);
-    if (shown) panel->Show(*shown, car.get(), {}, redo);
-  }
+  // What is presented: an analysis leaves no new item but still shows its result.
+  const Ptr<wire::InventoryItem>& shown = item ? item : initialItem_;
+  Ptr<PlayerCar> car = CurrentCar(*settings);
+  if (shown) relativePanel->Show(*shown, car.get(), {}, redo);
 }
 
 Routine ManageBlueprintScreen::PresentResult(Ptr<wire::InventoryItem> item, bool redo) {
@@ -632,12 +624,11 @@ void ManageBlueprintScreen::CloseChangingBlueprintInfo() {
     return;
   }
   // Only the analysis leaves no new item: its compared card goes and the main state returns.
-  if (SceneObject* root = initialBpRoot.get()) {
-    std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-    for (const Ptr<SceneObject>& child : old) Destroy(child.get());
-  }
+  std::vector<Ptr<SceneObject>> old(initialBpRoot->Children().begin(),
+                                    initialBpRoot->Children().end());
+  for (const Ptr<SceneObject>& child : old) Destroy(child.get());
   if (BlueprintBig* card = currentBp_.get(); card && initialItem_) card->Init(*initialItem_);
-  if (MechanicScreenTooltipPanel* panel = relativePanel.get()) panel->Hide();
+  relativePanel->Hide();
   InitMain({});
 }
 
@@ -702,19 +693,15 @@ void ManageBlueprintScreen::OnMarketTrade() {
           maximum = (*high)->PremiumAmount();
       }
   }
-  if (UiSlider* slider = priceSlider.get()) {
-    slider->min = static_cast<float>(minimum);
-    slider->max = static_cast<float>(std::max(minimum, maximum));
-    slider->whole_numbers = true;
-    slider->step = maximum > minimum ? 1.0f / static_cast<float>(maximum - minimum) : 1.0f;
-    slider->SetValue(static_cast<float>(std::lround((minimum + std::max(minimum, maximum)) / 2.0)));
-  }
-  if (UiText* t = tradePriceTxt.get())
-    UIExtensions::ShowSingleCurrency(*t, MarketTradeValue(), wire::CurrencyType::GOLD);
+  priceSlider->min = static_cast<float>(minimum);
+  priceSlider->max = static_cast<float>(std::max(minimum, maximum));
+  priceSlider->whole_numbers = true;
+  priceSlider->step = maximum > minimum ? 1.0f / static_cast<float>(maximum - minimum) : 1.0f;
+  priceSlider->SetValue(
+      static_cast<float>(std::lround((minimum + std::max(minimum, maximum)) / 2.0)));
+  UIExtensions::ShowSingleCurrency(*tradePriceTxt, MarketTradeValue(), wire::CurrencyType::GOLD);
   if (Planimator* a = animator.get())
-    a->Play("MarketTrade", {{this, [this] {
-                               if (UiSlider* s = priceSlider.get()) Focus({s});
-                             }}});
+    a->Play("MarketTrade", {{this, [this] { Focus({priceSlider.get()}); }}});
 }
 
 void ManageBlueprintScreen::OnConfirmMarketTrade() {

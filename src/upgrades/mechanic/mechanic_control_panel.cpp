@@ -61,7 +61,7 @@ void DestroyChildren(SceneObject* root) {
 // --- status bar ---
 
 void MechanicScreenStatusBar::Awake() {
-  if (UiText* t = textPrefab.get()) t->GameObject()->SetActive(false);
+  textPrefab->GameObject()->SetActive(false);
 }
 
 void MechanicScreenStatusBar::Init(int count) {
@@ -253,11 +253,11 @@ void MechanicScreenControlPanel::Buttons_BpOptions_Disable() {
 }
 
 void MechanicScreenControlPanel::Buttons_BpOptions_Enable(const wire::UpgradeBlueprint& bp) {
-  if (UiButton* b = analyseButton.get()) b->SetInteractable(true);
+  analyseButton->SetInteractable(true);
   const bool canModify = inventory_ && inventory_->RedrawersForBp(bp) > 0;
   const bool canUpgrade = inventory_ && inventory_->UpgradersForBp(bp) > 0;
-  if (UiButton* b = modifyButton.get()) b->SetInteractable(canModify);
-  if (UiButton* b = upgradeButton.get()) b->SetInteractable(canUpgrade);
+  modifyButton->SetInteractable(canModify);
+  upgradeButton->SetInteractable(canUpgrade);
   auto price = [](UiText* label, const Ptr<wire::Price>& p, bool shown) {
     if (!label) return;
     label->GameObject()->SetActive(p && shown);
@@ -294,7 +294,7 @@ void MechanicScreenControlPanel::Buttons_Claim(Callback<> onClaim, const std::st
 }
 
 void MechanicScreenControlPanel::Buttons_Claim_Enable(bool interactable) {
-  if (UiButton* b = claim.get()) b->SetInteractable(interactable);
+  claim->SetInteractable(interactable);
 }
 
 void MechanicScreenControlPanel::Button_RedrawResult(Callback<> onClick,

@@ -143,30 +143,26 @@ void MechanicScreenCreateBlueprint::Init(Planimator* animator,
   }
   const bool electric = stock && stock->IsElectricCar();
   step2Categories_.clear();
-  if (UiToggleGroup* group = step2CategoryRoot.get()) {
-    for (UpgradeCategoryTile* tile :
-         group->GameObject()->GetComponentsInChildren<UpgradeCategoryTile>(true)) {
-      step2Categories_.emplace_back(tile);
-      const wire::UpgradeCategory c = tile->Category();
-      if (electric && c != wire::UpgradeCategory::TIRES && c != wire::UpgradeCategory::WEIGHT)
-        tile->Disable();
-      else
-        tile->Enable();
-      if (UiToggle* t = tile->Toggle())
-        t->changed += {this, [this, c](bool on) { OnCategoryChanged(c, on); }};
-    }
+  for (UpgradeCategoryTile* tile :
+       step2CategoryRoot->GameObject()->GetComponentsInChildren<UpgradeCategoryTile>(true)) {
+    step2Categories_.emplace_back(tile);
+    const wire::UpgradeCategory c = tile->Category();
+    if (electric && c != wire::UpgradeCategory::TIRES && c != wire::UpgradeCategory::WEIGHT)
+      tile->Disable();
+    else
+      tile->Enable();
+    if (UiToggle* t = tile->Toggle())
+      t->changed += {this, [this, c](bool on) { OnCategoryChanged(c, on); }};
   }
   step3UnitCache_.clear();
-  if (UiToggleGroup* group = step3UnitsRoot.get()) {
-    for (UpgradeUnitTile* tile :
-         group->GameObject()->GetComponentsInChildren<UpgradeUnitTile>(true)) {
-      step3UnitCache_.emplace_back(tile);
-      const wire::UpgradeUnit u = tile->Unit();
-      if (UiToggle* t = tile->Toggle())
-        t->changed += {this, [this, u](bool on) { OnUnitChanged(u, on); }};
-    }
+  for (UpgradeUnitTile* tile :
+       step3UnitsRoot->GameObject()->GetComponentsInChildren<UpgradeUnitTile>(true)) {
+    step3UnitCache_.emplace_back(tile);
+    const wire::UpgradeUnit u = tile->Unit();
+    if (UiToggle* t = tile->Toggle())
+      t->changed += {this, [this, u](bool on) { OnUnitChanged(u, on); }};
   }
-  if (::FlipPage* flip = flipPage.get()) flip->Init(0);
+  flipPage->Init(0);
   RefreshPage0();
 }
 
@@ -213,7 +209,7 @@ void MechanicScreenCreateBlueprint::OnUseWildCard() {
     selected_.WildCard = kColours[i];
     break;
   }
-  if (::FlipPage* flip = flipPage.get()) flip->NextPage();
+  flipPage->NextPage();
   RefreshPage1();
 }
 
@@ -247,7 +243,7 @@ void MechanicScreenCreateBlueprint::OnCategoryStep() {
   // A press while the pages still turn waits for the turn to end.
   if (flipPage && flipPage->Animating) return;
   if (!selected_.WildCard || Count(*selected_.WildCard) <= 0) return;
-  if (::FlipPage* flip = flipPage.get()) flip->NextPage();
+  flipPage->NextPage();
   if (!selected_.UpgradeCategory)
     for (const Ref<UpgradeCategoryTile>& tile : step2Categories_)
       if (UiToggle* t = tile ? tile->Toggle() : nullptr) t->SetIsOnSilently(false);
@@ -309,7 +305,7 @@ void MechanicScreenCreateBlueprint::OnUnitStep() {
   // A press while the pages still turn waits for the turn to end.
   if (flipPage && flipPage->Animating) return;
   if (!selected_.UpgradeCategory || !selected_.WildCard) return;
-  if (::FlipPage* flip = flipPage.get()) flip->NextPage();
+  flipPage->NextPage();
   if (!selected_.Unit)
     for (const Ref<UpgradeUnitTile>& tile : step3UnitCache_)
       if (UiToggle* t = tile ? tile->Toggle() : nullptr) t->SetIsOnSilently(false);

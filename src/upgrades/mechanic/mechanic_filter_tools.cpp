@@ -51,13 +51,11 @@ void MechanicScreenFilterTools::InitBlankBlocks(
 }
 
 void MechanicScreenFilterTools::UpdateFilterTools() {
-  if (UiText* t = viewModeText.get())
-    t->SetText(Localize(Options::IsBlueprintsAdvancedView()
-                            ? "labelCrewMechanicManageViewMode_Advanced"
-                            : "labelCrewMechanicManageViewMode_Simple"));
-  if (UiText* t = filterModeText.get())
-    t->SetText(Localize(std::string("labelCrewMechanicManageFilter_") +
-                        ModeName(Options::MechanicFilterMode())));
+  viewModeText->SetText(Localize(Options::IsBlueprintsAdvancedView()
+                                     ? "labelCrewMechanicManageViewMode_Advanced"
+                                     : "labelCrewMechanicManageViewMode_Simple"));
+  filterModeText->SetText(Localize(std::string("labelCrewMechanicManageFilter_") +
+                                   ModeName(Options::MechanicFilterMode())));
   if (UiButton* next = nextBlock.get()) next->SetInteractable(blocks_.size() > 1);
 }
 

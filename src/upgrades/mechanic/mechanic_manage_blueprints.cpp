@@ -95,13 +95,11 @@ void MechanicScreenManageBlueprints::Init(Planimator* animator,
                                     {{this, &MechanicScreenManageBlueprints::OnUpgradeCurrent}});
     controlPanel->Buttons_BpOptions_Disable();
   }
-  if (::FlipPage* flip = flipPage.get()) flip->Init(0);
+  flipPage->Init(0);
   SpawnImprovers();
   list->BpSelected += {this, &MechanicScreenManageBlueprints::OnSmallBpSelected};
-  if (MechanicScreenFilterTools* tools = filterTools.get()) {
-    tools->OnViewModeChanged += {this, &MechanicScreenManageBlueprints::ShowViewMode};
-    tools->UpdateFilterTools();
-  }
+  filterTools->OnViewModeChanged += {this, &MechanicScreenManageBlueprints::ShowViewMode};
+  filterTools->UpdateFilterTools();
 }
 
 std::vector<Ptr<wire::InventoryItem>> MechanicScreenManageBlueprints::Blueprints() const {
@@ -200,7 +198,7 @@ void MechanicScreenManageBlueprints::ShowCarsSelectionPage() {
     if (car == currentCar) current = t;
   }
   if (UiToggle* on = current ? current : first) on->SetIsOn(true);
-  if (::FlipPage* flip = flipPage.get()) flip->NextPage();
+  flipPage->NextPage();
   if (MechanicScreenControlPanel* panel = controlPanel_.get()) {
     panel->Buttons_Next({{this, &MechanicScreenManageBlueprints::ShowResultPage}});
     panel->Buttons_Next_Enable(true);
@@ -214,13 +212,11 @@ void MechanicScreenManageBlueprints::ApplyCarSelected(bool on, const Ptr<PlayerC
   selectedCar_ = car;
   if (MechanicScreenControlPanel* panel = controlPanel_.get()) panel->Buttons_Next_Enable(true);
   Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
-  if (UiText* t = selectedCarBrandName.get())
-    t->SetText(stock ? Localize("brand_" + std::to_string(stock->BrandId())) : std::string());
-  if (UiText* t = selectedCarName.get()) {
-    std::string name = stock ? stock->ShortModelName() : std::string();
-    if (car && !car->Name().empty()) name += " \"" + car->Name() + "\"";
-    t->SetText(name);
-  }
+  selectedCarBrandName->SetText(stock ? Localize("brand_" + std::to_string(stock->BrandId()))
+                                      : std::string());
+  std::string name = stock ? stock->ShortModelName() : std::string();
+  if (car && !car->Name().empty()) name += " \"" + car->Name() + "\"";
+  selectedCarName->SetText(name);
 }
 
 // --- the result ---
@@ -415,7 +411,7 @@ void MechanicScreenManageBlueprints::OnResultDone() {
     if (MechanicScreenControlPanel* p = controlPanel_.get(); p && p->TooltipPanel)
       p->TooltipPanel->Hide();
     ResetBackToManageList();
-    if (::FlipPage* flip = flipPage.get()) flip->GoToPageImmediate(0);
+    flipPage->GoToPageImmediate(0);
     if (Planimator* a = animator_.get())
       a->Play("Manage", {{this, &MechanicScreenManageBlueprints::Unlock}});
     else

@@ -63,14 +63,12 @@ MechanicScreenControlPanel* MechanicScreen::ControlPanel() const {
 
 void MechanicScreen::OnAwake() {
   // The longest breadcrumb a state shows has four parts.
-  if (MechanicScreenStatusBar* bar = statusBar.get()) bar->Init(4);
+  statusBar->Init(4);
   inventory_ = MechanicInventory::BuildArgs(*settings);
-  if (MechanicScreenWelcomeState* page = welcomeState.get()) {
-    page->Init(inventory_, animator.get());
-    page->OnCreateBp += {this, &MechanicScreen::StartCreate};
-    page->OnManageBp += {this, &MechanicScreen::StartManage};
-    page->OnTradeCar += {this, &MechanicScreen::StartTradeCar};
-  }
+  welcomeState->Init(inventory_, animator.get());
+  welcomeState->OnCreateBp += {this, &MechanicScreen::StartCreate};
+  welcomeState->OnManageBp += {this, &MechanicScreen::StartManage};
+  welcomeState->OnTradeCar += {this, &MechanicScreen::StartTradeCar};
 }
 
 void MechanicScreen::ReleaseLock() {

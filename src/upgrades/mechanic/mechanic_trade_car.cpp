@@ -91,7 +91,7 @@ void MechanicScreenTradeCar::Init(MechanicScreenStatusBar* statusBar) {
     list->Align(false);
     list->SnapToMinBound(0, SnapList::SelectType::SnapImmediate);
   }
-  if (UiButton* b = tradeButton.get()) b->SetInteractable(false);
+  tradeButton->SetInteractable(false);
   ShowReward();
 }
 
@@ -100,12 +100,12 @@ void MechanicScreenTradeCar::OnToggle(const Ptr<PlayerCar>& car, bool on) {
   selectedCar_ = car;
   const Ptr<::Profile>& profile = settings->Profile();
   const int32_t count = profile && profile->PlayerCars ? profile->PlayerCars->Count() : 0;
-  if (UiButton* b = tradeButton.get()) b->SetInteractable(count > 1);
+  tradeButton->SetInteractable(count > 1);
   ShowReward();
 }
 
 void MechanicScreenTradeCar::ShowCarName() {
-  if (SceneObject* root = carNameRoot.get()) root->SetActive(selectedCar_ != nullptr);
+  carNameRoot->SetActive(selectedCar_ != nullptr);
   std::string bold, light;
   if (selectedCar_) {
     if (Ptr<Cars::Car> stock = selectedCar_->StockCar()) {
@@ -114,8 +114,8 @@ void MechanicScreenTradeCar::ShowCarName() {
     }
     if (!selectedCar_->Name().empty()) light += " \"" + selectedCar_->Name() + "\"";
   }
-  if (UiText* t = boldText.get()) t->SetText(bold);
-  if (UiText* t = lightText.get()) t->SetText(light);
+  boldText->SetText(bold);
+  lightText->SetText(light);
 }
 
 void MechanicScreenTradeCar::ShowReward() {

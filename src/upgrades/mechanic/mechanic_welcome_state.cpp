@@ -41,12 +41,12 @@ void MechanicScreenWelcomeState::Awake() {
   // A press reaches a work button even while it takes none, so that a locked work explains
   // itself; the buttons' own on_click brings Return on the one the keys are on. A mouse press
   // on a live button arrives both ways in one frame and counts once.
-  if (UiButton* b = createNewBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnCreatePressed}});
-  if (UiButton* b = manageBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnManagePressed}});
-  if (UiButton* b = tradeCarBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnTradeCarPressed}});
+  UIExtensions::AlwaysListenClick(*createNewBtn,
+                                  {{this, &MechanicScreenWelcomeState::OnCreatePressed}});
+  UIExtensions::AlwaysListenClick(*manageBtn,
+                                  {{this, &MechanicScreenWelcomeState::OnManagePressed}});
+  UIExtensions::AlwaysListenClick(*tradeCarBtn,
+                                  {{this, &MechanicScreenWelcomeState::OnTradeCarPressed}});
 }
 
 void MechanicScreenWelcomeState::OnCreatePressed() {
@@ -66,7 +66,7 @@ void MechanicScreenWelcomeState::OnDestroy() {
 }
 
 void MechanicScreenWelcomeState::OnResume() {
-  if (SceneObject* main = mainPointRoot.get(); main && main->ActiveSelf()) UpdateWelcomeScreen();
+  if (mainPointRoot->ActiveSelf()) UpdateWelcomeScreen();
 }
 
 bool MechanicScreenWelcomeState::ManageAvailable() const {
@@ -136,9 +136,9 @@ void MechanicScreenWelcomeState::UpdateWelcomeScreen(Callback<> onDone) {
 }
 
 void MechanicScreenWelcomeState::RefreshButtons(bool available) {
-  if (UiButton* b = createNewBtn.get()) b->SetInteractable(available);
-  if (UiButton* b = manageBtn.get()) b->SetInteractable(available && ManageAvailable());
-  if (UiButton* b = tradeCarBtn.get()) b->SetInteractable(available && TradeCarAvailable());
+  createNewBtn->SetInteractable(available);
+  manageBtn->SetInteractable(available && ManageAvailable());
+  tradeCarBtn->SetInteractable(available && TradeCarAvailable());
   bool video = false;
   if (!available && videoOffersManager->IsActive(wire::VideoOfferType::SPEED_UP_MECHANIC)) {
     video = true;
@@ -159,13 +159,10 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
 void MechanicScreenWelcomeState::Update() {
   const double now = Time::time();
   if (mechanicManager->InCooldown() && now >= nextTimerUpd_) {
-    if (UiText* t = cooldownTimeTxt.get())
-      t->SetText(DateUtils::FormatTime(mechanicManager->CooldownTimeLeftSec(),
-                                       DateUtils::TimeFormat::DHMS, false));
-    if (UiText* t = cooldownResetPriceTxt.get()) {
-      Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
-      t->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
-    }
+    cooldownTimeTxt->SetText(DateUtils::FormatTime(mechanicManager->CooldownTimeLeftSec(),
+                                                   DateUtils::TimeFormat::DHMS, false));
+    Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
+    cooldownResetPriceTxt->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
     nextTimerUpd_ = now + 1;
   }
   if (cooldownEnd_ > 0 && now > cooldownEnd_) UpdateWelcomeScreen();
@@ -200,8 +197,8 @@ Routine MechanicScreenWelcomeState::RefreshAfterDelay() {
 }
 
 void MechanicScreenWelcomeState::EnableMainScreen(bool enable) {
-  if (SceneObject* o = mainPointRoot.get()) o->SetActive(enable);
-  if (SceneObject* o = cooldownRoot.get()) o->SetActive(enable);
+  mainPointRoot->SetActive(enable);
+  cooldownRoot->SetActive(enable);
 }
 
 MechanicScreenWelcomeState::TestSubjects MechanicScreenWelcomeState::UITest() const {

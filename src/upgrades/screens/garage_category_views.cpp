@@ -272,7 +272,7 @@ void UpgradeCategoryView::FillNodes() {
   }
   if (auto* rect = root->GetComponent<UiRect>()) rect->MarkLayoutDirty();
   const bool marked = count_ > 0 && !locked_;
-  if (UiText* label = CountLabel.get()) label->SetText(std::to_string(count_));
+  CountLabel->SetText(std::to_string(count_));
   Show(newBlueprintMark.get(), marked);
 }
 

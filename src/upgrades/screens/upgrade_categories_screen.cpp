@@ -228,7 +228,7 @@ void UpgradeCategoriesScreen::UpdateView() {
   Ptr<PlayerCar> car = controller_ ? controller_->CurrentPlayerCar() : nullptr;
   const Ptr<::Profile>& profile = controller_ ? controller_->Profile() : nullptr;
   if (!car || !profile) return;
-  if (CarInfoView* info = carInfoView.get(); info && car->StockCar()) {
+  if (car->StockCar()) {
     std::vector<CarInfoUnit> units;
     if (Ptr<Upgrades::UpgradeResult> result = PlayerCarUpgrades::GetActiveUpgradesResult(*car)) {
       for (const MeasurementUnit& unit :
@@ -243,12 +243,10 @@ void UpgradeCategoriesScreen::UpdateView() {
         units.push_back(shown);
       }
     }
-    info->UpdateInfo(*car->StockCar(), car->CarRank(), &units);
+    carInfoView->UpdateInfo(*car->StockCar(), car->CarRank(), &units);
   }
-  if (SceneObject* badge = classBadge.get()) {
-    ClassBadges::Show(*badge, car->Class(), car->Tier());
-    badge->SetActive(true);
-  }
+  ClassBadges::Show(*classBadge, car->Class(), car->Tier());
+  classBadge->SetActive(true);
   if (UpgradeCategoriesView* view = categoriesView.get()) {
     const UpgradeCategories::UpgradeCategorySetups setups = CategoriesSetuper::GetCategoriesSetups(
         profile->Locks(), *profile->UpgradesUnlocks, *controller_);
@@ -382,11 +380,9 @@ void UpgradeCategoriesScreen::StartSuspensionTutorial() {
 }
 
 void UpgradeCategoriesScreen::OnSuspensionTutorialPressed(TutorialElement*) {
-  if (TutorialElementsSelector* selector = tutorialElementsSelector.get()) {
-    selector->TutorialElementInteracted -=
-        {this, &UpgradeCategoriesScreen::OnSuspensionTutorialPressed};
-    selector->ClearSelector();
-  }
+  tutorialElementsSelector->TutorialElementInteracted -=
+      {this, &UpgradeCategoriesScreen::OnSuspensionTutorialPressed};
+  tutorialElementsSelector->ClearSelector();
   if (SceneObject* block = tutorialBlockPanel.get()) block->SetActive(false);
   tutorialLock_.Release();
 }

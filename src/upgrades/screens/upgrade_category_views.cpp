@@ -54,7 +54,7 @@ constexpr int kSuspensionTypes = 4;  // LOCK_KIT .. ANTI_ROLL_BARS
 // --- nodes ----------------------------------------------------------------------------------
 
 void CategoryNodes::SetNewBlueprintsCount(int32_t count) {
-  if (UiText* text = newBlueprints.get()) text->SetText(std::to_string(count));
+  newBlueprints->SetText(std::to_string(count));
   Show(newBlueprintsRoot.get(), count > 0);
 }
 
@@ -197,12 +197,10 @@ void UpgradeCategoriesView::Init(UpgradeCategoriesController& controller,
       break;
     }
   }
-  if (SuspensionCategoryView* s = suspension.get())
-    s->Init(*car, {{this, [this] { SuspensionSelected.Fire(); }}},
-            availableOf(CategoriesSetuper::SuspensionCategoryName));
-  if (CommonCategoryView* t = tuning.get())
-    t->Init({{this, [this] { TuningSelected.Fire(); }}},
-            availableOf(CategoriesSetuper::TuningCategoryName), false);
+  suspension->Init(*car, {{this, [this] { SuspensionSelected.Fire(); }}},
+                   availableOf(CategoriesSetuper::SuspensionCategoryName));
+  tuning->Init({{this, [this] { TuningSelected.Fire(); }}},
+               availableOf(CategoriesSetuper::TuningCategoryName), false);
 }
 
 std::vector<UpgradeCategories::UpgradeCategoryView*> UpgradeCategoriesView::Views(

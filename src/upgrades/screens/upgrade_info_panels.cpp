@@ -118,17 +118,14 @@ void UpgradesUnitInfoSubcontroller::Init(wire::UpgradeCategory category, wire::U
     if (auto upgrade = PlayerCarUpgrades::GetActiveUpgrade(*car, category, unit))
       index = static_cast<size_t>(std::max(1, upgrade->PlusPoints() + 1));
   }
-  if (UiPlate* ground = background.get()) {
-    // A vertical gradient that is lightest in the middle.
-    const InfoColors& colors = colorsArray[std::min(index, colorsArray.size() - 1)];
-    ground->SetFill(ColorText(colors.Color) + "," + ColorText(colors.ColorSecond) + "," +
-                    ColorText(colors.Color));
-  }
-  if (UiPicture* icon = unitIconSprite.get()) {
-    if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
-      if (auto sprite = sprites->GetUpgradeUnitImage(category, unit)) sprite->ApplyTo(icon);
-    icon->SetColor(installed ? UiColor{0xFFFFFFFF} : UiColor{0x0000001A});
-  }
+  // A vertical gradient that is lightest in the middle.
+  const InfoColors& colors = colorsArray[std::min(index, colorsArray.size() - 1)];
+  background->SetFill(ColorText(colors.Color) + "," + ColorText(colors.ColorSecond) + "," +
+                      ColorText(colors.Color));
+  if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
+    if (auto sprite = sprites->GetUpgradeUnitImage(category, unit))
+      sprite->ApplyTo(unitIconSprite.get());
+  unitIconSprite->SetColor(installed ? UiColor{0xFFFFFFFF} : UiColor{0x0000001A});
   UpdateNewCount();
 }
 
@@ -214,7 +211,6 @@ void UpgradesCategoryInfoSubcontroller::UpdateUnits(bool hide) {
 }
 
 void UpgradesCategoryInfoSubcontroller::UpdateUnitName(std::optional<wire::UpgradeUnit> unit) {
-  if (!unitNameLabel) return;
   unitNameLabel->SetText(unit ? LocalizationExtensions::GetUpgradeUnitName(category_, *unit, false)
                               : std::string());
 }

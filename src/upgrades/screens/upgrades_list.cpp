@@ -104,7 +104,6 @@ UpgradesListSubcontroller* OwnerOf(const Component& entry) {
 
 void UpgradeItemSubcontroller::AnimateInstall(bool install) {
   if (Installing() == install) return;
-  if (!installingAnimation) return;
   installingAnimation->SetActive(install);
   if (!install && GameObject() && GameObject()->ActiveInHierarchy()) StartRoutine(Flash());
 }

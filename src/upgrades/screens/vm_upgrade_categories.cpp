@@ -316,8 +316,8 @@ void VMUpgradeCategories::CheckTutorial() {
       UnlockAnimationFinished(nitro->GameObject(), 0, -nitro->Size().y / 2);
     }
   } else {
-    if (UpgradeTutorialView* hint = tutorialView.get()) hint->Hide();
-    if (TutorialTintController* tint = tutorialTintController.get()) tint->Disable();
+    tutorialView->Hide();
+    tutorialTintController->Disable();
   }
   if (!upgradeTutorial_ && suspensionManager &&
       (suspensionManager->ShouldShowSuspensionTutorial() ||

@@ -60,8 +60,7 @@ void TuningFooterAdvanced::Awake() {
     SceneObject* o = GameObject()->Find(path);
     adjustLabels.push_back(o ? o->GetComponent<UiText>() : nullptr);
   }
-  if (UiInputField* field = inputField.get())
-    field->submitted += {this, &TuningFooterAdvanced::OnValueEntered};
+  inputField->submitted += {this, &TuningFooterAdvanced::OnValueEntered};
 }
 
 TuningGearboxSlider* TuningFooterAdvanced::LastSlider() const {
@@ -70,8 +69,7 @@ TuningGearboxSlider* TuningFooterAdvanced::LastSlider() const {
 
 void TuningFooterAdvanced::SetCurrentValue(TuningGearboxSlider* slider) {
   lastSlider_ = slider;
-  if (UiInputField* field = inputField.get(); field && slider)
-    field->SetText(slider->FormatCurrentValue());
+  if (slider) inputField->SetText(slider->FormatCurrentValue());
 }
 
 void TuningFooterAdvanced::UpdateAdjustmentBtns(const Steps& steps) {
@@ -113,8 +111,8 @@ std::string TuningFooter::CurrentState() const {
 
 void TuningFooter::ApplyInput(const std::string& state) {
   state_ = state;
-  if (CanvasGroup* g = menuGroup.get()) g->SetInteractable(state == LowMenu);
-  if (CanvasGroup* g = advancedGroup.get()) g->SetInteractable(state == LowAdvanced);
+  menuGroup->SetInteractable(state == LowMenu);
+  advancedGroup->SetInteractable(state == LowAdvanced);
 }
 
 void TuningFooter::Play(const char* state, Callback<> onDone) {
@@ -148,7 +146,7 @@ void TuningFooter::OpenAdvancedInput(Callback<> onDone) {
 
 void TuningFooter::SampleStart() {
   ApplyInput(LowHide);
-  if (Planimator* p = planimator.get(); p && p->ContainsState(LowHide)) p->Sample01(LowHide, 0);
+  if (planimator->ContainsState(LowHide)) planimator->Sample01(LowHide, 0);
 }
 
 bool TuningFooter::OverrideBackButton() {

@@ -328,7 +328,7 @@ void TuningGearboxPanel::SpawnSliders() {
 Routine TuningGearboxPanel::ScrollToTop() {
   // The list is laid out at the end of the frame; then it starts at its top.
   co_await NextFrame{};
-  if (UiScrollRect* list = snapList.get()) list->SetNormalizedPosition({0, 0});
+  snapList->SetNormalizedPosition({0, 0});
 }
 
 void TuningGearboxPanel::OnOverRev(TuningGearboxSlider* s) {

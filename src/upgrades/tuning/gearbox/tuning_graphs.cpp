@@ -117,7 +117,6 @@ void Graph::GenerateAxisMarkup(int units, bool electric) {
     if (i < static_cast<int>(horizontalUnits_.size()))
       if (UiText* t = horizontalUnits_[n - 1 - i].get()) t->GameObject()->SetActive(!hide);
   }
-  if (!gridPrefab) return;
   for (int i = 0; i < n; ++i) {
     const float f = static_cast<float>(i + 1) / static_cast<float>(n);
     for (bool vertical : {false, true}) {

@@ -42,7 +42,7 @@ void TuningScreenSkeleton::KeysStartAt(ScreenController& screen, UiSelectable* f
 }
 
 void TuningScreenSkeleton::OnAwake() {
-  if (Planimator* p = planimator.get(); p && p->ContainsState("Hide")) p->Sample01("Hide", 0);
+  if (planimator->ContainsState("Hide")) planimator->Sample01("Hide", 0);
   if (TuningFooter* f = Footer.get()) f->SampleStart();
 }
 

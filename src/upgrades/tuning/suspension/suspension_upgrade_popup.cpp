@@ -62,7 +62,7 @@ void SuspensionUpgradePopup::Init(wire::SuspensionTuningType type, UiColor color
 }
 
 void SuspensionUpgradePopup::Spawn() {
-  if (!suspensionManager || !tilesRoot) return;
+  if (!suspensionManager) return;
   auto items = suspensionManager->GetUpgradeItems(type_);
   int index = 0;
   for (const Ptr<wire::InventoryItem>& item : *items) {
