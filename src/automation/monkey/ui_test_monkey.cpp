@@ -58,6 +58,23 @@ bool PressReaches(UiEventSystem& events, glm::vec2 pixel) {
   return !hit || CanvasGroup::TakesInput(hit);
 }
 
+// A pixel anywhere on the screen, x drawn before y.
+glm::vec2 RandomPixel(Random& random) {
+  glm::vec2 size = ScreenPixels();
+  float x = random.Range(0.0f, size.x - 1);
+  float y = random.Range(0.0f, size.y - 1);
+  return {x, y};
+}
+
+// A press and release at one pixel, a frame apart, where the press would reach the game.
+Routine Tap(UiEventSystem& events, glm::vec2 at) {
+  if (!PressReaches(events, at)) co_return;
+  events.InjectPointerDown(-1, at);
+  co_await NextFrame{};
+  events.InjectPointerUp(-1, at);
+  co_await NextFrame{};
+}
+
 // A question on the alert (it has a second button) is answered no: the yes of one of them
 // quits the game, which would end the run.
 bool AnswerAQuestion() {
@@ -135,11 +152,7 @@ Routine UITestMonkey::PressAControl() {
   if (controls.empty()) co_return;
   UiSelectable* pick = controls[static_cast<size_t>(random_.Range(0, int(controls.size())))];
   glm::vec2 at = pick->GetComponent<UiRect>()->WorldRect().Center() * canvas->Scale();
-  if (!PressReaches(*events, at)) co_return;
-  events->InjectPointerDown(-1, at);
-  co_await NextFrame{};
-  events->InjectPointerUp(-1, at);
-  co_await NextFrame{};
+  co_await Tap(*events, at);
 }
 
 Routine UITestMonkey::PressAnywhere() {
@@ -150,13 +163,8 @@ Routine UITestMonkey::PressAnywhere() {
   }
   UiEventSystem* events = Events();
   if (!events) co_return;
-  glm::vec2 size = ScreenPixels();
-  glm::vec2 at{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
-  if (!PressReaches(*events, at)) co_return;
-  events->InjectPointerDown(-1, at);
-  co_await NextFrame{};
-  events->InjectPointerUp(-1, at);
-  co_await NextFrame{};
+  glm::vec2 at = RandomPixel(random_);
+  co_await Tap(*events, at);
 }
 
 Routine UITestMonkey::Drag() {
@@ -167,9 +175,8 @@ Routine UITestMonkey::Drag() {
   }
   UiEventSystem* events = Events();
   if (!events) co_return;
-  glm::vec2 size = ScreenPixels();
-  glm::vec2 from{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
-  glm::vec2 to{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  glm::vec2 from = RandomPixel(random_);
+  glm::vec2 to = RandomPixel(random_);
   if (!PressReaches(*events, from)) co_return;
   events->InjectPointerDown(-1, from);
   const int steps = random_.Range(2, 12);

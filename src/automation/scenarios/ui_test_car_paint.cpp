@@ -1042,14 +1042,10 @@ Routine UITestCarPaint::DraftTint() {
 
 // ---- A factory paint taken out of the cart
 
-Routine UITestCarPaint::CarReturnedToPreviousStockPaintAfterCancelStockPaintInCart() {
-  if (!OfferEveryFactoryPaint()) {
-    co_await StockPaint();
-    co_return;
-  }
-  co_await BuyStockPaint(2);
-  const glm::vec4 colorBuyed = CarColor();
-  if (!OfferEveryFactoryPaint()) co_return;
+// A factory paint and a decal go to the cart, the paint is deleted from it again: the car,
+// in the customization and then in the garage, wears the colour it had before.
+Routine UITestCarPaint::CancelStockPaintInCart(glm::vec4 previous, std::string carMessage,
+                                               std::string garageMessage) {
   co_await Press("Button-01-StockPaint");
   co_await WaitFor(New<ObjectAppeared>("Paints/PaintsList"));
   co_await ApplyStockColor(1);
@@ -1061,14 +1057,26 @@ Routine UITestCarPaint::CarReturnedToPreviousStockPaintAfterCancelStockPaintInCa
   co_await OpenCart();
   co_await Press("View-CustomizationCart/Actions/ActionsList/Item-0000/Button-Delete");
   co_await WaitScreenAppeared<VMCustomizationCart>();
-  co_await WaitForCarColor(colorBuyed);
-  Check(Same(CarColor(), colorBuyed), "the car shows the factory paint bought before");
+  co_await WaitForCarColor(previous);
+  Check(Same(CarColor(), previous), carMessage);
   co_await BuyFree();
   co_await Press("NavigationButtons/Button-2");
   co_await Press("Tile-MyCars");
   co_await WaitScreenAppeared<GarageScreen>();
-  co_await WaitForCarColor(colorBuyed);
-  Check(Same(CarColor(), colorBuyed), "the garage car wears the factory paint bought before");
+  co_await WaitForCarColor(previous);
+  Check(Same(CarColor(), previous), garageMessage);
+}
+
+Routine UITestCarPaint::CarReturnedToPreviousStockPaintAfterCancelStockPaintInCart() {
+  if (!OfferEveryFactoryPaint()) {
+    co_await StockPaint();
+    co_return;
+  }
+  co_await BuyStockPaint(2);
+  const glm::vec4 colorBuyed = CarColor();
+  if (!OfferEveryFactoryPaint()) co_return;
+  co_await CancelStockPaintInCart(colorBuyed, "the car shows the factory paint bought before",
+                                  "the garage car wears the factory paint bought before");
 }
 
 Routine UITestCarPaint::CarReturnedToPreviousCustomPaintAfterCancelStockPaintInCart() {
@@ -1088,23 +1096,6 @@ Routine UITestCarPaint::CarReturnedToPreviousCustomPaintAfterCancelStockPaintInC
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await GoToCustomization();
   if (!OfferEveryFactoryPaint()) co_return;
-  co_await Press("Button-01-StockPaint");
-  co_await WaitFor(New<ObjectAppeared>("Paints/PaintsList"));
-  co_await ApplyStockColor(1);
-  co_await BackToMain();
-  co_await Press("Button-03-Decals");
-  co_await WaitScreenAppeared<VMDecalsEditor>();
-  co_await SelectDecal(1, "Sides/Buttons/03-Button-Side-Right", DecalView::RIGHT);
-  co_await BackToMain();
-  co_await OpenCart();
-  co_await Press("View-CustomizationCart/Actions/ActionsList/Item-0000/Button-Delete");
-  co_await WaitScreenAppeared<VMCustomizationCart>();
-  co_await WaitForCarColor(kBlack);
-  Check(Same(CarColor(), kBlack), "the car returns to the bought black");
-  co_await BuyFree();
-  co_await Press("NavigationButtons/Button-2");
-  co_await Press("Tile-MyCars");
-  co_await WaitScreenAppeared<GarageScreen>();
-  co_await WaitForCarColor(kBlack);
-  Check(Same(CarColor(), kBlack), "the garage car is still black");
+  co_await CancelStockPaintInCart(kBlack, "the car returns to the bought black",
+                                  "the garage car is still black");
 }

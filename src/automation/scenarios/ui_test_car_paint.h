@@ -111,6 +111,8 @@ class UITestCarPaint : public UITest {
   // Whether the car offers factory paints enough for a palette (the scenarios give it all
   // the factory paints its model has).
   bool OfferEveryFactoryPaint();
+  Routine CancelStockPaintInCart(glm::vec4 previous, std::string carMessage,
+                                 std::string garageMessage);
   Routine OpenRimsPack();
   static std::string GetCustomizationRimsListElementPath(int index);
 

@@ -139,6 +139,19 @@ Routine UITestPromoter::ReloadLobby() {
   co_await Press("NavigationButtons/Button-3");
 }
 
+// On the cooldown question: no closes it; accepting again and paying, with too little gold,
+// opens the not-enough screen, which back closes.
+Routine UITestPromoter::RefuseThenPayShort() {
+  co_await Press("Dialog/Negative");
+  co_await WaitScreenDisappeared<CrewCooldownScreen>();
+  co_await Press(kAccept);
+  co_await WaitScreenAppeared<CrewCooldownScreen>();
+  co_await Press("Dialog/Positive");
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+}
+
 Routine UITestPromoter::OpenPromoterFromLobby() {
   co_await Press("NavigationButtons/Button-3");
   co_await Press(kPromoter);
@@ -374,14 +387,7 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenUnlockEvent() {
   co_await WaitFor(New<ObjectAppeared>("Dialog/Positive"));
   co_await WaitFor(New<ObjectAppeared>("Dialog/Negative"));
   co_await WaitFor(New<ObjectAppeared>("Dialog/Positive/Price"));
-  co_await Press("Dialog/Negative");
-  co_await WaitScreenDisappeared<CrewCooldownScreen>();
-  co_await Press(kAccept);
-  co_await WaitScreenAppeared<CrewCooldownScreen>();
-  co_await Press("Dialog/Positive");
-  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
-  co_await PressBack();
-  co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+  co_await RefuseThenPayShort();
   settings->Profile()->Thrift()->SetPremiumFunds(100);
   if (!Screen()) co_await OpenPromoterFromLobby();
   co_await Press("Tabs/Tab-Events");
@@ -405,14 +411,7 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenPurchaceMultiplier() {
   co_await Press(Option(2));
   co_await Press(kAccept);
   co_await WaitScreenAppeared<CrewCooldownScreen>();
-  co_await Press("Dialog/Negative");
-  co_await WaitScreenDisappeared<CrewCooldownScreen>();
-  co_await Press(kAccept);
-  co_await WaitScreenAppeared<CrewCooldownScreen>();
-  co_await Press("Dialog/Positive");
-  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
-  co_await PressBack();
-  co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+  co_await RefuseThenPayShort();
   settings->Profile()->Thrift()->SetPremiumFunds(500);
   if (!Screen()) co_await OpenPromoterFromLobby();
   co_await Press(Option(3));

@@ -50,6 +50,7 @@ class UITestPromoter : public UITest {
   // ticker.
   Routine CheckMultiplierPurchase(int option);
   Routine CheckTicker(std::string text);
+  Routine RefuseThenPayShort();
   // Puts the current car's event of the type on cooldown, its state completed.
   void SetEventCooldown(wire::EventType eventType);
   void ClearMarks();

@@ -53,24 +53,24 @@ Routine UITestSettings::GoToProfile() {
   co_await WaitScreenAppeared<ProfileScreen>();
 }
 
-Routine UITestSettings::SettingsScreenOpenedFromLobbyAndReturnedToLobby() {
+// From a freshly loaded lobby through the profile to its settings page.
+Routine UITestSettings::OpenSettingsFromLobby() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await GoToProfile();
   co_await Press("Button-Setting");
   co_await WaitFor(New<ComponentAppeared<SettingsPage>>());
   co_await Seconds{1};
+}
+
+Routine UITestSettings::SettingsScreenOpenedFromLobbyAndReturnedToLobby() {
+  co_await OpenSettingsFromLobby();
   co_await Press("Button-Back");
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
 Routine UITestSettings::CheckAllProfileTabs() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await GoToProfile();
-  co_await Press("Button-Setting");
-  co_await WaitFor(New<ComponentAppeared<SettingsPage>>());
-  co_await Seconds{1};
+  co_await OpenSettingsFromLobby();
   co_await Press("Button-Language");
   co_await WaitFor(New<ComponentAppeared<LanguagePage>>());
   co_await Seconds{1};

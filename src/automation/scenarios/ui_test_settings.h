@@ -26,6 +26,7 @@ class UITestSettings : public UITestGenericFunctions {
 
  private:
   Routine GoToProfile();
+  Routine OpenSettingsFromLobby();
   Routine OpenSettingsAndBack(bool switchView);
   Routine VisitUpgrades(float pause);
   Routine VisitMarket();

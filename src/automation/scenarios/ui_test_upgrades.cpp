@@ -364,16 +364,22 @@ Routine UITestUpgrades::Upgrades() {
   }
 }
 
-// With money enough each category's first four white blueprints install, one after another, at
-// 20 funds.
-Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
-  ActiveProfile()->Thrift()->SetFunds(1'000'000);
-  ActiveProfile()->Thrift()->SetPremiumFunds(1'000'000);
+// Funds and gold both at `money`, the storage holding only white blueprints of every
+// category at the set prices, and the upgrades screen open.
+Routine UITestUpgrades::OpenUpgradesWithWhiteBlueprints(int32_t money) {
+  ActiveProfile()->Thrift()->SetFunds(money);
+  ActiveProfile()->Thrift()->SetPremiumFunds(money);
   ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   SetPrices();
   StoreWhiteBlueprintsOfEveryCategory();
   co_await OpenUpgradesScreen();
+}
+
+// With money enough each category's first four white blueprints install, one after another, at
+// 20 funds.
+Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
+  co_await OpenUpgradesWithWhiteBlueprints(1'000'000);
   for (const char* category :
        {"NITRO", "DRIVETRAIN", "FORCED_INDUCTION", "ENGINE", "INTAKE", "TIRES", "WEIGHT"}) {
     co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
@@ -400,13 +406,7 @@ Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
 // Without money each category's first blueprint asks for the missing funds, then for gold, which
 // leads to the shop; back from there returns to the install screen.
 Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
-  ActiveProfile()->Thrift()->SetFunds(0);
-  ActiveProfile()->Thrift()->SetPremiumFunds(0);
-  ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
-  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
-  SetPrices();
-  StoreWhiteBlueprintsOfEveryCategory();
-  co_await OpenUpgradesScreen();
+  co_await OpenUpgradesWithWhiteBlueprints(0);
   for (const char* category :
        {"DRIVETRAIN", "FORCED_INDUCTION", "WEIGHT", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
     co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());

@@ -50,6 +50,7 @@ class UITestUpgrades : public UITestGenericFunctions {
  protected:
   // The lobby's garage page, then its upgrades tile, to the categories screen.
   Routine OpenUpgradesScreen();
+  Routine OpenUpgradesWithWhiteBlueprints(int32_t money);
   Routine OpenCategory(std::string name);
   Routine BackToCategories();
   // Back from an install screen to the categories, and from there to the lobby.
