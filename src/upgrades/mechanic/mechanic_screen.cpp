@@ -1,6 +1,8 @@
 #include "upgrades/mechanic/mechanic_screen.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/runtime/scene_object.h"
 #include "player/settings.h"
@@ -88,66 +90,67 @@ bool MechanicScreen::MakeControlPanel() {
   return controlPanel_ != nullptr;
 }
 
-Routine MechanicScreen::LoadCreateBlueprint() {
-  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
+// One state page loads at a time, with input locked while it does.
+bool MechanicScreen::BeginLoad() {
+  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) return false;
   busy_ = true;
   ReleaseLock();
   lock_ = uiManager->LockInput();
-  MakeControlPanel();
-  co_await NextFrame{};
-  Ptr<SceneObject> state =
-      assetManager->InstantiatePrefab(createPrefab, createBlueprintRoot.get(), false);
-  if (state) state->SetName("Element-MechanicScreen-Create(Clone)");
-  createBlueprint_ = state ? state->GetComponent<MechanicScreenCreateBlueprint>() : nullptr;
-  if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
-    create->Init(animator.get(), controlPanel_.get(), inventory_, statusBar.get());
-    create->OnStateOver += {this, &MechanicScreen::OnCreateBpOver};
-  }
-  co_await RunTransition("CreateNew");
+  return true;
+}
+
+Ptr<SceneObject> MechanicScreen::InstantiateState(const std::string& prefab, SceneObject* root,
+                                                  const std::string& name) {
+  Ptr<SceneObject> state = assetManager->InstantiatePrefab(prefab, root, false);
+  if (state) state->SetName("Element-MechanicScreen-" + name + "(Clone)");
+  return state;
+}
+
+// The loaded page slides in over the welcome page, which stops taking input; then the screen
+// takes input again.
+Routine MechanicScreen::ShowState(std::string transition) {
+  co_await RunTransition(std::move(transition));
   if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
   ReleaseLock();
   busy_ = false;
 }
 
-Routine MechanicScreen::LoadManageBlueprint() {
-  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
-  busy_ = true;
-  ReleaseLock();
-  lock_ = uiManager->LockInput();
+Routine MechanicScreen::LoadCreateBlueprint() {
+  if (!BeginLoad()) co_return;
   MakeControlPanel();
   co_await NextFrame{};
-  Ptr<SceneObject> state =
-      assetManager->InstantiatePrefab(managePrefab, manageBlueprintRoot.get(), false);
-  if (state) state->SetName("Element-MechanicScreen-Manage(Clone)");
+  Ptr<SceneObject> state = InstantiateState(createPrefab, createBlueprintRoot.get(), "Create");
+  createBlueprint_ = state ? state->GetComponent<MechanicScreenCreateBlueprint>() : nullptr;
+  if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
+    create->Init(animator.get(), controlPanel_.get(), inventory_, statusBar.get());
+    create->OnStateOver += {this, &MechanicScreen::OnCreateBpOver};
+  }
+  co_await ShowState("CreateNew");
+}
+
+Routine MechanicScreen::LoadManageBlueprint() {
+  if (!BeginLoad()) co_return;
+  MakeControlPanel();
+  co_await NextFrame{};
+  Ptr<SceneObject> state = InstantiateState(managePrefab, manageBlueprintRoot.get(), "Manage");
   manageBlueprints_ = state ? state->GetComponent<MechanicScreenManageBlueprints>() : nullptr;
   if (MechanicScreenManageBlueprints* manage = manageBlueprints_.get()) {
     manage->Init(animator.get(), controlPanel_.get(), inventory_, statusBar.get());
     manage->OnStateOver += {this, &MechanicScreen::OnManageStateOver};
     co_await manage->Load();
   }
-  co_await RunTransition("Manage");
-  if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
-  ReleaseLock();
-  busy_ = false;
+  co_await ShowState("Manage");
 }
 
 Routine MechanicScreen::LoadTradeCar() {
-  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
-  busy_ = true;
-  ReleaseLock();
-  lock_ = uiManager->LockInput();
-  Ptr<SceneObject> state =
-      assetManager->InstantiatePrefab(tradeCarPrefab, tradeCarRoot.get(), false);
-  if (state) state->SetName("Element-MechanicScreen-TradeCar(Clone)");
+  if (!BeginLoad()) co_return;
+  Ptr<SceneObject> state = InstantiateState(tradeCarPrefab, tradeCarRoot.get(), "TradeCar");
   tradeCar_ = state ? state->GetComponent<MechanicScreenTradeCar>() : nullptr;
   if (MechanicScreenTradeCar* trade = tradeCar_.get()) {
     trade->Init(statusBar.get());
     trade->OnStateOver += {this, &MechanicScreen::OnTradeCarOver};
   }
-  co_await RunTransition("TradeCar");
-  if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
-  ReleaseLock();
-  busy_ = false;
+  co_await ShowState("TradeCar");
 }
 
 Routine MechanicScreen::RunTransition(std::string state) {

@@ -64,6 +64,10 @@ class MechanicScreen : public ScreenController {
   [[nodiscard]] Routine LoadManageBlueprint();
   [[nodiscard]] Routine LoadTradeCar();
   [[nodiscard]] Routine RunTransition(std::string state);
+  bool BeginLoad();
+  Ptr<SceneObject> InstantiateState(const std::string& prefab, SceneObject* root,
+                                    const std::string& name);
+  [[nodiscard]] Routine ShowState(std::string transition);
   [[nodiscard]] Routine ReturnToWelcomeState(Ref<SceneObject> state);
   void StartCreate() { StartRoutine(LoadCreateBlueprint()); }
   void StartManage() { StartRoutine(LoadManageBlueprint()); }
