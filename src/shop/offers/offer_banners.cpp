@@ -72,19 +72,19 @@ std::vector<Ptr<wire::SpecialOffer>> NewestFirst(wire::OfferType type, Keep keep
   return offers;
 }
 
-// One item per turn; past the last, none for one turn and then from the first again.
-bool Cycle(const std::vector<Ptr<wire::SpecialOffer>>& offers, size_t& index,
-           Ptr<wire::SpecialOffer>& current) {
-  if (index < offers.size()) {
-    current = offers[index++];
+}  // namespace
+
+// ---- offers one per turn ----
+
+bool OfferListBannerController::ShouldShowBanner() {
+  if (index_ < offers_.size()) {
+    current_ = offers_[index_++];
     return true;
   }
-  current = nullptr;
-  index = 0;
+  current_ = nullptr;
+  index_ = 0;
   return false;
 }
-
-}  // namespace
 
 // ---- cars on discount ----
 
@@ -148,10 +148,6 @@ void BPOfferBannerController::InitInternal() {
                         [](const wire::SpecialOffer& o) { return o.BlueprintOffer() != nullptr; });
 }
 
-bool BPOfferBannerController::ShouldShowBanner() {
-  return Cycle(offers_, index_, current_);
-}
-
 void BPOfferBannerController::SetupVisuals() {
   if (BPOfferBanner* banner = GetOfferBanner<BPOfferBanner>(); banner && current_)
     banner->SetVisuals(*current_);
@@ -204,10 +200,6 @@ void SuspensionUpgradeBannerController::InitInternal() {
   offers_ = NewestFirst(wire::OfferType::DRIFT_UPGRADE, [carId](const wire::SpecialOffer& o) {
     return o.DriftUpgradeOffer() && o.DriftUpgradeOffer()->PlayerCarId() == carId;
   });
-}
-
-bool SuspensionUpgradeBannerController::ShouldShowBanner() {
-  return Cycle(offers_, index_, current_);
 }
 
 void SuspensionUpgradeBannerController::SetupVisuals() {

@@ -27,6 +27,19 @@ class CarDiscountBannerController : public SpecialOfferBannerController {
   void OnBannerClicked() override;
 };
 
+// A banner kind that turns through a list of running offers, one per turn; past the last it
+// shows none for one turn and then starts from the first again.
+class OfferListBannerController : public SpecialOfferBannerController {
+ public:
+  bool ShouldShowBanner() override;
+  const Ptr<wire::SpecialOffer>& CurrentOffer() const { return current_; }
+
+ protected:
+  std::vector<Ptr<wire::SpecialOffer>> offers_;
+  size_t index_ = 0;
+  Ptr<wire::SpecialOffer> current_;
+};
+
 class BPOfferBanner : public SpecialOfferBanner {
   REFLECTED;
 
@@ -45,7 +58,7 @@ class BPOfferBanner : public SpecialOfferBanner {
 };
 
 // Running blueprint offers, newest first, one per turn.
-class BPOfferBannerController : public SpecialOfferBannerController {
+class BPOfferBannerController : public OfferListBannerController {
  public:
   static constexpr const char* OfferSaveLocalizationKey = "labelOfferSave";
 
@@ -53,13 +66,6 @@ class BPOfferBannerController : public SpecialOfferBannerController {
   void SetupVisuals() override;
   void OnBannerClicked() override;
   SpecialOfferBanner* InstantiateBanner(SceneObject* parent) override;
-  bool ShouldShowBanner() override;
-  const Ptr<wire::SpecialOffer>& CurrentOffer() const { return current_; }
-
- private:
-  std::vector<Ptr<wire::SpecialOffer>> offers_;
-  size_t index_ = 0;
-  Ptr<wire::SpecialOffer> current_;
 };
 
 class SuspensionUpgradeBanner : public SpecialOfferBanner {
@@ -79,19 +85,12 @@ class SuspensionUpgradeBanner : public SpecialOfferBanner {
 };
 
 // Running suspension-upgrade offers for the current car, newest first, one per turn.
-class SuspensionUpgradeBannerController : public SpecialOfferBannerController {
+class SuspensionUpgradeBannerController : public OfferListBannerController {
  public:
   void InitInternal() override;
   void SetupVisuals() override;
   void OnBannerClicked() override;
   SpecialOfferBanner* InstantiateBanner(SceneObject* parent) override;
-  bool ShouldShowBanner() override;
-  const Ptr<wire::SpecialOffer>& CurrentOffer() const { return current_; }
-
- private:
-  std::vector<Ptr<wire::SpecialOffer>> offers_;
-  size_t index_ = 0;
-  Ptr<wire::SpecialOffer> current_;
 };
 
 class PurchaseGoodBanner : public SpecialOfferBanner {

@@ -85,30 +85,6 @@ void OfferBlueprintController::Fill() {
 
 void OfferBlueprintController::Buy() {
   if (!blueprintOffer_ || !settings || !settings->Profile()) return;
-  const Ptr<Profile>& profile = settings->Profile();
-  const Ptr<wire::Price>& price = blueprintOffer_->DiscountPrice();
-  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    NoEnoughCurrency::OpenFor(true, (price ? price->PremiumAmount() : 0) - profile->PremiumFunds());
-    return;
-  }
-  if (!marketManager) return;
-  Ptr<wire::SpecialOffer> offer = offer_;
-  const int32_t fundsBefore = profile->Funds();
-  const int32_t premiumBefore = profile->PremiumFunds();
-  marketManager->PurchaseBlueprintOffer(
-      profile, offer,
-      {{this,
-        [this, offer, fundsBefore, premiumBefore] {
-          if (const auto& bought = offer->BlueprintOffer())
-            UpgradeOffers::ReportSpend(*offer, bought->DiscountPrice(), bought->DiscountInPercent(),
-                                       fundsBefore, premiumBefore);
-          const wire::UpgradeBlueprint* blueprint =
-              offer->BlueprintOffer() ? offer->BlueprintOffer()->UpgradeBlueprint().get() : nullptr;
-          if (tickersManager && blueprint)
-            tickersManager->ShowLocalizedMessage(Format(
-                Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
-                                                 blueprint->Category(), blueprint->Unit(), false)));
-          CloseScreen();
-        }}},
-      {{this, [](Failure) {}}});
+  UpgradeOffers::BuyBlueprint(settings->Profile(), marketManager.get(), tickersManager.get(),
+                              offer_, this, {{this, [this] { CloseScreen(); }}});
 }

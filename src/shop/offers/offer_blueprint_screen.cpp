@@ -77,31 +77,6 @@ void OfferBlueprintScreen::Fill() {
 
 void OfferBlueprintScreen::Buy() {
   if (!_offer || !_offer->BlueprintOffer() || !settings || !settings->Profile()) return;
-  const Ptr<Profile>& profile = settings->Profile();
-  const Ptr<wire::Price>& price = _offer->BlueprintOffer()->DiscountPrice();
-  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    const int32_t missing = (price ? price->PremiumAmount() : 0) - profile->PremiumFunds();
-    NoEnoughCurrency::OpenFor(true, missing);
-    return;
-  }
-  if (!_marketManager) return;
-  Ptr<wire::SpecialOffer> offer = _offer;
-  const int32_t fundsBefore = profile->Funds();
-  const int32_t premiumBefore = profile->PremiumFunds();
-  _marketManager->PurchaseBlueprintOffer(
-      profile, offer,
-      {{this,
-        [this, offer, fundsBefore, premiumBefore] {
-          if (const auto& bought = offer->BlueprintOffer())
-            UpgradeOffers::ReportSpend(*offer, bought->DiscountPrice(), bought->DiscountInPercent(),
-                                       fundsBefore, premiumBefore);
-          const wire::UpgradeBlueprint* blueprint =
-              offer->BlueprintOffer()->UpgradeBlueprint().get();
-          if (_tickersManager && blueprint)
-            _tickersManager->ShowLocalizedMessage(Format(
-                Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
-                                                 blueprint->Category(), blueprint->Unit(), false)));
-          CloseScreen();
-        }}},
-      {{this, [](Failure) {}}});
+  UpgradeOffers::BuyBlueprint(settings->Profile(), _marketManager.get(), _tickersManager.get(),
+                              _offer, this, {{this, [this] { CloseScreen(); }}});
 }

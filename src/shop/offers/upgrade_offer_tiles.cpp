@@ -1,8 +1,10 @@
 #include "shop/offers/upgrade_offer_tiles.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -15,15 +17,19 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/offers/offer_timer.h"
 #include "shop/screens/purchase_celebration_item_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
 #include "upgrades/cards/small_item_tiles.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
@@ -312,4 +318,34 @@ bool UpgradeOffers::IsBlueprintShown(const Settings& settings, const wire::Speci
   const bool bodyPart = blueprint && (blueprint->Category() == wire::UpgradeCategory::TIRES ||
                                       blueprint->Category() == wire::UpgradeCategory::WEIGHT);
   return !car->IsElectricCar() || bodyPart;
+}
+
+void UpgradeOffers::BuyBlueprint(const Ptr<Profile>& profile, MarketManager* market,
+                                 TickersManager* tickers, const Ptr<wire::SpecialOffer>& offer,
+                                 Object* owner, Callback<> bought) {
+  const Ptr<wire::Price>& price = offer->BlueprintOffer()->DiscountPrice();
+  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
+    const int32_t missing = (price ? price->PremiumAmount() : 0) - profile->PremiumFunds();
+    NoEnoughCurrency::OpenFor(true, missing);
+    return;
+  }
+  if (!market) return;
+  const int32_t fundsBefore = profile->Funds();
+  const int32_t premiumBefore = profile->PremiumFunds();
+  market->PurchaseBlueprintOffer(
+      profile, offer,
+      {{owner,
+        [offer, tickers, fundsBefore, premiumBefore, bought = std::move(bought)] {
+          if (const auto& paid = offer->BlueprintOffer())
+            ReportSpend(*offer, paid->DiscountPrice(), paid->DiscountInPercent(), fundsBefore,
+                        premiumBefore);
+          const wire::UpgradeBlueprint* blueprint =
+              offer->BlueprintOffer() ? offer->BlueprintOffer()->UpgradeBlueprint().get() : nullptr;
+          if (tickers && blueprint)
+            tickers->ShowLocalizedMessage(Format(
+                Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
+                                                 blueprint->Category(), blueprint->Unit(), false)));
+          bought.Fire();
+        }}},
+      {{owner, [](Failure) {}}});
 }

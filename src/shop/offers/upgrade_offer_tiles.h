@@ -25,10 +25,13 @@
 class BlueprintSmall;
 class DataScienceAnalytics;
 class MarketManager;
+class Object;
 class OfferTimer;
 class PriceManager;
+class Profile;
 class ScreenController;
 class Settings;
+class TickersManager;
 class UIManager;
 class UiButton;
 class UiText;
@@ -199,4 +202,10 @@ bool IsBlueprintShown(const Settings& settings, const wire::SpecialOffer& offer)
 // the offer's type, id and discount.
 void ReportSpend(const wire::SpecialOffer& offer, const Ptr<wire::Price>& paid,
                  int32_t discountInPercent, int32_t fundsBefore, int32_t premiumBefore);
+// Buys a running blueprint offer (it has its blueprint part) at its discount price. Short of
+// gold, the not-enough screen opens for what is missing; bought, the spend is reported, the
+// ticker names the bought unit and `bought` runs, all while `owner` lives. A refused purchase,
+// or none made for want of a market, changes nothing.
+void BuyBlueprint(const Ptr<Profile>& profile, MarketManager* market, TickersManager* tickers,
+                  const Ptr<wire::SpecialOffer>& offer, Object* owner, Callback<> bought);
 }  // namespace UpgradeOffers
