@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "career/career_race_loader.h"
 #include "cars/car_asset_manager.h"
 #include "customization/car_customization_data.h"
 
@@ -13,7 +14,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
@@ -23,12 +26,14 @@
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizeRequest.h"
 #include "wire/CustomizeResponse.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseCarUpgradeOfferRequest.h"
 #include "wire/PurchaseCarUpgradeOfferResponse.h"
+#include "wire/RaceTrack.h"
 #include "wire/SpecialOffer.h"
 #include "wire/TestDriveRequest.h"
 #include "wire/TestDriveResponse.h"
@@ -183,4 +188,26 @@ bool CarPurchaseManager::IsPurchaseForbiddenByAchievementLevel(const Cars::Car& 
 bool CarPurchaseManager::IsPurchaseForbiddenByAchievementLevel(
     const wire::CustomizationAsset& asset) const {
   return ForbiddenByLevel(asset.Id(), false);
+}
+
+void CarPurchaseManager::LoadTestDriveRace(UIManager& ui, const Settings& settings,
+                                           const Ptr<Cars::Car>& car,
+                                           const Ptr<wire::CarCustomBuild>& build,
+                                           const Ptr<wire::CarDetails>& details,
+                                           const Ptr<wire::Customization>& look) {
+  RaceShopTestDrive::RaceDistance = wire::Distance::DISTANCE_1_4;
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(car->Id());
+  auto driven = New<PlayerCar>(record, settings.Cars());
+  driven->SetDetails(details ? details : car->Thrift()->Details());
+  if (build) {
+    driven->SetCustomization(build->Customization());
+    driven->SetCarRank(build->PotentialRank());
+  } else if (look) {
+    driven->SetCustomization(look);
+  }
+  RaceShopTestDrive::CustomBuildCar = build;
+  RaceShopTestDrive::CustomPlayerCar = driven;
+  ui.LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
+              RaceShopTestDrive::StaticType());
 }

@@ -22,6 +22,7 @@ class PriceManager;
 class Profile;
 class CarAssetManager;
 class Settings;
+class UIManager;
 
 class CarPurchaseManager : public Object {
   REFLECTED;
@@ -62,6 +63,12 @@ class CarPurchaseManager : public Object {
   // it costs nothing.
   virtual Ptr<wire::Price> CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const;
   // The callback receives the physics details of the car to drive.
+  // Loads the test drive's race in the stock car, with the details the server sent (the
+  // catalogue's where none came) and the build's look and rank, else `look` where one is given.
+  static void LoadTestDriveRace(UIManager& ui, const Settings& settings, const Ptr<Cars::Car>& car,
+                                const Ptr<wire::CarCustomBuild>& build,
+                                const Ptr<wire::CarDetails>& details,
+                                const Ptr<wire::Customization>& look);
   virtual void StartTestDrive(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
                               const Ptr<wire::Price>& price,
                               Callback<Ptr<wire::CarDetails>> onDetails, Callback<> onFailure);

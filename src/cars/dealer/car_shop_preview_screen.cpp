@@ -118,26 +118,14 @@ void CarShopPreviewScreen::OnTestDrivePressed() {
 }
 
 void CarShopPreviewScreen::OnTestDriveDetails(const Ptr<wire::CarDetails>& details) {
-  RaceShopTestDrive::RaceDistance = wire::Distance::DISTANCE_1_4;
-  auto record = New<wire::PlayerCar>();
-  record->SetCarId(stockCar_->Id());
-  auto car = New<PlayerCar>(record, settings->Cars());
-  car->SetDetails(details ? details : stockCar_->Thrift()->Details());
-  if (customBuiltCar_) {
-    car->SetCustomization(customBuiltCar_->Customization());
-    car->SetCarRank(customBuiltCar_->PotentialRank());
-  } else if (const Ptr<wire::Customization>& look = stockCar_->Thrift()->DefaultCustomization()) {
-    car->SetCustomization(look);
-  } else if (CarShopPreviewPainter* painter = _carShopPreviewPainter.get();
-             painter && painter->CustomizationData() &&
-             painter->CustomizationData()->StockPaintVariant) {
+  Ptr<wire::Customization> look = stockCar_->Thrift()->DefaultCustomization();
+  if (CarShopPreviewPainter* painter = _carShopPreviewPainter.get();
+      !look && painter && painter->CustomizationData() &&
+      painter->CustomizationData()->StockPaintVariant) {
     // The factory paint picked in the preview.
-    auto look = New<wire::Customization>();
+    look = New<wire::Customization>();
     look->SetStockPaintVariant(*painter->CustomizationData()->StockPaintVariant);
-    car->SetCustomization(look);
   }
-  RaceShopTestDrive::CustomBuildCar = customBuiltCar_;
-  RaceShopTestDrive::CustomPlayerCar = car;
-  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
-                      RaceShopTestDrive::StaticType());
+  CarPurchaseManager::LoadTestDriveRace(*uiManager, *settings, stockCar_, customBuiltCar_, details,
+                                        look);
 }

@@ -10,6 +10,7 @@
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_vfx.h"
 #include "cars/car_asset_manager.h"
+#include "cars/garage/engine_sound_prompt.h"
 #include "cars/screenshot_root.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
@@ -181,19 +182,7 @@ void CarPreview::OnAccelRelease() {
 
 void CarPreview::OnStartEnginePressed() {
   if (!car_ || startPlayed_) return;
-  if (Options::IsSoundEnabled()) {
-    StartEngine();
-    return;
-  }
-  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
-  if (!alert) return;
-  alert->Confirm("labelEngineSoundOn", "buttonLabelSoundOn",
-                 {{this,
-                   [this] {
-                     Options::SetIsSoundEnabled(true);
-                     StartEngine();
-                   }}},
-                 "buttonLabelNotNow", {});
+  StartEngineWithSound(uiManager.get(), this, {{this, &CarPreview::StartEngine}});
 }
 
 void CarPreview::StartEngine() {

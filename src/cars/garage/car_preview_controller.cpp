@@ -15,6 +15,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
+#include "cars/garage/engine_sound_prompt.h"
 #include "core/audio/audio_tools.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier.h"
@@ -262,19 +263,7 @@ bool CarPreviewController::PedalShown() const {
 
 void CarPreviewController::OnStartEnginePressed() {
   if (!car_ || startPlayed_) return;
-  if (Options::IsSoundEnabled()) {
-    StartEngine();
-    return;
-  }
-  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
-  if (!alert) return;
-  alert->Confirm("labelEngineSoundOn", "buttonLabelSoundOn",
-                 {{this,
-                   [this] {
-                     Options::SetIsSoundEnabled(true);
-                     StartEngine();
-                   }}},
-                 "buttonLabelNotNow", {});
+  StartEngineWithSound(uiManager.get(), this, {{this, &CarPreviewController::StartEngine}});
 }
 
 void CarPreviewController::StartEngine() {
@@ -390,21 +379,11 @@ void CarPreviewController::OnTestDrivePressed() {
 }
 
 void CarPreviewController::OnTestDriveDetails(const Ptr<wire::CarDetails>& details) {
-  RaceShopTestDrive::RaceDistance = wire::Distance::DISTANCE_1_4;
-  auto record = New<wire::PlayerCar>();
-  record->SetCarId(stockCar_->Id());
-  auto car = New<PlayerCar>(record, settings->Cars());
-  car->SetDetails(details ? details : stockCar_->Thrift()->Details());
-  if (customBuiltCar_) {
-    car->SetCustomization(customBuiltCar_->Customization());
-    car->SetCarRank(customBuiltCar_->PotentialRank());
-  } else if (customizationData_ && customizationData_->StockPaintVariant) {
-    auto look = New<wire::Customization>();
+  Ptr<wire::Customization> look;
+  if (customizationData_ && customizationData_->StockPaintVariant) {
+    look = New<wire::Customization>();
     look->SetStockPaintVariant(*customizationData_->StockPaintVariant);
-    car->SetCustomization(look);
   }
-  RaceShopTestDrive::CustomBuildCar = customBuiltCar_;
-  RaceShopTestDrive::CustomPlayerCar = car;
-  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
-                      RaceShopTestDrive::StaticType());
+  CarPurchaseManager::LoadTestDriveRace(*uiManager, *settings, stockCar_, customBuiltCar_, details,
+                                        look);
 }
