@@ -385,11 +385,13 @@ void CarDragRace::UpdateAccelarationAndTractionControl(int fixedTick) {
     car.SetTractionControl(true);
     CarRace::IsUsingTc = true;
   }
-  // Full throttle comes back once a shift is over, whether or not traction control acts: it
-  // holds the wheels by the engine's torque itself. Left alone, the partial throttle of the
-  // shift would stay on for the whole gear whenever the driven wheels spin past the tolerance,
-  // which at speed they do at any slip worth having.
-  if (!ManualAccel) car.SetThrottle(1);
+  // Full throttle comes back once a shift is over. From third gear on it comes back whether or
+  // not traction control acts, which holds the wheels by the engine's torque itself: left
+  // alone, the partial throttle of the shift would stay on for the whole gear whenever the
+  // driven wheels spin past the tolerance, which at speed they do at any slip worth having. In
+  // the low gears a spinning car keeps the shift's throttle, so that second gear taken at the
+  // launch still bogs the engine down.
+  if (!ManualAccel && (wsAmount_ <= TC_TOLERANCE_LEVEL || car.Gear() >= 3)) car.SetThrottle(1);
   if (car.Shifting()) {
     car.SetAutomaticClutch(true);
     car.SetThrottle(static_cast<float>(ShiftingAccelCoef));
