@@ -131,7 +131,7 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
   if (initialized_) return;
   initialized_ = true;
   ApplyQualityPreset(Options::QualityLevelIndex());
-  Shader::SetPassSkipped(kCarShellInsidePass, false);
+  Shader::SetGlobalFloat(kCarShellInsideOff, 0.0f);
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();
@@ -221,7 +221,7 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
   // The lowest level's race cars are small and quick on the screen: what shows of their shells'
   // inside through the windows is a few dark pixels, and drawing it costs each car's triangles
   // a second time.
-  if (CurrentQualityLevel() == QualityLevel::Low) Shader::SetPassSkipped(kCarShellInsidePass, true);
+  if (CurrentQualityLevel() == QualityLevel::Low) Shader::SetGlobalFloat(kCarShellInsideOff, 1.0f);
   // The cars' reflection models are for the wet road's reflection only.
   if (Camera* c = mainCamera.get()) c->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
   if (!layerCullDistances.empty())

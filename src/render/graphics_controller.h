@@ -60,9 +60,9 @@ class GraphicsController : public Component {
  public:
   static constexpr const char* kLightProbeMultiplier = "_LightProbeMultiplier";
   static constexpr const char* kHighQuality = "HIGH_QUALITY";
-  // The car shaders' pass that paints the inside of the shells: skipped while a race at Low
-  // runs, drawn in every other scene.
-  static constexpr const char* kCarShellInsidePass = "Inside";
+  // Global float: 1 while a race at Low leaves out the inside of the car shells (the car
+  // shaders' "Inside" pass draws nothing then), 0 in every other scene.
+  static constexpr const char* kCarShellInsideOff = "_CarShellInsideOff";
 
   Ref<FogController> fogController;
   Ref<Camera> quadCamera;

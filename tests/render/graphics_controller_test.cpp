@@ -71,10 +71,10 @@ TEST_F(GraphicsControllerTest, LowSwitchesTheExtrasOffAndRunsOnce) {
   EXPECT_FLOAT_EQ(main->renderScale, 0.5f);
   EXPECT_EQ(main->renderMaxLines, 360);
   // The race cars' shells draw no inside at Low; the next scene's controller draws it again.
-  EXPECT_TRUE(Shader::IsPassSkipped(GraphicsController::kCarShellInsidePass));
+  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 1.0f);
   auto garage = SceneObject::Create("Garage", root.get());
   garage->AddComponent<CarShowroomGraphicsController>();
-  EXPECT_FALSE(Shader::IsPassSkipped(GraphicsController::kCarShellInsidePass));
+  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 0.0f);
 
   Options::SetQualityLevelIndex(3);
   controller->Init(nullptr, std::nullopt, nullptr);
@@ -97,7 +97,7 @@ TEST_F(GraphicsControllerTest, HighLevelsTurnOnFogAndScaleCullDistances) {
   EXPECT_FLOAT_EQ(params.y, 1.0f / 300.0f);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kScenery], 1600);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kRaceReflection], 300);
-  EXPECT_FALSE(Shader::IsPassSkipped(GraphicsController::kCarShellInsidePass));
+  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 0.0f);
   Shader::DisableKeyword(GraphicsController::kHighQuality);
 }
 

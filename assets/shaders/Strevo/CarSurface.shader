@@ -154,6 +154,7 @@ void main() {
 // shaded, and flat black, as the outside pass used to draw its back faces.
 #cull front
 #vertex
+uniform float _CarShellInsideOff;
 #ifdef VERTEX_LOOK
 flat out float lookPattern;
 #endif
@@ -161,7 +162,10 @@ void main() {
 #ifdef VERTEX_LOOK
   lookPattern = _Looks[int(a_UV1.x + .5) * 3 + 2].x;
 #endif
-  gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
+  // Off (a race at the lowest level): every corner behind the eye, so that clipping drops the
+  // triangles before they reach the rasteriser.
+  gl_Position = _CarShellInsideOff > .5 ? vec4(0, 0, 0, -1)
+                                        : _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
 }
 #fragment
 precision highp float;

@@ -264,9 +264,7 @@ void Camera::DrawItems() {
   for (std::uint32_t i : order_) {
     DrawItem& item = items_[i];
     int passes = std::max(1, item.material->PassCount());
-    const Shader* shader = item.material->GetShader().get();
     for (int p = 0; p < passes; ++p) {
-      if (shader && shader->PassSkipped(p)) continue;
       Graphics::DrawMeshNow(*item.mesh, item.model, *item.material, p, item.subMesh,
                             item.overrides);
     }

@@ -30,9 +30,6 @@ struct Library {
   std::unordered_set<int> globalKeywords;
   std::uint32_t globalKeywordsVersion = 1;
   PropertyBlock globals;
-  // Pass names that no draw runs, and a count that grows when the set changes.
-  std::vector<std::string> skippedPasses;
-  std::uint32_t skippedPassesVersion = 1;
 };
 
 Library& TheLibrary() {
@@ -335,35 +332,6 @@ bool Shader::IsKeywordEnabled(int keywordId) {
 
 std::uint32_t Shader::GlobalKeywordsVersion() {
   return TheLibrary().globalKeywordsVersion;
-}
-
-void Shader::SetPassSkipped(std::string_view passName, bool skipped) {
-  Library& library = TheLibrary();
-  auto it = std::find(library.skippedPasses.begin(), library.skippedPasses.end(), passName);
-  if (skipped == (it != library.skippedPasses.end())) return;
-  if (skipped)
-    library.skippedPasses.emplace_back(passName);
-  else
-    library.skippedPasses.erase(it);
-  ++library.skippedPassesVersion;
-}
-
-bool Shader::IsPassSkipped(std::string_view passName) {
-  const auto& skipped = TheLibrary().skippedPasses;
-  return std::find(skipped.begin(), skipped.end(), passName) != skipped.end();
-}
-
-bool Shader::PassSkipped(int pass) const {
-  if (pass < 0 || pass >= PassCount()) return false;
-  const Library& library = TheLibrary();
-  if (skippedVersion_ != library.skippedPassesVersion) {
-    // Looked up by name once per change of the set, not once per draw.
-    skippedFlags_.assign(source_.passes.size(), false);
-    for (size_t i = 0; i < source_.passes.size(); ++i)
-      skippedFlags_[i] = IsPassSkipped(source_.passes[i].name);
-    skippedVersion_ = library.skippedPassesVersion;
-  }
-  return skippedFlags_[static_cast<size_t>(pass)];
 }
 
 PropertyBlock& Shader::Globals() {

@@ -86,14 +86,6 @@ class Shader : public Object {
   // Grows whenever the global keywords change.
   static std::uint32_t GlobalKeywordsVersion();
 
-  // Passes left out of every draw, by pass name: a quality level that cannot afford a pass of
-  // some shaders skips it, and those shaders' materials draw their other passes only. A
-  // material drawn with only that pass asked for still draws it.
-  static void SetPassSkipped(std::string_view passName, bool skipped);
-  static bool IsPassSkipped(std::string_view passName);
-  // Whether this shader's pass is left out now; false for a pass it does not have.
-  bool PassSkipped(int pass) const;
-
   // Global values, used where a material does not set its own.
   static void SetGlobalFloat(std::string_view name, float value);
   static void SetGlobalVector(std::string_view name, const glm::vec4& value);
@@ -116,6 +108,4 @@ class Shader : public Object {
   std::map<std::uint64_t, std::unique_ptr<ShaderProgram>> programs_;
   std::vector<int> keywordIds_;
   PropertyBlock defaults_;
-  mutable std::uint32_t skippedVersion_ = 0;
-  mutable std::vector<bool> skippedFlags_;
 };

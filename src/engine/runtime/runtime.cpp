@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "engine/runtime/component.h"
-#include "engine/runtime/frame_calls.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/type_name.h"
@@ -17,11 +16,6 @@ std::vector<Runtime*>& LiveRuntimes() {
   return live;
 }
 
-// The component a frame list is calling now (main thread only), and the reference that holds
-// it when something frees it during its own call.
-Component* g_running = nullptr;
-Ptr<Component> g_runningKeep;
-
 void LogCallbackFailure(const Component& c, const char* what) {
   std::string where = std::string(c.Type().Name()) + "." + what;
   try {
@@ -33,10 +27,6 @@ void LogCallbackFailure(const Component& c, const char* what) {
   }
 }
 }  // namespace
-
-void KeepComponentThroughItsCall(Component* c) {
-  if (c && c == g_running && !g_runningKeep) g_runningKeep = Ptr<Component>(c);
-}
 
 SceneObject* Scene::Find(std::string_view path) const {
   size_t slash = path.find('/');
@@ -186,18 +176,10 @@ void Runtime::DestroyObject(SceneObject& o) {
 void Runtime::RunList(ListKind kind) {
   auto& list = lists_[kind];
   const size_t count = list.size();  // components enabled during the pass wait a frame
-  // A pass run from inside a component's call: the outer component is held for the whole
-  // inner pass, as the inner pass only guards its own components.
-  Component* const outer = g_running;
-  Ptr<Component> outer_keep(outer);
-  Ptr<Component> outer_running_keep = std::move(g_runningKeep);
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c || c->IsDestroyed() || !c->enable_called_ || !c->started_) continue;
-    // A component is kept alive through its own call only when something would free it then
-    // (see KeepComponentThroughItsCall): a reference count taken around every call costs the race's
-    // fixed steps dearly.
-    g_running = c;
+    Ptr<Component> keep(c);
     switch (kind) {
       case kUpdate:
         Guard(*c, "Update", [&] { c->Update(); });
@@ -211,11 +193,7 @@ void Runtime::RunList(ListKind kind) {
       case kListCount:
         break;
     }
-    g_running = nullptr;
-    g_runningKeep = nullptr;
   }
-  g_running = outer;
-  g_runningKeep = std::move(outer_running_keep);
 }
 
 void Runtime::RunStarts() {

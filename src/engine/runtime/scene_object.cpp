@@ -8,7 +8,6 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/runtime/component.h"
-#include "engine/runtime/frame_calls.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 
@@ -79,11 +78,7 @@ void Component::CancelInvoke() {
 // ---- SceneObject -----------------------------------------------------------------------
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
-SceneObject::~SceneObject() {
-  // The last reference to a live object went away, perhaps from one of its own components'
-  // frame calls: that component outlives its call.
-  for (const auto& c : components_) KeepComponentThroughItsCall(c.raw());
-}
+SceneObject::~SceneObject() = default;
 
 Ptr<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
   auto object = New<SceneObject>(std::move(name));
@@ -421,7 +416,6 @@ void DestroyImmediate(Object* object) {
   if (Runtime* r = Runtime::Current()) {
     // The object's components are freed with it now, so the frame loop must not meet them.
     r->ForgetDestroyedComponents();
-    if (auto* c = dynamic_cast<Component*>(object)) KeepComponentThroughItsCall(c);
     std::erase_if(r->graveyard_, [object](const Ptr<Object>& p) { return p.raw() == object; });
   }
 }

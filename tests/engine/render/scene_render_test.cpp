@@ -81,47 +81,6 @@ TEST_F(SceneRenderTest, OpaqueHidesWhatIsBehindAndTransparentsBlendBackToFront) 
   EXPECT_TRUE(Near(ReadBack(*target)->GetPixel(1, 1), kBlue));
 }
 
-// Red, then green over it in a second pass.
-constexpr const char* kTwoPassShader = R"(#pass Main
-#vertex
-void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0)); }
-#fragment
-precision mediump float;
-out vec4 color;
-void main() { color = vec4(1.0, 0.0, 0.0, 1.0); }
-#pass Over
-#ztest always
-#vertex
-void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0)); }
-#fragment
-precision mediump float;
-out vec4 color;
-void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
-)";
-
-TEST_F(SceneRenderTest, ASkippedPassIsLeftOutOfEveryDrawUntilItIsDrawnAgain) {
-  auto quad = AddQuad("Quad", {0, 0, 5}, 2, {1, 1, 1, 1});
-  std::string error;
-  quad->material = New<Material>(Shader::FromSource("Test/TwoPass", kTwoPassShader, &error));
-  ASSERT_TRUE(error.empty()) << error;
-  struct Case {
-    bool skipped;
-    Color32 centre;
-    std::uint32_t draws;
-  };
-  for (const Case& c :
-       {Case{false, {0, 255, 0, 255}, 2}, Case{true, kRed, 1}, Case{false, {0, 255, 0, 255}, 2}}) {
-    SCOPED_TRACE(c.skipped ? "skipped" : "drawn");
-    Shader::SetPassSkipped("Over", c.skipped);
-    EXPECT_EQ(Shader::IsPassSkipped("Over"), c.skipped);
-    Gpu::Device().ResetStats();
-    camera->Render();
-    EXPECT_EQ(Gpu::Device().Stats().drawCalls, c.draws);
-    EXPECT_TRUE(Near(Centre(), c.centre));
-    EXPECT_FALSE(quad->material->GetShader()->PassSkipped(0));
-  }
-}
-
 TEST_F(SceneRenderTest, LayerMasksCullDistancesAndTheFrustumLeaveObjectsOut) {
   auto onHiddenLayer = AddQuad("Hidden", {0, 0, 4}, 1, {1, 0, 0, 1});
   onHiddenLayer->GameObject()->SetLayer(8);

@@ -114,31 +114,6 @@ TEST_F(SceneTest, ObjectsDestroyedImmediatelyInAnUpdateLeaveTheFrameLoop) {
   EXPECT_EQ(runtime.LiveComponentCount(), 0u);
 }
 
-// A component whose own Update frees it with DestroyImmediate: it is freed only after the call
-// returns, and never called again.
-bool g_selfFreeingGone = false;
-class SelfFreeing : public Component {
-  REFLECTED;
-
- public:
-  ~SelfFreeing() override { g_selfFreeingGone = true; }
-  void Update() override {
-    DestroyImmediate(this);
-    g_calls.push_back(g_selfFreeingGone ? "freed" : "alive");
-  }
-};
-REFLECT(SelfFreeing, Component);
-
-TEST_F(SceneTest, AComponentFreedDuringItsOwnUpdateLivesUntilTheCallReturns) {
-  g_selfFreeingGone = false;
-  SceneObject::Create("Rooted")->AddComponent<SelfFreeing>();
-  runtime.Frame();
-  EXPECT_EQ(g_calls, std::vector<std::string>{"alive"});
-  EXPECT_TRUE(g_selfFreeingGone);
-  runtime.Frame();
-  EXPECT_EQ(g_calls.size(), 1u);
-}
-
 TEST_F(SceneTest, FixedStepsFollowScaledTime) {
   auto r = SceneObject::Create("A")->AddComponent<Recorder>();
   for (int i = 0; i < 60; ++i) runtime.Frame();  // one second at 60 frames
