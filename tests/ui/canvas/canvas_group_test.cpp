@@ -58,6 +58,10 @@ class CanvasFadeTest : public ::testing::Test {
     CanvasGroupExtension::CrossFadeAlpha(group_, group_->Alpha(), to, duration, 0,
                                          {{object_.get(), [calls] { ++*calls; }}});
   }
+  void FadeAfter(float from, float to, float duration, float delay, int* calls) {
+    CanvasGroupExtension::CrossFadeAlpha(group_, from, to, duration, delay,
+                                         {{object_.get(), [calls] { ++*calls; }}});
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime_.Frame();
   }
@@ -75,6 +79,42 @@ TEST_F(CanvasFadeTest, OnlyTheLatestFadeOfAGroupCallsBackAndSetsItsAlpha) {
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_FLOAT_EQ(group_->Alpha(), 0.25f);
+}
+
+TEST_F(CanvasFadeTest, AnInstantFadeAfterADelayEndsWhenTheDelayHasPassed) {
+  int calls = 0;
+  FadeAfter(1, 0.2f, 0, 0.5f, &calls);
+  Frames(10);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FLOAT_EQ(group_->Alpha(), 1);
+  Frames(30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FLOAT_EQ(group_->Alpha(), 0.2f);
+}
+
+// A fade overtaken while it waits for its delay must not write its starting alpha over the
+// newer fade's result once the delay is over.
+TEST_F(CanvasFadeTest, AFadeOvertakenDuringItsDelayLeavesTheNewerAlpha) {
+  int older = 0, newer = 0;
+  FadeAfter(1, 0, 0.5f, 0.5f, &older);
+  FadeAfter(1, 0.3f, 0, 0, &newer);
+  EXPECT_EQ(newer, 1);
+  Frames(90);
+  EXPECT_EQ(older, 0);
+  EXPECT_FLOAT_EQ(group_->Alpha(), 0.3f);
+}
+
+TEST_F(CanvasFadeTest, AGroupDeactivatedMidFadeStaysWhereItWasWithoutTheCallback) {
+  int calls = 0;
+  FadeAfter(1, 0, 1, 0, &calls);
+  Frames(30);
+  object_->SetActive(false);
+  float stopped = group_->Alpha();
+  EXPECT_GT(stopped, 0.2f);
+  EXPECT_LT(stopped, 0.8f);
+  Frames(90);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FLOAT_EQ(group_->Alpha(), stopped);
 }
 
 TEST_F(CanvasFadeTest, AFadeAskedForOnceTheRoutineRunnerIsGoneEndsAtOnceAndCallsBack) {
