@@ -54,7 +54,8 @@ Ptr<wire::RaceDetails> ReactionRaceCareer::FillRaceDetails(float time, wire::Dis
 }
 
 void ReactionRaceCareer::PrematurelyQuitRace() {
-  RequestsManager->EndRaceCareer(Token, nullptr, false, true, RentCarId(),
+  // The end of an interrupted race carries neither a run nor the rent car.
+  RequestsManager->EndRaceCareer(Token, nullptr, false, true, -1,
                                  {{this,
                                    [this](Ptr<wire::CareerRaceEndResponse>) {
                                      // Without a run the race leads to the lobby.

@@ -1,6 +1,9 @@
 // The career race from the lobby's career tile to the lobby again, its start and end requests
 // answered by offline mode or failing, and the career's counters that outlive a race.
 #include "race/modes/race_career.h"
+#include "ads/car_rent/car_rent_manager.h"
+#include "wire/RentCar.h"
+#include "wire/RentCarsResponse.h"
 
 #include "player/player_cars.h"
 #include "race/modes/reaction_race_career.h"
@@ -55,6 +58,7 @@ class RefusingRequests : public OfflineLobbyRequestsManager {
   bool refuseStart = false, refuseEnd = false;
   int ends = 0;
   bool sentDisqualified = false;
+  int32_t sentRentCarId = -1;
   Ptr<wire::RaceDetails> sentDetails;
 
   void StartRaceCareer(int32_t rentCarId, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
@@ -71,6 +75,7 @@ class RefusingRequests : public OfflineLobbyRequestsManager {
                      Callback<> onFailure) override {
     ++ends;
     sentDisqualified = disqualified;
+    sentRentCarId = rentCarId;
     sentDetails = details;
     if (refuseEnd) {
       onFailure.Fire();
@@ -317,12 +322,20 @@ TEST_F(RaceCareerTest, AJumpStartAtACareerTrafficLightEndsDisqualifiedInTheLobby
   // The offline opponent's run has its green light at tick 170.
   EXPECT_EQ(race->RaceStartTick, 170);
   EXPECT_EQ(race->SemaphoreLightLengthInTicks, 23);
+  // Raced in a rented car: the interrupted race's end names no rent car all the same.
+  auto rented = New<wire::RentCar>();
+  rented->SetRentCarId(7);
+  auto pipe = New<CarRentManager::CarRentPipe>();
+  pipe->carSelected = true;
+  pipe->selectedCar = rented;
+  DependencyInjector::Resolve<CarRentManager>()->carRentPipe = pipe;
   Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
   ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->Tick() > 100; }));
   Tap(SDL_SCANCODE_L, SDLK_l);
   ASSERT_TRUE(Until([&] { return requests->ends == 1; }));
   EXPECT_TRUE(requests->sentDisqualified);
   EXPECT_EQ(requests->sentDetails, nullptr);
+  EXPECT_EQ(requests->sentRentCarId, -1);
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
