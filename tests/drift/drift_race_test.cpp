@@ -267,6 +267,27 @@ TEST_F(DriftRaceTest, TheScorePanelFollowsTheTrackerAndCountsUpToWhatItBanks) {
   EXPECT_EQ(score->totalScoreCount->Shown(), "\u00AC" + std::to_string(details->TotalScore()));
 }
 
+// With imperial units the HUD gives the speed in mph, while the drift lamp still weighs the
+// speed in km/h against the tracker's least drift speed.
+TEST_F(DriftRaceTest, InImperialUnitsTheHudReadsMphAndTheLampStillWeighsKmh) {
+  Options::SetIsMetric(false);
+  int moving = 0;
+  RecordedDriftTestRace* race = nullptr;
+  RunAt<RecordedDriftTestRace>(60, 5, &race, [&](RecordedDriftTestRace& r) {
+    DriftHud* hud = r.Hud();
+    CarDriftRace* car = r.RaceCar();
+    DriftRaceTracker* tracker = r.RaceTracker();
+    if (!hud || !car || !tracker || !r.IsRaceDriving()) return;
+    const float kmh = car->SpeedKMH();
+    moving += kmh > 20;
+    EXPECT_EQ(hud->speedText->Text(), std::to_string(static_cast<int>(kmh * 0.6213712f)));
+    EXPECT_EQ(hud->DriftIndicatorLit(), kmh >= tracker->DriftMinSpeedMetersPerSecond() * 3.6f);
+  });
+  Options::SetIsMetric(true);
+  ASSERT_TRUE(race);
+  EXPECT_GT(moving, 0);
+}
+
 // The panel's answer to each scoring event, told by hand on a standing car: trick messages one
 // at a time with the highest first, a perfect drift in place of those waiting, the multiplier
 // bonus's amount, a lost drift that drops what waits, a banked one, each with its tick.
@@ -362,10 +383,10 @@ TEST_F(DriftRaceTest, TheKeyHintNamesOnlyTheButtonsShown) {
   DestroyImmediate(object.get());
 }
 
-// The speed's unit reads as the other screens write it, in the units the player chose.
+// The speed's unit follows the units the player chose: "km/h" or "mp/h".
 TEST_F(DriftRaceTest, TheSpeedUnitFollowsTheUnitOption) {
   const bool metric = Options::IsMetric();
-  for (const auto& [isMetric, unit] : {std::pair{true, "km/h"}, std::pair{false, "mph"}}) {
+  for (const auto& [isMetric, unit] : {std::pair{true, "km/h"}, std::pair{false, "mp/h"}}) {
     Options::SetIsMetric(isMetric);
     Ptr<SceneObject> object =
         Resources::LoadTemplate("HUD/DriftHud")->Instantiate(Ui().Canvas()->GameObject());

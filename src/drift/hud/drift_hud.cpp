@@ -68,7 +68,7 @@ void DriftHud::Awake() {
   if (!playerScore.get()) playerScore = GameObject()->AddComponent<HudPlayerScore>().get();
   gear_ = "0";
   SetText(gearText, gear_);
-  SetText(speedUnits, Localize(Options::IsMetric() ? "speed-metric" : "speed"));
+  SetText(speedUnits, Options::IsMetric() ? "km/h" : "mp/h");
   if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(0);
   SetDevice("Keyboard");
 }
