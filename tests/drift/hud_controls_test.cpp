@@ -181,10 +181,14 @@ TEST_F(HudControlsTest, TheRecordedRunsButtonsPulseUntilThePlayerPressesThem) {
   EXPECT_FALSE(pulse(K::RIGHT_ARROW)->Playing());
   Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
 
-  replay.Stop();
+  // The pulses end while the comparison goes on; stopping ends that too.
+  replay.RemoveReplayHook();
   Frame();
   EXPECT_EQ(replay.PulseCount(), 0u);
   EXPECT_EQ(pulse(K::LEFT_ARROW), nullptr);
+  EXPECT_TRUE(replay.Running());
+  replay.Stop();
+  EXPECT_FALSE(replay.Running());
 }
 
 // The keys drive what the buttons drive, and each key shows its button pressed while it is down:

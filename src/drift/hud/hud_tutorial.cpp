@@ -131,9 +131,7 @@ HudTutorialReplayInput::~HudTutorialReplayInput() {
 
 void HudTutorialReplayInput::AddPulses(HudControlsBuilder& builder,
                                        DriftInputCollector& collector) {
-  for (const Ref<AppearingControlAnimator>& p : pulses_)
-    if (AppearingControlAnimator* a = p.get()) Destroy(a);
-  pulses_.clear();
+  RemoveReplayHook();
   // What each button is for: the recorded value it asks for, and whether the player gives it.
   // The player's values are the ones the comparison reads, when it was given them.
   using Wanted = bool (*)(const wire::DriftTickData&, float accel, float steer);
@@ -175,11 +173,15 @@ void HudTutorialReplayInput::SkipCurrentTick() {
   if (Ptr<wire::DriftTickData> t = recorded_()) lastTickControlsDontMatch_ = t->Tick();
 }
 
-void HudTutorialReplayInput::Stop() {
-  // What it was given may belong to a race that goes.
+void HudTutorialReplayInput::RemoveReplayHook() {
   for (const Ref<AppearingControlAnimator>& p : pulses_)
     if (AppearingControlAnimator* a = p.get()) Destroy(a);
   pulses_.clear();
+}
+
+void HudTutorialReplayInput::Stop() {
+  // What it was given may belong to a race that goes.
+  RemoveReplayHook();
   running_ = false;
   recorded_ = nullptr;
   live_ = nullptr;

@@ -72,6 +72,9 @@ class HudTutorialReplayInput {
   void AddPulses(HudControlsBuilder& builder, DriftInputCollector& collector);
   // A mismatch at the newest recorded tick is not reported.
   void SkipCurrentTick();
+  // Ends the pulses; the comparison goes on.
+  void RemoveReplayHook();
+  // Ends the pulses and the comparison, and lets go of what Init was given.
   void Stop();
   size_t PulseCount() const { return pulses_.size(); }
   bool Running() const { return running_; }
