@@ -70,21 +70,9 @@ void DragSearchOpponentManager::SendSearchOpponentRequest(
 
   Callback<Ptr<wire::SimpleRealtimeSearchOpponentResponse>> onAnswer{
       {this, [this, onSuccess](Ptr<wire::SimpleRealtimeSearchOpponentResponse> response) {
+         // An answer after the search was stopped, or one still without a match, is dropped.
          if (!Timer || !response || !response->Race()) return;
-         StopTimer();
-         const auto& race = response->Race();
-         onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
-         token_ = race->Token();
-         realtimeGameManager->GotOpponent(response);
-         if (race->Opponent() && race->Opponent()->HasRaceDetails()) {
-           Log::Info("BOT-mode");
-           Callback<std::string> callback = std::move(OnConnected);
-           OnConnected = {};
-           callback.Fire(token_);
-         } else {
-           Log::Info("REAL-mode");
-           networkConnector->Connect(token_);
-         }
+         OnOpponentSearchSuccess(response, onSuccess);
        }}};
   Client::FailureHandler onError{{this, [this, onFailure](Failure) {
                                     if (!Timer)
@@ -107,4 +95,23 @@ void DragSearchOpponentManager::SendSearchOpponentRequest(
                        StopTimer();
                        onFailure.Fire();
                      }}});
+}
+
+void DragSearchOpponentManager::OnOpponentSearchSuccess(
+    const Ptr<wire::SimpleRealtimeSearchOpponentResponse>& response,
+    const Callback<Ptr<OpponentGameWrapper>>& onSuccess) {
+  StopTimer();
+  const auto& race = response->Race();
+  onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
+  token_ = race->Token();
+  realtimeGameManager->GotOpponent(response);
+  if (race->Opponent() && race->Opponent()->HasRaceDetails()) {
+    Log::Info("BOT-mode");
+    Callback<std::string> callback = std::move(OnConnected);
+    OnConnected = {};
+    callback.Fire(token_);
+  } else {
+    Log::Info("REAL-mode");
+    networkConnector->Connect(token_);
+  }
 }

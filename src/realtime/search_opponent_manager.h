@@ -59,6 +59,13 @@ class DragSearchOpponentManager : public AbstractSearchOpponentManager {
   void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
                                  Callback<> onFailure) override;
 
+ protected:
+  // A search answer that names a match: the search ends, `onSuccess` gets the opponent, the game
+  // manager the match, and a bot match is ready at once while a live one opens the peer link.
+  // `response` has a race.
+  void OnOpponentSearchSuccess(const Ptr<wire::SimpleRealtimeSearchOpponentResponse>& response,
+                               const Callback<Ptr<OpponentGameWrapper>>& onSuccess);
+
  private:
   Ptr<wire::SimpleRealtimeSearchOpponentRequest> request_;
 };

@@ -230,15 +230,8 @@ void OfflineDragSearchOpponentManager::SendSearchOpponentRequest(
     track = tracksPool_.front();
     tracksPool_.erase(tracksPool_.begin());
   }
-  Ptr<wire::SimpleRealtimeSearchOpponentResponse> response = BotMatch(*races, track);
   // The recorded run makes it a bot match: ready at once, no peer link.
-  const auto& race = response->Race();
-  onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
-  token_ = race->Token();
-  realtimeGameManager->GotOpponent(response);
-  Callback<std::string> callback = std::move(OnConnected);
-  OnConnected = {};
-  callback.Fire(token_);
+  OnOpponentSearchSuccess(BotMatch(*races, track), onSuccess);
 }
 
 // ---- drift ----
