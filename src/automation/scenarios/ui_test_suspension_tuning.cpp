@@ -287,7 +287,7 @@ void UITestSuspensionTuning::UnlockSuspension() {
 
 Routine UITestSuspensionTuning::CompleteSuspensionTutorial() {
   co_await WaitScreenAppeared<GiftRewardPopupScreen>();
-  co_await Press("Screen-GiftRewardPopup/Panel/Accept");
+  co_await Press("ActionButton");
   co_await WaitScreenAppeared<UpgradeCategoriesScreen>();
   co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
   SceneObject* label = FindActiveObject("TutorialPopup/InfoLabel");
