@@ -244,6 +244,25 @@ TEST_F(CarPriceTest, TheOldestRunningOfferDecidesAndZeroPartsKeepTheBase) {
   (void)late;
 }
 
+// The current offer of a type is the first running one, in the profile's order, that the
+// extra condition accepts; none when the condition refuses them all.
+TEST_F(CarPriceTest, TheCurrentOfferIsTheFirstRunningOneTheConditionAccepts) {
+  auto products = DependencyInjector::Resolve<ProductManager>();
+  auto first = Offer(300, MakePrice(30000, 0));
+  auto second = Offer(100, MakePrice(40000, 0));
+  EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::CAR), first);
+  EXPECT_EQ(products->GetCurrentSpecialOffer(
+                wire::OfferType::CAR,
+                [](const wire::SpecialOffer& o) { return o.CreationTime() < 200; }),
+            second);
+  EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::CAR,
+                                             [](const wire::SpecialOffer&) { return false; }),
+            nullptr);
+  EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::BLUEPRINT), nullptr);
+  first->UnsetField("expirationTime");  // an offer without an end never runs
+  EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::CAR), second);
+}
+
 TEST_F(CarPriceTest, BuildIdsMatchExactlyAndPersonalDiscountsAreForStockCarsOnly) {
   EXPECT_TRUE(PriceManager::SameCustomBuildIds("", ""));
   EXPECT_FALSE(PriceManager::SameCustomBuildIds("", "b1"));
