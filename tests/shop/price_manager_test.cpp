@@ -251,10 +251,10 @@ TEST_F(CarPriceTest, TheCurrentOfferIsTheFirstRunningOneTheConditionAccepts) {
   auto first = Offer(300, MakePrice(30000, 0));
   auto second = Offer(100, MakePrice(40000, 0));
   EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::CAR), first);
-  EXPECT_EQ(products->GetCurrentSpecialOffer(
-                wire::OfferType::CAR,
-                [](const wire::SpecialOffer& o) { return o.CreationTime() < 200; }),
-            second);
+  EXPECT_EQ(
+      products->GetCurrentSpecialOffer(
+          wire::OfferType::CAR, [](const wire::SpecialOffer& o) { return o.CreationTime() < 200; }),
+      second);
   EXPECT_EQ(products->GetCurrentSpecialOffer(wire::OfferType::CAR,
                                              [](const wire::SpecialOffer&) { return false; }),
             nullptr);
