@@ -264,6 +264,34 @@ TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
   EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
 }
 
+// The purchase's answer brings a new catalogue while the celebration is up: the bought tile still
+// hears of its success once the celebration is closed, the screen counts the purchase, and only
+// then is the strip built again from the new catalogue.
+TEST_F(ShopScreenTest, ABoughtTileHearsOfItsSuccessAfterItsCelebrationBeforeTheStripIsBuiltAgain) {
+  Hold(1000, 50);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Ref<ShopScrollElementDefault> bought = Tile(*shop, "offline_cash_small");
+  ASSERT_TRUE(bought);
+  auto purchases = DependencyInjector::Resolve<InAppPurchaseManager>();
+  int successes = 0, rebuilds = 0;
+  bought->view->purchaseGoodPrice->PurchaseSuccess += {Keep{purchases}, [&] { ++successes; }};
+  bought->view->purchaseGoodPrice->RebuildRequested += {Keep{purchases}, [&] { ++rebuilds; }};
+  Buy(*shop, "offline_cash_small");
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  Frames(30);
+  EXPECT_TRUE(bought) << "the strip was built again under the celebration";
+  EXPECT_EQ(successes, 0);
+  Click(Ui().GetScreen<PurchaseCelebrationScreen>()->GameObject()->Find("Button-Ok"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->Shown() && shop->IsReady() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(rebuilds, 1);
+  EXPECT_TRUE(shop->IsSomethingPurchased);
+  EXPECT_FALSE(bought) << "the strip was not built again after the purchase";
+  EXPECT_NE(Tile(*shop, "offline_cash_small"), nullptr);
+}
+
 // By keys only: the arrows walk down onto the strip's price button, Return buys it, a second Return
 // pressed at once charges nothing more, and Escape leaves the celebration and then the shop.
 TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {

@@ -46,6 +46,8 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/screens/shop_scroll_element_default.h"
+#include "shop/screens/shop_scroll_layout.h"
+#include "shop/views/purchase_good_view.h"
 #include "social/emojis/emoji_settings.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
@@ -222,7 +224,7 @@ void ShopScrollMainScreen::OnShow() {
   }
   layout->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
   if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
-  if (rebuildRequested_) Rebuild();
+  if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   layout->Refresh();
   if (!openFinishAction_) ShowPopups();
 }
@@ -237,7 +239,7 @@ void ShopScrollMainScreen::OnClose() {
 }
 
 void ShopScrollMainScreen::Update() {
-  if (rebuildRequested_) Rebuild();
+  if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   FollowSelection();
   if (!isReady_ || !Shown() || !openElementRequested_) return;
   ShopScrollLayout* l = layout.get();
@@ -278,6 +280,15 @@ void ShopScrollMainScreen::Rebuild() {
   rebuildRequested_ = false;
   layout->Init(CreateProductInfos());
   StartRoutine(RebuildRoutine(++rebuildGeneration_));
+}
+
+bool ShopScrollMainScreen::PurchaseUnderway() const {
+  const ShopScrollLayout* l = layout.get();
+  const SceneObject* strip = l && l->root ? l->root->GameObject() : nullptr;
+  if (!strip) return false;
+  for (const PurchaseGoodPriceView* price : strip->GetComponentsInChildren<PurchaseGoodPriceView>())
+    if (price->Purchasing()) return true;
+  return false;
 }
 
 Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {

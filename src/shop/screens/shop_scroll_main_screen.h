@@ -118,6 +118,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
  private:
   [[nodiscard]] Routine RebuildRoutine(int32_t generation);
   void Rebuild();
+  // A tile of the strip waits for its purchase's answer: the strip is built again after it.
+  bool PurchaseUnderway() const;
   void OnCategoryPositionChanged(const std::string& category);
   void FollowSelection();
   // The shop's goods popups, each opened once in the screen's life.

@@ -303,14 +303,17 @@ void PurchaseGoodPriceView::PurchaseWithCurrency() {
           config->Product = product;
           config->ShowCelebrationPopup = celebrate;
           config->OnSuccess = {{this, [this] {
+                                  purchasing_ = false;
                                   PurchaseSuccess.Fire();
                                   RebuildRequested.Fire();
                                 }}};
           config->OnFailure = {{this, [this] {
+                                  purchasing_ = false;
                                   if (tickersManager)
                                     tickersManager->ShowMessage("labelShopPurchaseFailed");
                                   PurchaseFailed.Fire();
                                 }}};
+          purchasing_ = true;
           inAppPurchaseManager->PurchaseV2(config);
         }}},
       {}, false, false, confirm);

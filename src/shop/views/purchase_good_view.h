@@ -116,6 +116,10 @@ class PurchaseGoodPriceView : public Component {
 
   void Init(const Ptr<wire::PurchaseGood>& good, bool showCelebrationPopup);
   const std::vector<Ref<PurchaseGoodPriceButtonView>>& Buttons() const { return buttons_; }
+  // A purchase with currency has left this view and not yet ended in success or failure. Its
+  // answer may bring a new catalogue while the celebration is up: an owner that rebuilds on that
+  // waits until this is false, or the view would be gone before it heard of its success.
+  bool Purchasing() const { return purchasing_; }
 
   // Whether a click may go on; otherwise one ticker says why.
   bool CheckIsAvailable();
@@ -129,6 +133,7 @@ class PurchaseGoodPriceView : public Component {
 
   Ptr<wire::PurchaseGood> purchaseGood_;
   bool showCelebrationPopup_ = true;
+  bool purchasing_ = false;
   std::vector<Ref<PurchaseGoodPriceButtonView>> buttons_;
 };
 
