@@ -19,12 +19,16 @@
 #include "drift/controls/touch_controls.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_input_collector.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/DriftControlsConfig.h"
 #include "wire/DriftTickData.h"
@@ -189,6 +193,53 @@ TEST_F(HudControlsTest, TheRecordedRunsButtonsPulseUntilThePlayerPressesThem) {
   EXPECT_TRUE(replay.Running());
   replay.Stop();
   EXPECT_FALSE(replay.Running());
+}
+
+// The tutorial's message window: a step's own text when it is given none, its number within its
+// stage, the place its entry names (the centre without one, an error for an unknown place), the
+// controls shown or not as the step says, and a skip that runs once whether the mouse presses
+// the button or the back key is let go.
+TEST_F(HudControlsTest, TheTutorialMessageShowsItsStepAndItsSkipRunsOnce) {
+  using S = TutorialSequence;
+  Ptr<SceneObject> overlay = Resources::LoadTemplate("HUD/Element-DriftTutorialHud")
+                                 ->Instantiate(Ui().Canvas()->GameObject());
+  HudTutorial* tutor = overlay->GetComponent<HudTutorial>();
+  ASSERT_NE(tutor, nullptr);
+  EXPECT_FALSE(tutor->root->ActiveSelf());
+  std::vector<bool> controls;
+  tutor->OnMessageShown = {{overlay.get(), [&](bool c) { controls.push_back(c); }}};
+
+  tutor->Message(S::Stage1_2_MessageAccelerateControl, {}, true);
+  EXPECT_TRUE(tutor->root->ActiveSelf());
+  EXPECT_EQ(tutor->messageText->Text(), Localize("Stage1_2_MessageAccelerateControl"));
+  const auto [number, count] = SeqExtension::NumerateMessages(S::Stage1_2_MessageAccelerateControl);
+  EXPECT_EQ(tutor->stepIndicator->Text(), std::to_string(number) + "/" + std::to_string(count));
+  EXPECT_FALSE(tutor->skipMessage->ActiveSelf());
+  EXPECT_EQ(tutor->messagePanel->pos, tutor->messageCenter);
+  EXPECT_EQ(controls, std::vector<bool>{true});
+
+  tutor->sequencePosition = {"Stage1_3_MessageSteeringControl:Left", "Stage1_5_Race:Up"};
+  EXPECT_EQ(tutor->PanelPositionFor(S::Stage1_3_MessageSteeringControl), tutor->messageLeft);
+  EXPECT_EQ(tutor->PanelPositionFor(S::Stage1_4_MessageBonusPoint), tutor->messageCenter);
+  EXPECT_THROW(tutor->PanelPositionFor(S::Stage1_5_Race), std::out_of_range);
+
+  int skipped = 0;
+  tutor->Message(S::Stage1_3_MessageSteeringControl, {{overlay.get(), [&] { ++skipped; }}}, false,
+                 std::string("Steer"));
+  EXPECT_EQ(tutor->messageText->Text(), "Steer");
+  EXPECT_EQ(tutor->messagePanel->pos, tutor->messageLeft);
+  EXPECT_EQ(controls, (std::vector<bool>{true, false}));
+  ASSERT_TRUE(tutor->skipMessage->ActiveSelf());
+  Frames(2);
+  Click(tutor->skipMessage.get());
+  EXPECT_EQ(skipped, 1);
+  Escape();
+  EXPECT_EQ(skipped, 1);
+
+  tutor->Message(S::Stage1_4_MessageBonusPoint, {{overlay.get(), [&] { ++skipped; }}}, false);
+  Escape();
+  EXPECT_EQ(skipped, 2);
+  DestroyImmediate(overlay.get());
 }
 
 // The keys drive what the buttons drive, and each key shows its button pressed while it is down:
