@@ -70,28 +70,8 @@ class DriftRealtimeRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
 };
 
-class ReportingAnalytics : public DataScienceAnalytics {
- public:
-  bool IsAnalyticsAvaliable() override { return true; }
-};
-
-// Every analytics event, and every store statistics event, by name.
-class EventRecorder : public PlayGamesStatsLogger {
- public:
-  std::vector<std::pair<std::string, nlohmann::json>> events;
-  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
-    events.emplace_back(name, attributes);
-  }
-  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& p) override {
-    events.emplace_back(name, nlohmann::json::parse(p.dump()));
-  }
-  std::vector<nlohmann::json> Named(const std::string& name) const {
-    std::vector<nlohmann::json> found;
-    for (const auto& [n, a] : events)
-      if (n == name) found.push_back(a);
-    return found;
-  }
-};
+using drift::testing::EventRecorder;
+using drift::testing::ReportingAnalytics;
 
 // The end reports the run to the store's statistics with the score the tracker counted, and
 // the finish to analytics with the rank of the car raced.

@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
+#include "services/analytics/analytics_manager.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
@@ -29,7 +30,11 @@ class DriftSeasonRaceTest : public drift::testing::DriftRaceSceneTest {
     return DependencyInjector::Resolve<SeasonManager>()->GetActiveStage(true);
   }
   DriftSeasonRace* Load(const std::string& scene) {
-    Ui().LoadRace(scene, DriftSeasonRace::StaticType(), {});
+    Ui().LoadRace(scene, DriftSeasonRace::StaticType(),
+                  {{Keep{&Ui()}, [](Component*) {
+                      DependencyInjector::ReplaceComponent<DataScienceAnalytics>(
+                          New<drift::testing::ReportingAnalytics>());
+                    }}});
     DriftSeasonRace* race = nullptr;
     Until([&] {
       race = FindActiveComponent<DriftSeasonRace>();
@@ -45,6 +50,9 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
   ASSERT_TRUE(stage && stage->Drift());
   ASSERT_TRUE(DriftTracks::IsDriftTrack(stage->RaceTrack()));
   stage->Drift()->SetRaceTimeInSeconds(8);
+  auto recorder = New<drift::testing::EventRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(recorder);
   DriftSeasonRace* race = Load(DriftTracks::SceneName(stage->RaceTrack()));
   ASSERT_NE(race, nullptr);
   Ref<DriftSeasonRace> held(race);
@@ -86,6 +94,18 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
   EXPECT_GT(race->RaceTracker()->TotalScore(), 0);
   EXPECT_EQ(race->PlayerStatistics()->Time, static_cast<float>(race->RaceTracker()->TotalScore()));
   EXPECT_TRUE(Ui().IsInputEnabled());
+  // The run goes to the store's statistics with the tracker's score, and the finish to
+  // analytics as won or lost by the verified result, over the stage's time.
+  const std::vector<nlohmann::json> runs = recorder->Named("drift_run_completed");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].value("drift_score", -1), race->RaceTracker()->TotalScore());
+  EXPECT_FALSE(runs[0].value("is_pvp", true));
+  const std::vector<nlohmann::json> finishes = recorder->Named("race_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].value("race_result", std::string()),
+            race->PlayerStatistics()->Winner ? "win" : "lose");
+  EXPECT_EQ(finishes[0].value("opponent_id", 0), -1);
+  EXPECT_EQ(finishes[0].value("race_duration", std::string()), "8.000");
 
   Press(result->continueBtn.get());
   RaceRewardsScreenController* rewards = nullptr;
