@@ -1,6 +1,7 @@
 #include "automation/ui_test.h"
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -12,12 +13,20 @@
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "render/quality_settings.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
 
 REFLECT(UITest, Component);
 
@@ -141,8 +150,53 @@ Routine UITest::AssertLabel(std::string path, std::string text, std::source_loca
   co_await WaitFor(New<LabelTextAppeared>(std::move(path), std::move(text)), where);
 }
 
+Routine UITest::TapFramed(Ref<SceneObject> target, bool picture) {
+  Log::Info("=== Tutorial element " + target->Name());
+  if (TestsRunner* runner = TestsRunner::Running(); runner && picture)
+    runner->SavePictureOf("Stage-" + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
 Routine UITest::PressBack(std::source_location where) {
   co_await Press(TopPanelButtonBack, where);
+}
+
+Routine UITest::ReloadLobby(std::vector<std::string> presses, std::source_location where) {
+  co_await LoadScene(SceneName::Lobby, where);
+  co_await WaitScreenAppeared<LobbyScreen>(where);
+  for (std::string& path : presses) co_await Press(std::move(path), where);
+}
+
+Routine UITest::LoadLobbyOnlineEvents(std::source_location where) {
+  co_await LoadScene(SceneName::Lobby, where);
+  co_await WaitScreenAppeared<LobbyScreen>(where);
+  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
+  SceneObject* online =
+      lobby ? lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4") : nullptr;
+  if (!online) Fail("the lobby has no online events button", where);
+  co_await Press(online->Path(), where);
+}
+
+void UITest::GiveRealtimeRacer(::Profile& profile) {
+  profile.Thrift()->SetFunds(6000);
+  profile.Thrift()->SetPremiumFunds(6000);
+  if (Ptr<PlayerCar> car = profile.PlayerCars ? profile.PlayerCars->CurrentCar() : nullptr)
+    car->SetEvents(DependencyInjector::Resolve<OfflineModeManager>()->CreateEvents());
+  if (profile.CrossSessionData)
+    profile.CrossSessionData->SetLastPlayedEventType(
+        static_cast<int32_t>(wire::EventType::REALTIME_BET));
+}
+
+std::string UITest::LobbyTilePath(const std::string& tile) {
+  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
+  if (!lobby) return tile;
+  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true)) {
+    if (t->GameObject()->Name() == tile) return t->GameObject()->Path();
+  }
+  return tile;
 }
 
 Routine UITest::LoadScene(SceneName scene, std::source_location where) {

@@ -17,6 +17,7 @@
 
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "automation/wait_conditions.h"
 #include "engine/runtime/component.h"
@@ -25,6 +26,7 @@
 
 struct TestFixture;
 struct TestMethod;
+class Profile;
 enum class SceneName : int32_t;
 
 // A scenario failure: a time-out or a failed check.
@@ -109,6 +111,10 @@ class UITest : public Component {
   // toolkit button trigger selected; a canvas control gets a pointer down and, at the end of
   // the frame, the pointer up and click; an event trigger then gets a pointer down and up.
   Routine PressInternalSendMessages(SceneObject* object);
+  // A tap on a tutorial's framed element: the pointer goes down on its control and comes up at
+  // the end of the frame, and a frame passes. With `picture` and --screenshots, a picture of
+  // the stage as the player sees it is saved first.
+  Routine TapFramed(Ref<SceneObject> target, bool picture);
   // Presses the top bar's back button.
   Routine PressBack(std::source_location where = std::source_location::current());
 
@@ -125,6 +131,19 @@ class UITest : public Component {
   // Replaces the active scene with an empty one, "Empty", and waits until the old one is gone;
   // an audio listener is added when none is left anywhere.
   Routine LoadEmptyScene();
+  // The lobby scene again with its screen shown, then a press on each path in turn (a page's
+  // navigation button, a tile of that page).
+  Routine ReloadLobby(std::vector<std::string> presses,
+                      std::source_location where = std::source_location::current());
+  // The lobby scene again, turned by the hub's online events button to the page of the online
+  // races' tile.
+  Routine LoadLobbyOnlineEvents(std::source_location where = std::source_location::current());
+  // The player of the real-time races' scenarios: 6,000 of cash and of gold, the offline
+  // world's events on the current car, and the real-time bet as the event last played.
+  static void GiveRealtimeRacer(::Profile& profile);
+  // The path of the lobby tile of that name, wherever its page has put it (the tiles are built
+  // in columns by their pages); the name itself while no lobby is open or no tile has it.
+  static std::string LobbyTilePath(const std::string& tile);
 
   // The text of the toolkit label on the active object at the path, "[00]" markers removed;
   // a ScenarioFailure "Label PATH not found" when there is no such object or label.
@@ -190,15 +209,9 @@ class UITest : public Component {
 
 template <class T>
 T* UITest::FindUIElementOrNull(const std::string& name) {
-  Runtime* runtime = Runtime::Current();
-  if (!runtime) return nullptr;
-  for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
-    if (!scene) continue;
-    for (const auto& root : scene->Roots()) {
-      if (!root || !root->ActiveInHierarchy()) continue;
-      for (T* found : root->template GetComponentsInChildren<T>()) {
-        if (found->GameObject()->Name() == name) return found;
-      }
+  for (SceneObject* root : ActiveRoots()) {
+    for (T* found : root->template GetComponentsInChildren<T>()) {
+      if (found->GameObject()->Name() == name) return found;
     }
   }
   return nullptr;

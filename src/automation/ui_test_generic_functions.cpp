@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/products/product_tile_currency.h"
 #include "shop/products/shop_scroll_product_tiles.h"
@@ -28,6 +29,7 @@
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/GoodPrice.h"
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
@@ -60,6 +62,15 @@ Routine UITestGenericFunctions::LoadLobbyGarage(std::source_location where) {
 
 Routine UITestGenericFunctions::LoadLobbyHome(std::source_location where) {
   co_await LoadLobbyPage(3, where);
+}
+
+Routine UITestGenericFunctions::TradeChosenCar(std::source_location where) {
+  co_await Press("Buttons/Button-Trade", where);
+  co_await Press("Background/Buttons/Button-OK", where);
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>(where);
+  auto* popup = CurrentUIManager().GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim", where);
+  co_await WaitScreenAppeared<MechanicScreen>(where);
 }
 
 Routine UITestGenericFunctions::BuyPremiumWhenNotEnoughtPremium(std::source_location where) {

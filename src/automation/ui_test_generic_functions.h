@@ -36,6 +36,9 @@ class UITestGenericFunctions : public UITestWithRaces {
   static constexpr const char* kGoldPackTile = "Element-ShopGoodTile-offline_gold_for_cash";
   Routine BuyPremiumWhenNotEnoughtPremium(
       std::source_location where = std::source_location::current());
+  // On the mechanic's trade of the chosen car: trades it, confirms, and claims the parts on the
+  // reward popup, back on the mechanic's screen.
+  Routine TradeChosenCar(std::source_location where = std::source_location::current());
 
   // While on, every frame is saved as a picture once it is drawn.
   bool Screenshoting() const { return screenshoting_; }

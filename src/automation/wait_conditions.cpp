@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
 
 namespace {
 
@@ -86,6 +87,16 @@ UIManager& CurrentUIManager() {
   return *DependencyInjector::Resolve<UIManager>();
 }
 
+std::vector<SceneObject*> ActiveScreenObjects() {
+  std::vector<SceneObject*> objects;
+  for (const auto& ref : CurrentUIManager().Screens()) {
+    ScreenController* screen = ref.get();
+    if (screen && screen->GameObject() && screen->GameObject()->ActiveInHierarchy())
+      objects.push_back(screen->GameObject());
+  }
+  return objects;
+}
+
 bool SceneLoaded::Satisfied() {
   Runtime* runtime = Runtime::Current();
   if (!runtime || !runtime->ActiveScene() || runtime->ActiveScene()->Name() != scene_) return false;
@@ -125,16 +136,22 @@ bool SceneLoadedStartsWith::Satisfied() {
   return !CurrentUIManager().IsLoadingShown();
 }
 
-bool Toggled::Satisfied() {
+std::vector<SceneObject*> ActiveRoots() {
+  std::vector<SceneObject*> roots;
   Runtime* runtime = Runtime::Current();
-  if (!runtime) return false;
+  if (!runtime) return roots;
   for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
     if (!scene) continue;
-    for (const auto& root : scene->Roots()) {
-      if (!root || !root->ActiveInHierarchy()) continue;
-      for (TkToggle* toggle : root->GetComponentsInChildren<TkToggle>()) {
-        if (toggle->GameObject()->Name() == name_) return toggle->Value() == on_;
-      }
+    for (const auto& root : scene->Roots())
+      if (root && root->ActiveInHierarchy()) roots.push_back(root.get());
+  }
+  return roots;
+}
+
+bool Toggled::Satisfied() {
+  for (SceneObject* root : ActiveRoots()) {
+    for (TkToggle* toggle : root->GetComponentsInChildren<TkToggle>()) {
+      if (toggle->GameObject()->Name() == name_) return toggle->Value() == on_;
     }
   }
   return false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
@@ -24,6 +25,9 @@ class WaitCondition : public Object {
 // The path's first name is that of an object at any depth (shallower ones first), the others
 // those of its descendants in turn; inactive objects are never found.
 SceneObject* FindActiveObject(const std::string& path);
+
+// The active root objects of the active scene, then of the persistent one.
+std::vector<SceneObject*> ActiveRoots();
 
 // An active object at the path exists; it is kept once found. Made with an object, the wait
 // is on that object alone: it has no path and reads as missing once the object is destroyed.
@@ -214,20 +218,25 @@ class Predicate : public WaitCondition {
 
 template <class T>
 T* FindActiveComponent() {
-  Runtime* runtime = Runtime::Current();
-  if (!runtime) return nullptr;
-  for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
-    if (!scene) continue;
-    for (const auto& root : scene->Roots()) {
-      if (!root || !root->ActiveInHierarchy()) continue;
-      if (T* found = root->template GetComponentInChildren<T>()) return found;
-    }
-  }
+  for (SceneObject* root : ActiveRoots())
+    if (T* found = root->template GetComponentInChildren<T>()) return found;
   return nullptr;
 }
 
 // The screen manager of the running test (made on first use).
 UIManager& CurrentUIManager();
+
+// The objects of the open screens whose objects are active, in the stack's order.
+std::vector<SceneObject*> ActiveScreenObjects();
+
+// The first active component of class T on or below an open, active screen, or null.
+template <class T>
+T* FindOnActiveScreens() {
+  for (SceneObject* screen : ActiveScreenObjects())
+    for (T* found : screen->template GetComponentsInChildren<T>())
+      if (found->GameObject()->ActiveInHierarchy()) return found;
+  return nullptr;
+}
 
 template <class T>
 bool ScreenAppeared<T>::Satisfied() {

@@ -105,16 +105,6 @@ bool Same(const glm::vec4& a, const glm::vec4& b) {
   return true;
 }
 
-ColorPicker* ActivePicker() {
-  for (const auto& ref : DependencyInjector::Resolve<UIManager>()->Screens()) {
-    ScreenController* screen = ref.get();
-    if (!screen || !screen->GameObject() || !screen->GameObject()->ActiveInHierarchy()) continue;
-    for (ColorPicker* picker : screen->GameObject()->GetComponentsInChildren<ColorPicker>())
-      if (picker->GameObject()->ActiveInHierarchy()) return picker;
-  }
-  return nullptr;
-}
-
 std::string Hex(const glm::vec4& c) {
   return Format("({0:0.000}, {1:0.000}, {2:0.000})", c.r, c.g, c.b);
 }
@@ -161,7 +151,7 @@ Routine UITestCarPaint::WaitForCarCustomizationColor(glm::vec4 color, CarPart de
 }
 
 bool UITestCarPaint::CheckColorPickerSliders(const glm::vec4& color) {
-  ColorPicker* picker = ActivePicker();
+  ColorPicker* picker = FindOnActiveScreens<ColorPicker>();
   if (!picker) return false;
   const glm::vec4 c = picker->Color();
   return std::abs(c.r - color.r) <= 0.02f && std::abs(c.g - color.g) <= 0.02f &&
@@ -177,7 +167,7 @@ Routine UITestCarPaint::WaitForColorPickerSliders(glm::vec4 color) {
 }
 
 void UITestCarPaint::AssertColorPickerSliders(const glm::vec4& color) {
-  ColorPicker* picker = ActivePicker();
+  ColorPicker* picker = FindOnActiveScreens<ColorPicker>();
   Check(CheckColorPickerSliders(color),
         "the colour picker shows " + Hex(color) + ", not " +
             (picker ? Hex(picker->Color()) : std::string("nothing")));
@@ -186,7 +176,7 @@ void UITestCarPaint::AssertColorPickerSliders(const glm::vec4& color) {
 // Moves the sliders as the player would: value 1 on hue with full saturation and brightness
 // gives red, 0 on brightness gives black.
 void UITestCarPaint::SetColorPickerSliders(float value, bool brightnessEnabled) {
-  ColorPicker* picker = ActivePicker();
+  ColorPicker* picker = FindOnActiveScreens<ColorPicker>();
   if (!picker || !picker->brightnessSlider) return;
   ColorPickerSlider& sliders = *picker->brightnessSlider;
   // The value as a drag leaves it, and the drag's own report.

@@ -35,16 +35,6 @@ namespace {
 constexpr const char* kUnderglowButton = "Button-00-Underglow";
 constexpr const char* kDeleteButton = "01-Button-DisableUnderglow";
 constexpr const char* kResetButton = "Button-Reset";
-
-ColorPicker* ActivePicker() {
-  for (const auto& ref : DependencyInjector::Resolve<UIManager>()->Screens()) {
-    ScreenController* screen = ref.get();
-    if (!screen || !screen->GameObject() || !screen->GameObject()->ActiveInHierarchy()) continue;
-    for (ColorPicker* picker : screen->GameObject()->GetComponentsInChildren<ColorPicker>())
-      if (picker->GameObject()->ActiveInHierarchy()) return picker;
-  }
-  return nullptr;
-}
 }  // namespace
 
 Routine UITestCarPaintUnderglow::Init() {
@@ -70,7 +60,7 @@ void UITestCarPaintUnderglow::SeedRedUnderglow() {
 }
 
 void UITestCarPaintUnderglow::SetColorPickerSliders(float value) {
-  ColorPicker* picker = ActivePicker();
+  ColorPicker* picker = FindOnActiveScreens<ColorPicker>();
   if (!picker || !picker->brightnessSlider) return;
   ColorPickerSlider& sliders = *picker->brightnessSlider;
   for (UiSlider* slider : {sliders.sliderHue.get(), sliders.sliderSaturation.get()}) {

@@ -72,16 +72,6 @@ Ptr<wire::CarSeries> Series(int index) {
   return (*set->Series())[static_cast<size_t>(index)];
 }
 
-// The lobby's tiles are built in columns by their pages: found by name.
-std::string LobbyTilePath(const std::string& tile) {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  if (!lobby) return tile;
-  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true)) {
-    if (t->GameObject()->Name() == tile) return t->GameObject()->Path();
-  }
-  return tile;
-}
-
 std::string SeriesTile(int s) {
   return Format("Element-CarSeries-StageTile-{0}", s);
 }
@@ -100,48 +90,11 @@ void SnapStageListToEnd() {
     skeleton->StageList->SetNormalizedPosition({1, 0});
 }
 
-Planimator* StateAnimator(SceneObject* o) {
-  if (!o) return nullptr;
-  if (auto* p = o->GetComponent<Planimator>()) return p;
-  return o->GetComponentInChildren<Planimator>();
-}
-
 }  // namespace
 
-SceneObject* UITestCarSeries::FindInSeries(const std::string& path) {
+SceneObject* UITestCarSeries::ListScreen() const {
   auto* screen = Ui().GetScreen<CarSeriesScreen>();
-  if (!screen) return nullptr;
-  SceneObject* root = screen->GameObject();
-  for (const char* holder : {"Content/StageList/Content/", "Content/RaceList/Content/",
-                             "Content/Placeholder/", "Content/Footer/", ""}) {
-    SceneObject* found = root->Find(std::string(holder) + path);
-    if (found && found->ActiveInHierarchy()) return found;
-  }
-  return nullptr;
-}
-
-Routine UITestCarSeries::SeriesAppears(std::string path) {
-  co_await WaitFor(
-      New<Predicate>("Appeared(" + path + ")", [path] { return FindInSeries(path) != nullptr; }));
-}
-
-Routine UITestCarSeries::SeriesDisappears(std::string path) {
-  co_await WaitFor(New<Predicate>("Disappeared(" + path + ")",
-                                  [path] { return FindInSeries(path) == nullptr; }));
-}
-
-Routine UITestCarSeries::PressInSeries(std::string path) {
-  co_await SeriesAppears(path);
-  co_await Press(FindInSeries(path)->Path());
-}
-
-Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
-  co_await SeriesAppears(path);
-  Ref<SceneObject> tile = FindInSeries(path);
-  co_await WaitFor(New<Predicate>(Format("PlanimatorState({0}, {1})", path, state), [tile, state] {
-    Planimator* p = StateAnimator(tile.get());
-    return p && p->CurrentStateName() == state;
-  }));
+  return screen ? screen->GameObject() : nullptr;
 }
 
 void UITestCarSeries::ResetWorld() {
@@ -161,37 +114,18 @@ Routine UITestCarSeries::CheckStageListAndRaceList() {
   CareerScreenSkeleton* skeleton = SeriesSkeleton();
   // The street compact opens the first series, the street racer the second; the last one
   // admits any class.
-  int i = 0;
-  for (int bound : {0, 3, 6, 8}) {
-    for (; i < bound; ++i) {
-      const bool open = i == 0 || i == 1 || i == 9;
-      co_await WaitSeriesState(SeriesTile(i), open ? "Normal" : "Locked");
-    }
-    skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(std::min(i, 8))),
-                             false);
-  }
-  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(0)), false);
+  co_await WalkStageList(skeleton, SeriesTile, {0, 3, 6, 8}, [](int i) {
+    const bool open = i == 0 || i == 1 || i == 9;
+    return open ? "Normal" : "Locked";
+  });
   co_await EndOfFrame{};
-  co_await PressInSeries(SeriesTile(0));
+  co_await PressIn(SeriesTile(0));
   co_await WaitSeconds(0.5f);
-  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
-  for (int s = 0; s < 9; ++s) co_await SeriesDisappears(SeriesTile(s));
-  i = 0;
-  for (int bound : {0, 4, 7, 10}) {
-    for (; i < bound; ++i) {
-      co_await WaitSeriesState(SeriesRaceTile(0, i), i == 0 ? "Highlighted" : "Normal");
-      if (i != 0) {
-        co_await PressInSeries(SeriesRaceTile(0, i) + "/RaceContent");
-        co_await WaitSeconds(0.2f);
-      }
-    }
-    skeleton->SnapToMinBound(skeleton->RaceList.get(),
-                             FindInSeries(SeriesRaceTile(0, std::min(i, 9))), false);
-  }
-  skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInSeries(SeriesRaceTile(0, 0)), false);
-  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
+  co_await Appears(SeriesTile(0) + "-RaceHeader");
+  for (int s = 0; s < 9; ++s) co_await Disappears(SeriesTile(s));
+  co_await WalkRaceList(skeleton, [](int race) { return SeriesRaceTile(0, race); });
   // The street racer is current: the due race opens the car choice.
-  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await PressIn(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await WaitScreenAppeared<CarSelectScreen>();
   for (int back = 0; back < 3; ++back) co_await PressBack();
   // A series past its last race counts as completed and does not open.
@@ -199,11 +133,11 @@ Routine UITestCarSeries::CheckStageListAndRaceList() {
   co_await Press(LOBBY_TILE);
   co_await WaitSeconds(0.5f);
   SnapStageListToEnd();
-  co_await WaitSeriesState(SeriesTile(0), "Completed");
-  co_await PressInSeries(SeriesTile(0));
+  co_await WaitTileState(SeriesTile(0), "Completed");
+  co_await PressIn(SeriesTile(0));
   co_await WaitSeconds(0.2f);
-  co_await SeriesAppears(SeriesTile(7));
-  co_await SeriesAppears(SeriesTile(8));
+  co_await Appears(SeriesTile(7));
+  co_await Appears(SeriesTile(8));
 }
 
 Routine UITestCarSeries::RaceEndAnimation() {
@@ -216,18 +150,18 @@ Routine UITestCarSeries::RaceEndAnimation() {
   co_await Press(LOBBY_TILE);
   while (!Ui().GetScreen<CarSeriesScreen>()) co_await EndOfFrame{};
   Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
-  for (int s = 0; s < 9; ++s) co_await SeriesDisappears(SeriesTile(s));
-  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
+  for (int s = 0; s < 9; ++s) co_await Disappears(SeriesTile(s));
+  co_await Appears(SeriesTile(0) + "-RaceHeader");
   // The finished race's own animator, not one of its parts', plays the completion.
-  co_await SeriesAppears(SeriesRaceTile(0, 0));
-  Ref<SceneObject> finished = FindInSeries(SeriesRaceTile(0, 0));
+  co_await Appears(SeriesRaceTile(0, 0));
+  Ref<SceneObject> finished = FindInCareer(SeriesRaceTile(0, 0));
   co_await WaitFor(
       New<Predicate>("PlanimatorState(" + SeriesRaceTile(0, 0) + ", RaceComplete)", [finished] {
         Planimator* p = finished ? finished->GetComponent<Planimator>() : nullptr;
         return p && p->CurrentStateName() == "RaceComplete";
       }));
-  co_await WaitSeriesState(SeriesRaceTile(0, 1), "Highlighted");
-  co_await WaitSeriesState(SeriesRaceTile(0, 2), "Normal");
+  co_await WaitTileState(SeriesRaceTile(0, 1), "Highlighted");
+  co_await WaitTileState(SeriesRaceTile(0, 2), "Normal");
 }
 
 Routine UITestCarSeries::GroupMarker() {
@@ -235,17 +169,17 @@ Routine UITestCarSeries::GroupMarker() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
   co_await WaitSeconds(0.3f);
-  co_await SeriesAppears("Element-CarSeries-SpecialMarker-InProgress");
-  co_await SeriesAppears("Element-CarSeries-SpecialMarker-Restricted");
+  co_await Appears("Element-CarSeries-SpecialMarker-InProgress");
+  co_await Appears("Element-CarSeries-SpecialMarker-Restricted");
   SnapStageListToEnd();
-  co_await SeriesAppears("Element-CarSeries-SpecialMarker-Completed");
+  co_await Appears("Element-CarSeries-SpecialMarker-Completed");
   co_await PressBack();
   FirstSetSeries(0)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_1);
   FirstSetSeries(1)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_2);
   co_await OpenCarSeries();
   co_await WaitSeconds(0.3f);
-  co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_1");
-  co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_2");
+  co_await Appears("Element-CarSeries-SpecialMarker-SpecialSeries_1");
+  co_await Appears("Element-CarSeries-SpecialMarker-SpecialSeries_2");
 }
 
 Routine UITestCarSeries::RatingLadderDistances() {
@@ -274,8 +208,8 @@ Routine UITestCarSeries::RatingLadderDistances() {
 // Races race `race` of series `series` from the car-series screen and continues from the
 // result screen.
 Routine UITestCarSeries::RaceSeriesRace(int series, int race) {
-  co_await PressInSeries(SeriesTile(series));
-  co_await PressInSeries(SeriesRaceTile(series, race) + "/RaceContent");
+  co_await PressIn(SeriesTile(series));
+  co_await PressIn(SeriesRaceTile(series, race) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<CarSeriesRace>>());
   co_await RunRaceOnPerfects();
   co_await CloseRewardBoxes();
@@ -291,13 +225,13 @@ Routine UITestCarSeries::RaceAndComeBack() {
   co_await RaceSeriesRace(9, 0);
   // The race comes back to its series' race list, one race further.
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  co_await SeriesAppears(SeriesTile(9) + "-RaceHeader");
+  co_await Appears(SeriesTile(9) + "-RaceHeader");
   Check(Series(9)->CurrentRaceNr() == 1, "the series moved on by one race");
-  co_await WaitSeriesState(SeriesRaceTile(9, 0), "RaceComplete");
-  co_await WaitSeriesState(SeriesRaceTile(9, 1), "Highlighted");
+  co_await WaitTileState(SeriesRaceTile(9, 0), "RaceComplete");
+  co_await WaitTileState(SeriesRaceTile(9, 1), "Highlighted");
   // Back twice: the series list, then the lobby.
   co_await PressBack();
-  co_await SeriesAppears(SeriesTile(0));
+  co_await Appears(SeriesTile(0));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   Check(Ui().IsInputEnabled(), "input is unlocked");
@@ -309,8 +243,8 @@ Routine UITestCarSeries::StageEndAnimation() {
   first->SetCurrentRaceNr(first->Races()->Count() - 1);
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
-  co_await PressInSeries(SeriesTile(0));
-  co_await PressInSeries(SeriesRaceTile(0, 29) + "/RaceContent");
+  co_await PressIn(SeriesTile(0));
+  co_await PressIn(SeriesRaceTile(0, 29) + "/RaceContent");
   co_await StartRaceScene();
   co_await RunRaceOnPerfects();
   // A car-series race ends on the newer result screen, its prizes popped up before it.
@@ -321,11 +255,11 @@ Routine UITestCarSeries::StageEndAnimation() {
   co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  co_await SeriesAppears(SeriesTile(0) + "-RaceHeader");
-  co_await WaitSeriesState(SeriesRaceTile(0, 29), "RaceComplete");
-  co_await SeriesDisappears(SeriesTile(0) + "-RaceHeader");
-  co_await SeriesAppears(SeriesTile(0));
-  for (int s : {5, 6, 7, 8}) co_await SeriesAppears(SeriesTile(s));
+  co_await Appears(SeriesTile(0) + "-RaceHeader");
+  co_await WaitTileState(SeriesRaceTile(0, 29), "RaceComplete");
+  co_await Disappears(SeriesTile(0) + "-RaceHeader");
+  co_await Appears(SeriesTile(0));
+  for (int s : {5, 6, 7, 8}) co_await Appears(SeriesTile(s));
 }
 
 Routine UITestCarSeries::JustRace() {
@@ -333,19 +267,15 @@ Routine UITestCarSeries::JustRace() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
   co_await WaitSeconds(0.3f);
-  co_await PressInSeries(SeriesTile(0));
-  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await PressIn(SeriesTile(0));
+  co_await PressIn(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
 }
 
 Routine UITestCarSeries::RaceTileActions() {
   // No street compact car owned, and the first series admits only them: its due race leads to
   // the car dealer.
-  auto& cars = *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars;
-  std::vector<Ptr<PlayerCar>> owned = cars.Items();
-  for (const auto& car : owned) {
-    if (IsSuitableCar(*car)) cars.RemoveCar(car->Id());
-  }
+  RemoveSuitableCars();
   auto restrictions = New<wire::EventRestrictions>();
   auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
   auto pair = New<wire::CarClassTier>();
@@ -357,29 +287,19 @@ Routine UITestCarSeries::RaceTileActions() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
   co_await WaitSeconds(0.3f);
-  co_await PressInSeries(SeriesTile(0));
-  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await PressIn(SeriesTile(0));
+  co_await PressIn(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await WaitScreenAppeared<CarShopScreen>();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
   // A street compact owned beside the current car: the due race opens the car choice on the
   // allowed cars, and the last of them races.
-  Ptr<PlayerCar> compact =
-      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(nullptr);
-  compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
-  compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
-  cars.Add(compact);
-  for (const auto& car : cars.Items()) {
-    if (!IsSuitableCar(*car)) {
-      cars.SetCurrentCar(car);
-      break;
-    }
-  }
+  AddSuitableCarBesideCurrent();
   co_await Press("NavigationButtons/Button-3");
   co_await OpenCarSeries();
   co_await WaitSeconds(0.3f);
-  co_await PressInSeries(SeriesTile(0));
-  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await PressIn(SeriesTile(0));
+  co_await PressIn(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await ChooseAllowedCar(true);
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
 }

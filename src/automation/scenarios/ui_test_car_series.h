@@ -25,10 +25,7 @@ class UITestCarSeries : public UITestCareer {
   // The career's world: a street compact owned beside the current car.
   void ResetWorld() override;
   Routine OpenCarSeries();
-  static SceneObject* FindInSeries(const std::string& path);
-  Routine SeriesAppears(std::string path);
-  Routine SeriesDisappears(std::string path);
-  Routine PressInSeries(std::string path);
-  Routine WaitSeriesState(std::string path, std::string state);
+  // The lists searched are the car series screen's.
+  SceneObject* ListScreen() const override;
   Routine RaceSeriesRace(int series, int race);
 };

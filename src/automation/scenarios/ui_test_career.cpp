@@ -68,10 +68,14 @@ Planimator* StateAnimator(SceneObject* o) {
 
 }  // namespace
 
-SceneObject* UITestCareer::FindInCareer(const std::string& path) {
+SceneObject* UITestCareer::ListScreen() const {
   CareerScreen* screen = OpenCareerScreen();
-  if (!screen) return nullptr;
-  SceneObject* root = screen->GameObject();
+  return screen ? screen->GameObject() : nullptr;
+}
+
+SceneObject* UITestCareer::FindInCareer(const std::string& path) const {
+  SceneObject* root = ListScreen();
+  if (!root) return nullptr;
   // Tiles sit in the stage list, the race list or the header's place; footers under theirs.
   for (const char* holder : {"Content/StageList/Content/", "Content/RaceList/Content/",
                              "Content/Placeholder/", "Content/Footer/", ""}) {
@@ -95,13 +99,13 @@ std::string UITestCareer::RaceContent(int stage, int race) {
 }
 
 Routine UITestCareer::Appears(std::string path) {
-  co_await WaitFor(
-      New<Predicate>("Appeared(" + path + ")", [path] { return FindInCareer(path) != nullptr; }));
+  co_await WaitFor(New<Predicate>("Appeared(" + path + ")",
+                                  [this, path] { return FindInCareer(path) != nullptr; }));
 }
 
 Routine UITestCareer::Disappears(std::string path) {
   co_await WaitFor(New<Predicate>("Disappeared(" + path + ")",
-                                  [path] { return FindInCareer(path) == nullptr; }));
+                                  [this, path] { return FindInCareer(path) == nullptr; }));
 }
 
 Routine UITestCareer::PressIn(std::string path) {
@@ -140,8 +144,59 @@ Routine UITestCareer::WaitTileState(std::string path, std::string state) {
                                   }));
 }
 
+Routine UITestCareer::WalkStageList(CareerScreenSkeleton* skeleton,
+                                    std::function<std::string(int)> tile, std::vector<int> bounds,
+                                    std::function<std::string(int)> state) {
+  int i = 0;
+  for (int bound : bounds) {
+    for (; i < bound; ++i) co_await WaitTileState(tile(i), state(i));
+    skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(tile(std::min(i, 8))), false);
+  }
+  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(tile(0)), false);
+}
+
+Routine UITestCareer::WalkRaceList(CareerScreenSkeleton* skeleton,
+                                   std::function<std::string(int)> tile) {
+  int i = 0;
+  for (int bound : {0, 4, 7, 10}) {
+    for (; i < bound; ++i) {
+      co_await WaitTileState(tile(i), i == 0 ? "Highlighted" : "Normal");
+      if (i != 0) {
+        co_await PressIn(tile(i) + "/RaceContent");
+        co_await WaitSeconds(0.2f);
+      }
+    }
+    skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(tile(std::min(i, 9))), false);
+  }
+  skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(tile(0)), false);
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
+}
+
 bool UITestCareer::IsSuitableCar(const PlayerCar& car) {
   return car.Tier() == wire::Tier::STREET && car.Class() == wire::CarClass::COMPACT_SPORTS;
+}
+
+void UITestCareer::RemoveSuitableCars() {
+  auto& cars = *ActiveProfile()->PlayerCars;
+  std::vector<Ptr<PlayerCar>> owned = cars.Items();
+  for (const auto& car : owned) {
+    if (IsSuitableCar(*car)) cars.RemoveCar(car->Id());
+  }
+}
+
+void UITestCareer::AddSuitableCarBesideCurrent() {
+  auto& cars = *ActiveProfile()->PlayerCars;
+  Ptr<PlayerCar> compact =
+      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(nullptr);
+  compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  cars.Add(compact);
+  for (const auto& car : cars.Items()) {
+    if (!IsSuitableCar(*car)) {
+      cars.SetCurrentCar(car);
+      break;
+    }
+  }
 }
 
 void UITestCareer::ResetWorld() {
@@ -204,32 +259,14 @@ Routine UITestCareer::CheckStageListAndRaceList() {
   co_await LoadLobbyHome();
   co_await OpenCareer();
   CareerScreenSkeleton* skeleton = OpenCareerScreen()->Skeleton();
-  int i = 0;
-  for (int bound : {0, 4, 7, 9}) {
-    for (; i < bound; ++i) co_await WaitTileState(StageTile(i), i == 0 ? "Normal" : "Locked");
-    skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(StageTile(std::min(i, 8))),
-                             false);
-  }
-  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(StageTile(0)), false);
+  co_await WalkStageList(skeleton, StageTile, {0, 4, 7, 9},
+                         [](int i) { return i == 0 ? "Normal" : "Locked"; });
   co_await NextFrame{};
   co_await PressIn(StageTile(0));
   co_await WaitSeconds(0.5f);
   co_await Appears(StageHeader(0));
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
-  i = 0;
-  for (int bound : {0, 4, 7, 10}) {
-    for (; i < bound; ++i) {
-      co_await WaitTileState(RaceTile(0, i), i == 0 ? "Highlighted" : "Normal");
-      if (i != 0) {
-        co_await PressIn(RaceContent(0, i));
-        co_await WaitSeconds(0.2f);
-      }
-    }
-    skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(RaceTile(0, std::min(i, 9))),
-                             false);
-  }
-  skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(RaceTile(0, 0)), false);
-  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
+  co_await WalkRaceList(skeleton, [](int race) { return RaceTile(0, race); });
   // The due race with a suitable car owned, but another one current: the car choice opens.
   co_await PressIn(RaceContent(0, 0));
   co_await WaitScreenAppeared<CarSelectScreen>();
@@ -265,11 +302,7 @@ Routine UITestCareer::Warnings() {
 
 Routine UITestCareer::RaceTileActions() {
   // With no street compact car owned, the due race leads to the car dealer.
-  auto& cars = *ActiveProfile()->PlayerCars;
-  std::vector<Ptr<PlayerCar>> owned = cars.Items();
-  for (const auto& car : owned) {
-    if (IsSuitableCar(*car)) cars.RemoveCar(car->Id());
-  }
+  RemoveSuitableCars();
   co_await LoadLobbyHome();
   co_await StartRaceInCareer(0, 0);
   co_await WaitScreenAppeared<CarShopScreen>();
@@ -277,17 +310,7 @@ Routine UITestCareer::RaceTileActions() {
   co_await WaitScreenAppeared<LobbyScreen>();
   // A street compact owned beside the current car: the due race opens the car choice on the
   // allowed cars, and choosing one of them races it.
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  Ptr<PlayerCar> compact = offline->CreatePlayerCar(nullptr);
-  compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
-  compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
-  cars.Add(compact);
-  for (const auto& car : cars.Items()) {
-    if (!IsSuitableCar(*car)) {
-      cars.SetCurrentCar(car);
-      break;
-    }
-  }
+  AddSuitableCarBesideCurrent();
   co_await Press("NavigationButtons/Button-3");
   co_await StartRaceInCareer(0, 0);
   co_await ChooseAllowedCar(false);
@@ -336,6 +359,17 @@ Routine UITestCareer::StageTileCompleted(int stage) {
   co_await WaitTileState(StageTile(stage), "Completed");
 }
 
+Routine UITestCareer::WinStageLastRace(int stage) {
+  co_await RunRaceOnPerfects();
+  co_await CheckWinRaceResultScreen();
+  co_await SkipBriefing();
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await Appears(StageHeader(stage));
+  co_await RaceTileCompleted(stage, 9);
+  co_await StageTileCompleted(stage);
+  co_await Disappears(StageHeader(stage));
+}
+
 Routine UITestCareer::JustRace() {
   SuitableCar();
   co_await LoadLobbyHome();
@@ -350,14 +384,7 @@ Routine UITestCareer::StageEndAnimation() {
   co_await LoadLobbyHome();
   co_await StartRaceInCareer(0, 9);
   co_await StartRaceScene();
-  co_await RunRaceOnPerfects();
-  co_await CheckWinRaceResultScreen();
-  co_await SkipBriefing();
-  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
-  co_await Appears(StageHeader(0));
-  co_await RaceTileCompleted(0, 9);
-  co_await StageTileCompleted(0);
-  co_await Disappears(StageHeader(0));
+  co_await WinStageLastRace(0);
   for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
 }
 
@@ -377,14 +404,7 @@ Routine UITestCareer::CareerEndAnimation() {
   // The last boss speaks before the start.
   co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
   co_await Press("Button-Race");
-  co_await RunRaceOnPerfects();
-  co_await CheckWinRaceResultScreen();
-  co_await SkipBriefing();
-  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
-  co_await Appears(StageHeader(8));
-  co_await RaceTileCompleted(8, 9);
-  co_await StageTileCompleted(8);
-  co_await Disappears(StageHeader(8));
+  co_await WinStageLastRace(8);
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   // The lobby comes back on the events page it was left for; the career's tile is at home.

@@ -4,11 +4,14 @@
 // career screens on the offline career (nine stages of ten races, at stage 0, race 0).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "automation/ui_test_generic_functions.h"
 
 class CareerScreen;
+class CareerScreenSkeleton;
 class PlayerCar;
 
 class UITestCareer : public UITestGenericFunctions {
@@ -27,8 +30,11 @@ class UITestCareer : public UITestGenericFunctions {
   // Shared with the car-series scenarios.
   // The lobby's career tile, then the career screen.
   Routine OpenCareer();
-  // An active object of the open career screen by its path from a list, or null.
-  static SceneObject* FindInCareer(const std::string& path);
+  // The screen whose lists the finds below search: the career screen's object, or null while
+  // it is closed.
+  virtual SceneObject* ListScreen() const;
+  // An active object of the open list screen by its path from a list, or null.
+  SceneObject* FindInCareer(const std::string& path) const;
   Routine Appears(std::string path);
   Routine Disappears(std::string path);
   Routine PressIn(std::string path);
@@ -38,12 +44,25 @@ class UITestCareer : public UITestGenericFunctions {
   static std::string RaceContent(int stage, int race);
   // Waits until the object shows and its state animator is in `state`.
   Routine WaitTileState(std::string path, std::string state);
+  // Walks the stage list's first nine tiles in the steps that `bounds` end, waiting for each
+  // tile `tile(i)` to be in `state(i)` and snapping the list on to the step's last tile; then
+  // snaps it back to the first tile.
+  Routine WalkStageList(CareerScreenSkeleton* skeleton, std::function<std::string(int)> tile,
+                        std::vector<int> bounds, std::function<std::string(int)> state);
+  // The same down the first ten race tiles `tile(i)` of the race list: the due race highlighted
+  // and each other one pressed on the way; back at the first, a picture of the list is saved.
+  Routine WalkRaceList(CareerScreenSkeleton* skeleton, std::function<std::string(int)> tile);
   Routine WaitSeconds(float seconds);
   // The top bar's back button, once the screen takes input again.
   Routine PressBack();
   // The first owned street compact car becomes the current car.
   void SuitableCar();
   static bool IsSuitableCar(const PlayerCar& car);
+  // Sells none: every owned street compact car leaves the garage.
+  static void RemoveSuitableCars();
+  // A new street compact car joins the garage, and the first car of another class becomes the
+  // current one.
+  static void AddSuitableCarBesideCurrent();
   // On the car choice, the allowed cars' second-to-last car (or, with `last` or only one car,
   // the last one): its toggle, then its button.
   Routine ChooseAllowedCar(bool last);
@@ -57,4 +76,7 @@ class UITestCareer : public UITestGenericFunctions {
   Routine SkipBriefing();
   Routine RaceTileCompleted(int stage, int race);
   Routine StageTileCompleted(int stage);
+  // The stage's last race, won on perfect shifts, and back on the career screen: the race and
+  // the stage completed and the stage's race header gone.
+  Routine WinStageLastRace(int stage);
 };

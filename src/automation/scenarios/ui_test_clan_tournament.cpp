@@ -57,10 +57,9 @@ Routine UITestClanTournament::Init() {
 }
 
 Routine UITestClanTournament::OpenEventScreen() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-5");
-  co_await Press("EventTile-" + std::string(wire::EnumName(wire::EventType::CLAN_TOURNAMENT)));
+  co_await ReloadLobby(
+      {"NavigationButtons/Button-5",
+       "EventTile-" + std::string(wire::EnumName(wire::EventType::CLAN_TOURNAMENT))});
   co_await WaitScreenAppeared<EventClubTournamentScreen>();
 }
 

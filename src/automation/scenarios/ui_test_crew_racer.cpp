@@ -1,12 +1,10 @@
 #include "automation/scenarios/ui_test_crew_racer.h"
 
 #include "automation/test_registry.h"
-#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "cars/garage/car_select_list_manager.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
-#include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
@@ -156,10 +154,7 @@ Routine UITestCrewRacer::Init() {
 }
 
 Routine UITestCrewRacer::OpenRacerScreen() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-3");
-  co_await Press("Panel-CREW/Racer");
+  co_await ReloadLobby({"NavigationButtons/Button-3", "Panel-CREW/Racer"});
   co_await WaitScreenAppeared<CrewRacerScreen>();
   co_await Press("Event3h");
 }
@@ -359,9 +354,7 @@ Routine UITestCrewRacer::RacerLocked() {
   std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
   open.erase(static_cast<int32_t>(wire::UnlockableContent::CREW_RACER));
   profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-3");
+  co_await ReloadLobby({"NavigationButtons/Button-3"});
   co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer"));
   co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Icon"));
   co_await WaitFor(New<ObjectAppeared>("Panel-CREW/Racer/Lock"));
@@ -443,12 +436,7 @@ Routine UITestCrewRacer::CheckSoldCarInList() {
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await OpenMechanicTradeCar();
   co_await Press("Cars/Content/Element-CarTile-" + std::to_string(firstCar->Id()));
-  co_await Press("Buttons/Button-Trade");
-  co_await Press("Background/Buttons/Button-OK");
-  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
-  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
-  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
-  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await TradeChosenCar();
   co_await Seconds{1};
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
@@ -485,14 +473,7 @@ Routine UITestCrewRacer::PressFramed(std::string path) {
   co_await WaitFor(
       New<Predicate>("Framed(" + path + ")", [framed] { return framed() != nullptr; }));
   Ref<SceneObject> target = framed()->GameObject();
-  Log::Info("=== Tutorial element " + target->Name());
-  // With --screenshots, a picture of each stage as the player sees it.
-  if (TestsRunner* runner = TestsRunner::Running())
-    runner->SavePictureOf("Stage-" + target->Name());
-  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
-  co_await NextFrame{};
+  co_await TapFramed(target, true);
 }
 
 Routine UITestCrewRacer::RacerTutorial() {

@@ -23,10 +23,7 @@ UI_TEST(UITestCustomization, ViewCarOpenedInBodyKits)
 UI_TEST(UITestCustomization, CheckCarsListCustomizationShortcut)
 
 Routine UITestCustomization::Init() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-2");
-  co_await Press("Tile-Customization");
+  co_await ReloadLobby({"NavigationButtons/Button-2", "Tile-Customization"});
   co_await WaitFor(New<SceneLoaded>("Customization"));
   co_await WaitScreenAppeared<VMCustomizationMain>();
   co_await WaitFor(New<ComponentAppeared<CarGarage>>());

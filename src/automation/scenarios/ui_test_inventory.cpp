@@ -104,10 +104,7 @@ void UITestInventory::SetUnlocked(int32_t content, bool unlocked) {
 }
 
 Routine UITestInventory::OpenMarket() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-2");
-  co_await Press("Tile-Market");
+  co_await ReloadLobby({"NavigationButtons/Button-2", "Tile-Market"});
   co_await WaitScreenAppeared<VMInventory>();
   co_await WaitFor(New<Predicate>("the list has loaded", [] {
     VMInventory* screen = Screen();

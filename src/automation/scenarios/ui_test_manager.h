@@ -6,26 +6,21 @@
 
 #include <cstdint>
 
-#include "automation/ui_test.h"
+#include "automation/scenarios/ui_test_crew_panel.h"
 
-class Settings;
-
-class UITestManager : public UITest {
+class UITestManager : public UITestCrewPanel {
   REFLECTED;
 
  public:
+  // His icon in the crew panel.
+  static constexpr const char* Manager = "Panel-CREW/Manager";
+
   Routine Init();
   Routine CheckLobbyManagerIcon();
   Routine CheckLobbyManagerProgress();
 
  protected:
-  enum class Look { Normal, Sleep, Ready };
-  Routine CheckIcon(Look look);
-  // The lobby again, on its hub.
-  Routine ReloadLobby();
   void ClearMarks();
   // A manager with a 10-second rest, used at `lastUse` (Unix seconds; 0 for never).
   void PutManager(int32_t lastUse);
-
-  Ptr<Settings> settings;
 };

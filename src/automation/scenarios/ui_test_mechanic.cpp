@@ -125,10 +125,7 @@ Routine UITestMechanic::Init() {
 }
 
 Routine UITestMechanic::OpenMechanic() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("Navigation/NavigationButtons/Button-2");
-  co_await Press("Grid/Tile-Mechanic");
+  co_await ReloadLobby({"Navigation/NavigationButtons/Button-2", "Grid/Tile-Mechanic"});
   co_await WaitScreenAppeared<MechanicScreen>();
   co_await WaitFor(Pressable(std::string(kWorks) + "/Button-CreateNew"));
 }
@@ -238,10 +235,7 @@ Routine UITestMechanic::LockedWorksExplainThemselves() {
 
 Routine UITestMechanic::RestEndsForPremium() {
   DependencyInjector::Resolve<OfflineModeManager>()->CooldownMechanic(5400);
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("Navigation/NavigationButtons/Button-2");
-  co_await Press("Grid/Tile-Mechanic");
+  co_await ReloadLobby({"Navigation/NavigationButtons/Button-2", "Grid/Tile-Mechanic"});
   co_await WaitScreenAppeared<MechanicScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));
   // An hour and a half left costs two hours, priced beside the button's caption.
@@ -266,12 +260,7 @@ Routine UITestMechanic::TradeCarForItsParts() {
     auto* trade = Screen()->TradeCar();
     return trade && trade->ShownFunds() > 0;
   }));
-  co_await Press("Buttons/Button-Trade");
-  co_await Press("Background/Buttons/Button-OK");
-  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
-  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
-  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
-  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await TradeChosenCar();
   co_await WaitFor(New<Predicate>("trade state gone", [] { return !Screen()->TradeCar(); }));
   Check(ActiveProfile()->PlayerCars->Count() == 1, "the traded car has left the garage");
   Check(!ActiveProfile()->PlayerCars->GetCarById(secondCar->Id()), "it is the chosen car");

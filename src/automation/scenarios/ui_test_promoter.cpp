@@ -1,6 +1,5 @@
 #include "automation/scenarios/ui_test_promoter.h"
 
-#include <set>
 #include <stdexcept>
 
 #include "automation/test_registry.h"
@@ -9,7 +8,6 @@
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
@@ -17,7 +15,6 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/cross_session_data.h"
-#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -39,7 +36,7 @@
 #include "wire/UnlockableContent.h"
 
 REFLECT(StatusUpdatingGameEventManager, OfflineGameEventManager);
-REFLECT(UITestPromoter, UITest);
+REFLECT(UITestPromoter, UITestCrewPanel);
 UI_TEST_FIXTURE(UITestPromoter)
 UI_SET_UP(UITestPromoter, Init)
 UI_TEST(UITestPromoter, CheckLobbyPromoterIcon)
@@ -64,10 +61,6 @@ constexpr const char* kPromoter = "Panel-CREW/Promoter";
 constexpr const char* kAccept = "Panel/Button-Accept";
 constexpr const char* kClose = "Panel/Button-Close";
 
-std::string Part(const char* name) {
-  return std::string(kPromoter) + "/" + name;
-}
-
 std::string Option(int n) {
   return "Page-Consumables/Option-" + std::to_string(n);
 }
@@ -82,16 +75,6 @@ Ptr<WaitCondition> Label(const std::string& path, const std::string& text) {
 
 PromoterController* Screen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<PromoterController>();
-}
-
-void SetPromoterUnlocked(Profile& profile, bool unlocked) {
-  std::set<int32_t> open = Locks(profile.Thrift()->UnlockedContent()).UnlockedContent();
-  const auto content = static_cast<int32_t>(wire::UnlockableContent::CREW_PROMOTER);
-  if (unlocked)
-    open.insert(content);
-  else
-    open.erase(content);
-  profile.Thrift()->SetUnlockedContent(Locks::ToBits(open));
 }
 
 std::string EventName(wire::EventType type) {
@@ -131,12 +114,6 @@ void UITestPromoter::SetEventCooldown(wire::EventType eventType) {
   event->SetState(wire::EventState::COMPLETED);
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(car, nullptr);
   events->CheckAndResetPrepares();
-}
-
-Routine UITestPromoter::ReloadLobby() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-3");
 }
 
 // On the cooldown question: no closes it; accepting again and paying, with too little gold,
@@ -196,83 +173,34 @@ Routine UITestPromoter::CheckMultiplierPurchase(int option) {
   co_await CheckTicker(Localize("labelPromoterMultipActivTiker"));
 }
 
-Routine UITestPromoter::CheckIcon(Look look) {
-  co_await WaitFor(New<ObjectAppeared>(kPromoter));
-  co_await WaitFor(New<ObjectAppeared>(Part("Icon")));
-  const bool sleep = look == Look::Sleep, ready = look == Look::Ready;
-  co_await WaitFor(ready ? Ptr<WaitCondition>(New<ObjectAppeared>(Part("Ready")))
-                         : Ptr<WaitCondition>(New<ObjectDisappeared>(Part("Ready"))));
-  co_await WaitFor(sleep ? Ptr<WaitCondition>(New<ObjectAppeared>(Part("Sleep")))
-                         : Ptr<WaitCondition>(New<ObjectDisappeared>(Part("Sleep"))));
-}
-
 Routine UITestPromoter::CheckLobbyPromoterIcon() {
   // Locked: a press tells when he joins, and the lobby stays.
   ClearMarks();
   settings->Profile()->Thrift()->Crew()->Erase(wire::CrewSpeciality::PROMOTER);
-  SetPromoterUnlocked(*settings->Profile(), false);
-  co_await ReloadLobby();
-  co_await CheckIcon(Look::Normal);
-  co_await Press(kPromoter);
-  co_await WaitFor(New<ComponentAppeared<Ticker>>());
-  co_await WaitFor(
-      New<Predicate>("the ticker has gone", [] { return !FindActiveComponent<Ticker>(); }));
+  SetUnlocked(*settings->Profile(), wire::UnlockableContent::CREW_PROMOTER, false);
+  co_await ReloadHub();
+  co_await CheckIcon(kPromoter, Look::Normal);
+  co_await CheckLockedPress(kPromoter);
   Check(!Screen(), "a locked promoter opens no screen");
   co_await WaitScreenAppeared<LobbyScreen>();
-  co_await CheckIcon(Look::Normal);
+  co_await CheckIcon(kPromoter, Look::Normal);
 
   // Unlocked and awake: his screen opens.
   ClearMarks();
-  SetPromoterUnlocked(*settings->Profile(), true);
+  SetUnlocked(*settings->Profile(), wire::UnlockableContent::CREW_PROMOTER, true);
   settings->Profile()->Thrift()->Crew()->Set(wire::CrewSpeciality::PROMOTER, promoter);
-  co_await ReloadLobby();
-  co_await CheckIcon(Look::Normal);
-  co_await Press(kPromoter);
-  co_await WaitScreenAppeared<PromoterController>();
-  co_await Press(kClose);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await CheckIcon(Look::Normal);
-
-  // Used just now: resting, also after a visit to his screen.
-  promoter->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
-  co_await ReloadLobby();
-  co_await CheckIcon(Look::Sleep);
-  co_await Press(kPromoter);
-  co_await WaitScreenAppeared<PromoterController>();
-  co_await Press(kClose);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await CheckIcon(Look::Sleep);
-
-  // Ten seconds on he is ready, until his screen has been seen.
-  co_await Seconds{10};
-  co_await CheckIcon(Look::Ready);
-  co_await Press(kPromoter);
-  co_await WaitScreenAppeared<PromoterController>();
-  co_await Press(kClose);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await CheckIcon(Look::Normal);
+  co_await ReloadHub();
+  co_await CheckIcon(kPromoter, Look::Normal);
+  co_await CheckRestAndReady<PromoterController>(
+      kPromoter, [this] { promoter->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow())); });
 }
 
 Routine UITestPromoter::CheckLobbyPromoterProgress() {
   ClearMarks();
-  const Ptr<CrossSessionData>& cross = settings->Profile()->CrossSessionData;
-  settings->Profile()->Thrift()->SetPromoterRacesCount(0);
-  cross->SetPromoterRacesMaximum(0);
-  co_await ReloadLobby();
-  co_await CheckIcon(Look::Normal);
-  co_await WaitFor(New<ObjectDisappeared>(Part("Progress")));
-  co_await WaitFor(New<ObjectDisappeared>(Part("Progress/Bar")));
-  for (int32_t maximum : {10, 20}) {
-    settings->Profile()->Thrift()->SetPromoterRacesCount(10);
-    cross->SetPromoterRacesMaximum(maximum);
-    co_await ReloadLobby();
-    co_await CheckIcon(Look::Normal);
-    co_await WaitFor(New<ObjectAppeared>(Part("Progress")));
-    co_await WaitFor(New<ObjectAppeared>(Part("Progress/Bar")));
-    auto* bar = FindActiveObject(Part("Progress/Bar"))->GetComponent<UiPicture>();
-    Check(bar && bar->Amount() == 10.0f / static_cast<float>(maximum),
-          "the bar shows the share of races left");
-  }
+  co_await CheckRacesLeftBar(kPromoter, [this](int32_t left, int32_t maximum) {
+    settings->Profile()->Thrift()->SetPromoterRacesCount(left);
+    settings->Profile()->CrossSessionData->SetPromoterRacesMaximum(maximum);
+  });
 }
 
 Routine UITestPromoter::CheckPromoterEventTabWithUnlockedEvents() {

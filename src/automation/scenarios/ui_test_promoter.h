@@ -8,12 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/ui_test.h"
+#include "automation/scenarios/ui_test_crew_panel.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "wire/EventType.h"
 #include "wire/wire_fwd.h"
-
-class Settings;
 
 // The offline game events, except that preparing a race of a completed event is an error: an
 // event that the promoter is to open again must not be raced before.
@@ -25,7 +23,7 @@ class StatusUpdatingGameEventManager : public OfflineGameEventManager {
                    Callback<std::exception_ptr> onFailure) override;
 };
 
-class UITestPromoter : public UITest {
+class UITestPromoter : public UITestCrewPanel {
   REFLECTED;
 
  public:
@@ -40,9 +38,6 @@ class UITestPromoter : public UITest {
   Routine PromoterCanBeActivatedWhenPurchaceMultiplier();
 
  protected:
-  enum class Look { Normal, Sleep, Ready };
-  Routine CheckIcon(Look look);
-  Routine ReloadLobby();
   Routine OpenPromoterFromLobby();
   Routine OpenEventsTab();
   Routine CheckAcceptButton(bool isEnabled);
@@ -55,6 +50,5 @@ class UITestPromoter : public UITest {
   void SetEventCooldown(wire::EventType eventType);
   void ClearMarks();
 
-  Ptr<Settings> settings;
   Ptr<wire::CrewMember> promoter;
 };

@@ -8,7 +8,6 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "lobby/lobby_screen.h"
-#include "lobby/lobby_tile.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(UITestRaceSets, UITestCareer);
@@ -20,16 +19,6 @@ namespace {
 
 UIManager& Ui() {
   return *DependencyInjector::Resolve<UIManager>();
-}
-
-// The lobby's tiles are built in columns by their pages: found by name.
-std::string LobbyTilePath(const std::string& tile) {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  if (!lobby) return tile;
-  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true)) {
-    if (t->GameObject()->Name() == tile) return t->GameObject()->Path();
-  }
-  return tile;
 }
 
 template <class T>

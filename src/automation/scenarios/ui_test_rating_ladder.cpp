@@ -8,7 +8,6 @@
 #include "engine/runtime/scene_object.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
-#include "lobby/lobby_tile.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -32,16 +31,6 @@ UIManager& Ui() {
 
 const std::string kLadderTile =
     std::string("EventTile-") + std::string(wire::EnumName(wire::EventType::RATING_LADDER));
-
-// The lobby's tiles are built in columns by their pages: found by name.
-std::string LobbyTilePath(const std::string& tile) {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  if (!lobby) return tile;
-  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true)) {
-    if (t->GameObject()->Name() == tile) return t->GameObject()->Path();
-  }
-  return tile;
-}
 
 std::string LadderPath() {
   auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();

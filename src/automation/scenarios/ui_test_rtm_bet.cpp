@@ -15,7 +15,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
-#include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/cross_session_data.h"
@@ -137,13 +136,7 @@ Routine UITestRTMBet::Init() {
   betStatus = New<wire::RealtimeBetStatus>();
   const Ptr<::Profile>& profile = settings->Profile();
   if (!realtimeGameManager || !profile) Fail("the offline world has no drag real-time service");
-  profile->Thrift()->SetFunds(6000);
-  profile->Thrift()->SetPremiumFunds(6000);
-  if (Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr)
-    car->SetEvents(DependencyInjector::Resolve<OfflineModeManager>()->CreateEvents());
-  if (profile->CrossSessionData)
-    profile->CrossSessionData->SetLastPlayedEventType(
-        static_cast<int32_t>(wire::EventType::REALTIME_BET));
+  GiveRealtimeRacer(*profile);
   co_await NextFrame{};
 }
 
@@ -159,18 +152,8 @@ BetsController* UITestRTMBet::Bets() const {
 }
 
 Routine UITestRTMBet::OpenBriefing() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  // The hub's online events button leads to the page that holds the online races' tile.
-  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
-  SceneObject* online =
-      lobby ? lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4") : nullptr;
-  if (!online) Fail("the lobby has no online events button");
-  co_await Press(online->Path());
-  std::string tile = "EventTile-REALTIME_BET";
-  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
-    if (t->GameObject()->Name() == tile) tile = t->GameObject()->Path();
-  co_await Press(tile);
+  co_await LoadLobbyOnlineEvents();
+  co_await Press(LobbyTilePath("EventTile-REALTIME_BET"));
   co_await WaitScreenAppeared<RTMSelectScreen>();
   co_await WaitFor(New<Predicate>("the drag card is ready", [] {
     auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<RTMSelectScreen>();

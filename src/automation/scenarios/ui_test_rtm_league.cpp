@@ -108,13 +108,7 @@ Routine UITestRTMLeague::Init() {
   settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Profile>& profile = settings->Profile();
   if (!offlineGameEventManager || !profile) Fail("the offline world has no game events");
-  profile->Thrift()->SetFunds(6000);
-  profile->Thrift()->SetPremiumFunds(6000);
-  if (Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr)
-    car->SetEvents(DependencyInjector::Resolve<OfflineModeManager>()->CreateEvents());
-  if (profile->CrossSessionData)
-    profile->CrossSessionData->SetLastPlayedEventType(
-        static_cast<int32_t>(wire::EventType::REALTIME_BET));
+  GiveRealtimeRacer(*profile);
   CreateDefaultLeagues();
   CreateDriftRealtimeLeagues();
   co_await NextFrame{};
@@ -165,11 +159,7 @@ RTMDragEventElement* UITestRTMLeague::Drag() const {
 }
 
 Routine UITestRTMLeague::PressEventTile() {
-  std::string tile = "EventTile-REALTIME_BET";
-  if (auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>())
-    for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
-      if (t->GameObject()->Name() == tile) tile = t->GameObject()->Path();
-  co_await Press(tile);
+  co_await Press(LobbyTilePath("EventTile-REALTIME_BET"));
   co_await WaitScreenAppeared<RTMSelectScreen>();
   co_await WaitFor(New<Predicate>("the drag card is ready", [this] {
     RTMDragEventElement* drag = Drag();
@@ -178,18 +168,8 @@ Routine UITestRTMLeague::PressEventTile() {
 }
 
 Routine UITestRTMLeague::OpenBriefing() {
-  co_await OpenLobbyEvents();
+  co_await LoadLobbyOnlineEvents();
   co_await PressEventTile();
-}
-
-Routine UITestRTMLeague::OpenLobbyEvents() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
-  SceneObject* online =
-      lobby ? lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4") : nullptr;
-  if (!online) Fail("the lobby has no online events button");
-  co_await Press(online->Path());
 }
 
 void UITestRTMLeague::SetProfileTeam(wire::TeamPosition position) {
@@ -237,7 +217,7 @@ Routine UITestRTMLeague::CheckPersonalToTeamBriefing() {
   offlineGameEventManager->SetRealtimeBetResponse(activeLeague, nullptr, nullptr, activeTeamLeague,
                                                   nullptr, nullptr);
   // The lobby names the player's team from the teams service, so the team is joined after it.
-  co_await OpenLobbyEvents();
+  co_await LoadLobbyOnlineEvents();
   SetProfileTeam(wire::TeamPosition::MEMBER);
   co_await PressEventTile();
   co_await WaitFor(New<Predicate>("both league blocks are shown", [this] {
@@ -260,7 +240,7 @@ Routine UITestRTMLeague::CheckPersonalToTeamBriefing() {
 }
 
 Routine UITestRTMLeague::BriefingAndTileCheck() {
-  co_await OpenLobbyEvents();
+  co_await LoadLobbyOnlineEvents();
   LobbyTile* tile = nullptr;
   co_await WaitFor(New<Predicate>("the online races' tile has its name", [&tile] {
     tile = nullptr;

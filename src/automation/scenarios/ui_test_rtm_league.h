@@ -43,8 +43,6 @@ class UITestRTMLeague : public UITest {
   Routine PressTeamRating();
   // From the lobby's online events to the select screen with its drag card ready.
   Routine OpenBriefing();
-  // The lobby's page of events, opened from its hub.
-  Routine OpenLobbyEvents();
   // The online races' tile on the lobby's events page, pressed.
   Routine PressEventTile();
   void SetProfileTeam(wire::TeamPosition position);

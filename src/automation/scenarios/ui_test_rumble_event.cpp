@@ -106,9 +106,7 @@ Routine UITestRumbleEvent::Init() {
 }
 
 Routine UITestRumbleEvent::OpenRumbleSet() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-4");
+  co_await ReloadLobby({"NavigationButtons/Button-4"});
   co_await WaitFor(New<ObjectAppeared>("EventTile-RUMBLE"));
   co_await WaitFor(New<ObjectDisappeared>("EventTile-RUMBLE/Loading"));
   co_await Press("EventTile-RUMBLE");

@@ -8,7 +8,6 @@
 #include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "core/injector.h"
-#include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -82,7 +81,7 @@ TutorialMessagePopup* ShownMessage() {
   return nullptr;
 }
 
-std::string LobbyTilePath(const std::string& path) {
+std::string InLobby(const std::string& path) {
   auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
   return lobby ? lobby->GameObject()->Path() + "/" + path : path;
 }
@@ -100,11 +99,7 @@ Routine UITestTutorials::InputGivenBack() {
 Routine UITestTutorials::PressElement(TutorialElement* element, std::string what) {
   Check(element && element->GetComponent<UiSelectable>(), what);
   Ref<SceneObject> target = element->GameObject();
-  Log::Info("=== Tutorial element " + target->Name());
-  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
-  co_await NextFrame{};
+  co_await TapFramed(target, false);
 }
 
 void UITestTutorials::RegisterAsNewPlayer() {
@@ -152,7 +147,7 @@ Routine UITestTutorials::FirstCareerRace() {
   Check(!tutorials->IsTutorialCompleted(TT::FIRST_CAREER_RACE), "a new player's career tutorial");
   // The lobby starts it at stage 0, which shows the career tile first.
   Check(tutorials->StartTutorial(TT::FIRST_CAREER_RACE, 0), "the career tutorial starts");
-  co_await PressFramed(LobbyTilePath(CareerTile), "career-tile");
+  co_await PressFramed(InLobby(CareerTile), "career-tile");
   Check(tutorials->CurrentStage() == 2, "the stage tile comes next");
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await PressFramed(StageTile(0), "stage-tile");
@@ -169,7 +164,7 @@ Routine UITestTutorials::ControlsOutsideTheFrameAreLocked() {
   RegisterAsNewPlayer();
   auto tutorials = Tutorials();
   Check(tutorials->StartTutorial(TT::FIRST_CAREER_RACE, 0), "the career tutorial starts");
-  co_await WaitFramed(LobbyTilePath(CareerTile));
+  co_await WaitFramed(InLobby(CareerTile));
   auto ui = DependencyInjector::Resolve<UIManager>();
   Check(!ui->IsInputEnabled(), "input is locked but for the framed tile");
   TutorialView* view = tutorials->View();
@@ -191,7 +186,7 @@ Routine UITestTutorials::FirstSwitchCar() {
   DependencyInjector::Resolve<Settings>()->Profile()->Career->SetCurrentStageNr(1);
   auto tutorials = Tutorials();
   Check(tutorials->StartTutorial(TT::FIRST_SWITCH_CAR, 0), "the change-of-car tutorial starts");
-  co_await PressFramed(LobbyTilePath(CareerTile), "career-tile");
+  co_await PressFramed(InLobby(CareerTile), "career-tile");
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await PressFramed(StageTile(1), "second-stage-tile");
   co_await WaitFramed(RaceTile(1, 0));
@@ -209,8 +204,8 @@ Routine UITestTutorials::FirstRacePassPrize() {
   RegisterAsNewPlayer();
   auto tutorials = Tutorials();
   Check(tutorials->StartTutorial(TT::FIRST_RACE_PASS_PRIZE, 1), "the race pass tutorial starts");
-  co_await PressFramed(LobbyTilePath("Navigation/NavigationButtons/Button-1"), "store-button");
-  co_await PressFramed(LobbyTilePath("Pages/Page-Store/Grid/Tile-RacePass"), "race-pass-tile");
+  co_await PressFramed(InLobby("Navigation/NavigationButtons/Button-1"), "store-button");
+  co_await PressFramed(InLobby("Pages/Page-Store/Grid/Tile-RacePass"), "race-pass-tile");
   co_await WaitFor(New<ScreenAppeared<RacePass::RacePassScreen>>());
   co_await WaitFor(New<Predicate>("PrizeFramed", [] {
     auto t = Tutorials();

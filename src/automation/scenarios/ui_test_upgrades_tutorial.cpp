@@ -1,11 +1,9 @@
 #include "automation/scenarios/ui_test_upgrades_tutorial.h"
 
 #include "automation/test_registry.h"
-#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "career/career_screen.h"
 #include "core/injector.h"
-#include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
@@ -122,14 +120,7 @@ Routine UITestUpgradesTutorial::PressFramed(std::string path) {
     return false;
   }));
   Ref<SceneObject> target = FindActiveObject(path);
-  Log::Info("=== Tutorial element " + target->Name());
-  // With --screenshots, a picture of each stage as the player sees it.
-  if (TestsRunner* runner = TestsRunner::Running())
-    runner->SavePictureOf("Stage-" + target->Name());
-  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
-  co_await NextFrame{};
+  co_await TapFramed(target, true);
 }
 
 Routine UITestUpgradesTutorial::UpgradeTutorial() {
@@ -156,9 +147,7 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
       car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0));
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
 
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-2");
+  co_await ReloadLobby({"NavigationButtons/Button-2"});
   co_await WaitFor(LobbyPagesAtRest());
   // The offline world registers no client version, which counts every tutorial as played; the
   // player registers with this client once the lobby has passed its own tutorials by.
@@ -257,9 +246,7 @@ Routine UITestUpgradesTutorial::CheckNitroTutorHand() {
   profile->Thrift()->SetInventoryItems(items);
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
 
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("NavigationButtons/Button-2");
+  co_await ReloadLobby({"NavigationButtons/Button-2"});
   co_await WaitFor(LobbyPagesAtRest());
   co_await WaitFor(UpgradesTileOpen());
   co_await Press("Tile-Upgrades");
