@@ -1,5 +1,6 @@
 #include "career/briefings/after_race_tips_screen.h"
 
+#include "cars/car_asset_manager.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -36,8 +37,7 @@ void AfterRaceTipsScreen::Init(const RaceDebriefPopupConfig& config) {
     footerCountUp->from = config.PlayerCarRank;
     footerCountUp->to = config.OpponentCarRank;
   }
-  if (playerCarPicture && !config.PlayerCarTexture.empty())
-    playerCarPicture->SetPicture(config.PlayerCarTexture);
+  CarAssetManager::ShowThumbnail(playerCarPicture.get(), config.PlayerCarTexture);
   if (difficultyText) {
     using C = wire::OpponentComplexity;
     switch (config.OpponentComplexity) {

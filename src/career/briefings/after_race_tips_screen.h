@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/texture.h"
 #include "engine/runtime/delegate.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/OpponentComplexity.h"
@@ -28,8 +29,8 @@ class RaceDebriefPopupConfig : public Object {
   std::string Title, Message, AdditionalBtnLabel, PrimaryBtnLabel;
   int32_t PlayerCarRank = 0, OpponentCarRank = 0;
   bool ShowAdditionalButton = false;
-  uint8_t Priority = 0;          // lower first
-  std::string PlayerCarTexture;  // a picture name; empty keeps the popup's own
+  uint8_t Priority = 0;             // lower first
+  Ptr<Texture2D> PlayerCarTexture;  // the player's car; null keeps the popup's own picture
   wire::OpponentComplexity OpponentComplexity = wire::OpponentComplexity::NORMAL;
   Callback<> OnAdditionalButtonPressed;  // after a close by the second button or back
   Callback<> OnPrimaryButtonPressed;     // after a close by the main button

@@ -1,6 +1,7 @@
 #include "race/hud/race_hints_helper.h"
 
 #include "career/briefings/after_race_tips_screen.h"
+#include "cars/car_asset_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -54,7 +55,7 @@ int32_t RaceHintsHelper::GetShiftUserPoints(const wire::RaceDetails& raceDetails
 
 std::vector<Ptr<RaceDebriefPopupConfig>> RaceHintsHelper::CreateDebriefConfig(
     wire::OpponentComplexity complexity, const wire::RaceDetails* raceDetails,
-    const PlayerCar* playerCar, int32_t playerCarRank, int32_t opponentCarRank) {
+    const Ptr<PlayerCar>& playerCar, int32_t playerCarRank, int32_t opponentCarRank) {
   std::vector<Ptr<RaceDebriefPopupConfig>> tips;
   if (!raceDetails) return tips;
   if (raceDetails->StartQuality() == wire::Quality::POOR)
@@ -70,8 +71,9 @@ std::vector<Ptr<RaceDebriefPopupConfig>> RaceHintsHelper::CreateDebriefConfig(
   tip->ShowAdditionalButton = true;
   tip->AdditionalBtnLabel = Localize("buttonLabelNotNow");
   tip->OpponentComplexity = complexity;
-  if (playerCar && playerCar->StockCar())
-    tip->PlayerCarTexture = "CarThumbnails/" + playerCar->StockCar()->AssetName();
+  if (playerCar)
+    if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
+      tip->PlayerCarTexture = assets->GetCarThumbnail(playerCar);
   Ptr<UIManager> screens = uiManager.ptr();
   MarketManager* market = marketManager.get();
   if (playerCar && market && market->IsAllWhiteUpgradesInstalled(*playerCar)) {

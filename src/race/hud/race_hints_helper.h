@@ -31,7 +31,7 @@ class RaceHintsHelper : public Object {
   // run leaves nothing to say. `playerCar` is the car that raced (for its upgrade state).
   std::vector<Ptr<RaceDebriefPopupConfig>> CreateDebriefConfig(wire::OpponentComplexity complexity,
                                                                const wire::RaceDetails* raceDetails,
-                                                               const PlayerCar* playerCar,
+                                                               const Ptr<PlayerCar>& playerCar,
                                                                int32_t playerCarRank,
                                                                int32_t opponentCarRank);
   // The tip of the lowest priority, the first of equals; none for an empty list.

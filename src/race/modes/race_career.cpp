@@ -375,8 +375,8 @@ void RaceCareer::OpenDebriefPopup() {
                                    : 0;
   Ptr<RaceHintsHelper> hints = DependencyInjector::Resolve<RaceHintsHelper>();
   Ptr<RaceDebriefPopupConfig> tip =
-      hints ? RaceHintsHelper::Pick(hints->CreateDebriefConfig(
-                  complexity, RaceDetails.get(), PlayerCar.get(), playerRank, opponentRank))
+      hints ? RaceHintsHelper::Pick(hints->CreateDebriefConfig(complexity, RaceDetails.get(),
+                                                               PlayerCar, playerRank, opponentRank))
             : nullptr;
   UIManager* ui = uiManager.get();
   auto* screen = tip && ui ? ui->Open<AfterRaceTipsScreen>() : nullptr;

@@ -15,7 +15,11 @@
 #include "../../race/race_scene_fixture.h"
 #include "career/briefings/after_race_tips_screen.h"
 #include "career/career_screen.h"
+#include "cars/car_asset_manager.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
@@ -291,6 +295,11 @@ TEST_F(CareerFirstRacesTest, ALossToAStrongerCarAdvisesAnUpgrade) {
   Frames(2);
   EXPECT_EQ(tips->ShownTip(), TipType::UpgradeCar);
   EXPECT_EQ(tips->additionalButtonText->Text(), Localize("buttonLabelNotNow"));
+  // The car beside the ranks is the player's, in the picture the garage keeps of it.
+  Ptr<Texture2D> car = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar());
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(tips->playerCarPicture->Picture(), UiPictureAtlas::RuntimeName(car->name));
   Frames(30);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_loss_upgrade_advice.png");
   Click(tips->additionalButton->GameObject());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "career/briefings/after_race_tips_screen.h"
+#include "player/player_cars.h"
 #include "race/race_scene_fixture.h"
 #include "ui/text/localization.h"
 #include "wire/Quality.h"
