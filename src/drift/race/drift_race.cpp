@@ -1,5 +1,6 @@
 #include "drift/race/drift_race.h"
 #include "drift/hud/hud_tutorial.h"
+#include "drift/race/drift_race_types.h"
 #include "race/results/race_rewards_screen_controller.h"
 
 #include <algorithm>
@@ -739,6 +740,10 @@ Ptr<wire::DriftRaceCarPoint> DriftTestRace::GetRaceStartPoint() {
 }
 
 // ---- DriftTuningRace ----
+
+const TypeInfo& DriftTuningRaceType() {
+  return DriftTuningRace::StaticType();
+}
 
 DriftTuningRace::DriftTuningRace() {
   SetFreezeTimeOnPause(true);

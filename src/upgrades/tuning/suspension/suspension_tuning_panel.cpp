@@ -9,6 +9,7 @@
 #include "car_scene/garage/garage_environment.h"
 #include "core/device/system_tools.h"
 #include "customization/screens/customization_main_screen.h"
+#include "drift/race/drift_race_types.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
-#include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
@@ -304,12 +304,8 @@ void SuspensionTuningPanel::OnUpgrade() {
 
 void SuspensionTuningPanel::OnTestdrive() {
   // The drift tuning race on the day dock drives the unsaved working tuning.
-  const TypeInfo* race = TypeInfo::Find("DriftTuningRace");
-  if (!race || !uiManager) {
-    if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
-    return;
-  }
-  uiManager->LoadRace("RaceDockDay", *race, {});
+  if (!uiManager) return;
+  uiManager->LoadRace("RaceDockDay", DriftTuningRaceType(), {});
 }
 
 void SuspensionTuningPanel::OnPreview() {

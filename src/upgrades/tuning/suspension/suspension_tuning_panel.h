@@ -22,7 +22,6 @@ class EnvironmentManager;
 class SuspensionManager;
 class SuspensionTuningSlider;
 class SystemTools;
-class TickersManager;
 class TuningGamepadNavigation;
 class UIManager;
 class UiButton;
@@ -77,7 +76,6 @@ class SuspensionTuningPanel : public Component {
   Inject<SuspensionManager> suspensionManager{this};
   Inject<UIManager> uiManager{this};
   Inject<SystemTools> systemTools{this};
-  Inject<TickersManager> tickersManager{this};
   Inject<EnvironmentManager> environmentManager{this};
 
   // Paths below this object: the category toggles in display order, and the sliders (at least
