@@ -100,11 +100,13 @@ MarkAccess MarksOf(wire::CrewSpeciality s) {
 void CrewManager::PostConstruct() {
   appEventDispatcher->OnUpdate += {this, &CrewManager::OnUpdate};
   appEventDispatcher->OnResume += {this, &CrewManager::OnResume};
+  appEventDispatcher->OnSuspend += {this, &CrewManager::OnSuspend};
 }
 
 void CrewManager::Dispose() {
   appEventDispatcher->OnUpdate -= {this, &CrewManager::OnUpdate};
   appEventDispatcher->OnResume -= {this, &CrewManager::OnResume};
+  appEventDispatcher->OnSuspend -= {this, &CrewManager::OnSuspend};
 }
 
 void CrewManager::OnUpdate(float dt) {
@@ -308,8 +310,10 @@ void CrewManager::ForceRacerRace() {
   if (!work) return;
   auto racer = Member(wire::CrewSpeciality::RACER);
   const auto type = racer->RacerDetails()->CurrentWorkType();
-  const int64_t since = settings->CurrentServerTimestamp() - racer->LastUseTime();
-  const int64_t remaining = static_cast<int64_t>(work->WorkTimeInSeconds()) - since;
+  // Counted in milliseconds: a started hour is paid in full, so 3600.5 s left cost two hours
+  // and are sent as 3600 whole seconds.
+  const int64_t sinceMs = settings->CurrentServerTime() - racer->LastUseTime() * int64_t{1000};
+  const int64_t remainingMs = static_cast<int64_t>(work->WorkTimeInSeconds()) * 1000 - sinceMs;
   const auto& config = settings->Config()->GetThriftData()->RacerConfig();
   auto works = config ? config->WorksConfig() : nullptr;
   auto entry = works ? works->Get(type) : nullptr;
@@ -320,12 +324,13 @@ void CrewManager::ForceRacerRace() {
                " has no speed-up price; it is not finished now");
     return;
   }
-  const double hours = std::ceil(static_cast<double>(remaining) / 3600.0);
+  const double hours = std::ceil(static_cast<double>(remainingMs) / 3600000.0);
   price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
   const int64_t carId = work->PlayerCarId();
   const Balance before = BalanceNow();
   SendRacer(
-      wire::CrewRacerRequestType::DO_IT_NOW, type, carId, price, static_cast<int32_t>(remaining),
+      wire::CrewRacerRequestType::DO_IT_NOW, type, carId, price,
+      static_cast<int32_t>(remainingMs / 1000),
       {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
           DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
               Localize("labelRacerNoWorkPushNot"));

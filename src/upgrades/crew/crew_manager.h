@@ -138,6 +138,8 @@ class CrewManager : public Object {
  private:
   void OnUpdate(float dt);
   void OnResume() { resetTimespan_ = true; }
+  // Only a return from the background makes the counts read the clock again.
+  void OnSuspend() { resetTimespan_ = false; }
   Routine CountDownCooldown(Ptr<ViewDataCrewMember> picture, wire::CrewSpeciality speciality,
                             int64_t cooldown);
   // Set on a return from the background; the first count to tick after it reads the server

@@ -62,6 +62,24 @@ class CrewManagerTest : public GarageTest {
     Racer().SetRacerDetails(details);
     Racer().SetLastUseTime(now_ - startedAgo);
   }
+  // The racer's second work is sped up at `premium` an hour.
+  void ListSpeedUpPrice(int32_t premium) {
+    auto hourly = New<wire::Price>();
+    hourly->SetPremiumAmount(premium);
+    auto sync = New<wire::SyncResponse>();
+    sync->SetPricelist(New<wire::Pricelist>());
+    sync->Pricelist()->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+    sync->Pricelist()->Items()->Set(900, hourly);
+    settings_->Update(sync);
+    auto config = wire::Clone(settings_->Config()->GetThriftData());
+    auto works = New<wire::CrewRacerConfig>();
+    works->SetWorksConfig(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>());
+    auto entry = New<wire::CrewRacerWorkConfig>();
+    entry->SetSpeedUpPriceId(900);
+    works->WorksConfig()->Set(wire::CrewRacerWorkType::RACE_TWO, entry);
+    config->SetRacerConfig(works);
+    settings_->Config()->Update(config);
+  }
   int32_t now_ = 0;
   Ptr<CrewManager> crew_;
 };
@@ -92,21 +110,7 @@ TEST_F(CrewManagerTest, TheRacersWork) {
   EXPECT_EQ(client_->sent.size(), sentBefore);
 
   // Finishing now costs the hourly price for every started hour left.
-  auto hourly = New<wire::Price>();
-  hourly->SetPremiumAmount(5);
-  auto sync = New<wire::SyncResponse>();
-  sync->SetPricelist(New<wire::Pricelist>());
-  sync->Pricelist()->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
-  sync->Pricelist()->Items()->Set(900, hourly);
-  settings_->Update(sync);
-  auto config = wire::Clone(settings_->Config()->GetThriftData());
-  auto works = New<wire::CrewRacerConfig>();
-  works->SetWorksConfig(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>());
-  auto entry = New<wire::CrewRacerWorkConfig>();
-  entry->SetSpeedUpPriceId(900);
-  works->WorksConfig()->Set(wire::CrewRacerWorkType::RACE_TWO, entry);
-  config->SetRacerConfig(works);
-  settings_->Config()->Update(config);
+  ListSpeedUpPrice(5);
   crew_->ForceRacerRace();
   auto now = client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE);
   EXPECT_EQ(now->RequestType(), wire::CrewRacerRequestType::DO_IT_NOW);
@@ -122,6 +126,26 @@ TEST_F(CrewManagerTest, TheRacersWork) {
   for (int i = 0; i < 3; ++i) client_->Answer(New<wire::CrewRacerResponse>());
   EXPECT_TRUE(done);
   EXPECT_EQ(client_->locksHeld, 0);
+}
+
+// Every started hour left is paid, counted to the millisecond: under an hour costs one, a
+// little over an hour two; the seconds left are sent whole, cut toward zero.
+TEST_F(CrewManagerTest, FinishingNowPaysEveryStartedHourAndSendsTheWholeSecondsLeft) {
+  ListSpeedUpPrice(5);
+  // The work starts on the clock's last full second, a fraction of a second ago.
+  while (settings_->CurrentServerTime() % 1000 == 0) runtime_.Frame(1.0 / 60);
+  now_ = static_cast<int32_t>(settings_->CurrentServerTimestamp());
+  struct Case {
+    int32_t workTime, premium, seconds;
+  } cases[] = {{3600, 5, 3599}, {3601, 10, 3600}, {7200, 10, 7199}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.workTime);
+    Working(0, c.workTime);
+    crew_->ForceRacerRace();
+    auto now = client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE);
+    EXPECT_EQ(now->Price()->PremiumAmount(), c.premium);
+    EXPECT_EQ(now->SecondsBeforeWorkCompleted(), c.seconds);
+  }
 }
 
 class ScheduledNotifications : public NotificationManager {
@@ -334,6 +358,22 @@ TEST_F(CrewManagerTest, AMembersPictureCountsItsRestDownAndRereadsTheClockAfterT
   EXPECT_EQ(resting->State(), CrewMemberState::Complete);
   EXPECT_EQ(resting->ImageColorProperty(), glm::vec4(1, 1, 1, 1));
   EXPECT_EQ(resting->CooldownTimeProperty(), "");
+}
+
+// Only a return from the background makes the count read the clock: one that went back to the
+// background before the next second counts on.
+TEST_F(CrewManagerTest, AMembersPictureCountsOnWhenTheGameWentBackToTheBackground) {
+  profile_->Thrift()->SetUnlockedContent(wire::Bytes(std::vector<uint8_t>(10, 0xFF)));
+  auto& manager = *profile_->Thrift()->Crew()->At(CrewSpeciality::MANAGER);
+  manager.SetCooldownInSeconds(3);
+  manager.SetLastUseTime(now_);
+  auto resting = crew_->CreateCrewMemberProperty(CrewSpeciality::MANAGER);
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->Resume();
+  dispatcher->Suspend();
+  manager.SetLastUseTime(now_ - 100);
+  for (int i = 0; i < 70; ++i) runtime_.Frame(1.0 / 60);
+  EXPECT_EQ(resting->State(), CrewMemberState::Busy);
 }
 
 TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNotEnoughPopup) {
