@@ -201,6 +201,52 @@ TEST_F(CarSceneTest, DragRunLaunchesShiftsAndStaysOnTheGround) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(car->Physics().Wheel(i).traceHit);
 }
 
+// A launch in a gear the clutch cannot take up arms the stall: once the clutch has stayed open
+// for 40 ticks the engine stops. A shift in between disarms it, and a car that may not stall
+// never arms it.
+TEST_F(CarSceneTest, AClutchLeftOpenInAHighGearStopsTheEngineAfterFortyTicks) {
+  struct Case {
+    const char* name;
+    bool shiftOnceArmed, noShutdown;
+  };
+  for (Case c : {Case{"stalls", false, false}, Case{"shift disarms", true, false},
+                 Case{"may not stall", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+    car->SetStartPosition(10.0f, 2.0f);
+    car->NoEngineShutdown = c.noShutdown;
+    car->StartEngine();
+    car->StartAcceleration();
+    vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
+    v.SetGear(4);
+    int armedAt = 0, stoppedAt = 0, disarmedAt = 0;
+    for (int tick = 2; tick < 200 && !stoppedAt; ++tick) {
+      car->UpdateAccelarationAndTractionControl(tick);
+      if (!armedAt && car->ForceEngineShutdownTime() != 0) {
+        armedAt = tick;
+        EXPECT_EQ(car->ForceEngineShutdownTime(), tick + 40);
+        if (c.shiftOnceArmed) car->GearUp();
+      } else if (armedAt && !disarmedAt && car->ForceEngineShutdownTime() == 0) {
+        disarmedAt = tick;
+      }
+      if (!v.EngineRunning()) stoppedAt = tick;
+      factory->Simulator().Step();
+    }
+    if (c.noShutdown) {
+      EXPECT_EQ(armedAt, 0);
+      EXPECT_EQ(stoppedAt, 0);
+    } else if (c.shiftOnceArmed) {
+      ASSERT_GT(armedAt, 0);
+      EXPECT_EQ(disarmedAt, armedAt + 1);
+    } else {
+      ASSERT_GT(armedAt, 0);
+      EXPECT_EQ(stoppedAt, armedAt + 41);
+      EXPECT_EQ(car->ForceEngineShutdownTime(), 0);
+    }
+    Destroy(car->GameObject());
+  }
+}
+
 TEST_F(CarSceneTest, GearboxTuningChangesOnlyTheBuiltCopy) {
   auto tuning = New<wire::GearboxTuning>();
   tuning->SetOverRevLimiter(6500);
