@@ -247,6 +247,35 @@ TEST_F(CarSceneTest, AClutchLeftOpenInAHighGearStopsTheEngineAfterFortyTicks) {
   }
 }
 
+// The first controlled tick takes the front wheel's height; a front lifted to more than 1/0.6
+// of it cuts the throttle by the ratio over 0.8, a lower lift cuts nothing.
+TEST_F(CarSceneTest, AFrontLiftedPastItsStartHeightCutsTheThrottle) {
+  for (double lift : {1.0, 0.4}) {
+    SCOPED_TRACE(lift);
+    Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+    car->SetStartPosition(10.0f, 2.0f);
+    car->StartEngine();
+    car->StartAcceleration();
+    vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
+    car->UpdateAccelarationAndTractionControl(2);
+    const double base = car->WheelBaseY();
+    ASSERT_GT(base, 0);
+    EXPECT_DOUBLE_EQ(base, v.Wheel(0).traceStart.y);
+    // The front comes up: the ray starts higher at the next step.
+    v.SetPose(v.Position() + glm::vec3(0, static_cast<float>(base * lift), 0), v.Rotation());
+    factory->Simulator().Step();
+    const double ratio = base / v.Wheel(0).traceStart.y;
+    car->UpdateAccelarationAndTractionControl(3);
+    if (ratio < 0.6) {
+      EXPECT_NEAR(v.Throttle(), ratio / 0.8, 1e-6);
+    } else {
+      EXPECT_FLOAT_EQ(v.Throttle(), 1);
+    }
+    EXPECT_EQ(ratio < 0.6, lift == 1.0);
+    Destroy(car->GameObject());
+  }
+}
+
 TEST_F(CarSceneTest, GearboxTuningChangesOnlyTheBuiltCopy) {
   auto tuning = New<wire::GearboxTuning>();
   tuning->SetOverRevLimiter(6500);
