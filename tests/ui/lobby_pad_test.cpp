@@ -1,0 +1,159 @@
+// The lobby and the popups it opens, played by a pad of SDL's own: A presses the chosen control,
+// B goes back, and every popup and screen on the way gives way to the one below it until the
+// lobby's home page takes input again.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../career/offline_lobby_fixture.h"
+#include "core/input/gamepad_input.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
+#include "events/league/league_tournament_screen.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_leaderboard_screen.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/virtual_pad.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/crew_racer_screen.h"
+#include "upgrades/crew/promoter_controller.h"
+#include "upgrades/crew/vm_crew_manager.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+
+namespace {
+
+class LobbyPadTest : public career_testing::OfflineLobbyTest {
+ protected:
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
+  }
+  void TearDown() override {
+    pad_ = nullptr;
+    GamepadInput::ResetForTests();
+    OfflineLobbyTest::TearDown();
+  }
+  LobbyScreen& Lobby() { return *Ui().GetScreen<LobbyScreen>(); }
+  bool Ready(ScreenController* screen) {
+    return screen && screen->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }
+  bool HomeTakesInput() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return Ready(lobby) && Ui().ActiveScreen() == lobby &&
+           lobby->CurrentLobbyPageType() == LobbyPageType::Home;
+  }
+  // The pad's choice goes to the control (the object itself or the first one under it), and A
+  // presses it.
+  void PressWithA(SceneObject* object) {
+    ASSERT_NE(object, nullptr);
+    Frames(20);
+    UiSelectable* control = object->GetComponent<UiSelectable>();
+    if (!control) {
+      auto under = object->GetComponentsInChildren<UiSelectable>();
+      ASSERT_FALSE(under.empty()) << object->Name() << " has no control";
+      control = under.front();
+    }
+    Ui().InputModule()->SetSelected(control->GameObject());
+    pad_->Press(SDL_CONTROLLER_BUTTON_A);
+  }
+  template <class T>
+  T* Opened() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return Ready(screen);
+    }));
+    return screen;
+  }
+  template <class T>
+  bool ClosedByB() {
+    Frames(20);
+    pad_->Press(SDL_CONTROLLER_BUTTON_B);
+    return Until([&] { return !Ui().DoesScreenExist<T>() && Ui().IsInputEnabled(); });
+  }
+  void Awake(wire::CrewSpeciality speciality) {
+    DependencyInjector::Resolve<Settings>()
+        ->Profile()
+        ->Thrift()
+        ->Crew()
+        ->At(speciality)
+        ->SetLastUseTime(0);
+  }
+  std::unique_ptr<ui::testing::VirtualPad> pad_;
+};
+
+// The crew's three popups open by A on their buttons and close by B, each leaving the lobby's
+// home page to take input.
+TEST_F(LobbyPadTest, TheCrewPopupsOpenByAAndCloseByB) {
+  for (auto s :
+       {wire::CrewSpeciality::MANAGER, wire::CrewSpeciality::PROMOTER, wire::CrewSpeciality::RACER})
+    Awake(s);
+  PressWithA(Lobby().GameObject()->FindDeep("Manager"));
+  ASSERT_NE(Opened<VMCrewManager>(), nullptr);
+  EXPECT_TRUE(ClosedByB<VMCrewManager>()) << "the manager's popup stays";
+  EXPECT_TRUE(Until([&] { return HomeTakesInput(); }));
+
+  PressWithA(Lobby().GameObject()->FindDeep("Promoter"));
+  ASSERT_NE(Opened<PromoterController>(), nullptr);
+  EXPECT_TRUE(ClosedByB<PromoterController>()) << "the promoter's popup stays";
+  EXPECT_TRUE(Until([&] { return HomeTakesInput(); }));
+
+  PressWithA(Lobby().GameObject()->FindDeep("Racer"));
+  ASSERT_NE(Opened<CrewRacerScreen>(), nullptr);
+  EXPECT_TRUE(ClosedByB<CrewRacerScreen>()) << "the racer's screen stays";
+  EXPECT_TRUE(Until([&] { return HomeTakesInput(); }));
+}
+
+// Online events, the live races and their league tables by A; B leaves each in turn and the
+// lobby comes back to its home page.
+TEST_F(LobbyPadTest, TheLeagueTablesOfTheLiveRacesAreReachedByAAndLeftByB) {
+  PressWithA(Lobby().GameObject()->FindDeep("Button-4"));
+  ASSERT_TRUE(Until(
+      [&] { return Ready(&Lobby()) && Lobby().CurrentLobbyPageType() == LobbyPageType::Seasons; }));
+  EventTile* live = Lobby().GetEventTile(LobbyPageType::Seasons, wire::EventType::REALTIME_BET);
+  ASSERT_NE(live, nullptr);
+  PressWithA(live->GameObject());
+  RTMSelectScreen* select = Opened<RTMSelectScreen>();
+  ASSERT_NE(select, nullptr);
+  PressWithA(select->DragEvent()->GameObject()->Find("Footer/Leaderboard"));
+  ASSERT_NE(Opened<RTMLeaderboardScreen>(), nullptr);
+  EXPECT_TRUE(ClosedByB<RTMLeaderboardScreen>()) << "the league tables stay";
+  ASSERT_TRUE(Until([&] { return Ready(Ui().GetScreen<RTMSelectScreen>()); }));
+  EXPECT_TRUE(ClosedByB<RTMSelectScreen>()) << "the live races stay";
+  ASSERT_TRUE(Until(
+      [&] { return Ready(&Lobby()) && Lobby().CurrentLobbyPageType() == LobbyPageType::Seasons; }));
+  Frames(20);
+  pad_->Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(Until([&] { return HomeTakesInput(); })) << "back leaves the events page";
+}
+
+// The season and the drift season open their league tournaments by A, and B brings the events
+// page back each time.
+TEST_F(LobbyPadTest, TheSeasonsLeagueTournamentsAreLeftByB) {
+  PressWithA(Lobby().GameObject()->FindDeep("Button-4"));
+  for (auto type : {wire::EventType::SEASON, wire::EventType::DRIFT_SEASON}) {
+    ASSERT_TRUE(Until([&] {
+      return Ready(&Lobby()) && Ui().ActiveScreen() == &Lobby() &&
+             Lobby().CurrentLobbyPageType() == LobbyPageType::Seasons;
+    }));
+    EventTile* season = Lobby().GetEventTile(LobbyPageType::Seasons, type);
+    ASSERT_NE(season, nullptr) << wire::EnumName(type);
+    PressWithA(season->GameObject());
+    ASSERT_NE(Opened<LeagueTournamentScreen>(), nullptr) << wire::EnumName(type);
+    EXPECT_TRUE(ClosedByB<LeagueTournamentScreen>()) << wire::EnumName(type) << " stays";
+  }
+}
+
+}  // namespace
