@@ -1,36 +1,39 @@
 // The quarter mile of the offline career car as the garage leaves it, in the world the game
 // itself plays without a server (its career car, dealer and rivals): stock, with five engine
 // parts, with every part the car takes, with the final drive tuned to 4.36 and saved, and with
-// the nitro kit fitted and fired. Each run takes a fresh offline profile along the player's own
-// path: career races 1 and 2 run stock (the career moves on only when a race is won), then the
-// parts are fitted through the garage services and career race 3 is raced. Every race is loaded
-// through the screen manager and driven by keys the same way (the revs held at the launch
-// window's lower edge, looked at every frame so that every run leaves at the same revs, shifts in
-// the green window the HUD shows, the nitro key in third gear). Counters: `race_s` the last race's
-// time, `race_nr` its number in the career (1-based; 3 when races 1 and 2 were won), `gear1_kmh`
-// and `gear1_rpm` the speed and engine speed at which first gear ended, `gear1_wheel_kmh` a driven
-// wheel's own speed then (above `gear1_kmh` they spin, below what the engine speed gives in first
-// gear the clutch slips), `model_s` the time the game's performance model gives the car as fitted
-// (below), `nitro_nm` and `nitro_s` the nitro's extra torque and burn time the race car carries,
-// and `burn_s` how long the race's nitro really burned, `rollout_s` how long the car took to roll
-// its first foot (which a drag strip's clock does not see), `shifts` the gear changes on the way to
-// the line and `tc_s` how long traction control held the driven wheels (spinning more than the
-// race allows). The benchmark's own time is the processor
-// time of the whole run.
+// the nitro kit fitted. Each run takes a fresh offline profile along the player's own path:
+// career races 1 and 2 run stock (the career moves on only when a race is won), then the parts
+// are fitted through the garage services and career race 3 is raced. Every race is loaded
+// through the screen manager and driven by keys the same way: the revs held at the launch
+// point (the middle of the green launch window), looked at every frame so that every run leaves
+// at the same revs; a shift in the green window the HUD shows; the nitro key on reaching second
+// gear, where the game's own drivers fire it over a quarter mile. Every row fires its nitro: the
+// stock car has one of its own.
 //
-// The model's time is the one the dealer shows for a catalogue car, reckoned from the car's
-// performance (its peak power and weight) as drag racers do: 5.825 x cube root of pounds per
-// horsepower. Parts that change neither (the final drive) leave it as it is. For the nitro, the
-// extra torque the race car carries (the car's own nitro with a kit's on top) at the engine
-// speed of peak power raises the power for as long as the race burned it (the car's nitro time,
-// or less when the line came first: it is fired in third gear), and that stretch of the run is
-// taken at the cube root of the power ratio faster. The stock car has a nitro of its own, so
-// its model time counts that burn too.
-//
-// The model's time is a drag strip's: timed from the start beam, a foot from where the car
-// stands, on a car whose tyres hold its power. The race times the run from where the car stands,
-// and the career's front-driven starter cannot put its power down in first gear; both show in
-// the gap between `model_s` and `race_s`.
+// Counters:
+// - `race_s`: the race's time, s, as the race's result gives it.
+// - `model_s`: the time the game shows for the car as fitted: the car's own physics driven as
+//   the drag race drives it (`CarCalculator::RunStandingStart` of the player's car, the figure
+//   of the dealer's cards and the car's figures). `race_s` - `model_s` is what the driver adds:
+//   a shift or the nitro key seen a frame late, the revs at the light a little off the point.
+// - `hale_s`: a reference only, the drag racers' rule of thumb from peak power and weight
+//   (5.825 x cube root of pounds per horsepower) with the nitro's extra power for its burn. It
+//   knows no gearing, shift time, roll-out or grip: it is a drag strip's time (from the beam, a
+//   foot ahead of where the car stands) of a car whose tyres hold its power, while the career's
+//   front-driven starter spends most of its run on traction control.
+// - `race_nr`: the race's number in the career (1-based; 3 when races 1 and 2 were won).
+// - `gear1_kmh`, `gear1_rpm`: the speed and engine speed at which first gear ended;
+//   `gear1_wheel_kmh` a driven wheel's own speed then (above `gear1_kmh` they spin).
+// - `nitro_s`: the nitro screen's "Nitro time" (the performance model's nitro duration);
+//   `nitro_nm` and `race_nitro_s` the nitro's extra torque and its time as the race car carries
+//   them (the car's own nitro with a kit's on top); `burn_s` how long the race's nitro burned,
+//   and `model_burn_s` how long the model's did (shorter than `nitro_s` only when the line came
+//   first).
+// - `rollout_s`: how long the car took to roll its first foot, which the race's clock counts
+//   and a drag strip's does not.
+// - `shifts`: gear changes on the way to the line; `tc_s`: how long traction control held the
+//   driven wheels.
+// The benchmark's own time is the processor time of the whole run.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +43,7 @@
 #include <cmath>
 #include <vector>
 
+#include "car_scene/physics/standing_start.h"
 #include "engine/vehicle/vehicle.h"
 #include "offline_game.h"
 #include "player/catalogue/upgrades.h"
@@ -77,11 +81,10 @@ struct Run {
   double tcSeconds = 0;       // how long traction control held the driven wheels, s
 };
 
-// The quarter mile the performance model gives a car, s (see the top of the file), with a nitro
-// of `nitroNm` extra torque for at most `nitroMillis` burning for `burnSeconds`; 0 without power
-// or weight.
-double ModelQuarterMile(const Upgrades::UpgradeResult& r, double nitroNm, double nitroMillis,
-                        double burnSeconds) {
+// The rule of thumb's quarter mile, s (see the top of the file), with a nitro of `nitroNm`
+// extra torque for at most `nitroMillis` burning for `burnSeconds`; 0 without power or weight.
+double HaleQuarterMile(const Upgrades::UpgradeResult& r, double nitroNm, double nitroMillis,
+                       double burnSeconds) {
   if (r.Power <= 0 || r.Weight <= 0) return 0;
   const double quarter = 5.825 * std::cbrt(r.Weight * 2.2046 / (r.Power * 1.341));
   if (nitroNm < 1 || nitroMillis <= 0 || !r.TorqueCurve()) return quarter;
@@ -203,8 +206,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
       if (car && c && !c->RaceStarted) {
-        float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
-        bool down = car->Physics().EngineRpm() < middle;
+        bool down = car->Physics().EngineRpm() < c->OptimalLaunchRpm();
         if (down != held) {
           held = down;
           Key(SDL_SCANCODE_W, SDLK_w, down);
@@ -228,7 +230,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
           const vehicle::WheelReading& w = car->Physics().Wheel(fwd ? 1 : 3);
           run.gear1WheelKmh = std::max(run.gear1WheelKmh, w.angularVelocity * w.radius * 3.6f);
         }
-        if (car->Physics().Gear() >= 3 && !nitroFired) {
+        if (car->Physics().Gear() >= 2 && !nitroFired) {
           nitroFired = true;
           Key(SDL_SCANCODE_N, SDLK_n, true);
           Step();
@@ -260,6 +262,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   Run run;
   int raceNr = 0;
   Ptr<Upgrades::UpgradeResult> model;
+  CarCalculator::StandingStartTimes shown;
   double nitroNm = 0, nitroMillis = 0;  // the nitro the race car carries
   for (auto _ : state) {
     Game game;
@@ -269,6 +272,7 @@ void BM_CareerQuarterMile(benchmark::State& state) {
     game.Fit(build);
     raceNr = game.NextCareerRace();
     model = PlayerCarUpgrades::GetActiveUpgradesResult(*game.Car());
+    shown = CarCalculator::RunStandingStart(*game.Car());
     // A car the garage has not changed races with the details of its catalogue car.
     Ptr<wire::CarDetails> details = game.Car()->Thrift()->Details();
     if (!details || details->NitroTorqueBonus() < 1)
@@ -289,17 +293,19 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["gear1_kmh"] = run.gear1Kmh;
   state.counters["gear1_rpm"] = run.gear1Rpm;
   state.counters["gear1_wheel_kmh"] = run.gear1WheelKmh;
-  state.counters["model_s"] =
-      model ? ModelQuarterMile(*model, nitroNm, nitroMillis, run.burnSeconds) : 0;
+  state.counters["model_s"] = shown.quarterMile;
+  state.counters["hale_s"] =
+      model ? HaleQuarterMile(*model, nitroNm, nitroMillis, run.burnSeconds) : 0;
   state.counters["nitro_nm"] = nitroNm;
-  state.counters["nitro_s"] = nitroMillis / 1000.0;
+  state.counters["nitro_s"] = model ? model->NitroDurationInMillis / 1000.0 : 0;
+  state.counters["race_nitro_s"] = nitroMillis / 1000.0;
   state.counters["burn_s"] = run.burnSeconds;
+  state.counters["model_burn_s"] = shown.nitroBurn;
   state.counters["rollout_s"] = run.rolloutSeconds;
   state.counters["shifts"] = run.shifts;
   state.counters["tc_s"] = run.tcSeconds;
 }
-// Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted
-// and fired.
+// Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted.
 BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

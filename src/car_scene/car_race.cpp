@@ -9,6 +9,7 @@
 
 #include "car_scene/audio/car_rpm_interpolator.h"
 #include "car_scene/audio/car_sound.h"
+#include "car_scene/physics/drag_tick_control.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
@@ -372,45 +373,9 @@ void CarDragRace::SetRedLineRpm(float rpm) {
 
 void CarDragRace::UpdateAccelarationAndTractionControl(int fixedTick) {
   if (!CarStarted()) return;
-  vehicle::Vehicle& car = Car();
-  CarRace::IsUsingTc = false;
-  car.SetTractionControl(false);
-  car.SetAutomaticClutch(true);
-  bool fwd = car.Drive() == vehicle::DriveType::Front;
-  int a = fwd ? 1 : 3, b = fwd ? 0 : 2;
-  double spinA = std::abs(car.Wheel(a).angularVelocity - car.Wheel(a).freeAngularVelocity);
-  double spinB = std::abs(car.Wheel(b).angularVelocity - car.Wheel(b).freeAngularVelocity);
-  wsAmount_ = std::max(spinA, spinB);
-  if (wsAmount_ > TC_TOLERANCE_LEVEL) {
-    car.SetTractionControl(true);
-    CarRace::IsUsingTc = true;
-  }
-  // Full throttle comes back once a shift is over. From third gear on it comes back whether or
-  // not traction control acts, which holds the wheels by the engine's torque itself: left
-  // alone, the partial throttle of the shift would stay on for the whole gear whenever the
-  // driven wheels spin past the tolerance, which at speed they do at any slip worth having. In
-  // the low gears a spinning car keeps the shift's throttle, so that second gear taken at the
-  // launch still bogs the engine down.
-  if (!ManualAccel && (wsAmount_ <= TC_TOLERANCE_LEVEL || car.Gear() >= 3)) car.SetThrottle(1);
-  if (car.Shifting()) {
-    car.SetAutomaticClutch(true);
-    car.SetThrottle(static_cast<float>(ShiftingAccelCoef));
-    forceEngineShutdownTime_ = 0;
-  } else if (car.Gear() >= 2 && car.ClutchPedal() > 0.1f && !car.TractionControl() &&
-             !NoEngineShutdown) {
-    if (forceEngineShutdownTime_ == 0) {
-      Log::ReleaseInfo("Triggering engine shutdown sequence");
-      forceEngineShutdownTime_ = fixedTick + 40;
-    } else if (forceEngineShutdownTime_ < fixedTick) {
-      StopEngine();
-      forceEngineShutdownTime_ = 0;
-    }
-  }
-  double height = car.Wheel(0).traceStart.y;
-  if (wheelBaseY_ < 0) {
-    wheelBaseY_ = height;
-    return;
-  }
-  double ratio = height != 0 ? wheelBaseY_ / height : 1;
-  if (ratio < 0.6) car.SetThrottle(static_cast<float>(car.Throttle() * ratio / 0.8));
+  const CarCalculator::DragTickControl::Outcome outcome =
+      control_.Tick(Car(), fixedTick, {ManualAccel, NoEngineShutdown, ShiftingAccelCoef});
+  CarRace::IsUsingTc = outcome.usingTc;
+  if (outcome.armedStall) Log::ReleaseInfo("Triggering engine shutdown sequence");
+  if (outcome.stopEngine) StopEngine();
 }

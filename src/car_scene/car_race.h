@@ -7,6 +7,7 @@
 // race tick runs its traction control, the stall shutdown and the front-lift throttle cut.
 
 #include "car_scene/car_base.h"
+#include "car_scene/physics/drag_tick_control.h"
 #include "engine/runtime/delegate.h"
 #include "race/drivers/racing_car.h"
 #include "render/post/post_processor_car.h"
@@ -81,7 +82,7 @@ class CarDragRace : public CarRace, public RacingCar {
   REFLECTED;
 
  public:
-  static constexpr double TC_TOLERANCE_LEVEL = 6.0;
+  static constexpr double TC_TOLERANCE_LEVEL = CarCalculator::DragTickControl::TC_TOLERANCE_LEVEL;
 
   bool CarStarted() const override;
   void PressAccelerator(bool accel) override;
@@ -90,9 +91,9 @@ class CarDragRace : public CarRace, public RacingCar {
   void SetStartPosition(const glm::vec3& pos) override;
   void UpdateAccelarationAndTractionControl(int fixedTick) override;
 
-  double WheelBaseY() const { return wheelBaseY_; }
-  int ForceEngineShutdownTime() const { return forceEngineShutdownTime_; }
-  double WheelSpin() const { return wsAmount_; }
+  double WheelBaseY() const { return control_.WheelBaseY(); }
+  int ForceEngineShutdownTime() const { return control_.ForceEngineShutdownTime(); }
+  double WheelSpin() const { return control_.WheelSpin(); }
 
   // RacingCar.
   Object& Owner() override { return *this; }
@@ -125,7 +126,5 @@ class CarDragRace : public CarRace, public RacingCar {
   void InitSound(const Ptr<wire::CarDetails>& details) override;
 
  private:
-  double wheelBaseY_ = -1;
-  int forceEngineShutdownTime_ = 0;
-  double wsAmount_ = 0;
+  CarCalculator::DragTickControl control_;
 };

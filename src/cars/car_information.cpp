@@ -123,6 +123,7 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
     int32_t id;
     float mass, maxTorque, revLimiter, finalDrive;
     size_t gears;
+    int32_t nitroTorque, nitroMillis;
     auto operator<=>(const Key&) const = default;
   };
   static std::map<Key, float> runs;
@@ -132,10 +133,12 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
                 desc.engine.maxTorque,
                 desc.engine.revLimiter,
                 desc.gearbox.finalDrive,
-                desc.gearbox.ratios.size()};
+                desc.gearbox.ratios.size(),
+                details->NitroTorqueBonus(),
+                details->NitroDurationInMillis()};
   auto it = runs.find(key);
   if (it == runs.end()) {
-    const float t = CarCalculator::RunStandingStart(desc, desc.engine.revLimiter).to100Kmh;
+    const float t = CarCalculator::RunStandingStart(car).to100Kmh;
     it = runs.emplace(key, t).first;
   }
   const float shown = AccelerationFigure::Seconds(true, recorded, it->second);

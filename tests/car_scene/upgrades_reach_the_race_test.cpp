@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "../race/race_scene_fixture.h"
 #include "car_scene/car_base.h"
+#include "car_scene/physics/standing_start.h"
 #include "cars/car_details_extension.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
@@ -20,6 +23,7 @@
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/CarShopStats.h"
 #include "wire/GearboxTuning.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
@@ -89,8 +93,9 @@ class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
     tuning->Clear();
   }
 
-  // The career's due race, loaded as the career screen loads it and driven by keys.
-  RaceSeen Race() {
+  // The career's due race, loaded as the career screen loads it and driven by keys (in the green
+  // windows when `inTheGreen`, else with the fixture's everyday driver).
+  RaceSeen Race(bool inTheGreen = false) {
     RaceSeen seen;
     RaceCareer* race = LoadRace<RaceCareer>();
     if (!race || !UntilInControl(race)) {
@@ -104,17 +109,21 @@ class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
     if (base && !base->NitroCurve.empty())
       seen.nitroBonus = base->NitroCurve[0].torque - base->NitroCurveBackup[0].torque;
     int burning = 0, boosted = 0;
-    DriveByKeys(race, [&] {
-      if (RacingCar* c = race->PlayerRaceCar(); c && base && c->IsNitroActive()) {
-        ++burning;
-        const auto& now = c->Physics().Desc().engine.torqueCurve;
-        bool raised = now.size() == base->NitroCurveBackup.size();
-        for (size_t i = 0; raised && i < now.size(); ++i)
-          raised = now[i].torque == base->NitroCurveBackup[i].torque + seen.nitroBonus;
-        if (raised) ++boosted;
-      }
-      return race->ResultShown() || race->LeftForLobby();
-    });
+    const Driving driving = inTheGreen ? Driving{true, 1, true, 2} : Driving{};
+    DriveByKeys(
+        race,
+        [&] {
+          if (RacingCar* c = race->PlayerRaceCar(); c && base && c->IsNitroActive()) {
+            ++burning;
+            const auto& now = c->Physics().Desc().engine.torqueCurve;
+            bool raised = now.size() == base->NitroCurveBackup.size();
+            for (size_t i = 0; raised && i < now.size(); ++i)
+              raised = now[i].torque == base->NitroCurveBackup[i].torque + seen.nitroBonus;
+            if (raised) ++boosted;
+          }
+          return race->ResultShown() || race->LeftForLobby();
+        },
+        driving);
     seen.boostWhileBurning = burning > 0 && boosted == burning;
     EXPECT_TRUE(race->ResultShown());
     if (race->RaceDetails) {
@@ -217,5 +226,78 @@ TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedT
   EXPECT_EQ(without.nitroBonus, stock.nitroBonus);
   EXPECT_GT(without.timeMs, nitro.timeMs);
 }
+
+// What the game says a car runs is what it runs, for the car as fitted: stock, with five engine
+// parts, with every part the car takes, with a saved final drive and with a nitro kit, each
+// raced in the green windows by keys with its nitro fired. The figure is the car's own physics
+// driven as the drag race drives it, the dealer's figure for the stock car. What the key driver
+// adds is its reaction: it sees the needle pass a shift point after a frame and its shift lands
+// one or two physics ticks (20 to 40 ms) late, three or four times a run, and its revs at the
+// light stand up to one tick's rise above the launch point. So a run lies within 0.03 s of the
+// figure; a figure that left out a part of the car as the race builds it (its model's wheel
+// positions, its tuning, its nitro) is a tenth of a second or more off.
+enum class Fitted { Stock, EngineParts, EveryPart, FinalDrive, NitroKit };
+
+class CarAsFittedTest : public UpgradesReachTheRaceTest,
+                        public ::testing::WithParamInterface<Fitted> {
+ protected:
+  void Fit(Fitted fitted) {
+    switch (fitted) {
+      case Fitted::Stock:
+        break;
+      case Fitted::EngineParts:
+        InstallEngine();
+        break;
+      case Fitted::EveryPart: {
+        auto stock = PlayerCarUpgrades::StockCarOf(*Car());
+        for (int c = 0; c <= static_cast<int>(UpgradeCategory::NITRO); ++c)
+          for (int u = 0; u <= static_cast<int>(UpgradeUnit::UNIT_5); ++u) {
+            const auto category = static_cast<UpgradeCategory>(c);
+            const auto unit = static_cast<UpgradeUnit>(u);
+            if (auto schema = PlayerCarUpgrades::GetDefaultUpgradeSchema(*stock, category, unit))
+              Install(category, unit, *schema);
+          }
+        break;
+      }
+      case Fitted::FinalDrive:
+        TuneFinalDrive(4360);
+        break;
+      case Fitted::NitroKit:
+        Install(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, Upgrades::Schema_B);
+        break;
+    }
+  }
+};
+
+constexpr int kDriverReactionMs = 30;
+
+TEST_P(CarAsFittedTest, RacesWithinTheDriversReactionOfTheTimeTheGameShowsForIt) {
+  Fit(GetParam());
+  const CarCalculator::StandingStartTimes shown = CarCalculator::RunStandingStart(*Car());
+  ASSERT_GT(shown.quarterMile, 5);
+  if (GetParam() == Fitted::Stock) {
+    // The dealer's card of the catalogue car shows the same run.
+    const auto& stats = PlayerCarUpgrades::StockCarOf(*Car())->Thrift()->ShopStats();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->Time14mileInMillis(), std::lround(shown.quarterMile * 1000));
+  }
+  const RaceSeen raced = Race(true);
+  ASSERT_GT(raced.timeMs, 0);
+  EXPECT_NEAR(raced.timeMs, shown.quarterMile * 1000, kDriverReactionMs);
+  // The nitro burned for as long as the figure's did: its stated time, or up to the line.
+  ASSERT_GT(shown.nitroBurn, 0);
+  EXPECT_NEAR(raced.BurnTicks() * vehicle::kFixedStep, shown.nitroBurn, 0.1);
+}
+
+std::string FittedName(const ::testing::TestParamInfo<Fitted>& info) {
+  static const char* const names[] = {"Stock", "FiveEngineParts", "EveryPart", "FinalDrive436",
+                                      "NitroKit"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(CareerCar, CarAsFittedTest,
+                         ::testing::Values(Fitted::Stock, Fitted::EngineParts, Fitted::EveryPart,
+                                           Fitted::FinalDrive, Fitted::NitroKit),
+                         FittedName);
 
 }  // namespace

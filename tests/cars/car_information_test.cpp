@@ -97,9 +97,7 @@ TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
 // physics, the record's 60 mph time.
 TEST_F(CarInformationTest, TheMetricAccelerationIsTheCarsOwnTimeTo100Kmh) {
   auto car = testing_upgrades::TestCar();
-  const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*car->Thrift()->Details());
-  const CarCalculator::StandingStartTimes run =
-      CarCalculator::RunStandingStart(desc, desc.engine.revLimiter);
+  const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*car);
   ASSERT_GT(run.to60Mph, 0);
   ASSERT_GT(run.quarterMile, run.to100Kmh);
   EXPECT_GT(run.to100Kmh, run.to60Mph);

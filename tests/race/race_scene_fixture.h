@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "../ui/ui_test_fixture.h"
 #include "engine/vehicle/vehicle.h"
@@ -64,19 +66,39 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     });
   }
 
+  // How a key driver races: where it holds the revs before the light, how often it looks at the
+  // needle then, where it shifts and in which gear it fires nitro.
+  struct Driving {
+    bool launchAtPoint = false;    // the launch point itself, else the window's lower edge
+    int lookEveryFrames = 6;       // how often the needle is looked at before the light
+    bool shiftInTheGreen = false;  // at the HUD's green window, else near the limiter
+    int nitroGear = 3;
+  };
+
   // Brings the revs into the launch window with W, holds it from the start on, shifts near the
   // limiter and fires nitro once in third gear until `done` holds or a minute has passed.
   void DriveByKeys(DragRace* race, const std::function<bool()>& done) {
+    DriveByKeys(race, done, Driving{});
+  }
+
+  // A player who aims at the middle of every green window the HUD shows: the revs held at the
+  // launch point, looked at every frame, each shift at the window's point, and nitro on
+  // reaching second gear, where the game's own drivers fire it over a quarter mile.
+  void DriveInTheGreen(DragRace* race, const std::function<bool()>& done) {
+    DriveByKeys(race, done, Driving{true, 1, true, 2});
+  }
+
+  void DriveByKeys(DragRace* race, const std::function<bool()>& done, const Driving& driving) {
     Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
     bool nitroFired = false, held = true;
     for (int frame = 0; frame < 60 * 60 && !done(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
-      // Before the green light W is held while the needle is below the middle of the launch
-      // window and let go above it, looked at every tenth of a second.
-      if (car && c && !c->RaceStarted && frame % 6 == 0) {
-        float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
-        bool down = car->Physics().EngineRpm() < middle;
+      // Before the green light W is held while the needle is below the aim and let go above it.
+      if (car && c && !c->RaceStarted && frame % driving.lookEveryFrames == 0) {
+        float aim = c->OptimalLaunchRpm();
+        if (!driving.launchAtPoint) aim -= c->OptimalLaunchWidthInRpm / 2;
+        bool down = car->Physics().EngineRpm() < aim;
         if (down != held) {
           held = down;
           Frame({Key(SDL_SCANCODE_W, SDLK_w, down)});
@@ -89,12 +111,12 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
         continue;
       }
       if (car && c && c->RaceStarted && !c->IsEnded()) {
-        if (car->Physics().Gear() >= 3 && !nitroFired) {
+        if (car->Physics().Gear() >= driving.nitroGear && !nitroFired) {
           nitroFired = true;
           Tap(SDL_SCANCODE_N, SDLK_n);
           continue;
         }
-        if (car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter()) {
+        if (car->Physics().EngineRpm() >= ShiftRpm(*c, *car, driving)) {
           Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
           continue;
         }
@@ -102,6 +124,15 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
       Frame();
     }
     Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  }
+
+  // Where the driver shifts out of the car's gear: the point the HUD's window stands on for
+  // that gear, or near the limiter where it has none.
+  static float ShiftRpm(const DragPlayerController& c, RacingCar& car, const Driving& driving) {
+    const std::vector<float>& points = c.LaunchAndShiftPoints();
+    const auto gear = static_cast<size_t>(std::max(car.Physics().Gear(), 1));
+    if (driving.shiftInTheGreen && gear < points.size() && points[gear] > 0) return points[gear];
+    return 0.92f * car.Physics().RevLimiter();
   }
 };
 

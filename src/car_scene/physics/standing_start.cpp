@@ -5,8 +5,20 @@
 #include <exception>
 #include <vector>
 
+#include "car_scene/car_factory.h"
 #include "car_scene/physics/car_calculator.h"
+#include "car_scene/physics/drag_tick_control.h"
+#include "car_scene/physics/physics_car.h"
+#include "cars/car_details_extension.h"
+#include "content/cars/car_generator.h"
+#include "core/data/assets_config.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
+#include "wire/Position.h"
 
 namespace CarCalculator {
 namespace {
@@ -14,25 +26,10 @@ namespace {
 constexpr float kQuarterMile = 402.336f;   // m
 constexpr float kSixtyMph = 26.8224f;      // m/s
 constexpr float kHundredKmh = 100 / 3.6f;  // m/s
-constexpr float kSpinTolerance = 6;        // rad/s of wheel spin before traction control acts
 constexpr int kSettleTicks = 100;          // the race lets its cars settle this long
 constexpr int kLaunchTicks = 150;          // revs held before the green light
-constexpr int kMaxTicks = 60 * 60;         // a minute of racing at most
-
-// A level road at height 0.
-class LevelRoad : public vehicle::RayTracer {
- public:
-  bool RayTrace(const glm::dvec3& from, const glm::dvec3& to,
-                vehicle::TraceResult& result) override {
-    result = vehicle::TraceResult{};
-    if (std::fabs(from.y - to.y) < 1e-12) return false;
-    const double c = from.y / (from.y - to.y);
-    if (c < 0 || c > 1) return false;
-    result.point = from + (to - from) * c;
-    result.normal = glm::dvec3(0, 1, 0);
-    return true;
-  }
-};
+constexpr int kMaxTicks = 60 * 50;         // a minute of racing at most
+constexpr int kNitroGear = 2;              // where the game's drivers fire nitro over a quarter
 
 // The moment between two ticks at which a quantity that went from `before` to `after` reached
 // `target`, in ticks from the start.
@@ -40,19 +37,35 @@ float Crossing(int tick, float before, float after, float target) {
   return tick + (target - before) / std::max(after - before, 1e-6f);
 }
 
+// The torque curve the race writes while nitro burns: every sample raised by the bonus.
+std::vector<vehicle::TorqueSample> Raised(std::vector<vehicle::TorqueSample> curve, float nm) {
+  for (vehicle::TorqueSample& s : curve) s.torque += nm;
+  return curve;
+}
+
+void WriteCurve(vehicle::Vehicle& car, const std::vector<vehicle::TorqueSample>& curve) {
+  for (size_t i = 0; i < curve.size(); ++i)
+    car.WriteTorqueSample(static_cast<int>(i), curve[i].rpm, curve[i].torque);
+  car.FinalizeTorqueCurve();
+}
+
 }  // namespace
 
-StandingStartTimes RunStandingStart(const vehicle::VehicleDesc& desc, float stockRevLimiter) {
+StandingStartTimes RunStandingStart(const StandingStartCar& setup) {
   StandingStartTimes times;
   try {
-    const std::vector<float> points = OptimalLaunchAndShiftPointsRpm(desc, stockRevLimiter);
-    LevelRoad road;
-    vehicle::Vehicle car(desc);
+    const std::vector<float> points =
+        OptimalLaunchAndShiftPointsRpm(setup.desc, setup.stockRevLimiter);
+    FastRayTracer road;
+    vehicle::Vehicle car(setup.desc);
     car.SetRayTracer(&road);
-    car.SetSurface(vehicle::SurfaceMaterial{});
+    if (setup.surface) car.SetSurface(*setup.surface);
+    if (setup.wheels) {
+      for (int i = 0; i < 4; ++i) car.SetWheelPosition(i, (*setup.wheels)[static_cast<size_t>(i)]);
+    }
+    // Settled as the race's drag car settles, then started with the clutch down.
     car.ResetToStartState();
     for (int i = 0; i < kSettleTicks; ++i) car.Step();
-    // The revs held at the launch point, the clutch down.
     car.SetThrottle(0);
     car.SetAutomaticClutch(false);
     car.SetClutch(1);
@@ -68,50 +81,110 @@ StandingStartTimes RunStandingStart(const vehicle::VehicleDesc& desc, float stoc
     car.SetThrottle(1);
     car.SetAutomaticClutch(true);
     car.SetClutch(0);
-    float shiftThrottle = 1;
-    const float startX = car.Position().x;
-    float lastX = 0, lastV = 0;
+
+    const bool hasNitro = setup.nitroTorque >= 1 && setup.nitroSeconds > 0;
+    const std::vector<vehicle::TorqueSample> stockCurve = car.Desc().engine.torqueCurve;
+    const std::vector<vehicle::TorqueSample> nitroCurve = Raised(stockCurve, setup.nitroTorque);
+    int nitroStart = -1, nitroEnd = -1;
+    DragTickControl control;
+    DragTickControl::Driving driving;
+    float lastV = car.Velocity().x;
     for (int tick = 0; tick < kMaxTicks; ++tick) {
-      const int gear = car.Gear();
-      if (!car.Shifting() && gear >= 1 && gear < car.NumGears() &&
-          gear < static_cast<int>(points.size()) && car.EngineRpm() >= points[gear]) {
-        car.GearUp();
-        shiftThrottle = car.EngineRpm() / limiter - 0.11f;
-        car.SetThrottle(shiftThrottle);
+      // The driver: a shift at the green window's point, then nitro on reaching its gear.
+      if (!car.Shifting()) {
+        const int gear = car.Gear();
+        if (gear >= 1 && gear < car.NumGears() && gear < static_cast<int>(points.size()) &&
+            car.EngineRpm() > points[static_cast<size_t>(gear)]) {
+          car.GearUp();
+          driving.shiftingAccelCoef = static_cast<double>(car.EngineRpm() / limiter - 0.11f);
+          car.SetThrottle(static_cast<float>(driving.shiftingAccelCoef));
+        }
+        if (hasNitro && nitroStart < 0 && car.Gear() == kNitroGear) {
+          nitroStart = tick;
+          nitroEnd = tick + static_cast<int>(setup.nitroSeconds / vehicle::kFixedStep);
+          if (!stockCurve.empty()) WriteCurve(car, nitroCurve);
+        }
       }
-      // The race's traction control, after the driver's input.
-      car.SetTractionControl(false);
-      car.SetAutomaticClutch(true);
-      const bool front = car.Drive() == vehicle::DriveType::Front;
-      const int a = front ? 1 : 3, b = a - 1;
-      const float spin =
-          std::max(std::fabs(car.Wheel(a).angularVelocity - car.Wheel(a).freeAngularVelocity),
-                   std::fabs(car.Wheel(b).angularVelocity - car.Wheel(b).freeAngularVelocity));
-      if (spin > kSpinTolerance) {
-        car.SetTractionControl(true);
-      } else {
-        car.SetThrottle(1);
-      }
-      if (car.Shifting()) car.SetThrottle(shiftThrottle);
+      if (tick == nitroEnd && !stockCurve.empty()) WriteCurve(car, stockCurve);
+      const DragTickControl::Outcome outcome = control.Tick(car, tick, driving);
+      if (outcome.stopEngine) break;  // stalled: no time
       car.Step();
-      if (!car.EngineRunning()) break;
-      const float x = car.Position().x - startX;
+      const int raceTick = tick + 1;
+      const float x = car.Position().x;
       const float v = car.Velocity().x;
       if (times.to60Mph == 0 && v >= kSixtyMph)
         times.to60Mph = Crossing(tick, lastV, v, kSixtyMph) * vehicle::kFixedStep;
       if (times.to100Kmh == 0 && v >= kHundredKmh)
         times.to100Kmh = Crossing(tick, lastV, v, kHundredKmh) * vehicle::kFixedStep;
       if (x >= kQuarterMile) {
-        times.quarterMile = Crossing(tick, lastX, x, kQuarterMile) * vehicle::kFixedStep;
+        // As the race's finish checker takes it: from this tick's position, the last tick's
+        // speed and the acceleration between them.
+        times.quarterMile =
+            DistanceCrossTime(kQuarterMile, x, lastV, (v - lastV) / vehicle::kFixedStep, raceTick);
+        if (nitroStart >= 0)
+          times.nitroBurn = (std::min(nitroEnd, raceTick) - nitroStart) * vehicle::kFixedStep;
         break;
       }
-      lastX = x;
       lastV = v;
     }
   } catch (const std::exception&) {
     return StandingStartTimes{};
   }
   return times;
+}
+
+std::optional<std::array<glm::vec3, 4>> RaceWheelPositions(const wire::CarDetails& details,
+                                                           std::string_view assetName) {
+  // The car's geometry takes the details' positions over its model's locators.
+  if (const auto& list = details.Wheels(); list && list->Count() >= 4) {
+    std::array<glm::vec3, 4> wheels;
+    for (int i = 0; i < 4; ++i) {
+      if (!(*list)[i]) return std::nullopt;
+      wheels[static_cast<size_t>(i)] = CarDetailsExtension::ToVector3(*(*list)[i]);
+    }
+    return wheels;
+  }
+  std::string name(assetName);
+  if (!AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, name))
+    name = CarFactory::kDefaultCar;
+  // Without the car table (a tool, a test without the game's assets) the description's own
+  // wheel positions stand.
+  try {
+    return CarContent::WheelLocators(name);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+StandingStartTimes RunStandingStart(const wire::CarDetails& details, float stockRevLimiter,
+                                    std::string_view assetName) {
+  StandingStartCar car;
+  car.wheels = RaceWheelPositions(details, assetName);
+  car.desc = CarDetailsExtension::ToCarDesc(details);
+  car.stockRevLimiter = stockRevLimiter > 0 ? stockRevLimiter : car.desc.engine.revLimiter;
+  // The race fires a nitro only of a whole newton-metre or more (the car's scene set-up).
+  if (details.NitroTorqueBonus() >= 1) {
+    car.nitroTorque = static_cast<float>(details.NitroTorqueBonus());
+    car.nitroSeconds = details.NitroDurationInMillis() / 1000.0f;
+  }
+  return RunStandingStart(car);
+}
+
+StandingStartTimes RunStandingStart(const Cars::Car& car) {
+  const Ptr<wire::CarDetails>& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
+  if (!details) return {};
+  return RunStandingStart(*details, 0, car.AssetName());
+}
+
+StandingStartTimes RunStandingStart(const PlayerCar& car) {
+  const Ptr<Cars::Car> stock = car.StockCar();
+  const Ptr<wire::CarDetails>& stockDetails = stock ? stock->Thrift()->Details() : nullptr;
+  Ptr<wire::CarDetails> details = car.Thrift() ? car.Thrift()->Details() : nullptr;
+  if (!details) details = stockDetails;
+  if (!details) return {};
+  const float stockRevLimiter =
+      stockDetails && stockDetails->HasRevLimiter() ? stockDetails->RevLimiter() : 0.0f;
+  return RunStandingStart(*details, stockRevLimiter, stock ? stock->AssetName() : "");
 }
 
 }  // namespace CarCalculator

@@ -78,9 +78,9 @@ void CarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades
   // race builds it from), not a figure shared by every car.
   CarCalculator::StandingStartTimes upgradedRun;
   if (showUpgrades && car.Thrift()->Details()) {
-    const vehicle::VehicleDesc desc =
-        CarDetailsExtension::ToCarDesc(*Upgrades::UpgradedDetails(car, *result, nullptr));
-    upgradedRun = CarCalculator::RunStandingStart(desc, car.Thrift()->Details()->RevLimiter());
+    upgradedRun =
+        CarCalculator::RunStandingStart(*Upgrades::UpgradedDetails(car, *result, nullptr),
+                                        car.Thrift()->Details()->RevLimiter(), car.AssetName());
   }
   const float upgradedAcceleration =
       Options::IsMetric() ? upgradedRun.to100Kmh : upgradedRun.to60Mph;

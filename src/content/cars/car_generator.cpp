@@ -474,6 +474,33 @@ Ptr<Template> PieceTemplate(std::string_view car, std::string_view piece) {
       ComponentTemplate(piece, path, "GeneratedCarPart", {{"car", car}, {"piece", piece}}), path);
 }
 
+namespace {
+// A wheel locator: the middle of the tyre, its hub set in from the body's side.
+glm::vec3 WheelLocatorOf(const Frame& frame, glm::vec3 hub, float tyreWidthMm, bool left) {
+  const glm::vec3 at = frame.Point(hub);
+  const glm::vec3 centre{at.x - tyreWidthMm / 1000.f * 0.5f, at.y, at.z};
+  return left ? glm::vec3(-centre.x, centre.y, centre.z) : centre;
+}
+}  // namespace
+
+std::optional<std::array<glm::vec3, 4>> WheelLocators(std::string_view name) {
+  const CarEntry* entry = FindCar(name);
+  std::optional<Archetype> designed = entry ? DesignOf(*entry) : std::nullopt;
+  if (!designed) return std::nullopt;
+  const CarDesign& d = designed->design;
+  const Frame frame{d.overhang + d.wheelbase * 0.5f};
+  const float axle[2] = {d.overhang, d.overhang + d.wheelbase};
+  std::array<glm::vec3, 4> wheels;
+  for (int a = 0; a < 2; ++a) {
+    // As the shape builder places the hubs.
+    const glm::vec3 hub{axle[a], tyreRadius(d.tyres[a]), d.width / 2 - .012f};
+    for (int side = 0; side < 2; ++side)
+      wheels[static_cast<size_t>(a * 2 + side)] =
+          WheelLocatorOf(frame, hub, d.tyres[a].widthMm, side == 0);
+  }
+  return wheels;
+}
+
 Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
   const CarEntry* entry = FindCar(name);
   if (!entry) return nullptr;
@@ -559,9 +586,6 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
     int parent = model->Add({.name = axleNames[axle], .parent = root});
     const ShapeMesh& wheel = shape.wheels[axle];
     float width = d.tyres[axle].widthMm / 1000.f;
-    glm::vec3 hub = frame.Point(shape.hubs[axle]);
-    // The locator is the middle of the tyre; the generated wheel's origin is its outer face.
-    glm::vec3 centre{hub.x - width * 0.5f, hub.y, hub.z};
     std::vector<std::pair<Mat, Part>> tyreBatches = BatchesOf(wheel, true);
     std::vector<std::pair<Mat, Part>> rimBatches = BatchesOf(wheel, false), brakeBatches;
     std::erase_if(rimBatches, [&](const std::pair<Mat, Part>& key) {
@@ -572,7 +596,8 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
     for (int side = 0; side < 2; ++side) {
       bool left = side == 0;
       Frame wheelFrame{0};
-      glm::vec3 at = left ? glm::vec3(-centre.x, centre.y, centre.z) : centre;
+      // The locator is the middle of the tyre; the generated wheel's origin is its outer face.
+      glm::vec3 at = WheelLocatorOf(frame, shape.hubs[axle], d.tyres[axle].widthMm, left);
       int locator = model->Add({.name = std::string("locator_wheel_") + suffixes[axle][side],
                                 .parent = parent,
                                 .position = at});

@@ -5,10 +5,14 @@
 // and kits of "Cars/designs.yaml" and the car table. Loading either path through `Resources`
 // builds it; the functions here are the same without the cache.
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
@@ -29,6 +33,11 @@ void Install();
 // Null for a name the table does not hold.
 Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail = false);
 Ptr<CarPhysicsTemplate> BuildPhysics(std::string_view name);
+
+// Where the built model's four wheel locators stand in the car's frame (front left, front right,
+// rear left, rear right; m), which is where a scene car's simulated wheels sit. Reckoned from
+// the car's design alone, without building its meshes. None for a name the table does not hold.
+std::optional<std::array<glm::vec3, 4>> WheelLocators(std::string_view name);
 
 // Every car name of the table, in table order.
 std::vector<std::string> CarNames();

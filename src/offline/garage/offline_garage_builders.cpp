@@ -233,9 +233,8 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
     stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
     stats->SetGrip(
         static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
-    const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*record->Details());
     const CarCalculator::StandingStartTimes run =
-        CarCalculator::RunStandingStart(desc, desc.engine.revLimiter);
+        CarCalculator::RunStandingStart(*New<Cars::Car>(record));
     if (kw > 0 && kg > 0 && run.quarterMile > 0) {
       const float quarter = run.quarterMile;
       stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
