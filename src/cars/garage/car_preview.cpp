@@ -189,9 +189,7 @@ void CarPreview::StartEngine() {
   CarGarage* car = car_.get();
   if (!car) return;
   car->EnablePhysics(true);
-  car->StartEngine();
-  if (MusicController* music = musicController_.get()) music->MuteMusic(true);
-  if (CarSound* sound = car->Sound.get()) sound->PlayGarageSound(true);
+  StartPreviewEngine(*car, musicController_.get());
   startPauseTimer_ = 0;
   startPlayed_ = true;
   if (UiButton* start = buttonStart.get()) start->SetInteractable(false);
@@ -204,12 +202,7 @@ void CarPreview::StartEngine() {
 }
 
 void CarPreview::StopSounds() {
-  CarGarage* car = car_.get();
-  if (!car) return;
-  car->StopEngine();
-  if (CarVfx* vfx = car->GameObject()->GetComponent<CarVfx>()) vfx->StopEffects();
-  if (CarSound* sound = car->Sound.get()) sound->PlayGarageSound(false);
-  if (MusicController* music = musicController_.get()) music->MuteMusic(false);
+  if (car_) StopPreviewEngine(*car_, musicController_.get());
 }
 
 void CarPreview::OnSharePressed() {

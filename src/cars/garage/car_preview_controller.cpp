@@ -267,12 +267,9 @@ void CarPreviewController::OnStartEnginePressed() {
 }
 
 void CarPreviewController::StartEngine() {
-  CarGarage* car = car_.get();
-  if (!car) return;
+  if (!car_) return;
   // The screen switched the car's physics on when it was shown.
-  car->StartEngine();
-  if (MusicController* music = musicController_.get()) music->MuteMusic(true);
-  if (CarSound* sound = car->Sound.get()) sound->PlayGarageSound(true);
+  StartPreviewEngine(*car_, musicController_.get());
   startPause_ = 0;
   startPlayed_ = true;
   if (UiButton* start = buttonStart.get()) start->SetInteractable(false);
@@ -280,12 +277,7 @@ void CarPreviewController::StartEngine() {
 }
 
 void CarPreviewController::StopSounds() {
-  CarGarage* car = car_.get();
-  if (!car) return;
-  car->StopEngine();
-  if (CarVfx* vfx = car->GameObject()->GetComponent<CarVfx>()) vfx->StopEffects();
-  if (CarSound* sound = car->Sound.get()) sound->PlayGarageSound(false);
-  if (MusicController* music = musicController_.get()) music->MuteMusic(false);
+  if (car_) StopPreviewEngine(*car_, musicController_.get());
 }
 
 void CarPreviewController::Update() {

@@ -51,6 +51,20 @@ bool ShownForElectric(wire::UpgradeAttribute a) {
          static_cast<int32_t>(a) > static_cast<int32_t>(A::SHIFT_TIME);
 }
 
+// The bar of its attribute: the car's value in its unit, and the fill of that value against
+// the catalogue's maximum (none without one).
+template <class Units>
+void ShowBar(CarSelectInfoParam& param, const Units& units, const Units& maxima) {
+  for (auto u = units.begin(), m = maxima.begin(); u != units.end() && m != maxima.end();
+       ++u, ++m) {
+    if ((*u).attribute != param.attribute) continue;
+    Write(param.value, (*u).ToString() + (*u).Suffix());
+    if (UiPlate* bar = param.slider.get())
+      bar->SetFillAmount((*m).metric > 0 ? std::clamp((*u).metric / (*m).metric, 0.0f, 1.0f) : 0);
+    break;
+  }
+}
+
 }  // namespace
 
 void CarSelectInfo::Awake() {
@@ -136,15 +150,7 @@ void CarSelectInfo::UpdateInfo(const Ptr<PlayerCar>& car) {
         continue;
       }
       Show(param->root.get(), true);
-      for (auto u = units.begin(), m = maxima.begin(); u != units.end() && m != maxima.end();
-           ++u, ++m) {
-        if ((*u).attribute != param->attribute) continue;
-        Write(param->value, (*u).ToString() + (*u).Suffix());
-        if (UiPlate* bar = param->slider.get())
-          bar->SetFillAmount((*m).metric > 0 ? std::clamp((*u).metric / (*m).metric, 0.0f, 1.0f)
-                                             : 0);
-        break;
-      }
+      ShowBar(*param, units, maxima);
     }
   }
   if (cprTxt) UIExtensions::FormatCpr(*cprTxt, car->CarRank());
@@ -170,15 +176,7 @@ void CarSelectInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
     for (const Ref<CarSelectInfoParam>& p : bars_) {
       CarSelectInfoParam* param = p.get();
       if (!param) continue;
-      for (auto u = units.begin(), m = maxima.begin(); u != units.end() && m != maxima.end();
-           ++u, ++m) {
-        if ((*u).attribute != param->attribute) continue;
-        Write(param->value, (*u).ToString() + (*u).Suffix());
-        if (UiPlate* bar = param->slider.get())
-          bar->SetFillAmount((*m).metric > 0 ? std::clamp((*u).metric / (*m).metric, 0.0f, 1.0f)
-                                             : 0);
-        break;
-      }
+      ShowBar(*param, units, maxima);
     }
   }
   if (cprTxt) UIExtensions::FormatCpr(*cprTxt, 0);

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "car_scene/audio/car_sound.h"
+#include "car_scene/audio/music_controller.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/looks/car_vfx.h"
 #include "core/settings/options.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -20,4 +24,17 @@ void StartEngineWithSound(UIManager* ui, Object* owner, Callback<> start) {
                      start.Fire();
                    }}},
                  "buttonLabelNotNow", {});
+}
+
+void StartPreviewEngine(CarGarage& car, MusicController* music) {
+  car.StartEngine();
+  if (music) music->MuteMusic(true);
+  if (CarSound* sound = car.Sound.get()) sound->PlayGarageSound(true);
+}
+
+void StopPreviewEngine(CarGarage& car, MusicController* music) {
+  car.StopEngine();
+  if (CarVfx* vfx = car.GameObject()->GetComponent<CarVfx>()) vfx->StopEffects();
+  if (CarSound* sound = car.Sound.get()) sound->PlayGarageSound(false);
+  if (music) music->MuteMusic(false);
 }

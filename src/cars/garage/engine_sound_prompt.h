@@ -4,6 +4,8 @@
 
 #include "engine/runtime/delegate.h"
 
+class CarGarage;
+class MusicController;
 class Object;
 class UIManager;
 
@@ -11,3 +13,8 @@ class UIManager;
 // on, and on yes switches it on and calls `start` (while `owner` lives). Without an alert
 // nothing happens.
 void StartEngineWithSound(UIManager* ui, Object* owner, Callback<> start);
+
+// The preview's engine runs with the garage's engine sound while the music is muted, and stops
+// with its effects, giving the music back. The music controller may be null.
+void StartPreviewEngine(CarGarage& car, MusicController* music);
+void StopPreviewEngine(CarGarage& car, MusicController* music);

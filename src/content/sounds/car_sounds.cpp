@@ -7,22 +7,14 @@
 #include <mutex>
 #include <vector>
 
+#include "content/sounds/sound_synthesis.h"
 #include "engine/runtime/resources.h"
 
 namespace CarSounds {
 namespace {
 
-constexpr double kTau = 6.283185307179586;
-
-// A small deterministic generator, so the same car always sounds the same.
-struct Noise {
-  uint32_t s;
-  explicit Noise(uint32_t seed) : s(seed * 2654435761u + 1) {}
-  float Next() {
-    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-    return static_cast<float>(s) / 2147483648.0f - 1.0f;
-  }
-};
+using SoundSynthesis::kTau;
+using SoundSynthesis::Noise;
 
 // A mono clip of `seconds` whose samples `make` gives when it is first played: a run without
 // sound never makes them. The frames are counted as the shapers below count them.
@@ -197,13 +189,7 @@ constexpr const char* kLevelNames[] = {"High", "Medium", "Low"};
 
 void InstallProvider() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    Resources::RegisterProvider("CarSounds/",
-                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
-                                  if (&type != &AudioClip::StaticType()) return nullptr;
-                                  return Named(path.substr(10));
-                                });
-  });
+  std::call_once(once, [] { SoundSynthesis::ProvideClips("CarSounds/", &Named); });
 }
 
 [[maybe_unused]] const bool kInstalled = (InstallProvider(), true);

@@ -7,21 +7,14 @@
 #include <map>
 #include <mutex>
 
+#include "content/sounds/sound_synthesis.h"
 #include "engine/runtime/resources.h"
 
 namespace GameSounds {
 namespace {
 
-constexpr double kTau = 6.283185307179586;
-
-struct Noise {
-  uint32_t s;
-  explicit Noise(uint32_t seed) : s(seed * 2654435761u + 1) {}
-  float Next() {
-    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-    return static_cast<float>(s) / 2147483648.0f - 1.0f;
-  }
-};
+using SoundSynthesis::kTau;
+using SoundSynthesis::Noise;
 
 double NoteHz(int midi) {
   static const std::array<double, 128> table = [] {
@@ -305,16 +298,8 @@ bool IsMusicName(std::string_view name) {
 void Install() {
   static std::once_flag once;
   std::call_once(once, [] {
-    Resources::RegisterProvider("Music/",
-                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
-                                  if (&type != &AudioClip::StaticType()) return nullptr;
-                                  return Music(path.substr(6));
-                                });
-    Resources::RegisterProvider("Sounds/",
-                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
-                                  if (&type != &AudioClip::StaticType()) return nullptr;
-                                  return Interface(path.substr(7));
-                                });
+    SoundSynthesis::ProvideClips("Music/", &Music);
+    SoundSynthesis::ProvideClips("Sounds/", &Interface);
   });
 }
 

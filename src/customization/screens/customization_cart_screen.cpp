@@ -5,6 +5,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "customization/color_text.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
 #include "customization/screens/customization_main_screen.h"
@@ -53,13 +54,6 @@ UIManager& Ui() {
 
 void SetActive(SceneObject* object, bool active) {
   if (object) object->SetActive(active);
-}
-
-std::string Hex(const glm::vec4& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorChannelToByte(c.r),
-                ColorChannelToByte(c.g), ColorChannelToByte(c.b));
-  return text;
 }
 
 int32_t Premium(const Ptr<wire::Price>& price) {
@@ -142,7 +136,7 @@ void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>
   if (SceneObject* o = swatch.get()) {
     o->SetActive(look.color.has_value());
     if (look.color)
-      if (auto* plate = o->GetComponent<UiPlate>()) plate->SetFill(Hex(*look.color));
+      if (auto* plate = o->GetComponent<UiPlate>()) plate->SetFill(ColorHex(*look.color));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "customization/color_text.h"
 #include "engine/render/mesh.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
@@ -16,13 +17,6 @@ REFLECT(ColorPickerSlider, Component, FIELD(thumb), OPTIONAL(background), FIELD(
 REFLECT(ColorPicker, Component, FIELD(brightnessSlider));
 
 namespace {
-
-std::string Hex(const glm::vec4& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorChannelToByte(c.r),
-                ColorChannelToByte(c.g), ColorChannelToByte(c.b));
-  return text;
-}
 
 // The slider's row with its name goes with it, when it has one of its own.
 SceneObject* BrightnessRow(ColorPickerSlider& sliders, UiSlider& slider) {
@@ -43,7 +37,7 @@ void ColorPickerSlider::Awake() {
 void ColorPickerSlider::OnChange() {
   auto value = [](const Ref<UiSlider>& s) { return s ? s->Normalized() : 1.0f; };
   color = HSBColor(value(sliderHue), value(sliderSaturation), value(sliderBrightness), 1);
-  const std::string fill = Hex(color.ToColor());
+  const std::string fill = ColorHex(color.ToColor());
   thumb->SetFill(fill);
   if (UiPlate* back = background.get()) back->SetFill(fill);
 }

@@ -10,6 +10,7 @@
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"
 #include "customization/car_paint_material_library.h"
+#include "customization/color_text.h"
 #include "customization/customization_manager.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -32,13 +33,6 @@ REFLECT(StockPalette, Component, FIELD(_paletteElementPrefab), FIELD(_paletteEle
 
 namespace {
 
-std::string Hex(const glm::vec4& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorChannelToByte(c.r),
-                ColorChannelToByte(c.g), ColorChannelToByte(c.b));
-  return text;
-}
-
 // "#" and six hexadecimal digits; null when the text is not a colour.
 std::optional<glm::vec4> ParseHtml(const std::string& digits) {
   if (digits.size() != 6 ||
@@ -50,7 +44,7 @@ std::optional<glm::vec4> ParseHtml(const std::string& digits) {
 }
 
 void Fill(UiPlate* plate, const glm::vec4& color) {
-  if (plate) plate->SetFill(Hex(color));
+  if (plate) plate->SetFill(ColorHex(color));
 }
 
 }  // namespace

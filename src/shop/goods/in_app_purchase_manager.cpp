@@ -501,32 +501,32 @@ Ptr<wire::PurchaseGood> GetUniqueGood(wire::UniqueGoodType goodType) {
   return DependencyInjector::Resolve<PurchaseGoodsStorage>()->GetUniqueGoodByType(goodType);
 }
 
-void PurchaseCommonGood(const Ptr<wire::PurchaseGood>& good, Callback<> callback,
-                        Callback<> failure) {
+// A popup's purchase of the good; null when there is no good, after `failure` fired.
+static std::shared_ptr<PurchasingGoodConfig> PopupPurchase(const Ptr<wire::PurchaseGood>& good,
+                                                           Callback<> callback,
+                                                           Callback<> failure) {
   if (!good) {
     failure.Fire();
-    return;
+    return nullptr;
   }
   auto config = std::make_shared<PurchasingGoodConfig>();
   config->Source = wire::PurchaseSource::Popup;
   config->Product = New<InAppProductInfo>(good, false);
   config->OnSuccess = std::move(callback);
   config->OnFailure = std::move(failure);
-  Purchase(config);
+  return config;
+}
+
+void PurchaseCommonGood(const Ptr<wire::PurchaseGood>& good, Callback<> callback,
+                        Callback<> failure) {
+  if (auto config = PopupPurchase(good, std::move(callback), std::move(failure))) Purchase(config);
 }
 
 void PurchaseGarageParts(const Ptr<List<int32_t>>& pendingItemIds, bool showCelebrationPopup,
                          Callback<> callback, Callback<> failure) {
-  auto good = GetUniqueGood(wire::UniqueGoodType::EXTENDED_STORAGE);
-  if (!good) {
-    failure.Fire();
-    return;
-  }
-  auto config = std::make_shared<PurchasingGoodConfig>();
-  config->Source = wire::PurchaseSource::Popup;
-  config->Product = New<InAppProductInfo>(good, false);
-  config->OnSuccess = std::move(callback);
-  config->OnFailure = std::move(failure);
+  auto config = PopupPurchase(GetUniqueGood(wire::UniqueGoodType::EXTENDED_STORAGE),
+                              std::move(callback), std::move(failure));
+  if (!config) return;
   config->PendingItemIds = pendingItemIds;
   config->ShowCelebrationPopup = showCelebrationPopup;
   Purchase(config);

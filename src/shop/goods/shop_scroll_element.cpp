@@ -2,9 +2,23 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
 
 REFLECT(ShopScrollElement, Component);
 REFLECT(ShopScrollProductInfo, Object);
+REFLECT(ShopScrollProductTileInfo, ShopScrollProductInfo);
+
+ShopScrollProductTileInfo::ShopScrollProductTileInfo(ScreenController* controller,
+                                                     std::string productInfoName,
+                                                     Ptr<InAppProductInfo> product,
+                                                     glm::vec2 tileSize)
+    : ProductInfoName(std::move(productInfoName)),
+      Product(std::move(product)),
+      TileSize(tileSize),
+      controller_(controller) {}
 
 UiRect* ShopScrollElement::RectTransform() {
   SceneObject* object = GameObject();

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
+class InAppProductInfo;
+class ScreenController;
 class UiRect;
 
 class ShopScrollElement : public Component {
@@ -39,4 +43,22 @@ class ShopScrollProductInfo : public Object {
   // Makes the element of the offering, with its object, size and content, under `parent`
   // (the strip places it); none when its template is missing.
   virtual ShopScrollElement* Build(SceneObject* parent) = 0;
+};
+
+// The descriptor of one offering's tile: the offering's name and product, the tile's size, and
+// the screen that sells it, which the tile's purchase tells.
+class ShopScrollProductTileInfo : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductTileInfo() = default;
+  ShopScrollProductTileInfo(ScreenController* controller, std::string productInfoName,
+                            Ptr<InAppProductInfo> product, glm::vec2 tileSize);
+
+  std::string ProductInfoName;
+  Ptr<InAppProductInfo> Product;
+  glm::vec2 TileSize{560, 560};
+
+ protected:
+  Ref<ScreenController> controller_;
 };

@@ -23,7 +23,7 @@
 
 REFLECT(ShopScrollElementGarageParts, ShopScrollElement, FIELD(titleText), FIELD(priceText),
         FIELD(buyButton), FIELD(storeOnlyRoot), METHOD(Buy));
-REFLECT(ShopScrollProductGarageParts, ShopScrollProductInfo);
+REFLECT(ShopScrollProductGarageParts, ShopScrollProductTileInfo);
 
 namespace {
 
@@ -103,15 +103,6 @@ void ShopScrollElementGarageParts::Purchase() {
         }}},
       {{this, [this] { purchasing_ = false; }}});
 }
-
-ShopScrollProductGarageParts::ShopScrollProductGarageParts(ScreenController* controller,
-                                                           std::string productInfoName,
-                                                           Ptr<InAppProductInfo> product,
-                                                           glm::vec2 tileSize)
-    : ProductInfoName(std::move(productInfoName)),
-      Product(std::move(product)),
-      TileSize(tileSize),
-      controller_(controller) {}
 
 ShopScrollElement* ShopScrollProductGarageParts::Build(SceneObject* parent) {
   auto loader = DependencyInjector::Resolve<ProductTileLoader>();

@@ -65,20 +65,11 @@ class ShopScrollElementGarageParts : public ShopScrollElement {
   bool purchasing_ = false;
 };
 
-class ShopScrollProductGarageParts : public ShopScrollProductInfo {
+class ShopScrollProductGarageParts : public ShopScrollProductTileInfo {
   REFLECTED;
 
  public:
-  ShopScrollProductGarageParts() = default;
-  ShopScrollProductGarageParts(ScreenController* controller, std::string productInfoName,
-                               Ptr<InAppProductInfo> product, glm::vec2 tileSize);
-
-  std::string ProductInfoName;
-  Ptr<InAppProductInfo> Product;
-  glm::vec2 TileSize{560, 560};
+  using ShopScrollProductTileInfo::ShopScrollProductTileInfo;
 
   ShopScrollElement* Build(SceneObject* parent) override;
-
- private:
-  Ref<ScreenController> controller_;
 };

@@ -20,7 +20,7 @@
 REFLECT(ShopScrollElementCurrency, ShopScrollElement);
 REFLECT(ShopScrollProductCurrency, ShopScrollProductInfo);
 REFLECT(ShopScrollElementAllLicense, ShopScrollElement);
-REFLECT(ShopScrollProductAllLicense, ShopScrollProductInfo);
+REFLECT(ShopScrollProductAllLicense, ShopScrollProductTileInfo);
 REFLECT(ShopScrollElementSubscription, ShopScrollElement);
 REFLECT(ShopScrollProductSubscription, ShopScrollProductInfo);
 REFLECT(ShopScrollElementRewardForAd, ShopScrollElement);
@@ -126,15 +126,6 @@ void ShopScrollElementAllLicense::Refresh() {
                               }
                             }};
 }
-
-ShopScrollProductAllLicense::ShopScrollProductAllLicense(ScreenController* controller,
-                                                         std::string productInfoName,
-                                                         Ptr<InAppProductInfo> product,
-                                                         glm::vec2 tileSize)
-    : ProductInfoName(std::move(productInfoName)),
-      Product(std::move(product)),
-      TileSize(tileSize),
-      controller_(controller) {}
 
 ShopScrollElement* ShopScrollProductAllLicense::Build(SceneObject* parent) {
   auto* element =

@@ -83,22 +83,13 @@ class ShopScrollElementAllLicense : public ShopScrollElement {
   Ref<ProductTileLicenseUnlock> tile_;
 };
 
-class ShopScrollProductAllLicense : public ShopScrollProductInfo {
+class ShopScrollProductAllLicense : public ShopScrollProductTileInfo {
   REFLECTED;
 
  public:
-  ShopScrollProductAllLicense() = default;
-  ShopScrollProductAllLicense(ScreenController* controller, std::string productInfoName,
-                              Ptr<InAppProductInfo> product, glm::vec2 tileSize);
-
-  std::string ProductInfoName;
-  Ptr<InAppProductInfo> Product;
-  glm::vec2 TileSize{560, 560};
+  using ShopScrollProductTileInfo::ShopScrollProductTileInfo;
 
   ShopScrollElement* Build(SceneObject* parent) override;
-
- private:
-  Ref<ScreenController> controller_;
 };
 
 // ---- one gold pass ----
