@@ -100,11 +100,12 @@ Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretch
 }
 
 // Stage 2: straight on, the long left sweeper (its prompt at respawn point 3), the right kink
-// between the warehouses to the finish at respawn point 6. Stage 3: the same lap on to the
-// back straight, where the player takes over.
+// between the warehouses to the finish at respawn point 6. Stage 3: the start straight at full
+// throttle, which is all it asks of the player, handed over before the first bend; the run
+// drifts nowhere, so the free drive starts from a total of 0.
 const std::vector<Stretch> kStage2{{0, 0}, {16, 1}, {55, -1}};
-const std::vector<Stretch> kStage3{{0, 0}, {16, 1}, {55, -1}, {63, 1}};
-constexpr int kStage2End = 72, kStage3End = 70;
+const std::vector<Stretch> kStage3{{0, 0}};
+constexpr int kStage2End = 72, kStage3End = 14;
 
 // The stored runs are the ones these stretches make on the dock as it is generated now: a
 // changed track plan or recorded rival shows here. With STREVO_WRITE_TUTORIAL_RUNS set to a
@@ -410,10 +411,12 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
   }
-  // The last stage loaded and its welcome taken by the popup's button, or by Return.
-  bool StartLastStage(bool byReturn = false) {
-    Ui().LoadDriftRaceTutorial(3);
-    if (!PopupSays(60, S::Stage3_1_BigPopupWelcome)) return false;
+  // A stage loaded and its welcome taken by the popup's button, or by Return.
+  bool StartLastStage(bool byReturn = false) { return StartStage(3, byReturn); }
+  bool StartStage(int stage, bool byReturn = false) {
+    Ui().LoadDriftRaceTutorial(stage);
+    if (!PopupSays(60, stage == 2 ? S::Stage2_1_BigPopupWelcome : S::Stage3_1_BigPopupWelcome))
+      return false;
     Wait(0.5);
     if (byReturn) {
       ReturnAt(60);
@@ -442,16 +445,16 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     return pulsing;
   }
 
-  // Plays the last stage on to its free drive: the race runs while nothing waits, each prompt
-  // that can be skipped goes to `takePrompt` after a moment's reading, and each stop for the
-  // controls to `atStop` with its number. Returns the number of stops; a fatal failure ends it.
-  int PlayLastStageToTheFreeDrive(
-      const std::function<void(HudTutorial&)>& takePrompt,
+  // Plays the stage on to step `last`: the race runs while nothing waits, each prompt that can
+  // be skipped goes to `takePrompt` after a moment's reading, and each stop for the controls to
+  // `atStop` with its number. Returns the number of stops; a fatal failure ends it.
+  int PlayStageByItsPrompts(
+      S last, const std::function<void(HudTutorial&)>& takePrompt,
       const std::function<void(DriftTutorialRace&, HudTutorial&, int)>& atStop) {
     int stops = 0;
     for (int frame = 0; frame < 60 * 120 && !HasFatalFailure(); ++frame) {
       DriftTutorialRace* race = Race();
-      if (race && race->CurrentStep() == S::Stage3_4_MessageFreeRace) break;
+      if (race && race->CurrentStep() == last) break;
       HudTutorial* tutor = race ? race->Tutor() : nullptr;
       if (!tutor || Runtime::Current()->TimeScale() != 0 || !tutor->MessageShown()) {
         StepAt(60);
@@ -549,20 +552,30 @@ TEST_F(DriftTutorialAtFrameRate, TheRecordedRunsPlayTheSameAtEveryFrameRate) {
   }
 }
 
-// The last stage counts its total against the target ("300/1000") from its welcome on, and the
-// first drift banked on the way keeps that form instead of a bare number.
+// The last stage counts its total against the target from its welcome on: the recorded run
+// scores nothing, so the free drive starts from "0/1000", and the first drift the player banks
+// keeps that form instead of a bare number.
 TEST_F(DriftTutorialAtFrameRate, TheLastStagesTotalIsShownAgainstItsTarget) {
   // Played up to the free drive's prompt, which is taken at once.
   PlayStage(60, 3, S::Stage3_1_BigPopupWelcome, S::Stage3_4_MessageFreeRace);
   ASSERT_EQ(Race()->CurrentStep(), S::Stage3_5_RaceFree);
   HudPlayerScore* score = Race()->Hud()->playerScore.get();
   ASSERT_TRUE(score && score->totalScoreCount.get() && score->totalScoreCount->label.get());
-  EXPECT_GT(Race()->TotalScore(), 0);
-  EXPECT_EQ(score->totalScoreCount->label->Text(),
-            std::to_string(Race()->TotalScore()) + "/" + std::to_string(Race()->targetScore));
+  EXPECT_EQ(score->totalScoreCount->label->Text(), "0/1000");
+  // The first score of the free drive: a ring of 200 passed on the throttle, banked once the
+  // car runs on clean.
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, true)});
+  Race()->RaceTracker()->AddBonusPoint({5, 200, {}});
+  const bool banked = UntilAt(60, [&] { return Race()->TotalScore() > 0; }, 5);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(banked);
+  const std::string expected =
+      std::to_string(Race()->TotalScore()) + "/" + std::to_string(Race()->targetScore);
+  UntilAt(60, [&] { return score->totalScoreCount->label->Text() == expected; }, 3);
+  EXPECT_EQ(score->totalScoreCount->label->Text(), expected);
 }
 
-// The last stage hands the car to the player on the back straight, already at speed and
+// The last stage hands the car to the player on the start straight, already at speed and
 // heading along the road: a player who keeps the throttle down stays clear of the barriers
 // for the first second and a half.
 TEST_F(DriftTutorialAtFrameRate, TheCarTakenOverInTheLastStageHeadsAlongTheRoad) {
@@ -588,104 +601,132 @@ TEST_F(DriftTutorialAtFrameRate, TheCarTakenOverInTheLastStageHeadsAlongTheRoad)
   EXPECT_EQ(penalties, 0);
 }
 
-// The last stage by keys alone, played by someone who reads the screen: Return on each prompt,
-// and whenever time stops for the controls, the keys of the buttons that pulse (W for the
-// throttle, A and D for the arrows), found by watching them. Each stop leaves those buttons in
-// sight of the message, and the stage runs on to the free drive.
-TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByTheKeysOfTheButtonsThatPulse) {
+// The stages a recorded run drives, the step each is played to and the least number of stops
+// for the controls on the way: the second stage's turns stop for the arrows, the last stage
+// only for the throttle.
+struct ReplayStage {
+  int stage;
+  S last;
+  int stops;
+};
+const ReplayStage kReplayStages[] = {{3, S::Stage3_4_MessageFreeRace, 1},
+                                     {2, S::Stage2_7_BigPopupFinish, 2}};
+
+// The replay stages by keys alone, played by someone who reads the screen: Return on each
+// prompt, and whenever time stops for the controls, the keys of the buttons that pulse (W for
+// the throttle, A and D for the arrows), found by watching them. Each stop leaves those buttons
+// in sight of the message, and the stage runs on: the second through its turns to its finish,
+// the last, which asks only for the throttle, to its free drive.
+TEST_F(DriftTutorialAtFrameRate, TheReplayStagesArePlayedByTheKeysOfTheButtonsThatPulse) {
   using K = wire::DriftHudControl;
   const std::pair<K, std::pair<SDL_Scancode, SDL_Keycode>> keys[] = {
       {K::ACCELERATION_PEDAL, {SDL_SCANCODE_W, SDLK_w}},
       {K::LEFT_ARROW, {SDL_SCANCODE_A, SDLK_a}},
       {K::RIGHT_ARROW, {SDL_SCANCODE_D, SDLK_d}}};
   runtime_.SetVirtualClock(false);
-  ASSERT_TRUE(StartLastStage(true));
-  std::map<K, bool> held;
-  // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
-  const int stops = PlayLastStageToTheFreeDrive(
-      [&](HudTutorial&) { ReturnAt(60); },
-      [&](DriftTutorialRace& race, HudTutorial& tutor, int stop) {
-        HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
-        ASSERT_TRUE(builder);
-        const std::set<K> pulsing =
-            PulsingControls(*builder, {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW});
-        ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
-        const ui::Rect panel = tutor.messagePanel.get()->WorldRect();
-        std::map<K, bool> pulses;
-        for (const auto& [kind, key] : keys) {
-          pulses[kind] = pulsing.contains(kind);
-          if (!pulses[kind]) continue;
-          const ui::Rect button =
-              builder->GetAppearingControl(kind)->GameObject()->GetComponent<UiRect>()->WorldRect();
-          EXPECT_TRUE(panel.Intersect(button).Empty())
-              << "stop " << stop << ": the message covers control " << static_cast<int>(kind);
-        }
-        // The throttle is kept once asked for; an arrow that pulses is taken in place of the other,
-        // and when nothing pulses the run goes straight on: both arrows are let go.
-        std::map<K, bool> want = held;
-        want[K::ACCELERATION_PEDAL] = held[K::ACCELERATION_PEDAL] || pulses[K::ACCELERATION_PEDAL];
-        if (pulses[K::LEFT_ARROW] || pulses[K::RIGHT_ARROW]) {
-          want[K::LEFT_ARROW] = pulses[K::LEFT_ARROW];
-          want[K::RIGHT_ARROW] = pulses[K::RIGHT_ARROW];
-        } else if (!pulses[K::ACCELERATION_PEDAL]) {
-          want[K::LEFT_ARROW] = want[K::RIGHT_ARROW] = false;
-        }
-        std::vector<SDL_Event> events;
-        for (const auto& [kind, key] : keys) {
-          if (held[kind] != want[kind])
-            events.push_back(DriftTutorialTest::Key(key.first, key.second, want[kind]));
-          held[kind] = want[kind];
-        }
-        ASSERT_FALSE(events.empty()) << "stop " << stop << ": time stands still for keys held";
-        StepAt(60, events);
-      });
-  std::vector<SDL_Event> release;
-  for (const auto& [kind, key] : keys)
-    if (held[kind]) release.push_back(DriftTutorialTest::Key(key.first, key.second, false));
-  StepAt(60, release);
-  ASSERT_TRUE(Race());
-  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
-  EXPECT_GE(stops, 2);
+  for (const ReplayStage& c : kReplayStages) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_TRUE(StartStage(c.stage, true));
+    std::map<K, bool> held;
+    // Time stands still: watch the buttons for a second and hold the keys of those that pulse.
+    const int stops = PlayStageByItsPrompts(
+        c.last, [&](HudTutorial&) { ReturnAt(60); },
+        [&](DriftTutorialRace& race, HudTutorial& tutor, int stop) {
+          HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
+          ASSERT_TRUE(builder);
+          const std::set<K> pulsing =
+              PulsingControls(*builder, {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW});
+          ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
+          const ui::Rect panel = tutor.messagePanel.get()->WorldRect();
+          std::map<K, bool> pulses;
+          for (const auto& [kind, key] : keys) {
+            pulses[kind] = pulsing.contains(kind);
+            if (!pulses[kind]) continue;
+            const ui::Rect button = builder->GetAppearingControl(kind)
+                                        ->GameObject()
+                                        ->GetComponent<UiRect>()
+                                        ->WorldRect();
+            EXPECT_TRUE(panel.Intersect(button).Empty())
+                << "stop " << stop << ": the message covers control " << static_cast<int>(kind);
+          }
+          // The throttle is kept once asked for; an arrow that pulses is taken in place of the
+          // other, and when nothing pulses the run goes straight on: both arrows are let go.
+          std::map<K, bool> want = held;
+          want[K::ACCELERATION_PEDAL] =
+              held[K::ACCELERATION_PEDAL] || pulses[K::ACCELERATION_PEDAL];
+          if (pulses[K::LEFT_ARROW] || pulses[K::RIGHT_ARROW]) {
+            want[K::LEFT_ARROW] = pulses[K::LEFT_ARROW];
+            want[K::RIGHT_ARROW] = pulses[K::RIGHT_ARROW];
+          } else if (!pulses[K::ACCELERATION_PEDAL]) {
+            want[K::LEFT_ARROW] = want[K::RIGHT_ARROW] = false;
+          }
+          std::vector<SDL_Event> events;
+          for (const auto& [kind, key] : keys) {
+            if (held[kind] != want[kind])
+              events.push_back(DriftTutorialTest::Key(key.first, key.second, want[kind]));
+            held[kind] = want[kind];
+          }
+          ASSERT_FALSE(events.empty()) << "stop " << stop << ": time stands still for keys held";
+          StepAt(60, events);
+        });
+    std::vector<SDL_Event> release;
+    for (const auto& [kind, key] : keys)
+      if (held[kind]) release.push_back(DriftTutorialTest::Key(key.first, key.second, false));
+    StepAt(60, release);
+    ASSERT_TRUE(Race());
+    EXPECT_EQ(Race()->CurrentStep(), c.last);
+    EXPECT_GE(stops, c.stops);
+  }
 }
 
-// The last stage by mouse alone: one pointer holds one button. The player clicks each prompt's
-// button, and whenever time stops for the controls, presses and holds the button that pulses
-// (the accelerator first), letting go of the one held before. The accelerator once pressed
-// stays held for the stretch, so the mouse is free for the arrows and the stage runs on.
-TEST_F(DriftTutorialAtFrameRate, TheLastStageIsPlayedByMouseAloneHoldingOneButtonAtATime) {
+// The replay stages by mouse alone: one pointer holds one button. The player clicks each
+// prompt's button, and whenever time stops for the controls, presses and holds the button that
+// pulses (the accelerator first), letting go of the one held before. The accelerator once
+// pressed stays held for the stretch, so the mouse is free for the arrows and the stage runs on.
+TEST_F(DriftTutorialAtFrameRate, TheReplayStagesArePlayedByMouseAloneHoldingOneButtonAtATime) {
   using K = wire::DriftHudControl;
   const K kinds[] = {K::ACCELERATION_PEDAL, K::LEFT_ARROW, K::RIGHT_ARROW};
   runtime_.SetVirtualClock(false);
-  ASSERT_TRUE(StartLastStage());
-  std::optional<glm::vec2> holding;
-  const int stops = PlayLastStageToTheFreeDrive(
-      [&](HudTutorial& tutor) { ClickAt(60, tutor.skipMessage.get()); },
-      [&](DriftTutorialRace& race, HudTutorial&, int stop) {
-        ASSERT_LT(stop, 40) << "time keeps stopping for one pointer";
-        HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
-        ASSERT_TRUE(builder);
-        const std::set<K> pulsing = PulsingControls(*builder, {std::begin(kinds), std::end(kinds)});
-        ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
-        std::optional<K> press;
-        for (K kind : kinds)
-          if (!press && pulsing.contains(kind)) press = kind;
-        // The held button is let go a frame before the next is pressed, as a hand does.
-        ASSERT_TRUE(holding || press) << "stop " << stop << ": nothing to press or let go";
-        if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
-        holding.reset();
-        std::vector<SDL_Event> events;
-        if (press) {
-          const glm::vec2 at = CentreOf(builder->GetAppearingControl(*press)->GameObject());
-          events.push_back(Mouse(SDL_MOUSEMOTION, at));
-          events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, at));
-          holding = at;
-        }
-        StepAt(60, events);
-      });
-  if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
-  ASSERT_TRUE(Race());
-  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
-  EXPECT_GE(stops, 2);
+  for (const ReplayStage& c : kReplayStages) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_TRUE(StartStage(c.stage));
+    std::optional<glm::vec2> holding;
+    const int stops = PlayStageByItsPrompts(
+        c.last,
+        [&](HudTutorial& tutor) {
+          // The button held is let go to click the prompt.
+          if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+          holding.reset();
+          ClickAt(60, tutor.skipMessage.get());
+        },
+        [&](DriftTutorialRace& race, HudTutorial&, int stop) {
+          ASSERT_LT(stop, 40) << "time keeps stopping for one pointer";
+          HudControlsBuilder* builder = race.Hud()->controlsBuilder.get();
+          ASSERT_TRUE(builder);
+          const std::set<K> pulsing =
+              PulsingControls(*builder, {std::begin(kinds), std::end(kinds)});
+          ASSERT_EQ(Runtime::Current()->TimeScale(), 0) << "stop " << stop;
+          std::optional<K> press;
+          for (K kind : kinds)
+            if (!press && pulsing.contains(kind)) press = kind;
+          // The held button is let go a frame before the next is pressed, as a hand does.
+          ASSERT_TRUE(holding || press) << "stop " << stop << ": nothing to press or let go";
+          if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+          holding.reset();
+          std::vector<SDL_Event> events;
+          if (press) {
+            const glm::vec2 at = CentreOf(builder->GetAppearingControl(*press)->GameObject());
+            events.push_back(Mouse(SDL_MOUSEMOTION, at));
+            events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, at));
+            holding = at;
+          }
+          StepAt(60, events);
+        });
+    if (holding) StepAt(60, {Mouse(SDL_MOUSEBUTTONUP, *holding)});
+    ASSERT_TRUE(Race());
+    EXPECT_EQ(Race()->CurrentStep(), c.last);
+    EXPECT_GE(stops, c.stops);
+  }
 }
 
 // Return takes each of the last stage's prompts and nothing else: no button of the HUD behind

@@ -25,7 +25,14 @@ class UITestDriftTutorial : public UITest {
   // the stage ends on its popup.
   Routine TestStage2();
 
+  // Stage 3: a drift offer put into the profile first; the accelerator held through the
+  // prompts, the total shown against the target, and the offer after the tutorial's end.
+  Routine TestStage3();
+
  private:
+  void SeedDriftOffer();
+  // The free drive of stage 3, steered as a player would, up to the stage's end popup.
+  Routine DriveToTheTarget();
   // The stage loaded from the screen manager and started from its popup, up to its HUD.
   Routine LoadStage(int stage);
 };

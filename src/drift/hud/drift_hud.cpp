@@ -214,11 +214,14 @@ void DriftHud::ActivatePartsForTutor(bool tachometer, bool score, bool total, bo
   RefreshControlsHint();
 }
 
-void DriftHud::HighlightTutorControls(Callback<> onPointerDown) {
+void DriftHud::HighlightTutorControls(const std::vector<wire::DriftHudControl>& kinds,
+                                      bool highlight, Callback<> onPointerDown) {
   HudTutorial* t = tutorial_.get();
   if (!t) return;
   ActivatePartsForTutor(false, true, false, true);
   std::vector<Ref<UiRect>> rects;
+  if (HudControlsBuilder* b = controlsBuilder.get())
+    for (UiRect* r : b->CollectRects(kinds, highlight)) rects.emplace_back(r);
   if (UiRect* r = ControlsRect()) rects.push_back(r);
   t->HighlightRect(rects, std::move(onPointerDown));
 }

@@ -17,6 +17,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "wire/DriftHudControl.h"
 
 class CarDriftRace;
 class DriftInputCollector;
@@ -87,10 +88,12 @@ class DriftHud : public Component {
   // and the controls by the four flags. The camera button and the race time stay hidden, and
   // the pause button shows only in development builds.
   void ActivatePartsForTutor(bool tachometer, bool score, bool total, bool controls);
-  // The tutorial overlay points at the controls (a press on them calls `onPointerDown`), the
-  // current drift's score or the total, with the HUD showing just those; without an overlay
-  // they do nothing.
-  void HighlightTutorControls(Callback<> onPointerDown = {});
+  // The tutorial overlay points at the controls of `kinds` and at the keys' hint that stands
+  // for them on the desktop (a press there calls `onPointerDown`; without it the press reaches
+  // the control), the current drift's score or the total, with the HUD showing just those;
+  // without an overlay they do nothing. `highlight` lights the controls up as well.
+  void HighlightTutorControls(const std::vector<wire::DriftHudControl>& kinds, bool highlight,
+                              Callback<> onPointerDown = {});
   void HighlightTutorPlayerScore();
   void HighlightTutorTotalScore();
   // "{0}/1500": the total read against a target, shown at once and after every banking.

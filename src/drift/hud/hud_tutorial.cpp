@@ -18,6 +18,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/window_image.h"
@@ -273,6 +274,11 @@ void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> o
   const bool clickable = static_cast<bool>(onHighlightClick_);
   for (const Ref<UiRect>& w : image->SetWindows(rects)) {
     SceneObject* o = w ? w->GameObject() : nullptr;
+    // A window without a press of its own lets the press through to what it frames: the
+    // throttle that a replay stretch points at must still be pressed by finger or mouse.
+    if (o)
+      for (const auto& c : o->Components())
+        if (auto* graphic = dynamic_cast<UiGraphic*>(c.get())) graphic->raycast = clickable;
     HudTutorialWindow* press = o ? o->GetComponentInChildren<HudTutorialWindow>() : nullptr;
     if (!press) continue;
     press->tutorial = this;

@@ -63,6 +63,12 @@ using S = TutorialSequence;
 
 namespace {
 
+// Every control that steers: the wheel, the slider, the gyroscope and both arrows.
+const std::vector<wire::DriftHudControl> kSteeringControls = {
+    wire::DriftHudControl::WHEEL, wire::DriftHudControl::STEERING_SLIDER,
+    wire::DriftHudControl::GYROSCOPE, wire::DriftHudControl::LEFT_ARROW,
+    wire::DriftHudControl::RIGHT_ARROW};
+
 void SetTimeScale(double scale) {
   if (Runtime* r = Runtime::Current()) r->SetTimeScale(scale);
 }
@@ -402,10 +408,13 @@ void DriftTutorialRace::Message(Callback<> skip, bool controls, std::optional<st
   if (DriftInputCollector* in = InputCollector()) in->enable = true;
 }
 
-void DriftTutorialRace::HighlightControls(bool pedal, bool steering) {
+void DriftTutorialRace::HighlightControls(std::vector<wire::DriftHudControl> kinds,
+                                          bool pressAdvances) {
   DriftHud* h = Hud();
-  // On the desktop the controls are keys: their hint on the HUD stands for pedal and wheel.
-  if (h && (pedal || steering)) h->HighlightTutorControls({{this, [this] { AdvanceStep(); }}});
+  if (!h || kinds.empty()) return;
+  Callback<> press;
+  if (pressAdvances) press = {{this, [this] { AdvanceStep(); }}};
+  h->HighlightTutorControls(kinds, true, std::move(press));
 }
 
 void DriftTutorialRace::ExecuteCurrentStep() {
@@ -421,12 +430,12 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage1_2_MessageAccelerateControl:
       Message({}, false);
       if (tutor) tutor->DestroyHighlighters();
-      HighlightControls(true, false);
+      HighlightControls({wire::DriftHudControl::ACCELERATION_PEDAL}, true);
       WaitFor([this] { return InputAnyAccelerationCheck(); });
       break;
     case S::Stage1_3_MessageSteeringControl:
       Message({}, false);
-      HighlightControls(false, true);
+      HighlightControls(kSteeringControls, true);
       WaitFor([this] { return InputAnySteeringCheck(); });
       break;
     case S::Stage1_4_MessageBonusPoint: {
@@ -463,9 +472,14 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       InitReplayInput();
       break;
     case S::Stage2_3_MessageRaceLeftTurn:
+      Message({}, true);
+      HighlightControls(
+          {wire::DriftHudControl::LEFT_ARROW, wire::DriftHudControl::ACCELERATION_PEDAL}, false);
+      break;
     case S::Stage2_6_MessageRaceRightTurn:
       Message({}, true);
-      HighlightControls(true, true);
+      HighlightControls(
+          {wire::DriftHudControl::RIGHT_ARROW, wire::DriftHudControl::ACCELERATION_PEDAL}, false);
       break;
     case S::Stage2_4_MessageBonus:
       FreezeTime();
@@ -476,8 +490,10 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       break;
     case S::Stage2_5_MessageRaceLeftTurnFinish:
       Message({}, false);
-      HighlightControls(true, true);
-      InitReplayInput();
+      HighlightControls(
+          {wire::DriftHudControl::LEFT_ARROW, wire::DriftHudControl::ACCELERATION_PEDAL}, false);
+      InitReplayInput(
+          {wire::DriftHudControl::LEFT_ARROW, wire::DriftHudControl::ACCELERATION_PEDAL});
       break;
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
@@ -549,12 +565,12 @@ void DriftTutorialRace::FreezeTime() {
   SetTimeScale(0);
 }
 
-void DriftTutorialRace::InitReplayInput() {
+void DriftTutorialRace::InitReplayInput(std::vector<wire::DriftHudControl> highlighted) {
   HudTutorial* tutor = hudTutorial_.get();
   mousePedalLatched_ = false;
   if (IsReplay() && tutor) {
     // The recorded run drives the car; the player is asked to press what it presses.
-    if (DriftHud* h = Hud()) h->HighlightTutorControls();
+    if (DriftHud* h = Hud()) h->HighlightTutorControls(highlighted, true);
     replayDriving_ = true;
     WatchMousePedal();
     tutor->ReplayInput().Init(

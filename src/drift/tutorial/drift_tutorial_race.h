@@ -21,6 +21,7 @@
 #include "drift/race/drift_race.h"
 #include "drift/tutorial/drift_tutorial_steps.h"
 #include "engine/physics/collider.h"
+#include "wire/DriftHudControl.h"
 #include "wire/DriftRaceBonusPointType.h"
 #include "wire/DriftRacePointId.h"
 
@@ -146,11 +147,17 @@ class DriftTutorialRace : public DriftRace {
   void FreeRace();
   void FreezeTime();
   void ControlPlayerCar();
-  void InitReplayInput();
+  // The recorded run drives the car while the player is asked to hold what it holds; the
+  // overlay points at `highlighted` (the throttle, and the arrow a stretch asks for), which
+  // the pointer can still press.
+  void InitReplayInput(std::vector<wire::DriftHudControl> highlighted = {
+                           wire::DriftHudControl::ACCELERATION_PEDAL});
   void WatchMousePedal();
   void UpdateReplayIsOver();
   void Message(Callback<> skip, bool controls, std::optional<std::string> text = std::nullopt);
-  void HighlightControls(bool pedal, bool steering);
+  // The HUD points at these controls; with `pressAdvances` a press on them moves the script on,
+  // otherwise it reaches the control.
+  void HighlightControls(std::vector<wire::DriftHudControl> kinds, bool pressAdvances);
   void WaitFor(std::function<bool()> check);
   // Waits for the accept check, and keeps the UI's key navigation off until the key is let go.
   void WaitForAccept();

@@ -414,14 +414,17 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineShopBuilders::CreateProducts() {
   prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
   prize->PrizeCars()->Add(car);
   prize->SetPremiumFunds(200);
-  auto offer = New<wire::PurchaseProduct>();
-  offer->SetId("stv.careeroffer2");
-  offer->SetSku("stv.careeroffer2");
-  offer->SetPriceInDollars(4990);
-  offer->SetPrizeDiscountPercent(50000);
-  offer->SetVipPoints(50);
-  offer->SetPrize(prize);
-  products->Add(offer);
+  // The career's offer and the drift school's, each the same car with some gold.
+  for (const char* id : {"stv.careeroffer2", "stv.driftoffer2"}) {
+    auto offer = New<wire::PurchaseProduct>();
+    offer->SetId(id);
+    offer->SetSku(id);
+    offer->SetPriceInDollars(4990);
+    offer->SetPrizeDiscountPercent(50000);
+    offer->SetVipPoints(50);
+    offer->SetPrize(prize);
+    products->Add(offer);
+  }
   // The premium store's packs and the licence unlock, priced as the phone's store would.
   struct Pack {
     const char* id;
