@@ -188,13 +188,16 @@ TEST_F(UpgradesReachTheRaceTest, ASavedFinalDriveIsTheOneTheCareerCarShiftsThrou
 }
 
 // The career car carries nitro of its own (its file's 180 N·m for 4 s); a kit adds the model's
-// torque to it and burns for the kit's time, and taken off leaves the car's own again.
+// torque and time to it, and taken off leaves the car's own again.
 TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedTime) {
   const Ptr<wire::CarDetails>& own = PlayerCarUpgrades::StockCarOf(*Car())->Thrift()->Details();
   ASSERT_TRUE(own);
   ASSERT_GE(own->NitroTorqueBonus(), 1);
   const RaceSeen stock = Race();
   EXPECT_FLOAT_EQ(stock.nitroTime, own->NitroDurationInMillis() / 1000.0f);
+  // The nitro screen states the time the car's own nitro burns.
+  EXPECT_FLOAT_EQ(PlayerCarUpgrades::GetActiveUpgradesResult(*Car())->NitroDurationInMillis / 1000,
+                  stock.nitroTime);
   EXPECT_EQ(stock.nitroBonus, own->NitroTorqueBonus());
   EXPECT_TRUE(stock.boostWhileBurning);
   EXPECT_EQ(stock.BurnTicks(), stock.StatedTicks());

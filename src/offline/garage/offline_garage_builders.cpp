@@ -203,6 +203,9 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
       data ? data->Details(o.assetName) : OfflineCarData{}.Details(o.assetName);
   if (details) {
     record->SetDetails(details);
+    // The car's own nitro time is the catalogue car's: the nitro screen states it for the stock
+    // car, and a kit's time is added to it, as the race burns it.
+    record->SetNitroDurationInMillis(details->NitroDurationInMillis());
   } else {
     Log::Error("There are no physics for the car " + o.assetName);
   }
