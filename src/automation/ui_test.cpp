@@ -19,6 +19,7 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "player/profile/game_event.h"
 #include "render/quality_settings.h"
 #include "ui/binding/toolkit_navigation.h"
@@ -27,6 +28,7 @@
 #include "ui/screens/ui_manager.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"
+#include "wire/TutorialType.h"
 
 REFLECT(UITest, Component);
 
@@ -188,6 +190,18 @@ void UITest::GiveRealtimeRacer(::Profile& profile) {
   if (profile.CrossSessionData)
     profile.CrossSessionData->SetLastPlayedEventType(
         static_cast<int32_t>(wire::EventType::REALTIME_BET));
+}
+
+void UITest::PassTutorials(::Profile& profile, std::initializer_list<wire::TutorialType> types) {
+  wire::Bytes bits = profile.Thrift()->CompletedTutorials();
+  for (wire::TutorialType type : types) {
+    const auto bit = static_cast<size_t>(type);
+    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
+    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
+  }
+  profile.Thrift()->SetCompletedTutorials(bits);
+  profile.CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
+  profile.Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
 }
 
 std::string UITest::LobbyTilePath(const std::string& tile) {

@@ -15,6 +15,7 @@
 // message names the scenario, the source line and what was waited for. Main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct TestFixture;
 struct TestMethod;
 class Profile;
 enum class SceneName : int32_t;
+namespace wire {
+enum class TutorialType : int32_t;
+}
 
 // A scenario failure: a time-out or a failed check.
 class ScenarioFailure : public std::runtime_error {
@@ -141,6 +145,9 @@ class UITest : public Component {
   // The player of the real-time races' scenarios: 6,000 of cash and of gold, the offline
   // world's events on the current car, and the real-time bet as the event last played.
   static void GiveRealtimeRacer(::Profile& profile);
+  // Marks the tutorials played on the profile (its saved list and its validator) and registers
+  // the player with this client, so that the lobby's next tutorial is the one after them.
+  static void PassTutorials(::Profile& profile, std::initializer_list<wire::TutorialType> types);
   // The path of the lobby tile of that name, wherever its page has put it (the tiles are built
   // in columns by their pages); the name itself while no lobby is open or no tile has it.
   static std::string LobbyTilePath(const std::string& tile);

@@ -130,9 +130,7 @@ Routine UITestCarRepair::RepairFromGarage() {
   co_await CheckNonBrokenCarElementsInGarage();
 }
 
-Routine UITestCarRepair::RepairFromQuickSelectInGarage() {
-  co_await OpenGarage();
-  co_await CheckBrokenCarElementsInGarage();
+Routine UITestCarRepair::RepairFromQuickSelect() {
   co_await OpenCarSelect();
   co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), true);
   co_await Press(QuickSelect(23));
@@ -141,6 +139,12 @@ Routine UITestCarRepair::RepairFromQuickSelectInGarage() {
   co_await Press(QuickSelect(23) + "/Selector");
   co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await CheckRepairSuccessfulRepair();
+}
+
+Routine UITestCarRepair::RepairFromQuickSelectInGarage() {
+  co_await OpenGarage();
+  co_await CheckBrokenCarElementsInGarage();
+  co_await RepairFromQuickSelect();
   co_await PressBack();
   co_await CheckNonBrokenCarElementsInGarage();
 }
@@ -149,14 +153,7 @@ Routine UITestCarRepair::RepairFromQuickSelectInLobby() {
   co_await Press("NavigationButtons/Button-2");
   co_await CheckBrokenCarIcon("Tile-Upgrades/BrokenCar", true);
   co_await CheckBrokenCarIcon("Tile-Customization/BrokenCar", true);
-  co_await OpenCarSelect();
-  co_await CheckBrokenCarIcon(QuickSelectBrokenIcon(22), true);
-  co_await Press(QuickSelect(23));
-  co_await WaitFor(New<ObjectAppeared>(QuickSelect(23) + "/Selector"));
-  co_await AssertLabel(QuickSelect(23) + "/Selector/Button/Text", Localize("labelEngineRepair"));
-  co_await Press(QuickSelect(23) + "/Selector");
-  co_await WaitScreenAppeared<RepairChoiceScreen>();
-  co_await CheckRepairSuccessfulRepair();
+  co_await RepairFromQuickSelect();
   co_await CheckBrokenCarIcon("Tile-Upgrades/BrokenCar", false);
   co_await CheckBrokenCarIcon("Tile-Customization/BrokenCar", false);
   co_await PressBack();

@@ -37,6 +37,9 @@ class UITestCarRepair : public UITestWithRaces {
   Routine CheckNonBrokenCarElementsInGarage();
   Routine OpenGarage();
   Routine OpenCarSelect();
+  // From the car choice: the broken car's quick-select entry offers the engine repair, which
+  // is taken.
+  Routine RepairFromQuickSelect();
   // The repair offered by a lobby tile of the garage page, which carries the broken-car icon.
   Routine RepairFromLobbyTile(std::string tile);
   Routine OpenCrewRacer();

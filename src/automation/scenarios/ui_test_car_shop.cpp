@@ -394,40 +394,47 @@ Routine UITestCarShop::ClassFilterScreenNarrowsTheListToABrand() {
     Check(tile->Entry()->Car()->BrandId() == *brand, "only the chosen brand is listed");
 }
 
-Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
+Routine UITestCarShop::OpenFilterSection(std::string section) {
   co_await LoadShopScene();
   co_await Press("Screen-CarShop/TitleRow/Button-Filters");
   co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
-  co_await Press("Screen-CarShopFilters/Tabs/Brands");
-  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Section-Brands/Content/Filter-1"));
-  auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
-  const int32_t brand = filters->_brandSection->Items()[1]->BrandId;
-  co_await Press("Screen-CarShopFilters/Section-Brands/Content/Filter-1");
+  co_await Press("Screen-CarShopFilters/Tabs/" + section);
+  co_await WaitFor(
+      New<ObjectAppeared>("Screen-CarShopFilters/Section-" + section + "/Content/Filter-1"));
+}
+
+Routine UITestCarShop::ChooseFirstFilter(std::string section) {
+  co_await Press("Screen-CarShopFilters/Section-" + section + "/Content/Filter-1");
   co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
   co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
-  CarShopScreen* d = Dealer();
-  for (CarShopTileList* list = d->tileList.get(); CarTileShop * tile : list->ShownTiles())
-    Check(tile->Entry()->Car()->BrandId() == brand, "only the chosen brand is listed");
+}
+
+Routine UITestCarShop::ClearFilters() {
   co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
   co_await WaitFor(New<Predicate>("every car is listed again", [] {
     return Dealer() && !DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters();
   }));
 }
 
+Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
+  co_await OpenFilterSection("Brands");
+  auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
+  const int32_t brand = filters->_brandSection->Items()[1]->BrandId;
+  co_await ChooseFirstFilter("Brands");
+  CarShopScreen* d = Dealer();
+  for (CarShopTileList* list = d->tileList.get(); CarTileShop * tile : list->ShownTiles())
+    Check(tile->Entry()->Car()->BrandId() == brand, "only the chosen brand is listed");
+  co_await ClearFilters();
+}
+
 Routine UITestCarShop::ClassFilterListsOnlyThatClassAndTier() {
-  co_await LoadShopScene();
-  co_await Press("Screen-CarShop/TitleRow/Button-Filters");
-  co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
-  co_await Press("Screen-CarShopFilters/Tabs/Classes");
-  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Section-Classes/Content/Filter-1"));
+  co_await OpenFilterSection("Classes");
   auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
   const auto& items = filters->_classSection->Items();
   Check(!items[0]->CarClassTier.has_value(), "all classes come first");
   const std::optional<ClassTier> chosen = items[1]->CarClassTier;
   Check(chosen.has_value(), "the first class filter names a class and tier");
-  co_await Press("Screen-CarShopFilters/Section-Classes/Content/Filter-1");
-  co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
-  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+  co_await ChooseFirstFilter("Classes");
   CarShopScreen* d = Dealer();
   CarShopTileList* list = d->tileList.get();
   Check(!list->ShownTiles().empty(), "the class chosen has cars at the dealer");
@@ -436,10 +443,7 @@ Routine UITestCarShop::ClassFilterListsOnlyThatClassAndTier() {
     Check(car->Class() == chosen->carClass && car->Tier() == chosen->tier,
           "only the chosen class and tier are listed");
   }
-  co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
-  co_await WaitFor(New<Predicate>("every car is listed again", [] {
-    return Dealer() && !DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters();
-  }));
+  co_await ClearFilters();
 }
 
 Routine UITestCarShop::OutOfStockCarsPremiumShortcut() {

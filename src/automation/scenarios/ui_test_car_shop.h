@@ -46,6 +46,12 @@ class UITestCarShop : public UITestGenericFunctions {
 
  private:
   Routine LoadShopScene();
+  // The dealer freshly loaded, its filters open on the section's tab ("Brands", "Classes").
+  Routine OpenFilterSection(std::string section);
+  // The section's first filter chosen: the filters close and the dealer takes input again.
+  Routine ChooseFirstFilter(std::string section);
+  // The filter cleared from the title row, and every car listed again.
+  Routine ClearFilters();
   Routine CheckCarPrefabInScene();
   Routine ReturnToGarage();
   Routine BuyCar(wire::PriceCurrency currency);

@@ -481,16 +481,8 @@ Routine UITestCrewRacer::RacerTutorial() {
   const Ptr<Profile>& profile = ActiveProfile();
   // Every lobby tutorial before the racer's is played, and the player registered with this
   // client.
-  wire::Bytes bits = profile->Thrift()->CompletedTutorials();
-  for (TT type : {TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES, TT::UPGRADE_CAR,
-                  TT::FIRST_SWITCH_CAR, TT::RTB_EVENT}) {
-    const auto bit = static_cast<size_t>(type);
-    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
-    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
-  }
-  profile->Thrift()->SetCompletedTutorials(bits);
-  profile->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
-  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  PassTutorials(*profile, {TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES,
+                           TT::UPGRADE_CAR, TT::FIRST_SWITCH_CAR, TT::RTB_EVENT});
   auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();

@@ -104,29 +104,15 @@ Routine UITestLobby::OpenGaragePage() {
 }
 
 Routine UITestLobby::CarsShopOpenedFromLobby() {
-  co_await OpenGaragePage();
-  co_await Press("Tile-CarsDealer");
-  co_await WaitFor(New<SceneLoaded>("Shop"));
-  co_await WaitScreenAppeared<CarShopScreen>();
-  co_await PressBack();
-  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await VisitFromGaragePage<CarShopScreen>("Tile-CarsDealer", "Shop");
 }
 
 Routine UITestLobby::CustomizationOpenedFromLobby() {
-  co_await OpenGaragePage();
-  co_await Press("Tile-Customization");
-  co_await WaitFor(New<SceneLoaded>("Customization"));
-  co_await WaitScreenAppeared<VMCustomizationMain>();
-  co_await PressBack();
-  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await VisitFromGaragePage<VMCustomizationMain>("Tile-Customization", "Customization");
 }
 
 Routine UITestLobby::CarsListOpenedFromLobby() {
-  co_await OpenGaragePage();
-  co_await Press("Tile-MyCars");
-  co_await WaitScreenAppeared<GarageScreen>();
-  co_await PressBack();
-  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await VisitFromGaragePage<GarageScreen>("Tile-MyCars", "");
 }
 
 Routine UITestLobby::WaitGarageLoaded() {

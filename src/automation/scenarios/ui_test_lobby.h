@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/ui_test.h"
+#include "lobby/lobby_screen.h"
 
 class UIManager;
 class Settings;
@@ -45,6 +46,17 @@ class UITestLobby : public UITest {
 
  private:
   Routine OpenGaragePage();
+  // From the garage page, the tile's screen S (in the scene it loads, unless that is empty)
+  // and back to the lobby.
+  template <class S>
+  Routine VisitFromGaragePage(std::string tile, std::string scene) {
+    co_await OpenGaragePage();
+    co_await Press(tile);
+    if (!scene.empty()) co_await WaitFor(New<SceneLoaded>(scene));
+    co_await WaitScreenAppeared<S>();
+    co_await PressBack();
+    co_await WaitScreenAppeared<LobbyScreen>();
+  }
   Routine OpenAchievements();
   Routine WaitGarageLoaded();
   Routine SwitchCarInTheList(int tile);

@@ -135,6 +135,13 @@ Routine UITestPromoter::OpenPromoterFromLobby() {
   co_await WaitScreenAppeared<PromoterController>();
 }
 
+Routine UITestPromoter::OpenMultipliersTab() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await OpenPromoterFromLobby();
+  co_await WaitFor(New<ObjectAppeared>("Page-Consumables"));
+}
+
 Routine UITestPromoter::OpenEventsTab() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
@@ -255,10 +262,7 @@ Routine UITestPromoter::CheckPromoterEventTabWithLockedEventsAndUnlockThem() {
 }
 
 Routine UITestPromoter::CheckPromoterMultipliersTab() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await OpenPromoterFromLobby();
-  co_await WaitFor(New<ObjectAppeared>("Page-Consumables"));
+  co_await OpenMultipliersTab();
   co_await WaitFor(Label("Tabs/Tab-Consumables/Label", Localize("labelPromoterTabPrizes")));
   co_await WaitFor(New<ObjectAppeared>("Panel/Label-Status"));
   co_await WaitFor(Label("Panel/Label-Status", Localize("labelPromoterConsBonusUnActv")));
@@ -273,10 +277,7 @@ Routine UITestPromoter::CheckPromoterMultipliersTab() {
 Routine UITestPromoter::PromoterMultipliersCanBePurchased() {
   promoter->SetCooldownInSeconds(1);
   settings->Profile()->Thrift()->SetPremiumFunds(10000);
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await OpenPromoterFromLobby();
-  co_await WaitFor(New<ObjectAppeared>("Page-Consumables"));
+  co_await OpenMultipliersTab();
   // The free races are used up: the free option is refused.
   co_await Press(Option(1));
   co_await Press(kAccept);
@@ -332,10 +333,7 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenUnlockEvent() {
 Routine UITestPromoter::PromoterCanBeActivatedWhenPurchaceMultiplier() {
   promoter->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
   promoter->SetCooldownInSeconds(600);
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await OpenPromoterFromLobby();
-  co_await WaitFor(New<ObjectAppeared>("Page-Consumables"));
+  co_await OpenMultipliersTab();
   co_await Press(Option(2));
   co_await Press(kAccept);
   co_await WaitScreenAppeared<CrewCooldownScreen>();

@@ -40,6 +40,8 @@ class UITestPromoter : public UITestCrewPanel {
  protected:
   Routine OpenPromoterFromLobby();
   Routine OpenEventsTab();
+  // A freshly loaded lobby's promoter, on his multipliers tab.
+  Routine OpenMultipliersTab();
   Routine CheckAcceptButton(bool isEnabled);
   // Chooses multiplier option N (1 to 4), accepts, and waits for the screen to close and its
   // ticker.

@@ -188,6 +188,14 @@ Routine UITestRumbleEvent::CheckPlacePrizes(int32_t rumbleIndex, int32_t numOfPl
   }
 }
 
+Routine UITestRumbleEvent::SwitchBriefing(int32_t index, int32_t numOfPlayers) {
+  co_await PressBack();
+  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
+  co_await PressTile(index);
+  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
+  co_await CheckPlacePrizes(index, numOfPlayers);
+}
+
 Routine UITestRumbleEvent::RumblePlacePrizesDisplayedCorrectly() {
   offlineRumbleEventManager->SetRumbleStatusResponse(
       wire::RumbleState::PREPARATION, std::nullopt,
@@ -197,11 +205,7 @@ Routine UITestRumbleEvent::RumblePlacePrizesDisplayedCorrectly() {
   co_await PressTile(0);
   co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
   co_await CheckPlacePrizes(0, 6);
-  co_await PressBack();
-  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
-  co_await PressTile(1);
-  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
-  co_await CheckPlacePrizes(1, 6);
+  co_await SwitchBriefing(1, 6);
   // Fewer racers: the open briefing refreshes its prizes from the status it polls.
   offlineRumbleEventManager->SetRumbleStatusResponse(
       wire::RumbleState::PREPARATION, std::nullopt,
@@ -209,11 +213,7 @@ Routine UITestRumbleEvent::RumblePlacePrizesDisplayedCorrectly() {
   co_await Seconds{1};
   co_await CheckPlacePrizes(1, 2);
   // The premium rumble counts its minimum of four racers instead of two.
-  co_await PressBack();
-  co_await WaitScreenDisappeared<RandomRumbleBriefingScreen>();
-  co_await PressTile(0);
-  co_await WaitScreenAppeared<RandomRumbleBriefingScreen>();
-  co_await CheckPlacePrizes(0, 2);
+  co_await SwitchBriefing(0, 2);
 }
 
 Routine UITestRumbleEvent::RumbleScreenAndRumblesCountDisplayedCorrectly() {

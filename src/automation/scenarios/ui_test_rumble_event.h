@@ -50,6 +50,9 @@ class UITestRumbleEvent : public UITestWithRaces {
   // number of racers (or the rumble's minimum, when more) pays in.
   Routine CheckPlacePrizes(int32_t rumbleIndex, int32_t numOfPlayers);
   Routine PressTile(int32_t index);
+  // Back from the open briefing to the set, and into the briefing of the rumble at `index`,
+  // whose place prizes are checked for that many racers.
+  Routine SwitchBriefing(int32_t index, int32_t numOfPlayers);
   // The premium rumble (tile 0) or the cash one (tile 1), with what the twins that enter or
   // restart it without the money differ in.
   struct Currency {

@@ -53,13 +53,17 @@ Routine UITestSettings::GoToProfile() {
   co_await WaitScreenAppeared<ProfileScreen>();
 }
 
-// From a freshly loaded lobby through the profile to its settings page.
-Routine UITestSettings::OpenSettingsFromLobby() {
+Routine UITestSettings::OpenSettingsPage() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await GoToProfile();
   co_await Press("Button-Setting");
   co_await WaitFor(New<ComponentAppeared<SettingsPage>>());
+}
+
+// From a freshly loaded lobby through the profile to its settings page, settled.
+Routine UITestSettings::OpenSettingsFromLobby() {
+  co_await OpenSettingsPage();
   co_await Seconds{1};
 }
 
@@ -169,11 +173,7 @@ Routine UITestSettings::CheckSettingsBlueprintViewChange() {
 }
 
 Routine UITestSettings::GameSettingsAreSavedWhenChanged() {
-  co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await GoToProfile();
-  co_await Press("Button-Setting");
-  co_await WaitFor(New<ComponentAppeared<SettingsPage>>());
+  co_await OpenSettingsPage();
   const bool gyroscope = Options::IsGyroscopeEnabled(), music = Options::IsMusicEnabled(),
              sound = Options::IsSoundEnabled();
   co_await Seconds{1};

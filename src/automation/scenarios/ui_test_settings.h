@@ -26,6 +26,8 @@ class UITestSettings : public UITestGenericFunctions {
 
  private:
   Routine GoToProfile();
+  // From a freshly loaded lobby through the profile to its settings page.
+  Routine OpenSettingsPage();
   Routine OpenSettingsFromLobby();
   Routine OpenSettingsAndBack(bool switchView);
   Routine VisitUpgrades(float pause);

@@ -79,6 +79,13 @@ Routine UITestTeams::JoinToTeam(int32_t index) {
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
+Routine UITestTeams::OpenOwnTeam() {
+  co_await JoinToTeam(0);
+  co_await OpenTeamTile();
+  // A member's team tile opens the team's card instead of the search.
+  co_await WaitScreenAppeared<TeamInfoController>();
+}
+
 Routine UITestTeams::TeamCanBeFoundWithTeamSearch() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
@@ -97,18 +104,13 @@ Routine UITestTeams::TeamCanBeFoundWithTeamSearch() {
 }
 
 Routine UITestTeams::TeamCanBeJoined() {
-  co_await JoinToTeam(0);
-  co_await OpenTeamTile();
-  // A member's team tile opens the team's card instead of the search.
-  co_await WaitScreenAppeared<TeamInfoController>();
+  co_await OpenOwnTeam();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
 Routine UITestTeams::TeamCanBeLeft() {
-  co_await JoinToTeam(0);
-  co_await OpenTeamTile();
-  co_await WaitScreenAppeared<TeamInfoController>();
+  co_await OpenOwnTeam();
   co_await Press(TeamInfoMemberButtonLeaveTeam);
   // The leave is confirmed first.
   co_await WaitFor(New<ComponentAppeared<Alert>>());

@@ -32,6 +32,8 @@ class UITestTeams : public UITest {
   Routine CloseTeamInfoWithBackButton();
   Routine CloseTeamInfoOpenedFromSearchTeam();
   Routine JoinToTeam(int32_t index);
+  // The first team joined, and its card opened from the lobby's team tile.
+  Routine OpenOwnTeam();
 
   Ptr<Settings> settings;
 };

@@ -173,24 +173,11 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
   co_await Press("Info/Buttons/Button-Install");
 }
 
-void UITestUpgradesTutorial::PassTutorials(std::initializer_list<wire::TutorialType> types) {
-  Ptr<Profile> profile = settings->Profile();
-  wire::Bytes bits = profile->Thrift()->CompletedTutorials();
-  for (wire::TutorialType type : types) {
-    const auto bit = static_cast<size_t>(type);
-    if (bits.size() <= bit / 8) bits.resize(bit / 8 + 1, 0);
-    bits[bit / 8] = static_cast<uint8_t>(bits[bit / 8] | (1u << (bit % 8)));
-  }
-  profile->Thrift()->SetCompletedTutorials(bits);
-  profile->CompletedTutorialsValidator->InitPassedTutorialsSet(bits);
-  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
-}
-
 Routine UITestUpgradesTutorial::UpgradeCarTutorial() {
   using TT = wire::TutorialType;
   // Past the career's first race, the nitro kit and the car series, so the lobby's next
   // tutorial is the first upgrade.
-  PassTutorials({TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES});
+  PassTutorials(*settings->Profile(), {TT::FIRST_CAREER_RACE, TT::UPGRADE_NITRO, TT::CAR_SERIES});
   auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();

@@ -28,8 +28,6 @@ class UITestUpgradesTutorial : public UITestWithRaces {
  protected:
   // Presses the control that the running tutorial stage frames: only it takes presses then.
   Routine PressFramed(std::string path);
-  // Marks the types as played and lets the player count as registered with this client.
-  void PassTutorials(std::initializer_list<wire::TutorialType> types);
 
   Ptr<Settings> settings;
 };

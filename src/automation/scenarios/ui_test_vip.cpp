@@ -96,14 +96,18 @@ Routine UITestVip::CloseLevelUpPopups() {
   }
 }
 
+Routine UITestVip::PressGarageTile(std::string shown, std::string hidden) {
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await WaitFor(New<ObjectDisappeared>("Page-Garage/Grid/" + hidden));
+  co_await WaitFor(New<ObjectAppeared>("Page-Garage/Grid/" + shown));
+  co_await Press("Page-Garage/Grid/" + shown);
+}
+
 Routine UITestVip::VipSystemIsActive() {
   co_await Seed(true, true, 0, 0, false, false);
-  co_await WaitScreenAppeared<LobbyScreen>();
   // While the club runs its tile stands on the garage page in the settings tile's place.
-  co_await Press("Navigation/NavigationButtons/Button-2");
-  co_await WaitFor(New<ObjectDisappeared>("Page-Garage/Grid/Tile-Settings"));
-  co_await WaitFor(New<ObjectAppeared>("Page-Garage/Grid/Tile-Vip"));
-  co_await Press("Page-Garage/Grid/Tile-Vip");
+  co_await PressGarageTile("Tile-Vip", "Tile-Settings");
   co_await WaitScreenAppeared<VipInfoScreen>();
   co_await PressBack();
   co_await WaitScreenDisappeared<VipInfoScreen>();
@@ -113,11 +117,7 @@ Routine UITestVip::VipSystemIsActive() {
 
 Routine UITestVip::VipSystemIsNotActive() {
   co_await Seed(false, true, 1, 1, true, false);
-  co_await WaitScreenAppeared<LobbyScreen>();
-  co_await Press("Navigation/NavigationButtons/Button-2");
-  co_await WaitFor(New<ObjectDisappeared>("Page-Garage/Grid/Tile-Vip"));
-  co_await WaitFor(New<ObjectAppeared>("Page-Garage/Grid/Tile-Settings"));
-  co_await Press("Page-Garage/Grid/Tile-Settings");
+  co_await PressGarageTile("Tile-Settings", "Tile-Vip");
   co_await WaitScreenAppeared<ProfileScreen>();
   co_await LoadScene(SceneName::Lobby);
   co_await OpenPremiumShop();

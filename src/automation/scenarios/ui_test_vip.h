@@ -37,6 +37,8 @@ class UITestVip : public UITest {
   Routine VipLevelOnProgressBarIsCorrect();
 
  private:
+  // On the lobby's garage page, where `shown` stands in the place of `hidden`: presses it.
+  Routine PressGarageTile(std::string shown, std::string hidden);
   // Premium funds (when given), the configuration, then level and points; then the lobby.
   Routine Seed(bool active, bool randomPrizes, int32_t level, int32_t points, bool statusActive,
                bool showPopup, std::optional<int32_t> premium = {});
