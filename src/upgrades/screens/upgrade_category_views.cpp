@@ -32,11 +32,14 @@
 
 REFLECT(CategoryNodes, Component, FIELD(newBlueprintsRoot), FIELD(newBlueprints), FIELD(nodes),
         FIELD(tickFills), FIELD(emptyFill));
+REFLECT(UpgradeCategoryNodes, CategoryNodes);
+REFLECT(SuspensionCategoryNodes, CategoryNodes);
+REFLECT(LightUpgradeView, Component, FIELD(priceLabel), FIELD(kitIcon));
 REFLECT(CommonCategoryView, Component, FIELD(lockStateRoot), OPTIONAL(advancedUpgradeRoot),
-        OPTIONAL(nodes), METHOD(OnClick));
-REFLECT(SuspensionCategoryView, CommonCategoryView);
+        METHOD(OnClick));
+REFLECT(SuspensionCategoryView, CommonCategoryView, OPTIONAL(nodes));
 REFLECT(UpgradeCategories::UpgradeCategoryView, CommonCategoryView, FIELD(categoryType),
-        OPTIONAL(lightUpgradeRoot), OPTIONAL(priceLabel), OPTIONAL(kitIcon));
+        OPTIONAL(nodes), OPTIONAL(lightUpgradeRoot), OPTIONAL(lightUpgradeView));
 REFLECT(UpgradeCategoriesView, Component, FIELD(commonUpgradeCategories),
         FIELD(electricUpgradeCategories), FIELD(nitroCategory), FIELD(suspension), FIELD(tuning));
 
@@ -86,6 +89,55 @@ void CategoryNodes::SetNode(size_t index, bool shown, std::optional<size_t> fill
   }
 }
 
+void UpgradeCategoryNodes::Init(const ::Profile& profile, wire::UpgradeCategory category) {
+  Ptr<PlayerCar> car = profile.PlayerCars ? profile.PlayerCars->CurrentCar() : nullptr;
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  const size_t count = std::min<size_t>(kUnitCount, NodeCount());
+  for (size_t u = 0; u < count; ++u) {
+    auto unit = static_cast<wire::UpgradeUnit>(u);
+    const bool has = stock && PlayerCarUpgrades::HasUpgrade(*stock, category, unit);
+    std::optional<size_t> fill;
+    if (has && PlayerCarUpgrades::HaveActiveUpgrade(*car, category, unit)) {
+      if (auto upgrade = PlayerCarUpgrades::GetActiveUpgrade(*car, category, unit))
+        fill = static_cast<size_t>(std::max(0, static_cast<int>(upgrade->PlusPoints())));
+    }
+    SetNode(u, has, fill);
+  }
+  SetNewBlueprintsCount(UpgradesHelper::CountPositiveBlueprintsForCategory(&profile, category));
+}
+
+void SuspensionCategoryNodes::Init(const PlayerCar& car, int32_t upgradeCount) {
+  const size_t count = std::min<size_t>(kSuspensionTypes, NodeCount());
+  for (size_t i = 0; i < count; ++i) {
+    auto type = static_cast<wire::SuspensionTuningType>(i + 1);
+    Ptr<wire::SuspensionTuningUpgrade> upgrade = car.GetActiveSuspensionUpgrade(type);
+    std::optional<size_t> fill;
+    if (upgrade) fill = static_cast<size_t>(upgrade->Level());
+    SetNode(i, true, fill);
+  }
+  SetNewBlueprintsCount(upgradeCount);
+}
+
+// --- the quick install ----------------------------------------------------------------------
+
+void LightUpgradeView::Show(const Ptr<wire::Price>& price) {
+  if (!price) {
+    kitIcon->GameObject()->SetActive(false);
+    return;
+  }
+  priceLabel->SetText(Format("{0} {1}", UiFormat::CASH_ICON_SDF, std::to_string(price->Amount())));
+  bool shown = false;
+  if (price->HaveConsumables() && spriteManager) {
+    for (const auto& [type, amount] : *price->Consumables()) {
+      if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(type))
+        sprite->ApplyTo(kitIcon.get());
+      shown = true;
+      break;
+    }
+  }
+  kitIcon->GameObject()->SetActive(shown);
+}
+
 // --- common ---------------------------------------------------------------------------------
 
 void CommonCategoryView::Init(Callback<> actionByClick, bool available, bool light) {
@@ -103,17 +155,8 @@ void CommonCategoryView::OnClick() {
 
 void SuspensionCategoryView::Init(const PlayerCar& car, Callback<> click, bool available) {
   CommonCategoryView::Init(std::move(click), available, false);
-  if (CategoryNodes* n = nodes.get()) {
-    const size_t count = std::min<size_t>(kSuspensionTypes, n->NodeCount());
-    for (size_t i = 0; i < count; ++i) {
-      auto type = static_cast<wire::SuspensionTuningType>(i + 1);
-      Ptr<wire::SuspensionTuningUpgrade> upgrade = car.GetActiveSuspensionUpgrade(type);
-      std::optional<size_t> fill;
-      if (upgrade) fill = static_cast<size_t>(upgrade->Level());
-      n->SetNode(i, true, fill);
-    }
-    n->SetNewBlueprintsCount(suspensionManager ? suspensionManager->UpgradeCountForCurrentCar()
-                                               : 0);
+  if (SuspensionCategoryNodes* n = nodes.get()) {
+    n->Init(car, suspensionManager ? suspensionManager->UpgradeCountForCurrentCar() : 0);
     if (!available) Show(n->newBlueprintsRoot.get(), false);
   }
 }
@@ -128,47 +171,15 @@ wire::UpgradeCategory UpgradeCategoryView::CategoryType() const {
   return c;
 }
 
-void UpgradeCategoryView::Init(const PlayerCar& car, Callback<> click,
+void UpgradeCategoryView::Init(const ::Profile& profile, Callback<> click,
                                const Ptr<wire::Price>& price, bool available, bool light) {
   CommonCategoryView::Init(std::move(click), available, light);
-  const wire::UpgradeCategory category = CategoryType();
-  Ptr<Cars::Car> stock = car.StockCar();
-  if (CategoryNodes* n = nodes.get()) {
-    const size_t count = std::min<size_t>(kUnitCount, n->NodeCount());
-    for (size_t u = 0; u < count; ++u) {
-      auto unit = static_cast<wire::UpgradeUnit>(u);
-      const bool has = stock && PlayerCarUpgrades::HasUpgrade(*stock, category, unit);
-      std::optional<size_t> fill;
-      if (has && PlayerCarUpgrades::HaveActiveUpgrade(car, category, unit)) {
-        if (auto upgrade = PlayerCarUpgrades::GetActiveUpgrade(car, category, unit))
-          fill = static_cast<size_t>(std::max(0, static_cast<int>(upgrade->PlusPoints())));
-      }
-      n->SetNode(u, has, fill);
-    }
-    const ::Profile* profile =
-        settings && settings->Profile() ? settings->Profile().get() : nullptr;
-    n->SetNewBlueprintsCount(
-        profile ? UpgradesHelper::CountPositiveBlueprintsForCategory(profile, category) : 0);
+  if (UpgradeCategoryNodes* n = nodes.get()) {
+    n->Init(profile, CategoryType());
     if (!available) Show(n->newBlueprintsRoot.get(), false);
   }
   Show(lightUpgradeRoot.get(), available && light);
-  if (price) {
-    if (UiText* label = priceLabel.get())
-      label->SetText(Format("{0} {1}", UiFormat::CASH_ICON_SDF, std::to_string(price->Amount())));
-    if (UiPicture* icon = kitIcon.get()) {
-      bool shown = false;
-      if (price->HaveConsumables() && spriteManager) {
-        for (const auto& [type, amount] : *price->Consumables()) {
-          if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(type)) sprite->ApplyTo(icon);
-          shown = true;
-          break;
-        }
-      }
-      icon->GameObject()->SetActive(shown);
-    }
-  } else if (UiPicture* icon = kitIcon.get()) {
-    icon->GameObject()->SetActive(false);
-  }
+  if (LightUpgradeView* quick = lightUpgradeView.get()) quick->Show(price);
 }
 
 }  // namespace UpgradeCategories
@@ -191,7 +202,8 @@ void UpgradeCategoriesView::Init(UpgradeCategoriesController& controller,
       if (!view || view->categoryType != key) continue;
       const wire::UpgradeCategory category = view->CategoryType();
       auto [model, price] = controller.GetDataOfFirstAvailableLightUpgrade(category);
-      view->Init(*car, {{this, [this, category] { CategorySelected.Fire(category); }}}, price,
+      view->Init(*controller.Profile(),
+                 {{this, [this, category] { CategorySelected.Fire(category); }}}, price,
                  setup.IsAvailable, false);
       view->GameObject()->SetActive(true);
       break;

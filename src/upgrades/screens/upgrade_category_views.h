@@ -65,13 +65,44 @@ class CategoryNodes : public Component {
   CategoryNode Node(size_t index) const;
 };
 
+// The markers of an upgrade category: one for each unit the current car's model can take,
+// ticked in the colour of the installed upgrade's plus points; the counter of stored
+// blueprints that would raise the car's rank in the category.
+class UpgradeCategoryNodes : public CategoryNodes {
+  REFLECTED;
+
+ public:
+  void Init(const ::Profile& profile, wire::UpgradeCategory category);
+};
+
+// The markers of suspension tuning: one for each of its four parts, ticked in the colour of
+// the installed upgrade's level; the counter of the suspension upgrades the car can take.
+class SuspensionCategoryNodes : public CategoryNodes {
+  REFLECTED;
+
+ public:
+  void Init(const PlayerCar& car, int32_t upgradeCount);
+};
+
+// The quick install of a category's first free unit: its price in cash and the kit it takes.
+class LightUpgradeView : public Component {
+  REFLECTED;
+
+ public:
+  Inject<SpriteManager> spriteManager{this};
+  Ref<UiText> priceLabel;
+  Ref<UiPicture> kitIcon;
+
+  // The price's cash, and the icon of its first kit (hidden without one); null hides the icon.
+  void Show(const Ptr<wire::Price>& price);
+};
+
 class CommonCategoryView : public Component {
   REFLECTED;
 
  public:
   Ref<SceneObject> lockStateRoot;
   Ref<SceneObject> advancedUpgradeRoot;  // may be unset
-  Ref<CategoryNodes> nodes;              // may be unset
 
   void Init(Callback<> actionByClick, bool available, bool light);
   bool Available() const { return available_; }
@@ -88,6 +119,7 @@ class SuspensionCategoryView : public CommonCategoryView {
 
  public:
   Inject<SuspensionManager> suspensionManager{this};
+  Ref<SuspensionCategoryNodes> nodes;  // may be unset
 
   void Init(const PlayerCar& car, Callback<> click, bool available);
 };
@@ -99,17 +131,17 @@ class UpgradeCategoryView : public CommonCategoryView {
 
  public:
   Inject<::Settings> settings{this};
-  Inject<SpriteManager> spriteManager{this};
 
   std::string categoryType = "ENGINE";  // the category's wire name
+  Ref<UpgradeCategoryNodes> nodes;      // may be unset
   // The quick-install price of the category's first free unit, shown only for a light entry.
-  Ref<SceneObject> lightUpgradeRoot;
-  Ref<UiText> priceLabel;
-  Ref<UiPicture> kitIcon;
+  Ref<SceneObject> lightUpgradeRoot;       // may be unset
+  Ref<LightUpgradeView> lightUpgradeView;  // may be unset
 
   wire::UpgradeCategory CategoryType() const;
-  void Init(const PlayerCar& car, Callback<> click, const Ptr<wire::Price>& price, bool available,
-            bool light);
+  // The entry of the profile's current car.
+  void Init(const ::Profile& profile, Callback<> click, const Ptr<wire::Price>& price,
+            bool available, bool light);
 };
 
 }  // namespace UpgradeCategories

@@ -43,6 +43,12 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
               PlayerCarUpgrades::HasUpgrade(*stock, wire::UpgradeCategory::ENGINE,
                                             static_cast<wire::UpgradeUnit>(u)));
   }
+  // Suspension tuning has a marker for each of its four parts, and none for a fifth unit.
+  for (int i = 1; i <= 5; ++i) {
+    SceneObject* node = Find(screen, "Categories/SUSPENSION/Nodes/Node-" + std::to_string(i));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->ActiveSelf(), i <= 4) << i;
+  }
   EXPECT_EQ(TextOf(Find(screen, "Info/Label-Model")), stock->ModelName());
   EXPECT_NE(TextOf(Find(screen, "Info/Specs/Power/Value")).find("<b>"), std::string::npos);
 }
