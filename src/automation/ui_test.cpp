@@ -1,5 +1,7 @@
 #include "automation/ui_test.h"
 
+#include <set>
+
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "core/extensions/object_extensions.h"
@@ -17,10 +19,12 @@
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "player/profile/game_event.h"
+#include "player/settings.h"
 #include "render/quality_settings.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/screens/scene_initializer.h"
@@ -29,6 +33,7 @@
 #include "wire/EventType.h"
 #include "wire/Profile.h"
 #include "wire/TutorialType.h"
+#include "wire/UnlockableContent.h"
 
 REFLECT(UITest, Component);
 
@@ -190,6 +195,24 @@ void UITest::GiveRealtimeRacer(::Profile& profile) {
   if (profile.CrossSessionData)
     profile.CrossSessionData->SetLastPlayedEventType(
         static_cast<int32_t>(wire::EventType::REALTIME_BET));
+}
+
+Ptr<::Profile> UITest::ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+void UITest::SetUnlockedContent(::Profile& profile,
+                                std::initializer_list<wire::UnlockableContent> add,
+                                std::initializer_list<wire::UnlockableContent> remove) {
+  std::set<int32_t> open = Locks(profile.Thrift()->UnlockedContent()).UnlockedContent();
+  for (wire::UnlockableContent c : add) open.insert(static_cast<int32_t>(c));
+  for (wire::UnlockableContent c : remove) open.erase(static_cast<int32_t>(c));
+  profile.Thrift()->SetUnlockedContent(Locks::ToBits(open));
+}
+
+void UITest::SetUnlockedContent(std::initializer_list<wire::UnlockableContent> add,
+                                std::initializer_list<wire::UnlockableContent> remove) {
+  SetUnlockedContent(*ActiveProfile(), add, remove);
 }
 
 void UITest::PassTutorials(::Profile& profile, std::initializer_list<wire::TutorialType> types) {

@@ -31,7 +31,8 @@ class Profile;
 enum class SceneName : int32_t;
 namespace wire {
 enum class TutorialType : int32_t;
-}
+enum class UnlockableContent : int32_t;
+}  // namespace wire
 
 // A scenario failure: a time-out or a failed check.
 class ScenarioFailure : public std::runtime_error {
@@ -145,6 +146,15 @@ class UITest : public Component {
   // The player of the real-time races' scenarios: 6,000 of cash and of gold, the offline
   // world's events on the current car, and the real-time bet as the event last played.
   static void GiveRealtimeRacer(::Profile& profile);
+  // The profile of the player the scenarios play.
+  static Ptr<::Profile> ActiveProfile();
+  // Adds the contents to the profile's unlocked content and takes the others out of it.
+  static void SetUnlockedContent(::Profile& profile,
+                                 std::initializer_list<wire::UnlockableContent> add,
+                                 std::initializer_list<wire::UnlockableContent> remove);
+  // The same on the active profile.
+  static void SetUnlockedContent(std::initializer_list<wire::UnlockableContent> add,
+                                 std::initializer_list<wire::UnlockableContent> remove);
   // Marks the tutorials played on the profile (its saved list and its validator) and registers
   // the player with this client, so that the lobby's next tutorial is the one after them.
   static void PassTutorials(::Profile& profile, std::initializer_list<wire::TutorialType> types);

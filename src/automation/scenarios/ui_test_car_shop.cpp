@@ -77,10 +77,6 @@ constexpr const char* kGold = "Screen-CarShop/SelectedCarInfo/Menu/ButtonGold";
 constexpr const char* kCrates = "SelectedCarInfo/Menu/ButtonCrates";
 constexpr const char* kLike = "SelectedCarInfo/Menu/ButtonLikeToUnlock";
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 CarShopScreen* Dealer() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopScreen>();
 }

@@ -46,10 +46,6 @@ UI_TEST(UITestCareer, CareerEndAnimation)
 
 namespace {
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 CareerScreen* OpenCareerScreen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CareerScreen>();
 }

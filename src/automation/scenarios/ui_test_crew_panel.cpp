@@ -21,12 +21,10 @@ std::string UITestCrewPanel::Part(const std::string& member, const std::string& 
 
 void UITestCrewPanel::SetUnlocked(Profile& profile, wire::UnlockableContent content,
                                   bool unlocked) {
-  std::set<int32_t> open = Locks(profile.Thrift()->UnlockedContent()).UnlockedContent();
   if (unlocked)
-    open.insert(static_cast<int32_t>(content));
+    SetUnlockedContent(profile, {content}, {});
   else
-    open.erase(static_cast<int32_t>(content));
-  profile.Thrift()->SetUnlockedContent(Locks::ToBits(open));
+    SetUnlockedContent(profile, {}, {content});
 }
 
 Routine UITestCrewPanel::ReloadHub() {

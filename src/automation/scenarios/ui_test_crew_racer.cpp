@@ -72,10 +72,6 @@ constexpr const char* kStart = "Screen-CrewRacer/LowMenu/AdditionalBtns/Button_S
 constexpr const char* kFinish = "Screen-CrewRacer/LowMenu/AdditionalBtns/Button_Finish";
 constexpr const char* kChangeCar = "Screen-CrewRacer/LowMenu/Button_ChangeCar";
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 // The label at the path (found as the scenarios find objects) shows the text.
 Ptr<WaitCondition> Label(const std::string& path, const std::string& text) {
   return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {

@@ -51,10 +51,6 @@ constexpr const char* kWorks = "Screen-Mechanic/Content/Main/Works";
 constexpr const char* kButtons =
     "Content/Point-ControlPanel/Element-MechanicScreen-ControlPanel(Clone)/Buttons";
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 std::string Button(const std::string& name) {
   return std::string(kButtons) + "/" + name;
 }

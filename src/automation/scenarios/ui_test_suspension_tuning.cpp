@@ -56,18 +56,6 @@ namespace {
 using U = wire::UnlockableContent;
 using wire::SuspensionTuningType;
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
-void SetContent(std::initializer_list<U> add, std::initializer_list<U> remove) {
-  auto profile = ActiveProfile();
-  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
-  for (U c : add) open.insert(static_cast<int32_t>(c));
-  for (U c : remove) open.erase(static_cast<int32_t>(c));
-  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
-}
-
 }  // namespace
 
 std::string UITestSuspensionTuning::Slider(int index) {
@@ -79,7 +67,7 @@ Routine UITestSuspensionTuning::Init() {
   suspensionManager = dynamic_cast<OfflineSuspensionManager*>(
       DependencyInjector::Resolve<SuspensionManager>().get());
   DependencyInjector::Resolve<SuspensionManager>()->SetTutorialFinished();
-  SetContent({U::SUSPENSION_TUNING, U::EVENT_GROUP_DRIFT}, {});
+  SetUnlockedContent({U::SUSPENSION_TUNING, U::EVENT_GROUP_DRIFT}, {});
   if (auto profile = ActiveProfile(); profile && profile->CrossSessionData)
     profile->CrossSessionData->SetDriftTutorialShown(true);
 }
@@ -145,7 +133,7 @@ Routine UITestSuspensionTuning::UpgradeMarkersActive(int activeMarkers) {
 }
 
 Routine UITestSuspensionTuning::SuspensionLocked() {
-  SetContent({}, {U::SUSPENSION_TUNING});
+  SetUnlockedContent({}, {U::SUSPENSION_TUNING});
   co_await LoadLobbyGarage();
   co_await Press("Tile-Upgrades");
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
@@ -267,7 +255,7 @@ void UITestSuspensionTuning::UnlockSuspension() {
   DependencyInjector::Resolve<SuspensionManager>()->SetSuspensionTutorialShown(false);
   DependencyInjector::Resolve<UnlockedContentPopupManager>()->recentlyUnlocked.push_back(
       U::SUSPENSION_TUNING);
-  SetContent({U::SUSPENSION_TUNING}, {});
+  SetUnlockedContent({U::SUSPENSION_TUNING}, {});
   profile->UpgradesUnlocks->Add(static_cast<int32_t>(U::SUSPENSION_TUNING));
   auto upgrade = New<wire::SuspensionTuningUpgrade>();
   upgrade->SetType(SuspensionTuningType::LOCK_KIT);

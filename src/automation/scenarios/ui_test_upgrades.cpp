@@ -90,12 +90,8 @@ UI_TEST(UITestUpgrades, TuningTestdrive)
 
 namespace {
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 Ptr<PlayerCar> CurrentCar() {
-  return ActiveProfile()->PlayerCars->CurrentCar();
+  return UITest::ActiveProfile()->PlayerCars->CurrentCar();
 }
 
 UpgradesScreenController* InstallScreen() {

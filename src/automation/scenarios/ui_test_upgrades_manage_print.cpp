@@ -40,10 +40,6 @@ UI_TEST(UITestUpgradesManagePrint, ModifyPrices)
 
 namespace {
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
 ManageBlueprintScreen* Screen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<ManageBlueprintScreen>();
 }

@@ -44,20 +44,9 @@ namespace {
 
 using U = wire::UnlockableContent;
 
-Ptr<Profile> ActiveProfile() {
-  return DependencyInjector::Resolve<Settings>()->Profile();
-}
-
-void SetLevels(std::initializer_list<U> add, std::initializer_list<U> remove) {
-  auto profile = ActiveProfile();
-  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
-  for (U c : add) open.insert(static_cast<int32_t>(c));
-  for (U c : remove) open.erase(static_cast<int32_t>(c));
-  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
-}
-
 void AllLevels() {
-  SetLevels({U::GEARBOX_TUNING, U::OVERREV_LIMITER, U::GEARBOX_TUNING_ADVANCED}, {});
+  UITest::SetUnlockedContent({U::GEARBOX_TUNING, U::OVERREV_LIMITER, U::GEARBOX_TUNING_ADVANCED},
+                             {});
 }
 
 Ptr<BoolCondition> InputFree() {
@@ -105,7 +94,7 @@ Routine UITestUpgrades::EveryGearSlider() {
 }
 
 Routine UITestUpgrades::TuningLocked() {
-  SetLevels({}, {U::GEARBOX_TUNING});
+  SetUnlockedContent({}, {U::GEARBOX_TUNING});
   co_await OpenTuning();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<TuningScreen>(),
@@ -113,7 +102,7 @@ Routine UITestUpgrades::TuningLocked() {
 }
 
 Routine UITestUpgrades::TuningBasicUnlocked() {
-  SetLevels({U::GEARBOX_TUNING}, {U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  SetUnlockedContent({U::GEARBOX_TUNING}, {U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
   co_await OpenTuning();
   co_await ThroughTuningPopup();
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
@@ -123,7 +112,7 @@ Routine UITestUpgrades::TuningBasicUnlocked() {
 }
 
 Routine UITestUpgrades::TuningAdvancedUnlocked() {
-  SetLevels({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED}, {U::OVERREV_LIMITER});
+  SetUnlockedContent({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED}, {U::OVERREV_LIMITER});
   co_await OpenTuning();
   co_await ThroughTuningPopup();
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
