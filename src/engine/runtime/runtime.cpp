@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/frame_calls.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/type_name.h"
@@ -26,7 +27,30 @@ void LogCallbackFailure(const Component& c, const char* what) {
     LogSink::Write(LogLevel::Exception, where + ": unknown exception");
   }
 }
+// How deeply frame-list passes are nested on this thread (a frame run from inside a
+// component's call nests), and what their calls let go of, freed once the outermost pass is
+// over.
+// A component is otherwise freed only at the end of the frame, from the graveyard: that is
+// what lets the frame lists call components without holding a reference around each call.
+thread_local int t_frameCallDepth = 0;
+thread_local std::vector<Ptr<Object>> t_heldThroughCall;
+
+void LetGoOfHeld() {
+  // Freeing may run destructors that hand over more; those go in the next round.
+  while (!t_heldThroughCall.empty()) {
+    std::vector<Ptr<Object>> held = std::move(t_heldThroughCall);
+    t_heldThroughCall.clear();
+  }
+}
 }  // namespace
+
+bool InsideFrameCall() {
+  return t_frameCallDepth > 0;
+}
+
+void HoldUntilFrameCallReturns(Ptr<Object> object) {
+  if (object.raw()) t_heldThroughCall.push_back(std::move(object));
+}
 
 SceneObject* Scene::Find(std::string_view path) const {
   size_t slash = path.find('/');
@@ -176,10 +200,13 @@ void Runtime::DestroyObject(SceneObject& o) {
 void Runtime::RunList(ListKind kind) {
   auto& list = lists_[kind];
   const size_t count = list.size();  // components enabled during the pass wait a frame
+  // No reference is taken around each call: a destroyed component waits in the graveyard
+  // until the frame ends, and `DestroyImmediate` holds what it frees until the pass is over
+  // (see frame_calls.h). Two atomic operations a call cost the race a tenth of its time.
+  ++t_frameCallDepth;
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i];
     if (!c || c->IsDestroyed() || !c->enable_called_ || !c->started_) continue;
-    Ptr<Component> keep(c);
     switch (kind) {
       case kUpdate:
         Guard(*c, "Update", [&] { c->Update(); });
@@ -194,6 +221,7 @@ void Runtime::RunList(ListKind kind) {
         break;
     }
   }
+  if (--t_frameCallDepth == 0 && !t_heldThroughCall.empty()) LetGoOfHeld();
 }
 
 void Runtime::RunStarts() {
@@ -281,7 +309,9 @@ void Runtime::Frame(double real_delta) {
     }
     lists_dirty_ = false;
   }
-  graveyard_.clear();
+  // A frame run from inside a component's call leaves the graveyard to the outer frame: the
+  // calling component may be in it.
+  if (!InsideFrameCall()) graveyard_.clear();
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& done, int max_frames) {

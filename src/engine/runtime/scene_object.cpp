@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/frame_calls.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 
@@ -416,7 +417,14 @@ void DestroyImmediate(Object* object) {
   if (Runtime* r = Runtime::Current()) {
     // The object's components are freed with it now, so the frame loop must not meet them.
     r->ForgetDestroyedComponents();
-    std::erase_if(r->graveyard_, [object](const Ptr<Object>& p) { return p.raw() == object; });
+    auto& graveyard = r->graveyard_;
+    auto it = std::find_if(graveyard.begin(), graveyard.end(),
+                           [object](const Ptr<Object>& p) { return p.raw() == object; });
+    if (it == graveyard.end()) return;
+    Ptr<Object> freed = std::move(*it);
+    graveyard.erase(it);
+    // From inside a frame call it may be the caller itself, or the object the caller is on.
+    if (InsideFrameCall()) HoldUntilFrameCallReturns(std::move(freed));
   }
 }
 

@@ -83,9 +83,9 @@ TEST_F(SceneTest, LifeCycleOrder) {
   EXPECT_EQ(runtime.LiveComponentCount(), 0u);
 }
 
-// An Update that destroys its own object, and another object, at once: both are freed in that
-// call, and the frame loop must not meet them again (under the sanitizers a dangling entry in
-// the update list is a read of freed memory).
+// An Update that destroys its own object, and another object, at once: both are let go of by
+// the end of that call, and the frame loop must not meet them again (under the sanitizers a
+// dangling entry in the update list is a read of freed memory).
 class ImmediateKiller : public Component {
   REFLECTED;
 
@@ -112,6 +112,43 @@ TEST_F(SceneTest, ObjectsDestroyedImmediatelyInAnUpdateLeaveTheFrameLoop) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "killer.Update"), 1);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "victim.Update"), 0);
   EXPECT_EQ(runtime.LiveComponentCount(), 0u);
+}
+
+// Calls that free their own component, at once or through a frame run from inside them: the
+// component is still alive when the call goes on after that, and freed by the end of the frame.
+class SelfFreeing : public Component {
+  REFLECTED;
+
+ public:
+  static inline int freed = 0;
+  static inline std::vector<int> freedSeenInCall;
+  bool nestedFrame = false;
+  int marker = 7;
+  ~SelfFreeing() override { ++freed; }
+  void Update() override {
+    if (nestedFrame) {
+      Destroy(this);
+      Runtime::Current()->Frame();
+    } else {
+      DestroyImmediate(this);
+    }
+    freedSeenInCall.push_back(freed);
+    g_calls.push_back("self.marker" + std::to_string(marker));
+  }
+};
+REFLECT(SelfFreeing, Component);
+
+TEST_F(SceneTest, AComponentThatFreesItselfInItsUpdateLivesUntilTheCallReturns) {
+  for (bool nested : {false, true}) {
+    SelfFreeing::freed = 0;
+    SelfFreeing::freedSeenInCall.clear();
+    g_calls.clear();
+    SceneObject::Create("Self")->AddComponent<SelfFreeing>()->nestedFrame = nested;
+    runtime.Frame();
+    EXPECT_EQ(SelfFreeing::freedSeenInCall, std::vector<int>{0}) << "nested frame: " << nested;
+    EXPECT_EQ(g_calls, std::vector<std::string>{"self.marker7"});
+    EXPECT_EQ(SelfFreeing::freed, 1) << "nested frame: " << nested;
+  }
 }
 
 TEST_F(SceneTest, FixedStepsFollowScaledTime) {
