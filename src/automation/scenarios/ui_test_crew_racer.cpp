@@ -147,6 +147,13 @@ Routine UITestCrewRacer::OpenRacerScreen() {
   co_await Press("Event3h");
 }
 
+Routine UITestCrewRacer::StartWork() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+}
+
 Routine UITestCrewRacer::CheckRaceIsAvailable() {
   co_await WaitFor(New<ObjectAppeared>(kLowMenu));
   co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns"));
@@ -201,10 +208,7 @@ Routine UITestCrewRacer::StartRaceOne() {
 }
 
 Routine UITestCrewRacer::ForceRaceOne() {
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   Ptr<wire::Price> price =
       DependencyInjector::Resolve<Settings>()->GetPrice(workOneConfig->SpeedUpPriceId());
   co_await WaitFor(CanvasLabelIs("AdditionalBtns/Button_Finish/PriceInside/Sv-Price",
@@ -216,10 +220,7 @@ Routine UITestCrewRacer::ForceRaceOne() {
 
 Routine UITestCrewRacer::ForceRaceOneNotEnoughPremium() {
   ActiveProfile()->Thrift()->SetPremiumFunds(0);
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await Press("AdditionalBtns/Button_Finish");
   co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
   // The shop is not in the game yet: backing out of the popup returns to the racer.
@@ -368,10 +369,7 @@ Routine UITestCrewRacer::RacerLocked() {
 }
 
 Routine UITestCrewRacer::RaceOneByTime() {
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await WaitFor(New<ObjectAppeared>("Panel-CREW"));
@@ -445,10 +443,7 @@ Routine UITestCrewRacer::CheckSoldCarInList() {
 
 Routine UITestCrewRacer::CheckSellLastNonRacerCar() {
   DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await OpenMechanicTradeCar();
