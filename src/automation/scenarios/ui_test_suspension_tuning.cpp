@@ -233,14 +233,18 @@ Routine UITestSuspensionTuning::TuneSuspension() {
   co_await Press("Header/Save");
 }
 
-Routine UITestSuspensionTuning::Testdrive() {
-  MaxUpgradeCurrentCar();
-  co_await LoadScreen();
+Routine UITestSuspensionTuning::MaxFirstSlider() {
   auto first = New<ObjectAppeared>(Slider(1));
   co_await WaitFor(first);
   Ref<UiSlider> slider = first->Found()->GetComponent<UiSlider>();
   Check(slider != nullptr, Slider(1) + " is a slider");
   slider->SetValue(slider->max);
+}
+
+Routine UITestSuspensionTuning::Testdrive() {
+  MaxUpgradeCurrentCar();
+  co_await LoadScreen();
+  co_await MaxFirstSlider();
   co_await Press("Btn-TestDrive");
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
 }
@@ -305,11 +309,7 @@ Routine UITestSuspensionTuning::CompleteSuspensionTutorial() {
         "Element-SuspensionUpgradeTileSmall-2/ButtonSelector/Button-Upgrade",
         "SuspensionTutorial/SuspensionTutor6/TutDialog/Btn"})
     co_await Press(path);
-  auto first = New<ObjectAppeared>(Slider(1));
-  co_await WaitFor(first);
-  Ref<UiSlider> slider = first->Found()->GetComponent<UiSlider>();
-  Check(slider != nullptr, Slider(1) + " is a slider");
-  slider->SetValue(slider->max);
+  co_await MaxFirstSlider();
   co_await Press("Header/Save");
   co_await Press("SuspensionTutorial/SuspensionTutor9/TutDialog/Btn");
 }

@@ -39,6 +39,8 @@ class UITestSuspensionTuning : public UITestGenericFunctions {
   Routine HeaderStarsEnabled(int stars);
   Routine UpgradeMarkersActive(int activeMarkers);
   static std::string Slider(int index);
+  // The first slider, once shown, set to its maximum.
+  Routine MaxFirstSlider();
 
   Ref<OfflineSuspensionManager> suspensionManager;
 };

@@ -182,25 +182,24 @@ Routine UITestVip::LevelUpPopupOnLobby() {
   co_await WaitScreenAppeared<VipInfoScreen>();
 }
 
+Routine UITestVip::CheckLevelBar(std::string bar, int32_t level, std::string which) {
+  co_await WaitFor(New<ObjectAppeared>(bar + "/Current/Label"));
+  co_await WaitFor(New<ObjectAppeared>(bar + "/Next/Label"));
+  Check(Text(bar + "/Current/Label") == Format(Localize("labelVipLevel"), level),
+        "the " + which + " bar's current level");
+  Check(Text(bar + "/Next/Label") == Format(Localize("labelVipLevel"), level + 1),
+        "the " + which + " bar's next level");
+}
+
 Routine UITestVip::VipLevelOnProgressBarIsCorrect() {
   co_await Seed(true, false, 0, 1, false, false);
   co_await OpenPremiumShop();
   const int32_t level = VipLevel();
   const std::string bar = VIP_PROGRESSBAR;
-  co_await WaitFor(New<ObjectAppeared>(bar + "/Current/Label"));
-  co_await WaitFor(New<ObjectAppeared>(bar + "/Next/Label"));
-  Check(Text(bar + "/Current/Label") == Format(Localize("labelVipLevel"), level),
-        "the shop bar's current level");
-  Check(Text(bar + "/Next/Label") == Format(Localize("labelVipLevel"), level + 1),
-        "the shop bar's next level");
+  co_await CheckLevelBar(bar, level, "shop");
   co_await Press(VIP_PROGRESSBAR);
   co_await WaitScreenAppeared<VipInfoScreen>();
   const std::string info = "Screen-VipInfo/Progress";
-  co_await WaitFor(New<ObjectAppeared>(info + "/Current/Label"));
-  co_await WaitFor(New<ObjectAppeared>(info + "/Next/Label"));
-  Check(Text(info + "/Current/Label") == Format(Localize("labelVipLevel"), level),
-        "the club bar's current level");
-  Check(Text(info + "/Next/Label") == Format(Localize("labelVipLevel"), level + 1),
-        "the club bar's next level");
+  co_await CheckLevelBar(info, level, "club");
   co_await PressBack();
 }

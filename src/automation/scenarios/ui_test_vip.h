@@ -47,6 +47,9 @@ class UITestVip : public UITest {
   Routine OpenVipTimeList();
   // Closes VIP and prize popups until none is left and the shop's bar has stopped moving.
   Routine CloseLevelUpPopups();
+  // The progress bar at the path names the level and the next one; `which` names the bar in
+  // the failure ("shop", "club").
+  Routine CheckLevelBar(std::string bar, int32_t level, std::string which);
   // The text of the label at the path, of either kind of label.
   static std::string Text(const std::string& path);
   int32_t VipLevel() const;
