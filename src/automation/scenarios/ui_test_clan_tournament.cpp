@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kPopup = "Screen-EventClubInfoPopup/Dialog";
 
-std::string InPopup(const char* path) {
+std::string InPopup(const std::string& path) {
   return std::string(kPopup) + "/" + path;
 }
 
@@ -76,17 +76,22 @@ void UITestClanTournament::SeedCompletedEvent(int64_t seconds) {
   events->CheckAndResetPrepares();
 }
 
+Routine UITestClanTournament::CheckStatsPopup(std::string part, std::string field,
+                                              std::string value) {
+  co_await WaitScreenAppeared<EventClubInfoPopupScreen>();
+  co_await WaitFor(New<LabelTextAppeared>(InPopup(part + "/Points/Value"), "500"));
+  co_await WaitFor(New<LabelTextAppeared>(InPopup(part + "/" + field + "/Value"), value));
+  co_await Press(InPopup("Positive"));
+  co_await WaitScreenDisappeared<EventClubInfoPopupScreen>();
+}
+
 Routine UITestClanTournament::ClanEventStatsAreShownWhenClanStatsButtonIsPressed() {
   DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
   settings->Profile()->PlayerCars->CurrentCar()->EarnedClanPoints = 500;
   co_await OpenEventScreen();
   co_await Press("Button-Standings");
-  co_await WaitScreenAppeared<EventClubInfoPopupScreen>();
-  co_await WaitFor(New<LabelTextAppeared>(InPopup("Live/Points/Value"), "500"));
   // The offline tournament has 5000 minutes left.
-  co_await WaitFor(New<LabelTextAppeared>(InPopup("Live/TimeLeft/Value"), "3d 11h 20m"));
-  co_await Press(InPopup("Positive"));
-  co_await WaitScreenDisappeared<EventClubInfoPopupScreen>();
+  co_await CheckStatsPopup("Live", "TimeLeft", "3d 11h 20m");
   co_await WaitScreenAppeared<EventClubTournamentScreen>();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
@@ -99,12 +104,8 @@ Routine UITestClanTournament::ClanEventFinalStatsAreShownIfReceivedFromServer() 
   car->FinalClanRaceStats = offline->CreateClanRaceStats();
   car->FinalClanMemberStats = offline->CreateClanMemberStats();
   co_await LoadScene(SceneName::Lobby);
-  co_await WaitScreenAppeared<EventClubInfoPopupScreen>();
-  co_await WaitFor(New<LabelTextAppeared>(InPopup("Over/Points/Value"), "500"));
   // The award without digit grouping.
-  co_await WaitFor(New<LabelTextAppeared>(InPopup("Over/Award/Value"), "19999"));
-  co_await Press(InPopup("Positive"));
-  co_await WaitScreenDisappeared<EventClubInfoPopupScreen>();
+  co_await CheckStatsPopup("Over", "Award", "19999");
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 

@@ -25,6 +25,9 @@ class UITestClanTournament : public UITest {
 
  protected:
   Routine OpenEventScreen();
+  // The club's stats popup: in its `part` ("Live", "Over") the 500 points earned and the
+  // field's value, then closed by its positive button.
+  Routine CheckStatsPopup(std::string part, std::string field, std::string value);
   // The current car's club tournament completed, its next races `seconds` away, under a
   // game-event service that refuses to prepare a completed event's race.
   void SeedCompletedEvent(int64_t seconds);

@@ -152,21 +152,21 @@ Routine UITestUpgradesManagePrint::AnalysePrint() {
   co_await Press(AlertOk);
   mechanic->FailRequests = false;
   mechanic->AnalyseYieldsNewItem = false;
-  co_await WaitFor(Interactable(controls.AnalyseNow, "Analyse"));
-  co_await Press(controls.AnalyseNow->GameObject());
-  co_await WaitFor(InState(controls.Planimator, "Result"));
-  co_await WaitFor(Interactable(controls.AnalyseResult, "the analysis's answer"));
-  co_await Press(controls.AnalyseResult->GameObject());
+  co_await AnalyseAndTakeResult("the analysis's answer");
   co_await WaitFor(InState(controls.Planimator, "Main"));
   mechanic->AnalyseYieldsNewItem = true;
-  co_await WaitFor(Interactable(controls.AnalyseNow, "Analyse"));
-  co_await Press(controls.AnalyseNow->GameObject());
-  co_await WaitFor(InState(controls.Planimator, "Result"));
-  co_await WaitFor(Interactable(controls.AnalyseResult, "the analysis's redraw"));
-  co_await Press(controls.AnalyseResult->GameObject());
+  co_await AnalyseAndTakeResult("the analysis's redraw");
   co_await WaitFor(Interactable(controls.Claim, "Claim"));
   co_await Press(controls.Claim->GameObject());
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
+}
+
+Routine UITestUpgradesManagePrint::AnalyseAndTakeResult(std::string result) {
+  co_await WaitFor(Interactable(controls.AnalyseNow, "Analyse"));
+  co_await Press(controls.AnalyseNow->GameObject());
+  co_await WaitFor(InState(controls.Planimator, "Result"));
+  co_await WaitFor(Interactable(controls.AnalyseResult, result));
+  co_await Press(controls.AnalyseResult->GameObject());
 }
 
 Routine UITestUpgradesManagePrint::ImproveAndRedo(bool upgrade) {

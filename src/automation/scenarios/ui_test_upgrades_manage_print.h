@@ -30,6 +30,9 @@ class UITestUpgradesManagePrint : public UITestGenericFunctions {
  private:
   ManageBlueprintScreen::TestSubjects TakeControls();
   Routine ImproveAndRedo(bool upgrade);
+  // On the manage screen: an analysis run, and its result's button (named `result` in the
+  // failure) pressed once it takes presses.
+  Routine AnalyseAndTakeResult(std::string result);
 
   Ref<OfflineMechanicManager> mechanic;
   ManageBlueprintScreen::TestSubjects controls;
