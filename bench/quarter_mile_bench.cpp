@@ -21,6 +21,8 @@
 //   knows no gearing, shift time, roll-out or grip: it is a drag strip's time (from the beam, a
 //   foot ahead of where the car stands) of a car whose tyres hold its power, while the career's
 //   front-driven starter spends most of its run on traction control.
+// - `race_60mph_s`, `model_60mph_s`: the 0-60 mph time of the race (its result's) and of the
+//   figure (the dealer's acceleration time in imperial units).
 // - `race_nr`: the race's number in the career (1-based; 3 when races 1 and 2 were won).
 // - `gear1_kmh`, `gear1_rpm`: the speed and engine speed at which first gear ended;
 //   `gear1_wheel_kmh` a driven wheel's own speed then (above `gear1_kmh` they spin).
@@ -72,6 +74,7 @@ enum class Build { Stock, Engine, Full, Tuned, Nitro };
 // What one race showed.
 struct Run {
   double seconds = -1;        // race time, s; -1 when the race gave no result
+  double to60Mph = 0;         // the race's 0-60 mph time, s
   float gear1Kmh = 0;         // speed when first gear ended, km/h
   float gear1Rpm = 0;         // engine speed when first gear ended, rpm
   float gear1WheelKmh = 0;    // the driven wheels' own speed then (their turn times radius), km/h
@@ -247,6 +250,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     Step();
     if (race->ResultShown() && race->RaceDetails) {
       run.seconds = race->RaceDetails->RaceTime() / 1000.0;
+      run.to60Mph = race->RaceDetails->Time60Mph() / 1000.0;
       const auto& d = *race->RaceDetails;
       if (d.NitroEnd() > d.NitroStart() && d.NitroStart() > 0)
         run.burnSeconds = (d.NitroEnd() - d.NitroStart()) * vehicle::kFixedStep;
@@ -294,6 +298,8 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["gear1_rpm"] = run.gear1Rpm;
   state.counters["gear1_wheel_kmh"] = run.gear1WheelKmh;
   state.counters["model_s"] = shown.quarterMile;
+  state.counters["race_60mph_s"] = run.to60Mph;
+  state.counters["model_60mph_s"] = shown.to60Mph;
   state.counters["hale_s"] =
       model ? HaleQuarterMile(*model, nitroNm, nitroMillis, run.burnSeconds) : 0;
   state.counters["nitro_nm"] = nitroNm;

@@ -23,19 +23,12 @@
 namespace CarCalculator {
 namespace {
 
-constexpr float kQuarterMile = 402.336f;   // m
-constexpr float kSixtyMph = 26.8224f;      // m/s
-constexpr float kHundredKmh = 100 / 3.6f;  // m/s
-constexpr int kSettleTicks = 100;          // the race lets its cars settle this long
-constexpr int kLaunchTicks = 150;          // revs held before the green light
-constexpr int kMaxTicks = 60 * 50;         // a minute of racing at most
-constexpr int kNitroGear = 2;              // where the game's drivers fire nitro over a quarter
-
-// The moment between two ticks at which a quantity that went from `before` to `after` reached
-// `target`, in ticks from the start.
-float Crossing(int tick, float before, float after, float target) {
-  return tick + (target - before) / std::max(after - before, 1e-6f);
-}
+constexpr float kQuarterMile = 402.336f;           // m
+constexpr float kSixtyMphInKmh = 60 / 0.6213712f;  // km/h
+constexpr int kSettleTicks = 100;                  // the race lets its cars settle this long
+constexpr int kLaunchTicks = 150;                  // revs held before the green light
+constexpr int kMaxTicks = 60 * 50;                 // a minute of racing at most
+constexpr int kNitroGear = 2;  // where the game's drivers fire nitro over a quarter
 
 // The torque curve the race writes while nitro burns: every sample raised by the bonus.
 std::vector<vehicle::TorqueSample> Raised(std::vector<vehicle::TorqueSample> curve, float nm) {
@@ -112,10 +105,13 @@ StandingStartTimes RunStandingStart(const StandingStartCar& setup) {
       const int raceTick = tick + 1;
       const float x = car.Position().x;
       const float v = car.Velocity().x;
-      if (times.to60Mph == 0 && v >= kSixtyMph)
-        times.to60Mph = Crossing(tick, lastV, v, kSixtyMph) * vehicle::kFixedStep;
-      if (times.to100Kmh == 0 && v >= kHundredKmh)
-        times.to100Kmh = Crossing(tick, lastV, v, kHundredKmh) * vehicle::kFixedStep;
+      // As the race's statistics take them: the race clock at the first tick at which the car's
+      // speed has reached the mark.
+      const float kmh = car.SpeedKmh();
+      if (times.to60Mph == 0 && kmh >= kSixtyMphInKmh)
+        times.to60Mph = static_cast<float>(raceTick) * vehicle::kFixedStep;
+      if (times.to100Kmh == 0 && kmh >= 100)
+        times.to100Kmh = static_cast<float>(raceTick) * vehicle::kFixedStep;
       if (x >= kQuarterMile) {
         // As the race's finish checker takes it: from this tick's position, the last tick's
         // speed and the acceleration between them.

@@ -8,8 +8,9 @@
 // window stands on, the nitro is fired as the game's own drivers fire it over a quarter mile
 // (on reaching second gear) and burns for the car's nitro time, and the line is crossed where
 // and when the race's finish checker sees it: the simulated car's position from where it
-// stands, timed from the green light. What a player then adds of his own is his reaction: a
-// shift or the nitro pressed a tick late.
+// stands, timed from the green light. The acceleration times are the race's statistics': the
+// race clock at the first tick at which the speed has reached the mark. What a player then adds of
+// his own is his reaction: a shift or the nitro pressed a tick late.
 //
 // A run steps the simulation about 800 times on a car of its own; it is made while a car's
 // figures are set up (the offline catalogue, a dealer card, a player car's figures), never per
@@ -47,8 +48,8 @@ struct StandingStartCar {
 };
 
 struct StandingStartTimes {
-  float to60Mph = 0;      // s; 0 when the car did not reach 60 mph
-  float to100Kmh = 0;     // s; 0 when the car did not reach 100 km/h
+  float to60Mph = 0;      // s, a whole number of ticks; 0 when the car did not reach 60 mph
+  float to100Kmh = 0;     // s, a whole number of ticks; 0 when the car did not reach 100 km/h
   float quarterMile = 0;  // s, in whole milliseconds as the race gives it; 0: no line
   float nitroBurn = 0;    // s the nitro burned before the line; 0 without nitro
 };
