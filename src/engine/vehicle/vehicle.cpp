@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -552,8 +553,14 @@ void Vehicle::PrepareStep(bool driftMode) {
     float toe = s.toeIn * kPi / 180;
     delta += IsLeft(i) ? toe : -toe;
     w.reading.steerAngle = delta;
-    w.sinSteer = std::sin(delta);
-    w.cosSteer = std::cos(delta);
+    // Going straight the angle stays the same step after step (the toe alone): its sine and
+    // cosine are worked out again only when its bits change.
+    const uint32_t deltaBits = std::bit_cast<uint32_t>(delta);
+    if (deltaBits != w.steerBits) {
+      w.steerBits = deltaBits;
+      w.sinSteer = std::sin(delta);
+      w.cosSteer = std::cos(delta);
+    }
     const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
     float road = w.planeFriction;
     w.roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
@@ -955,14 +962,14 @@ void Vehicle::SubStep(float dt, bool last) {
   }
   float q2 = vf * vf / (kDownforceSpeed * kDownforceSpeed);
   const auto& p = geo_.wheelPos;
-  glm::vec3 frontPoint = body_.position + q * ((p[0] + p[1]) * 0.5f - geo_.com);
-  glm::vec3 rearPoint = body_.position + q * ((p[2] + p[3]) * 0.5f - geo_.com);
   for (int axle = 0; axle < 2; ++axle) {
     float amount = (axle == 0 ? desc_.aero.frontDownforce : desc_.aero.rearDownforce) * q2;
     if (amount == 0) continue;
     glm::vec3 force = -up * amount;
     body_.linearVelocity += force / mass * dt;
-    glm::vec3 at = (axle == 0 ? frontPoint : rearPoint) - body_.position;
+    glm::vec3 point =
+        body_.position + q * ((axle == 0 ? p[0] + p[1] : p[2] + p[3]) * 0.5f - geo_.com);
+    glm::vec3 at = point - body_.position;
     body_.angularVelocity += invI * glm::cross(at, force) * dt;
   }
 
@@ -975,11 +982,16 @@ void Vehicle::SubStep(float dt, bool last) {
   glm::quat spin(0, body_.angularVelocity.x, body_.angularVelocity.y, body_.angularVelocity.z);
   body_.rotation = glm::normalize(q + (spin * q) * (0.5f * dt));
 
-  // Per-wheel readings of this sub-step.
+  // Per-wheel readings. A step reports its last sub-step, so the readings that each sub-step
+  // would overwrite are worked out in that one alone.
   for (int i = 0; i < kWheelCount; ++i) {
     auto& w = wheels_[i];
-    w.reading.freeAngularVelocity =
-        contact[i] ? vx[i] / geo_.radius[i] : w.reading.freeAngularVelocity;
+    // Kept from the last sub-step with the road under the wheel.
+    if (contact[i]) w.reading.freeAngularVelocity = vx[i] / geo_.radius[i];
+  }
+  if (!last) return;
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
     if (!contact[i]) {
       w.reading.longitudinalForce = 0;
       w.reading.lateralForce = 0;

@@ -213,6 +213,7 @@ class Vehicle {
     float planeFriction = 1;
     float planeRoll = 0.015f;
     float sinSteer = 0, cosSteer = 1;
+    uint32_t steerBits = 0;  // the bits of the angle that sinSteer and cosSteer are of
     float roadGrip = 1;
     float peakSlip = 0.1f;
     // What the sub-steps of one step share: the suspension mount from the centre of mass in
