@@ -148,17 +148,20 @@ void SceneObject::UpdateActiveState(bool was_active) {
 
 namespace {
 
-std::atomic<uint64_t> g_transform_clock{1};
+// Scene objects live on the thread of their runtime, so each thread keeps its own clock: a
+// version is compared only with versions of the same objects. Plain counting spares every
+// transform setter a locked instruction.
+thread_local uint64_t t_transform_clock = 1;
 
 }  // namespace
 
-// The transform's version is the time, on one clock for all objects, of the last change to the
-// object's own transform or parent, or to an ancestor's: the latest up the chain. Once an
+// The transform's version is the time, on one clock for the thread's objects, of the last change to
+// the object's own transform or parent, or to an ancestor's: the latest up the chain. Once an
 // object's matrix is dirty, so are all its descendants' (a matrix is worked out from its
 // parents' first), so marking a subtree stops at a child that is dirty already: a car moved
 // several times a frame no longer walks all its parts each time.
 void SceneObject::MarkTransformDirty() {
-  transform_version_ = g_transform_clock.fetch_add(1, std::memory_order_relaxed) + 1;
+  transform_version_ = ++t_transform_clock;
   world_dirty_ = true;
   auto mark = [](auto& self, const SceneObject& object) -> void {
     for (const auto& child : object.children_) {
