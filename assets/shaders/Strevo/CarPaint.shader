@@ -1,9 +1,11 @@
 // Car paint: metallic flakes and flop, a clear coat tinted by the paint, stripes; lit by a studio
 // environment worked out in the shader, so that reflections stay sharp without a probe.
 //
-// Without HIGH_QUALITY (the lowest level, drawn at a fraction of the screen) the paint looks at
-// the studio once a vertex, at a blur between the coat's and the paint's, and leaves out the
-// flakes, which are finer than its pixels.
+// Without HIGH_QUALITY (the lowest level, drawn at a fraction of the screen) the paint is lit once
+// a vertex: the studio at a blur between the coat's and the paint's, the flop, the coat and the
+// shade, with the carbon weave and the checker at their average and without the flakes, all
+// finer than its pixels. Only the decals and the stripes stay sharp: a pixel takes the paint
+// map's colour through the vertex's light and mixes in the stripe's own.
 #keywords HIGH_QUALITY
 #default _Color 1 1 1 1
 #default _PearlColor 0 0 0 0
@@ -46,8 +48,13 @@ out vec3 P;
 out vec3 local;
 out vec2 UV;
 #ifndef HIGH_QUALITY
-// The lowest level looks at the studio once a vertex: its cars' triangles are a few pixels each.
-out vec3 studio;
+// The lowest level lights its paint once a vertex: its cars' triangles are a few pixels each.
+// A pixel's colour before the tone curve is albedo * paintLight + coatLight, or the stripe's.
+out vec3 albedoV;
+out vec3 paintLight;
+out vec3 coatLight;
+out vec3 stripeColor;
+out float alphaV;
 #endif
 void main() {
   vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
@@ -59,8 +66,30 @@ void main() {
 #ifndef HIGH_QUALITY
   int pattern = int(_Pattern + .5);
   vec4 finish = _Finish;
-  vec3 r = reflect(normalize(P - _WorldSpaceCameraPos.xyz), N);
-  studio = Environment(r, mix(finish.y + .1, .1 + (finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4), P);
+  vec3 n = N, v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
+  vec3 studio = Environment(r, mix(finish.y + .1, .1 + (finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4), P);
+  float facing = clamp(dot(n, v), 0., 1.);
+  vec3 albedo = _Color.rgb;
+  if (_PearlColor.a > 0.) albedo = mix(_PearlColor.rgb / 3., _Color.rgb * 3., smoothstep(.1, .8, facing));
+  float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = finish.x, tone = 1.;
+  if (pattern == 1) tone = mix(1., .35 + .65 * facing, metal);
+  else if (pattern == 2) shade *= .37;  // the honeycomb's open share
+  else if (pattern == 3) shade *= .3;   // the slats'
+  else if (pattern == 4) shade *= .84;  // the tread's grooves
+  else if (pattern == 8) tone = .19;    // the weave's dark and light threads
+  else if (pattern == 7) tone = .8;
+  vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
+  float fresnel = finish.z * (.065 + .55 * pow(1. - facing, 5.));
+  vec3 coat = studio * fresnel;
+  if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
+  vec3 stripeCoat = coat;
+  vec3 base = albedo * tone;
+  if (pattern == 1) coat *= mix(vec3(1), sqrt(base / max(max(base.r, max(base.g, base.b)), 1e-4)), .35);
+  albedoV = albedo;
+  paintLight = tone * mix(diffuse, studio * .55 + diffuse * .16, metal) * (1. - fresnel) * shade + finish.w;
+  coatLight = coat * shade;
+  stripeColor = (vec3(.75) * diffuse * (1. - fresnel) + stripeCoat) * shade + albedo * finish.w;
+  alphaV = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
 #endif
 }
 #fragment
@@ -71,12 +100,27 @@ in vec3 local;
 in vec2 UV;
 out vec4 color;
 #ifndef HIGH_QUALITY
-in vec3 studio;
+in vec3 albedoV;
+in vec3 paintLight;
+in vec3 coatLight;
+in vec3 stripeColor;
+in float alphaV;
 #endif
 
 vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 
 void main() {
+#ifndef HIGH_QUALITY
+  vec3 albedo = albedoV;
+  if (_PaintMapOn > 0.5) {
+    vec4 painted = texture(_PaintMap, UV);
+    albedo = albedo * (1. - painted.a) + painted.rgb;
+  }
+  vec3 c = albedo * paintLight + coatLight;
+  if (_Stripes > 0. && int(_Pattern + .5) == 1)
+    c = mix(c, stripeColor, Bar(abs(local.x) - _Stripes * .5 - .025, _Stripes * .5, length(fwidth(P)) * .4));
+  color = vec4(ToneMap(c), alphaV);
+#else
   int pattern = int(_Pattern + .5);
   vec3 n = normalize(N), v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
   float facing = clamp(dot(n, v), 0., 1.);
@@ -91,11 +135,9 @@ void main() {
   float pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
-#ifdef HIGH_QUALITY
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
     cell += dot(cell, cell.yzx + 33.33);
     base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
-#endif
     base *= mix(1., .35 + .65 * facing, metal);
     float stripe = _Stripes > 0. ? Bar(abs(local.x) - _Stripes * .5 - .025, _Stripes * .5, pixel * .4) : 0.;
     base = mix(base, vec3(.75), stripe);
@@ -116,13 +158,8 @@ void main() {
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
-#ifdef HIGH_QUALITY
   vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), P);
   vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur, P), sharp, .4) * .55 + diffuse * .16, metal);
-#else
-  vec3 sharp = studio;
-  vec3 c = base * mix(diffuse, sharp * .55 + diffuse * .16, metal);
-#endif
   float fresnel = _Finish.z * (.065 + .55 * pow(1. - facing, 5.));
   vec3 coat = sharp * fresnel;
   if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
@@ -130,6 +167,7 @@ void main() {
   c = (c * (1. - fresnel) + coat) * shade + albedo * _Finish.w;
   float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
   color = vec4(ToneMap(c), alpha);
+#endif
 }
 #pass Inside
 // The inside of the shell, seen through the windows: only what the outside left uncovered is

@@ -5,8 +5,9 @@
 // vectors a look) at the index in each vertex's second texture coordinate, so parts of several
 // looks draw at once.
 //
-// Without HIGH_QUALITY the surfaces look at the studio once a vertex, as the paint does, and chrome and
-// metallic plastics leave out their flakes.
+// Without HIGH_QUALITY the surfaces are lit once a vertex, as the paint is, and chrome and
+// metallic plastics leave out their flakes; the grilles, slats, treads and stripes, which show at
+// the garage's size, are still shaped once a pixel.
 #keywords VERTEX_LOOK HIGH_QUALITY
 #default _Color 1 1 1 1
 #default _Finish 0 0.3 1 0
@@ -37,6 +38,7 @@ vec3 Environment(vec3 d, float blur, vec3 P) {
   float lights = Bar(hit.y, 8., soft + 4.) * Bar(hit.x, 5.4, soft) * (.55 + 6.5 * pow(min(abs(hit.x) / 5.4, 1.), 7.));
   return c + vec3(.96, .98, 1) * lights * smoothstep(0., .15, d.y);
 }
+vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 #pass Main
 // Front faces only: the inside pass below draws what shows of the back faces.
 #cull back
@@ -46,8 +48,11 @@ out vec3 P;
 out vec3 local;
 out vec2 UV;
 #ifndef HIGH_QUALITY
-// The lowest level looks at the studio once a vertex: its cars' triangles are a few pixels each.
-out vec3 studio;
+// The lowest level lights its surfaces once a vertex: its cars' triangles are a few pixels each.
+// Its colours are before the tone curve: a pattern's pixel darkens its shade, a stripe mixes in
+// its own colour.
+out vec4 litColor;
+out vec3 stripeColor;
 #endif
 #ifdef VERTEX_LOOK
 flat out vec4 lookColor;
@@ -75,8 +80,28 @@ void main() {
   int pattern = int(_Pattern + .5);
   vec4 finish = _Finish;
 #endif
-  vec3 r = reflect(normalize(P - _WorldSpaceCameraPos.xyz), N);
-  studio = Environment(r, mix(finish.y + .1, .1 + (finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4), P);
+#ifdef VERTEX_LOOK
+  vec3 albedo = lookColor.rgb;
+#else
+  vec3 albedo = _Color.rgb;
+#endif
+  vec3 n = N, v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
+  vec3 studio = Environment(r, mix(finish.y + .1, .1 + (finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.), .4), P);
+  float facing = clamp(dot(n, v), 0., 1.);
+  float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = finish.x;
+  vec3 base = albedo;
+  if (pattern == 1) base *= mix(1., .35 + .65 * facing, metal);
+  else if (pattern == 7) base *= .8;
+  vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
+  float fresnel = finish.z * (.065 + .55 * pow(1. - facing, 5.));
+  vec3 coat = studio * fresnel;
+  if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
+  vec3 stripeCoat = coat;
+  if (pattern == 1) coat *= mix(vec3(1), sqrt(base / max(max(base.r, max(base.g, base.b)), 1e-4)), .35);
+  vec3 c = (base * mix(diffuse, studio * .55 + diffuse * .16, metal) * (1. - fresnel) + coat) * shade + albedo * finish.w;
+  float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
+  litColor = vec4(c, alpha);
+  stripeColor = (vec3(.75) * diffuse * (1. - fresnel) + stripeCoat) * shade + albedo * finish.w;
 #endif
 }
 #fragment
@@ -87,7 +112,8 @@ in vec3 local;
 in vec2 UV;
 out vec4 color;
 #ifndef HIGH_QUALITY
-in vec3 studio;
+in vec4 litColor;
+in vec3 stripeColor;
 #endif
 #ifdef VERTEX_LOOK
 flat in vec4 lookColor;
@@ -104,20 +130,34 @@ flat in vec2 lookPattern;
 #define LOOK_STRIPES _Stripes
 #endif
 
-vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 
 void main() {
+#ifndef HIGH_QUALITY
+  int pattern = int(LOOK_PATTERN + .5);
+  float pixel = length(fwidth(P)), up = N.y;
+  vec3 c = litColor.rgb;
+  if (pattern == 1) {
+    if (LOOK_STRIPES > 0.) c = mix(c, stripeColor, Bar(abs(local.x) - LOOK_STRIPES * .5 - .025, LOOK_STRIPES * .5, pixel * .4));
+  } else if (pattern == 2) {
+    vec2 g = vec2(abs(local.x) - .6 * abs(local.z), up > .85 ? local.z : local.y * 1.5) * 19.;
+    vec2 size = vec2(1, 1.732), a = abs(mod(g, size) - size * .5), b = size * .5 - a, h = dot(a, a) < dot(b, b) ? a : b;
+    c *= .04 + smoothstep(-pixel * 14., pixel * 14., max(h.x, dot(h, size * .5)) - .41);
+  } else if (pattern == 3) {
+    c *= .02 + Bar(fract((up > .85 ? local.z : local.y) * 26.) - .5, .14, pixel * 14.);
+  } else if (pattern == 4) {
+    c *= 1. - .8 * Bar(fract(local.x * 19.) - .5, .1, pixel * 12.);
+  }
+  color = vec4(ToneMap(c), litColor.a);
+#else
   int pattern = int(LOOK_PATTERN + .5);
   vec3 n = normalize(N), v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
   vec3 albedo = LOOK_COLOR.rgb, base = albedo;
   float facing = clamp(dot(n, v), 0., 1.), pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = LOOK_FINISH.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
-#ifdef HIGH_QUALITY
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
     cell += dot(cell, cell.yzx + 33.33);
     base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
-#endif
     base *= mix(1., .35 + .65 * facing, metal);
     float stripe = LOOK_STRIPES > 0. ? Bar(abs(local.x) - LOOK_STRIPES * .5 - .025, LOOK_STRIPES * .5, pixel * .4) : 0.;
     base = mix(base, vec3(.75), stripe);
@@ -134,13 +174,8 @@ void main() {
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
   vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
-#ifdef HIGH_QUALITY
   vec3 sharp = Environment(r, blur + (LOOK_FINISH.z < .9 ? .3 : pattern == 5 ? .05 : 0.), P);
   vec3 c = base * mix(diffuse, mix(Environment(r, LOOK_FINISH.y + blur, P), sharp, .4) * .55 + diffuse * .16, metal);
-#else
-  vec3 sharp = studio;
-  vec3 c = base * mix(diffuse, sharp * .55 + diffuse * .16, metal);
-#endif
   float fresnel = LOOK_FINISH.z * (.065 + .55 * pow(1. - facing, 5.));
   vec3 coat = sharp * fresnel;
   if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
@@ -148,6 +183,7 @@ void main() {
   c = (c * (1. - fresnel) + coat) * shade + albedo * LOOK_FINISH.w;
   float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
   color = vec4(ToneMap(c), alpha);
+#endif
 }
 #pass Inside
 // The inside of the shell, seen through the windows: only what the outside left uncovered is
@@ -176,7 +212,6 @@ flat in float lookPattern;
 #else
 #define LOOK_PATTERN _Pattern
 #endif
-vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
 void main() {
   int pattern = int(LOOK_PATTERN + .5);
   color = vec4(ToneMap(vec3(.004)), pattern == 5 || pattern == 6 ? .3 : 1.);
