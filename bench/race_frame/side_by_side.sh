@@ -33,7 +33,12 @@
 # the importance sampling shader): minutes, and over ten minutes at a load of 50. That filtering
 # is drawing, not compiling: its raster threads run the compiled shader, at the end on one thread
 # only (the small pictures fit one tile), so neither the driver's shader cache nor more raster
-# threads shorten it; at a load of 30 it had not ended after 50 minutes.
+# threads shorten it; at a load of 30 it had not ended after 50 minutes. None of its own settings
+# leaves the filtering out while its advanced pipeline is on: its defaults already ask for the
+# degraded image-based lighting (Degraded_IBL in its config.xml), and with --disable-ibl too it
+# still filters (after 40 minutes at a load of 21 to 47, its raster threads still in the
+# compiled shader, its main thread idle). Its plainest settings, which turn that pipeline off
+# (--disable-dynamic-lights), never filter; at Ultra its race counts only on a quiet machine.
 # Its home (settings and that cache) is kept in --peer-home, one folder per settings, so that
 # only the first run pays for the conversion; ours waits until the peer's race counts, up to
 # --peer-wait seconds.
