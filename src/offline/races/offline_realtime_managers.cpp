@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/track/drift_ghost_run.h"
-#include "engine/runtime/random.h"
 #include "net/client.h"
 #include "net/opponent_game_wrapper.h"
 #include "offline/races/offline_drift_manager.h"
@@ -350,10 +350,15 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
       wire::RaceTrack::DriftTrack01Day, wire::RaceTrack::DriftTrack01Night,
       wire::RaceTrack::DriftTrack02Day, wire::RaceTrack::DriftTrack02Night,
       wire::RaceTrack::DockDay,         wire::RaceTrack::DockNight};
+  // The track changes every five minutes of the clock, as a server's rotation does: asked again
+  // within the same five minutes, the answer names the same track and the same change.
+  constexpr int64_t kTrackSeconds = 300;
+  const int64_t now = settings->CurrentServerTime();
+  const int64_t slot = now / (kTrackSeconds * 1000);
   auto response = New<wire::DriftRealtimeStatusResponse>();
-  statusTrack_ = kTracks[Random::Shared().Range(0, 6)];
+  statusTrack_ = kTracks[slot % std::size(kTracks)];
   response->SetRaceTrack(statusTrack_);
-  response->SetNextTime(300000);
+  response->SetNextTime(static_cast<int32_t>((slot + 1) * kTrackSeconds * 1000 - now));
   response->SetDriftRealtime(profile->DriftRealtime);
   onSuccess.Fire(response);
 }

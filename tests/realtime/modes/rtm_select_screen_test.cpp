@@ -109,6 +109,40 @@ TEST_F(RTMSelectScreenTest, AFreshPlayerIsInNoDivisionAndTheLeaguesEndTogether) 
   EXPECT_EQ(drift->ActiveLeague()->ActiveInterval()->Ends(), ends);
 }
 
+// The drift card's track stays the track of its five minutes: opened again a little later the card
+// shows the same track, counting down to the same end, which falls on the clock's five minutes.
+TEST_F(RTMSelectScreenTest, TheDriftTrackStaysUntilItsTimerEnds) {
+  auto shown = [&](RTMDriftEventElement& card) {
+    for (const Ref<SceneObject>* image :
+         {&card.dockDay, &card.dockNight, &card.trackDay, &card.trackNight, &card.trackDay_2,
+          &card.trackNight_2, &card.driftNorthLapDay, &card.driftNorthLapNight})
+      if (ActiveSelf(*image)) return (*image)->Name();
+    return std::string();
+  };
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->driftEvent && screen->driftEvent->trackTimer);
+  ASSERT_TRUE(Until([&] { return screen->driftEvent->trackTimer->Ticking(); }));
+  const std::string track = shown(*screen->driftEvent);
+  const int32_t ends = screen->driftEvent->trackTimer->EndTime();
+  ASSERT_FALSE(track.empty());
+  EXPECT_EQ(ends % 300, 0) << "on the clock's five minutes";
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RTMSelectScreen>(); }));
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  ASSERT_LT(now + 20, ends) << "the test needs the track to hold a little longer";
+  Frames(60 * 10);
+  for (int again = 0; again < 3; ++again) {
+    screen = OpenSelect();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Until([&] { return screen->driftEvent->trackTimer->Ticking(); }));
+    EXPECT_EQ(shown(*screen->driftEvent), track) << "opened again, " << again;
+    EXPECT_EQ(screen->driftEvent->trackTimer->EndTime(), ends) << "opened again, " << again;
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RTMSelectScreen>(); }));
+  }
+}
+
 TEST_F(RTMSelectScreenTest, TooLittleCashAsksForWhatIsMissing) {
   RTMSelectScreen* screen = OpenSelect();
   ASSERT_NE(screen, nullptr);
