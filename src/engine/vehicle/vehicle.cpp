@@ -597,7 +597,7 @@ void Vehicle::SubStep(float dt, bool last) {
 
   // Suspension and tyres.
   std::array<float, kWheelCount> fx0{}, stiff{}, ieff{}, omega1{}, load{};
-  std::array<glm::vec3, kWheelCount> point{}, rel{}, fdir{}, rdir{};
+  std::array<glm::vec3, kWheelCount> point{}, rel{}, fdir{}, rdir{}, pushes{};
   std::array<float, kWheelCount> muX{}, vx{}, vy{};
   std::array<float, kWheelCount> compression{}, compVel{};
   std::array<bool, kWheelCount> contact{};
@@ -710,10 +710,7 @@ void Vehicle::SubStep(float dt, bool last) {
     // Lateral force now; the longitudinal one once the wheel's spin is known.
     glm::vec3 lateral = rg * fy;
     glm::vec3 suspension = up * n;
-    glm::vec3 total = lateral + suspension;
-    body_.linearVelocity += total / mass * dt;
-    glm::vec3 tau = glm::cross(rel[i], total);
-    body_.angularVelocity += invI * tau * dt;
+    pushes[i] = lateral + suspension;
 
     if (last) {
       w.reading.slipAngle = std::atan2(vy[i], vden);
@@ -721,6 +718,15 @@ void Vehicle::SubStep(float dt, bool last) {
       w.reading.slipRatio = slipVel / vden;
       w.reading.load = n;
     }
+  }
+
+  // The body takes the wheels' pushes in the wheels' order, after they have all been worked
+  // out: the wheels do not wait for each other.
+  for (int i = 0; i < kWheelCount; ++i) {
+    if (!contact[i]) continue;
+    body_.linearVelocity += pushes[i] / mass * dt;
+    glm::vec3 tau = glm::cross(rel[i], pushes[i]);
+    body_.angularVelocity += invI * tau * dt;
   }
 
   // Wheels against the road, rolling resistance.
