@@ -12,7 +12,6 @@
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/CustomizationVariant.h"

@@ -24,7 +24,6 @@
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/canvas/canvas_input_module.h"

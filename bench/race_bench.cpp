@@ -7,7 +7,6 @@
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/resources.h"
 #include "platform/preference_store.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/firebase_analytics_manager.h"
 

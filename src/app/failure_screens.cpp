@@ -3,10 +3,12 @@
 // re-sync notice is shown.
 #include "core/injector.h"
 #include "firstrun/player_manager.h"
-#include "firstrun/welcome_screen.h"
-#include "lobby/lobby_screen.h"
 #include "net/error_handler.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/screen_type.h"
+
+class LobbyScreen;
+class WelcomeScreen;
 
 namespace {
 
@@ -26,8 +28,8 @@ namespace {
         {{Keep{keep}, [synced] { synced.Fire(true); }}},
         {{Keep{keep}, [synced](Failure) { synced.Fire(false); }}});
   };
-  f.welcomeScreen = &WelcomeScreen::StaticType();
-  f.lobbyScreen = &LobbyScreen::StaticType();
+  f.welcomeScreen = &ScreenType<WelcomeScreen>();
+  f.lobbyScreen = &ScreenType<LobbyScreen>();
   return true;
 }();
 

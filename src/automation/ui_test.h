@@ -24,6 +24,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/screen_type.h"
 
 struct TestFixture;
 struct TestMethod;
@@ -129,7 +130,7 @@ class UITest : public Component {
   template <class T>
   Routine LoadSceneWithScreen(SceneName scene,
                               std::source_location where = std::source_location::current()) {
-    co_await LoadScene(scene, &T::StaticType(), where);
+    co_await LoadScene(scene, &ScreenType<T>(), where);
     co_await WaitScreenAppeared<T>(where);
   }
 

@@ -1,7 +1,5 @@
 #include "automation/wait_conditions.h"
 
-#include "automation/ui_test.h"
-
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -13,10 +11,10 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_tile.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 
 namespace {
 
@@ -90,25 +88,13 @@ UIManager& CurrentUIManager() {
   return *DependencyInjector::Resolve<UIManager>();
 }
 
-Ptr<WaitCondition> InputEnabled() {
-  return New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
+bool ScreenOpen(const TypeInfo& type) {
+  return CurrentUIManager().GetScreen(type) != nullptr;
 }
 
-Ptr<WaitCondition> CanvasLabelIs(const std::string& path, const std::string& text) {
-  return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {
-    SceneObject* o = FindActiveObject(path);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    return label && label->Text() == text;
-  });
-}
-
-Ptr<WaitCondition> UpgradesTileOpen() {
-  return New<Predicate>("the upgrades tile is open", [] {
-    SceneObject* tile = UITest::FindUIElement("Tile-Upgrades");
-    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
-    return lobbyTile && !lobbyTile->IsLocked();
-  });
+bool ScreenShown(const TypeInfo& type) {
+  ScreenController* screen = CurrentUIManager().GetScreen(type);
+  return screen && screen->Shown();
 }
 
 std::vector<SceneObject*> ActiveScreenObjects() {

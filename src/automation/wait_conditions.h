@@ -9,9 +9,10 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "ui/screens/ui_manager.h"
+#include "ui/screens/screen_type.h"
 
 class SceneObject;
+class TypeInfo;
 class UIManager;
 
 class WaitCondition : public Object {
@@ -112,7 +113,7 @@ class ScreenDisappeared : public WaitCondition {
  public:
   bool Satisfied() override;
   std::string ToString() const override {
-    return "ScreenDisappeared<" + std::string(T::StaticType().FullName()) + ">";
+    return "ScreenDisappeared<" + std::string(ScreenType<T>().FullName()) + ">";
   }
 };
 
@@ -226,12 +227,9 @@ T* FindActiveComponent() {
 // The screen manager of the running test (made on first use).
 UIManager& CurrentUIManager();
 
-// The screen manager takes input again (no input lock is held).
-Ptr<WaitCondition> InputEnabled();
-// The canvas label at the path shows exactly the text.
-Ptr<WaitCondition> CanvasLabelIs(const std::string& path, const std::string& text);
-// The lobby's upgrades tile (found below the UI root) is unlocked.
-Ptr<WaitCondition> UpgradesTileOpen();
+// Whether that manager has an open screen of exactly this class, and whether it is shown.
+bool ScreenOpen(const TypeInfo& type);
+bool ScreenShown(const TypeInfo& type);
 
 // The objects of the open screens whose objects are active, in the stack's order.
 std::vector<SceneObject*> ActiveScreenObjects();
@@ -247,19 +245,17 @@ T* FindOnActiveScreens() {
 
 template <class T>
 bool ScreenAppeared<T>::Satisfied() {
-  T* screen = CurrentUIManager().template GetScreen<T>();
-  return screen && screen->Shown();
+  return ScreenShown(ScreenType<T>());
 }
 
 template <class T>
 std::string ScreenAppeared<T>::ToString() const {
-  T* screen = CurrentUIManager().template GetScreen<T>();
-  std::string name = "View<" + std::string(T::StaticType().FullName()) + ">";
-  if (!screen) return name + " does not exist";
-  return name + (screen->Shown() ? " is shown" : " is not shown");
+  std::string name = "View<" + std::string(ScreenType<T>().FullName()) + ">";
+  if (!ScreenOpen(ScreenType<T>())) return name + " does not exist";
+  return name + (ScreenShown(ScreenType<T>()) ? " is shown" : " is not shown");
 }
 
 template <class T>
 bool ScreenDisappeared<T>::Satisfied() {
-  return CurrentUIManager().template GetScreen<T>() == nullptr;
+  return !ScreenOpen(ScreenType<T>());
 }

@@ -26,6 +26,7 @@
 #include "player/settings.h"
 #include "race/races_helper.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/LobbySyncResponse.h"
 

@@ -21,6 +21,7 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/DeleteUserRequest.h"

@@ -28,6 +28,7 @@ REFLECT(SignInButtons, Component, FIELD(facebookSignInButton));
 REFLECT(TutorialSignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), FIELD(closeButton),
         FIELD(signInButtons), METHOD(OnStartGame), METHOD(OnRestorePassword));
+template const TypeInfo& ScreenType<TutorialSignInScreen>();
 
 // --- SignIn ---
 

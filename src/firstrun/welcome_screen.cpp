@@ -40,6 +40,7 @@ REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPola
         FIELD(appleIdButton), FIELD(huaweiButton), FIELD(serverSelection), METHOD(NewPlayer),
         METHOD(LoginExistingAccount), METHOD(LoginFacebook), METHOD(LoginGooglePlus),
         METHOD(LoginAppleId), METHOD(LoginHuaweiId), METHOD(StartGame));
+template const TypeInfo& ScreenType<WelcomeScreen>();
 REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), FIELD(serverSelection),
         METHOD(OnStartGamePressed), METHOD(OnRestorePassword));

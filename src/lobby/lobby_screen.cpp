@@ -50,6 +50,7 @@
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
@@ -69,6 +70,7 @@ REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
         METHOD(GoToStorePage), METHOD(GoToRacePage), METHOD(GoToGaragePage),
         METHOD(OpenPremiumShop), METHOD(Chat));
+template const TypeInfo& ScreenType<LobbyScreen>();
 
 // --- LobbyScreen ---
 

@@ -17,7 +17,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
-#include "ui/screens/ui_manager.h"
+#include "ui/screens/input_lock.h"
 #include "wire/Consumable.h"
 #include "wire/EventType.h"
 #include "wire/PurchaseGood.h"
@@ -28,6 +28,7 @@
 
 class Settings;
 class SystemTools;
+class UIManager;
 
 namespace VideoOfferTypeExtension {
 // The type's name, "_" and the career stage: "FREE_GOLD_3".

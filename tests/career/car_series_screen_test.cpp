@@ -19,6 +19,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
+#include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"

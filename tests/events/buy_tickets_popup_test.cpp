@@ -15,6 +15,7 @@
 #include "events/season_manager.h"
 #include "events/tickets/event_tickets_controller.h"
 #include "events/tickets/event_tickets_manager.h"
+#include "lobby/lobby_screen.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"

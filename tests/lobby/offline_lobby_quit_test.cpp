@@ -3,6 +3,7 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/offline_leaving.h"
 #include "offline/offline_mode_manager.h"
 #include "tutorial/tutorials_manager.h"

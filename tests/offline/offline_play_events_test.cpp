@@ -22,6 +22,7 @@
 #include "events/rumble/random_rumble_screen.h"
 #include "events/rumble_event_manager.h"
 #include "events/season_manager.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/config.h"

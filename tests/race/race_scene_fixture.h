@@ -18,7 +18,6 @@
 #include "player/settings_loader.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/two_car_race.h"
-#include "rewards/views/super_box_controller.h"
 
 namespace race::testing {
 
@@ -58,13 +57,7 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
   }
 
   // Waits until `done` holds, taking each reward popup of the race on the way with the back key.
-  bool UntilPastRewards(const std::function<bool()>& done) {
-    return Until([&] {
-      auto* box = Ui().GetScreen<SuperBoxController>();
-      if (box && box->Shown() && Ui().IsInputEnabled()) box->OnBackPressed();
-      return done();
-    });
-  }
+  bool UntilPastRewards(const std::function<bool()>& done);
 
   // How a key driver races: where it holds the revs before the light, how often it looks at the
   // needle then, where it shifts and in which gear it fires nitro.

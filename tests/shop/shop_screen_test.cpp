@@ -37,6 +37,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "shop/premium/premium_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_career_offer.h"
@@ -160,7 +161,7 @@ class ShopScreenTest : public career_testing::OfflineLobbyTest {
     ASSERT_NE(tab, "Free");
     shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
     ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "prizebox"; }));
-    NoEnoughCurrency::OpenFor(premiumMissing, 900, {}, {}, false);
+    OpenNotEnoughPopup(premiumMissing, 900, {}, {}, false);
     NoEnoughCurrency* popup = nullptr;
     ASSERT_TRUE(Until([&] {
       popup = premiumMissing
@@ -403,7 +404,7 @@ TEST_F(ShopScreenTest, TheNotEnoughGoldPopupsShopButtonOpensTheGoldTab) {
 
 TEST_F(ShopScreenTest, TheNotEnoughGoldPopupOverTheLobbyOpensTheShopOnItsGoldTab) {
   // The tier skip of the race pass, say: no shop is open yet.
-  NoEnoughCurrency::OpenFor(true, 30, {}, {}, false);
+  OpenNotEnoughPopup(true, 30, {}, {}, false);
   NoEnoughCurrency* popup = nullptr;
   ASSERT_TRUE(Until([&] {
     popup = Ui().GetScreen<NotEnoughPremiumScreen>();
@@ -427,7 +428,7 @@ TEST_F(ShopScreenTest, TheNotEnoughGoldPopupBringsAShopUnderAListForwardOnItsGol
   ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "prizebox"; }));
   Ui().Open<ProductListPopupScreen>();
   ASSERT_TRUE(Until([&] { return !shop->Shown(); }));
-  NoEnoughCurrency::OpenFor(true, 30, {}, {}, false);
+  OpenNotEnoughPopup(true, 30, {}, {}, false);
   NoEnoughCurrency* popup = nullptr;
   ASSERT_TRUE(Until([&] {
     popup = Ui().GetScreen<NotEnoughPremiumScreen>();

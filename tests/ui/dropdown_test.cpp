@@ -10,6 +10,7 @@
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
 #include "ui/binding/toolkit_navigation.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/virtual_pad.h"
 #include "ui/widgets/button_highlighter.h"

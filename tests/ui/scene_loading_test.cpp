@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

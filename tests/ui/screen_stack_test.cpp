@@ -21,6 +21,7 @@
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarData.h"

@@ -7,6 +7,7 @@
 #include "lobby/top_panel.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/tooltips.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/ticker.h"

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "ui/animation/ui_motions.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "player/settings_loader.h"
 #include "support/sdl_events.h"
 #include "ui/canvas/canvas_input_module.h"
-#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 

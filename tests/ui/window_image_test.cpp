@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/data_folders.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

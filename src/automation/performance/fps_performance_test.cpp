@@ -32,7 +32,6 @@
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
 #include "race/modes/game_event_race.h"
-#include "race/results/race_result_screen.h"
 #include "race/results/statistics_utils.h"
 #include "race/rules/finish_checker_on_tick.h"
 #include "ui/screens/ui_manager.h"
@@ -44,6 +43,8 @@
 #include "wire/RaceEndRequest.h"
 #include "wire/RaceEndResponse.h"
 #include "wire/Surface.h"
+
+class RaceResultScreen;
 
 REFLECT(FPSPerformanceTest, UITestWithRaces);
 UI_TEST_FIXTURE(FPSPerformanceTest)

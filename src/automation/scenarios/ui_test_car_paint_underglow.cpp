@@ -6,13 +6,9 @@
 #include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "customization/customization_manager.h"
-#include "customization/screens/custom_paint_screen.h"
-#include "customization/screens/customization_cart_screen.h"
-#include "customization/screens/customization_main_screen.h"
 #include "customization/session/color_picker.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -22,6 +18,11 @@
 #include "wire/PlayerCar.h"
 #include "wire/Profile.h"
 #include "wire/Underglow.h"
+
+class LobbyScreen;
+class VMCustomPaint;
+class VMCustomizationCart;
+class VMCustomizationMain;
 
 REFLECT(UITestCarPaintUnderglow, UITest);
 UI_TEST_FIXTURE(UITestCarPaintUnderglow)

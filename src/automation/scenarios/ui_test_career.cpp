@@ -120,10 +120,12 @@ Routine UITestCareer::WaitSeconds(float seconds) {
 }
 
 Routine UITestCareer::PressBack() {
-  co_await WaitFor(InputEnabled());
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
   co_await UITest::PressBack();
   co_await NextFrame{};
-  co_await WaitFor(InputEnabled());
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestCareer::WaitTileState(std::string path, std::string state) {

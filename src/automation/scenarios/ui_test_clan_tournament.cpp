@@ -19,6 +19,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/screens/scene_name.h"
 #include "upgrades/crew/crew_cooldown_screen.h"
 #include "upgrades/crew/promoter_controller.h"
 #include "wire/ChallengeEventSyncDetails.h"

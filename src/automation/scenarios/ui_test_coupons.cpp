@@ -7,13 +7,8 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
-#include "customization/screens/custom_paint_screen.h"
-#include "customization/screens/customization_cart_screen.h"
-#include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "events/car_intro/event_car_intro_season_screen.h"
-#include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
@@ -22,6 +17,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
+#include "ui/screens/scene_name.h"
 #include "wire/Car.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/ChallengeEventSyncDetails.h"
@@ -34,6 +30,12 @@
 #include "wire/EventType.h"
 #include "wire/Price.h"
 #include "wire/network_common_constants.h"
+
+class EventCarIntroSeasonScreen;
+class LobbyScreen;
+class VMCustomPaint;
+class VMCustomizationCart;
+class VMCustomizationMain;
 
 REFLECT(UITestCoupons, UITestWithRaces);
 UI_TEST_FIXTURE(UITestCoupons)

@@ -11,6 +11,7 @@
 #include "customization/screens/customization_stock_paints_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "lobby/lobby_screen.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestCustomization, UITest);
 UI_TEST_FIXTURE(UITestCustomization)

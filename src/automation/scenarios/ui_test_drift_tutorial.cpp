@@ -10,7 +10,6 @@
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/tracking/drift_race_tracker.h"
-#include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
@@ -18,13 +17,15 @@
 #include "offline/offline_settings.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "shop/offers/career_offer_screen.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
 #include "wire/SpecialOffer.h"
+
+class DriftOfferScreen;
+class DriftTutorialPopupScreen;
 
 REFLECT(UITestDriftTutorial, UITest);
 UI_TEST_FIXTURE(UITestDriftTutorial)

@@ -8,13 +8,14 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
-#include "events/league/league_tournament_screen.h"
 #include "events/season_manager.h"
-#include "events/tickets/buy_tickets_popup_screen.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "player/profile.h"
 #include "wire/EventType.h"
+
+class BuyTicketsPopupScreen;
+class LeagueTournamentScreen;
 
 REFLECT(UITestEventTickets, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestEventTickets)

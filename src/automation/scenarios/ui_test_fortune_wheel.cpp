@@ -5,21 +5,23 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
-#include "lobby/lobby_screen.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "rewards/fortune_wheel/fortune_wheel_screen.h"
-#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/scene_name.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
 #include "wire/Prize.h"
 #include "wire/Profile.h"
 #include "wire/VideoOfferType.h"
+
+class FortuneWheelScreen;
+class LobbyScreen;
+class MultiRewardPopupScreen;
+class NotEnoughPremiumScreen;
 
 REFLECT(UITestFortuneWheel, UITest);
 UI_TEST_FIXTURE(UITestFortuneWheel)

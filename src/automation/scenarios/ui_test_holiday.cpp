@@ -2,8 +2,9 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
-#include "events/holiday/event_briefing_holiday_controller.h"
-#include "lobby/lobby_screen.h"
+
+class EventBriefingHolidayController;
+class LobbyScreen;
 
 REFLECT(UITestHoliday, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestHoliday)

@@ -7,12 +7,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "events/holiday/holiday_quest_views.h"
-#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
-#include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"
 #include "upgrades/model/mechanic_inventory.h"
@@ -22,6 +20,8 @@
 #include "wire/Price.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
+
+class MechanicScreen;
 
 REFLECT(UITestHolidays, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestHolidays)

@@ -4,7 +4,6 @@
 #include "core/injector.h"
 #include "core/time/time_manager.h"
 #include "engine/runtime/runtime.h"
-#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_time_manager.h"
@@ -14,6 +13,8 @@
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+
+class LobbyScreen;
 
 REFLECT(UITestOfflineMode, UITest);
 UI_TEST_FIXTURE(UITestOfflineMode)
@@ -44,9 +45,10 @@ Routine UITestOfflineMode::SceneShowsItsObjects() {
 }
 
 Routine UITestOfflineMode::LobbyOpensOffline() {
-  DependencyInjector::Resolve<UIManager>()->Open(LobbyScreen::StaticType());
+  DependencyInjector::Resolve<UIManager>()->Open(ScreenType<LobbyScreen>());
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await WaitFor(InputEnabled());
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {

@@ -10,6 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
+#include "ui/screens/scene_name.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBox.h"
 #include "wire/PrizeBoxState.h"

@@ -8,7 +8,6 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "events/game_event_manager.h"
-#include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
@@ -23,7 +22,6 @@
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/game_event_race.h"
 #include "race/results/race_statistics.h"
-#include "rewards/views/super_box_controller.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarClass.h"
@@ -32,6 +30,9 @@
 #include "wire/OpponentCar.h"
 #include "wire/ResponseError.h"
 #include "wire/Tier.h"
+
+class LobbyScreen;
+class SuperBoxController;
 
 REFLECT(UITestRace, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRace)

@@ -17,9 +17,13 @@ UI_TEST(UITestRaceSets, BriefingsOpenFromTheirTiles)
 
 namespace {
 
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
 template <class T>
 std::string ScreenPath() {
-  auto* screen = CurrentUIManager().GetScreen<T>();
+  auto* screen = Ui().GetScreen<T>();
   return screen ? screen->GameObject()->Path() : std::string();
 }
 
@@ -27,7 +31,7 @@ std::string ScreenPath() {
 
 Routine UITestRaceSets::BriefingsOpenFromTheirTiles() {
   co_await LoadLobbyHome();
-  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
   Check(lobby != nullptr, "the lobby is open");
   co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
   co_await Press(LobbyTilePath("EventTile-DRIVERS_BATTLE"));

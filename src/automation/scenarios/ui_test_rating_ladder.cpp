@@ -25,11 +25,15 @@ UI_TEST(UITestRatingLadder, RatingLadderSelectedDistanceDoesNotChangedAfterRace)
 
 namespace {
 
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
 const std::string kLadderTile =
     std::string("EventTile-") + std::string(wire::EnumName(wire::EventType::RATING_LADDER));
 
 std::string LadderPath() {
-  auto* ladder = CurrentUIManager().GetScreen<EventRatingLadderScreen>();
+  auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
   return ladder ? ladder->GameObject()->Path() : std::string("Screen-EventRatingLadder");
 }
 
@@ -59,7 +63,7 @@ Routine UITestRatingLadder::Init() {
 }
 
 Routine UITestRatingLadder::OpenLadder() {
-  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
   Check(lobby != nullptr, "the lobby is open");
   // The lobby comes back on the page it was left on: the events page may be up already.
   if (!FindActiveObject(LobbyTilePath(kLadderTile)))

@@ -7,10 +7,11 @@
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "engine/ui/ui_controls.h"
-#include "events/league/league_tournament_screen.h"
-#include "lobby/lobby_screen.h"
-#include "teams/leaderboards/season_standing_leaderboard_screen.h"
 #include "wire/LeaderboardEntry.h"
+
+class LeagueTournamentScreen;
+class LobbyScreen;
+class SeasonStandingLeaderboardScreen;
 
 REFLECT(UITestSeasons, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestSeasons)

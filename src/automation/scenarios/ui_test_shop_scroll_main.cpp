@@ -3,16 +3,17 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
-#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/Profile.h"
+
+class LobbyScreen;
+class ShopScrollMainScreen;
 
 REFLECT(UITestShopScrollMain, UITest);
 UI_TEST_FIXTURE(UITestShopScrollMain)

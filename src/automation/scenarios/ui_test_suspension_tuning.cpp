@@ -18,17 +18,13 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "rewards/gifts/free_gift_screens.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
-#include "upgrades/inventory/vm_inventory.h"
-#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
-#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension/suspension_upgrade_popup.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "wire/InventoryItem.h"
@@ -39,6 +35,11 @@
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UnlockableContent.h"
 #include "wire/record.h"
+
+class GiftRewardPopupScreen;
+class SuspensionTuningScreen;
+class UpgradeCategoriesScreen;
+class VMInventory;
 
 REFLECT(UITestSuspensionTuning, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestSuspensionTuning)

@@ -31,6 +31,10 @@ UI_TEST(UITestTapAndHoldLoadingScreen, CheckHolding)
 
 namespace {
 
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
 SceneObject* FindBelow(SceneObject* root, const std::string& name) {
   if (!root) return nullptr;
   if (root->Name() == name) return root;
@@ -47,9 +51,8 @@ Routine UITestTapAndHoldLoadingScreen::Init() {
   applicationEventDispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   // The first scene finishes its own start before the scenario loads another.
   for (int i = 0; i < 10; ++i) co_await NextFrame{};
-  co_await WaitFor(New<Predicate>("NoSceneLoading", [] {
-    return !CurrentUIManager().HasSceneLoadingOperation() && !CurrentUIManager().IsLoadingShown();
-  }));
+  co_await WaitFor(New<Predicate>(
+      "NoSceneLoading", [] { return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown(); }));
 }
 
 Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
@@ -75,11 +78,10 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
   gameEventManager->CheckAndResetPrepares();
   settings->Profile()->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::TRAINING));
-  CurrentUIManager().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
-                              GameEventRace::StaticType());
+  Ui().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()), GameEventRace::StaticType());
 
   co_await WaitFor(New<Predicate>("Loading.Shown", [] {
-    Loading* loading = CurrentUIManager().GetLoading();
+    Loading* loading = Ui().GetLoading();
     return loading && loading->Shown();
   }));
   Ref<SceneObject> button;
@@ -93,7 +95,7 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
                                   [planimator] { return !planimator || !planimator->Playing(); }));
   SelectableExtensions::SimulatePointerDown(button.get());
   co_await Seconds{5};
-  Check(CurrentUIManager().IsLoadingShown(), "the loading screen stays while it is held");
+  Check(Ui().IsLoadingShown(), "the loading screen stays while it is held");
   SelectableExtensions::SimulatePointerUp(button.get());
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());

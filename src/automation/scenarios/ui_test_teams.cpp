@@ -4,13 +4,15 @@
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
-#include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "teams/screens/search_team_screen.h"
-#include "teams/screens/team_create_screen.h"
-#include "teams/screens/team_info_screen.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_name.h"
+
+class LobbyScreen;
+class SearchTeamController;
+class TeamCreateController;
+class TeamInfoController;
 
 REFLECT(UITestTeams, UITest);
 UI_TEST_FIXTURE(UITestTeams)

@@ -6,7 +6,6 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -26,6 +25,8 @@
 #include "wire/Customizations.h"
 #include "wire/Profile.h"
 #include "wire/RaceEndResponse.h"
+
+class LobbyScreen;
 
 REFLECT(UITestTickers, UITest);
 UI_TEST_FIXTURE(UITestTickers)

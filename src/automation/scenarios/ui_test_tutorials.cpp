@@ -92,7 +92,8 @@ constexpr const char* CareerTile =
 }  // namespace
 
 Routine UITestTutorials::InputGivenBack() {
-  co_await WaitFor(InputEnabled());
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestTutorials::PressElement(TutorialElement* element, std::string what) {

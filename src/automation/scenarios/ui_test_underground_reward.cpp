@@ -14,6 +14,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/screens/scene_name.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"

@@ -7,17 +7,19 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/screens/repair_choice_screen.h"
-#include "rewards/gifts/free_gift_screens.h"
-#include "rewards/views/multi_reward_popup_screen.h"
-#include "shop/screens/shop_scroll_main_screen.h"
-#include "upgrades/inventory/vm_inventory.h"
+#include "ui/screens/scene_name.h"
 #include "wire/Consumable.h"
 #include "wire/PlayerCar.h"
+
+class FreeGiftScreen;
+class LobbyScreen;
+class MultiRewardPopupScreen;
+class RepairChoiceScreen;
+class ShopScrollMainScreen;
+class VMInventory;
 
 REFLECT(UITestVideoOffers, UITest);
 UI_TEST_FIXTURE(UITestVideoOffers)

@@ -6,14 +6,11 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
-#include "career/briefings/event_briefing_base.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
-#include "events/weekly/weekly_events_prizes_screen.h"
-#include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"
@@ -21,7 +18,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
-#include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+#include "ui/screens/scene_name.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
@@ -35,6 +32,11 @@
 #include "wire/Prize.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/Variant.h"
+
+class EventBriefingLeagueLeaderboardController;
+class LobbyScreen;
+class WeeklyEventsLeaderboardController;
+class WeeklyEventsPrizesController;
 
 REFLECT(UITestWeeklyEvents, UITest);
 UI_TEST_FIXTURE(UITestWeeklyEvents)

@@ -30,7 +30,7 @@
 #include "race/rules/distance_utils.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/search_opponent_screen.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "teams/events/team_event_stats_screen.h"
 #include "teams/events/team_event_views.h"
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
@@ -223,7 +223,7 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
   const auto& profile = settings->Profile();
   const int32_t funds = profile ? profile->Funds() : 0;
   if (funds < EventModel->Bet) {
-    NoEnoughCurrency::OpenFor(false, EventModel->Bet - funds);
+    OpenNotEnoughPopup(false, EventModel->Bet - funds);
     return false;
   }
   if (type == wire::EventType::TEAM_TOURNAMENT && EventModel->IsCompleted) {
@@ -587,6 +587,7 @@ REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBas
         METHOD(OpenShortTermLeaderboard));
 REFLECT(EventBriefingLeagueLeaderboardController, EventBriefingLeaderboardBase,
         FIELD(groupNumberLabel), FIELD(leagueNameLabel), FIELD(leagueLogo));
+template const TypeInfo& ScreenType<EventBriefingLeagueLeaderboardController>();
 
 // ---------------------------------------------------------------------------------------------
 // Team tournament

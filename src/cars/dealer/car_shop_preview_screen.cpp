@@ -17,7 +17,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_extensions.h"
@@ -106,7 +106,7 @@ void CarShopPreviewScreen::OnTestDrivePressed() {
   const Ptr<Profile>& profile = settings->Profile();
   const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
   if (profile && profile->PremiumFunds() < premium) {
-    NoEnoughCurrency::OpenFor(true, premium - profile->PremiumFunds());
+    OpenNotEnoughPopup(true, premium - profile->PremiumFunds());
     return;
   }
   if (testDrivePressed_) return;

@@ -43,6 +43,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/GoodPopupPlacement.h"

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"

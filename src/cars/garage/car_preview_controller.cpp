@@ -38,7 +38,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
@@ -358,8 +358,8 @@ void CarPreviewController::OnTestDrivePressed() {
   const Ptr<Profile>& profile = settings->Profile();
   const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
   if (profile && profile->PremiumFunds() < premium) {
-    NoEnoughCurrency::OpenFor(true, premium - profile->PremiumFunds(),
-                              {{this, [this] { OnBackPressed(); }}});
+    OpenNotEnoughPopup(true, premium - profile->PremiumFunds(),
+                       {{this, [this] { OnBackPressed(); }}});
     return;
   }
   if (testDrivePressed_ || !carPurchaseManager) return;

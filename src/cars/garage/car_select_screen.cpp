@@ -23,6 +23,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/scene_extensions.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"

@@ -28,6 +28,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/market/market_manager.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "upgrades/screens/upgrade_categories_screen.h"

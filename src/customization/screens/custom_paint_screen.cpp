@@ -26,6 +26,7 @@ REFLECT(VMCustomPaint, VMCustomizationBase, FIELD(colorPicker), FIELD(resetButto
         METHOD(SelectTrunk), METHOD(SelectMirrors), METHOD(SelectRoof), METHOD(SelectTint),
         METHOD(SelectUnderglow), METHOD(SelectMaterial), METHOD(ResetColor),
         METHOD(DeleteUnderglow), METHOD(PreviewCar));
+template const TypeInfo& ScreenType<VMCustomPaint>();
 
 using wire::CarPart;
 using wire::PaintFinishType;

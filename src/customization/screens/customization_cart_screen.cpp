@@ -29,6 +29,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
@@ -45,6 +46,7 @@ REFLECT(VMCustomizationCart, PlanimatedScreen, FIELD(useCouponButton), FIELD(but
         FIELD(totalPriceCurrencyLabel), FIELD(usedCouponsCountLabel), FIELD(discountTotalLabel),
         FIELD(discountCurrencyLabel), FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd),
         METHOD(UseCoupon), METHOD(DiscardAllUsedCoupons), METHOD(Discard));
+template const TypeInfo& ScreenType<VMCustomizationCart>();
 
 namespace {
 

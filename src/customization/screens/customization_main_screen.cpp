@@ -44,6 +44,7 @@ REFLECT(VMCustomizationMain, PlanimatedScreen, FIELD(rimsButton), FIELD(decalsBu
         FIELD(stockPaintButton), FIELD(customPaintButton), FIELD(customPartsButton),
         METHOD(GoToStockPaint), METHOD(GoToCustomPaint), METHOD(GoToDecals), METHOD(GoToRims),
         METHOD(GoToCustomParts), METHOD(PreviewCar), METHOD(OpenCustomizationCart), METHOD(Back));
+template const TypeInfo& ScreenType<VMCustomizationMain>();
 REFLECT(CustomizationMainScreen, PlanimatedScreen, FIELD(cartRoot), FIELD(totalPriceLabel),
         METHOD(OpenCart));
 REFLECT(CustomizationCarViewScreen, PlanimatedScreen, FIELD(carPreview));

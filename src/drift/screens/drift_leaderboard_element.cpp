@@ -9,7 +9,6 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "social/avatar_loader.h"
 #include "social/short_profile_manager.h"

@@ -9,6 +9,7 @@
 
 REFLECT(DriftTutorialPopupScreen, ScreenController, FIELD(bigPopupText), FIELD(retryButton),
         OPTIONAL(driftMarkerGo), FIELD(showMarkerStep), METHOD(Retry));
+template const TypeInfo& ScreenType<DriftTutorialPopupScreen>();
 
 void DriftTutorialPopupScreen::OnAwake() {
   ScreenController::OnAwake();

@@ -47,6 +47,7 @@ REFLECT(EventCarIntroSeasonScreen, EventBriefingBaseV2, FIELD(eventTimer), FIELD
         FIELD(completedState), FIELD(closeButton), FIELD(leaderboardButton), FIELD(carDealerButton),
         FIELD(changeCarButton), FIELD(racesText), METHOD(StartRace), METHOD(OpenLeaderboard),
         METHOD(OpenCarDealer), METHOD(ChangeCar));
+template const TypeInfo& ScreenType<EventCarIntroSeasonScreen>();
 
 namespace {
 

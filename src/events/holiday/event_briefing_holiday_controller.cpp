@@ -13,6 +13,7 @@
 
 REFLECT(EventBriefingHolidayController, EventBriefingBase, FIELD(distanceSprite), FIELD(timerLabel),
         FIELD(distanceGO), FIELD(timerGO));
+template const TypeInfo& ScreenType<EventBriefingHolidayController>();
 
 void EventBriefingHolidayController::InitBriefing() {
   if (EventModel && distanceSprite)

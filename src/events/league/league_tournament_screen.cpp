@@ -64,6 +64,7 @@ REFLECT(LeagueTournamentScreen, PlanimatedScreen, FIELD(stagesRoot), FIELD(leade
         FIELD(activeStageNameLabel), FIELD(tipLabel), FIELD(tips), FIELD(eventsTicketsController),
         FIELD(headerController), FIELD(leaderboardPage), METHOD(CloseSeasonScreen),
         OPTIONAL(backButton), METHOD(OnBackPressed), METHOD(OpenLeaderboard));
+template const TypeInfo& ScreenType<LeagueTournamentScreen>();
 
 namespace {
 

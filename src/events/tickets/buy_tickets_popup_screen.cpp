@@ -29,6 +29,7 @@ REFLECT(BuyTicketsPopupScreen, PlanimatedScreen, FIELD(ticketsController), FIELD
         FIELD(titleTxt), FIELD(restockCaptionTxt), FIELD(priceTxt), FIELD(countdown),
         FIELD(buyButton), FIELD(videoButton), FIELD(closeButton), METHOD(BuyTicketPressed),
         METHOD(WatchVideoPressed), METHOD(ClosePressed), METHOD(IsTicketsAndSeasonStateValid));
+template const TypeInfo& ScreenType<BuyTicketsPopupScreen>();
 
 namespace {
 UiButton* ButtonOf(const Ref<SceneObject>& object) {

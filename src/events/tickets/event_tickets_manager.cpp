@@ -10,7 +10,7 @@
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
@@ -145,7 +145,7 @@ void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::
       (settings->Profile() && settings->Profile()->PremiumFunds() >= price->PremiumAmount());
   if (!enough) {
     const int32_t held = settings->Profile() ? settings->Profile()->PremiumFunds() : 0;
-    NoEnoughCurrency::OpenFor(true, price->PremiumAmount() - held);
+    OpenNotEnoughPopup(true, price->PremiumAmount() - held);
     return;
   }
   auto request = New<wire::PurchaseEventTicketRequest>();

@@ -14,7 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"
@@ -223,6 +223,6 @@ bool UndergroundBoosters::CanBuySelectionBooster(UndergroundBooster& booster) {
   }
   const auto& profile = _settings ? _settings->Profile() : nullptr;
   if (PriceChecks::IsEnoughPremiumFunds(total.get(), profile.get())) return true;
-  NoEnoughCurrency::OpenFor(true, total->PremiumAmount() - (profile ? profile->PremiumFunds() : 0));
+  OpenNotEnoughPopup(true, total->PremiumAmount() - (profile ? profile->PremiumFunds() : 0));
   return false;
 }

@@ -8,7 +8,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
@@ -50,8 +50,7 @@ bool MayPay(ScreenController& screen, ::GameEvent* event, const Settings* settin
   std::optional<int32_t> missing = MissingFee(*event, *profile);
   if (!missing) return true;
   const int32_t amount = *missing;
-  screen.CloseScreen(
-      {{screen.uiManager.ptr(), [amount] { NoEnoughCurrency::OpenFor(false, amount); }}});
+  screen.CloseScreen({{screen.uiManager.ptr(), [amount] { OpenNotEnoughPopup(false, amount); }}});
   return false;
 }
 

@@ -53,6 +53,7 @@ REFLECT(WeeklyEventsPrizesController, ToolkitScreenController,
         FIELD(prizesRow), FIELD(claimMargin), FIELD(hintMargin), METHOD(ArrowLeftPressed),
         METHOD(ArrowRightPressed), METHOD(OnClaimPressed), METHOD(ShowWildCardHelp),
         METHOD(ShowRealPrizeDesc));
+template const TypeInfo& ScreenType<WeeklyEventsPrizesController>();
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
 #include "wire/EventTicketConfig.h"
@@ -69,7 +69,7 @@ void OfflineEventTicketsManager::PurchaseTickets(wire::EventType type,
   }
   Log::Info("not enough premium funds for event tickets: " + std::to_string(cost - held) +
             " missing");
-  NoEnoughCurrency::OpenFor(true, cost - held);
+  OpenNotEnoughPopup(true, cost - held);
 }
 
 void OfflineEventTicketsManager::SetupTicketsForEvent(wire::EventType type, bool restoreLikeEnergy,

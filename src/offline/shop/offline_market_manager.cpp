@@ -11,7 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "wire/ApplyWildCardResponse.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/Config.h"
@@ -154,9 +154,8 @@ void OfflineMarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot,
     const int32_t funds = shown->Amount();
     const int32_t havePremium = buyer ? buyer->PremiumFunds() : 0;
     const bool shortOfPremium = premium > havePremium;
-    NoEnoughCurrency::OpenFor(shortOfPremium, shortOfPremium
-                                                  ? premium - havePremium
-                                                  : funds - (buyer ? buyer->Funds() : 0));
+    OpenNotEnoughPopup(shortOfPremium, shortOfPremium ? premium - havePremium
+                                                      : funds - (buyer ? buyer->Funds() : 0));
     onFinishAction.Fire(false, 0);
     return;
   }

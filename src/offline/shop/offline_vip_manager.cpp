@@ -7,7 +7,7 @@
 #include "engine/runtime/random.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/Coupon.h"
@@ -90,7 +90,7 @@ void OfflineVipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurcha
   int32_t held = std::max(profile->PremiumFunds(), 0);
   if (held < purchase->Gold()) {
     Log::InfoFormat("Not enough premium funds for VIP time: {0} missing", purchase->Gold() - held);
-    NoEnoughCurrency::OpenFor(true, purchase->Gold() - held);
+    OpenNotEnoughPopup(true, purchase->Gold() - held);
     return;
   }
   const auto& record = profile->Thrift();

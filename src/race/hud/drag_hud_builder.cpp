@@ -9,7 +9,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
-#include "firstrun/sign_in_screens.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -20,11 +19,14 @@
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
 #include "tutorial/race_tutorial.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/EmojiPackType.h"
 #include "wire/EventType.h"
 #include "wire/PlayerCar.h"
+
+class TutorialSignInScreen;
 
 REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emojisPrefab),
         FIELD(elementsParent), FIELD(signInButton),
@@ -76,7 +78,7 @@ void DragHUDBuilder::SetUpSignInButton() {
 
 void DragHUDBuilder::OpenSignIn() {
   if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
-    ui->Open<TutorialSignInScreen>();
+    ui->Open(ScreenType<TutorialSignInScreen>());
 }
 
 bool DragHUDBuilder::ShiftsGears(const ::PlayerCar& car) {

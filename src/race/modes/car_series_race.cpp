@@ -14,6 +14,7 @@
 #include "rewards/views/super_box_controller.h"
 #include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"

@@ -2,15 +2,17 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
-#include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/Customization.h"
 #include "wire/OpponentCar.h"
 #include "wire/PlayerCar.h"
+
+class LobbyScreen;
 
 namespace RaceModeHelpers {
 
@@ -40,7 +42,7 @@ double RealTimeNow() {
 
 bool LobbyOpen() {
   Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
-  return ui && ui->IsInitialized() && ui->GetScreen<LobbyScreen>() != nullptr;
+  return ui && ui->IsInitialized() && ui->GetScreen(ScreenType<LobbyScreen>()) != nullptr;
 }
 
 }  // namespace RaceModeHelpers

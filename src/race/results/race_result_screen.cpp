@@ -74,6 +74,7 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(
         FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
         METHOD(OnShowVideoAd), METHOD(OnAdButton), METHOD(OnRestart), METHOD(OnRestartRTM),
         METHOD(OnRepairBtn));
+template const TypeInfo& ScreenType<RaceResultScreen>();
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/chain.h"
 #include "upgrades/crew/crew_manager.h"
@@ -15,6 +16,7 @@
 
 REFLECT(RepairChoiceScreen, ScreenController, FIELD(freeRepairButton), FIELD(repairText),
         METHOD(RepairMoneyPressed), METHOD(RepairFreePressed), METHOD(Close));
+template const TypeInfo& ScreenType<RepairChoiceScreen>();
 
 RepairChoiceScreen* RepairChoiceScreen::Open(UIManager& screens, Callback<> onSuccess,
                                              Callback<> onCancel, std::optional<int64_t> carId) {

@@ -28,7 +28,7 @@
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
 #include "realtime/search_opponent_screen.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/teams_manager.h"
@@ -278,7 +278,7 @@ void RTMEventElement::StartRace() {
     StartRaceInternal();
     return;
   }
-  NoEnoughCurrency::OpenFor(false, betEntryFee - funds);
+  OpenNotEnoughPopup(false, betEntryFee - funds);
 }
 
 void RTMEventElement::ShowLeaderBoard() {

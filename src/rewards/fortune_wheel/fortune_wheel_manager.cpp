@@ -8,7 +8,8 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
@@ -93,7 +94,7 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
   if (held < cost) {
     // onFail does not fire: the popup is the answer.
     Log::InfoFormat("Not enough premium funds to spin: {0} missing", cost - held);
-    NoEnoughCurrency::OpenFor(true, cost - held);
+    OpenNotEnoughPopup(true, cost - held);
     return;
   }
   SendPremiumSpin(cost, std::move(onSuccess), std::move(onFail));

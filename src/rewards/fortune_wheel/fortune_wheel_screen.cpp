@@ -24,6 +24,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -51,6 +52,7 @@ REFLECT(FortuneWheelRewardController, IconRewardController, FIELD(image), FIELD(
 REFLECT(FortuneWheelScreen, PlanimatedScreen, FIELD(adRewardsRoot), FIELD(premiumRewardsRoot),
         FIELD(videoSpinBtn), FIELD(premiumSpinBtn), FIELD(price), FIELD(timer),
         FIELD(spinPlanimator), FIELD(changePrizesPlanimator), METHOD(SpinWheel));
+template const TypeInfo& ScreenType<FortuneWheelScreen>();
 
 namespace W = PrizeViewWrappers;
 

@@ -27,6 +27,7 @@
 
 REFLECT(FreeGiftScreen, PlanimatedScreen, FIELD(goldForAd), FIELD(consumableForAd),
         FIELD(cashForAd), METHOD(Close));
+template const TypeInfo& ScreenType<FreeGiftScreen>();
 REFLECT(SocialNetworkBtn, Component, FIELD(socialNetwork), FIELD(amountText));
 REFLECT(RewardedVideoBtn, Component, FIELD(type), FIELD(price), FIELD(amountText),
         METHOD(Activate));
@@ -34,6 +35,7 @@ REFLECT(FreeGoldScreen, ScreenController, METHOD(FBLike), METHOD(TWLike), METHOD
         METHOD(InstagramLike), METHOD(RedditJoin), METHOD(DiscordJoin));
 REFLECT(GiftRewardPopupScreen, PlanimatedScreen, FIELD(headerTxt), FIELD(bodyTxt),
         FIELD(characterImage), FIELD(prizeRoot), METHOD(OnAcceptedPressed));
+template const TypeInfo& ScreenType<GiftRewardPopupScreen>();
 
 // ---- the free-gift screen ----
 

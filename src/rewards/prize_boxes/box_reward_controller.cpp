@@ -20,6 +20,7 @@
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/item_cards.h"

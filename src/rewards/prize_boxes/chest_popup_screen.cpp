@@ -12,6 +12,7 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"

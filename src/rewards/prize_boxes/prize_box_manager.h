@@ -22,7 +22,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
-#include "ui/screens/ui_manager.h"
+#include "ui/screens/input_lock.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeRouletteSector.h"
 #include "wire/wire_fwd.h"
@@ -30,6 +30,7 @@
 class Client;
 class RewardPrize;
 class Settings;
+class UIManager;
 
 // What a pick of a special prize card gave, as the box opener leaves it for the service to
 // decide on the roulette.

@@ -15,6 +15,7 @@
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prizes/reward_prize.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
 #include "wire/InventoryItem.h"
 #include "wire/PrizeRouletteSector.h"

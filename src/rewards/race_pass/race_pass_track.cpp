@@ -23,7 +23,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/reward_views.h"
 #include "services/analytics/funnel_analytics.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
@@ -282,7 +282,7 @@ void LevelSeller::Buy() {
   if (!profile || !requests) return;
   const int32_t premium = std::max(profile->PremiumFunds(), 0);
   if (premium < price_) {
-    NoEnoughCurrency::OpenFor(true, price_ - premium, {}, {}, false);
+    OpenNotEnoughPopup(true, price_ - premium, {}, {}, false);
     return;
   }
   requests->SkipTier(

@@ -19,6 +19,7 @@
 
 REFLECT(MultiRewardPopupScreen, PlanimatedScreen, FIELD(_scroll), FIELD(rewardParent),
         FIELD(headerText), FIELD(bodyText), FIELD(_claimRewardsButton), METHOD(ClaimRewards));
+template const TypeInfo& ScreenType<MultiRewardPopupScreen>();
 
 void MultiRewardPopupScreen::Init(const std::string& header, const std::string& body,
                                   const Rewards& rewards, bool allowEmptyRewards) {

@@ -28,6 +28,7 @@
 REFLECT(SuperBoxController, ScreenController, FIELD(titleLabel), FIELD(messageLabel),
         FIELD(prizesCntLabel), FIELD(rewardParentGO), FIELD(carIntroAnimation),
         FIELD(raceRewardsAnimation), OPTIONAL(currentAnimation), FIELD(contentButton));
+template const TypeInfo& ScreenType<SuperBoxController>();
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/firebase_analytics_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -306,7 +306,7 @@ void VipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurchase>& pu
   // the VIP price is not sent away for the list price.
   if (held < price) {
     Log::InfoFormat("Not enough premium funds for VIP time: {0} missing", price - held);
-    NoEnoughCurrency::OpenFor(true, price - held);
+    OpenNotEnoughPopup(true, price - held);
     return;
   }
   auto offer = New<wire::VipStatusPurchase>();

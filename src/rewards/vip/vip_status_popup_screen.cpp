@@ -8,6 +8,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/vip/vip_level_info_element.h"
 #include "rewards/vip/vip_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
 #include "wire/Prize.h"

@@ -13,7 +13,7 @@
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/product_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
@@ -77,8 +77,7 @@ void PriceManager::OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allow
   int32_t missing = std::max(premium ? shortPremium : shortFunds, 0);
   Log::InfoFormat("Not enough {0}: {1} missing", premium ? "premium funds" : "funds", missing);
   // The popup's cancel is the check's not-enough answer; its shop answer checks once more.
-  NoEnoughCurrency::OpenFor(premium, missing, std::move(repeat), std::move(onNotEnough),
-                            allowVideoAd);
+  OpenNotEnoughPopup(premium, missing, std::move(repeat), std::move(onNotEnough), allowVideoAd);
 }
 
 std::string PriceManager::GetConfirmPurchaseMessage(const Ptr<wire::Price>& price,

@@ -21,6 +21,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "ui/device_services.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CurrencyType.h"
 #include "wire/GoodPrice.h"

@@ -19,7 +19,7 @@
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
 #include "net/client.h"
-#include "ui/screens/ui_manager.h"
+#include "ui/screens/input_lock.h"
 #include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseSource.h"
 #include "wire/UniqueGoodType.h"
@@ -31,6 +31,7 @@ class MemoryCleaner;
 class Profile;
 class Settings;
 class ShopScrollManager;
+class UIManager;
 
 // What is bought: a shop good, or a catalogue product with its cash multipliers.
 class InAppProductInfo : public Object {

@@ -16,6 +16,7 @@
 #include "events/career_manager.h"
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"

@@ -23,7 +23,7 @@
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
 #include "shop/market/buy_slot_popup_controller.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -361,7 +361,7 @@ void MarketManager::RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsRespo
   auto price = settings->GetPrice(RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
   const auto& profile = settings->Profile();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    NoEnoughCurrency::OpenFor(true, MissingPremium(price, profile));
+    OpenNotEnoughPopup(true, MissingPremium(price, profile));
     return;
   }
   RequestPaidRefresh(price, std::move(onSuccess));
@@ -537,7 +537,7 @@ void MarketManager::RecallMarketItem(const Ptr<wire::MarketItem>& lot, Callback<
                              onFinished.Fire(false);
                          }}};
     Callback<> cancel{{Keep{this}, [onFinished] { onFinished.Fire(false); }}};
-    if (!NoEnoughCurrency::OpenFor(true, MissingPremium(price, profile), fromShop, cancel, false))
+    if (!OpenNotEnoughPopup(true, MissingPremium(price, profile), fromShop, cancel, false))
       onFinished.Fire(false);
     return;
   }

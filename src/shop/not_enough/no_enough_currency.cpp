@@ -7,6 +7,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/views/reward_views.h"
 #include "services/video_offers_manager.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -19,6 +20,7 @@ REFLECT(NoEnoughCurrency, ScreenController, FIELD(_videoOfferType), FIELD(_shopC
         METHOD(OnAdPressed), METHOD(OnShopPressed), METHOD(OnBackPressed));
 REFLECT(NotEnoughFundsScreen, NoEnoughCurrency);
 REFLECT(NotEnoughPremiumScreen, NoEnoughCurrency);
+template const TypeInfo& ScreenType<NotEnoughPremiumScreen>();
 
 void NoEnoughCurrency::Init(int32_t notEnoughAmount, Callback<> shop, Callback<> cancel,
                             bool allowVideoAd) {
@@ -115,8 +117,8 @@ void NoEnoughCurrency::OnShopPressed() {
                 }}});
 }
 
-NoEnoughCurrency* NoEnoughCurrency::OpenFor(bool premium, int32_t notEnoughAmount, Callback<> shop,
-                                            Callback<> cancel, bool allowVideoAd) {
+NoEnoughCurrency* OpenNotEnoughPopup(bool premium, int32_t notEnoughAmount, Callback<> shop,
+                                     Callback<> cancel, bool allowVideoAd) {
   if (!DependencyInjector::Has<UIManager>()) return nullptr;
   auto ui = DependencyInjector::Resolve<UIManager>();
   NoEnoughCurrency* popup = premium

@@ -52,11 +52,6 @@ class NoEnoughCurrency : public ScreenController {
   Callback<> OnShop;
   Callback<> OnCancel;
 
-  // Opens the popup of premium funds or of funds and sets it up; null where there is no UI
-  // (a service test).
-  static NoEnoughCurrency* OpenFor(bool premium, int32_t notEnoughAmount, Callback<> shop = {},
-                                   Callback<> cancel = {}, bool allowVideoAd = false);
-
   // The one set-up call, right after the screen is opened.
   void Init(int32_t notEnoughAmount, Callback<> shop, Callback<> cancel, bool allowVideoAd);
 

@@ -29,6 +29,7 @@ REFLECT(CareerOfferScreen, PlanimatedScreen, OPTIONAL(titleText), FIELD(buyOffer
         FIELD(bonusSeparator), FIELD(oldPrice), FIELD(nowPrice), FIELD(storeOnlyRoot),
         FIELD(closeButton), METHOD(Close));
 REFLECT(DriftOfferScreen, CareerOfferScreen);
+template const TypeInfo& ScreenType<DriftOfferScreen>();
 
 namespace CareerOffers {
 

@@ -15,6 +15,7 @@
 #include "shop/funds/price_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/market/market_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/screens/upgrade_categories_screen.h"

@@ -21,7 +21,7 @@
 #include "shop/funds/price_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/market/market_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "shop/offers/offer_timer.h"
 #include "shop/screens/purchase_celebration_item_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
@@ -326,7 +326,7 @@ void UpgradeOffers::BuyBlueprint(const Ptr<Profile>& profile, MarketManager* mar
   const Ptr<wire::Price>& price = offer->BlueprintOffer()->DiscountPrice();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
     const int32_t missing = (price ? price->PremiumAmount() : 0) - profile->PremiumFunds();
-    NoEnoughCurrency::OpenFor(true, missing);
+    OpenNotEnoughPopup(true, missing);
     return;
   }
   if (!market) return;

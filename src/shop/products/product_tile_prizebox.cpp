@@ -12,6 +12,7 @@
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"

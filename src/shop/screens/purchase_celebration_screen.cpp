@@ -19,6 +19,7 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/views/purchase_good_view.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPrize.h"
 #include "wire/Price.h"

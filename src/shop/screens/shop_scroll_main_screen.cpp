@@ -50,6 +50,7 @@
 #include "shop/views/purchase_good_view.h"
 #include "social/emojis/emoji_settings.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/GoodPrice.h"
@@ -74,6 +75,7 @@ REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIEL
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
         FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate),
         FIELD(goldForAdTileTemplate), FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
+template const TypeInfo& ScreenType<ShopScrollMainScreen>();
 
 namespace {
 

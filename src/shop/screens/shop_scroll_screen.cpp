@@ -34,6 +34,7 @@
 #include "shop/products/shop_scroll_product_tiles.h"
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/OfferType.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PurchasePrizeBox.h"

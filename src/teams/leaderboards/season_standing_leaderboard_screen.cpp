@@ -38,6 +38,7 @@ REFLECT(SeasonStandingLeaderboardScreen, PlanimatedScreen, FIELD(headerNameNumbe
         FIELD(currentSeasonButtonText), FIELD(listFadeInAnimationName),
         FIELD(listFadeOutAnimationName), FIELD(list), METHOD(OnPreviousSeasonButtonClick),
         METHOD(OnCurrentSeasonButtonClick));
+template const TypeInfo& ScreenType<SeasonStandingLeaderboardScreen>();
 
 namespace {
 

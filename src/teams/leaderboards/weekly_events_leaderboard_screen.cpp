@@ -47,6 +47,7 @@ REFLECT(WeeklyEventsLeaderboardController, ToolkitScreenController, FIELD(loadin
         FIELD(prizesIcon), FIELD(playersCountLabel), FIELD(timeLeftLabel), FIELD(eventNameLabel),
         FIELD(eventNameLeagueLabel), FIELD(leagueAndGroupLabel), FIELD(playerEntrySubcontroller),
         METHOD(OnPrizesPressed));
+template const TypeInfo& ScreenType<WeeklyEventsLeaderboardController>();
 
 namespace {
 

@@ -38,6 +38,7 @@ REFLECT(SearchTeamController, ToolkitScreenController, FIELD(loadingRoot), FIELD
         FIELD(searchTeamsButton), FIELD(searchTeamsNameInput), FIELD(teamsRoot), FIELD(teamsList),
         FIELD(emptyRoot), METHOD(OnSearchTeamsPressed), METHOD(OnSearchTeamsFilterPressed),
         METHOD(OnCreateTeamPressed), METHOD(OnLeaveTeamPressed));
+template const TypeInfo& ScreenType<SearchTeamController>();
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Team.h"

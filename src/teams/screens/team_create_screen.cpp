@@ -40,6 +40,7 @@ REFLECT(TeamCreateController, ToolkitScreenController, FIELD(teamNameInput),
         FIELD(teamMembersCountLabel), FIELD(teamLogoTexture), FIELD(prevTeamLogoButton),
         FIELD(nextTeamLogoButton), METHOD(OnPrevTeamLogoPressed), METHOD(OnNextTeamLogoPressed),
         METHOD(OnEditTeamRestrictionsPressed), METHOD(OnCreateTeamPressed));
+template const TypeInfo& ScreenType<TeamCreateController>();
 
 namespace TeamCreateRules {
 

@@ -33,6 +33,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -72,6 +73,7 @@ REFLECT(TeamInfoController, ToolkitScreenController, FIELD(loadingRoot), FIELD(i
         METHOD(OnMemberEventsPressed), METHOD(OnLeaderEventsPressed),
         METHOD(OnMemberBoostersPressed), METHOD(OnLeaderSettingsPressed),
         METHOD(OnLeaderRequestsPressed), METHOD(OnLeaveTeamPressed));
+template const TypeInfo& ScreenType<TeamInfoController>();
 
 namespace {
 

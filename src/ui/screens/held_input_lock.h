@@ -9,7 +9,9 @@
 #include <source_location>
 
 #include "engine/runtime/object.h"
-#include "ui/screens/ui_manager.h"
+#include "ui/screens/input_lock.h"
+
+class UIManager;
 
 class HeldInputLock {
  public:
@@ -28,10 +30,8 @@ class HeldInputLock {
     return *this;
   }
 
-  void Take(UIManager* manager, std::source_location where = std::source_location::current()) {
-    Release();
-    if (manager) lock_ = manager->LockInput(where);
-  }
+  // Lets the held lock go and takes a new one from `manager` (none without a manager).
+  void Take(UIManager* manager, std::source_location where = std::source_location::current());
   void Release() {
     if (lock_ && lock_->IsValid()) lock_->Unlock();
     lock_ = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/top_panel_type.h"
 
 class CanvasGroup;
@@ -137,6 +138,11 @@ class ScreenController : public Component {
   bool disposed_ = false;
 };
 REFLECT_ENUM(ScreenController::State, SHOWING, SHOWN, HIDING, HIDDEN);
+
+template <class T>
+const TypeInfo& ScreenType() {
+  return T::StaticType();
+}
 
 class Planimator;
 

@@ -88,6 +88,8 @@ std::string FrameTrace() {
 
 // --- Input locks ---
 
+InputLock::InputLock(UIManager* manager, int index) : uiManager_(manager), lockIndex_(index) {}
+
 InputLock::~InputLock() {
   if (UIManager* m = uiManager_.get(); m && m->inputLocks_.count(this)) {
     if (auto taker = m->debugLocks_.find(this); taker != m->debugLocks_.end())

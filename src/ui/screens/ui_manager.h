@@ -29,6 +29,8 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
+#include "ui/screens/input_lock.h"
+#include "ui/screens/scene_name.h"
 
 class Alert;
 class ApplicationEventDispatcher;
@@ -44,40 +46,6 @@ class TopPanel;
 class UIManager;
 class UiCanvas;
 class UiRect;
-
-// The scenes loaded by name.
-enum class SceneName : int32_t {
-  First = 0,
-  Lobby = 1,
-  Shop = 2,
-  Garage = 3,
-  AugmentedReality = 4,
-  Customization = 5,
-  CarShowroom = 6,
-};
-REFLECT_ENUM(SceneName, First, Lobby, Shop, Garage, AugmentedReality, Customization, CarShowroom);
-
-// One input lock. Unlock it once; a lock dropped by ClearInputLocks unlocks silently.
-class InputLock : public Object {
-  REFLECTED;
-
- public:
-  InputLock() = default;
-  InputLock(UIManager* manager, int index) : uiManager_(manager), lockIndex_(index) {}
-  ~InputLock() override;
-
-  void Unlock();
-  bool IsValid() const;
-  void UnlockByException();
-  std::string LockName() const { return "InputLock" + std::to_string(lockIndex_); }
-  int LockIndex() const { return lockIndex_; }
-
- private:
-  friend class UIManager;
-  Ref<UIManager> uiManager_;
-  int lockIndex_ = 0;
-  bool unlockedByException_ = false;
-};
 
 class UIManager : public Object {
   REFLECTED;

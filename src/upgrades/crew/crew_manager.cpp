@@ -21,8 +21,8 @@
 #include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
@@ -248,12 +248,12 @@ void CrewManager::CheckEnoughFunds(const Ptr<wire::Price>& price,
   const int32_t wakeFunds = unlockPrice ? unlockPrice->Amount() : 0;
   const int32_t wakePremium = unlockPrice ? unlockPrice->PremiumAmount() : 0;
   if (missing->PremiumAmount() <= 0) {
-    NoEnoughCurrency::OpenFor(false, missing->Amount() + wakeFunds - funds);
+    OpenNotEnoughPopup(false, missing->Amount() + wakeFunds - funds);
     return;
   }
   // The caller waits for the popup's answer; without a popup it is let go at once.
-  if (!NoEnoughCurrency::OpenFor(true, missing->PremiumAmount() + wakePremium - premiumFunds, {},
-                                 onCancelled))
+  if (!OpenNotEnoughPopup(true, missing->PremiumAmount() + wakePremium - premiumFunds, {},
+                          onCancelled))
     onCancelled.Fire();
 }
 
@@ -504,7 +504,7 @@ void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
   auto price = New<wire::Price>();
   price->SetAmount(car->Thrift()->EngineBlownRepairCost());
   if (profile->Funds() < price->Amount()) {
-    NoEnoughCurrency::OpenFor(false, price->Amount() - profile->Funds());
+    OpenNotEnoughPopup(false, price->Amount() - profile->Funds());
     return;
   }
   auto request = New<wire::EngineRepairRequest>();

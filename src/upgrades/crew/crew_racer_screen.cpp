@@ -16,7 +16,7 @@
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
 #include "services/video_offers_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -371,7 +371,7 @@ void CrewRacerScreen::OnForceRace() {
     crewManager->ForceRacerRace();
     return;
   }
-  NoEnoughCurrency::OpenFor(true, price - profile->PremiumFunds());
+  OpenNotEnoughPopup(true, price - profile->PremiumFunds());
 }
 
 void CrewRacerScreen::AccelerateCooldownByVideoAd() {

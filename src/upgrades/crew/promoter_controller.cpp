@@ -15,6 +15,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/Config.h"

@@ -18,7 +18,7 @@
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/market/market_manager.h"
 #include "shop/market/view_data_selling_item.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/ui_button_qor.h"
 #include "ui/binding/value_contexts.h"
@@ -308,8 +308,7 @@ void VMAuctionSell::PutItemOnAuction() {
                     return;
                   }
                   ItemPlacingOnAuction = false;
-                  NoEnoughCurrency::OpenFor(true, cost - premium, {},
-                                            {{this, [this] { CloseScreen(); }}});
+                  OpenNotEnoughPopup(true, cost - premium, {}, {{this, [this] { CloseScreen(); }}});
                 }}},
               {{this, [this] { ItemPlacingOnAuction = false; }}});
   popup->OnClosed += {this, [this] {

@@ -21,7 +21,7 @@
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "shop/market/market_manager.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/scene_extensions.h"
@@ -85,6 +85,7 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         METHOD(ShowSellerProfile), METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
         METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
         METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
+template const TypeInfo& ScreenType<VMInventory>();
 
 namespace {
 
@@ -1134,7 +1135,7 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
   const int32_t premium = profile ? profile->PremiumFunds() : 0;
   if (premium < cost) {
     Callback<> again{{this, refresh}};
-    if (!NoEnoughCurrency::OpenFor(true, cost - premium, again, again)) refresh();
+    if (!OpenNotEnoughPopup(true, cost - premium, again, again)) refresh();
     return;
   }
   Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;

@@ -28,6 +28,7 @@ REFLECT(MechanicScreen, ScreenController, FIELD(animator), FIELD(welcomeState), 
         FIELD(createPrefab), FIELD(managePrefab), FIELD(controlPanelPrefab), FIELD(tradeCarPrefab),
         FIELD(createBlueprintRoot), FIELD(manageBlueprintRoot), FIELD(controlPanelRoot),
         FIELD(tradeCarRoot));
+template const TypeInfo& ScreenType<MechanicScreen>();
 
 void MechanicScreen::Launch(Callback<> onClosed) {
   if (!DependencyInjector::Has<UIManager>()) {

@@ -21,6 +21,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/ui_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/screens/vm_upgrade_categories.h"
 #include "upgrades/tuning/suspension_manager.h"

@@ -22,6 +22,7 @@
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/car_upgrades_manager.h"
@@ -40,6 +41,7 @@ REFLECT(UpgradeCategoriesController, Object);
 REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
         REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(tutorialElementsSelector),
         FIELD(suspensionButton), OPTIONAL(tutorialView));
+template const TypeInfo& ScreenType<UpgradeCategoriesScreen>();
 
 // --- controller -----------------------------------------------------------------------------
 

@@ -33,6 +33,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/inventory/vm_inventory.h"

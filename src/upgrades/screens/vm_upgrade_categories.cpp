@@ -34,6 +34,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/car_upgrades_manager.h"

@@ -15,7 +15,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
-#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"

@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "events/game_event_model.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

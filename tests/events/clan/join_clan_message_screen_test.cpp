@@ -10,6 +10,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/popups/popups_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/locks.h"

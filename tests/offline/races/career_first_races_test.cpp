@@ -31,6 +31,7 @@
 #include "race/modes/race_career.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
+#include "rewards/views/super_box_controller.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"

@@ -32,6 +32,7 @@
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/views/super_box_controller.h"
 #include "services/analytics/analytics_loggers.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"

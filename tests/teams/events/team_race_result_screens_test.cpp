@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"

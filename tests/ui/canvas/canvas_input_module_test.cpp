@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/ui_controls.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/gamepad_controls.h"

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/virtual_pad.h"
 #include "ui/widgets/gamepad_controls.h"

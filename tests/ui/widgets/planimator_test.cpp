@@ -12,6 +12,7 @@
 #include "engine/runtime/resources.h"
 #include "platform/data_folders.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "player/config.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
 #include "upgrades/cards/blueprint_cards.h"

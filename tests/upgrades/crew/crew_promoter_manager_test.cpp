@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"

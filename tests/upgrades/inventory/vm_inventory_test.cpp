@@ -20,6 +20,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"

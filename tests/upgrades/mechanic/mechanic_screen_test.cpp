@@ -14,6 +14,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"

@@ -20,6 +20,7 @@
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
@@ -236,7 +237,7 @@ TEST_F(SuspensionScreenTest, APopupOverTheTuningLeavesTheCarStandingOnThePodium)
   ASSERT_NE(car, nullptr);
   Frames(60);
   const float standing = car->GameObject()->Position().y;
-  NoEnoughCurrency* popup = NoEnoughCurrency::OpenFor(false, 5);
+  NoEnoughCurrency* popup = OpenNotEnoughPopup(false, 5);
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(Until([&] { return popup->Shown() && !s->Shown() && Ui().IsInputEnabled(); }));
   Frames(120);

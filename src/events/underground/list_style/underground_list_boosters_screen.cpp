@@ -18,7 +18,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
-#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_popup.h"
 #include "ui/animation/qor_animations_ready_room.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
@@ -206,8 +206,7 @@ void VMUndergroundBoosters::OnActivateBooster() {
     }
     const auto& profile = settings ? settings->Profile() : nullptr;
     if (!PriceChecks::IsEnoughPremiumFunds(total.get(), profile.get())) {
-      NoEnoughCurrency::OpenFor(true,
-                                total->PremiumAmount() - (profile ? profile->PremiumFunds() : 0));
+      OpenNotEnoughPopup(true, total->PremiumAmount() - (profile ? profile->PremiumFunds() : 0));
       return;
     }
     booster.State.Set(state | ACTIVATED);

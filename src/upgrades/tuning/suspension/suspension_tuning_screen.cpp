@@ -26,6 +26,7 @@
 #include "wire/codec.h"
 
 REFLECT(SuspensionTuningScreen, ScreenController, OPTIONAL(contentRoot));
+template const TypeInfo& ScreenType<SuspensionTuningScreen>();
 
 SuspensionTuningPanel* SuspensionTuningScreen::Panel() const {
   return slidersPanel_.get();
