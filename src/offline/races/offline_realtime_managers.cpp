@@ -13,6 +13,7 @@
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/track/drift_ghost_run.h"
+#include "engine/runtime/random.h"
 #include "net/client.h"
 #include "net/opponent_game_wrapper.h"
 #include "offline/races/offline_drift_manager.h"
@@ -350,15 +351,17 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
       wire::RaceTrack::DriftTrack01Day, wire::RaceTrack::DriftTrack01Night,
       wire::RaceTrack::DriftTrack02Day, wire::RaceTrack::DriftTrack02Night,
       wire::RaceTrack::DockDay,         wire::RaceTrack::DockNight};
-  // The track changes every five minutes of the clock, as a server's rotation does: asked again
-  // within the same five minutes, the answer names the same track and the same change.
+  // Each five minutes of the clock draw their own track, with equal chance: asked again within
+  // them, the answer names the same track and the same change, in whole seconds as the card
+  // counts them. A track drawn afresh on every question would make the card's countdown a lie.
   constexpr int64_t kTrackSeconds = 300;
-  const int64_t now = settings->CurrentServerTime();
-  const int64_t slot = now / (kTrackSeconds * 1000);
+  const int64_t now = settings->CurrentServerTimestamp();
+  const int64_t slot = now / kTrackSeconds;
+  Random draw(static_cast<uint64_t>(slot));
   auto response = New<wire::DriftRealtimeStatusResponse>();
-  statusTrack_ = kTracks[slot % std::size(kTracks)];
+  statusTrack_ = kTracks[draw.Range(0, static_cast<int>(std::size(kTracks)))];
   response->SetRaceTrack(statusTrack_);
-  response->SetNextTime(static_cast<int32_t>((slot + 1) * kTrackSeconds * 1000 - now));
+  response->SetNextTime(static_cast<int32_t>(((slot + 1) * kTrackSeconds - now) * 1000));
   response->SetDriftRealtime(profile->DriftRealtime);
   onSuccess.Fire(response);
 }

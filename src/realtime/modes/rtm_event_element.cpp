@@ -439,8 +439,7 @@ void RTMDriftEventElement::RefreshTrackTimer() {
           }
           if (Timer* timer = trackTimer.get()) {
             timer->GameObject()->SetActive(true);
-            // Summed in milliseconds: whole seconds taken of each apart end a second early.
-            const int64_t end = (settings->CurrentServerTime() + response->NextTime()) / 1000;
+            const int64_t end = settings->CurrentServerTimestamp() + response->NextTime() / 1000;
             timer->Init(static_cast<int32_t>(end), {{this, [this] { RefreshTrackTimer(); }}}, "",
                         "");
           }
