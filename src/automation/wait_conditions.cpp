@@ -1,5 +1,7 @@
 #include "automation/wait_conditions.h"
 
+#include "automation/ui_test.h"
+
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
@@ -86,6 +89,27 @@ SceneObject* ObjectAppeared::Found() const {
 
 UIManager& CurrentUIManager() {
   return *DependencyInjector::Resolve<UIManager>();
+}
+
+Ptr<WaitCondition> InputEnabled() {
+  return New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
+}
+
+Ptr<WaitCondition> CanvasLabelIs(const std::string& path, const std::string& text) {
+  return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {
+    SceneObject* o = FindActiveObject(path);
+    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+    return label && label->Text() == text;
+  });
+}
+
+Ptr<WaitCondition> UpgradesTileOpen() {
+  return New<Predicate>("the upgrades tile is open", [] {
+    SceneObject* tile = UITest::FindUIElement("Tile-Upgrades");
+    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
+    return lobbyTile && !lobbyTile->IsLocked();
+  });
 }
 
 bool ScreenOpen(const TypeInfo& type) {

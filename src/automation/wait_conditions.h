@@ -227,6 +227,12 @@ T* FindActiveComponent() {
 // The screen manager of the running test (made on first use).
 UIManager& CurrentUIManager();
 
+// The screen manager takes input again (no input lock is held).
+Ptr<WaitCondition> InputEnabled();
+// The canvas label at the path shows exactly the text.
+Ptr<WaitCondition> CanvasLabelIs(const std::string& path, const std::string& text);
+// The lobby's upgrades tile (found below the UI root) is unlocked.
+Ptr<WaitCondition> UpgradesTileOpen();
 // Whether that manager has an open screen of exactly this class, and whether it is shown.
 bool ScreenOpen(const TypeInfo& type);
 bool ScreenShown(const TypeInfo& type);

@@ -32,12 +32,8 @@ UI_TEST(UITestMonkey, RandomActions)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 glm::vec2 ScreenPixels() {
-  UiCanvas* canvas = Ui().Canvas();
+  UiCanvas* canvas = CurrentUIManager().Canvas();
   glm::ivec2 px = canvas ? canvas->ScreenPixels() : glm::ivec2(1280, 720);
   return {std::max(px.x, 1), std::max(px.y, 1)};
 }
@@ -52,7 +48,7 @@ bool InDeveloperTools(const SceneObject* object) {
 // What the input module lets through: while the UI is locked only a branch whose group ignores
 // its parents' (a tutorial's framed control) takes a press.
 bool PressReaches(UiEventSystem& events, glm::vec2 pixel) {
-  if (!Ui().IsInputEnabled() && !CanvasGroup::AnyIgnoringParents()) return false;
+  if (!CurrentUIManager().IsInputEnabled() && !CanvasGroup::AnyIgnoringParents()) return false;
   SceneObject* hit = events.Hit(pixel);
   if (InDeveloperTools(hit)) return false;
   return !hit || CanvasGroup::TakesInput(hit);
@@ -78,7 +74,7 @@ Routine Tap(UiEventSystem& events, glm::vec2 at) {
 // A question on the alert (it has a second button) is answered no: the yes of one of them
 // quits the game, which would end the run.
 bool AnswerAQuestion() {
-  Alert* alert = Ui().IsInitialized() ? Ui().GetAlert() : nullptr;
+  Alert* alert = CurrentUIManager().IsInitialized() ? CurrentUIManager().GetAlert() : nullptr;
   if (!alert || !alert->Shown() || !alert->negativeButton ||
       !alert->negativeButton->ActiveInHierarchy())
     return false;
@@ -91,18 +87,19 @@ bool AnswerAQuestion() {
 class SettledWithoutInputLocks : public WaitCondition {
  public:
   bool Satisfied() override {
-    return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown() && Ui().IsInputEnabled() &&
-           Ui().InputLockCount() == 0;
+    return !CurrentUIManager().HasSceneLoadingOperation() && !CurrentUIManager().IsLoadingShown() &&
+           CurrentUIManager().IsInputEnabled() && CurrentUIManager().InputLockCount() == 0;
   }
   std::string ToString() const override {
     std::string text = "SettledWithoutInputLocks";
-    if (Ui().HasSceneLoadingOperation()) text += "\n  a scene is loading";
-    if (Ui().IsLoadingShown()) text += "\n  the loading screen is shown";
-    for (const auto& [lock, taker] : Ui().DebugLocks()) text += "\n  lock taken at " + taker;
-    if (Ui().InputLockCount() > Ui().DebugLocks().size())
-      text += "\n  " + std::to_string(Ui().InputLockCount()) + " locks held in all";
+    if (CurrentUIManager().HasSceneLoadingOperation()) text += "\n  a scene is loading";
+    if (CurrentUIManager().IsLoadingShown()) text += "\n  the loading screen is shown";
+    for (const auto& [lock, taker] : CurrentUIManager().DebugLocks())
+      text += "\n  lock taken at " + taker;
+    if (CurrentUIManager().InputLockCount() > CurrentUIManager().DebugLocks().size())
+      text += "\n  " + std::to_string(CurrentUIManager().InputLockCount()) + " locks held in all";
     text += "\n  screens:";
-    for (const auto& screen : Ui().Screens())
+    for (const auto& screen : CurrentUIManager().Screens())
       if (ScreenController* s = screen.get()) text += " " + s->GameObject()->Name();
     return text;
   }
@@ -127,7 +124,7 @@ uint64_t UITestMonkey::FromEnvironment(const char* name, uint64_t fallback, uint
 }
 
 UiEventSystem* UITestMonkey::Events() const {
-  CanvasInputModule* module = Ui().InputModule();
+  CanvasInputModule* module = CurrentUIManager().InputModule();
   return module ? module->EventSystem() : nullptr;
 }
 
@@ -142,10 +139,10 @@ Routine UITestMonkey::PressAControl() {
     co_return;
   }
   UiEventSystem* events = Events();
-  UiCanvas* canvas = Ui().Canvas();
-  if (!events || !canvas || !Ui().Root()) co_return;
+  UiCanvas* canvas = CurrentUIManager().Canvas();
+  if (!events || !canvas || !CurrentUIManager().Root()) co_return;
   std::vector<UiSelectable*> controls;
-  for (UiSelectable* s : Ui().Root()->GetComponentsInChildren<UiSelectable>())
+  for (UiSelectable* s : CurrentUIManager().Root()->GetComponentsInChildren<UiSelectable>())
     if (s->GameObject()->ActiveInHierarchy() && s->GetComponent<UiRect>() &&
         !InDeveloperTools(s->GameObject()))
       controls.push_back(s);
@@ -196,11 +193,11 @@ Routine UITestMonkey::Back() {
   }
   // As the screen manager takes the back key: the alert first, else the screen in front once
   // it is shown and the UI takes input.
-  Alert* alert = Ui().IsInitialized() ? Ui().GetAlert() : nullptr;
-  ScreenController* active = Ui().ActiveScreen();
+  Alert* alert = CurrentUIManager().IsInitialized() ? CurrentUIManager().GetAlert() : nullptr;
+  ScreenController* active = CurrentUIManager().ActiveScreen();
   if (alert && alert->Shown()) {
     if (!alert->Fading()) alert->Positive();
-  } else if (active && active->Shown() && Ui().IsInputEnabled()) {
+  } else if (active && active->Shown() && CurrentUIManager().IsInputEnabled()) {
     active->OnHardwareBackPressed();
   }
   co_await NextFrame{};
@@ -244,9 +241,11 @@ Routine UITestMonkey::RandomActions() {
     }
     if (i % 1000 == 999)
       Log::Info(Format("Monkey: {0} actions, scene {1}, screen {2}, locks {3}", i + 1,
-                       Ui().CurrentSceneName(),
-                       Ui().ActiveScreen() ? Ui().ActiveScreen()->GameObject()->Name() : "-",
-                       static_cast<int>(Ui().InputLockCount())));
+                       CurrentUIManager().CurrentSceneName(),
+                       CurrentUIManager().ActiveScreen()
+                           ? CurrentUIManager().ActiveScreen()->GameObject()->Name()
+                           : "-",
+                       static_cast<int>(CurrentUIManager().InputLockCount())));
   }
   Log::Info(
       Format("Monkey: seed {6}: {0} control presses, {1} presses anywhere, {2} drags, {3} backs, "

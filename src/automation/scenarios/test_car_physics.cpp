@@ -44,10 +44,6 @@ PHYSICS_TEST(TestCarPhysics, RecordRuns)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 bool IsOpponent(RacingCar* car, GameEventRace* race) {
   return car && race && car == race->RaceCarOpponent.get();
 }
@@ -147,11 +143,11 @@ Routine TestCarPhysics::LoadRaceFor(Ptr<Cars::Car> stock, wire::Distance distanc
   car->SetEvents({game});
   profile->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::TRAINING));
-  Ui().LoadRace("RaceAmsterdamNight", ValidatePhysicsRace::StaticType(), {});
+  CurrentUIManager().LoadRace("RaceAmsterdamNight", ValidatePhysicsRace::StaticType(), {});
   co_await WaitFor(New<Predicate>("a race scene", [] {
     Runtime* rt = Runtime::Current();
     return rt && rt->ActiveScene() && rt->ActiveScene()->Name().starts_with("Race") &&
-           !Ui().IsLoadingShown();
+           !CurrentUIManager().IsLoadingShown();
   }));
 }
 

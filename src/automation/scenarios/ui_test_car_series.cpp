@@ -54,10 +54,6 @@ UI_TEST(UITestCarSeries, RaceAndComeBack)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 // Series `index` of the first set.
 Ptr<wire::CarSeries> FirstSetSeries(int index) {
   const auto& data = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesData;
@@ -80,7 +76,7 @@ std::string SeriesRaceTile(int s, int r) {
 }
 
 CareerScreenSkeleton* SeriesSkeleton() {
-  auto* screen = Ui().GetScreen<CarSeriesScreen>();
+  auto* screen = CurrentUIManager().GetScreen<CarSeriesScreen>();
   return screen ? screen->screenSkeleton.get() : nullptr;
 }
 
@@ -93,7 +89,7 @@ void SnapStageListToEnd() {
 }  // namespace
 
 SceneObject* UITestCarSeries::ListScreen() const {
-  auto* screen = Ui().GetScreen<CarSeriesScreen>();
+  auto* screen = CurrentUIManager().GetScreen<CarSeriesScreen>();
   return screen ? screen->GameObject() : nullptr;
 }
 
@@ -148,8 +144,8 @@ Routine UITestCarSeries::RaceEndAnimation() {
   FirstSetSeries(0)->SetCurrentRaceNr(1);
   co_await LoadLobbyHome();
   co_await Press(LOBBY_TILE);
-  while (!Ui().GetScreen<CarSeriesScreen>()) co_await EndOfFrame{};
-  Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
+  while (!CurrentUIManager().GetScreen<CarSeriesScreen>()) co_await EndOfFrame{};
+  CurrentUIManager().GetScreen<CarSeriesScreen>()->InitAfterRace({});
   for (int s = 0; s < 9; ++s) co_await Disappears(SeriesTile(s));
   co_await Appears(SeriesTile(0) + "-RaceHeader");
   // The finished race's own animator, not one of its parts', plays the completion.
@@ -184,11 +180,11 @@ Routine UITestCarSeries::GroupMarker() {
 
 Routine UITestCarSeries::RatingLadderDistances() {
   co_await LoadLobbyHome();
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
   co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
   co_await Press(LobbyTilePath("EventTile-RATING_LADDER"));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
-  auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
+  auto* ladder = CurrentUIManager().GetScreen<EventRatingLadderScreen>();
   std::string row = ladder->GameObject()->Path() + "/Distance/";
   Check(ladder->distanceRanges->Toggles().size() == 4, "a toggle per ladder distance");
   Check(ladder->distanceRanges->Selected() &&
@@ -200,7 +196,7 @@ Routine UITestCarSeries::RatingLadderDistances() {
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   co_await Press(LobbyTilePath("EventTile-RATING_LADDER"));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
-  ladder = Ui().GetScreen<EventRatingLadderScreen>();
+  ladder = CurrentUIManager().GetScreen<EventRatingLadderScreen>();
   Check(ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1_8,
         "the ladder opens at the distance last chosen");
 }
@@ -214,7 +210,7 @@ Routine UITestCarSeries::RaceSeriesRace(int series, int race) {
   co_await RunRaceOnPerfects();
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
-  auto* result = Ui().GetScreen<RaceResultScreen>();
+  auto* result = CurrentUIManager().GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 
@@ -234,7 +230,7 @@ Routine UITestCarSeries::RaceAndComeBack() {
   co_await Appears(SeriesTile(0));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  Check(Ui().IsInputEnabled(), "input is unlocked");
+  Check(CurrentUIManager().IsInputEnabled(), "input is unlocked");
 }
 
 Routine UITestCarSeries::StageEndAnimation() {
@@ -250,8 +246,8 @@ Routine UITestCarSeries::StageEndAnimation() {
   // A car-series race ends on the newer result screen, its prizes popped up before it.
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
-  co_await Press(Ui().GetScreen<RaceResultScreen>()->GameObject()->Path() + "/Footer/" +
-                 ResultButtonContinue);
+  co_await Press(CurrentUIManager().GetScreen<RaceResultScreen>()->GameObject()->Path() +
+                 "/Footer/" + ResultButtonContinue);
   co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());

@@ -120,12 +120,10 @@ Routine UITestCareer::WaitSeconds(float seconds) {
 }
 
 Routine UITestCareer::PressBack() {
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(InputEnabled());
   co_await UITest::PressBack();
   co_await NextFrame{};
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(InputEnabled());
 }
 
 Routine UITestCareer::WaitTileState(std::string path, std::string state) {

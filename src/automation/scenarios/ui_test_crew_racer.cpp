@@ -73,14 +73,6 @@ constexpr const char* kFinish = "Screen-CrewRacer/LowMenu/AdditionalBtns/Button_
 constexpr const char* kChangeCar = "Screen-CrewRacer/LowMenu/Button_ChangeCar";
 
 // The label at the path (found as the scenarios find objects) shows the text.
-Ptr<WaitCondition> Label(const std::string& path, const std::string& text) {
-  return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {
-    SceneObject* o = FindActiveObject(path);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    return label && label->Text() == text;
-  });
-}
-
 std::string Tile(int n) {
   return "Element-CarTile-Racer-" + std::to_string(n);
 }
@@ -155,12 +147,19 @@ Routine UITestCrewRacer::OpenRacerScreen() {
   co_await Press("Event3h");
 }
 
+Routine UITestCrewRacer::StartWork() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+}
+
 Routine UITestCrewRacer::CheckRaceIsAvailable() {
   co_await WaitFor(New<ObjectAppeared>(kLowMenu));
   co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns"));
   co_await WaitFor(New<ObjectAppeared>(kStart));
   co_await WaitFor(New<ObjectAppeared>(kChangeCar));
-  co_await WaitFor(Label("Text-RacerHoldTheCar", Localize("labelCrewRacerTakeCar")));
+  co_await WaitFor(CanvasLabelIs("Text-RacerHoldTheCar", Localize("labelCrewRacerTakeCar")));
   co_await WaitFor(New<ObjectDisappeared>(kFinish));
 }
 
@@ -178,17 +177,19 @@ Routine UITestCrewRacer::CheckSecondRaceIsNotAvailable() {
   co_await WaitFor(New<ObjectDisappeared>(kChangeCar));
   co_await WaitFor(New<ObjectDisappeared>(kStart));
   co_await WaitFor(New<ObjectAppeared>("Text-CanNotStartSecond"));
-  co_await WaitFor(Label("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
+  co_await WaitFor(
+      CanvasLabelIs("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
 }
 
 Routine UITestCrewRacer::CheckSelectedCar(Ptr<PlayerCar> playerCar) {
   Ptr<Cars::Car> stock = playerCar->StockCar();
   co_await WaitFor(
-      Label("CarName/Text-CarBrand", stock ? stock->Thrift()->BrandName() : std::string()));
-  co_await WaitFor(Label("CarName/Text-CarModel", playerCar->ModelName()));
-  co_await WaitFor(Label("Car-CPR/Text-CPR", std::to_string(playerCar->CarRank())));
+      CanvasLabelIs("CarName/Text-CarBrand", stock ? stock->Thrift()->BrandName() : std::string()));
+  co_await WaitFor(CanvasLabelIs("CarName/Text-CarModel", playerCar->ModelName()));
+  co_await WaitFor(CanvasLabelIs("Car-CPR/Text-CPR", std::to_string(playerCar->CarRank())));
   Ptr<wire::LeagueLevelRating> rating = ActiveProfile()->GetRating(playerCar->Id());
-  co_await WaitFor(Label("Car-Rank/Text-Rank", std::to_string(rating ? rating->Rating() : 0)));
+  co_await WaitFor(
+      CanvasLabelIs("Car-Rank/Text-Rank", std::to_string(rating ? rating->Rating() : 0)));
 }
 
 Routine UITestCrewRacer::StartRaceOne() {
@@ -201,19 +202,17 @@ Routine UITestCrewRacer::StartRaceOne() {
   co_await CheckRaceIsRunning();
   co_await WaitFor(New<ObjectAppeared>("EventContent/Event3h/EventImage/UnlockAnimation"));
   co_await Press("Event8h");
-  co_await WaitFor(Label("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
+  co_await WaitFor(
+      CanvasLabelIs("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
   co_await CheckSecondRaceIsNotAvailable();
 }
 
 Routine UITestCrewRacer::ForceRaceOne() {
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   Ptr<wire::Price> price =
       DependencyInjector::Resolve<Settings>()->GetPrice(workOneConfig->SpeedUpPriceId());
-  co_await WaitFor(Label("AdditionalBtns/Button_Finish/PriceInside/Sv-Price",
-                         std::to_string(price ? price->PremiumAmount() : 0)));
+  co_await WaitFor(CanvasLabelIs("AdditionalBtns/Button_Finish/PriceInside/Sv-Price",
+                                 std::to_string(price ? price->PremiumAmount() : 0)));
   co_await Press("AdditionalBtns/Button_Finish");
   co_await ClaimRewardPopup();
   co_await CheckRaceIsAvailable();
@@ -221,10 +220,7 @@ Routine UITestCrewRacer::ForceRaceOne() {
 
 Routine UITestCrewRacer::ForceRaceOneNotEnoughPremium() {
   ActiveProfile()->Thrift()->SetPremiumFunds(0);
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await Press("AdditionalBtns/Button_Finish");
   co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
   // The shop is not in the game yet: backing out of the popup returns to the racer.
@@ -282,7 +278,7 @@ Routine UITestCrewRacer::CheckOnlyOneWorkingCar() {
   firstCar->SetEngineBlown(true);
   thirdCar->SetEngineBlown(true);
   co_await OpenRacerScreen();
-  co_await WaitFor(Label("Text-WrongCar", Localize("labelCrewRacerOneCarHint")));
+  co_await WaitFor(CanvasLabelIs("Text-WrongCar", Localize("labelCrewRacerOneCarHint")));
 }
 
 Routine UITestCrewRacer::CheckSendCurrentCarToRacer() {
@@ -305,9 +301,10 @@ Routine UITestCrewRacer::RepairCarFromRacer() {
   co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/Character"));
   co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/InfoBody/Image-brokencar"));
-  co_await WaitFor(Label("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN")));
-  co_await WaitFor(Label("Screen-RepairChoice/LowMenu/Button/Text",
-                         Localize("engineRepairConfirmYes") + " ~66"));
+  co_await WaitFor(
+      CanvasLabelIs("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN")));
+  co_await WaitFor(CanvasLabelIs("Screen-RepairChoice/LowMenu/Button/Text",
+                                 Localize("engineRepairConfirmYes") + " ~66"));
   co_await Press("Screen-RepairChoice/LowMenu/Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
@@ -329,7 +326,7 @@ Routine UITestCrewRacer::CancelRepairCarFromRacer() {
   co_await WaitFor(New<ObjectAppeared>(kChangeCar));
   co_await WaitFor(New<ObjectDisappeared>(kStart));
   co_await WaitFor(New<ObjectAppeared>("Text-WrongCar"));
-  co_await WaitFor(Label("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr")));
+  co_await WaitFor(CanvasLabelIs("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr")));
 }
 
 Routine UITestCrewRacer::CheckPrizeChances() {
@@ -359,10 +356,11 @@ Routine UITestCrewRacer::RacerLocked() {
   co_await Press("Panel-CREW/Racer");
   auto ticker = New<ComponentAppeared<Ticker>>();
   co_await WaitFor(ticker);
-  co_await WaitFor(Label(ticker->Found()->GameObject()->Path() + "/BG-Ticker/Text",
-                         LocalizationExtensions::LocalizeUnlockMessage(
-                             *DependencyInjector::Resolve<Settings>(), "labelDriverUnlockTicker",
-                             wire::UnlockableContent::CREW_RACER)));
+  co_await WaitFor(CanvasLabelIs(
+      ticker->Found()->GameObject()->Path() + "/BG-Ticker/Text",
+      LocalizationExtensions::LocalizeUnlockMessage(*DependencyInjector::Resolve<Settings>(),
+                                                    "labelDriverUnlockTicker",
+                                                    wire::UnlockableContent::CREW_RACER)));
   co_await WaitFor(
       New<Predicate>("the ticker has gone", [] { return !FindActiveComponent<Ticker>(); }));
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<CrewRacerScreen>(),
@@ -371,10 +369,7 @@ Routine UITestCrewRacer::RacerLocked() {
 }
 
 Routine UITestCrewRacer::RaceOneByTime() {
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await WaitFor(New<ObjectAppeared>("Panel-CREW"));
@@ -448,10 +443,7 @@ Routine UITestCrewRacer::CheckSoldCarInList() {
 
 Routine UITestCrewRacer::CheckSellLastNonRacerCar() {
   DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
-  co_await OpenRacerScreen();
-  co_await CheckRaceIsAvailable();
-  co_await Press("AdditionalBtns/Button_START");
-  co_await CheckRaceIsRunning();
+  co_await StartWork();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await OpenMechanicTradeCar();

@@ -38,6 +38,8 @@ class UITestCrewRacer : public UITestGenericFunctions {
 
  protected:
   Routine OpenRacerScreen();
+  // The racer's screen from the lobby, and its first work started.
+  Routine StartWork();
   Routine CheckRaceIsAvailable();
   Routine CheckRaceIsRunning();
   Routine CheckSecondRaceIsNotAvailable();

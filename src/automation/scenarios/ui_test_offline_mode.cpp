@@ -47,8 +47,7 @@ Routine UITestOfflineMode::SceneShowsItsObjects() {
 Routine UITestOfflineMode::LobbyOpensOffline() {
   DependencyInjector::Resolve<UIManager>()->Open(ScreenType<LobbyScreen>());
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(InputEnabled());
 }
 
 Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {

@@ -65,14 +65,6 @@ std::string Option(int n) {
   return "Page-Consumables/Option-" + std::to_string(n);
 }
 
-Ptr<WaitCondition> Label(const std::string& path, const std::string& text) {
-  return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {
-    SceneObject* o = FindActiveObject(path);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    return label && label->Text() == text;
-  });
-}
-
 PromoterController* Screen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<PromoterController>();
 }
@@ -163,7 +155,7 @@ Routine UITestPromoter::CheckAcceptButton(bool isEnabled) {
 Routine UITestPromoter::CheckTicker(std::string text) {
   auto ticker = New<ComponentAppeared<Ticker>>();
   co_await WaitFor(ticker);
-  co_await WaitFor(Label(ticker->Found()->GameObject()->Path() + "/BG-Ticker/Text", text));
+  co_await WaitFor(CanvasLabelIs(ticker->Found()->GameObject()->Path() + "/BG-Ticker/Text", text));
 }
 
 Routine UITestPromoter::CheckMultiplierPurchase(int option) {
@@ -212,10 +204,12 @@ Routine UITestPromoter::CheckLobbyPromoterProgress() {
 
 Routine UITestPromoter::CheckPromoterEventTabWithUnlockedEvents() {
   co_await OpenEventsTab();
-  co_await WaitFor(Label("Tabs/Tab-Events/Label", Localize("labelPromoterTabEvents")));
-  co_await WaitFor(Label("Panel/Label-Status", Localize("labelPromoterEventSUnAvblStaus")));
-  co_await WaitFor(Label("Event-RaceClub/Label", EventName(wire::EventType::CLAN_TOURNAMENT)));
-  co_await WaitFor(Label("Event-DriversBattle/Label", EventName(wire::EventType::DRIVERS_BATTLE)));
+  co_await WaitFor(CanvasLabelIs("Tabs/Tab-Events/Label", Localize("labelPromoterTabEvents")));
+  co_await WaitFor(CanvasLabelIs("Panel/Label-Status", Localize("labelPromoterEventSUnAvblStaus")));
+  co_await WaitFor(
+      CanvasLabelIs("Event-RaceClub/Label", EventName(wire::EventType::CLAN_TOURNAMENT)));
+  co_await WaitFor(
+      CanvasLabelIs("Event-DriversBattle/Label", EventName(wire::EventType::DRIVERS_BATTLE)));
   co_await WaitFor(New<ObjectAppeared>("Event-RaceClub/Lock"));
   co_await WaitFor(New<ObjectAppeared>("Event-DriversBattle/Lock"));
   // Both can be raced, so neither can be opened.
@@ -240,7 +234,7 @@ Routine UITestPromoter::CheckPromoterEventTabWithLockedEventsAndUnlockThem() {
   for (const Round& round : rounds) {
     SetEventCooldown(round.onCooldown);
     co_await OpenEventsTab();
-    co_await WaitFor(Label("Panel/Label-Status", Localize("labelPromoterEventSAvblStaus")));
+    co_await WaitFor(CanvasLabelIs("Panel/Label-Status", Localize("labelPromoterEventSAvblStaus")));
     co_await WaitFor(New<ObjectDisappeared>(std::string(round.open) + "/Lock"));
     co_await WaitFor(New<ObjectAppeared>(std::string(round.other) + "/Lock"));
     co_await CheckAcceptButton(false);
@@ -263,14 +257,14 @@ Routine UITestPromoter::CheckPromoterEventTabWithLockedEventsAndUnlockThem() {
 
 Routine UITestPromoter::CheckPromoterMultipliersTab() {
   co_await OpenMultipliersTab();
-  co_await WaitFor(Label("Tabs/Tab-Consumables/Label", Localize("labelPromoterTabPrizes")));
+  co_await WaitFor(CanvasLabelIs("Tabs/Tab-Consumables/Label", Localize("labelPromoterTabPrizes")));
   co_await WaitFor(New<ObjectAppeared>("Panel/Label-Status"));
-  co_await WaitFor(Label("Panel/Label-Status", Localize("labelPromoterConsBonusUnActv")));
+  co_await WaitFor(CanvasLabelIs("Panel/Label-Status", Localize("labelPromoterConsBonusUnActv")));
   const char* keys[] = {"labelPromoterOptionFree", "labelPromoterOption10", "labelPromoterOption50",
                         "labelPromoterOption200"};
   for (int n = 1; n <= 4; ++n) {
     co_await WaitFor(New<ObjectAppeared>(Option(n) + "/Label-Races"));
-    co_await WaitFor(Label(Option(n) + "/Label-Races", Localize(keys[n - 1])));
+    co_await WaitFor(CanvasLabelIs(Option(n) + "/Label-Races", Localize(keys[n - 1])));
   }
 }
 
@@ -295,8 +289,8 @@ Routine UITestPromoter::PromoterMultipliersCanBePurchased() {
     if (option == 4) break;
     co_await Seconds{1.5f};
     co_await OpenPromoterFromLobby();
-    co_await WaitFor(
-        Label("Panel/Label-Status", Format(Localize("labelPromoterConsBonusActive"), before + 10)));
+    co_await WaitFor(CanvasLabelIs("Panel/Label-Status",
+                                   Format(Localize("labelPromoterConsBonusActive"), before + 10)));
     co_await Press(kClose);
     co_await WaitScreenDisappeared<PromoterController>();
   }

@@ -17,13 +17,9 @@ UI_TEST(UITestRaceSets, BriefingsOpenFromTheirTiles)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 template <class T>
 std::string ScreenPath() {
-  auto* screen = Ui().GetScreen<T>();
+  auto* screen = CurrentUIManager().GetScreen<T>();
   return screen ? screen->GameObject()->Path() : std::string();
 }
 
@@ -31,7 +27,7 @@ std::string ScreenPath() {
 
 Routine UITestRaceSets::BriefingsOpenFromTheirTiles() {
   co_await LoadLobbyHome();
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
   Check(lobby != nullptr, "the lobby is open");
   co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
   co_await Press(LobbyTilePath("EventTile-DRIVERS_BATTLE"));

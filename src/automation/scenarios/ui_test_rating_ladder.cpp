@@ -25,15 +25,11 @@ UI_TEST(UITestRatingLadder, RatingLadderSelectedDistanceDoesNotChangedAfterRace)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 const std::string kLadderTile =
     std::string("EventTile-") + std::string(wire::EnumName(wire::EventType::RATING_LADDER));
 
 std::string LadderPath() {
-  auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
+  auto* ladder = CurrentUIManager().GetScreen<EventRatingLadderScreen>();
   return ladder ? ladder->GameObject()->Path() : std::string("Screen-EventRatingLadder");
 }
 
@@ -63,7 +59,7 @@ Routine UITestRatingLadder::Init() {
 }
 
 Routine UITestRatingLadder::OpenLadder() {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  auto* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
   Check(lobby != nullptr, "the lobby is open");
   // The lobby comes back on the page it was left on: the events page may be up already.
   if (!FindActiveObject(LobbyTilePath(kLadderTile)))

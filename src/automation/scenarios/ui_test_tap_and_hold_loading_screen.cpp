@@ -31,10 +31,6 @@ UI_TEST(UITestTapAndHoldLoadingScreen, CheckHolding)
 
 namespace {
 
-UIManager& Ui() {
-  return *DependencyInjector::Resolve<UIManager>();
-}
-
 SceneObject* FindBelow(SceneObject* root, const std::string& name) {
   if (!root) return nullptr;
   if (root->Name() == name) return root;
@@ -51,8 +47,9 @@ Routine UITestTapAndHoldLoadingScreen::Init() {
   applicationEventDispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   // The first scene finishes its own start before the scenario loads another.
   for (int i = 0; i < 10; ++i) co_await NextFrame{};
-  co_await WaitFor(New<Predicate>(
-      "NoSceneLoading", [] { return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown(); }));
+  co_await WaitFor(New<Predicate>("NoSceneLoading", [] {
+    return !CurrentUIManager().HasSceneLoadingOperation() && !CurrentUIManager().IsLoadingShown();
+  }));
 }
 
 Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
@@ -78,10 +75,11 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
   gameEventManager->CheckAndResetPrepares();
   settings->Profile()->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::TRAINING));
-  Ui().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()), GameEventRace::StaticType());
+  CurrentUIManager().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
+                              GameEventRace::StaticType());
 
   co_await WaitFor(New<Predicate>("Loading.Shown", [] {
-    Loading* loading = Ui().GetLoading();
+    Loading* loading = CurrentUIManager().GetLoading();
     return loading && loading->Shown();
   }));
   Ref<SceneObject> button;
@@ -95,7 +93,7 @@ Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
                                   [planimator] { return !planimator || !planimator->Playing(); }));
   SelectableExtensions::SimulatePointerDown(button.get());
   co_await Seconds{5};
-  Check(Ui().IsLoadingShown(), "the loading screen stays while it is held");
+  Check(CurrentUIManager().IsLoadingShown(), "the loading screen stays while it is held");
   SelectableExtensions::SimulatePointerUp(button.get());
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());

@@ -92,8 +92,7 @@ constexpr const char* CareerTile =
 }  // namespace
 
 Routine UITestTutorials::InputGivenBack() {
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(InputEnabled());
 }
 
 Routine UITestTutorials::PressElement(TutorialElement* element, std::string what) {

@@ -104,20 +104,7 @@ std::string InInstallScreen(const std::string& path) {
   return screen ? screen->GameObject()->Path() + "/" + path : path;
 }
 
-Ptr<BoolCondition> InputFree() {
-  return New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
-}
-
 // A tile opened since the last visit plays its unlock first.
-Ptr<Predicate> UpgradesTileOpen() {
-  return New<Predicate>("the upgrades tile is open", [] {
-    SceneObject* tile = UITest::FindUIElement("Tile-Upgrades");
-    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
-    return lobbyTile && !lobbyTile->IsLocked();
-  });
-}
-
 }  // namespace
 
 std::string UITestUpgrades::Row(int index) {
@@ -131,20 +118,20 @@ Routine UITestUpgrades::OpenUpgradesScreen() {
   co_await WaitFor(UpgradesTileOpen());
   co_await Press("Tile-Upgrades");
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
 }
 
 Routine UITestUpgrades::OpenCategory(std::string name) {
   co_await Press("Categories/" + name);
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
 }
 
 Routine UITestUpgrades::BackToCategories() {
   co_await PressBack();
   co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
 }
 
 void UITestUpgrades::SetAttributes(wire::UpgradeAssembly& a, wire::UpgradeCategory category) {
@@ -256,7 +243,7 @@ Routine UITestUpgrades::PressRow(int index) {
 Routine UITestUpgrades::BackToLobby() {
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }
@@ -324,7 +311,7 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
     }));
     co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
     co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
-    co_await WaitFor(InputFree());
+    co_await WaitFor(InputEnabled());
     co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
                                             Localize("labelUpgradeInstalled")));
   }
@@ -388,7 +375,7 @@ Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
         co_await WaitFor(New<LabelTextAppeared>(
             InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
       co_await Press(UpgradesButtonInstall);
-      co_await WaitFor(InputFree());
+      co_await WaitFor(InputEnabled());
       // The installed stage stays chosen, offered for removal.
       co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
                                               Localize("labelUpgradeInstalled")));
@@ -419,7 +406,7 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
     co_await WaitFor(New<ScreenAppeared<ShopScrollMainScreen>>());
     co_await PressBack();
     co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
-    co_await WaitFor(InputFree());
+    co_await WaitFor(InputEnabled());
     Check(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar()) == before,
           "nothing installed without money");
     co_await PressBack();

@@ -49,11 +49,6 @@ void AllLevels() {
                              {});
 }
 
-Ptr<BoolCondition> InputFree() {
-  return New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
-}
-
 TuningManager& Tuning() {
   return *DependencyInjector::Resolve<TuningManager>();
 }
@@ -148,7 +143,7 @@ Routine UITestUpgrades::TuningNavigation() {
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
   co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
   co_await WaitFor(New<ComponentAppeared<TuningFooter>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs(Clone)/Graph-Rpm"));
   co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs(Clone)/Graph-Torque"));
   co_await Press("Element-Tuning-Graphs(Clone)/Toggle");
@@ -170,7 +165,7 @@ Routine UITestUpgrades::TuningNavigation() {
       else
         co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
     }
-    co_await WaitFor(InputFree());
+    co_await WaitFor(InputEnabled());
     co_await Press(TopPanelButtonBack);
     co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
     co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
@@ -178,7 +173,7 @@ Routine UITestUpgrades::TuningNavigation() {
       return !FindActiveComponent<::TuningPresets>() && !FindActiveComponent<::TuningStats>() &&
              !FindActiveComponent<::TuningTestdrive>();
     }));
-    co_await WaitFor(InputFree());
+    co_await WaitFor(InputEnabled());
   }
   co_await Press(TopPanelButtonBack);
   co_await WaitFor(New<Predicate>("the tuning screen gone",
@@ -204,7 +199,7 @@ Routine UITestUpgrades::TuningPanel() {
   co_await WaitFor(finalDrive);
   co_await WaitFor(overRev);
   co_await WaitFor(gear);
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   struct Step {
     Ptr<ObjectAppeared> slider;
     float move;
@@ -238,7 +233,7 @@ Routine UITestUpgrades::TuningPanel() {
     co_await EnterTuningValue(text);
   }
   co_await Press("Save");
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("Btn-Reset");
   co_await Press("Btn-ResetStock");
   Check(Tuning().CurrentGearbox()->Equals(*Tuning().StockGearbox()),
@@ -249,10 +244,10 @@ Routine UITestUpgrades::TuningStats() {
   AllLevels();
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("Btn-Stats");
   co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("WeatherToggle-Rain");
   co_await NextFrame{};
   auto line = New<ObjectAppeared>("Element-TuneStatsLine(Clone)");
@@ -270,7 +265,7 @@ Routine UITestUpgrades::TuningPresets() {
   AllLevels();
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   auto seeded = wire::Clone(Tuning().CurrentGearbox());
   seeded->SetFinalDrive(1000);
   auto presets = New<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>>();
@@ -278,7 +273,7 @@ Routine UITestUpgrades::TuningPresets() {
   ActiveProfile()->PlayerCars->CurrentCar()->Thrift()->SetTuningPresets(presets);
   co_await Press("Btn-Presets");
   co_await WaitFor(New<ComponentAppeared<::TuningPresets>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await WaitFor(New<ObjectAppeared>("btn_18_Pa/SavedMarker"));
   co_await Press("btn_18_Pa");
   co_await Press("btn_14_Pa");
@@ -289,13 +284,13 @@ Routine UITestUpgrades::TuningPresets() {
   co_await Press(AlertOk);
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   co_await WaitFor(New<ObjectAppeared>("btn_14_Pa/SavedMarker"));
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("bnt_Clear");
   co_await WaitFor(New<ComponentAppeared<Alert>>());
   co_await Press(AlertOk);
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   co_await WaitFor(New<ObjectDisappeared>("btn_14_Pa/SavedMarker"));
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   // Loading the seeded slot returns to the sliders with its tuning.
   co_await Press("btn_18_Pa");
   co_await Press("bnt_Load");
@@ -330,7 +325,7 @@ Routine UITestUpgrades::TestRaceBackToStats(std::string distanceButton) {
   co_await Press("Footer/Tuning");
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
   co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   // The newest row is the run just driven, marked, with the times and speed it recorded.
   auto newest = New<ObjectAppeared>("Element-TuneStatsLine(Clone)");
   co_await WaitFor(newest);
@@ -351,10 +346,10 @@ Routine UITestUpgrades::TuningTestdrive() {
   AllLevels();
   co_await OpenTuning();
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("Btn-TestDrive");
   co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   // The offline world's earlier runs all took one second.
   for (const char* row : {"btn18", "btn14", "btn12", "btn1"})
     co_await WaitFor(New<LabelTextAppeared>(std::string(row) + "/Text-time", "1.000"));
@@ -362,10 +357,10 @@ Routine UITestUpgrades::TuningTestdrive() {
   // Again on the quarter mile, in the rain.
   co_await Press("TopPanel/Button-Back");
   co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("Btn-TestDrive");
   co_await WaitFor(New<ComponentAppeared<::TuningTestdrive>>());
-  co_await WaitFor(InputFree());
+  co_await WaitFor(InputEnabled());
   co_await Press("WeatherToggle-Rain");
   Check(Tuning().SelectedSurface == wire::Surface::WET_ASPHALT, "the rain switch wets the track");
   co_await TestRaceBackToStats("btn14");

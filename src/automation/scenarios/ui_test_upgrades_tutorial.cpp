@@ -87,14 +87,6 @@ Ptr<Predicate> LobbyPagesAtRest() {
 }
 
 // A tile opened since the last visit plays its unlock first.
-Ptr<Predicate> UpgradesTileOpen() {
-  return New<Predicate>("the upgrades tile is open", [] {
-    SceneObject* tile = UITest::FindUIElement("Tile-Upgrades");
-    auto* lobbyTile = tile ? tile->GetComponent<LobbyTile>() : nullptr;
-    return lobbyTile && !lobbyTile->IsLocked();
-  });
-}
-
 bool InstallTutorialFramed() {
   auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<UpgradesScreenController>();
   return screen && screen->TutorialFrame();

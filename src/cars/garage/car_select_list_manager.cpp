@@ -1,5 +1,6 @@
 #include "cars/garage/car_select_list_manager.h"
 
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/data_node.h"
 
 #include <algorithm>
@@ -64,26 +65,12 @@ std::string CarSelectCategory::CollectionText(int32_t owned, int32_t total, bool
 bool CarSelectCategory::CategoryColorSettings::ParseData(const DataNode& node,
                                                          CategoryColorSettings& out,
                                                          ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "header colours expected: {BrandColor, ClassColor, ...}");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    UiColor* field = entry.key == "BrandColor"          ? &out.BrandColor
-                     : entry.key == "ClassColor"        ? &out.ClassColor
-                     : entry.key == "ApplicableCars"    ? &out.ApplicableCars
-                     : entry.key == "NotApplicableCars" ? &out.NotApplicableCars
-                     : entry.key == "FavouriteCars"     ? &out.FavouriteCars
-                                                        : nullptr;
-    if (!field) {
-      ctx.Error(entry.value, "unknown header colour " + entry.key);
-      ok = false;
-      continue;
-    }
-    ok = UiColor::ParseData(entry.value, *field, ctx) && ok;
-  }
-  return ok;
+  return ParseMap(node, "header colours: {BrandColor, ClassColor, ...}", ctx,
+                  {{"BrandColor", out.BrandColor},
+                   {"ClassColor", out.ClassColor},
+                   {"ApplicableCars", out.ApplicableCars},
+                   {"NotApplicableCars", out.NotApplicableCars},
+                   {"FavouriteCars", out.FavouriteCars}});
 }
 
 void CarSelectCategory::SetColors(UiColor color) {

@@ -82,22 +82,27 @@ void CarIconLoading::OnDisable() {
   if (AutoAlphaCanvas* own = anim.get(); own && own->Playing()) own->Stop();
 }
 
-void CarIconLoading::FadeInNow() {
-  if (AutoAlphaCanvas* own = anim.get()) {
+namespace {
+
+// Both fades cancelled where they stand: the icon at `alpha` and the control panel at the
+// opposite.
+void SnapFades(AutoAlphaCanvas* own, AutoAlphaCanvas* panel, CanvasGroup* controls, float alpha) {
+  if (own) {
     own->Cancel(false);
-    if (CanvasGroup* group = own->target.get()) group->SetAlpha(1);
+    if (CanvasGroup* group = own->target.get()) group->SetAlpha(alpha);
   }
-  if (AutoAlphaCanvas* panel = panelAnim_.get()) panel->Cancel(false);
-  if (CanvasGroup* group = controlPanel.get()) group->SetAlpha(0);
+  if (panel) panel->Cancel(false);
+  if (controls) controls->SetAlpha(1 - alpha);
+}
+
+}  // namespace
+
+void CarIconLoading::FadeInNow() {
+  SnapFades(anim.get(), panelAnim_.get(), controlPanel.get(), 1);
 }
 
 void CarIconLoading::FadeOutNow() {
-  if (AutoAlphaCanvas* own = anim.get()) {
-    own->Cancel(false);
-    if (CanvasGroup* group = own->target.get()) group->SetAlpha(0);
-  }
-  if (AutoAlphaCanvas* panel = panelAnim_.get()) panel->Cancel(false);
-  if (CanvasGroup* group = controlPanel.get()) group->SetAlpha(1);
+  SnapFades(anim.get(), panelAnim_.get(), controlPanel.get(), 0);
 }
 
 float CarIconLoading::Shown() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
@@ -185,25 +184,10 @@ void OfflineCarUpgradesManager::RecalculateRank(const Ptr<PlayerCar>& playerCar)
   auto& record = *playerCar->Thrift();
   record.SetPotentialRank(Upgrade::GetPotentialRank(*stock, *result));
   // Without a server the race takes the upgraded physics from the car's own details, the
-  // nitro kit's torque and burn time among them: a kit fitted or taken off shows in the race.
+  // nitro kit's torque and burn time among them (on top of the car's own nitro): a kit fitted
+  // or taken off shows in the race.
   auto own = OwnDetails(*playerCar);
   auto details = Upgrades::UpgradedDetails(*stock, *result, own.get());
-  // A kit adds its torque to the nitro the car has of its own (the car file's), and its time to
-  // the car's own: the performance model's nitro time, which the nitro screen states. Parts of
-  // other kinds keep the car's own nitro as it is. Without either the bonus is 0, and a car with
-  // no bonus gets no nitro.
-  const Ptr<wire::CarDetails>& stockDetails = stock->Thrift()->Details();
-  const int32_t ownBonus = stockDetails ? stockDetails->NitroTorqueBonus() : 0;
-  const int32_t ownMillis = stockDetails ? stockDetails->NitroDurationInMillis() : 0;
-  const int32_t kitBonus = Upgrades::RoundToInt(result->NitroTorqueBonus);
-  // The details carry both in 16 bits: a figure past that holds at the largest one rather than
-  // wrapping round to a negative time.
-  auto sixteen = [](int32_t v) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<int16_t>::max()));
-  };
-  details->SetNitroTorqueBonus(sixteen(ownBonus + kitBonus));
-  details->SetNitroDurationInMillis(
-      sixteen(kitBonus > 0 ? Upgrades::RoundToInt(result->NitroDurationInMillis) : ownMillis));
   record.SetDetails(details);
   auto profile = settings->Profile();
   eventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);

@@ -214,8 +214,9 @@ class UpgradeResult : public Object {
 
 // Details for a simulation of the upgraded car: a copy of `own` (the car's own details, or the
 // catalogue car's when null) that carries the result's raised torque curve, weight, shift
-// delay and durability, and the catalogue tyres' friction scaled by the grip gained. Nothing
-// given is changed, and applying a result twice gives the same details.
+// delay and durability, the catalogue tyres' friction scaled by the grip gained, and the
+// catalogue car's own nitro with a fitted kit's torque and time on top. Nothing given is
+// changed, and applying a result twice gives the same details.
 Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result,
                                       const wire::CarDetails* own = nullptr);
 

@@ -25,28 +25,19 @@ bool EmojiData::ParseData(const DataNode& node, EmojiData& out, ParseContext& ct
 }
 
 bool EmojiPackSettings::ParseData(const DataNode& node, EmojiPackSettings& out, ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "an emoji pack expected");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    if (entry.key == "type") {
-      int32_t value = 0;
-      if (!entry.value.IsScalar() ||
-          !wire::EnumValue(wire::Describe(wire::EmojiPackType{}), entry.value.scalar, value)) {
-        ctx.Error(entry.value, "unknown emoji pack '" + entry.value.scalar + "'");
-        ok = false;
-      }
-      out.type = static_cast<wire::EmojiPackType>(value);
-    } else if (entry.key == "emojis") {
-      ok = ParseSet(entry.value, out.setSettings, ctx) && ok;
-    } else {
-      ctx.Error(entry.value, "unknown key " + entry.key);
-      ok = false;
-    }
-  }
-  return ok;
+  // The pack's type is named as the wire enumeration names it.
+  auto type = [&out](const DataNode& value, ParseContext& c) {
+    int32_t number = 0;
+    const bool known = value.IsScalar() &&
+                       wire::EnumValue(wire::Describe(wire::EmojiPackType{}), value.scalar, number);
+    if (!known) c.Error(value, "unknown emoji pack '" + value.scalar + "'");
+    out.type = static_cast<wire::EmojiPackType>(number);
+    return known;
+  };
+  auto emojis = [&out](const DataNode& value, ParseContext& c) {
+    return ParseSet(value, out.setSettings, c);
+  };
+  return ParseMap(node, "an emoji pack", ctx, {MapField("type", type), MapField("emojis", emojis)});
 }
 
 EmojiData EmojisSetSettings::GetEmojiData(SmileType type) const {

@@ -345,6 +345,17 @@ Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult&
       RoundToInt(stock->TyresFrontFrictionMultiplier() * gain));
   details->SetTyresRearFrictionMultiplier(RoundToInt(stock->TyresRearFrictionMultiplier() * gain));
   if (stock->HasGrip()) details->SetGrip(ToFixedFloat(result.Grip));
+  // The car's own nitro (the catalogue car's) with a kit's on top: the kit's torque added to
+  // the car's, and the model's nitro time, which holds the car's own time and the kit's. The
+  // details carry both in 16 bits: a figure past that holds at the largest one rather than
+  // wrapping round to a negative time.
+  auto sixteen = [](int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, 0, std::numeric_limits<int16_t>::max()));
+  };
+  const int32_t kitBonus = RoundToInt(result.NitroTorqueBonus);
+  details->SetNitroTorqueBonus(sixteen(stock->NitroTorqueBonus() + kitBonus));
+  details->SetNitroDurationInMillis(sixteen(kitBonus > 0 ? RoundToInt(result.NitroDurationInMillis)
+                                                         : stock->NitroDurationInMillis()));
   return details;
 }
 

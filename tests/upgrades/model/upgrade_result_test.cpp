@@ -241,6 +241,34 @@ TEST_F(UpgradeResultTest, AnUpgradedCarRunsAQuickerQuarterMile) {
   EXPECT_LT(after.time, before.time - 0.1f) << before.time << " -> " << after.time;
 }
 
+// The details a car races with carry its own nitro with a kit's on top: the kit's torque added
+// to the car's and the model's time (the car's own and the kit's), held at what 16 bits carry.
+TEST_F(UpgradeResultTest, UpgradedDetailsCarryTheCarsOwnNitroWithTheKitsOnTop) {
+  auto car = TestCar();
+  car->Thrift()->Details()->SetNitroTorqueBonus(180);
+  car->Thrift()->Details()->SetNitroDurationInMillis(4000);
+  struct Case {
+    float kitTorque, modelMillis;
+    int16_t torque, millis;
+  };
+  const Case cases[] = {
+      {0, 4000, 180, 4000},     // no kit: the car's own
+      {4, 11200, 184, 11200},   // a kit: its torque added, the model's time
+      {14, 32800, 194, 32767},  // past 16 bits: held at the largest time
+      {0.4f, 9000, 180, 4000},  // a bonus under a whole newton-metre is no kit
+  };
+  for (const Case& c : cases) {
+    UpgradeResult result = *UpgradeResult::For(*car);
+    result.NitroTorqueBonus = c.kitTorque;
+    result.NitroDurationInMillis = c.modelMillis;
+    auto details = UpgradedDetails(*car, result);
+    EXPECT_EQ(details->NitroTorqueBonus(), c.torque) << c.kitTorque;
+    EXPECT_EQ(details->NitroDurationInMillis(), c.millis) << c.modelMillis;
+    // Applied again to its own result, nothing adds up twice.
+    EXPECT_EQ(UpgradedDetails(*car, result, details.get())->NitroTorqueBonus(), c.torque);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/data_node.h"
 
 REFLECT(CarShopFiltersSettings, Object, FIELD(_bestForDrag), FIELD(_bestForDrift),
@@ -10,24 +11,8 @@ REFLECT(CarShopFiltersSettings, Object, FIELD(_bestForDrag), FIELD(_bestForDrift
 
 bool CarShopFiltersSettings::Filter::ParseData(const DataNode& node, Filter& out,
                                                ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "a filter expected: {FilterType, Label, Icon}");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    if (entry.key == "FilterType") {
-      ok = FieldTraits<PromoFilterType>::Parse(entry.value, out.FilterType, ctx) && ok;
-    } else if (entry.key == "Label") {
-      ok = FieldTraits<std::string>::Parse(entry.value, out.Label, ctx) && ok;
-    } else if (entry.key == "Icon") {
-      ok = FieldTraits<std::string>::Parse(entry.value, out.Icon, ctx) && ok;
-    } else {
-      ctx.Error(entry.value, "unknown filter key " + entry.key);
-      ok = false;
-    }
-  }
-  return ok;
+  return ParseMap(node, "a filter: {FilterType, Label, Icon}", ctx,
+                  {{"FilterType", out.FilterType}, {"Label", out.Label}, {"Icon", out.Icon}});
 }
 
 std::map<PromoFilterType, CarShopFiltersSettings::Filter> CarShopFiltersSettings::GetFilters()
