@@ -147,6 +147,13 @@ void CarSound::Init(const wire::CarDetails& details, Mode mode) {
     Create("NitroStopSound", {CarSounds::NitroStop()}, false);
     if (mode == Mode::DriftRace && !IsOpponent) CreateDriftSounds();
   }
+  starter_ = Find("StarterSound");
+  tyre_ = Find("TyreSound");
+  turbo_ = Find("TurboSound");
+  turboBlow_ = Find("TurboBlowSound");
+  nitroStart_ = Find("NitroStartSound");
+  nitro_ = Find("NitroSound");
+  nitroStop_ = Find("NitroStopSound");
   init_ = true;
 }
 
@@ -256,7 +263,7 @@ bool CarSound::LateTickBase() {
   for (auto& [name, s] : sources_) {
     if (AudioSource* a = s.Source.get()) a->SetPitch(s.BasePitch * modifier);
   }
-  if (AudioSourceExt* starter = Find("StarterSound")) {
+  if (AudioSourceExt* starter = starter_) {
     if (starter->Source.get() && !starter->IsPlaying()) starter->Stop();
   }
   TickEngine();
@@ -267,7 +274,7 @@ void CarSound::TickEngine() {
   CarBase* car = car_.get();
   if (!car) return;
   float dt = static_cast<float>(Time::deltaTime());
-  AudioSourceExt* starter = Find("StarterSound");
+  AudioSourceExt* starter = starter_;
   bool starting = starter && starter->IsPlaying();
   if ((!car->IsEngineWorks() && fadeVolume_ > kTiny) || starting) {
     fadeVolume_ = -_fadeVolumeDelay;
@@ -311,7 +318,7 @@ void CarSound::LateTickFull(bool nitroActive) {
 }
 
 void CarSound::TickTyres() {
-  AudioSourceExt* tyre = Find("TyreSound");
+  AudioSourceExt* tyre = tyre_;
   CarBase* car = car_.get();
   if (!tyre || !tyre->Source.get() || !car) return;
   float loudness = std::max(car->GetSkidVolume(0), car->GetSkidVolume(2));
@@ -326,7 +333,7 @@ void CarSound::TickTyres() {
 }
 
 void CarSound::TickTurbo() {
-  AudioSourceExt* whistle = Find("TurboSound");
+  AudioSourceExt* whistle = turbo_;
   CarBase* car = car_.get();
   if (!whistle || !whistle->Source.get() || !car) return;
   whistle->Source->SetVolume(0);
@@ -336,7 +343,7 @@ void CarSound::TickTurbo() {
     whistle->Source->SetVolume(whistle->BaseVolume * std::min(p * 5, 1.0f) * 0.7f * masterVolume_);
     whistle->Source->SetPitch(PitchModifier() * (p * 7 + 0.2f));
     if (!whistle->IsPlaying()) whistle->Source->Play();
-    AudioSourceExt* blow = Find("TurboBlowSound");
+    AudioSourceExt* blow = turboBlow_;
     if (blow && b > blowOffPrev_ && !blow->IsPlaying() && car->Accelerate() > 0) blow->PlayRandom();
     blowOffPrev_ = b;
   } else if (whistle->IsPlaying()) {
@@ -345,13 +352,13 @@ void CarSound::TickTurbo() {
 }
 
 void CarSound::TickNitro(bool active) {
-  AudioSourceExt* loop = Find("NitroSound");
+  AudioSourceExt* loop = nitro_;
   if (!loop) return;
   float dt = static_cast<float>(Time::deltaTime());
   if (active) {
     nitroElapsed_ += dt;
     if (!loop->IsPlaying()) {
-      if (AudioSourceExt* start = Find("NitroStartSound")) start->PlayRandom();
+      if (AudioSourceExt* start = nitroStart_) start->PlayRandom();
       loop->PlayRandom();
     }
     // The burst rises in pitch over its first second.
@@ -360,9 +367,9 @@ void CarSound::TickNitro(bool active) {
                   PitchModifier());
     }
   } else if (loop->IsPlaying()) {
-    if (AudioSourceExt* start = Find("NitroStartSound")) start->Stop();
+    if (AudioSourceExt* start = nitroStart_) start->Stop();
     loop->Stop();
-    if (AudioSourceExt* stop = Find("NitroStopSound")) stop->PlayRandom();
+    if (AudioSourceExt* stop = nitroStop_) stop->PlayRandom();
     nitroElapsed_ = 0;
   }
 }

@@ -116,6 +116,15 @@ class CarSound : public Component, public CollisionReceiver {
   Ref<SceneObject> sounds_;
   std::vector<RangeRPM> ranges_;
   std::map<std::string, AudioSourceExt> sources_;
+  // The sounds looked at every frame, found once when the car's sounds are made: the map's
+  // entries stay where they are.
+  AudioSourceExt* starter_ = nullptr;
+  AudioSourceExt* tyre_ = nullptr;
+  AudioSourceExt* turbo_ = nullptr;
+  AudioSourceExt* turboBlow_ = nullptr;
+  AudioSourceExt* nitroStart_ = nullptr;
+  AudioSourceExt* nitro_ = nullptr;
+  AudioSourceExt* nitroStop_ = nullptr;
   std::map<std::string, RangeSoundLevel> soundLevelRanges_;
   std::set<const Collider*> metalBarrelColliders_;
 };

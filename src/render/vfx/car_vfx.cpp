@@ -88,14 +88,30 @@ void PreventRotation::Start() {
 void PreventRotation::LateUpdate() {
   SceneObject* locator = wheelLocator.get();
   if (!locator) return;
-  const glm::vec3 up(0, 1, 0);
-  const glm::vec3 right = locator->Rotation() * glm::vec3(1, 0, 0);
+  SceneObject* self = GameObject();
+  if (locator == turnedBy_ && self->TransformVersion() == objectVersion_ &&
+      locator->TransformVersion() == locatorVersion_) {
+    return;
+  }
+  static const glm::vec3 up(0, 1, 0);
+  // A quarter turn back from facing along the axle.
+  static const glm::quat quarterBack = glm::angleAxis(glm::radians(-90.0f), up);
+  const glm::quat locatorRotation = locator->Rotation();
+  const glm::vec3 right = locatorRotation * glm::vec3(1, 0, 0);
   if (glm::length(right) < 1e-6f) return;
   // Facing along the axle, then a quarter turn back: the wheel's heading with its steering,
-  // without its spin.
-  const glm::quat look = glm::quatLookAtLH(glm::normalize(right), up);
-  GameObject()->SetRotation(look * glm::angleAxis(glm::radians(-90.0f), up));
-  GameObject()->SetLocalRotation(GameObject()->LocalRotation() * cachedLocalRotation_);
+  // without its spin. The parts sit below the locator, so its rotation is usually the
+  // parent's too and the walk up the hierarchy is done once.
+  const glm::quat world = glm::quatLookAtLH(glm::normalize(right), up) * quarterBack;
+  glm::quat local = world;
+  if (SceneObject* parent = self->Parent()) {
+    const glm::quat parentRotation = parent == locator ? locatorRotation : parent->Rotation();
+    local = glm::inverse(parentRotation) * world;
+  }
+  self->SetLocalRotation(glm::normalize(local) * cachedLocalRotation_);
+  turnedBy_ = locator;
+  objectVersion_ = self->TransformVersion();
+  locatorVersion_ = locator->TransformVersion();
 }
 
 void DriverAnimationController::Init(std::function<float()> speedKmh,

@@ -93,6 +93,11 @@ class PreventRotation : public Component {
 
  private:
   glm::quat cachedLocalRotation_{1, 0, 0, 0};
+  // What the last turn was worked out from: while neither the object's nor the locator's
+  // transform has moved since, the turn it set still holds.
+  const SceneObject* turnedBy_ = nullptr;
+  uint64_t objectVersion_ = 0;
+  uint64_t locatorVersion_ = 0;
 };
 
 // The driver figure in a race car: poses its "Steer" clip (normalised time 0 full left, 1 full

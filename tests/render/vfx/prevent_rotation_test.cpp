@@ -3,6 +3,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
+#include <vector>
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/vfx/car_vfx.h"
@@ -29,6 +32,65 @@ TEST(PreventRotationTest, TheCalliperSteersButDoesNotSpin) {
       EXPECT_NEAR(glm::dot(heading, expected), 1.0f, 1e-4f) << spin << " " << steer;
       EXPECT_NEAR((brake->Rotation() * up).y, 1.0f, 1e-4f) << spin << " " << steer;
     }
+  }
+}
+
+// The turn as two setters work it out: world rotation first, then the part's own rotation on top.
+glm::quat TurnedLocal(const SceneObject& locator, SceneObject& twin, const glm::quat& own) {
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 right = locator.Rotation() * glm::vec3(1, 0, 0);
+  twin.SetRotation(glm::quatLookAtLH(glm::normalize(right), up) *
+                   glm::angleAxis(glm::radians(-90.0f), up));
+  twin.SetLocalRotation(twin.LocalRotation() * own);
+  return twin.LocalRotation();
+}
+
+// Whatever moves, the part ends exactly where working the turn out afresh puts it; when
+// nothing moved, its transform is left alone.
+TEST(PreventRotationTest, FollowsEveryMoveAndLeavesAStillPartAlone) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  auto car = SceneObject::Create("Car");
+  auto hub = SceneObject::Create("hub", car.get());
+  auto locator = SceneObject::Create("locator_wheel_fr", hub.get());
+  auto brake = SceneObject::Create("brake_skiprot", locator.get());
+  auto support = SceneObject::Create("support", hub.get());
+  auto twin = SceneObject::Create("twin", locator.get());
+  auto supportTwin = SceneObject::Create("support_twin", hub.get());
+  const glm::quat own = glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1));
+  brake->SetLocalRotation(own);
+  support->SetLocalRotation(own);
+  brake->AddComponent<PreventRotation>()->wheelLocator = locator.get();
+  // A part whose parent is not the locator.
+  support->AddComponent<PreventRotation>()->wheelLocator = locator.get();
+  runtime.Frame();
+
+  const glm::vec3 up(0, 1, 0), axle(1, 0, 0);
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Move> moves = {
+      {"nothing", [] {}},
+      {"spin", [&] { locator->SetLocalRotation(glm::angleAxis(glm::radians(73.0f), axle)); }},
+      {"steer", [&] { hub->SetLocalRotation(glm::angleAxis(glm::radians(-18.0f), up)); }},
+      {"car turns", [&] { car->SetLocalRotation(glm::angleAxis(glm::radians(41.0f), up)); }},
+      {"car pitches", [&] { car->SetLocalRotation(glm::angleAxis(glm::radians(3.0f), axle)); }},
+      {"part knocked", [&] { brake->SetLocalRotation(glm::angleAxis(1.0f, up)); }},
+      {"nothing again", [] {}},
+  };
+  for (const Move& move : moves) {
+    move.apply();
+    runtime.Frame();
+    const glm::quat expected = TurnedLocal(*locator, *twin, own);
+    const glm::quat expectedSupport = TurnedLocal(*locator, *supportTwin, own);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(brake->LocalRotation()[i], expected[i]) << move.what;
+      EXPECT_EQ(support->LocalRotation()[i], expectedSupport[i]) << move.what;
+    }
+    const uint64_t version = brake->TransformVersion();
+    runtime.Frame();
+    EXPECT_EQ(brake->TransformVersion(), version) << move.what << ": a still part is rewritten";
   }
 }
 
