@@ -475,47 +475,40 @@ void OpenOrDrop(UIManager& ui, SceneObject* made, ScreenController* screen, bool
     throw;
   }
 }
-}  // namespace
 
-ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
-  Init();
-  if (RefusedBetweenScenes(closingAllScreens_, type)) return nullptr;
+// Opens a screen of a class under `parent` (null: its own layer), as UIManager::Open
+// describes.
+ScreenController* OpenUnder(UIManager& manager, const TypeInfo& type, SceneObject* parent,
+                            Callback<> onShown, bool allowDuplicate) {
+  manager.Init();
+  if (RefusedBetweenScenes(manager.ClosingAllScreens(), type)) return nullptr;
   // Without a runtime there is no UI root to hold the screen: it would be gone on return.
-  if (!IsInitialized()) return nullptr;
+  if (!manager.IsInitialized()) return nullptr;
   if (!allowDuplicate) {
-    if (ScreenController* open = GetScreen(type)) {
+    if (ScreenController* open = manager.GetScreen(type)) {
       if (!FinishClosing(open)) {
         ui::Chain(open->OnShown, std::move(onShown));
         return open;
       }
     }
   }
-  Ptr<SceneObject> o = InstantiateScreen(type);
+  Ptr<SceneObject> o = manager.InstantiateScreen(type, parent);
   ScreenController* screen = o->GetComponent<ScreenController>();
   ui::Chain(screen->OnShown, std::move(onShown));
-  OpenOrDrop(*this, o.get(), screen, allowDuplicate);
+  OpenOrDrop(manager, o.get(), screen, allowDuplicate);
   return screen;
+}
+}  // namespace
+
+ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
+  return OpenUnder(*this, type, nullptr, std::move(onShown), allowDuplicate);
 }
 
 ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShown,
                                          bool allowDuplicate) {
+  // The overlay layer is made by Init.
   Init();
-  if (RefusedBetweenScenes(closingAllScreens_, type)) return nullptr;
-  // Without a runtime there is no UI root to hold the screen: it would be gone on return.
-  if (!IsInitialized()) return nullptr;
-  if (!allowDuplicate) {
-    if (ScreenController* open = GetScreen(type)) {
-      if (!FinishClosing(open)) {
-        ui::Chain(open->OnShown, std::move(onShown));
-        return open;
-      }
-    }
-  }
-  Ptr<SceneObject> o = InstantiateScreen(type, overlayScreensParent_.get());
-  ScreenController* screen = o->GetComponent<ScreenController>();
-  ui::Chain(screen->OnShown, std::move(onShown));
-  OpenOrDrop(*this, o.get(), screen, allowDuplicate);
-  return screen;
+  return OpenUnder(*this, type, overlayScreensParent_.get(), std::move(onShown), allowDuplicate);
 }
 
 std::string UIManager::ResolvePrefabName(const TypeInfo& type) {
