@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/log.h"
+#include "net/failure_text.h"
 #include "net/requests/requests_responses_formatter.h"
 #include "net/transport/secure_transport.h"
 #include "net/transport/socket_stream.h"
@@ -13,17 +14,6 @@
 #include "wire/record.h"
 
 namespace {
-
-// The text of a failure for the log: its message.
-std::string FailureText(const Failure& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
 
 template <class E>
 const E* As(const Failure& failure) {

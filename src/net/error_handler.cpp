@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/answer_lost.h"
 #include "net/client_server_exception.h"
+#include "net/failure_text.h"
 #include "net/transport/transport_exception.h"
 #include "platform/http_client.h"
 #include "platform/preference_store.h"
@@ -39,16 +40,6 @@ namespace {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string TextOf(const Failure& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
 }
 
 bool DiskFull(const std::string& text) {
@@ -259,7 +250,7 @@ bool ErrorHandler::RetryAlertShown() const {
 
 void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   if (!failure) return;
-  std::string text = TextOf(failure);
+  std::string text = FailureText(failure);
   Log::Warning(text);
   try {
     std::rethrow_exception(failure);
@@ -334,7 +325,7 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
       return (void)Show(Presentation::Kind::Ticker, "labelTeamMemberLimit", "");
     case E::TEAM_NOT_FOUND:
     case E::RACE_TIMEOUT:
-      Log::Warning(TextOf(failure));
+      Log::Warning(FailureText(failure));
       return;
     case E::TECHNICAL_SERVER_MAINTENANCE:
       return (void)Show(Presentation::Kind::Alert, "labelTechnicalServerMaintenance");

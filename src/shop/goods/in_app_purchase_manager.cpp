@@ -1,7 +1,6 @@
 #include "shop/goods/in_app_purchase_manager.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "core/application_event_dispatcher.h"
@@ -9,6 +8,7 @@
 #include "engine/runtime/format.h"
 #include "lobby/lobby_manager.h"
 #include "net/client.h"
+#include "net/failure_text.h"
 #include "net/requests/common_requests.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -41,22 +41,6 @@
 #include "wire/PurchaseResponseV2.h"
 #include "wire/SpecialOffer.h"
 #include "wire/UniqueGoodType.h"
-
-namespace {
-
-// The failure's own words for the log.
-std::string Describe(const Failure& failure) {
-  if (!failure) return "unknown failure";
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
-}  // namespace
 
 REFLECT(InAppProductInfo, Object);
 REFLECT(InAppPurchaseManager, Object);
@@ -289,7 +273,7 @@ void InAppPurchaseManager::Notify(const std::shared_ptr<PurchasingGoodConfig>& c
       Client::FailureHandler{{Keep{this}, [config, answered](Failure f) {
                                 if (std::exchange(*answered, true))
                                   return true;  // stale: nothing to show
-                                Log::Warning("Purchase notification failed: " + Describe(f));
+                                Log::Warning("Purchase notification failed: " + FailureText(f));
                                 Release(*config);
                                 config->OnFailure.Fire();
                                 return false;  // the error handler shows it as well
@@ -361,7 +345,7 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
                               [config, answered](Failure f) {
                                 if (std::exchange(*answered, true))
                                   return true;  // stale: nothing to show
-                                Log::Info("Purchase failed: " + Describe(f));
+                                Log::Info("Purchase failed: " + FailureText(f));
                                 Release(*config);
                                 config->OnFailure.Fire();
                                 return false;
