@@ -4,8 +4,8 @@
 //
 //   // ui_test_tickers.cpp
 //   UI_TEST_FIXTURE(UITestTickers)
-//   UI_TEST(UITestTickers, MessageTickerShown)
-//   UI_SET_UP(UITestTickers, OpenLobby)
+//   UI_SET_UP(UITestTickers, Init)
+//   UI_TESTS(UITestTickers, MessageTickerShown, MultipleAchievementLevelTickersShown)
 #pragma once
 
 #include <cstdint>
@@ -65,8 +65,25 @@ void AddMethod(const std::string& fullName, TestMethod method);
     return true;                                                                                  \
   }();
 
+// Rescans a list's expansion 64 times, one entry a scan, so that STREVO_TEST_EACH can name
+// itself again for the rest of the list: a list holds up to 64 tests.
+#define STREVO_TEST_EXPAND(...) \
+  STREVO_TEST_EXPAND4(STREVO_TEST_EXPAND4(STREVO_TEST_EXPAND4(STREVO_TEST_EXPAND4(__VA_ARGS__))))
+#define STREVO_TEST_EXPAND4(...) \
+  STREVO_TEST_EXPAND3(STREVO_TEST_EXPAND3(STREVO_TEST_EXPAND3(STREVO_TEST_EXPAND3(__VA_ARGS__))))
+#define STREVO_TEST_EXPAND3(...) \
+  STREVO_TEST_EXPAND2(STREVO_TEST_EXPAND2(STREVO_TEST_EXPAND2(STREVO_TEST_EXPAND2(__VA_ARGS__))))
+#define STREVO_TEST_EXPAND2(...) __VA_ARGS__
+#define STREVO_TEST_EACH(Class, Method, ...)          \
+  STREVO_TEST_METHOD(Class, Method, TestMark::UITest) \
+  __VA_OPT__(STREVO_TEST_EACH_AGAIN STREVO_TEST_PARENS(Class, __VA_ARGS__))
+#define STREVO_TEST_PARENS ()
+#define STREVO_TEST_EACH_AGAIN() STREVO_TEST_EACH
+
 #define UI_TEST(Class, Method) STREVO_TEST_METHOD(Class, Method, TestMark::UITest)
 #define UI_SET_UP(Class, Method) STREVO_TEST_METHOD(Class, Method, TestMark::SetUp)
 #define UI_TEAR_DOWN(Class, Method) STREVO_TEST_METHOD(Class, Method, TestMark::TearDown)
+// A class's UI tests in one list, registered in the order given.
+#define UI_TESTS(Class, ...) __VA_OPT__(STREVO_TEST_EXPAND(STREVO_TEST_EACH(Class, __VA_ARGS__)))
 #define PHYSICS_TEST(Class, Method) STREVO_TEST_METHOD(Class, Method, TestMark::Physics)
 #define PERFORMANCE_TEST(Class, Method) STREVO_TEST_METHOD(Class, Method, TestMark::Performance)

@@ -72,15 +72,8 @@ class AutomationSelfTest : public UITest {
 
 REFLECT(AutomationSelfTest, UITest);
 UI_TEST_FIXTURE(AutomationSelfTest)
-UI_TEST(AutomationSelfTest, Passes)
-UI_TEST(AutomationSelfTest, LogsAnError)
-UI_TEST(AutomationSelfTest, Throws)
-UI_TEST(AutomationSelfTest, WaitTimesOut)
-UI_TEST(AutomationSelfTest, Freezes)
-UI_TEST(AutomationSelfTest, WarnsOnly)
-UI_TEST(AutomationSelfTest, MissesAText)
-UI_TEST(AutomationSelfTest, EndsWithACleanUnderWay)
-UI_TEST(AutomationSelfTest, AfterACleanItPasses)
+UI_TESTS(AutomationSelfTest, Passes, LogsAnError, Throws, WaitTimesOut, Freezes, WarnsOnly,
+         MissesAText, EndsWithACleanUnderWay, AfterACleanItPasses)
 
 namespace {
 

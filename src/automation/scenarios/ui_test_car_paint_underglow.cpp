@@ -27,10 +27,8 @@ class VMCustomizationMain;
 REFLECT(UITestCarPaintUnderglow, UITest);
 UI_TEST_FIXTURE(UITestCarPaintUnderglow)
 UI_SET_UP(UITestCarPaintUnderglow, Init)
-UI_TEST(UITestCarPaintUnderglow, BuyUnderglow)
-UI_TEST(UITestCarPaintUnderglow, DeleteUnderglow)
-UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowInstalled)
-UI_TEST(UITestCarPaintUnderglow, DeleteAndResetButtonsUnderglowNotInstalled)
+UI_TESTS(UITestCarPaintUnderglow, BuyUnderglow, DeleteUnderglow,
+         DeleteAndResetButtonsUnderglowInstalled, DeleteAndResetButtonsUnderglowNotInstalled)
 
 namespace {
 constexpr const char* kUnderglowButton = "Button-00-Underglow";

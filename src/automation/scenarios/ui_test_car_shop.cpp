@@ -51,23 +51,12 @@
 REFLECT(UITestCarShop, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCarShop)
 UI_SET_UP(UITestCarShop, Init)
-UI_TEST(UITestCarShop, CanBuyWithSoft)
-UI_TEST(UITestCarShop, CanBuyWithPremium)
-UI_TEST(UITestCarShop, NotEnoughPremium)
-UI_TEST(UITestCarShop, NotEnoughSoft)
-UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
-UI_TEST(UITestCarShop, TopPanelCarNameDoesNotChangeInShop)
-UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
-UI_TEST(UITestCarShop, CanRunTestDrive)
-UI_TEST(UITestCarShop, CarPaintCanBeSelected)
-UI_TEST(UITestCarShop, CarSoundCanBePlayed)
-UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
-UI_TEST(UITestCarShop, ClassFilterScreenNarrowsTheListToABrand)
-UI_TEST(UITestCarShop, ClassFilterListsOnlyThatClassAndTier)
-UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
-UI_TEST(UITestCarShop, LikeButtonDisabled)
-UI_TEST(UITestCarShop, UnlockWithLike)
-UI_TEST(UITestCarShop, BadgesTest)
+UI_TESTS(UITestCarShop, CanBuyWithSoft, CanBuyWithPremium, NotEnoughPremium, NotEnoughSoft,
+         ViewCarOpenedWhenCarIsPressed, TopPanelCarNameDoesNotChangeInShop,
+         SelectedCarInfoChangeOnPanel, CanRunTestDrive, CarPaintCanBeSelected, CarSoundCanBePlayed,
+         FilterNarrowsTheListAndClearsAgain, ClassFilterScreenNarrowsTheListToABrand,
+         ClassFilterListsOnlyThatClassAndTier, OutOfStockCarsPremiumShortcut, LikeButtonDisabled,
+         UnlockWithLike, BadgesTest)
 
 namespace {
 

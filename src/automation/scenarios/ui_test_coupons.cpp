@@ -40,11 +40,9 @@ class VMCustomizationMain;
 REFLECT(UITestCoupons, UITestWithRaces);
 UI_TEST_FIXTURE(UITestCoupons)
 UI_SET_UP(UITestCoupons, Init)
-UI_TEST(UITestCoupons, CheckCustomizationCartWithoutCoupons)
-UI_TEST(UITestCoupons, CheckCustomizationCartWithCoupons)
-UI_TEST(UITestCoupons, BuyCustomizationsWithoutCoupons)
-UI_TEST(UITestCoupons, BuyCustomizationsWithCoupons)
-UI_TEST(UITestCoupons, CouponShownAsStageRewardInCarIntroRoadmap)
+UI_TESTS(UITestCoupons, CheckCustomizationCartWithoutCoupons, CheckCustomizationCartWithCoupons,
+         BuyCustomizationsWithoutCoupons, BuyCustomizationsWithCoupons,
+         CouponShownAsStageRewardInCarIntroRoadmap)
 
 namespace {
 

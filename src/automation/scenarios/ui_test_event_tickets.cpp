@@ -20,10 +20,8 @@ class LeagueTournamentScreen;
 REFLECT(UITestEventTickets, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestEventTickets)
 UI_SET_UP(UITestEventTickets, Init)
-UI_TEST(UITestEventTickets, RaceCanBeStartedWhenEnoughTickets)
-UI_TEST(UITestEventTickets, TicketsRestoredByTime)
-UI_TEST(UITestEventTickets, RaceDontStartWhenNotEnoughTickets)
-UI_TEST(UITestEventTickets, GetTicketWithVideoAd)
+UI_TESTS(UITestEventTickets, RaceCanBeStartedWhenEnoughTickets, TicketsRestoredByTime,
+         RaceDontStartWhenNotEnoughTickets, GetTicketWithVideoAd)
 
 namespace {
 // The running stage's race button on the season briefing, and its ticket block.

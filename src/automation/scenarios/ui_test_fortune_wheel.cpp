@@ -25,9 +25,7 @@ class NotEnoughPremiumScreen;
 
 REFLECT(UITestFortuneWheel, UITest);
 UI_TEST_FIXTURE(UITestFortuneWheel)
-UI_TEST(UITestFortuneWheel, SpinForAVideo)
-UI_TEST(UITestFortuneWheel, SpinForGold)
-UI_TEST(UITestFortuneWheel, SpinWithoutEnoughGold)
+UI_TESTS(UITestFortuneWheel, SpinForAVideo, SpinForGold, SpinWithoutEnoughGold)
 UI_SET_UP(UITestFortuneWheel, Init)
 
 namespace {

@@ -26,9 +26,7 @@ class MechanicScreen;
 REFLECT(UITestHolidays, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestHolidays)
 UI_SET_UP(UITestHolidays, Init)
-UI_TEST(UITestHolidays, QuestNotAvailable)
-UI_TEST(UITestHolidays, ShowsUniqueNodesInOneSession)
-UI_TEST(UITestHolidays, CompleteQuest)
+UI_TESTS(UITestHolidays, QuestNotAvailable, ShowsUniqueNodesInOneSession, CompleteQuest)
 
 namespace {
 // The mechanic is the garage page's tile; the quest's two hiding places in offline mode are the

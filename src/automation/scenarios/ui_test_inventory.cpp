@@ -35,16 +35,11 @@
 REFLECT(UITestInventory, UITest);
 UI_TEST_FIXTURE(UITestInventory)
 UI_SET_UP(UITestInventory, Init)
-UI_TEST(UITestInventory, BuyItemInMarket)
-UI_TEST(UITestInventory, OpenSaleListInMarketAndCancelOne)
-UI_TEST(UITestInventory, OpenStorageListInMarketAndSellOne)
-UI_TEST(UITestInventory, InstallItemStorageMarket)
-UI_TEST(UITestInventory, OpenSellListFromMarketAndSell)
-UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOne)
-UI_TEST(UITestInventory, OpenSaleListInMarketAndUlockOneNoMoney)
-UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOne)
-UI_TEST(UITestInventory, OpenStorageListInMarketAndUlockOneNoMoney)
-UI_TEST(UITestInventory, CheckCategoriesLockedByProgress)
+UI_TESTS(UITestInventory, BuyItemInMarket, OpenSaleListInMarketAndCancelOne,
+         OpenStorageListInMarketAndSellOne, InstallItemStorageMarket, OpenSellListFromMarketAndSell,
+         OpenSaleListInMarketAndUlockOne, OpenSaleListInMarketAndUlockOneNoMoney,
+         OpenStorageListInMarketAndUlockOne, OpenStorageListInMarketAndUlockOneNoMoney,
+         CheckCategoriesLockedByProgress)
 
 namespace {
 
