@@ -30,21 +30,9 @@ class DriftTutorialPopupScreen;
 REFLECT(UITestDriftTutorial, UITest);
 UI_TEST_FIXTURE(UITestDriftTutorial)
 UI_SET_UP(UITestDriftTutorial, Init)
-UI_TEST(UITestDriftTutorial, TestStage1)
-UI_TEST(UITestDriftTutorial, TestStage2)
-UI_TEST(UITestDriftTutorial, TestStage3)
+UI_TESTS(UITestDriftTutorial, TestStage1, TestStage2, TestStage3)
 
 namespace {
-
-constexpr const char* kWindow = "Prefab-Window(Clone)";
-constexpr const char* kPedal = "Control-Base-ACCELERATION_PEDAL";
-constexpr const char* kLeft = "Control-Base-LEFT_ARROW";
-constexpr const char* kRight = "Control-Base-RIGHT_ARROW";
-// The free drive's pace, as the recorded rival drives the dock (m/s), the least turn towards
-// the line that a player steers for (sine of the angle), and how long a drive may take (s of
-// real time, inside the runner's limit for one scenario).
-constexpr float kStraightSpeed = 17, kBendSpeed = 12, kSteerDeadBand = 0.1f;
-constexpr double kFreeDriveLimit = 200;
 
 void Hold(const char* name) {
   SelectableExtensions::SimulatePointerDown(FindActiveObject(name));
@@ -60,6 +48,16 @@ void HoldIf(const char* name, bool& held, bool want) {
   want ? Hold(name) : Release(name);
   held = want;
 }
+
+constexpr const char* kWindow = "Prefab-Window(Clone)";
+constexpr const char* kPedal = "Control-Base-ACCELERATION_PEDAL";
+constexpr const char* kLeft = "Control-Base-LEFT_ARROW";
+constexpr const char* kRight = "Control-Base-RIGHT_ARROW";
+// The free drive's pace, as the recorded rival drives the dock (m/s), the least turn towards
+// the line that a player steers for (sine of the angle), and how long a drive may take (s of
+// real time, inside the runner's limit for one scenario).
+constexpr float kStraightSpeed = 17, kBendSpeed = 12, kSteerDeadBand = 0.1f;
+constexpr double kFreeDriveLimit = 200;
 
 DriftTutorialRace* StageRace() {
   Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
