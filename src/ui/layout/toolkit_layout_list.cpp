@@ -680,17 +680,26 @@ glm::vec3 GridPosition(int i, int n, float w, float h, glm::vec2 span, bool vert
 
 }  // namespace list_layout
 
+namespace {
+// A grid list's place for an element, worked out once for each index and kept in `cache`.
+template <class GridList>
+glm::vec3 CachedGridPosition(const GridList& list, std::unordered_map<int, glm::vec3>& cache,
+                             int index) {
+  if (auto it = cache.find(index); it != cache.end()) return it->second;
+  const glm::vec4 t = list.PrefabShiftAndSize();
+  const glm::vec3 p =
+      list_layout::GridPosition(index, list.rowsOrColumns, t.w, t.z, list.Span, Vertical(list));
+  cache[index] = p;
+  return p;
+}
+}  // namespace
+
 void ToolkitLayoutListDraggable::OnInitialized() {
   grid_positions_.clear();
 }
 
 glm::vec3 ToolkitLayoutListDraggable::CalculatePosition(int index) {
-  if (auto it = grid_positions_.find(index); it != grid_positions_.end()) return it->second;
-  const glm::vec4 t = PrefabShiftAndSize();
-  const glm::vec3 p =
-      list_layout::GridPosition(index, rowsOrColumns, t.w, t.z, Span, Vertical(*this));
-  grid_positions_[index] = p;
-  return p;
+  return CachedGridPosition(*this, grid_positions_, index);
 }
 
 void ToolkitLayoutListDraggableFocusedAbstract::OnInitialized() {
@@ -770,12 +779,7 @@ void ToolkitLayoutListDraggableFocused::OnInitialized() {
 }
 
 glm::vec3 ToolkitLayoutListDraggableFocused::CalculatePosition(int index) {
-  if (auto it = grid_positions_.find(index); it != grid_positions_.end()) return it->second;
-  const glm::vec4 t = PrefabShiftAndSize();
-  const glm::vec3 p =
-      list_layout::GridPosition(index, rowsOrColumns, t.w, t.z, Span, Vertical(*this));
-  grid_positions_[index] = p;
-  return p;
+  return CachedGridPosition(*this, grid_positions_, index);
 }
 
 // ---------------------------------------------------------------------------------------------
