@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "career/career_race_loader.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -36,13 +37,6 @@ Ptr<Session> SessionOf(const Settings* settings) {
   return settings && settings->Profile() ? settings->Profile()->Session : nullptr;
 }
 
-// Separators and the like are copied below the list's content in place.
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
-}
-
 }  // namespace
 
 // --- race list ------------------------------------------------------------------------------
@@ -59,7 +53,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesRaceList::FillRaces(int32_
   UiScrollRect* list = sk ? sk->RaceList.get() : nullptr;
   SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
   if (!root) return controls;
-  DestroyChildren(root);
+  TransformExtensions::DestroyEachChild(root);
   currentStage_ = carSeriesManager ? carSeriesManager->GetStageByIndex(i) : nullptr;
   races_.clear();
   auto session = SessionOf(settings.get());
@@ -212,7 +206,7 @@ SceneObject* CarSeriesStageList::HeaderParent() const {
   UiRect* place = sk ? sk->StagePlaceholderTargetPos.get() : nullptr;
   if (!place) return nullptr;
   SceneObject* parent = place->GameObject();
-  DestroyChildren(parent);
+  TransformExtensions::DestroyEachChild(parent);
   return parent;
 }
 

@@ -1,5 +1,6 @@
 #include "career/car_series_screen.h"
 
+#include "core/extensions/object_extensions.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/reward_views.h"
 
@@ -364,8 +365,7 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
   const auto& opponent = race && race->Opponent() ? race->Opponent()->Opponent() : nullptr;
   SetText(opponentNameTxt, opponent ? opponent->Name() : std::string());
   if (SceneObject* root = rewardsParent.get()) {
-    std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-    for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+    TransformExtensions::DestroyEachChild(root);
     auto views = rewardsManager->SpawnRewards<MiniRewardController>(race ? race->Award() : nullptr,
                                                                     root, nullptr);
     if (static_cast<int>(views.size()) > MAX_NUMBER_OF_REWARDS) {

@@ -1,6 +1,7 @@
 #include "career/career_screen.h"
 
 #include "career/career_race_loader.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/optional_reference.h"
 
 #include <algorithm>
@@ -260,8 +261,7 @@ void CareerScreenSkeleton::Awake() {
   ClearList(StageList.get());
   ClearList(RaceList.get());
   if (SceneObject* footer = FooterRoot.get()) {
-    std::vector<Ptr<SceneObject>> children(footer->Children().begin(), footer->Children().end());
-    for (const Ptr<SceneObject>& c : children) Destroy(c.get());
+    TransformExtensions::DestroyEachChild(footer);
   }
   if (SceneObject* separator = RaceTileSeparator.get()) separator->SetActive(false);
 }
@@ -653,8 +653,7 @@ Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
   isRacesListOpened_ = false;
   ClearList(RaceList.get());
   if (SceneObject* footer = FooterRoot.get()) {
-    std::vector<Ptr<SceneObject>> children(footer->Children().begin(), footer->Children().end());
-    for (const Ptr<SceneObject>& c : children) Destroy(c.get());
+    TransformExtensions::DestroyEachChild(footer);
   }
   co_await NextFrame{};
   if (Header() && originalTile_) {
@@ -862,8 +861,7 @@ CareerStageTileSkeleton* CareerScreen::MakeHeader(CareerStageTile& tile) {
   UiRect* place = sk ? sk->StagePlaceholderTargetPos.get() : nullptr;
   if (!place) return nullptr;
   SceneObject* parent = place->GameObject();
-  std::vector<Ptr<SceneObject>> old(parent->Children().begin(), parent->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+  TransformExtensions::DestroyEachChild(parent);
   Ptr<SceneObject> o =
       Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(parent);
   o->SetName(tile.GameObject()->Name() + "-RaceHeader");

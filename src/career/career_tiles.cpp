@@ -3,6 +3,7 @@
 #include "career/briefings/opponent_view.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/optional_reference.h"
 #include "events/game_event_model.h"
 #include "race/screens/repair_choice_screen.h"
@@ -415,12 +416,6 @@ void CareerRaceTile::FillOpponent(int32_t stageIndex, int32_t raceIndex) {
 
 namespace {
 
-void DestroyChildren(SceneObject* parent) {
-  if (!parent) return;
-  std::vector<Ptr<SceneObject>> children(parent->Children().begin(), parent->Children().end());
-  for (const Ptr<SceneObject>& c : children) Destroy(c.get());
-}
-
 bool HasActiveChild(SceneObject* parent) {
   if (!parent) return false;
   for (const Ptr<SceneObject>& c : parent->Children())
@@ -445,8 +440,8 @@ void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {
     (dynamic_cast<wire::PrizeCarBooster*>(item.get()) ? boosterItems : rewardItems)->Add(item);
   }
   // A tile that is filled again (the boss tile, at every fill) starts from empty rows.
-  DestroyChildren(rewards);
-  DestroyChildren(boosters);
+  TransformExtensions::DestroyEachChild(rewards);
+  TransformExtensions::DestroyEachChild(boosters);
   if (rewards) rewardsManager->SpawnRewards<MiniRewardController>(rewardItems, rewards);
   if (boosters) rewardsManager->SpawnRewards<MiniRewardController>(boosterItems, boosters);
   bool lastRace = stage && stage->Races() && raceIndex_ == stage->Races()->Count() - 1;

@@ -282,6 +282,13 @@ void DestroyChildren(SceneObject* t) {
   }
 }
 
+void DestroyEachChild(SceneObject* t, const SceneObject* keep) {
+  if (!t) return;
+  // Destroy takes a child out of the list, so walk a copy of it.
+  for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(t->Children()))
+    if (child.get() != keep) Destroy(child.get());
+}
+
 SceneObject* FindRecursive(SceneObject* t, const std::string& childName) {
   if (ObjectExtensions::IsNull(t)) return nullptr;
   if (SceneObject* direct = t->Find(childName)) return direct;

@@ -93,6 +93,8 @@ std::vector<SceneObject*> GetChildrenWithAllocations(
     const SceneObject* transform, const std::function<bool(SceneObject*)>& filter = {});
 // Deactivates, detaches and destroys every child.
 void DestroyChildren(SceneObject* transform);
+// Destroys each child as the list stands now, all but `keep`; a null parent has none.
+void DestroyEachChild(SceneObject* transform, const SceneObject* keep = nullptr);
 // A direct find first, then the same under each child in order.
 SceneObject* FindRecursive(SceneObject* transform, const std::string& childName);
 // The overlap; the zero rectangle when there is none (a shared edge overlaps with width 0).

@@ -4,6 +4,7 @@
 
 #include "career/career_race_loader.h"
 #include "cars/car_asset_manager.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/resources.h"
@@ -231,8 +232,7 @@ void RandomRumbleBriefingScreen::BuildSlots() {
   SceneObject* root = leaderboardPageRoot.get();
   slots_.clear();
   if (!root) return;
-  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+  TransformExtensions::DestroyEachChild(root);
   Ptr<Template> t = Resources::LoadTemplate(kSlotTemplate);
   if (!t) {
     Log::Error(std::string("The rumble's slot template ") + kSlotTemplate + " is missing");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
@@ -67,12 +68,6 @@ REFLECT(RandomRumbleResultScreen, PlanimatedScreen, FIELD(leaderboardRoot), FIEL
         METHOD(SendSmileMockery), METHOD(SendSmileAngry), METHOD(SendSmileSad));
 
 namespace {
-
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
-}
 
 void SetText(const Ref<UiText>& label, const std::string& text) {
   if (UiText* l = label.get()) l->SetText(text);
@@ -149,7 +144,7 @@ void RumblePlayerResultElement::Init(const Ptr<wire::RumbleLeaderboardEntry>& ru
 void RumblePlayerResultElement::ShowPrize(int32_t index) {
   SceneObject* root = prizeRoot.get();
   if (!root || !entry_) return;
-  DestroyChildren(root);
+  TransformExtensions::DestroyEachChild(root);
   root->SetActive(false);
   RewardsManager* rewards = rewardsManager.get();
   if (!rewards) return;
@@ -371,7 +366,7 @@ void RandomRumbleResultScreen::UpdateResults(const Ptr<wire::RumbleStatusRespons
 void RandomRumbleResultScreen::RebuildRows(size_t count) {
   SceneObject* root = leaderboardRoot.get();
   if (!root) return;
-  DestroyChildren(root);
+  TransformExtensions::DestroyEachChild(root);
   rows_.clear();
   playerElement_ = nullptr;
   Ptr<Template> t = Resources::LoadTemplate(kRowTemplate);

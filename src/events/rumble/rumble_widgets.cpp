@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
@@ -22,16 +23,6 @@ REFLECT(RumbleRewards, Component, FIELD(slotsRoot));
 REFLECT(RumbleQuestProgressBarController, Component, FIELD(pointsAnimationSpeed),
         FIELD(progressBar), FIELD(pointsText), FIELD(header), FIELD(rewardRoot), FIELD(claimButton),
         OPTIONAL(planimator), METHOD(ClaimReward));
-
-namespace {
-
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
-}
-
-}  // namespace
 
 // --- prize pool ---
 
@@ -94,7 +85,7 @@ void RumbleRewards::Init(const Ptr<wire::Rumble>& rumble, int32_t participants,
     slot->SetActive(true);
     SceneObject* at = slot->Find("Object_RewradMini");
     if (!at) at = slot;
-    DestroyChildren(at);
+    TransformExtensions::DestroyEachChild(at);
     const Ptr<wire::PlacePrize>& place = (*placePrizes_)[i];
     AbstractRewardController* view = nullptr;
     if (!place) {
@@ -136,7 +127,7 @@ void RumbleQuestProgressBarController::Init(const Ptr<wire::RumbleQuest>& quest)
   if (SceneObject* claim = claimButton.get()) claim->SetActive(false);
   SetProgress(currentPoints_);
   SceneObject* root = rewardRoot.get();
-  DestroyChildren(root);
+  TransformExtensions::DestroyEachChild(root);
   if (root && quest && quest->Prize()) {
     PrizeExtention::ExtractPrizeConfig grouped;
     grouped.DefaultShouldGroup = true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cars/purchase_slots_screen.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -278,8 +279,7 @@ void EventUndergroundRewardScreen::BuildRewards() {
   prizeCardsView_.clear();
   SceneObject* root = rewardLayout.get();
   if (!root) return;
-  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+  TransformExtensions::DestroyEachChild(root);
   Ptr<Template> rewardTemplate = Resources::LoadTemplate(kRewardTemplate);
   // One reward view for each blueprint and each improver of every stage.
   auto addEach = [&](const auto& items, auto init) {

@@ -1,5 +1,6 @@
 #include "race/hud/drag_hud.h"
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/settings/options.h"
 #include "engine/input/input.h"
@@ -554,7 +555,7 @@ void DragHud::BuildDigits() {
   int n = static_cast<int>(tachometerMaxRpm_ / 1000);
   if (!parent || n == digitsFor_) return;
   digitsFor_ = n;
-  for (const auto& child : std::vector<Ptr<SceneObject>>(parent->Children())) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(parent);
   auto* rect = parent->GetComponent<UiRect>();
   if (!rect) return;
   // One figure per thousand rpm around the dial, the red zone's in the over-rev colour.

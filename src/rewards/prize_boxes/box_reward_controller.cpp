@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cars/purchase_slots_screen.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/input/input.h"
 #include "engine/runtime/random.h"
@@ -75,8 +76,7 @@ void BoxPrizeSubcontroller::ResetPrize() {
         &fundsParent, &couponParent, &suspensionUpgradeParent, &realPrizeParent,
         &carBoosterParentGO, &rouletteParentGO})
     SetActive(*parent, false);
-  for (const auto& child : std::vector<Ptr<SceneObject>>(otherRewardParentGO->Children()))
-    Destroy(child.get());
+  TransformExtensions::DestroyEachChild(otherRewardParentGO.get());
   otherRewardParentGO->SetActive(false);
 }
 

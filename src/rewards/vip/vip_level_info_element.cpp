@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/device/system_tools.h"
+#include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -110,7 +111,7 @@ void VipLevelInfoElement::FillRewards() {
   bool hasPrize = levelConfig_ && levelConfig_->Prize();
   root->SetActive(hasPrize);
   if (!hasPrize || !rewardsManager) return;
-  for (const auto& child : std::vector<Ptr<SceneObject>>(root->Children())) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(root);
   PrizeExtention::ExtractPrizeConfig config;
   config.DefaultShouldGroup = true;
   std::vector<BigRewardController*> views =

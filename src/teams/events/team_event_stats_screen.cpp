@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cars/car_class_level_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -309,8 +310,7 @@ TeamEventStatsTabApplier* TeamEventStatsController::Applier(size_t index) const 
 void TeamEventStatsController::RefreshViewTeamEventLeaderboard() {
   SceneObject* list = teamEventLeaderboardList.get();
   if (!list) return;
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(list->Children()))
-    Destroy(child.get());
+  TransformExtensions::DestroyEachChild(list);
   const wire::TeamEventLeaderboard* board = BoardAt(curr_, selectedIndex_);
   const wire::TeamEventLeaderboard* before = BoardAt(prev_, selectedIndex_);
   Ptr<Template> line = Resources::LoadTemplate(LINE_TEMPLATE);

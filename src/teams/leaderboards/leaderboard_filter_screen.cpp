@@ -5,6 +5,7 @@
 #include "career/class_badges.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/vm_filter_screen.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -24,9 +25,7 @@ REFLECT(VMLeaderboardFilterScreen, ToolkitScreenController, FIELD(itemsList), ME
 
 void VMLeaderboardFilterScreen::OnShow() {
   SceneObject* list = itemsList.get();
-  if (list)
-    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(list->Children()))
-      Destroy(child.get());
+  TransformExtensions::DestroyEachChild(list);
   items_.clear();
   const LeaderboardFilterData& filter = VMLeaderboard::FilterData();
   AddItem(std::nullopt, false);

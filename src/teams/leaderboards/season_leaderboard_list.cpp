@@ -8,6 +8,7 @@
 
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/format.h"
@@ -84,12 +85,6 @@ void PlaceAt(SceneObject* o, float top, float height) {
   r->SetMargin({0, 0, 0, 0});
   r->SetPos({0, top});
   r->SetSize({0, height});
-}
-
-void DestroyChildren(SceneObject* o) {
-  if (!o) return;
-  for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(o->Children()))
-    Destroy(child.get());
 }
 
 // A colour value the theme reads: red, green, blue and alpha bytes, high to low.
@@ -232,7 +227,7 @@ void SeasonLeaderboardPlacePrizeController::Init(const Ptr<wire::PlacePrize>& pl
     c.a = 1;
     background->SetColor(ToUiColor(c));
   }
-  DestroyChildren(rewardsRoot.get());
+  TransformExtensions::DestroyEachChild(rewardsRoot.get());
   bool real = false;
   if (prize && rewardsRoot && rewardsManager) {
     Ptr<List<Ptr<Object>>> items = ExtractPrizes(prize);
@@ -317,12 +312,12 @@ void SeasonLeaderboardList::Clear() {
   SetActive(placePrizeTemplate.get(), false);
   for (SceneObject* root : {topPlayerPlacePrizeRoot.get(), topPlayerEntryRoot.get(),
                             bottomPlayerPlacePrizeRoot.get(), bottomPlayerEntryRoot.get()}) {
-    DestroyChildren(root);
+    TransformExtensions::DestroyEachChild(root);
     SetActive(root, false);
   }
   UiRect* content = scrollRect_ ? scrollRect_->content.get() : nullptr;
   if (content) {
-    DestroyChildren(content->GameObject());
+    TransformExtensions::DestroyEachChild(content->GameObject());
     content->SetSize({content->Size().x, 0});
   }
   if (scrollRect_) scrollRect_->SetNormalizedPosition({0, 0});

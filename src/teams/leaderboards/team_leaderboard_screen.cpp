@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -204,8 +205,7 @@ void TeamLeaderboardController::ShowTeams(const Ptr<wire::TeamLeaderboardEntry>&
 void TeamLeaderboardController::FillList(SceneObject* list,
                                          const List<Ptr<wire::TeamLeaderboardEntry>>& teams) {
   if (!list) return;
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(list->Children()))
-    Destroy(child.get());
+  TransformExtensions::DestroyEachChild(list);
   Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
   if (!row) return;
   int index = 0;

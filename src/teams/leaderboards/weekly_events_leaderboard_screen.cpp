@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cars/car_class_level_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -272,8 +273,7 @@ void WeeklyEventsLeaderboardController::FillList() {
   SetUpInfo();
   if (SceneObject* content = boardList.get()) {
     content->SetActive(true);
-    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-      Destroy(child.get());
+    TransformExtensions::DestroyEachChild(content);
   }
   rowCount_ = 0;
   playerRow_ = nullptr;

@@ -1,5 +1,6 @@
 #include "teams/screens/search_team_screen.h"
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -196,8 +197,7 @@ void SearchTeamController::SearchTeams() {
 void SearchTeamController::ClearRows() {
   SceneObject* content = teamsList.get();
   if (!content) return;
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-    Destroy(child.get());
+  TransformExtensions::DestroyEachChild(content);
 }
 
 void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -87,12 +88,6 @@ std::string PointsText(int32_t points) {
 // price to show.
 std::string PriceText(int32_t price) {
   return price == std::numeric_limits<int32_t>::max() ? std::string() : PointsText(price);
-}
-
-void ClearChildren(SceneObject* content) {
-  if (!content) return;
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-    Destroy(child.get());
 }
 
 }  // namespace
@@ -213,7 +208,7 @@ void TeamBoostersController::OnStart() {
 
 void TeamBoostersController::FillKinds() {
   SceneObject* content = teamBoostersList.get();
-  ClearChildren(content);
+  TransformExtensions::DestroyEachChild(content);
   selectedKind_ = nullptr;
   Ptr<Template> row = Resources::LoadTemplate(KIND_TEMPLATE);
   TeamBoostersItemSubcontroller* first = nullptr;
@@ -301,7 +296,7 @@ void TeamBoostersController::RefreshSelectedPanel() {
   TeamViews::SetActive(selectedTeamBoosterVariantsRoot.get(), !b->Locked());
   TeamViews::SetActive(selectedTeamBoosterLockedRoot.get(), b->Locked());
   SceneObject* variants = selectedTeamBoosterVariantsList.get();
-  ClearChildren(variants);
+  TransformExtensions::DestroyEachChild(variants);
   selectedVariant_ = nullptr;
   if (b->Locked()) {
     TeamViews::SetText(selectedTeamBoosterLockedLabel.get(),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
@@ -107,8 +108,7 @@ void TeamChatScreen::OnAwake() {
     messageTemplate_ = content->Children().front();
     messageTemplate_->SetActive(false);
     messageTemplate_->SetParent(GameObject(), false);
-    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-      Destroy(child.get());
+    TransformExtensions::DestroyEachChild(content);
   }
   if (UiInputField* field = inputField.get()) {
     field->character_limit = TEAM_CHAT_MESSAGE_MAX_LENGTH;

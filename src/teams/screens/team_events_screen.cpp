@@ -6,6 +6,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_info_view.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -415,9 +416,7 @@ void TeamEventsController::RefreshView(const Events& teamEvents, bool teamEventR
     }
     return;
   }
-  if (SceneObject* content = teamEventsList.get())
-    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-      Destroy(child.get());
+  TransformExtensions::DestroyEachChild(teamEventsList.get());
   teamEventsSubcontrollers_.clear();
   for (const auto& entry : *teamEvents) {
     if (!entry) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cars/car_class_level_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/routine.h"
@@ -90,9 +91,7 @@ void Build(SceneObject* groupTemplate, SceneObject* content, UiScrollRect* scrol
            int32_t winsThreshold, Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed) {
   if (!groupTemplate || !content) return;
   groupTemplate->SetActive(false);
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children())) {
-    if (child.get() != groupTemplate) Destroy(child.get());
-  }
+  TransformExtensions::DestroyEachChild(content, groupTemplate);
   if (scroll) scroll->SetNormalizedPosition({0, 0});
   if (!groups) return;
   for (const Ptr<wire::TeamEventFullInfo>& group : *groups) {
@@ -116,9 +115,7 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
                                     Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed) {
   SceneObject* list = members.get();
   if (list) {
-    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(list->Children())) {
-      if (child.get() != memberTemplate.get()) Destroy(child.get());
-    }
+    TransformExtensions::DestroyEachChild(list, memberTemplate.get());
   }
   memberTemplate->SetActive(false);
   const bool eventGroup = group->IsEventGroup();

@@ -1,5 +1,6 @@
 #include "teams/screens/team_requests_screen.h"
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -65,8 +66,7 @@ void TeamRequestsController::RefreshView() {
   TeamViews::SetActive(joinTeamRequestsCountRoot.get(), !team_ || team_->JoinPetitionsCount() < 1);
   SceneObject* content = joinTeamRequestsList.get();
   if (!content) return;
-  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
-    Destroy(child.get());
+  TransformExtensions::DestroyEachChild(content);
   Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
   if (!team_ || !team_->JoinPetitions() || !row) return;
   int index = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/thrift_record_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
@@ -624,9 +625,7 @@ void ManageBlueprintScreen::CloseChangingBlueprintInfo() {
     return;
   }
   // Only the analysis leaves no new item: its compared card goes and the main state returns.
-  std::vector<Ptr<SceneObject>> old(initialBpRoot->Children().begin(),
-                                    initialBpRoot->Children().end());
-  for (const Ptr<SceneObject>& child : old) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(initialBpRoot.get());
   if (BlueprintBig* card = currentBp_.get(); card && initialItem_) card->Init(*initialItem_);
   relativePanel->Hide();
   InitMain({});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/thrift_record_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -48,16 +49,6 @@ REFLECT(MechanicScreenControlPanel, Component, OPTIONAL(TooltipPanel), OPTIONAL(
         METHOD(OnRevertPressed), METHOD(OnCreateRandomPressed), METHOD(OnUseWildCardPressed),
         METHOD(OnNextPressed), METHOD(OnClaimPressed), METHOD(OnRedrawResultPressed));
 
-namespace {
-
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& child : children) Destroy(child.get());
-}
-
-}  // namespace
-
 // --- status bar ---
 
 void MechanicScreenStatusBar::Awake() {
@@ -67,10 +58,7 @@ void MechanicScreenStatusBar::Awake() {
 void MechanicScreenStatusBar::Init(int count) {
   SceneObject* tpl = textPrefab ? textPrefab->GameObject() : nullptr;
   if (!tpl) return;
-  std::vector<Ptr<SceneObject>> children(GameObject()->Children().begin(),
-                                         GameObject()->Children().end());
-  for (const Ptr<SceneObject>& child : children)
-    if (child.get() != tpl) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(GameObject(), tpl);
   entries.clear();
   for (int i = 0; i < count; ++i) {
     Ptr<SceneObject> copy = Instantiate(*tpl, GameObject());
@@ -367,7 +355,7 @@ void MechanicScreenControlPanel::ShowCompareAnimation(const Ptr<wire::InventoryI
 
 void MechanicScreenControlPanel::FoldAnimation(Callback<> onFinished) {
   auto fold = [this, onFinished] {
-    DestroyChildren(oldSlotRoot.get());
+    TransformExtensions::DestroyEachChild(oldSlotRoot.get());
     onFinished.Fire();
   };
   if (Planimator* a = planimator.get())

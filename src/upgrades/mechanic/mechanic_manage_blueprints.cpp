@@ -7,6 +7,7 @@
 
 #include "cars/garage/car_select_tile.h"
 #include "core/data/thrift_record_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -47,16 +48,6 @@
 REFLECT(MechanicScreenManageBlueprints, Component, FIELD(flipPage), FIELD(list),
         FIELD(improverRoot), FIELD(improverPrefab), FIELD(carSelection), FIELD(carTilePrefab),
         FIELD(selectedCarBrandName), FIELD(selectedCarName), FIELD(filterTools));
-
-namespace {
-
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& child : children) Destroy(child.get());
-}
-
-}  // namespace
 
 void MechanicScreenManageBlueprints::Lock() {
   Unlock();
@@ -177,7 +168,7 @@ void MechanicScreenManageBlueprints::ShowCarsSelectionPage() {
     return;
   }
   currentPage_ = Page::CarSelection;
-  DestroyChildren(carSelection.get());
+  TransformExtensions::DestroyEachChild(carSelection.get());
   UiToggleGroup* group = carSelection ? carSelection->GetComponent<UiToggleGroup>() : nullptr;
   UiToggle* current = nullptr;
   UiToggle* first = nullptr;
@@ -426,7 +417,7 @@ void MechanicScreenManageBlueprints::OnResultDone() {
 void MechanicScreenManageBlueprints::ResetBackToManageList() {
   selectedCar_ = nullptr;
   currentPage_ = Page::BlueprintList;
-  DestroyChildren(carSelection.get());
+  TransformExtensions::DestroyEachChild(carSelection.get());
   if (MechanicScreenControlPanel* panel = controlPanel_.get()) {
     panel->Buttons_BpOptions({{this, &MechanicScreenManageBlueprints::OnAnalyseCurrent}},
                              {{this, &MechanicScreenManageBlueprints::OnRedrawCurrent}},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cars/garage/car_select_tile.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -41,16 +42,6 @@
 REFLECT(MechanicScreenTradeCar, Component, FIELD(tilePrefab), OPTIONAL(snapList), FIELD(tilesRoot),
         FIELD(carNameRoot), FIELD(boldText), FIELD(lightText), FIELD(rewardRoot),
         FIELD(tradeButton), METHOD(OnTradeCarClick));
-
-namespace {
-
-void DestroyChildren(SceneObject* root) {
-  if (!root) return;
-  std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
-  for (const Ptr<SceneObject>& child : children) Destroy(child.get());
-}
-
-}  // namespace
 
 void MechanicScreenTradeCar::Init(MechanicScreenStatusBar* statusBar) {
   if (statusBar)
@@ -119,7 +110,7 @@ void MechanicScreenTradeCar::ShowCarName() {
 }
 
 void MechanicScreenTradeCar::ShowReward() {
-  DestroyChildren(rewardRoot.get());
+  TransformExtensions::DestroyEachChild(rewardRoot.get());
   shownFunds_ = 0;
   ShowCarName();
   if (!selectedCar_) return;
