@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "net/client.h"
+#include "net/failure_text.h"
 #include "net/opponent_game_wrapper.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -45,21 +46,6 @@
 REFLECT(AbstractRealtimeGameManager, Object);
 REFLECT(DragRealtimeGameManager, AbstractRealtimeGameManager, FIELD(BotRace));
 SERVICE(DragRealtimeGameManager)
-
-namespace {
-
-std::string FailureText(const Failure& failure) {
-  if (!failure) return {};
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
-}  // namespace
 
 // ---- the base ----
 

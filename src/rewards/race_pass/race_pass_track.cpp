@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
+#include "net/failure_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
@@ -58,16 +59,6 @@ std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
-}
-
-std::string FailureText(const Failure& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
 }
 
 bool PremiumTrack(const RacePassHelper& helper) {
