@@ -70,6 +70,12 @@ void Collect(SceneObject* o, std::string_view tag, std::vector<int32_t>& values)
 
 }  // namespace
 
+std::string_view TagOf(const Collider* collider) {
+  if (!collider) return {};
+  SceneObject* o = collider->GameObject();
+  return o ? std::string_view(o->Tag()) : std::string_view();
+}
+
 glm::vec3 EulerAngles(const glm::quat& q) {
   const float sx = std::clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
   const float x = std::asin(sx);

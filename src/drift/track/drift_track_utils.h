@@ -10,6 +10,7 @@
 // All integer arithmetic wraps at 32 bits.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,7 @@
 #include "engine/runtime/object.h"
 
 class BoxCollider;
+class Collider;
 class Scene;
 namespace wire {
 class BoxQ;
@@ -33,6 +35,9 @@ inline constexpr const char* kRoadTag = "DriftRoad";
 inline constexpr const char* kHardObstaclesTag = "DriftHardObstacles";
 inline constexpr const char* kSoftObstaclesTag = "DriftSoftObstacles";
 inline constexpr const char* kBonusPointTag = "DriftBonusPoint";
+
+// The tag of the collider's object; empty without a collider or object.
+std::string_view TagOf(const Collider* collider);
 
 struct Box {
   glm::vec3 center{0}, eulerAngles{0}, size{1};

@@ -4,25 +4,20 @@
 #include <limits>
 
 #include "core/log.h"
+#include "drift/track/drift_track_utils.h"
 #include "drift/tracking/drift_tracked_car.h"
 #include "drift/tracking/tracking_tick.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/scene_object.h"
 
 using namespace network_driftConstants;
+using DriftTrackUtils::kBoundariesTag;
+using DriftTrackUtils::kHardObstaclesTag;
+using DriftTrackUtils::kRoadTag;
+using DriftTrackUtils::kSoftObstaclesTag;
+using DriftTrackUtils::TagOf;
 
 namespace {
-
-constexpr std::string_view kRoadTag = "DriftRoad";
-constexpr std::string_view kSoftObstaclesTag = "DriftSoftObstacles";
-constexpr std::string_view kHardObstaclesTag = "DriftHardObstacles";
-constexpr std::string_view kBoundariesTag = "DriftBoundaries";
-
-std::string_view TagOf(const Collider* collider) {
-  if (!collider) return {};
-  SceneObject* o = collider->GameObject();
-  return o ? std::string_view(o->Tag()) : std::string_view();
-}
 
 // z² + (x² + y²), in float, as the server's reference does.
 float SqrLength(glm::vec3 v) {

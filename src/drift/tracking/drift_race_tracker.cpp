@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/log.h"
+#include "drift/track/drift_track_utils.h"
 #include "drift/tracking/drift_tracked_car.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/scene_object.h"
@@ -14,17 +15,11 @@
 #include "wire/codec.h"
 
 using namespace network_driftConstants;
+using DriftTrackUtils::kBoundariesTag;
+using DriftTrackUtils::kHardObstaclesTag;
+using DriftTrackUtils::TagOf;
 
 namespace {
-
-constexpr std::string_view kHardObstaclesTag = "DriftHardObstacles";
-constexpr std::string_view kBoundariesTag = "DriftBoundaries";
-
-std::string_view TagOf(const Collider* collider) {
-  if (!collider) return {};
-  SceneObject* o = collider->GameObject();
-  return o ? std::string_view(o->Tag()) : std::string_view();
-}
 
 int Truncated(Fint v) {
   return static_cast<int>(v.ToDouble());
