@@ -177,13 +177,10 @@ void TeamCreateController::OnCreateTeamPressed() {
       alert->Message("labelLoginInvalidCharacters", "buttonLabelOk");
     return;
   }
-  const std::string description =
-      wire::Team::TrimTeamDescription(teamDescriptionInput ? teamDescriptionInput->Text() : "");
-  std::string key;
-  if (!wire::Team::ValidateTeamDescription(description, key)) {
-    tickersManager->ShowMessage(key);
-    return;
-  }
+  const std::optional<std::string> typed =
+      TeamViews::TypedDescription(teamDescriptionInput.get(), *tickersManager);
+  if (!typed) return;
+  const std::string& description = *typed;
   team_->SetName(name);
   team_->SetDescription(description);
   const int32_t count = static_cast<int32_t>(teamLogoTextures_.size());

@@ -76,13 +76,10 @@ void TeamSettingsController::OnEditTeamRestrictionsPressed() {
 
 void TeamSettingsController::OnSaveTeamSettingsPressed() {
   if (!team_ || !teamSettings_) return;
-  const std::string description =
-      wire::Team::TrimTeamDescription(teamDescriptionInput ? teamDescriptionInput->Text() : "");
-  std::string key;
-  if (!wire::Team::ValidateTeamDescription(description, key)) {
-    tickersManager->ShowMessage(key);
-    return;
-  }
+  const std::optional<std::string> typed =
+      TeamViews::TypedDescription(teamDescriptionInput.get(), *tickersManager);
+  if (!typed) return;
+  const std::string& description = *typed;
   if (description != teamSettings_->Description()) teamSettings_->SetDescription(description);
   if (*teamSettings_ == *team_) {
     CloseScreen();

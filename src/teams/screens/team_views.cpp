@@ -4,10 +4,13 @@
 #include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/CarClassTier.h"
+#include "wire/Team.h"
 #include "wire/text_categories.h"
 
 namespace TeamViews {
@@ -71,6 +74,16 @@ void ShowClassTiers(SceneObject* row, const std::vector<Ptr<wire::CarClassTier>>
     badge->SetActive(shown);
     if (shown) ClassBadges::Show(*badge, tiers[i]->CarClass(), tiers[i]->Tier());
   }
+}
+
+std::optional<std::string> TypedDescription(const UiInputField* input, TickersManager& tickers) {
+  std::string description = wire::Team::TrimTeamDescription(input ? input->Text() : "");
+  std::string key;
+  if (!wire::Team::ValidateTeamDescription(description, key)) {
+    tickers.ShowMessage(key);
+    return std::nullopt;
+  }
+  return description;
 }
 
 }  // namespace TeamViews

@@ -12,6 +12,8 @@
 #include "wire/wire_fwd.h"
 
 class SceneObject;
+class TickersManager;
+class UiInputField;
 class UiPicture;
 class UiText;
 
@@ -30,6 +32,9 @@ void ShowClassLevel(SceneObject* row, std::optional<wire::CarClassLevel> level);
 // The class badges of class and tier pairs, one each in order; surplus badges go off, and all of
 // them without pairs.
 void ShowClassTiers(SceneObject* row, const std::vector<Ptr<wire::CarClassTier>>& tiers);
+// The team description typed in `input`, trimmed; when it breaks a rule, the ticker shows why
+// and there is none.
+std::optional<std::string> TypedDescription(const UiInputField* input, TickersManager& tickers);
 // The text made plain: what SetPlainText shows.
 std::string PlainText(const std::string& text, size_t maxCodePoints);
 
