@@ -13,7 +13,6 @@
 #include "events/underground/event_underground_screen.h"
 #include "events/underground/underground_entry.h"
 #include "lobby/top_panel.h"
-#include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -111,25 +110,11 @@ void EventUndergroundCarScreen::ReportFee(const Spend& spend) {
 }
 
 void EventUndergroundCarScreen::OnPrepared(const Ptr<::GameEvent>& event) {
-  if (lock_) lock_->Unlock();
-  lock_ = nullptr;
-  switch (UndergroundEntry::ReadPrepare(*event, _tickersManager.get())) {
-    case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
-      OnBackPressed();
-      return;
-    case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:
-      return;
-    case UndergroundChallengeRules::PrepareOutcome::OpenOpponents:
-      CloseScreen({{uiManager.ptr(), [] { OpenOpponentsScreen(); }}});
-      return;
-  }
+  UndergroundEntry::AfterPrepare(*this, lock_, *event, _tickersManager.get(), &OpenOpponentsScreen);
 }
 
 void EventUndergroundCarScreen::OnPrepareFailed(std::exception_ptr error) {
-  if (lock_) lock_->Unlock();
-  lock_ = nullptr;
-  // A network failure is offered again by the request layer; the screen waits meanwhile.
-  if (!ErrorHandler::IsNetworkError(error)) OnBackPressed();
+  UndergroundEntry::AfterPrepareFailed(*this, lock_, error);
 }
 
 void EventUndergroundCarScreen::OnBackPressed() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "events/game_event_manager.h"
+#include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -62,6 +63,28 @@ PrepareOutcome ReadPrepare(::GameEvent& event, TickersManager* tickers) {
   if (outcome == PrepareOutcome::OpponentNotFound && tickers)
     tickers->ShowLocalizedMessage(Localize(OpponentNotFoundKey));
   return outcome;
+}
+
+void AfterPrepare(ScreenController& screen, Ptr<InputLock>& lock, ::GameEvent& event,
+                  TickersManager* tickers, void (*openNext)()) {
+  if (lock) lock->Unlock();
+  lock = nullptr;
+  switch (ReadPrepare(event, tickers)) {
+    case PrepareOutcome::OpponentNotFound:
+      screen.OnBackPressed();
+      return;
+    case PrepareOutcome::StayOnConfirmation:
+      return;
+    case PrepareOutcome::OpenOpponents:
+      screen.CloseScreen({{screen.uiManager.ptr(), [openNext] { openNext(); }}});
+      return;
+  }
+}
+
+void AfterPrepareFailed(ScreenController& screen, Ptr<InputLock>& lock, std::exception_ptr error) {
+  if (lock) lock->Unlock();
+  lock = nullptr;
+  if (!ErrorHandler::IsNetworkError(error)) screen.OnBackPressed();
 }
 
 void ReportSyncLost(Alert& alert, Object* owner, const Ptr<GameEventManager>& events,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 #include "engine/runtime/delegate.h"
@@ -13,6 +14,7 @@
 class Alert;
 class GameEvent;
 class GameEventManager;
+class InputLock;
 class Profile;
 class ScreenController;
 class Settings;
@@ -34,6 +36,14 @@ bool MayPay(ScreenController& screen, ::GameEvent* event, const Settings* settin
 // The prepare answer read into the event: what the screen does next. When no rival was found
 // at the chosen distance the ticker says so.
 UndergroundChallengeRules::PrepareOutcome ReadPrepare(::GameEvent& event, TickersManager* tickers);
+
+// The end of a confirmation's prepare request: the input lock goes, then as the answer says
+// `screen` backs out, stays, or closes and `openNext` opens what follows it.
+void AfterPrepare(ScreenController& screen, Ptr<InputLock>& lock, ::GameEvent& event,
+                  TickersManager* tickers, void (*openNext)());
+// A failed prepare request: the input lock goes and `screen` backs out, unless the network
+// failed; the request layer offers that one again and the screen waits meanwhile.
+void AfterPrepareFailed(ScreenController& screen, Ptr<InputLock>& lock, std::exception_ptr error);
 
 // The lost sync's message; once it is closed the car's events are reloaded and `then` runs
 // (skipped when `owner` is gone).

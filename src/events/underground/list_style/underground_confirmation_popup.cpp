@@ -11,7 +11,6 @@
 #include "events/underground/list_style/underground_list_contexts.h"
 #include "events/underground/list_style/underground_ready_room.h"
 #include "events/underground/underground_entry.h"
-#include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
@@ -68,25 +67,12 @@ void VMUndergroundConfirmationPopup::PrepareRace(const Ptr<::GameEvent>& event) 
 }
 
 void VMUndergroundConfirmationPopup::OnPrepared(const Ptr<::GameEvent>& event) {
-  if (lock_) lock_->Unlock();
-  lock_ = nullptr;
-  switch (UndergroundEntry::ReadPrepare(*event, tickersManager.get())) {
-    case UndergroundChallengeRules::PrepareOutcome::OpponentNotFound:
-      OnBackPressed();
-      return;
-    case UndergroundChallengeRules::PrepareOutcome::StayOnConfirmation:
-      return;
-    case UndergroundChallengeRules::PrepareOutcome::OpenOpponents:
-      CloseScreen({{uiManager.ptr(), [] { Screens().Open<VMUndergroundReadyRoom>(); }}});
-      return;
-  }
+  UndergroundEntry::AfterPrepare(*this, lock_, *event, tickersManager.get(),
+                                 [] { Screens().Open<VMUndergroundReadyRoom>(); });
 }
 
 void VMUndergroundConfirmationPopup::OnPrepareFailed(std::exception_ptr error) {
-  if (lock_) lock_->Unlock();
-  lock_ = nullptr;
-  // A network failure is offered again by the request layer; the popup waits meanwhile.
-  if (!ErrorHandler::IsNetworkError(error)) OnBackPressed();
+  UndergroundEntry::AfterPrepareFailed(*this, lock_, error);
 }
 
 void VMUndergroundConfirmationPopup::OnChangeCar() {
