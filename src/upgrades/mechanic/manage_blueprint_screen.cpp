@@ -635,31 +635,22 @@ void ManageBlueprintScreen::CloseChangingBlueprintInfo() {
 
 void ManageBlueprintScreen::OnSystemSell() {
   if (Busy()) return;
+  if (!upgradeModel_ && !initialItem_) return;
+  Lock();
+  Callback<> sold{{this, [this] {
+                     Unlock();
+                     BlueprintRemoved.Fire();
+                     CloseScreen();
+                   }}};
+  Callback<Failure> failed{{this, [this](Failure) { Unlock(); }}};
   if (upgradeModel_) {
-    Lock();
     marketManager->SellUpgrade(upgradeModel_->PlayerCarUpgradeId, upgradeModel_->Category,
-                               upgradeModel_->Unit, systemSellPrice_,
-                               {{this,
-                                 [this] {
-                                   Unlock();
-                                   BlueprintRemoved.Fire();
-                                   CloseScreen();
-                                 }}},
-                               {{this, [this](Failure) { Unlock(); }}});
+                               upgradeModel_->Unit, systemSellPrice_, sold, failed);
     return;
   }
-  if (!initialItem_) return;
-  Lock();
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   items->Add(initialItem_);
-  marketManager->SellItems(items, systemSellPrice_,
-                           {{this,
-                             [this] {
-                               Unlock();
-                               BlueprintRemoved.Fire();
-                               CloseScreen();
-                             }}},
-                           {{this, [this](Failure) { Unlock(); }}});
+  marketManager->SellItems(items, systemSellPrice_, sold, failed);
 }
 
 int32_t ManageBlueprintScreen::MarketTradeValue() const {
