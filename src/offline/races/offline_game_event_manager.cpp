@@ -7,6 +7,7 @@
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_prize_parts.h"
 #include "offline/races/offline_race_result.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -600,14 +601,7 @@ Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeTyp
   };
   Ptr<::PlayerCar> car = Current();
   auto consumables = [&](std::initializer_list<std::pair<wire::Consumable, int32_t>> entries) {
-    auto list = New<List<Ptr<wire::PrizeConsumable>>>();
-    for (auto [consumable, amount] : entries) {
-      auto entry = New<wire::PrizeConsumable>();
-      entry->SetConsumable(consumable);
-      entry->SetAmount(amount);
-      list->Add(entry);
-    }
-    prize->SetConsumables(list);
+    prize->SetConsumables(OfflinePrizeParts::Consumables(entries));
   };
   auto improvers = [&](std::initializer_list<wire::UpgradeBlueprintImproverType> types) {
     if (!car) return;
@@ -616,13 +610,7 @@ Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeTyp
     prize->SetBlueprintImprovers(list);
   };
   auto boosters = [&](std::initializer_list<wire::CarBooster> types) {
-    auto list = New<List<Ptr<wire::PrizeCarBooster>>>();
-    for (auto type : types) {
-      auto entry = New<wire::PrizeCarBooster>();
-      entry->SetCarBooster(type);
-      list->Add(entry);
-    }
-    prize->SetCarBoosters(list);
+    prize->SetCarBoosters(OfflinePrizeParts::CarBoosters(types));
   };
   using C = wire::Consumable;
   using I = wire::UpgradeBlueprintImproverType;
@@ -639,48 +627,24 @@ Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeTyp
   if (has(PrizeType::ConsumablesNitrous)) consumables({{C::NITROUS_KIT, 5}});
   if (has(PrizeType::ConsumablesTire)) consumables({{C::TIRE_PREP, 6}});
   if (has(PrizeType::ConsumablesTransmission)) consumables({{C::TRANSMISSION_UPGRADE_KIT, 6}});
-  if (has(PrizeType::WildCards)) {
-    auto cards = New<List<Ptr<wire::WildCard>>>();
-    for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
-                      wire::WildCardType::BLUEPRINT_BLACK}) {
-      auto card = New<wire::WildCard>();
-      card->SetType(type);
-      cards->Add(card);
-    }
-    prize->SetWildCards(cards);
-  }
-  if (has(PrizeType::PrizeCars)) {
-    auto prizeCar = New<wire::PrizeCar>();
-    prizeCar->SetCarId(-4);
-    prizeCar->SetPotentialRank(333);
-    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{prizeCar}));
-  }
+  if (has(PrizeType::WildCards))
+    prize->SetWildCards(OfflinePrizeParts::WildCards({wire::WildCardType::BLUEPRINT_BLUE,
+                                                      wire::WildCardType::BLUEPRINT_YELLOW,
+                                                      wire::WildCardType::BLUEPRINT_BLACK}));
+  if (has(PrizeType::PrizeCars)) prize->SetPrizeCars(OfflinePrizeParts::PrizeCars(-4, 333));
   if (has(PrizeType::RandomCar)) {
     prize->SetRandomCar(true);
-    auto prizeCar = New<wire::PrizeCar>();
-    prizeCar->SetCarId(4);
-    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{prizeCar}));
+    prize->SetPrizeCars(OfflinePrizeParts::PrizeCars(4));
   }
-  if (has(PrizeType::PrizeBoxes)) {
-    auto boxes = New<List<Ptr<wire::PrizePrizeBox>>>();
-    for (auto type :
-         {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}) {
-      auto box = New<wire::PrizePrizeBox>();
-      box->SetType(type);
-      boxes->Add(box);
-    }
-    prize->SetPrizeBoxes(boxes);
-  }
+  if (has(PrizeType::PrizeBoxes))
+    prize->SetPrizeBoxes(OfflinePrizeParts::PrizeBoxes(
+        {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}));
   if (has(PrizeType::CarBoosters))
     boosters({wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST,
               wire::CarBooster::PERFECT_RT_BOOST});
   if (has(PrizeType::CarBoosterPower)) boosters({wire::CarBooster::POWER_BOOST});
   if (has(PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
-  if (has(PrizeType::Coupons)) {
-    auto coupon = New<wire::PrizeCoupon>();
-    coupon->SetCoupon(wire::Coupon::CUSTOMIZATION);
-    coupon->SetAmount(10);
-    prize->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>(std::initializer_list{coupon}));
-  }
+  if (has(PrizeType::Coupons))
+    prize->SetCoupons(OfflinePrizeParts::Coupons({{wire::Coupon::CUSTOMIZATION, 10}}));
   return prize;
 }

@@ -7,6 +7,7 @@
 #include "events/rumble/rumble_widgets.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_prize_parts.h"
 #include "offline/shop/offline_prize_payment.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -391,38 +392,19 @@ Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreateRumblerLeaderboard
 }
 
 Ptr<wire::Prize> OfflineRumbleEventManager::CreatePrize(const std::vector<PrizeType>& kinds) {
+  using namespace OfflinePrizeParts;
   auto prize = New<wire::Prize>();
   if (Has(kinds, PrizeType::Funds)) prize->SetFunds(1200);
-  if (Has(kinds, PrizeType::Consumables)) {
-    auto list = New<List<Ptr<wire::PrizeConsumable>>>();
-    for (int32_t amount : {2, 4}) {
-      auto c = New<wire::PrizeConsumable>();
-      c->SetConsumable(wire::Consumable::ENGINE_UPGRADE_KIT);
-      c->SetAmount(amount);
-      list->Add(c);
-    }
-    prize->SetConsumables(list);
-  }
-  if (Has(kinds, PrizeType::WildCards)) {
-    auto cards = New<List<Ptr<wire::WildCard>>>();
-    for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
-                      wire::WildCardType::BLUEPRINT_BLACK}) {
-      auto card = New<wire::WildCard>();
-      card->SetType(type);
-      cards->Add(card);
-    }
-    prize->SetWildCards(cards);
-  }
-  if (Has(kinds, PrizeType::PrizeBoxes)) {
-    auto boxes = New<List<Ptr<wire::PrizePrizeBox>>>();
-    for (auto type :
-         {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}) {
-      auto box = New<wire::PrizePrizeBox>();
-      box->SetType(type);
-      boxes->Add(box);
-    }
-    prize->SetPrizeBoxes(boxes);
-  }
+  if (Has(kinds, PrizeType::Consumables))
+    prize->SetConsumables(Consumables(
+        {{wire::Consumable::ENGINE_UPGRADE_KIT, 2}, {wire::Consumable::ENGINE_UPGRADE_KIT, 4}}));
+  if (Has(kinds, PrizeType::WildCards))
+    prize->SetWildCards(
+        WildCards({wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
+                   wire::WildCardType::BLUEPRINT_BLACK}));
+  if (Has(kinds, PrizeType::PrizeBoxes))
+    prize->SetPrizeBoxes(PrizeBoxes(
+        {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}));
   if (Has(kinds, PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
   return prize;
 }

@@ -5,6 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/random.h"
+#include "offline/offline_prize_parts.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/not_enough/not_enough_popup.h"
@@ -230,15 +231,14 @@ void OfflineVipManager::SetCurrentVipLevelAndPoints(int32_t level, int32_t point
 }
 
 Ptr<wire::Prize> OfflineVipManager::CreatePrize(const std::vector<PrizeType>& kinds) {
+  using namespace OfflinePrizeParts;
   auto prize = New<wire::Prize>();
   auto has = [&](PrizeType kind) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
   };
+  // Each kind gives one entry, and a later kind of the same list replaces it.
   auto consumables = [&](wire::Consumable consumable, int32_t amount) {
-    auto entry = New<wire::PrizeConsumable>();
-    entry->SetConsumable(consumable);
-    entry->SetAmount(amount);
-    prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>(std::initializer_list{entry}));
+    prize->SetConsumables(Consumables({{consumable, amount}}));
   };
   if (has(PrizeType::Funds)) prize->SetFunds(1200);
   if (has(PrizeType::Consumables)) consumables(wire::Consumable::ENGINE_UPGRADE_KIT, 2);
@@ -247,42 +247,20 @@ Ptr<wire::Prize> OfflineVipManager::CreatePrize(const std::vector<PrizeType>& ki
   if (has(PrizeType::ConsumablesTire)) consumables(wire::Consumable::TIRE_PREP, 6);
   if (has(PrizeType::ConsumablesTransmission))
     consumables(wire::Consumable::TRANSMISSION_UPGRADE_KIT, 6);
-  if (has(PrizeType::WildCards)) {
-    auto card = New<wire::WildCard>();
-    card->SetType(wire::WildCardType::BLUEPRINT_BLUE);
-    prize->SetWildCards(New<List<Ptr<wire::WildCard>>>(std::initializer_list{card}));
-  }
-  if (has(PrizeType::PrizeCars)) {
-    auto car = New<wire::PrizeCar>();
-    car->SetCarId(-2);
-    car->SetPotentialRank(333);
-    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{car}));
-  }
+  if (has(PrizeType::WildCards))
+    prize->SetWildCards(WildCards({wire::WildCardType::BLUEPRINT_BLUE}));
+  if (has(PrizeType::PrizeCars)) prize->SetPrizeCars(PrizeCars(-2, 333));
   if (has(PrizeType::RandomCar)) {
     prize->SetRandomCar(true);
-    auto car = New<wire::PrizeCar>();
-    car->SetCarId(4);
-    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{car}));
+    prize->SetPrizeCars(PrizeCars(4));
   }
-  if (has(PrizeType::PrizeBoxes)) {
-    auto box = New<wire::PrizePrizeBox>();
-    box->SetType(wire::PrizeBoxType::BASIC);
-    prize->SetPrizeBoxes(New<List<Ptr<wire::PrizePrizeBox>>>(std::initializer_list{box}));
-  }
-  auto booster = [&](wire::CarBooster type) {
-    auto entry = New<wire::PrizeCarBooster>();
-    entry->SetCarBooster(type);
-    prize->SetCarBoosters(New<List<Ptr<wire::PrizeCarBooster>>>(std::initializer_list{entry}));
-  };
-  if (has(PrizeType::CarBoosters)) booster(wire::CarBooster::GRIP_BOOST);
-  if (has(PrizeType::CarBoosterPower)) booster(wire::CarBooster::POWER_BOOST);
+  if (has(PrizeType::PrizeBoxes)) prize->SetPrizeBoxes(PrizeBoxes({wire::PrizeBoxType::BASIC}));
+  if (has(PrizeType::CarBoosters))
+    prize->SetCarBoosters(CarBoosters({wire::CarBooster::GRIP_BOOST}));
+  if (has(PrizeType::CarBoosterPower))
+    prize->SetCarBoosters(CarBoosters({wire::CarBooster::POWER_BOOST}));
   if (has(PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
-  if (has(PrizeType::Coupons)) {
-    auto coupon = New<wire::PrizeCoupon>();
-    coupon->SetCoupon(wire::Coupon::CUSTOMIZATION);
-    coupon->SetAmount(10);
-    prize->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>(std::initializer_list{coupon}));
-  }
+  if (has(PrizeType::Coupons)) prize->SetCoupons(Coupons({{wire::Coupon::CUSTOMIZATION, 10}}));
   if (has(PrizeType::VipStatusHours)) prize->SetVipStatusHours(24);
   return prize;
 }
