@@ -4,7 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/render/texture.h"
@@ -21,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/race.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "social/short_profile_manager.h"
@@ -30,7 +30,6 @@
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
-#include "ui/text/ui_format.h"
 #include "wire/DriftReplayRaceData.h"
 
 REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIELD(teamName),
@@ -98,14 +97,7 @@ void DriftRaceResultPlayerInfo::ShowCar(const FullStatistics& stats) {
     if (name.empty() && car) name = car->VisualName();
   }
   SetText(carName.get(), name);
-  if (UiText* rank = carRank.get()) {
-    rank->GameObject()->SetActive(car != nullptr);
-    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
-  }
-  if (SceneObject* badge = carClass.get()) {
-    badge->SetActive(car != nullptr);
-    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
-  }
+  ShowCarRankAndClass(carRank.get(), carClass.get(), car.get());
   // Rare cars carry the configuration's own colour on their name.
   UiText* label = carName.get();
   if (!label || !car || !settings || !settings->Config()) return;
@@ -119,14 +111,7 @@ void DriftRaceResultPlayerInfo::ShowCar(const FullStatistics& stats) {
 }
 
 void DriftRaceResultPlayerInfo::ShowCountry(const FullStatistics& stats) {
-  UiPicture* flag = country.get();
-  if (!flag) return;
-  Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
-  Ptr<UiSprite> sprite = !stats.HiddenProfile && !stats.CountryIcon.empty() && sprites
-                             ? sprites->GetCountryIcon(stats.CountryIcon)
-                             : nullptr;
-  flag->GameObject()->SetActive(sprite != nullptr);
-  if (sprite) sprite->ApplyTo(flag);
+  ShowCountryFlag(country.get(), stats);
 }
 
 void DriftRaceResultPlayerInfo::SetAvatar(const Ptr<Texture2D>& picture) {

@@ -450,14 +450,7 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   stats_ = &stats;
   SetLabel(playerName, GetPlayerName());
   const Ptr<PlayerCar>& car = stats.PlayerCar;
-  if (UiText* rank = carRank.get()) {
-    rank->GameObject()->SetActive(car != nullptr);
-    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
-  }
-  if (SceneObject* badge = carClass.get()) {
-    badge->SetActive(car != nullptr);
-    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
-  }
+  ShowCarRankAndClass(carRank.get(), carClass.get(), car.get());
   SetLabel(teamName, stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
   SetLabel(carName, GetCarName());
   if (carImage) CarAssetManager::ShowThumbnail(carImage.get(), GetCarThumbnail());
@@ -499,8 +492,7 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   }
 }
 
-void RaceResultOpponentInfo::ShowCountry(const FullStatistics& stats) {
-  UiPicture* flag = country.get();
+void ShowCountryFlag(UiPicture* flag, const FullStatistics& stats) {
   if (!flag) return;
   Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
   Ptr<UiSprite> sprite = !stats.HiddenProfile && !stats.CountryIcon.empty() && sprites
@@ -508,6 +500,21 @@ void RaceResultOpponentInfo::ShowCountry(const FullStatistics& stats) {
                              : nullptr;
   flag->GameObject()->SetActive(sprite != nullptr);
   if (sprite) sprite->ApplyTo(flag);
+}
+
+void ShowCarRankAndClass(UiText* rank, SceneObject* badge, const PlayerCar* car) {
+  if (rank) {
+    rank->GameObject()->SetActive(car != nullptr);
+    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
+  }
+  if (badge) {
+    badge->SetActive(car != nullptr);
+    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  }
+}
+
+void RaceResultOpponentInfo::ShowCountry(const FullStatistics& stats) {
+  ShowCountryFlag(country.get(), stats);
 }
 
 UiRect* RaceResultOpponentInfo::CarArea() const {

@@ -22,11 +22,18 @@ class LeagueLevelRating;
 }
 class FullStatistics;
 class Planimator;
+class PlayerCar;
+class SceneObject;
 class SwitchData;
 class Texture2D;
 class UiPicture;
 class UiRect;
 class UiText;
+
+// The racer's country flag on `flag`, which goes off for a hidden profile or an unknown country.
+void ShowCountryFlag(UiPicture* flag, const FullStatistics& stats);
+// The car's rank and its class badge, both off without a car.
+void ShowCarRankAndClass(UiText* rank, SceneObject* badge, const PlayerCar* car);
 
 // One mark on the shift bar: the number of the shift, where along the bar it sits, and how
 // good the shift was (its colour and grade; the time, speed and rpm where the layout has them).
