@@ -33,6 +33,7 @@
 #include "race/results/race_rewards.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
+#include "race/results/rtm_result_buttons.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
@@ -535,40 +536,24 @@ void RaceResultScreen::SetUpCommon(bool hasContinueButton) {
 }
 
 void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {
-  const Ptr<wire::RealtimeBet>& fee = playerStats ? playerStats->RtmBetEntryFee : nullptr;
-  if (UiText* cost = rtmBetNewSearchCost.get()) {
-    cost->GameObject()->SetActive(fee != nullptr);
-    if (fee) SdfTextExtensions::ParseBet(*cost, fee);
-  }
   SetShown(upgradeButton, false);
   SetShown(continueButton, false);
   SetShown(lobbyButton, true);
   UpdateRtmButtons();
-  Settings* settings = CurrentSettings();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
   // A search the player cannot pay for cannot be used; a press says why.
-  newSearchLocked_ = funds < (fee ? fee->Cash() : 0);
-  if (SceneObject* b = rtmNewSearchBtn.get())
-    if (auto* button = b->GetComponent<UiButton>()) button->SetInteractable(!newSearchLocked_);
+  newSearchLocked_ = RtmResultButtons::ShowNewSearchFee(
+      rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(),
+      playerStats ? playerStats->RtmBetEntryFee : nullptr, CurrentSettings());
 }
 
 void RaceResultScreen::UpdateRtmButtons() {
-  Ptr<PlayerCar> car = CurrentCar();
-  const bool blown = car && car->EngineBlown();
-  const bool done = playerStats_ && playerStats_->HasCompletedRTMLeague;
-  SetShown(rtmNewSearchBtn, !blown && !done);
-  SetShown(rtmBriefingBtn, done);
-  SetShown(repairBtn, blown && !done);
+  RtmResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(),
+                         CurrentCar().get(), playerStats_ && playerStats_->HasCompletedRTMLeague);
   ChooseWayOn();
 }
 
 void RaceResultScreen::OnRestartRTM() {
-  if (newSearchLocked_) {
-    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
-      tickers->ShowMessage("labelNotEnoughFunds");
-    return;
-  }
+  if (RtmResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
   if (continued_) return;
   continued_ = true;
   if (CheckAndShowVideoAdPopup({{this, [this] { RestartRTM(); }}})) return;

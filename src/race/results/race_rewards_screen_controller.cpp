@@ -22,6 +22,7 @@
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "race/results/result_screen_maintenance_controller.h"
+#include "race/results/rtm_result_buttons.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
@@ -166,18 +167,9 @@ void RaceRewardsScreenController::SetUpRealtime() {
   if (RaceRewardsView* view = rewardsView.get())
     view->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
   UpdateRtmButtons();
-  // The new search costs the next entry fee; a missing fee costs nothing.
-  Settings* settings = CurrentSettings();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
-  const Ptr<wire::RealtimeBet>& fee = stats_ ? stats_->RtmBetEntryFee : nullptr;
-  if (UiText* cost = rtmBetNewSearchCost.get()) {
-    cost->GameObject()->SetActive(fee != nullptr);
-    if (fee) SdfTextExtensions::ParseBet(*cost, fee);
-  }
-  newSearchLocked_ = funds < (fee ? fee->Cash() : 0);
-  if (SceneObject* b = rtmNewSearchBtn.get())
-    if (auto* button = b->GetComponent<UiButton>()) button->SetInteractable(!newSearchLocked_);
+  newSearchLocked_ = RtmResultButtons::ShowNewSearchFee(
+      rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(), stats_ ? stats_->RtmBetEntryFee : nullptr,
+      CurrentSettings());
 }
 
 void RaceRewardsScreenController::UpdateRtmButtons() {
@@ -186,11 +178,8 @@ void RaceRewardsScreenController::UpdateRtmButtons() {
   Ptr<PlayerCar> car = profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
                            ? profile->PlayerCars->CurrentCar()
                            : nullptr;
-  const bool blown = car && car->EngineBlown();
-  const bool done = stats_ && stats_->HasCompletedRTMLeague;
-  SetShown(rtmNewSearchBtn, !blown && !done);
-  SetShown(rtmBriefingBtn, done);
-  SetShown(repairBtn, blown && !done);
+  RtmResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(), car.get(),
+                         stats_ && stats_->HasCompletedRTMLeague);
 }
 
 void RaceRewardsScreenController::SetUpCommon() {
@@ -295,11 +284,7 @@ void RaceRewardsScreenController::OnBackPressed() {
 }
 
 void RaceRewardsScreenController::OnRestartRTM() {
-  if (newSearchLocked_) {
-    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
-      tickers->ShowMessage("labelNotEnoughFunds");
-    return;
-  }
+  if (RtmResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
   if (leaving_) return;
   leaving_ = true;
   bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
