@@ -377,35 +377,23 @@ void GameLeagueLeaderboardEventModel::ApplyGroup() {
   } else {
     LeagueGroupNumber = Localize("labelStWeeklyGroup") + std::to_string(EventGroup->GroupNumber());
   }
-  auto part = [](const char* key) { return key ? Localize(key) : std::string(); };
-  const char* region = nullptr;
-  switch (CountryGroup) {
-    case wire::CountryGroup::A:
-      region = "labelStWeeklyReg1";
-      break;
-    case wire::CountryGroup::B:
-      region = "labelStWeeklyReg2";
-      break;
-    case wire::CountryGroup::C:
-      region = "labelStWeeklyReg3";
-      break;
-    case wire::CountryGroup::D:
-      region = "labelStWeeklyReg4";
-      break;
-  }
-  const char* league = nullptr;
-  switch (League) {
-    case wire::LeaderboardEventLeague::BRONZE:
-      league = "labelStWeeklyBronze";
-      break;
-    case wire::LeaderboardEventLeague::SILVER:
-      league = "labelStWeeklySilver";
-      break;
-    case wire::LeaderboardEventLeague::GOLD:
-      league = "labelStWeeklyGold";
-      break;
-  }
-  LeagueName = part(region) + " " + part(league) + " " + Localize("labelStWeeklyLeague");
+  // The texts of the region and the league; any other value has none.
+  static constexpr std::pair<wire::CountryGroup, const char*> kRegions[] = {
+      {wire::CountryGroup::A, "labelStWeeklyReg1"},
+      {wire::CountryGroup::B, "labelStWeeklyReg2"},
+      {wire::CountryGroup::C, "labelStWeeklyReg3"},
+      {wire::CountryGroup::D, "labelStWeeklyReg4"}};
+  static constexpr std::pair<wire::LeaderboardEventLeague, const char*> kLeagues[] = {
+      {wire::LeaderboardEventLeague::BRONZE, "labelStWeeklyBronze"},
+      {wire::LeaderboardEventLeague::SILVER, "labelStWeeklySilver"},
+      {wire::LeaderboardEventLeague::GOLD, "labelStWeeklyGold"}};
+  auto textOf = [](const auto& rows, auto value) {
+    for (const auto& [row, key] : rows)
+      if (row == value) return Localize(key);
+    return std::string();
+  };
+  LeagueName = textOf(kRegions, CountryGroup) + " " + textOf(kLeagues, League) + " " +
+               Localize("labelStWeeklyLeague");
   std::string logo = LeagueLogoPicture(League);
   LeagueLogoTexture = logo.empty() ? nullptr : Texture2D::Load("ui/" + logo + ".svg");
 }
