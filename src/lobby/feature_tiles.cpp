@@ -66,6 +66,12 @@ void LobbyFeatureTile::ApplyLock(bool lockedNow) {
   if (SceneObject* look = lockedLook.get()) look->SetActive(lockedNow);
 }
 
+void LobbyFeatureTile::FollowAvailability(bool available, bool& unlocked) {
+  if (available == unlocked) return;
+  ApplyLock(!available);
+  unlocked = available;
+}
+
 // --- crates ---
 
 int64_t CratesTile::TimeToFreeCrate() const {
@@ -178,14 +184,7 @@ bool LuckyWheelTile::IsWheelAvailable() const {
 }
 
 void LuckyWheelTile::UpdateTile() {
-  bool available = IsWheelAvailable();
-  if (available && !isUnlock_) {
-    ApplyLock(false);
-    isUnlock_ = true;
-  } else if (!available && isUnlock_) {
-    ApplyLock(true);
-    isUnlock_ = false;
-  }
+  FollowAvailability(IsWheelAvailable(), isUnlock_);
 }
 
 void LuckyWheelTile::OpenTile() {
@@ -203,14 +202,7 @@ bool MechanicTile::IsAvailable() const {
 }
 
 void MechanicTile::UpdateTile() {
-  bool available = IsAvailable();
-  if (available && !isUnlock_) {
-    ApplyLock(false);
-    isUnlock_ = true;
-  } else if (!available && isUnlock_) {
-    ApplyLock(true);
-    isUnlock_ = false;
-  }
+  FollowAvailability(IsAvailable(), isUnlock_);
 }
 
 void MechanicTile::OpenTile() {

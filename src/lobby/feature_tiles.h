@@ -39,6 +39,9 @@ class LobbyFeatureTile : public Component {
  protected:
   // Shows the lock look (the lobby tile's lock, or `lockedLook`) or the available one.
   void ApplyLock(bool lockedNow);
+  // Shows the available look when `available` turns true and the lock when it turns false;
+  // `unlocked` holds which of them is shown.
+  void FollowAvailability(bool available, bool& unlocked);
   Ref<SceneObject> lockedLook;
 };
 
