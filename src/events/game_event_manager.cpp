@@ -16,6 +16,7 @@
 #include "events/restrictions/event_restrictions.h"
 #include "events/tickets/event_tickets_manager.h"
 #include "firstrun/privacy_screens.h"
+#include "net/async_client.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
@@ -109,26 +110,13 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 }
 
 bool IsSynchronizationLost(const std::exception_ptr& failure) {
-  if (!failure) return false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    return e.Error() == wire::ResponseError::SYNCHRONIZATION_LOST;
-  } catch (...) {
-    return false;
-  }
+  return IsServerError(failure, wire::ResponseError::SYNCHRONIZATION_LOST);
 }
 
 bool ResetsOpponents(const std::exception_ptr& failure) {
-  if (!failure) return false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    auto answer = Cast<wire::RaceStartResponse>(e.Response());
-    return answer && answer->ResetOpponents();
-  } catch (...) {
-    return false;
-  }
+  const auto* e = FailureAs<ClientServerException>(failure);
+  auto answer = e ? Cast<wire::RaceStartResponse>(e->Response()) : nullptr;
+  return answer && answer->ResetOpponents();
 }
 
 }  // namespace

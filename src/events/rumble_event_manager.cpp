@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/async_client.h"
 #include "net/client_server_exception.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -126,13 +127,9 @@ void RumbleEventManager::SendRumbleLeaveRequest(Callback<Ptr<wire::RumbleLeaveRe
   client->Send<wire::RumbleLeaveResponse>(
       wire::Operation::RUMBLE_LEAVE, request, onSuccess,
       Client::FailureHandler{{Keep{this}, [onSuccess, onFailure](Failure failure) {
-                                Ptr<wire::RumbleLeaveResponse> answer;
-                                try {
-                                  std::rethrow_exception(failure);
-                                } catch (const ClientServerException& e) {
-                                  answer = Cast<wire::RumbleLeaveResponse>(e.Response());
-                                } catch (...) {
-                                }
+                                const auto* e = FailureAs<ClientServerException>(failure);
+                                Ptr<wire::RumbleLeaveResponse> answer =
+                                    e ? Cast<wire::RumbleLeaveResponse>(e->Response()) : nullptr;
                                 if (answer) {
                                   onSuccess.Fire(answer);
                                 } else {

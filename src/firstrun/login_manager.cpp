@@ -89,13 +89,7 @@ wire::Bytes ToBytes(std::string_view s) {
 }
 
 bool IsRefusedCredential(const Failure& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    return e.Error() == wire::ResponseError::AUTHENTICATION_ERROR;
-  } catch (...) {
-    return false;
-  }
+  return IsServerError(failure, wire::ResponseError::AUTHENTICATION_ERROR);
 }
 
 std::string FailureMessage(const Failure& failure) {

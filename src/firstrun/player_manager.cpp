@@ -384,14 +384,7 @@ void PlayerManager::SendUpdateProfile(Ptr<wire::UpdateProfileRequest> request, C
 void PlayerManager::OnBindFailure(const Failure& failure, wire::ResponseError inUse,
                                   const char* network, Callback<> loadLinked, Callback<> keep,
                                   Callback<> otherwise) {
-  bool taken = false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    taken = e.Error() == inUse;
-  } catch (...) {
-  }
-  if (!taken) return otherwise.Fire();
+  if (!IsServerError(failure, inUse)) return otherwise.Fire();
   Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
   if (!alert) return keep.Fire();
   alert->Confirm(Localize("labelSocialIdInUseChoice", network, Localize("labelEditSwitchProfile")),

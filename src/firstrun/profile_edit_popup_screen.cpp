@@ -61,14 +61,7 @@ void Prepare(const Ref<UiInputField>& input, std::string text, InputContent cont
 }
 
 bool IsInvalidEmail(const Failure& failure) {
-  if (!failure) return false;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    return e.Error() == wire::ResponseError::UPDATE_PROFILE_EMAIL_INVALID;
-  } catch (...) {
-  }
-  return false;
+  return IsServerError(failure, wire::ResponseError::UPDATE_PROFILE_EMAIL_INVALID);
 }
 
 }  // namespace

@@ -15,19 +15,8 @@
 
 namespace {
 
-template <class E>
-const E* As(const Failure& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const E& e) {
-    return &e;
-  } catch (...) {
-    return nullptr;
-  }
-}
-
 bool IsSessionFailure(const Failure& f, TransportException::Session which) {
-  auto* t = As<TransportException>(f);
+  auto* t = FailureAs<TransportException>(f);
   return t && t->GetSession() == which;
 }
 
@@ -36,7 +25,7 @@ bool IsSessionFailure(const Failure& f, TransportException::Session which) {
 // may still be writing: the request counts as gone once its frame had begun (a handshake that
 // ran out of time sent nothing).
 bool MayHaveApplied(const AsyncClient::ThriftOperation& op, const Failure& f) {
-  auto* t = As<TransportException>(f);
+  auto* t = FailureAs<TransportException>(f);
   if (t && t->GetSession() != TransportException::Session::None) return false;
   return op.RequestLeft();
 }
@@ -387,7 +376,7 @@ void AsyncClient::CompleteOperation() {
 
 bool AsyncClient::RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperation>& current,
                                               const Failure& failure) {
-  auto* t = As<TransportException>(failure);
+  auto* t = FailureAs<TransportException>(failure);
   bool broken = (t && t->GetKind() == TransportException::Kind::EndOfFile) ||
                 FailureText(failure).find("Write failure") != std::string::npos;
   ThriftOperation& op = *current;
@@ -404,8 +393,8 @@ bool AsyncClient::RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperat
 
 bool AsyncClient::RepeatOperationIfIOException(const std::shared_ptr<ThriftOperation>& current,
                                                const Failure& failure) {
-  bool io = As<platform::SocketError>(failure) || As<std::system_error>(failure) ||
-            As<std::ios_base::failure>(failure);
+  bool io = FailureAs<platform::SocketError>(failure) || FailureAs<std::system_error>(failure) ||
+            FailureAs<std::ios_base::failure>(failure);
   ThriftOperation& op = *current;
   if (!io || op.RetriesOnIOException > 3) return false;
   int n = ++op.RetriesOnIOException;
@@ -466,7 +455,7 @@ void AsyncClient::OpenConnection() {
   } catch (...) {
     Failure e = std::current_exception();
     bool giveUp = !InternetReachable() || retriesBadSocketConnection_ > 3;
-    bool socketFailure = As<platform::SocketError>(e) || As<std::system_error>(e);
+    bool socketFailure = FailureAs<platform::SocketError>(e) || FailureAs<std::system_error>(e);
     if (socketFailure && !giveUp) {
       futureConnectionOpen_ = {};
       state_ = State::OpenConnection;

@@ -36,6 +36,20 @@ class TSecureTransport;
 // ClientServerException or anything a callback or codec threw.
 using Failure = std::exception_ptr;
 
+// The failure's exception when it is an E (or derives from one), else null; it lives as long
+// as the failure.
+template <class E>
+const E* FailureAs(const Failure& failure) {
+  if (!failure) return nullptr;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const E& e) {
+    return &e;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 // The failure of a request that the pump may not repeat (AsyncClient::MayRepeat) and whose
 // answer was lost after the request had left: the server may have applied it. Its text is the
 // failure of the attempt. A transport failure, so that callers that only tell network failures

@@ -17,6 +17,7 @@
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
@@ -56,23 +57,13 @@ SERVICE(Client)
 namespace {
 
 bool IsSessionNotFound(const Failure& f) {
-  try {
-    std::rethrow_exception(f);
-  } catch (const TransportException& e) {
-    return e.GetSession() == TransportException::Session::NotFound;
-  } catch (...) {
-    return false;
-  }
+  const auto* e = FailureAs<TransportException>(f);
+  return e && e->GetSession() == TransportException::Session::NotFound;
 }
 
 bool IsConcurrentAccess(const Failure& f) {
-  try {
-    std::rethrow_exception(f);
-  } catch (const TransportException& e) {
-    return e.GetSession() == TransportException::Session::InvalidatedByConcurrentAccess;
-  } catch (...) {
-    return false;
-  }
+  const auto* e = FailureAs<TransportException>(f);
+  return e && e->GetSession() == TransportException::Session::InvalidatedByConcurrentAccess;
 }
 
 std::string Text(const wire::Bytes& b) {

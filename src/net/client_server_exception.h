@@ -2,6 +2,7 @@
 // response itself.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -23,3 +24,6 @@ class ClientServerException : public std::runtime_error {
   wire::ResponseError error_;
   Ptr<wire::Record> response_;
 };
+
+// True when the failure is the server's answer with this error code.
+bool IsServerError(const std::exception_ptr& failure, wire::ResponseError error);

@@ -721,15 +721,7 @@ void RaceRealTime::ApplyResult(const wire::SimpleRealtimeResult& result) {
 void RaceRealTime::OnEndFailure(Failure failure) {
   Log::Warning("RequestFailure");
   if (!IsDestroyed() && IsActiveAndEnabled()) StopLink();
-  bool raceTimeout = false;
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ClientServerException& e) {
-      raceTimeout = e.Error() == wire::ResponseError::RACE_TIMEOUT;
-    } catch (...) {
-    }
-  }
+  const bool raceTimeout = IsServerError(failure, wire::ResponseError::RACE_TIMEOUT);
   if (!IsDestroyed() && !leaving_) {
     leaving_ = true;
     StartRoutine(LeaveWithoutResult(raceTimeout));

@@ -337,16 +337,9 @@ void RandomRumbleResultScreen::OnStatus(const Ptr<wire::RumbleStatusResponse>& s
 
 bool RandomRumbleResultScreen::OnStatusFailed(std::exception_ptr failure) {
   updateInProgress_ = false;
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    if (e.Error() == wire::ResponseError::CLIENT_MISBEHAVE_ERROR) {
-      LeaveToLobby("labelRumbleNotValid");
-      return true;
-    }
-  } catch (...) {
-  }
-  return false;
+  if (!IsServerError(failure, wire::ResponseError::CLIENT_MISBEHAVE_ERROR)) return false;
+  LeaveToLobby("labelRumbleNotValid");
+  return true;
 }
 
 void RandomRumbleResultScreen::UpdateResults(const Ptr<wire::RumbleStatusResponse>& response,

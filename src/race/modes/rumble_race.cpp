@@ -166,16 +166,11 @@ void RumbleRace::OnEndSuccess(const Ptr<wire::RumbleRaceEndResponse>&) {
 }
 
 void RumbleRace::OnEndFailure(std::exception_ptr failure) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    if (e.Error() == wire::ResponseError::CLIENT_MISBEHAVE_ERROR) {
-      // The rumble closed before the run arrived: its standing still counts.
-      Log::Warning("Rumble Race: RACE TIMEOUT");
-      RequestStatus();
-      return;
-    }
-  } catch (...) {
+  if (IsServerError(failure, wire::ResponseError::CLIENT_MISBEHAVE_ERROR)) {
+    // The rumble closed before the run arrived: its standing still counts.
+    Log::Warning("Rumble Race: RACE TIMEOUT");
+    RequestStatus();
+    return;
   }
   LoadLobby();
 }

@@ -289,13 +289,7 @@ void SuspensionTuningPanel::OnSaveFailed(Failure failure) {
 }
 
 bool SuspensionTuningPanel::IsMisbehaveError(Failure failure) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const ClientServerException& e) {
-    return e.Error() == wire::ResponseError::CLIENT_MISBEHAVE_ERROR;
-  } catch (...) {
-  }
-  return false;
+  return IsServerError(failure, wire::ResponseError::CLIENT_MISBEHAVE_ERROR);
 }
 
 void SuspensionTuningPanel::OnUpgrade() {
