@@ -149,21 +149,23 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gContactAddedCallback = &CombineMaterials;
 }
 
+void PhysicsWorld::ForgetWorldObjects() {
+  for (Collider* c : physics::AllColliders())
+    if (c->state_) {
+      c->state_->inWorld = false;
+      c->state_->object.reset();
+      c->state_->dirty = true;
+    }
+  for (Rigidbody* b : physics::AllBodies()) {
+    b->state_->inWorld = false;
+    b->state_->body.reset();
+    b->state_->dirty = true;
+  }
+}
+
 Ptr<PhysicsWorld> PhysicsWorld::Open() {
   auto world = New<PhysicsWorld>();
-  if (g_physics_world) {  // the old world lets go of everything it holds
-    for (Collider* c : physics::AllColliders())
-      if (c->state_) {
-        c->state_->inWorld = false;
-        c->state_->object.reset();
-        c->state_->dirty = true;
-      }
-    for (Rigidbody* b : physics::AllBodies()) {
-      b->state_->inWorld = false;
-      b->state_->body.reset();
-      b->state_->dirty = true;
-    }
-  }
+  if (g_physics_world) ForgetWorldObjects();  // the old world lets go of everything it holds
   g_physics_world = world.get();
   return world;
 }
@@ -174,17 +176,7 @@ PhysicsWorld::~PhysicsWorld() {
     world.removeCollisionObject(world.getCollisionObjectArray()[i]);
   if (g_physics_world == this) {
     g_physics_world = nullptr;
-    for (Collider* c : physics::AllColliders())
-      if (c->state_) {
-        c->state_->inWorld = false;
-        c->state_->object.reset();
-        c->state_->dirty = true;
-      }
-    for (Rigidbody* b : physics::AllBodies()) {
-      b->state_->inWorld = false;
-      b->state_->body.reset();
-      b->state_->dirty = true;
-    }
+    ForgetWorldObjects();
   }
 }
 

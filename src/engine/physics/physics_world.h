@@ -94,6 +94,9 @@ class PhysicsWorld : public Object {
   friend class Collider;
   friend class Rigidbody;
   void ReportContacts();
+  // Every collider and body lets go of its object in the closing world; the next world builds
+  // them again.
+  static void ForgetWorldObjects();
   // A body's velocity at a point of a touch, as the two met.
   static glm::vec3 ImpactVelocity(const Rigidbody* body, const glm::vec3& at);
   static void RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,
