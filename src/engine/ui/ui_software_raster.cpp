@@ -25,6 +25,21 @@ glm::vec4 ToFloat(uint32_t c) {
   return Unpack(c);
 }
 
+// Bilinear filtering at texel centres of an n by n page; `at` reads a texel, and reads beyond
+// an edge take the edge's texel.
+template <class Texel>
+auto Bilinear(glm::vec2 uv, int n, Texel at) {
+  float x = uv.x - 0.5f, y = uv.y - 0.5f;
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - x0, fy = y - y0;
+  auto clamped = [&](int xx, int yy) {
+    return at(std::clamp(xx, 0, n - 1), std::clamp(yy, 0, n - 1));
+  };
+  auto a = clamped(x0, y0) + (clamped(x0 + 1, y0) - clamped(x0, y0)) * fx;
+  auto b = clamped(x0, y0 + 1) + (clamped(x0 + 1, y0 + 1) - clamped(x0, y0 + 1)) * fx;
+  return a + (b - a) * fy;
+}
+
 struct Samplers {
   const text::GlyphAtlas& glyphs;
   const UiPictureAtlas& pictures;
@@ -34,35 +49,17 @@ struct Samplers {
     if (glyph_page < 0 || glyph_page >= static_cast<int>(glyphs.Pages().size())) return 0;
     const auto& t = glyphs.Pages()[glyph_page].texels;
     const int n = text::GlyphAtlas::kPageSize;
-    // Bilinear, at texel centres.
-    float x = uv.x - 0.5f, y = uv.y - 0.5f;
-    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    float fx = x - x0, fy = y - y0;
-    auto at = [&](int xx, int yy) {
-      xx = std::clamp(xx, 0, n - 1);
-      yy = std::clamp(yy, 0, n - 1);
-      return static_cast<float>(t[yy * n + xx]) / 255.0f;
-    };
-    float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-    float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
-    return a + (b - a) * fy;
+    return Bilinear(uv, n,
+                    [&](int xx, int yy) { return static_cast<float>(t[yy * n + xx]) / 255.0f; });
   }
   glm::vec4 Picture(glm::vec2 uv) const {
     if (picture_page < 0 || picture_page >= static_cast<int>(pictures.Pages().size())) return {};
     const auto& t = pictures.Pages()[picture_page].texels;
     const int n = UiPictureAtlas::kPageSize;
-    float x = uv.x - 0.5f, y = uv.y - 0.5f;
-    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    float fx = x - x0, fy = y - y0;
-    auto at = [&](int xx, int yy) {
-      xx = std::clamp(xx, 0, n - 1);
-      yy = std::clamp(yy, 0, n - 1);
+    glm::vec4 p = Bilinear(uv, n, [&](int xx, int yy) {
       glm::vec4 c = ToFloat(t[yy * n + xx]);
       return glm::vec4(glm::vec3(c) * c.w, c.w);  // premultiplied for filtering
-    };
-    glm::vec4 a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-    glm::vec4 b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
-    glm::vec4 p = a + (b - a) * fy;
+    });
     return p.w > 0 ? glm::vec4(glm::vec3(p) / p.w, p.w) : glm::vec4(0);
   }
 };
