@@ -92,15 +92,5 @@ void UiPicture::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     return;
   }
   // Nine patches: borders keep their texel size at the picture's own scale.
-  const float xs[4] = {r.x0, r.x0 + slice.x, r.x1 - slice.z, r.x1};
-  const float ys[4] = {r.y0, r.y0 + slice.y, r.y1 - slice.w, r.y1};
-  const float us[4] = {uv0.x, uv0.x + slice.x, uv1.x - slice.z, uv1.x};
-  const float vs[4] = {uv0.y, uv0.y + slice.y, uv1.y - slice.w, uv1.y};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      const glm::vec2 c[4] = {
-          {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
-      b.Picture(c, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, e.page, color);
-    }
-  }
+  b.SlicedPicture(r, uv0, uv1, slice, e.page, color);
 }

@@ -129,15 +129,5 @@ void TkSprite::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     return;
   }
   // Nine patches in the main colour: corners keep their texel size.
-  const float xs[4] = {r.x0, r.x0 + border.x, r.x1 - border.z, r.x1};
-  const float ys[4] = {r.y0, r.y0 + border.y, r.y1 - border.w, r.y1};
-  const float us[4] = {uv0.x, uv0.x + border.x, uv1.x - border.z, uv1.x};
-  const float vs[4] = {uv0.y, uv0.y + border.y, uv1.y - border.w, uv1.y};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      const glm::vec2 c[4] = {
-          {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
-      b.Picture(c, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, page, color);
-    }
-  }
+  b.SlicedPicture(r, uv0, uv1, border, page, color);
 }
