@@ -4,6 +4,7 @@
 #include "drift/race/drift_race_timer.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "race/results/race_statistics.h"
+#include "realtime/search_opponent_attempts.h"
 #include "wire/DriftRaceCarPoint.h"
 
 #include <stdexcept>
@@ -279,9 +280,6 @@ void DriftSearchOpponentManager::SendSearchOpponentRequest(
   if (Searching() || !event) return;
   request_ = New<wire::DriftRealtimeSearchOpponentRequest>();
   request_->SetEventId(event->EventId());
-  Listen();
-  Timer = New<AttempsTimerExtended>(AbstractRealtimeGameManager::RETRY_WAIT,
-                                    AbstractRealtimeGameManager::RETRY_ATTEMPTS);
   Callback<Ptr<wire::DriftRealtimeSearchOpponentResponse>> onAnswer{
       {this, [this, onSuccess](Ptr<wire::DriftRealtimeSearchOpponentResponse> response) {
          if (!Timer || !response || !response->Race()) return;
@@ -292,24 +290,6 @@ void DriftSearchOpponentManager::SendSearchOpponentRequest(
          Log::Info("Drift REAL-mode");
          networkConnector->Connect(token_);
        }}};
-  Client::FailureHandler onError{{this, [this, onFailure](Failure) {
-                                    if (!Timer) return true;
-                                    StopTimer();
-                                    onFailure.Fire();
-                                    return false;
-                                  }}};
-  Timer->InitTimer({{this,
-                     [this, onAnswer, onError] {
-                       if (!Timer || client->ContainsEnqueuedOperation(static_cast<int32_t>(
-                                         wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT))) {
-                         return;
-                       }
-                       client->SendWithoutLock<wire::DriftRealtimeSearchOpponentResponse>(
-                           wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT, request_, onAnswer,
-                           onError);
-                     }}},
-                   {{this, [this, onFailure] {
-                       StopTimer();
-                       onFailure.Fire();
-                     }}});
+  SearchEveryAttempt(wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT, request_, onAnswer, onFailure,
+                     false);
 }

@@ -10,6 +10,7 @@
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_attempts.h"
 #include "wire/EventType.h"
 #include "wire/OpponentGame.h"
 #include "wire/RealtimeRace.h"
@@ -53,6 +54,32 @@ void AbstractSearchOpponentManager::OnConnectionResult(bool connected) {
   }
 }
 
+Func<bool(Failure)> AbstractSearchOpponentManager::AttemptFailed(Callback<> onFailure) {
+  return {{this, [this, onFailure](Failure) {
+             if (!Timer) return true;  // the search is over: nothing more to say
+             StopTimer();
+             onFailure.Fire();
+             return false;
+           }}};
+}
+
+void AbstractSearchOpponentManager::StartAttempts(wire::Operation operation, Callback<> send,
+                                                  Callback<> onFailure) {
+  Listen();
+  Timer = New<AttempsTimerExtended>(AbstractRealtimeGameManager::RETRY_WAIT,
+                                    AbstractRealtimeGameManager::RETRY_ATTEMPTS);
+  Timer->InitTimer(
+      {{this,
+        [this, operation, send] {
+          if (!Timer || client->ContainsEnqueuedOperation(static_cast<int32_t>(operation))) return;
+          send.Fire();
+        }}},
+      {{this, [this, onFailure] {
+          StopTimer();
+          onFailure.Fire();
+        }}});
+}
+
 void DragSearchOpponentManager::SendSearchOpponentRequest(
     Callback<Ptr<OpponentGameWrapper>> onSuccess, Callback<> onFailure) {
   if (Timer) return;
@@ -64,37 +91,14 @@ void DragSearchOpponentManager::SendSearchOpponentRequest(
       }
     }
   }
-  Listen();
-  Timer = New<AttempsTimerExtended>(AbstractRealtimeGameManager::RETRY_WAIT,
-                                    AbstractRealtimeGameManager::RETRY_ATTEMPTS);
-
   Callback<Ptr<wire::SimpleRealtimeSearchOpponentResponse>> onAnswer{
       {this, [this, onSuccess](Ptr<wire::SimpleRealtimeSearchOpponentResponse> response) {
          // An answer after the search was stopped, or one still without a match, is dropped.
          if (!Timer || !response || !response->Race()) return;
          OnOpponentSearchSuccess(response, onSuccess);
        }}};
-  Client::FailureHandler onError{{this, [this, onFailure](Failure) {
-                                    if (!Timer)
-                                      return true;  // the search is over: nothing more to say
-                                    StopTimer();
-                                    onFailure.Fire();
-                                    return false;
-                                  }}};
-  Timer->InitTimer({{this,
-                     [this, onAnswer, onError] {
-                       if (!Timer || client->ContainsEnqueuedOperation(static_cast<int32_t>(
-                                         wire::Operation::REALTIME_SIMPLE_SEARCH_OPPONENT))) {
-                         return;
-                       }
-                       client->Send<wire::SimpleRealtimeSearchOpponentResponse>(
-                           wire::Operation::REALTIME_SIMPLE_SEARCH_OPPONENT, request_, onAnswer,
-                           onError);
-                     }}},
-                   {{this, [this, onFailure] {
-                       StopTimer();
-                       onFailure.Fire();
-                     }}});
+  SearchEveryAttempt(wire::Operation::REALTIME_SIMPLE_SEARCH_OPPONENT, request_, onAnswer,
+                     onFailure, true);
 }
 
 void DragSearchOpponentManager::OnOpponentSearchSuccess(

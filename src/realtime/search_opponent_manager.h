@@ -11,6 +11,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
+#include "wire/Operation.h"
 #include "wire/wire_fwd.h"
 
 class AttempsTimerExtended;
@@ -43,6 +44,16 @@ class AbstractSearchOpponentManager : public Object {
   void OnConnectionResult(bool connected);
   void Listen();
   void StopTimer();
+  // The failure of one attempt: the search stops and fails, unless it is already over.
+  Func<bool(Failure)> AttemptFailed(Callback<> onFailure);
+  // Listens to the peer link and starts the attempts: at every wait of the timer `send` sends
+  // the request, unless an earlier one of `operation` is still queued; when the attempts run
+  // out the search stops and fails.
+  void StartAttempts(wire::Operation operation, Callback<> send, Callback<> onFailure);
+  // The attempts of a search that sends `request` each time (realtime/search_opponent_attempts.h).
+  template <class Response, class Request>
+  void SearchEveryAttempt(wire::Operation operation, Ptr<Request> request,
+                          Callback<Ptr<Response>> onAnswer, Callback<> onFailure, bool withUiLock);
 
   Ptr<AttempsTimerExtended> Timer;
   Callback<> OnDisconnected;
