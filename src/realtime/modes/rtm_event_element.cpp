@@ -62,6 +62,10 @@ REFLECT(RTMDriftEventElement, RTMEventElement, FIELD(driftUnavaliableGO),
         FIELD(driftNorthLapDay), FIELD(driftNorthLapNight), FIELD(trackTimer),
         METHOD(OnLockedClicked));
 
+using RtmViews::ServerName;
+using RtmViews::SetText;
+using RtmViews::Show;
+
 namespace {
 
 std::string Upper(std::string s) {
@@ -72,18 +76,6 @@ std::string Upper(std::string s) {
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.get()) o->SetActive(shown);
-}
-
-void SetText(const Ref<UiText>& label, std::string text) {
-  if (UiText* l = label.get()) l->SetText(std::move(text));
-}
-
-std::string ServerName(const Ptr<wire::Variant>& name) {
-  return name ? LocalizationExtensions::ParseServerLocalization(name) : std::string();
 }
 
 int32_t CashOf(const Ptr<wire::RealtimeBet>& bet) {

@@ -49,19 +49,11 @@ REFLECT(RTMLeaderboardScreen, PlanimatedScreen, FIELD(personalLeaderboard), FIEL
         FIELD(personalLeagueBtn), FIELD(teamLeagueBtn), FIELD(flipPage),
         METHOD(SelectPersonalLeaderboard), METHOD(SelectTeamLeaderboard));
 
+using RtmViews::ServerName;
+using RtmViews::SetText;
+using RtmViews::Show;
+
 namespace {
-
-void Show(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.get()) o->SetActive(shown);
-}
-
-void SetText(const Ref<UiText>& label, std::string text) {
-  if (UiText* l = label.get()) l->SetText(std::move(text));
-}
-
-std::string ServerName(const Ptr<wire::Variant>& name) {
-  return name ? LocalizationExtensions::ParseServerLocalization(name) : std::string();
-}
 
 uint32_t ToColor(glm::vec4 c) {
   const auto byte = [](float v) {
@@ -333,3 +325,19 @@ void RTMLeaderboardScreen::SelectTeamLeaderboard() {
   OnClosed += {ui, [ui] { ui->Open<JoinTeamPopupController>(); }};
   CloseScreen();
 }
+
+namespace RtmViews {
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+void SetText(const Ref<UiText>& label, std::string text) {
+  if (UiText* l = label.get()) l->SetText(std::move(text));
+}
+
+std::string ServerName(const Ptr<wire::Variant>& name) {
+  return name ? LocalizationExtensions::ParseServerLocalization(name) : std::string();
+}
+
+}  // namespace RtmViews

@@ -17,12 +17,14 @@
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/object.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class FlipPage;
 class RewardsManager;
 class Settings;
+class SceneObject;
 class ShortProfileManager;
 class SnapList;
 class ColorGradient;
@@ -32,6 +34,14 @@ class TickersManager;
 class UiPicture;
 class UiPlate;
 class UiText;
+
+// The small steps the real-time screens share: an object shown or hidden and a text set when the
+// template has them, and the server's localized name of a league or division.
+namespace RtmViews {
+void Show(const Ref<SceneObject>& object, bool shown);
+void SetText(const Ref<UiText>& label, std::string text);
+std::string ServerName(const Ptr<wire::Variant>& name);
+}  // namespace RtmViews
 
 // A tab's "on" look, "off" look and selection mark.
 class RTMLeagueTypeButton : public Component {
