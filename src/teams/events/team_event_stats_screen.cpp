@@ -17,6 +17,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "teams/events/team_event_views.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
@@ -84,15 +85,8 @@ void TeamEventStatsTabApplier::HideAll() {
 
 std::string TeamEventStatsTabApplier::LocalizeEventName(const std::string& key,
                                                         const std::string& carModelName) {
-  std::string text = carModelName.empty() ? Localize(key) : Localize(key, carModelName);
-  std::string spaced;
-  for (char c : text) {
-    if (c == ' ')
-      spaced += "  ";
-    else
-      spaced += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return spaced;
+  return TeamEventIconHandler::SpacedUpper(carModelName.empty() ? Localize(key)
+                                                                : Localize(key, carModelName));
 }
 
 void TeamEventStatsTabApplier::Apply(const Ptr<wire::TeamEventRestrictions>& restrictions,
