@@ -40,6 +40,22 @@ int32_t CurrentStockCarId(const Settings& settings) {
   return car ? car->CarId() : 0;
 }
 
+// Bots of the given ranks, each with a new id and the time the leaderboard events' rivals race
+// against.
+Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineModeManager& ids, int32_t firstRank,
+                                                  int32_t lastRank) {
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t rank = firstRank; rank <= lastRank; ++rank) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(rank);
+    entry->SetName("Bot_" + std::to_string(rank));
+    entry->SetUserId(ids.NextId());
+    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
+    entries->Add(entry);
+  }
+  return entries;
+}
+
 }  // namespace
 
 void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
@@ -111,16 +127,7 @@ Ptr<wire::LeagueLeaderboardResponse> OfflineLeaderboardManager::GenerateLeagueLe
   auto response = New<wire::LeagueLeaderboardResponse>();
   response->SetEventGroup(request.EventGroup());
   response->SetTransferThreshold(offset + size / 2);
-  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t rank = offset + 1; rank <= offset + size; ++rank) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(rank);
-    entry->SetName("Bot_" + std::to_string(rank));
-    entry->SetUserId(offlineModeManager->NextId());
-    // The times the leaderboard events' rivals race against.
-    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
-    entries->Add(entry);
-  }
+  auto entries = BotEntries(*offlineModeManager, offset + 1, offset + size);
   response->SetEntries(entries);
   response->SetTotalEntries(entries->Count());
   response->SetTotalEventEntries(entries->Count() * 3);
@@ -142,15 +149,7 @@ void OfflineLeaderboardManager::GetShortTermLeaderboard(
     int32_t, int32_t leaderboardSize, Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
     Callback<Failure>) {
   auto response = New<wire::ShortTermLeaderboardResponse>();
-  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t rank = 1; rank <= leaderboardSize; ++rank) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(rank);
-    entry->SetName("Bot_" + std::to_string(rank));
-    entry->SetUserId(offlineModeManager->NextId());
-    entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
-    entries->Add(entry);
-  }
+  auto entries = BotEntries(*offlineModeManager, 1, leaderboardSize);
   response->SetEntries(entries);
   response->SetTotalEntries(entries->Count());
   onSuccess.Fire(response);
