@@ -33,7 +33,7 @@
 #include "race/results/race_rewards.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
-#include "race/results/rtm_result_buttons.h"
+#include "race/results/result_buttons.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
@@ -401,12 +401,9 @@ void RaceResultScreen::OnAwake() {
   SetCaption(moreInfoButton, "buttonMoreInfo");
   SetCaption(adButton, "buttonDoubleReward");
   SetCaption(lobbyButton, "buttonLobby");
-  SetCaption(rtmNewSearchBtn, "buttonNewSearch");
-  SetCaption(rtmBriefingBtn, "buttonRtmBriefing");
-  SetCaption(repairBtn, "buttonRepairEngine");
   SetCaption(restartButton, "buttonRestart");
-  UIExtensions::AlwaysListenClick(*rtmNewSearchBtn->GetComponent<UiButton>(),
-                                  {{this, &RaceResultScreen::OnRestartRTM}});
+  ResultButtons::SetUp(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(),
+                       {{this, &RaceResultScreen::OnRestartRTM}});
 }
 
 void RaceResultScreen::OnRestart() {
@@ -456,21 +453,9 @@ void RaceResultScreen::Upgrade() {
 }
 
 void RaceResultScreen::OpenUpgrade() {
-  // After a drift race the drift car offer comes first, once per profile.
-  const bool driftRace =
-      eventType_ == wire::EventType::DRIFT_REALTIME || eventType_ == wire::EventType::DRIFT_SEASON;
-  Settings* settings = CurrentSettings();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
-  auto drift = DependencyInjector::Resolve<DriftManager>();
-  if (driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
-      drift->HasValidDriftOffer()) {
-    cross->SetDriftCarOfferInRaceShown(true);
-    if (auto* offer = uiManager ? uiManager->Open<DriftOfferScreen>() : nullptr) {
-      offer->Init({{this, [this] { OpenUpgradeScreen(); }}}, "Race", true);
-      return;
-    }
-  }
+  if (ResultButtons::OpenDriftOfferFirst(eventType_, uiManager.get(),
+                                         {{this, [this] { OpenUpgradeScreen(); }}}))
+    return;
   OpenUpgradeScreen();
 }
 
@@ -541,19 +526,19 @@ void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {
   SetShown(lobbyButton, true);
   UpdateRtmButtons();
   // A search the player cannot pay for cannot be used; a press says why.
-  newSearchLocked_ = RtmResultButtons::ShowNewSearchFee(
+  newSearchLocked_ = ResultButtons::ShowNewSearchFee(
       rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(),
       playerStats ? playerStats->RtmBetEntryFee : nullptr, CurrentSettings());
 }
 
 void RaceResultScreen::UpdateRtmButtons() {
-  RtmResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(),
-                         CurrentCar().get(), playerStats_ && playerStats_->HasCompletedRTMLeague);
+  ResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(),
+                      CurrentCar().get(), playerStats_ && playerStats_->HasCompletedRTMLeague);
   ChooseWayOn();
 }
 
 void RaceResultScreen::OnRestartRTM() {
-  if (RtmResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
+  if (ResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
   if (continued_) return;
   continued_ = true;
   if (CheckAndShowVideoAdPopup({{this, [this] { RestartRTM(); }}})) return;

@@ -21,8 +21,8 @@
 #include "race/results/race_rewards.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
+#include "race/results/result_buttons.h"
 #include "race/results/result_screen_maintenance_controller.h"
-#include "race/results/rtm_result_buttons.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
@@ -75,11 +75,8 @@ void RaceRewardsScreenController::OnAwake() {
   SetCaption(continueBtn, "buttonContinue");
   SetCaption(freeSpaceContinueButton, "buttonContinue");
   SetCaption(upgradesBtn, "buttonUpgrade");
-  SetCaption(rtmNewSearchBtn, "buttonNewSearch");
-  SetCaption(repairBtn, "buttonRepairEngine");
-  SetCaption(rtmBriefingBtn, "buttonRtmBriefing");
-  UIExtensions::AlwaysListenClick(*rtmNewSearchBtn->GetComponent<UiButton>(),
-                                  {{this, &RaceRewardsScreenController::OnRestartRTM}});
+  ResultButtons::SetUp(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(),
+                       {{this, &RaceRewardsScreenController::OnRestartRTM}});
 }
 
 bool RaceRewardsScreenController::UpgradesAvailable(wire::EventType eventType,
@@ -167,9 +164,9 @@ void RaceRewardsScreenController::SetUpRealtime() {
   if (RaceRewardsView* view = rewardsView.get())
     view->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
   UpdateRtmButtons();
-  newSearchLocked_ = RtmResultButtons::ShowNewSearchFee(
-      rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(), stats_ ? stats_->RtmBetEntryFee : nullptr,
-      CurrentSettings());
+  newSearchLocked_ =
+      ResultButtons::ShowNewSearchFee(rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(),
+                                      stats_ ? stats_->RtmBetEntryFee : nullptr, CurrentSettings());
 }
 
 void RaceRewardsScreenController::UpdateRtmButtons() {
@@ -178,8 +175,8 @@ void RaceRewardsScreenController::UpdateRtmButtons() {
   Ptr<PlayerCar> car = profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
                            ? profile->PlayerCars->CurrentCar()
                            : nullptr;
-  RtmResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(), car.get(),
-                         stats_ && stats_->HasCompletedRTMLeague);
+  ResultButtons::Show(rtmNewSearchBtn.get(), rtmBriefingBtn.get(), repairBtn.get(), car.get(),
+                      stats_ && stats_->HasCompletedRTMLeague);
 }
 
 void RaceRewardsScreenController::SetUpCommon() {
@@ -260,22 +257,9 @@ void RaceRewardsScreenController::OpenUpgrade(Callback<> openGarage) {
   Callback<> toGarage{{this, [this, openGarage] {
                          if (!ShowReminder(openGarage)) openGarage.Fire();
                        }}};
-  // After a drift race the drift car offer comes first, once per profile.
-  const bool driftRace =
-      eventType_ == wire::EventType::DRIFT_REALTIME || eventType_ == wire::EventType::DRIFT_SEASON;
-  Settings* settings = CurrentSettings();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
-  auto drift = DependencyInjector::Resolve<DriftManager>();
-  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
-  if (ui && driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
-      drift->HasValidDriftOffer()) {
-    cross->SetDriftCarOfferInRaceShown(true);
-    if (auto* offer = ui->Open<DriftOfferScreen>()) {
-      offer->Init(toGarage, "Race", true);
-      return;
-    }
-  }
+  if (ResultButtons::OpenDriftOfferFirst(eventType_, DependencyInjector::Resolve<UIManager>().get(),
+                                         toGarage))
+    return;
   toGarage.Fire();
 }
 
@@ -284,7 +268,7 @@ void RaceRewardsScreenController::OnBackPressed() {
 }
 
 void RaceRewardsScreenController::OnRestartRTM() {
-  if (RtmResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
+  if (ResultButtons::RefuseLockedSearch(newSearchLocked_)) return;
   if (leaving_) return;
   leaving_ = true;
   bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
