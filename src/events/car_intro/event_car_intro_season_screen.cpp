@@ -8,6 +8,7 @@
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
 #include "cars/dealer/cars_filter.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -76,10 +77,7 @@ void StageCarIntroRewards::Add(const std::string& picture, int32_t count) {
 }
 
 void StageCarIntroRewards::Clear() {
-  SceneObject* parent = rewardsParent.get();
-  if (!parent) return;
-  for (const Ptr<SceneObject>& child : parent->Children())
-    if (child.get() != itemTemplate.get()) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(rewardsParent.get(), itemTemplate.get());
 }
 
 void StageCarIntroRewards::CreateWildCard(SpriteManager& sprites, const wire::WildCard& card) {

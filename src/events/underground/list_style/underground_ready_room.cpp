@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include "cars/car_asset_manager.h"
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -163,7 +164,7 @@ void VMUndergroundReadyRoom::ShowStages() {
   SceneObject* list = stageList.get();
   ViewDataUndergroundReadyRoom* context = ContextReadyRoom();
   if (!list || !context) return;
-  for (const auto& child : list->Children()) Destroy(child.get());
+  TransformExtensions::DestroyEachChild(list);
   Ptr<Template> prefab = Resources::LoadTemplate(stagePrefab);
   if (!prefab) return;
   auto add = [&](const ViewDataUndergroundStage& stage, UndergroundListStage::Look look) {

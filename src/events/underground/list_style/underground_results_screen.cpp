@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -206,7 +207,7 @@ void PrizeCardSubcontroller::SetInventoryItem(const Ptr<wire::InventoryItem>& ow
   RewardsManager* rewards = rewardsManager.get();
   auto spawn = [rewards](const Ptr<wire::InventoryItem>& shown, SceneObject* parent) {
     if (!rewards || !parent) return;
-    for (const auto& child : parent->Children()) Destroy(child.get());
+    TransformExtensions::DestroyEachChild(parent);
     if (Ptr<RewardPrize> reward = PrizeExtention::ToRewardPrize(shown))
       if (auto* view = rewards->SpawnReward<BigRewardController>(reward, parent))
         view->GameObject()->SetActive(true);
