@@ -117,14 +117,10 @@ bool ControlEditor::Handles(UiEventKind kind) const {
 void ControlEditor::OnEvent(UiEventKind kind, UiPointer& pointer) {
   switch (kind) {
     case UiEventKind::PointerDown:
-      selected_ = true;
-      Colour();
-      OnRectUpdated.Fire();
+      Select(true);
       break;
     case UiEventKind::PointerUp:
-      selected_ = false;
-      Colour();
-      OnRectUpdated.Fire();
+      Select(false);
       break;
     case UiEventKind::Drag:
       Move(pointer);
@@ -140,6 +136,12 @@ void ControlEditor::OnEvent(UiEventKind kind, UiPointer& pointer) {
     default:
       break;
   }
+}
+
+void ControlEditor::Select(bool selected) {
+  selected_ = selected;
+  Colour();
+  OnRectUpdated.Fire();
 }
 
 void ControlEditor::Move(const UiPointer& pointer) {
@@ -177,9 +179,7 @@ void ControlEditor::OnHandle(UiEventKind kind, const UiPointer& pointer, glm::ve
                              glm::vec2 move) {
   switch (kind) {
     case UiEventKind::PointerDown:
-      selected_ = true;
-      Colour();
-      OnRectUpdated.Fire();
+      Select(true);
       break;
     case UiEventKind::Drag:
       Resize(pointer, grow, move);

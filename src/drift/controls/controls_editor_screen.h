@@ -80,6 +80,8 @@ class ControlEditor : public UiEventHandler {
   void Apply();
   void WriteControlRect();
   void Colour();
+  // Marks the control held or let go, in its colour, and tells the screen.
+  void Select(bool selected);
   void Play(const std::string& sound) const;
 
   Ptr<wire::DriftControlSetup> setup_;

@@ -148,25 +148,33 @@ void TouchControlArea::OnEvent(UiEventKind kind, UiPointer& pointer) {
   }
 }
 
+// ---- CapturedPointer ----
+
+void CapturedPointer::Follow(AppearingTouchControl& control, Object* owner, Callback<> pressed,
+                             Callback<> released) {
+  Ref<AppearingTouchControl> touch(&control);
+  control.OnDown += {owner, [this, pressed](const UiPointer& p) {
+                       *this = {true, p.id, p.position, p.position};
+                       pressed.Fire();
+                     }};
+  control.OnMove += {owner, [this](const UiPointer& p) {
+                       if (held && p.id == id) now = p.position;
+                     }};
+  control.OnUp += {owner, [this, touch, released] {
+                     if (touch.get() && touch->Pressed()) return;
+                     held = false;
+                     released.Fire();
+                   }};
+}
+
 // ---- WheelControl ----
 
 void WheelControl::Awake() {
   rect->SetRotation(0);
   touch_ = GameObject()->GetComponent<AppearingTouchControl>();
-  AppearingTouchControl* touch = touch_.get();
-  if (!touch) return;
-  touch->OnDown += {this, [this](const UiPointer& p) {
-                      pointer_ = {true, p.id, p.position, p.position};
-                      Update();
-                    }};
-  touch->OnMove += {this, [this](const UiPointer& p) {
-                      if (pointer_.held && p.id == pointer_.id) pointer_.now = p.position;
-                    }};
-  touch->OnUp += {this, [this] {
-                    if (touch_.get() && touch_->Pressed()) return;
-                    pointer_.held = false;
-                    rect->SetRotation(0);
-                  }};
+  if (AppearingTouchControl* touch = touch_.get())
+    pointer_.Follow(*touch, this, {{this, [this] { Update(); }}},
+                    {{this, [this] { rect->SetRotation(0); }}});
 }
 
 float WheelControl::Steering() const {
@@ -186,21 +194,15 @@ void WheelControl::Update() {
 void SteeringSliderControl::Awake() {
   touch_ = GameObject()->GetComponent<AppearingTouchControl>();
   SetValue(0.5f);
-  AppearingTouchControl* touch = touch_.get();
-  if (!touch) return;
-  touch->OnDown += {this, [this](const UiPointer& p) {
-                      SetValue(0.5f);
-                      pointer_ = {true, p.id, p.position, p.position};
-                      Update();
-                    }};
-  touch->OnMove += {this, [this](const UiPointer& p) {
-                      if (pointer_.held && p.id == pointer_.id) pointer_.now = p.position;
-                    }};
-  touch->OnUp += {this, [this] {
-                    if (touch_.get() && touch_->Pressed()) return;
-                    SetValue(0.5f);
-                    pointer_.held = false;
-                  }};
+  // A press starts from the middle, and a release goes back there.
+  if (AppearingTouchControl* touch = touch_.get())
+    pointer_.Follow(*touch, this,
+                    {{this,
+                      [this] {
+                        SetValue(0.5f);
+                        Update();
+                      }}},
+                    {{this, [this] { SetValue(0.5f); }}});
 }
 
 void SteeringSliderControl::SetValue(float v) {

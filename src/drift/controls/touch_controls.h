@@ -88,6 +88,11 @@ struct CapturedPointer {
   int id = 0;
   glm::vec2 press{0}, now{0};
   float Dx() const { return held ? now.x - press.x : 0; }
+  // Follows the control's pointer for `owner`: a press captures it and `pressed` runs, moves of
+  // that pointer follow, and a release that leaves the control unpressed lets it go before
+  // `released` runs.
+  void Follow(AppearingTouchControl& control, Object* owner, Callback<> pressed,
+              Callback<> released);
 };
 
 class WheelControl : public Component {
