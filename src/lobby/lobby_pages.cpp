@@ -298,27 +298,23 @@ void LobbyPage::OnMyCarsBtn() {
 
 SceneObject* LobbyPage::CreateVerticalSublayout(SceneObject* parent, float spacing,
                                                 float leftPadding) {
-  // Siblings get a number after the first, so that every tile has a path of its own.
-  std::string name = "VerticalSublayout";
-  if (sublayouts_.size() > 0) name += "-" + std::to_string(sublayouts_.size() + 1);
-  Ptr<SceneObject> o = New<SceneObject>(name);
-  o->SetParent(parent);
-  auto rect = o->AddComponent<UiRect>();
-  rect->SetAnchor(Anchor::top_left);
-  sublayouts_.push_back({Ref<SceneObject>(o.get()), true, spacing, leftPadding});
-  return o.get();
+  return CreateSublayout(parent, true, spacing, leftPadding);
 }
 
 SceneObject* LobbyPage::CreateHorizontalSublayout(SceneObject* parent, float spacing,
                                                   float leftPadding) {
-  // Siblings get a number after the first, so that every tile has a path of its own.
-  std::string name = "HorizontalSublayout";
+  return CreateSublayout(parent, false, spacing, leftPadding);
+}
+
+SceneObject* LobbyPage::CreateSublayout(SceneObject* parent, bool vertical, float spacing,
+                                        float leftPadding) {
+  std::string name = vertical ? "VerticalSublayout" : "HorizontalSublayout";
   if (sublayouts_.size() > 0) name += "-" + std::to_string(sublayouts_.size() + 1);
   Ptr<SceneObject> o = New<SceneObject>(name);
   o->SetParent(parent);
   auto rect = o->AddComponent<UiRect>();
   rect->SetAnchor(Anchor::top_left);
-  sublayouts_.push_back({Ref<SceneObject>(o.get()), false, spacing, leftPadding});
+  sublayouts_.push_back({Ref<SceneObject>(o.get()), vertical, spacing, leftPadding});
   return o.get();
 }
 

@@ -118,6 +118,10 @@ class LobbyPage : public Component {
 
   SceneObject* CreateVerticalSublayout(SceneObject* parent, float spacing, float leftPadding = 0);
   SceneObject* CreateHorizontalSublayout(SceneObject* parent, float spacing, float leftPadding = 0);
+  // A sublayout named after its kind, numbered after the first so that every tile has a path of
+  // its own.
+  SceneObject* CreateSublayout(SceneObject* parent, bool vertical, float spacing,
+                               float leftPadding);
   LobbyTile* InstantiateTile(LobbyTileType type, glm::vec2 size, SceneObject* parent,
                              const std::string& name);
   void InitLobbyTile(LobbyTile* tile, glm::vec2 size, const LobbyTileType* type);

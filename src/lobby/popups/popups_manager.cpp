@@ -51,6 +51,17 @@ using wire::UnlockableContent;
 
 constexpr int kDriftTutorialStage = 1;
 
+// A drift mode's first popup: its title, three lines, picture and button.
+EventsPopupConfig DriftModeConfig(const char* title, std::initializer_list<const char*> lines,
+                                  const char* background, const char* button) {
+  EventsPopupConfig config;
+  config.Title = Localize(title);
+  for (const char* line : lines) config.ListText.push_back(Localize(line));
+  config.Background = background;
+  config.ActionButtonText = Localize(button);
+  return config;
+}
+
 }  // namespace
 
 Ptr<CrossSessionData> PopupsManager::Cross() const {
@@ -309,34 +320,34 @@ void PopupsManager::ShowDriftModePopup(EventsPopupConfig config, Callback<> onCl
   popup->Init(config, std::move(action), std::move(cancel));
 }
 
-void PopupsManager::ShowDriftSeasonPopup(Callback<> onClosed) {
+bool PopupsManager::ShowDriftModePopupOnce(int32_t content, bool (CrossSessionData::*due)(),
+                                           void (CrossSessionData::*setDue)(bool),
+                                           EventsPopupConfig config, Callback<> onClosed) {
   Ptr<CrossSessionData> cross = Cross();
-  if (!cross || !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_SEASONS)) ||
-      !cross->ShowTutorialDriftSeason()) {
-    onClosed.Fire();
-    return;
-  }
-  EventsPopupConfig config;
-  config.Title = Localize("labelDriftEventS_H");
-  for (const char* line : {"labelDriftEventS_B1", "labelDriftEventS_B2", "labelDriftEventS_B3"})
-    config.ListText.push_back(Localize(line));
-  config.Background = "EventTiles/DriftSeason_Big";
-  config.ActionButtonText = Localize("buttonLabelNext");
-  cross->SetShowTutorialDriftSeason(false);
+  if (!cross || !IsUnlocked(content) || !((*cross).*due)()) return false;
+  ((*cross).*setDue)(false);
   ShowDriftModePopup(std::move(config), std::move(onClosed));
+  return true;
+}
+
+void PopupsManager::ShowDriftSeasonPopup(Callback<> onClosed) {
+  if (!ShowDriftModePopupOnce(
+          static_cast<int32_t>(UnlockableContent::DRIFT_SEASONS),
+          &CrossSessionData::ShowTutorialDriftSeason, &CrossSessionData::SetShowTutorialDriftSeason,
+          DriftModeConfig("labelDriftEventS_H",
+                          {"labelDriftEventS_B1", "labelDriftEventS_B2", "labelDriftEventS_B3"},
+                          "EventTiles/DriftSeason_Big", "buttonLabelNext"),
+          onClosed))
+    onClosed.Fire();
 }
 
 void PopupsManager::ShowDriftRTMPopup(Callback<> onClosed) {
-  Ptr<CrossSessionData> cross = Cross();
-  if (!cross || !IsUnlocked(static_cast<int32_t>(UnlockableContent::DRIFT_REALTIME)) ||
-      !cross->ShowTutorialDriftRealtime())
-    return;
-  EventsPopupConfig config;
-  config.Title = Localize("labelTutorEventLM_H");
-  for (const char* line : {"labelTutorEventLM_B1", "labelTutorEventLM_B2", "labelTutorEventLM_B3"})
-    config.ListText.push_back(Localize(line));
-  config.Background = "EventTiles/RealtimeBet_Big";
-  config.ActionButtonText = Localize("btnTryNow");
-  cross->SetShowTutorialDriftRealtime(false);
-  ShowDriftModePopup(std::move(config), std::move(onClosed));
+  // Not due, it calls nothing back.
+  ShowDriftModePopupOnce(
+      static_cast<int32_t>(UnlockableContent::DRIFT_REALTIME),
+      &CrossSessionData::ShowTutorialDriftRealtime, &CrossSessionData::SetShowTutorialDriftRealtime,
+      DriftModeConfig("labelTutorEventLM_H",
+                      {"labelTutorEventLM_B1", "labelTutorEventLM_B2", "labelTutorEventLM_B3"},
+                      "EventTiles/RealtimeBet_Big", "btnTryNow"),
+      std::move(onClosed));
 }

@@ -75,6 +75,11 @@ class PopupsManager : public Object {
   Ptr<CrossSessionData> Cross() const;
   bool IsUnlocked(int32_t content) const;
   void ShowDriftModePopup(EventsPopupConfig config, Callback<> onClosed);
+  // A drift mode's first popup, once its content is unlocked and while the cross-session flag
+  // (`due`, cleared by `setDue`) says it has not been shown; false when it is not due.
+  bool ShowDriftModePopupOnce(int32_t content, bool (CrossSessionData::*due)(),
+                              void (CrossSessionData::*setDue)(bool), EventsPopupConfig config,
+                              Callback<> onClosed);
   void ShowDriftEventsPopup(const Ptr<InputLock>& lock);
   struct Presentation {
     int32_t content;
