@@ -1,5 +1,6 @@
 #include "offline/offline_prize_parts.h"
 
+#include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
@@ -34,6 +35,18 @@ Ptr<List<Ptr<Entry>>> AmountEach(std::initializer_list<std::pair<Kind, int32_t>>
 }
 
 }  // namespace
+
+Ptr<wire::Prize> FundsPrize(int32_t amount) {
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(amount);
+  return prize;
+}
+
+Ptr<wire::Prize> PremiumFundsPrize(int32_t amount) {
+  auto prize = New<wire::Prize>();
+  prize->SetPremiumFunds(amount);
+  return prize;
+}
 
 Ptr<List<Ptr<wire::WildCard>>> WildCards(std::initializer_list<wire::WildCardType> types) {
   return EntryEach<wire::WildCard>(types,

@@ -25,7 +25,15 @@ class PrizePrizeBox;
 class WildCard;
 }  // namespace wire
 
+namespace wire {
+class Prize;
+}  // namespace wire
+
 namespace OfflinePrizeParts {
+
+// A prize of only cash, or of only gold.
+Ptr<wire::Prize> FundsPrize(int32_t amount);
+Ptr<wire::Prize> PremiumFundsPrize(int32_t amount);
 
 Ptr<List<Ptr<wire::WildCard>>> WildCards(std::initializer_list<wire::WildCardType> types);
 Ptr<List<Ptr<wire::PrizePrizeBox>>> PrizeBoxes(std::initializer_list<wire::PrizeBoxType> types);

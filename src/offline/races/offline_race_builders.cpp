@@ -1,6 +1,7 @@
 // The offline world's events and races: opponents, prizes, the career, the rating ladder, the
 // car series, recorded runs, signed race caches, race awards and game events.
 #include "offline/races/offline_race_builders.h"
+#include "offline/offline_prize_parts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,12 +105,6 @@ constexpr int32_t kCarSeriesPerSet = 10;
 constexpr int32_t kSeriesBackgrounds = 5;  // SERIE_BACK_1 to SERIE_BACK_5 have pictures
 constexpr int32_t kCarSeriesRaces = 30;
 
-Ptr<wire::Prize> CareerFundsPrize(int32_t funds) {
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(funds);
-  return prize;
-}
-
 Ptr<wire::EventRestrictions> ClassLevelRestrictions(int32_t level) {
   auto restrictions = New<wire::EventRestrictions>();
   auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
@@ -180,7 +175,7 @@ Ptr<wire::Prize> OfflineRaceBuilders::CreatePrize(const Ptr<::PlayerCar>& car) {
 }
 
 Ptr<wire::Prize> OfflineRaceBuilders::CreateSeriesRacePrize(const Ptr<::PlayerCar>& car) {
-  auto prize = CareerFundsPrize(150);
+  auto prize = OfflinePrizeParts::FundsPrize(150);
   if (car) {
     auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
     blueprints->Add(World().CreateBlueprint(*car, 0));
@@ -209,7 +204,7 @@ Ptr<wire::CareerStageInfo> OfflineRaceBuilders::CreateStageInfo(int32_t stageInd
   auto restrictions = ClassLevelRestrictions(stageIndex);
   restrictions->SetPlayerLicense(wire::License::LICENSE_2);
   stage->SetRestrictions(restrictions);
-  stage->SetStageAward(CareerFundsPrize(100));
+  stage->SetStageAward(OfflinePrizeParts::FundsPrize(100));
   return stage;
 }
 
@@ -217,7 +212,7 @@ Ptr<wire::CareerRaceInfo> OfflineRaceBuilders::CreateRaceInfo() {
   auto race = New<wire::CareerRaceInfo>();
   race->SetOpponent(CreateShortOpponentGame(nullptr, wire::Distance::DISTANCE_1_4));
   race->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
-  race->SetAward(CareerFundsPrize(100));
+  race->SetAward(OfflinePrizeParts::FundsPrize(100));
   return race;
 }
 

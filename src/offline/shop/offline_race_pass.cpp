@@ -1,11 +1,13 @@
 #include "offline/shop/offline_race_pass.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/application_event_dispatcher.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
+#include "offline/offline_prize_parts.h"
 #include "offline/shop/offline_prize_payment.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -47,26 +49,9 @@ namespace OfflineRacePass {
 
 namespace {
 
-Ptr<wire::Prize> Cash(int32_t amount) {
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(amount);
-  return prize;
-}
-
-Ptr<wire::Prize> Gold(int32_t amount) {
-  auto prize = New<wire::Prize>();
-  prize->SetPremiumFunds(amount);
-  return prize;
-}
-
 Ptr<wire::Prize> Kits(wire::Consumable kind, int32_t amount) {
-  auto kit = New<wire::PrizeConsumable>();
-  kit->SetConsumable(kind);
-  kit->SetAmount(amount);
-  auto list = New<List<Ptr<wire::PrizeConsumable>>>();
-  list->Add(kit);
   auto prize = New<wire::Prize>();
-  prize->SetConsumables(list);
+  prize->SetConsumables(OfflinePrizeParts::Consumables({{kind, amount}}));
   return prize;
 }
 
@@ -86,23 +71,42 @@ Ptr<List<Ptr<wire::RacePassTask>>> Tasks() {
   using enum wire::RacePassTaskType;
   constexpr auto daily = wire::RacePassTaskCategory::DAILY;
   constexpr auto quest = wire::RacePassTaskCategory::QUEST;
+  struct Row {
+    const char* id;
+    wire::RacePassTaskCategory category;
+    int32_t xp;
+    wire::RacePassTaskType type;
+    int32_t value;
+    std::optional<wire::EventType> event;
+    std::optional<wire::Distance> distance;
+  };
+  const Row rows[] = {
+      {"offline.daily.career", daily, 100, WIN_EVENT_RACE, 1, wire::EventType::CAREER, {}},
+      {"offline.daily.quarter",
+       daily,
+       80,
+       TAKE_PART_IN_RACE_WITH_DISTANCE,
+       3,
+       {},
+       wire::Distance::DISTANCE_1_4},
+      {"offline.daily.ladder",
+       daily,
+       60,
+       TAKE_PART_IN_EVENT,
+       2,
+       wire::EventType::RATING_LADDER,
+       {}},
+      {"offline.quest.career", quest, 250, WIN_EVENT_RACE, 10, wire::EventType::CAREER, {}},
+      {"offline.quest.series", quest, 200, TAKE_PART_IN_EVENT, 5, wire::EventType::CAR_SERIES, {}},
+      {"offline.quest.drag", quest, 300, DRIVE_DRAG_RACE, 2000, {}, {}},
+  };
   auto tasks = New<List<Ptr<wire::RacePassTask>>>();
-  auto winCareer = Task("offline.daily.career", daily, 100, WIN_EVENT_RACE, 1);
-  winCareer->SetEventType(wire::EventType::CAREER);
-  tasks->Add(winCareer);
-  auto quarter = Task("offline.daily.quarter", daily, 80, TAKE_PART_IN_RACE_WITH_DISTANCE, 3);
-  quarter->SetDistance(wire::Distance::DISTANCE_1_4);
-  tasks->Add(quarter);
-  auto ladder = Task("offline.daily.ladder", daily, 60, TAKE_PART_IN_EVENT, 2);
-  ladder->SetEventType(wire::EventType::RATING_LADDER);
-  tasks->Add(ladder);
-  auto career = Task("offline.quest.career", quest, 250, WIN_EVENT_RACE, 10);
-  career->SetEventType(wire::EventType::CAREER);
-  tasks->Add(career);
-  auto series = Task("offline.quest.series", quest, 200, TAKE_PART_IN_EVENT, 5);
-  series->SetEventType(wire::EventType::CAR_SERIES);
-  tasks->Add(series);
-  tasks->Add(Task("offline.quest.drag", quest, 300, DRIVE_DRAG_RACE, 2000));
+  for (const Row& row : rows) {
+    auto task = Task(row.id, row.category, row.xp, row.type, row.value);
+    if (row.event) task->SetEventType(*row.event);
+    if (row.distance) task->SetDistance(*row.distance);
+    tasks->Add(task);
+  }
   return tasks;
 }
 
@@ -174,16 +178,16 @@ Ptr<wire::RacePassConfig> CreateConfig(int64_t now) {
     tier->SetTierXP(100 + 50 * i);
     switch (i % 3) {
       case 0:
-        tier->SetSinglePrize(Cash(2000 + 1000 * i));
-        tier->SetPremiumPrize(Cash(10000 + 5000 * i));
+        tier->SetSinglePrize(OfflinePrizeParts::FundsPrize(2000 + 1000 * i));
+        tier->SetPremiumPrize(OfflinePrizeParts::FundsPrize(10000 + 5000 * i));
         break;
       case 1:
         tier->SetSinglePrize(Kits(wire::Consumable::ENGINE_UPGRADE_KIT, 1));
         tier->SetPremiumPrize(Kits(wire::Consumable::NITROUS_KIT, 3));
         break;
       default:
-        tier->SetSinglePrize(Gold(5 + i));
-        tier->SetPremiumPrize(Gold(25 + 5 * i));
+        tier->SetSinglePrize(OfflinePrizeParts::PremiumFundsPrize(5 + i));
+        tier->SetPremiumPrize(OfflinePrizeParts::PremiumFundsPrize(25 + 5 * i));
         break;
     }
     tiers->Add(tier);
