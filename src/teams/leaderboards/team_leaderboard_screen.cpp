@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/team_leaderboard_filters_screen.h"
+#include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
@@ -36,16 +37,7 @@ REFLECT(TeamLeaderboardController, ToolkitScreenController, FIELD(loadingRoot),
         FIELD(teamsWithoutPlayerTeamList), METHOD(OnOpenTeamLeaderboarFilterPressed),
         METHOD(OnSearchTeamsLeaderboardPressed), METHOD(OnPlayerTeamItemPressed));
 
-namespace {
-
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
-}
-
-}  // namespace
+using TeamCreateRules::Trim;
 
 // --- TeamLeaderboardFilter ---
 

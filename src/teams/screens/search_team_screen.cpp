@@ -41,16 +41,7 @@ REFLECT(SearchTeamController, ToolkitScreenController, FIELD(loadingRoot), FIELD
         METHOD(OnCreateTeamPressed), METHOD(OnLeaveTeamPressed));
 template const TypeInfo& ScreenType<SearchTeamController>();
 
-namespace {
-
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
-}
-
-}  // namespace
+using TeamCreateRules::Trim;
 
 // --- SearchTeamsFilter ---
 
