@@ -34,12 +34,10 @@ REFLECT(FirstCarScreen, CarScreen, FIELD(firstCars), FIELD(tileList), FIELD(carI
         FIELD(selectButton), FIELD(freeSelectionPanel), METHOD(OnSelectPressed));
 
 void FirstCarScreen::OnAwake() {
-  if (FirstCars* cars = firstCars.get()) {
-    cars->Inited += {this, &FirstCarScreen::Init};
-    cars->FreeCarApproved += {this, &FirstCarScreen::OnFreeCarApproved};
-    cars->CarSelectionSuccess += {this, &FirstCarScreen::OnCarSelectionSuccess};
-  }
-  if (CarTileList* list = tileList.get()) list->OnCarSelected += {this, &FirstCarScreen::SelectCar};
+  firstCars->Inited += {this, &FirstCarScreen::Init};
+  firstCars->FreeCarApproved += {this, &FirstCarScreen::OnFreeCarApproved};
+  firstCars->CarSelectionSuccess += {this, &FirstCarScreen::OnCarSelectionSuccess};
+  tileList->OnCarSelected += {this, &FirstCarScreen::SelectCar};
 }
 
 float FirstCarScreen::FittedFieldOfView(float fovDegrees, float aspect) {
@@ -66,7 +64,7 @@ void FirstCarScreen::OnStart() {
 }
 
 void FirstCarScreen::OnShow() {
-  if (UiButton* b = selectButton.get()) UpdateGamepadSelected(b);
+  UpdateGamepadSelected(selectButton.get());
 }
 
 void FirstCarScreen::OnClose() {
@@ -74,14 +72,10 @@ void FirstCarScreen::OnClose() {
 }
 
 void FirstCarScreen::Init() {
-  FirstCars* cars = firstCars.get();
-  if (!cars) return;
-  if (CarTileList* list = tileList.get()) {
-    std::vector<Ptr<Cars::Car>> shown;
-    for (const auto& entry : cars->CustomBuildOrStockCars()) shown.push_back(entry->Car);
-    list->Init(shown);
-  }
-  const auto& map = *cars->Info().FirstCars;
+  std::vector<Ptr<Cars::Car>> shown;
+  for (const auto& entry : firstCars->CustomBuildOrStockCars()) shown.push_back(entry->Car);
+  tileList->Init(shown);
+  const auto& map = *firstCars->Info().FirstCars;
   if (map.Count() == 0) {
     Log::Error("No first car to offer: the catalogue has none of the configured cars");
     return;
@@ -92,11 +86,10 @@ void FirstCarScreen::Init() {
 }
 
 void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
-  FirstCars* cars = firstCars.get();
-  if (!car || !cars || leaving_) return;
+  if (!car || leaving_) return;
   CurrentCar = car;
-  cars->SelectCar(car);
-  Ptr<FirstCar> entry = cars->Info().FirstCars->Get(car->Id());
+  firstCars->SelectCar(car);
+  Ptr<FirstCar> entry = firstCars->Info().FirstCars->Get(car->Id());
   selected_ = entry;
   LoadCar({{this, [this, entry] { AfterLoad(entry); }}});
 }
@@ -129,14 +122,14 @@ void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
   }
   if (!entry) return;
   carInfo->Init(entry->CustomBuildOrStock, entry->ShowUpgrades);
-  if (SceneObject* panel = freeSelectionPanel.get()) panel->SetActive(entry->IsFree);
+  freeSelectionPanel->SetActive(entry->IsFree);
 }
 
 void FirstCarScreen::OnSelectPressed() {
   // Only the car the player has seen can be taken: not while the screen comes up, nor before
   // the garage shows a car (a key press that opened this screen must not buy one).
   if (!Shown() || !firstLoadDone_ || leaving_) return;
-  if (FirstCars* cars = firstCars.get()) cars->ApproveSelection(selected_);
+  firstCars->ApproveSelection(selected_);
 }
 
 void FirstCarScreen::OnFreeCarApproved(Callback<> continuation) {

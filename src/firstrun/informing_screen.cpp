@@ -16,17 +16,13 @@ void MessagePopup::Init(const std::string& headerText, const std::string& messag
 }
 
 void MessagePopup::SetHeader(const std::string& text) {
-  UiText* h = header.get();
-  if (!h) return;
-  h->SetText(text);
-  if (SceneObject* o = h->GameObject()) o->SetActive(!text.empty());
+  header->SetText(text);
+  header->GameObject()->SetActive(!text.empty());
 }
 
 void MessagePopup::SetMessage(const std::string& text, text::HAlign alignment) {
-  UiText* l = label.get();
-  if (!l) return;
-  l->SetText(Localize(text));
-  l->align = alignment;
+  label->SetText(Localize(text));
+  label->align = alignment;
 }
 
 void MessagePopup::Show() {
@@ -48,17 +44,13 @@ void InformingMessagePopup::OnContinueClicked() {
 void InformingScreen::Init(const std::string& header, const std::string& message,
                            Callback<> action) {
   actionByContinue_ = std::move(action);
-  if (InformingMessagePopup* popup = messagePopup.get()) {
-    popup->SetHeader(header);
-    popup->SetMessage(message, text::HAlign::Center);
-    popup->ContinueButtonPressed += {this, &InformingScreen::OnContinue};
-  }
+  messagePopup->SetHeader(header);
+  messagePopup->SetMessage(message, text::HAlign::Center);
+  messagePopup->ContinueButtonPressed += {this, &InformingScreen::OnContinue};
 }
 
 void InformingScreen::OnShow() {
-  if (InformingMessagePopup* popup = messagePopup.get()) {
-    if (UiButton* b = popup->GetContinueButton()) UpdateGamepadSelected(b);
-  }
+  if (UiButton* b = messagePopup->GetContinueButton()) UpdateGamepadSelected(b);
 }
 
 void InformingScreen::OnContinue() {

@@ -18,9 +18,8 @@ REFLECT(PrivacyPolicyScreen, ScreenController, FIELD(termsButton), FIELD(privacy
 
 void PrivacyPolicyScreen::OnShow() {
   TOSFunnelAnalytics::SendShowingTOS();
-  if (SceneObject* accept = acceptButton.get()) {
-    if (auto* selectable = accept->GetComponent<UiSelectable>()) UpdateGamepadSelected(selectable);
-  }
+  if (auto* selectable = acceptButton->GetComponent<UiSelectable>())
+    UpdateGamepadSelected(selectable);
 }
 
 void OpenPublisherPage(const std::string& url) {

@@ -59,14 +59,12 @@ void DeleteDataConfirmScreen::OnShow() {
           Format(Localize("labelPrivacyCaptureText"), Localize("labelPrivacyCapture")));
   Ptr<wire::SubscriptionV2> subscription =
       subscriptionsManager->GetActiveInvestmentSubscriptionV2();
-  if (UiText* warning = subscriptionWarning.get()) {
-    warning->GameObject()->SetActive(subscription != nullptr);
-    if (subscription) {
-      std::string store =
-          Localize(subscription->Platform() == wire::Platform::ANDROID ? "labelStoreGooglePlay"
-                                                                       : "labelStoreApple");
-      warning->SetText(Format(Localize("labelPrivacyWarning2"), store, store));
-    }
+  subscriptionWarning->GameObject()->SetActive(subscription != nullptr);
+  if (subscription) {
+    std::string store =
+        Localize(subscription->Platform() == wire::Platform::ANDROID ? "labelStoreGooglePlay"
+                                                                     : "labelStoreApple");
+    subscriptionWarning->SetText(Format(Localize("labelPrivacyWarning2"), store, store));
   }
 }
 
@@ -75,8 +73,7 @@ void DeleteDataConfirmScreen::Accept() {
   if (sent_ || !profile) return;
   deletedId_ = profile->Id();
   deletedName_ = profile->Username();
-  SceneObject* input = confirmInput.get();
-  auto* field = input ? input->GetComponent<UiInputField>() : nullptr;
+  auto* field = confirmInput->GetComponent<UiInputField>();
   // The word of the current language, exactly as it is written there.
   if (!field || field->Text() != Localize("labelPrivacyCapture")) {
     SetActive(incorrectInputHint, true);

@@ -133,7 +133,7 @@ void ProfileEditPopupScreen::OnStart() {
 }
 
 void ProfileEditPopupScreen::OnShow() {
-  if (UiInputField* field = firstInput.get()) UpdateGamepadSelected(field);
+  UpdateGamepadSelected(firstInput.get());
 }
 
 void ProfileEditPopupScreen::OnClose() {
@@ -184,8 +184,8 @@ void ProfileEditPopupScreen::BuildView() {
       Prepare(firstInput, {}, InputContent::email, false);
       break;
   }
-  if (UiText* t = title.get()) t->SetText(Localize(heading));
-  if (SceneObject* p = processing.get()) p->SetActive(false);
+  title->SetText(Localize(heading));
+  processing->SetActive(false);
   // The panel is as tall as the rows it shows: title, rows, the button's band.
   int rows = 0;
   for (const Ref<SceneObject>* row : {&firstRow, &secondRow, &thirdRow})
@@ -230,7 +230,7 @@ void ProfileEditPopupScreen::ApplyEmail() {
   if (std::string refusal = CheckEmail(email, TextOf(secondInput)); !refusal.empty())
     return Refuse(refusal);
   lock_ = uiManager->LockInput();
-  if (SceneObject* p = processing.get()) p->SetActive(true);
+  processing->SetActive(true);
   auto request = New<wire::UpdateProfileRequest>();
   request->SetEmail(email);
   auto done = [this] {

@@ -95,8 +95,7 @@ void WelcomeScreen::OnStart() {
     show(googleButton, googlePlusLoginHelper->IsGooglePlayAvailable());
     show(huaweiButton, huaweiLoginHelper->IsHMSLoginAvaliable());
     show(appleIdButton, false);
-    if (UiText* online = playersOnlineLabel.get())
-      online->SetText(Format("{0:0}", settings->UsersOnline));
+    playersOnlineLabel->SetText(Format("{0:0}", settings->UsersOnline));
   }
   if (ServerSelectionElement* servers = serverSelection.get()) servers->Init();
   if (loginManager->PrivacyPolicyRejected()) topPanelType = TopPanelType::None;
