@@ -15,6 +15,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "events/rumble/random_rumble_screen.h"
 #include "events/rumble/rumble_widgets.h"
 #include "events/rumble_event_manager.h"
 #include "net/client_server_exception.h"
@@ -439,7 +440,7 @@ void RandomRumbleBriefingScreen::ExitWithTicker(const std::string& key) {
                   }}});
     return;
   }
-  ui->LoadScene(SceneName::Lobby, TypeInfo::Find("RandomRumbleScreen"),
+  ui->LoadScene(SceneName::Lobby, &RandomRumbleScreen::StaticType(),
                 {{Keep{tickers},
                   [tickers, key] {
                     if (tickers && !key.empty()) tickers->ShowMessage(key);

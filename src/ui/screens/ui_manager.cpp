@@ -25,6 +25,7 @@
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/screens/view_model_abstract.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/ticker.h"
 
@@ -539,8 +540,7 @@ std::string UIManager::TemplatePath(const std::string& name) {
 
 SceneObject* UIManager::GetScreensParent(const TypeInfo& type, bool isMixedScreen) {
   Init();
-  if (const TypeInfo* toolkit = TypeInfo::Find("ToolkitScreenController");
-      toolkit && type.IsA(*toolkit) && toolkitRoot_) {
+  if (type.IsA(ToolkitScreenController::StaticType()) && toolkitRoot_) {
     return toolkitRoot_.get();
   }
   return isMixedScreen ? mixedScreensWithToolkitParent_.get() : screensParent_.get();
