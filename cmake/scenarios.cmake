@@ -10,8 +10,9 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
   file(STRINGS ${src} fixtures REGEX "^UI_TEST_FIXTURE\\(")
   foreach(line IN LISTS fixtures)
     string(REGEX REPLACE "^UI_TEST_FIXTURE\\(([A-Za-z0-9_]+)\\).*" "\\1" fixture "${line}")
-    # A class with physics checks only has nothing for the UI runner.
-    file(STRINGS ${src} uitests REGEX "^UI_TEST\\(${fixture},")
+    # A class with physics checks only has nothing for the UI runner. Its tests are listed one
+    # a line (UI_TEST) or several in one list (UI_TESTS).
+    file(STRINGS ${src} uitests REGEX "^UI_TESTS?\\(${fixture},")
     if(NOT uitests)
       continue()
     endif()
