@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace CarContent {
 namespace {
@@ -562,7 +565,9 @@ const carshape::RimDesign* FindRim(std::string_view name) {
   return nullptr;
 }
 
-std::string ModelNameOf(std::string_view name) {
+namespace {
+
+std::string HashedModelName(std::string_view name, uint32_t salt) {
   static const char* const kHeads[] = {"Tar", "Ven", "Kor", "Qui", "Zen", "Mar", "Dun", "Os",
                                        "Vel", "Ka",  "Ri",  "Lo",  "Sar", "Tes", "No",  "Bra"};
   static const char* const kTails[] = {"nok", "ra",  "vex", "lo",  "taro", "mire",
@@ -571,10 +576,32 @@ std::string ModelNameOf(std::string_view name) {
                                        " Sport", " 300", " Turbo", " 8",  " Evo", " One"};
   uint32_t h = 2166136261u;  // FNV-1a: stable across runs and builds
   for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  for (; salt > 0; --salt) h = (h ^ 0x5bu) * 16777619u;
   std::string out = kHeads[h % 16];
   out += kTails[(h >> 4) % 12];
   out += kMarks[(h >> 9) % 12];
   return out;
+}
+
+}  // namespace
+
+std::string ModelNameOf(std::string_view name) {
+  // The table's cars get names no other car of the table has: where two hash alike, the later
+  // one in the table takes the next name its key gives.
+  static const std::unordered_map<std::string, std::string> table_names = [] {
+    std::unordered_map<std::string, std::string> names;
+    std::unordered_set<std::string> taken;
+    for (const CarEntry& entry : Table()) {
+      std::string model = HashedModelName(entry.name, 0);
+      for (uint32_t salt = 1; taken.contains(model); ++salt)
+        model = HashedModelName(entry.name, salt);
+      taken.insert(model);
+      names.emplace(entry.name, std::move(model));
+    }
+    return names;
+  }();
+  if (auto it = table_names.find(std::string(name)); it != table_names.end()) return it->second;
+  return HashedModelName(name, 0);
 }
 
 std::string EngineNameOf(const CarEntry& entry) {
