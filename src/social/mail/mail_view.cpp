@@ -7,7 +7,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/localization.h"
-#include "ui/text/localization_extensions.h"
 #include "wire/InternalMail.h"
 
 REFLECT(MailView, Component, FIELD(headerLabel), FIELD(shortDescriptionLabel), FIELD(dateLabel),
@@ -25,13 +24,13 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 }  // namespace
 
-// The date in the one form every screen uses, then the time of day, both as sent (UTC).
+// A mail's date is written month first with the time of day, "MM/dd/yyyy HH:mm", as sent (UTC).
 std::string MailView::FormatDate(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  return LocalizationExtensions::LocalizeDateShort(static_cast<int32_t>(unixSeconds)) +
-         Format(" {0:D2}:{1:D2}", tm.tm_hour, tm.tm_min);
+  return Format("{0:D2}/{1:D2}/{2:D4} {3:D2}:{4:D2}", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                tm.tm_hour, tm.tm_min);
 }
 
 std::string MailView::TextOf(const std::string& key, const std::string& plain) {

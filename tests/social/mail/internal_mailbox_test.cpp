@@ -118,9 +118,9 @@ TEST(InternalMailboxRules, TheActionButtonFollowsTheLinkAndTheRewards) {
   }
 }
 
-TEST(InternalMailboxRules, TheDateIsWrittenDayFirstWithoutATimeZone) {
+TEST(InternalMailboxRules, TheDateIsWrittenMonthFirstWithoutATimeZone) {
   EXPECT_EQ(MailView::FormatDate(0), "01/01/1970 00:00");
-  EXPECT_EQ(MailView::FormatDate(1798675200 + 3 * 3600 + 7 * 60), "31/12/2026 03:07");
+  EXPECT_EQ(MailView::FormatDate(1798675200 + 3 * 3600 + 7 * 60), "12/31/2026 03:07");
 }
 
 class InternalMailboxTest : public career_testing::OfflineLobbyTest {
@@ -211,7 +211,7 @@ TEST_F(InternalMailboxTest, TheListDatesEachMailDayFirst) {
   ASSERT_EQ(screen->MailViews().size(), 1u);
   UiText* date = screen->MailViews()[0]->dateLabel.get();
   ASSERT_NE(date, nullptr);
-  EXPECT_EQ(date->Text(), "31/12/2026 03:07");
+  EXPECT_EQ(date->Text(), "12/31/2026 03:07");
 }
 
 TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) {
