@@ -179,21 +179,19 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
   SetText(countTxt, Format("{0}/{1}", std::min(current, count), count));
   SetText(rewardText, PrizeText(series_ ? series_->Award() : nullptr));
   // The classes the series admits, as badges.
-  if (SceneObject* templ = classTemplate.get(); templ && classesRoot) {
-    templ->SetActive(false);
-    if (restriction) {
-      for (const auto& pair : restriction->CarClassesRequired) {
-        Ptr<SceneObject> badge = Instantiate(*templ, classesRoot.get());
-        badge->SetActive(true);
-        ClassBadges::Show(*badge, pair->CarClass(), pair->Tier());
-      }
-    }
-    // A series that names no class takes every car, and says so.
-    if (!restriction || restriction->CarClassesRequired.empty()) {
-      Ptr<SceneObject> badge = Instantiate(*templ, classesRoot.get());
+  classTemplate->SetActive(false);
+  if (restriction) {
+    for (const auto& pair : restriction->CarClassesRequired) {
+      Ptr<SceneObject> badge = Instantiate(*classTemplate, classesRoot.get());
       badge->SetActive(true);
-      ClassBadges::ShowAny(*badge);
+      ClassBadges::Show(*badge, pair->CarClass(), pair->Tier());
     }
+  }
+  // A series that names no class takes every car, and says so.
+  if (!restriction || restriction->CarClassesRequired.empty()) {
+    Ptr<SceneObject> badge = Instantiate(*classTemplate, classesRoot.get());
+    badge->SetActive(true);
+    ClassBadges::ShowAny(*badge);
   }
   // A series open for a limited time counts down to its end.
   if (Timer* countdown = timer.get()) {
@@ -364,21 +362,19 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
                          : Ptr<wire::CarSeriesRace>();
   const auto& opponent = race && race->Opponent() ? race->Opponent()->Opponent() : nullptr;
   SetText(opponentNameTxt, opponent ? opponent->Name() : std::string());
-  if (SceneObject* root = rewardsParent.get()) {
-    TransformExtensions::DestroyEachChild(root);
-    auto views = rewardsManager->SpawnRewards<MiniRewardController>(race ? race->Award() : nullptr,
-                                                                    root, nullptr);
-    if (static_cast<int>(views.size()) > MAX_NUMBER_OF_REWARDS) {
-      Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
-                          MAX_NUMBER_OF_REWARDS, views.size()));
-    }
-    root->SetActive(!views.empty());
+  TransformExtensions::DestroyEachChild(rewardsParent.get());
+  auto views = rewardsManager->SpawnRewards<MiniRewardController>(race ? race->Award() : nullptr,
+                                                                  rewardsParent.get(), nullptr);
+  if (static_cast<int>(views.size()) > MAX_NUMBER_OF_REWARDS) {
+    Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
+                        MAX_NUMBER_OF_REWARDS, views.size()));
   }
+  rewardsParent->SetActive(!views.empty());
   SetActive(lockIcon, c < raceIndex);
   SetActive(activeBackground, due_);
   InitBackground();
   const auto& opponentCar = race && race->Opponent() ? race->Opponent()->OpponentCar() : nullptr;
-  if (carImg && opponentCar && settings->Cars()) {
+  if (opponentCar && settings->Cars()) {
     if (Ptr<Cars::Car> stock = settings->Cars()->Item(opponentCar->CarId())) {
       CarAssetManager::ShowThumbnail(
           carImg.get(), DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(stock));
@@ -581,27 +577,23 @@ void CarSeriesScreenSkeleton::StartTutorial() {
 // --- screen ---------------------------------------------------------------------------------
 
 void CarSeriesScreen::OnAwake() {
-  if (CareerScreenSkeleton* sk = screenSkeleton.get()) {
-    // A finished series' end has played: its award, then any box it brought.
-    sk->OnStageCompleteAnimated +=
-        {this, [] { DependencyInjector::Resolve<PrizeBoxManager>()->ShowCarSeriesReward({}); }};
-    if (UiText* t = sk->RaceHeaderTxt.get()) t->SetText(Localize("labelCarSeries"));
-  }
+  // A finished series' end has played: its award, then any box it brought.
+  screenSkeleton->OnStageCompleteAnimated +=
+      {this, [] { DependencyInjector::Resolve<PrizeBoxManager>()->ShowCarSeriesReward({}); }};
+  screenSkeleton->RaceHeaderTxt->SetText(Localize("labelCarSeries"));
 }
 
 void CarSeriesScreen::InitAfterRace(Callback<> overrideBackButton) {
   startFromRaceList_ = true;
-  if (CareerScreenSkeleton* sk = screenSkeleton.get()) {
-    if (overrideBackButton) {
-      sk->RegisterBackButtonAction(std::move(overrideBackButton));
-    } else {
-      sk->ClearBackButtonAction();
-    }
+  if (overrideBackButton) {
+    screenSkeleton->RegisterBackButtonAction(std::move(overrideBackButton));
+  } else {
+    screenSkeleton->ClearBackButtonAction();
   }
 }
 
 void CarSeriesScreen::OnBackPressed() {
-  if (screenSkeleton && screenSkeleton->OverrideBackButton()) return;
+  if (screenSkeleton->OverrideBackButton()) return;
   ScreenController::OnBackPressed();
 }
 
@@ -617,18 +609,10 @@ void CarSeriesScreen::SampleStart() {
 }
 
 void CarSeriesScreen::AnimateShow(Callback<> done) {
-  if (!screenSkeleton) {
-    done.Fire();
-    return;
-  }
   screenSkeleton->AnimateShow({{this, [this] { return LoadContent(); }}}, std::move(done));
 }
 
 void CarSeriesScreen::AnimateHide(Callback<> done) {
-  if (!screenSkeleton) {
-    done.Fire();
-    return;
-  }
   screenSkeleton->AnimateHide(std::move(done));
 }
 
@@ -642,7 +626,6 @@ T* CarSeriesScreen::ListOn(const Ref<UiScrollRect>& list) {
 
 Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::LoadContent() {
   CarSeriesScreenSkeleton* sk = screenSkeleton.get();
-  if (!sk) return nullptr;
   RaceList = ListOn<CarSeriesRaceList>(sk->RaceList);
   StageList = ListOn<CarSeriesStageList>(sk->StageList);
   if (RaceList) RaceList->Init(sk, this);

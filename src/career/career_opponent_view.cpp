@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "cars/car_asset_manager.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
@@ -15,7 +16,7 @@
 
 REFLECT(CareerOpponentView, Component, FIELD(opponentCarThumbnail), FIELD(opponentNameLabel),
         FIELD(betLabel), FIELD(difficultyLabel), FIELD(betImage), FIELD(betInfo),
-        FIELD(difficultyLayout), FIELD(bossIconsContainer));
+        OPTIONAL(difficultyLayout), OPTIONAL(bossIconsContainer));
 
 namespace {
 
@@ -67,7 +68,7 @@ uint32_t CareerOpponentView::DifficultyColor(wire::OpponentComplexity complexity
 void CareerOpponentView::Init(const GameEventModel& model) {
   DependencyInjector::InjectObject(*this);
   const GameEventOpponentModel* opponent = model.SelectedOpponent.get();
-  if (opponentCarThumbnail && opponent && settings && carAssetManager) {
+  if (opponent && settings && carAssetManager) {
     Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(opponent->CarId) : nullptr;
     CarAssetManager::ShowThumbnail(opponentCarThumbnail.get(),
                                    carAssetManager->GetCarThumbnail(car));
@@ -75,16 +76,12 @@ void CareerOpponentView::Init(const GameEventModel& model) {
   opponentNameLabel->SetText(opponent ? DisplayName(opponent->Name) : "");
   ShowObject(betImage, model.IsHaveBet);
   ShowObject(betInfo, model.IsHaveBet);
-  if (UiText* bet = betLabel.get()) {
-    bet->SetText(std::to_string(model.Bet));
-    Relayout(bet);
-  }
+  betLabel->SetText(std::to_string(model.Bet));
+  Relayout(betLabel.get());
   const wire::OpponentComplexity complexity =
       opponent ? opponent->Complexity : wire::OpponentComplexity::NORMAL;
-  if (UiText* difficulty = difficultyLabel.get()) {
-    difficulty->SetText(Localize(DifficultyKey(complexity)));
-    difficulty->SetColor(DifficultyColor(complexity));
-  }
+  difficultyLabel->SetText(Localize(DifficultyKey(complexity)));
+  difficultyLabel->SetColor(DifficultyColor(complexity));
   if (ToolkitLayout* layout = difficultyLayout.get()) layout->ForceExecute();
   if (SceneObject* icons = bossIconsContainer.get()) {
     const auto& profile = settings ? settings->Profile() : nullptr;

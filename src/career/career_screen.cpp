@@ -260,9 +260,7 @@ void CareerScreenSkeleton::Awake() {
   DependencyInjector::InjectObject(*this);
   ClearList(StageList.get());
   ClearList(RaceList.get());
-  if (SceneObject* footer = FooterRoot.get()) {
-    TransformExtensions::DestroyEachChild(footer);
-  }
+  TransformExtensions::DestroyEachChild(FooterRoot.get());
   if (SceneObject* separator = RaceTileSeparator.get()) separator->SetActive(false);
 }
 
@@ -367,16 +365,10 @@ void CareerScreenSkeleton::SampleHide() {
 
 void CareerScreenSkeleton::AnimateShow(Func<Ptr<AnimationControls>()> contentLoader,
                                        Callback<> done) {
-  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
-    a->from = 0;
-    a->to = 1;
-  }
+  screenShowAnimation->from = 0;
+  screenShowAnimation->to = 1;
   if (contentLoaded_) {
-    if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
-      a->Play(0, 1, std::move(done));
-    } else {
-      done.Fire();
-    }
+    screenShowAnimation->Play(0, 1, std::move(done));
     return;
   }
   StartRoutine(ShowRoutine(std::move(contentLoader), std::move(done)));
@@ -385,20 +377,16 @@ void CareerScreenSkeleton::AnimateShow(Func<Ptr<AnimationControls>()> contentLoa
 Routine CareerScreenSkeleton::ShowRoutine(Func<Ptr<AnimationControls>()> loader, Callback<> done) {
   Ptr<InputLock> lock = LockForChain();
   auto shown = std::make_shared<bool>(false);
-  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
-    a->Play(0, 1, {{this, [shown] { *shown = true; }}});
-    co_await WaitUntil{[shown] { return *shown; }};
-  }
+  screenShowAnimation->Play(0, 1, {{this, [shown] { *shown = true; }}});
+  co_await WaitUntil{[shown] { return *shown; }};
   co_await NextFrame{};
   Ptr<AnimationControls> controls = loader ? loader.Fire() : nullptr;
   contentLoaded_ = true;
   PlaceRaceTiles(controls);
   co_await NextFrame{};
   auto content = std::make_shared<bool>(false);
-  if (AutoAlphaCanvas* a = contentShowAnimation.get()) {
-    a->Play(0, 1, {{this, [content] { *content = true; }}});
-    co_await WaitUntil{[content] { return *content; }};
-  }
+  contentShowAnimation->Play(0, 1, {{this, [content] { *content = true; }}});
+  co_await WaitUntil{[content] { return *content; }};
   if (controls) {
     PlayList(raceListPlanimator.get(), "show",
              {{this, [this, controls, lock] { PlayRaceTilesAnimation(controls, lock); }}});
@@ -409,11 +397,7 @@ Routine CareerScreenSkeleton::ShowRoutine(Func<Ptr<AnimationControls>()> loader,
 }
 
 void CareerScreenSkeleton::AnimateHide(Callback<> done) {
-  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
-    a->Play(1, 0, std::move(done));
-  } else {
-    done.Fire();
-  }
+  screenShowAnimation->Play(1, 0, std::move(done));
 }
 
 void CareerScreenSkeleton::SetListsInteractive(bool on) {
@@ -424,7 +408,7 @@ float CareerScreenSkeleton::MoveTime() const {
   SceneObject* tapped = originalTile_ ? originalTile_->GameObject() : nullptr;
   UiRect* from = RectOf(tapped);
   UiRect* to = StagePlaceholderTargetPos.get();
-  UiRect* list = StageList ? RectOf(StageList->GameObject()) : nullptr;
+  UiRect* list = RectOf(StageList->GameObject());
   if (!from || !to || !list) return 0;
   float width = list->WorldRect().Size().x;
   if (width <= 0) return 0;
@@ -645,16 +629,14 @@ void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {
 Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
   ++raceListChanges_;
   HidingRaceListStarted.Fire();
-  if (StageList) StageList->GameObject()->SetActive(true);
+  StageList->GameObject()->SetActive(true);
   Ptr<InputLock> lock = LockForChain();
   auto hidden = std::make_shared<bool>(false);
   PlayList(raceListPlanimator.get(), "hide", {{this, [hidden] { *hidden = true; }}});
   co_await WaitUntil{[hidden] { return *hidden; }};
   isRacesListOpened_ = false;
   ClearList(RaceList.get());
-  if (SceneObject* footer = FooterRoot.get()) {
-    TransformExtensions::DestroyEachChild(footer);
-  }
+  TransformExtensions::DestroyEachChild(FooterRoot.get());
   co_await NextFrame{};
   if (Header() && originalTile_) {
     // The tapped tile is back in its list: the header flies home to it.
@@ -747,7 +729,7 @@ int32_t CareerScreen::CurrentRace() const {
 
 void CareerScreen::OpenRaceList(Callback<> overrideBackButton) {
   startFromRaceList_ = true;
-  if (overrideBackButton && screenSkeleton) {
+  if (overrideBackButton) {
     screenSkeleton->RegisterBackButtonAction(std::move(overrideBackButton));
   }
 }
@@ -772,10 +754,8 @@ Ptr<wire::CareerStageInfo> CareerScreen::GetStageInfo(int32_t index) const {
 }
 
 void CareerScreen::OnAwake() {
-  if (screenSkeleton) {
-    screenSkeleton->HidingRaceListStarted += {this, &CareerScreen::HideBossRaceTile};
-    if (UiText* t = screenSkeleton->RaceHeaderTxt.get()) t->SetText(Localize("labelCareer"));
-  }
+  screenSkeleton->HidingRaceListStarted += {this, &CareerScreen::HideBossRaceTile};
+  screenSkeleton->RaceHeaderTxt->SetText(Localize("labelCareer"));
   HideBossRaceTile();
 }
 
@@ -798,24 +778,16 @@ void CareerScreen::SampleStart() {
 }
 
 void CareerScreen::AnimateShow(Callback<> done) {
-  if (!screenSkeleton) {
-    done.Fire();
-    return;
-  }
   screenSkeleton->AnimateShow({{this, [this] { return LoadContent(); }}}, std::move(done));
 }
 
 void CareerScreen::AnimateHide(Callback<> done) {
-  if (!screenSkeleton) {
-    done.Fire();
-    return;
-  }
   screenSkeleton->AnimateHide(std::move(done));
 }
 
 void CareerScreen::OnBackPressed() {
   openedAfterRace_ = false;
-  if (screenSkeleton && screenSkeleton->OverrideBackButton()) return;
+  if (screenSkeleton->OverrideBackButton()) return;
   if (auto session = SessionOf(settings.ptr().get())) session->InvalidateCareerCache();
   ScreenController::OnBackPressed();
 }
@@ -826,7 +798,7 @@ void CareerScreen::HideBossRaceTile() {
 
 Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
   CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiScrollRect* list = sk ? sk->StageList.get() : nullptr;
+  UiScrollRect* list = sk->StageList.get();
   SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
   auto career = Career();
   stageTiles_.clear();
@@ -857,10 +829,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
 }
 
 CareerStageTileSkeleton* CareerScreen::MakeHeader(CareerStageTile& tile) {
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiRect* place = sk ? sk->StagePlaceholderTargetPos.get() : nullptr;
-  if (!place) return nullptr;
-  SceneObject* parent = place->GameObject();
+  SceneObject* parent = screenSkeleton->StagePlaceholderTargetPos->GameObject();
   TransformExtensions::DestroyEachChild(parent);
   Ptr<SceneObject> o =
       Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(parent);
@@ -899,7 +868,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
   auto stage = GetStageInfo(s);
   auto career = Career();
   CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiScrollRect* list = sk ? sk->RaceList.get() : nullptr;
+  UiScrollRect* list = sk->RaceList.get();
   SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
   if (!stage || !career || !root) return controls;
   auto session = SessionOf(settings.ptr().get());
@@ -922,6 +891,8 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
     tile->Init(stage, s, (*stage->Races())[static_cast<size_t>(r)], r, c);
     UpdateControls(*controls, *tile, r, c);
   }
+  // The boss tile is renamed into the row, so clearing the race list destroys it with the
+  // rest: a later stage has none.
   if (CareerRaceTile* boss = bossRaceTile.get(); boss && count > 0) {
     SceneObject* bo = boss->GameObject();
     bo->SetActive(true);
@@ -957,9 +928,7 @@ void CareerScreen::UpdateControls(CareerScreenSkeleton::AnimationControls& k, Ca
 }
 
 void CareerScreen::BuildFooter(int32_t s) {
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  SceneObject* root = sk ? sk->FooterRoot.get() : nullptr;
-  if (!root) return;
+  SceneObject* root = screenSkeleton->FooterRoot.get();
   const auto& config =
       settings && settings->Config() ? settings->Config()->GetThriftData() : Ptr<wire::Config>();
   if (config && config->SkipCarClassTierCheckInCareer()) return;
@@ -992,7 +961,7 @@ void CareerScreen::BuildFooter(int32_t s) {
 
 void CareerScreen::OnStageTapped(CareerStageTile* tile) {
   CareerScreenSkeleton* sk = screenSkeleton.get();
-  if (!tile || !sk || sk->IsRacesListOpened()) return;
+  if (!tile || sk->IsRacesListOpened()) return;
   int32_t stage = tile->StageIndex();
   CareerStageTileSkeleton* header = MakeHeader(*tile);
   sk->FoldStageList(header, tile->TileSkeleton(),

@@ -172,7 +172,7 @@ void CareerStageTileSkeleton::PlayCompleted(Callback<> done) {
 
 void CareerStageTileSkeleton::CloneState(const CareerStageTileSkeleton& other) {
   std::string state = other.CurrentStateName();
-  if (!state.empty() && statePlanimator && statePlanimator->ContainsState(state)) {
+  if (!state.empty() && statePlanimator->ContainsState(state)) {
     statePlanimator->Sample01(state, 0);
     ApplyLook(state);
   }
@@ -221,27 +221,25 @@ void CareerStageTile::InitRewards(const Ptr<wire::CareerStageInfo>& stage, int32
   Ptr<GameEventOpponentModel> card = cars && cars->Count() > 0 && (*cars)[0]
                                          ? OpponentModelFiller::FillCarModel((*cars)[0]->CarId())
                                          : nullptr;
-  if (prizeCar) {
-    prizeCar->GameObject()->SetActive(static_cast<bool>(card));
-    if (card) prizeCar->Init(card.get());
-  }
+  prizeCar->GameObject()->SetActive(static_cast<bool>(card));
+  if (card) prizeCar->Init(card.get());
   InitLicenseReward(stageIndex);
 }
 
 void CareerStageTile::InitLicenseReward(int32_t stageIndex) {
   SceneObject* templ = licenseIconTemplate.get();
-  if (templ) templ->SetActive(false);
+  templ->SetActive(false);
   Ptr<List<Ptr<wire::CarClassTier>>> classes = CareerStageExtenstion::LicenseReward(stageIndex);
   const bool any = classes && classes->Count() > 0;
   SetActive(licenseRewardTitleGO, any);
   // The row takes the prize car's place when the stage pays no car, else sits above it.
-  UiRect* row = licenseRewardTitleGO ? licenseRewardTitleGO->GetComponent<UiRect>() : nullptr;
-  UiRect* car = prizeCar ? prizeCar->GameObject()->GetComponent<UiRect>() : nullptr;
+  UiRect* row = licenseRewardTitleGO->GetComponent<UiRect>();
+  UiRect* car = prizeCar->GameObject()->GetComponent<UiRect>();
   if (row && car) {
     const bool carShown = prizeCar->GameObject()->ActiveSelf();
     row->SetPos(car->Pos() + glm::vec2(0, carShown ? row->Size().y + 8 : 0));
   }
-  if (!any || !templ || !templ->Parent()) return;
+  if (!any || !templ->Parent()) return;
   for (const Ptr<wire::CarClassTier>& pair : *classes) {
     if (!pair) continue;
     Ptr<SceneObject> badge = Instantiate(*templ, templ->Parent());
@@ -338,10 +336,8 @@ void CareerRaceTile::Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stage
   SetText(raceNumLabel, Format("{0:00}", raceIndex + 1));
   FillOpponent(stageIndex, raceIndex);
   FillRewards(stage);
-  if (UiPicture* boss = bossImage.get()) {
-    boss->GameObject()->SetActive(raceIndex == 9);
-    boss->SetPicture("Characters/" + BossCharacterId(stageIndex));
-  }
+  bossImage->GameObject()->SetActive(raceIndex == 9);
+  bossImage->SetPicture("Characters/" + BossCharacterId(stageIndex));
 }
 
 void CareerRaceTile::OnEnable() {

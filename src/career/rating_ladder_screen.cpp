@@ -67,7 +67,7 @@ std::string DistanceKey(wire::Distance d) {
 
 void RangeToggle::Init(const DistanceIconsSettings::Range& range) {
   distance_ = range.Distance;
-  if (UiPicture* p = icon.get(); p && !range.Icon.empty()) p->SetPicture(range.Icon);
+  if (!range.Icon.empty()) icon->SetPicture(range.Icon);
   SetText(label, Localize(DistanceKey(range.Distance)));
   Deactivate();
 }
@@ -78,9 +78,9 @@ namespace {
 void ShowChosen(RangeToggle& toggle, bool chosen) {
   uint32_t colour = chosen ? 0x07081AFF : 0xFFFFFFFF;
   if (UiTheme* theme = UiTheme::Current()) theme->Color(chosen ? "ink" : "white", colour);
-  if (SceneObject* s = toggle.selector.get()) s->SetActive(chosen);
-  if (UiText* t = toggle.label.get()) t->SetColor(UiColor{colour});
-  if (UiPicture* p = toggle.icon.get()) p->SetColor(UiColor{colour});
+  toggle.selector->SetActive(chosen);
+  toggle.label->SetColor(UiColor{colour});
+  toggle.icon->SetColor(UiColor{colour});
 }
 
 }  // namespace
@@ -200,21 +200,18 @@ void EventRatingLadderScreen::OnStart() {
   UpdateOpponents();
   FillRewards();
   SetText(headerText, Localize("RATING_LADDER"));
-  if (DistanceRanges* ranges = distanceRanges.get()) {
-    ranges->DistanceSelected += {this, &EventRatingLadderScreen::ChangeDistance};
-    ranges->CreateAllRanges();
-    // Nothing below the distance row but the footer, low on the right: down from any distance
-    // goes to the race button rather than nowhere.
-    if (UiButton* race = startRaceButton.get()) {
-      for (const Ref<RangeToggle>& t : ranges->Toggles()) {
-        if (UiButton* b = t ? t->button.get() : nullptr; b && !b->nav_down)
-          b->nav_down = race->GameObject();
-      }
-    }
-    ranges->SelectDistance(LastDistance());
-    if (RangeToggle* selected = ranges->Selected())
-      CareerRaceLoader::Focus(*uiManager, *this, selected->button.get());
+  DistanceRanges* ranges = distanceRanges.get();
+  ranges->DistanceSelected += {this, &EventRatingLadderScreen::ChangeDistance};
+  ranges->CreateAllRanges();
+  // Nothing below the distance row but the footer, low on the right: down from any distance
+  // goes to the race button rather than nowhere.
+  for (const Ref<RangeToggle>& t : ranges->Toggles()) {
+    if (UiButton* b = t ? t->button.get() : nullptr; b && !b->nav_down)
+      b->nav_down = startRaceButton->GameObject();
   }
+  ranges->SelectDistance(LastDistance());
+  if (RangeToggle* selected = ranges->Selected())
+    CareerRaceLoader::Focus(*uiManager, *this, selected->button.get());
 }
 
 void EventRatingLadderScreen::OnShow() {
@@ -225,20 +222,16 @@ void EventRatingLadderScreen::OnShow() {
 
 void EventRatingLadderScreen::UpdateOpponents() {
   if (!settings) return;
-  if (OpponentView* card = playerCard.get())
-    card->Init(OpponentModelFiller::FillRatingLadderPlayer(*settings).get());
-  if (OpponentView* card = opponentCard.get())
-    card->Init(OpponentModelFiller::FillRatingLadderOpponent(*settings).get());
+  playerCard->Init(OpponentModelFiller::FillRatingLadderPlayer(*settings).get());
+  opponentCard->Init(OpponentModelFiller::FillRatingLadderOpponent(*settings).get());
 }
 
 void EventRatingLadderScreen::FillRewards() {
   const auto& profile = settings ? settings->Profile() : nullptr;
   auto awards = RaceAwardsModel::FromPrize(
       profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr);
-  if (NewRewardsView* view = rewardsView.get()) {
-    view->ApplyAwards(awards.get());
-    view->GameObject()->SetActive(awards && awards->PaysAnything());
-  }
+  rewardsView->ApplyAwards(awards.get());
+  rewardsView->GameObject()->SetActive(awards && awards->PaysAnything());
 }
 
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {

@@ -33,34 +33,30 @@ void AfterRaceTipsScreen::Init(const RaceDebriefPopupConfig& config) {
   additionalButtonGO->SetActive(config.ShowAdditionalButton);
   SetText(primaryButtonText, config.PrimaryBtnLabel);
   SetText(additionalButtonText, config.AdditionalBtnLabel);
-  if (footerCountUp) {
-    footerCountUp->from = config.PlayerCarRank;
-    footerCountUp->to = config.OpponentCarRank;
-  }
+  footerCountUp->from = config.PlayerCarRank;
+  footerCountUp->to = config.OpponentCarRank;
   CarAssetManager::ShowThumbnail(playerCarPicture.get(), config.PlayerCarTexture);
-  if (difficultyText) {
-    using C = wire::OpponentComplexity;
-    switch (config.OpponentComplexity) {
-      case C::EASY:
-        difficultyText->SetText(Localize("labelEasy"));
-        difficultyText->SetColor(kEasy);
-        break;
-      case C::HARD:
-        difficultyText->SetText(Localize("labelHard"));
-        difficultyText->SetColor(kHard);
-        break;
-      default:
-        difficultyText->SetText(Localize("labelNormal"));
-        difficultyText->SetColor(kNormal);
-        break;
-    }
+  using C = wire::OpponentComplexity;
+  switch (config.OpponentComplexity) {
+    case C::EASY:
+      difficultyText->SetText(Localize("labelEasy"));
+      difficultyText->SetColor(kEasy);
+      break;
+    case C::HARD:
+      difficultyText->SetText(Localize("labelHard"));
+      difficultyText->SetColor(kHard);
+      break;
+    default:
+      difficultyText->SetText(Localize("labelNormal"));
+      difficultyText->SetColor(kNormal);
+      break;
   }
   stateAnimator->Sample01(EnumName(type_), 0);
 }
 
 void AfterRaceTipsScreen::OnShow() {
   stateAnimator->Play(EnumName(type_));
-  if (type_ == TipType::UpgradeCar && footerCountUp)
+  if (type_ == TipType::UpgradeCar)
     footerCountUp->Count(footerCountUp->from, footerCountUp->to)->Play();
 }
 

@@ -347,10 +347,8 @@ void EventBriefingWithCarRestrictionsBase::CheckCurrentCarByRestrictions() {
 }
 
 void EventBriefingWithCarRestrictionsBase::UpdateAdditionalBtns() {
-  if (changeCarButton)
-    changeCarButton->GameObject()->SetActive(!CurCarIsSuitable && HasSuitableCar);
-  if (carDealerButton)
-    carDealerButton->GameObject()->SetActive(!CurCarIsSuitable && !HasSuitableCar);
+  changeCarButton->GameObject()->SetActive(!CurCarIsSuitable && HasSuitableCar);
+  carDealerButton->GameObject()->SetActive(!CurCarIsSuitable && !HasSuitableCar);
   SetRaceButtonActivity(CurCarIsSuitable);
 }
 
@@ -432,14 +430,13 @@ void EventBriefingTrainingController::InitBriefing() {
   if (opponent) {
     SetText(opponentNameLabel, opponent->Name);
     SetText(opponentTeamLabel, opponent->TeamName);
-    if (opponentCard)
-      if (auto* view = opponentCard->GetComponent<OpponentView>()) view->Init(opponent.get());
+    if (auto* view = opponentCard->GetComponent<OpponentView>()) view->Init(opponent.get());
   } else {
     Log::Warning(
         "!!! WARNING !!! GameEventModel.SelectedOpponent is NULL. This should not be for this "
         "EventType, but it is in UI tests.");
   }
-  if (rewardsView && rewardsView->ActiveInHierarchy()) {
+  if (rewardsView->ActiveInHierarchy()) {
     if (auto* view = rewardsView->GetComponent<RewardsView>())
       view->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
   }
@@ -500,13 +497,9 @@ void EventBriefingLeaderboardBase::InitBriefing() {
 }
 
 void EventBriefingLeaderboardBase::InitBlocks(bool finished, bool raceable) {
-  auto* finishedView =
-      blockFinished ? blockFinished->GetComponent<WeeklyEventBriefingFinishedSubview>() : nullptr;
-  auto* normalView =
-      blockNormal ? blockNormal->GetComponent<WeeklyEventBriefingNormalSubview>() : nullptr;
-  auto* restrictedView =
-      blockRestricted ? blockRestricted->GetComponent<WeeklyEventBriefingRestrictionsSubview>()
-                      : nullptr;
+  auto* finishedView = blockFinished->GetComponent<WeeklyEventBriefingFinishedSubview>();
+  auto* normalView = blockNormal->GetComponent<WeeklyEventBriefingNormalSubview>();
+  auto* restrictedView = blockRestricted->GetComponent<WeeklyEventBriefingRestrictionsSubview>();
   if (finished) {
     if (finishedView) finishedView->Init(EventModel);
   } else if (raceable) {
@@ -527,11 +520,9 @@ void EventBriefingLeaderboardBase::UpdateTimeLeft() {
   const int64_t tick = now / TimerStep();
   if (tick == LastTimerUpdate) return;
   LastTimerUpdate = tick;
-  if (timeLeftLabel) {
-    timeLeftLabel->SetText(DateUtils::GetTimeLeft(static_cast<int32_t>(*nextActivationTime),
-                                                  static_cast<int32_t>(now), TimerFormat()));
-    timeLeftLabel->SetColor(UiColor{0x00FF00FF});
-  }
+  timeLeftLabel->SetText(DateUtils::GetTimeLeft(static_cast<int32_t>(*nextActivationTime),
+                                                static_cast<int32_t>(now), TimerFormat()));
+  timeLeftLabel->SetColor(UiColor{0x00FF00FF});
   if (now < *nextActivationTime) return;
   // The event turned over: reload the car's events, then leave for the lobby's new state.
   nextActivationTime.reset();
@@ -569,8 +560,7 @@ void EventBriefingLeagueLeaderboardController::InitSpecific() {
   if (!model) return;
   SetText(groupNumberLabel, model->LeagueGroupNumber);
   SetText(leagueNameLabel, model->LeagueName);
-  if (leagueLogo)
-    leagueLogo->SetPicture(GameLeagueLeaderboardEventModel::LeagueLogoPicture(model->League));
+  leagueLogo->SetPicture(GameLeagueLeaderboardEventModel::LeagueLogoPicture(model->League));
 }
 
 void EventBriefingLeagueLeaderboardController::OnShow() {
@@ -626,17 +616,15 @@ void EventBriefingTeamTournamentController::InitBriefing() {
       if (auto* t = o->GetComponent<UiText>()) t->SetText(distance);
   // A running day shows what it asks for and the team's opponents; a registered team whose day
   // has not begun sees only what it asks for; an unregistered one neither.
-  if (TeamEventInfoHandler* info = teamEventInfo.get()) {
-    auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get());
-    if (model && team->IsAssigned && team->IsStarted) {
-      info->Init(*model);
-    } else {
-      info->Clear();
-      TeamEventIconHandler* icons = info->iconHandler.get();
-      if (team->IsAssigned && icons) {
-        ShowObject(info->objectEventInfo, true);
-        icons->Init(team->Name, team->RequireClasses, team->RequireCarId);
-      }
+  auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get());
+  if (model && team->IsAssigned && team->IsStarted) {
+    teamEventInfo->Init(*model);
+  } else {
+    teamEventInfo->Clear();
+    TeamEventIconHandler* icons = teamEventInfo->iconHandler.get();
+    if (team->IsAssigned && icons) {
+      ShowObject(teamEventInfo->objectEventInfo, true);
+      icons->Init(team->Name, team->RequireClasses, team->RequireCarId);
     }
   }
   NeedUpdateTimer = true;

@@ -65,7 +65,6 @@ Ptr<RewardsViewSettings> RewardsViewSettings::Load() {
 
 void EventItemView::Init(const std::string& sprite, int32_t count) {
   icon->SetPicture(sprite);
-  if (!countText) return;
   countText->GameObject()->SetActive(count > 1);
   if (count > 1) countText->SetText(std::to_string(count));
 }
@@ -82,7 +81,6 @@ void NewRewardsView::ApplyAwards(const RaceAwardsModel* awards) {
 }
 
 void NewRewardsView::InitFunds(const RaceAwardsModel& awards) {
-  if (!fundsText) return;
   fundsText->GameObject()->SetActive(awards.RacePrize > 0);
   UIExtensions::ShowSingleCurrency(*fundsText, awards.RacePrize, wire::CurrencyType::CASH,
                                    fundsText->rich);
@@ -97,7 +95,7 @@ void NewRewardsView::InitTeamPoints(const RaceAwardsModel& awards) {
 void NewRewardsView::InitRewards(const RaceAwardsModel& awards) {
   if (!awards.RewardConsumables || awards.RewardConsumables->Count() == 0) return;
   if (!settings) settings = RewardsViewSettings::Load();
-  if (!settings || !itemTemplate || !itemsParent) return;
+  if (!settings) return;
   for (const auto& [kind, amount] : *awards.RewardConsumables) {
     const RewardsViewSettings::Reward* reward = settings->GetReward(kind);
     if (!reward) continue;
@@ -120,10 +118,8 @@ void RewardsView::DisableConsumables() {
 
 void RewardsView::ApplyAwards(const RaceAwardsModel* awards) {
   if (!Enabled() || !GameObject()->ActiveInHierarchy()) return;
-  if (title) {
-    if (auto* localize = title->GameObject()->GetComponent<UILocalizeExtended>())
-      localize->SetValue(localize->Compose());
-  }
+  if (auto* localize = title->GameObject()->GetComponent<UILocalizeExtended>())
+    localize->SetValue(localize->Compose());
   if (!awards) {
     Show(fundsObject, false);
     DisableConsumables();
@@ -136,19 +132,17 @@ void RewardsView::ApplyAwards(const RaceAwardsModel* awards) {
     SetText(teamPointsText, std::to_string(awards->TeamPointsPrize));
     Relayout(teamPointsLayout);
   }
-  if (allKitsIcon) {
-    DisableConsumables();
-    const int kinds = KindCount(*awards);
-    if (kinds >= 5) {
-      allKitsIcon->SetActive(true);
-    } else if (kinds > 0) {
-      using C = wire::Consumable;
-      Show(engineIcon, HasKind(*awards, C::ENGINE_UPGRADE_KIT));
-      Show(transmissionIcon, HasKind(*awards, C::TRANSMISSION_UPGRADE_KIT));
-      Show(tirePrepIcon, HasKind(*awards, C::TIRE_PREP));
-      Show(nitrousIcon, HasKind(*awards, C::NITROUS_KIT));
-      Show(weightReductionIcon, HasKind(*awards, C::WEIGHT_REDUCTION_KIT));
-    }
+  DisableConsumables();
+  const int kinds = KindCount(*awards);
+  if (kinds >= 5) {
+    allKitsIcon->SetActive(true);
+  } else if (kinds > 0) {
+    using C = wire::Consumable;
+    Show(engineIcon, HasKind(*awards, C::ENGINE_UPGRADE_KIT));
+    Show(transmissionIcon, HasKind(*awards, C::TRANSMISSION_UPGRADE_KIT));
+    Show(tirePrepIcon, HasKind(*awards, C::TIRE_PREP));
+    Show(nitrousIcon, HasKind(*awards, C::NITROUS_KIT));
+    Show(weightReductionIcon, HasKind(*awards, C::WEIGHT_REDUCTION_KIT));
   }
   blueprintIcon->SetActive(awards->HaveBlueprintPrize);
   Relayout(consumableLayout);
@@ -188,7 +182,7 @@ void EventStage::EnableStage() {
 }
 
 void EventStage::DisableStage() {
-  if (icon) icon->SetColor(disableColor);
+  icon->SetColor(disableColor);
 }
 
 const std::vector<Ref<EventStage>>& EventStages::stages() {
@@ -259,7 +253,7 @@ void EventTimer::Init(Settings* settings, GameEventModel* model) {
 }
 
 void EventTimer::Hide() {
-  if (timerText) timerText->GameObject()->SetActive(false);
+  timerText->GameObject()->SetActive(false);
 }
 
 void EventTimer::Update() {

@@ -239,7 +239,7 @@ void OpponentView::UpdateCarClass(GameEventOpponentModel& card) {
       card.CarClassTier->SetTier(car->Tier());
     }
   }
-  if (classIcon && card.CarClassTier)
+  if (card.CarClassTier)
     ClassBadges::Show(*classIcon, card.CarClassTier->CarClass(), card.CarClassTier->Tier());
 }
 

@@ -70,12 +70,10 @@ void RaceSetBriefing::UpdateStagesAndDistance() {
   const int32_t shown =
       total > 0 ? std::min(EventModel->CurrentRace + 1, total) : EventModel->CurrentRace + 1;
   eventStages->UpdateStages(shown, total);
-  if (distanceIcon) {
-    // A distance the table lacks keeps the template's picture.
-    DistanceIconsSettings* icons = Icons();
-    std::string icon = icons ? icons->IconOf(EventModel->Distance) : std::string();
-    if (!icon.empty()) distanceIcon->SetPicture(icon);
-  }
+  // A distance the table lacks keeps the template's picture.
+  DistanceIconsSettings* icons = Icons();
+  std::string icon = icons ? icons->IconOf(EventModel->Distance) : std::string();
+  if (!icon.empty()) distanceIcon->SetPicture(icon);
   SetText(distanceText, LocalizationExtensions::Localize(EventModel->Distance));
 }
 
@@ -93,7 +91,6 @@ void RaceSetBriefing::UpdateOpponent() {
 }
 
 void RaceSetBriefing::ApplyAwards() {
-  if (!rewardsView) return;
   GameEventOpponentModel* opponent = EventModel ? EventModel->SelectedOpponent.get() : nullptr;
   const RaceAwardsModel* awards = opponent ? opponent->Awards.get() : nullptr;
   rewardsView->ApplyAwards(awards);
@@ -134,14 +131,13 @@ void EventDriversBattleScreen::InitBriefing() {
     // Nothing to race until the next battle: the button would only refuse, and keys and pads
     // start on the renewal, or on closing when the promoter is locked.
     SetRaceButtonEnabled(false);
-    UiButton* focus = promoter && refreshButton ? refreshButton.get() : closeButton.get();
+    UiButton* focus = promoter ? refreshButton.get() : closeButton.get();
     if (focus && uiManager) CareerRaceLoader::Focus(*uiManager, *this, focus);
   }
   ApplyAwards();
 }
 
 void EventDriversBattleScreen::InitRefreshButton(bool promoterUnlocked) {
-  if (!refreshButton) return;
   refreshButton->GameObject()->SetActive(!EventModel->IsRaceable);
   refreshButton->SetInteractable(promoterUnlocked);
 }
@@ -152,7 +148,6 @@ void EventDriversBattleScreen::UpdateBet() {
 }
 
 void EventDriversBattleScreen::InitEventTimer() {
-  if (!eventTimer) return;
   eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
   eventTimer->Init(settings.get(), EventModel.get());
   eventTimer->Ended += {this, &EventDriversBattleScreen::OnTimerEnded};
@@ -171,7 +166,7 @@ void EventDriversBattleScreen::RefreshDriversBattle() {
 }
 
 void EventDriversBattleScreen::OnClose() {
-  if (eventTimer) eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
+  eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
 }
 
 REFLECT(EventDriversBattleScreen, RaceSetBriefing, FIELD(eventTimer), FIELD(carInfoAnimator),
@@ -196,9 +191,8 @@ void EventDuziRaceSeriesScreen::InitBriefing() {
 
 void EventDuziRaceSeriesScreen::UpdateBet() {
   ShowBet(EventModel->IsHaveBet);
-  if (betText)
-    UIExtensions::ShowSingleCurrency(*betText, EventModel->Bet, wire::CurrencyType::CASH,
-                                     betText->rich);
+  UIExtensions::ShowSingleCurrency(*betText, EventModel->Bet, wire::CurrencyType::CASH,
+                                   betText->rich);
 }
 
 REFLECT(EventDuziRaceSeriesScreen, RaceSetBriefing, FIELD(semaphore));
