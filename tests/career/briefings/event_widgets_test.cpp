@@ -102,6 +102,7 @@ TEST_F(EventWidgetsTest, RewardStripsShowSingleKitsOrTheAllKitsMark) {
   SceneObject* strip = Child("Rewards");
   auto* view = Add<RewardsView>(strip);
   view->baseLayout = strip;
+  view->title = Label("Title", strip);
   view->fundsObject = Child("Funds", strip);
   view->fundsText = Label("Text", view->fundsObject.get());
   view->allKitsIcon = Child("All", strip);
@@ -157,6 +158,8 @@ TEST_F(EventWidgetsTest, RewardStripsShowSingleKitsOrTheAllKitsMark) {
   SceneObject* gameplay = Child("Gameplay");
   auto* newView = Add<NewRewardsView>(gameplay);
   newView->itemsParent = Child("Items", gameplay);
+  newView->fundsText = Label("Funds", gameplay);
+  newView->blueprintIcon = Child("Blueprint", gameplay);
   SceneObject* item = Child("Item", gameplay);
   auto* itemView = Add<EventItemView>(item);
   itemView->icon = Add<UiPicture>(item);
