@@ -110,19 +110,16 @@ void SingleBuyingCrateButton::ShowFreeState() {
   showingFree_ = true;
   HidePriceLabel();
   ShowFreeLabel(Localize(FreeLocalizationKey));
-  if (Timer* timer = freeBoxTimeLeft.get()) {
-    timer->StopAndClear();
-    timer->Hide();
-  }
+  freeBoxTimeLeft->StopAndClear();
+  freeBoxTimeLeft->Hide();
 }
 
 void SingleBuyingCrateButton::ShowCooldownState(int64_t endTimestamp) {
   showingFree_ = false;
-  if (Timer* timer = freeBoxTimeLeft.get()) {
-    timer->Init(Localize(TimerPrefixLocalizationKey) + " ", static_cast<int32_t>(endTimestamp),
-                {{this, &SingleBuyingCrateButton::ShowFreeState}}, "", "");
-    timer->Show();
-  }
+  freeBoxTimeLeft->Init(Localize(TimerPrefixLocalizationKey) + " ",
+                        static_cast<int32_t>(endTimestamp),
+                        {{this, &SingleBuyingCrateButton::ShowFreeState}}, "", "");
+  freeBoxTimeLeft->Show();
   HideFreeLabel();
   ShowPriceLabel();
 }
@@ -156,7 +153,7 @@ void CratePurchasingRewardInfo::UpdateNotClaimedRewardNotice(int32_t notClaimedR
 
 void CratePurchasingRewardInfo::UpdateProgress(int32_t notClaimedRewardsCount, float progress) {
   progress_ = progress;
-  if (UiPlate* fill = progressFill.get()) fill->SetFillAmount(progress);
+  progressFill->SetFillAmount(progress);
   SetShown(progressSlider.get(), progress < MaxProgressValue && notClaimedRewardsCount < 1);
 }
 
@@ -180,12 +177,12 @@ void CratePurchasingRewards::OnDestroy() {
 
 void CratePurchasingRewards::Init(const Ptr<wire::CrateConfig>& crateConfig) {
   if (!crateConfig) return;
-  if (auto* first = firstCratePurchasingRewardInfo.get())
-    first->Init(crateConfig->CratesBeforeBlueprintsAward(), UiFormat::JOKER_ICON_SDF);
-  if (auto* second = secondCratePurchasingRewardInfo.get())
-    second->Init(crateConfig->CratesBeforeCarAward(), UiFormat::CAR_CLASS_S_ICON_SDF);
-  if (auto* third = thirdCratePurchasingRewardInfo.get())
-    third->Init(crateConfig->CratesBeforeFeatureCarAward(), UiFormat::CAR_CLASS_S1_ICON_SDF);
+  firstCratePurchasingRewardInfo->Init(crateConfig->CratesBeforeBlueprintsAward(),
+                                       UiFormat::JOKER_ICON_SDF);
+  secondCratePurchasingRewardInfo->Init(crateConfig->CratesBeforeCarAward(),
+                                        UiFormat::CAR_CLASS_S_ICON_SDF);
+  thirdCratePurchasingRewardInfo->Init(crateConfig->CratesBeforeFeatureCarAward(),
+                                       UiFormat::CAR_CLASS_S1_ICON_SDF);
 }
 
 void CratePurchasingRewards::UpdateView(const Ptr<wire::CrateConfig>& crateConfig,
@@ -398,16 +395,14 @@ void CratesView::InitView() {
   commonCratesView_->buyCratesButton = buyCratesButton;
   commonCratesView_->cratePurchasingRewards = cratePurchasingRewards;
   commonCratesView_->Init(crates.get());
-  if (auto* carousel = carsCarouselView.get()) {
-    auto config = CrateConfig();
-    carousel->Init(config ? config->RewardedAvailableCarsIds() : nullptr);
-    carousel->StartScrolling();
-  }
+  auto config = CrateConfig();
+  carsCarouselView->Init(config ? config->RewardedAvailableCarsIds() : nullptr);
+  carsCarouselView->StartScrolling();
 }
 
 void CratesView::OnEnable() {
   if (!initialized_) return;
-  if (auto* carousel = carsCarouselView.get()) carousel->StartScrolling();
+  carsCarouselView->StartScrolling();
   CratesAnalytics::SendCrateWidgetWasOnScreen(PlacementForAnalytics);
   commonCratesView_->InitSubscriptionsOnEvents();
   commonCratesView_->UpdateView();

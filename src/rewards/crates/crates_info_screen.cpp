@@ -135,7 +135,7 @@ Routine CarsCarouselView::Scroll() {
   UiRect* shown = current_ ? current_->GameObject()->GetComponent<UiRect>() : nullptr;
   UiRect* waiting = next_ ? next_->GameObject()->GetComponent<UiRect>() : nullptr;
   if (!shown || !waiting) co_return;
-  const float width = carParent ? carParent->LocalRect().Width() : 0.0f;
+  const float width = carParent->LocalRect().Width();
   const glm::vec2 shownStart = shown->Pos();
   const glm::vec2 shownTarget{-width, shownStart.y};
   const glm::vec2 waitingStart = waiting->Pos();
@@ -175,14 +175,11 @@ void CarsCarouselView::SetCarTexture(UiPicture* picture, int32_t carId) {
 // ---- drop chances ----
 
 void DropChance::Init(const Ptr<UiSprite>& iconSprite, float chanceValue) {
-  if (UiPicture* picture = icon.get()) {
-    if (iconSprite)
-      iconSprite->ApplyTo(picture);
-    else
-      picture->SetPicture("");
-  }
-  if (UiText* label = chanceLabel.get())
-    label->SetText(Format("{0:F}{1}", chanceValue, ChancePostfix));
+  if (iconSprite)
+    iconSprite->ApplyTo(icon.get());
+  else
+    icon->SetPicture("");
+  chanceLabel->SetText(Format("{0:F}{1}", chanceValue, ChancePostfix));
 }
 
 void DropChance::Enable() {
@@ -266,7 +263,7 @@ void DropChances::CreateDropChances() {
 }
 
 void DropChances::CreateDropChance(const Ptr<wire::CrateContentOption>& option) {
-  if (!uiAssetManager || !dropChanceParent) return;
+  if (!uiAssetManager) return;
   auto* row =
       uiAssetManager->InstantiatePrefab<DropChance>(DropChancePrefab, dropChanceParent.get());
   if (!row) return;
@@ -320,16 +317,11 @@ void CratesInfoScreen::InitView() {
   commonCratesView_->InitSubscriptionsOnEvents();
   commonCratesView_->UpdateView();
   Ptr<wire::CrateConfig> config = crates_ ? crates_->CrateConfig() : nullptr;
-  if (auto* drops = dropChances.get())
-    drops->Init(settings ? settings->Cars() : nullptr, config ? config->Contents() : nullptr);
-  if (auto* first = firstCarsCarouselView.get()) {
-    first->Init(config ? config->RewardedCarsIds() : nullptr);
-    first->StartScrolling();
-  }
-  if (auto* second = secondCarsCarouselView.get()) {
-    second->Init(config ? config->RewardedFeaturedCarsIds() : nullptr);
-    second->StartScrolling();
-  }
+  dropChances->Init(settings ? settings->Cars() : nullptr, config ? config->Contents() : nullptr);
+  firstCarsCarouselView->Init(config ? config->RewardedCarsIds() : nullptr);
+  firstCarsCarouselView->StartScrolling();
+  secondCarsCarouselView->Init(config ? config->RewardedFeaturedCarsIds() : nullptr);
+  secondCarsCarouselView->StartScrolling();
 }
 
 void CratesInfoScreen::Close() {

@@ -111,10 +111,8 @@ void FortuneWheelRewardController::ShowItem(const Ptr<UiSprite>& icon,
 }
 
 void FortuneWheelRewardController::SetGenericPrize(int32_t amount) {
-  if (UiPicture* p = image.get()) {
-    p->SetPicture(GenericPrizePicture);
-    p->SetColor(UiColor{0xFFFFFFFF});
-  }
+  image->SetPicture(GenericPrizePicture);
+  image->SetColor(UiColor{0xFFFFFFFF});
   Show(image, true);
   Show(moneyOrBrand, false);
   Show(countOrModel, true);
@@ -130,9 +128,9 @@ void FortuneWheelRewardController::SetFunds(const W::PrizeFunds& funds) {
 
 void FortuneWheelRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
   Draw(image, MainSprite("Reward-Gold"));
-  if (UiPicture* p = image.get()) p->SetColor(UiFormat::GOLD_COLOR);
+  image->SetColor(UiFormat::GOLD_COLOR);
   Show(moneyOrBrand, true);
-  if (UiText* t = moneyOrBrand.get()) t->SetColor(UiFormat::GOLD_COLOR);
+  moneyOrBrand->SetColor(UiFormat::GOLD_COLOR);
   Write(moneyOrBrand, Format(UiFormat::PRICE_FORMAT, funds.Amount));
   Show(countOrModel, false);
 }
@@ -192,7 +190,7 @@ void FortuneWheelRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
 
 void FortuneWheelRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
   Draw(image, MainSprite("Vip_small"));
-  if (UiPicture* p = image.get()) p->SetColor(UiColor{0xF9C02BFF});
+  image->SetColor(UiColor{0xF9C02BFF});
   Show(moneyOrBrand, false);
   Show(countOrModel, true);
   Write(countOrModel, std::to_string(points.Amount));
@@ -252,9 +250,8 @@ void FortuneWheelScreen::OnAwake() {
   auto config = fortuneWheelManager->GetConfig();
   InitPrizes(adRewards, config->PrizesForVideoAd());
   InitPrizes(premiumRewards, config->PrizesForPremium());
-  if (UiText* t = price.get())
-    t->SetText(std::string(UiFormat::GOLD_ICON_SDF) + " " +
-               std::to_string(config->SpinCostInPremium()));
+  price->SetText(std::string(UiFormat::GOLD_ICON_SDF) + " " +
+                 std::to_string(config->SpinCostInPremium()));
   UpdateView(true);
 }
 
@@ -295,7 +292,7 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
   float milliseconds = 0;
   Activate(videoSpinBtn, video);
   Activate(premiumSpinBtn, !video);
-  if (UiText* t = price.get()) t->GameObject()->SetActive(!video);
+  price->GameObject()->SetActive(!video);
   Timer* countdown = timer.get();
   if (video) {
     if (countdown) {
@@ -323,9 +320,8 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
   }
   if (milliseconds < 1) milliseconds = DefaultSpinMilliseconds;
   spinSeconds_ = milliseconds / 1000;
-  if (Planimator* spin = spinPlanimator.get())
-    for (PlanimatorState& state : spin->States)
-      if (state.Name.find("Spin-Slot") != std::string::npos) state.RangeDuration = spinSeconds_;
+  for (PlanimatorState& state : spinPlanimator->States)
+    if (state.Name.find("Spin-Slot") != std::string::npos) state.RangeDuration = spinSeconds_;
 
   Planimator* change = changePrizesPlanimator.get();
   if (animate && change && uiManager) {
@@ -372,8 +368,7 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
                                             int32_t prizeIndex) {
   spinLock_.Take(uiManager.get());
   std::string state = Format("Spin-Slot{0}", prizeIndex);
-  Planimator* spin = spinPlanimator.get();
-  if (spin && !spin->ContainsState(state))
+  if (!spinPlanimator->ContainsState(state))
     Log::Warning(
         Format("the wheel has no slot {0}; its prize is shown without a spin", prizeIndex));
   // The answer has already put the prize in the wallet; the top bar shows it only once the
@@ -390,10 +385,7 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
     else
       shown();
   };
-  if (spin)
-    spin->Play(state, {{this, win}});
-  else
-    win();
+  spinPlanimator->Play(state, {{this, win}});
 }
 
 void FortuneWheelScreen::HoldWalletBeforePrize(const Ptr<wire::PrizeAwardResult>& result) {
@@ -453,8 +445,5 @@ void FortuneWheelScreen::CenterWheel() {
     centerLock_.Release();
     UpdateView(false);
   };
-  if (Planimator* spin = spinPlanimator.get())
-    spin->Play("Reverse", {{this, done}});
-  else
-    done();
+  spinPlanimator->Play("Reverse", {{this, done}});
 }

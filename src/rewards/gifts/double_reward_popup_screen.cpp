@@ -22,8 +22,8 @@ void DoubleRewardPopupScreen::Init(int32_t baseAmount, int32_t increasedAmount,
   watchAdPressed_ = std::move(watchAdPressed);
   onDeclined_ = std::move(onDeclined);
   answered_ = false;
-  if (auto* t = baseAmountTxt.get()) t->SetText(Cash(baseAmount));
-  if (auto* t = increasedAmountTxt.get()) t->SetText(Cash(increasedAmount));
+  baseAmountTxt->SetText(Cash(baseAmount));
+  increasedAmountTxt->SetText(Cash(increasedAmount));
 }
 
 void DoubleRewardPopupScreen::OnWatchAdPressed() {

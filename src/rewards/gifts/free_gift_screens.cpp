@@ -79,8 +79,7 @@ void SocialNetworkBtn::Start() {
     GameObject()->SetActive(false);
     return;
   }
-  if (UiText* text = amountText.get())
-    UIExtensions::ShowSingleCurrency(*text, reward.get(), {}, true);
+  UIExtensions::ShowSingleCurrency(*amountText, reward.get(), {}, true);
   CheckState();
   if (eventDispatcher) eventDispatcher->OnResume += {this, &SocialNetworkBtn::CheckState};
 }
@@ -99,7 +98,7 @@ void SocialNetworkBtn::CheckState() {
 void RewardedVideoBtn::Awake() {
   DependencyInjector::InjectObject(*this);
   if (type == wire::VideoOfferType::FREE_GOLD_TAPJOY) {
-    if (SceneObject* p = price.get()) p->SetActive(false);
+    price->SetActive(false);
     return;
   }
   if (type != wire::VideoOfferType::FREE_GOLD) return;
@@ -110,8 +109,7 @@ void RewardedVideoBtn::Awake() {
     GameObject()->SetActive(false);
     return;
   }
-  if (UiText* text = amountText.get())
-    UIExtensions::ShowSingleCurrency(*text, reward.get(), {}, true);
+  UIExtensions::ShowSingleCurrency(*amountText, reward.get(), {}, true);
 }
 
 void RewardedVideoBtn::Activate() {
@@ -255,9 +253,9 @@ void GiftRewardPopupScreen::Init(const std::string& headerText, const std::strin
                                  const std::string& characterName, Callback<> onAccepted) {
   onAccepted_ = std::move(onAccepted);
   accepted_ = false;
-  if (UiText* t = headerTxt.get()) t->SetText(headerText);
-  if (UiText* t = bodyTxt.get()) t->SetText(bodyText);
-  if (UiPicture* p = characterImage.get()) p->SetPicture("sprites/Characters/" + characterName);
+  headerTxt->SetText(headerText);
+  bodyTxt->SetText(bodyText);
+  characterImage->SetPicture("sprites/Characters/" + characterName);
   SceneObject* root = prizeRoot.get();
   auto* tile = root && giftedInventoryItem
                    ? SuspensionUpgradeTileSmall::SpawnViewOnly(giftedInventoryItem, root)

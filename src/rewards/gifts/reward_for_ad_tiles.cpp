@@ -91,8 +91,7 @@ void ProductTileRewardForAd::UpdateState(bool isActive) {
     int64_t end = 0;
     if (TryGetCooldownTimestamp(*config, end)) {
       counting = true;
-      if (Timer* t = timer.get())
-        t->Init(static_cast<int32_t>(end), {{this, [this] { OnCooldownTimerEnd(); }}}, "", "");
+      timer->Init(static_cast<int32_t>(end), {{this, [this] { OnCooldownTimerEnd(); }}}, "", "");
     }
   }
   Show(timerRoot.get(), counting);
@@ -156,15 +155,13 @@ void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> cons
 void CurrencyForAdTile::UpdateState(bool isActive) {
   ProductTileRewardForAd::UpdateState(isActive);
   auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
-  if (UiText* text = goldText.get()) {
-    text->SetText(Amount(Icon(), config ? AmountOf(*config) : 0));
-    text->SetColor(isActive ? Colour() : kDimmed);
-  }
+  goldText->SetText(Amount(Icon(), config ? AmountOf(*config) : 0));
+  goldText->SetColor(isActive ? Colour() : kDimmed);
 }
 
 void CurrencyForAdTile::ResetState() {
   ProductTileRewardForAd::ResetState();
-  if (UiText* text = goldText.get()) text->SetColor(kDimmed);
+  goldText->SetColor(kDimmed);
 }
 
 const char* ProductTileCashForAd::Icon() const {
@@ -224,7 +221,7 @@ void ProductTileConsumableForAd::UpdateState(bool isActive) {
   auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
   const int32_t count = config ? config->ConsumablesCount() : 0;
   Show(countRoot.get(), count > 1);
-  if (UiText* text = countText.get(); text && count > 1) text->SetText(Format("x{0}", count));
+  if (count > 1) countText->SetText(Format("x{0}", count));
 }
 
 void ProductTileConsumableForAd::OnClick() {

@@ -189,12 +189,11 @@ void BoxRewardController::Unlock() {
 
 void BoxRewardController::SetCounter(int32_t remaining) {
   SetActive(basicPrizeCounter, remaining > 0);
-  if (UiText* t = basicPrizeCounterLbl.get()) t->SetText("x" + std::to_string(remaining));
+  basicPrizeCounterLbl->SetText("x" + std::to_string(remaining));
 }
 
 bool BoxRewardController::WaitsForTap() const {
-  return !revealing_ && !isBoxAppearing_ && !closing_ && treasureChest &&
-         treasureChest->ActiveSelf();
+  return !revealing_ && !isBoxAppearing_ && !closing_ && treasureChest->ActiveSelf();
 }
 
 int32_t BoxRewardController::RemainingRewards() const {
@@ -221,7 +220,7 @@ void BoxRewardController::Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxTy
   else
     SetActive(basicPrizeCounter, false);
   SetLid(false);
-  if (Planimator* p = chestPlanimator.get()) p->Sample01("Appear", 0);
+  chestPlanimator->Sample01("Appear", 0);
   SetActive(item1, false);
   SetActive(treasureChest, true);
   isBoxAppearing_ = true;
@@ -239,10 +238,8 @@ void BoxRewardController::OnBoxAppeared() {
   if (isBoxAppearing_) {
     // The appearance is skipped: its waiting routine drops out and the chest stands in place.
     ++ticket_;
-    if (Planimator* p = chestPlanimator.get()) {
-      p->Stop();
-      p->Sample01("Appear", 1);
-    }
+    chestPlanimator->Stop();
+    chestPlanimator->Sample01("Appear", 1);
   }
   isBoxAppearing_ = false;
   SetActive(item1plainCard, false);
@@ -361,7 +358,7 @@ void BoxRewardController::ProcessRemainingPrizes() {
   // The chest comes back as it stood before it opened.
   SetActive(treasureChest, true);
   SetLid(false);
-  if (Planimator* p = chestPlanimator.get()) p->Sample01("Appear", 1);
+  chestPlanimator->Sample01("Appear", 1);
 }
 
 void BoxRewardController::OpenSpecialPrize(int32_t slot) {

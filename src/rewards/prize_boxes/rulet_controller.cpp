@@ -58,8 +58,8 @@ void RuletController::OnAwake() {
 
 void RuletController::OnStart() {
   PlanimatedScreen::OnStart();
-  if (SceneObject* hint = showCloseHint.get()) hint->SetActive(false);
-  if (UiButton* button = tapToCloseButton.get()) button->SetInteractable(false);
+  showCloseHint->SetActive(false);
+  tapToCloseButton->SetInteractable(false);
 }
 
 void RuletController::Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSector wonSector,
@@ -74,12 +74,12 @@ void RuletController::Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSec
     sectorBoundaries_[i] = {2.0f + 45.0f * static_cast<float>(i),
                             43.0f + 45.0f * static_cast<float>(i)};
   if (UISoundPlayer* sound = onStartedSound.get()) sound->Play();
-  if (SceneObject* reward = showReward.get()) reward->SetActive(false);
+  showReward->SetActive(false);
   StartRoutine(Intro());
 }
 
 Routine RuletController::Intro() {
-  if (Planimator* intro = introAnimation.get()) intro->Sample01("Play", 0);
+  introAnimation->Sample01("Play", 0);
   co_await NextFrame{};
   if (Planimator* intro = introAnimation.get()) {
     intro->Play("Play", {{this, &RuletController::StartTurning}});
@@ -102,7 +102,7 @@ void RuletController::Update() {
 void RuletController::SetAngle(float degrees) {
   angle_ = degrees;
   // The rectangle turns clockwise; the wheel's angle is read counter-clockwise under the pointer.
-  if (UiRect* rect = rotationPoint.get()) rect->SetRotation(-degrees);
+  rotationPoint->SetRotation(-degrees);
 }
 
 void RuletController::SlowDown() {
@@ -177,11 +177,9 @@ void RuletController::AfterOutro() {
       return;
     }
   }
-  if (SceneObject* hint = showCloseHint.get()) hint->SetActive(true);
-  if (UiButton* button = tapToCloseButton.get()) {
-    button->SetInteractable(true);
-    SelectedItem = button->GameObject();
-    if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
-      input->SetSelected(button->GameObject());
-  }
+  showCloseHint->SetActive(true);
+  tapToCloseButton->SetInteractable(true);
+  SelectedItem = tapToCloseButton->GameObject();
+  if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+    input->SetSelected(tapToCloseButton->GameObject());
 }

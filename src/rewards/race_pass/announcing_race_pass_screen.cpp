@@ -25,15 +25,12 @@ void AnnouncingRacePassScreen::OnAwake() {
   Ptr<wire::RacePassConfig> config = helper->RacePassConfig();
   const int32_t tiers =
       config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
-  if (UiText* label = _descriptionLabel.get())
-    label->SetText(Format(Localize(DescriptionLocalizationKey), tiers));
-  if (UiPicture* icon = _carIcon.get()) {
-    Ptr<Texture2D> car = helper->GetRacePassCarIcon();
-    // Without a season car its stand goes too.
-    SceneObject* stand = icon->GameObject()->Parent();
-    (stand ? stand : icon->GameObject())->SetActive(car != nullptr);
-    CarAssetManager::ShowThumbnail(icon, car);
-  }
+  _descriptionLabel->SetText(Format(Localize(DescriptionLocalizationKey), tiers));
+  Ptr<Texture2D> car = helper->GetRacePassCarIcon();
+  // Without a season car its stand goes too.
+  SceneObject* stand = _carIcon->GameObject()->Parent();
+  (stand ? stand : _carIcon->GameObject())->SetActive(car != nullptr);
+  CarAssetManager::ShowThumbnail(_carIcon.get(), car);
 }
 
 void AnnouncingRacePassScreen::OpenRacePass() {

@@ -24,9 +24,8 @@ void DailyTasks::Update() {
   if (second == _lastTimerUpdate) return;
   _lastTimerUpdate = second;
   const int32_t renewal = info->DailyTaskUpdateTime();
-  if (UiText* label = _dailyTasksTimer.get())
-    label->SetText(
-        DateUtils::GetTimeLeft(renewal, static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS));
+  _dailyTasksTimer->SetText(
+      DateUtils::GetTimeLeft(renewal, static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS));
   if (now < renewal) return;
   _timerEnded = true;
   playerManager->Sync({{this, &DailyTasks::OnSynced}}, {});

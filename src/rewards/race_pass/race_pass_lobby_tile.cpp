@@ -35,12 +35,10 @@ void Show(const Ref<SceneObject>& object, bool on) {
 
 void RacePassLobbyTile::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (TimerByServer* timer = _timer.get())
-    timer->TimerEnded += {this, &RacePassLobbyTile::OnSeasonTimerEnded};
+  _timer->TimerEnded += {this, &RacePassLobbyTile::OnSeasonTimerEnded};
   if (settings && settings->Profile())
     settings->Profile()->OnProfileUpdated += {this, &RacePassLobbyTile::UpdateState};
-  if (LobbyTile* tile = openRacePassButton.get())
-    tile->OnEnabledTileClick = {{this, &RacePassLobbyTile::Open}};
+  openRacePassButton->OnEnabledTileClick = {{this, &RacePassLobbyTile::Open}};
 }
 
 void RacePassLobbyTile::OnEnable() {
@@ -61,25 +59,21 @@ void RacePassLobbyTile::UpdateState() {
   const bool waiting = racePassActive_ && racePassHelper->HasNotClaimedRewards();
   Show(_enableState, racePassActive_ && !waiting);
   Show(_rewardState, waiting);
-  if (UiPicture* banner = _bannerImage.get())
-    banner->SetPicture(waiting ? _availableSprite : _unavailableSprite);
+  _bannerImage->SetPicture(waiting ? _availableSprite : _unavailableSprite);
   if (!racePassActive_) {
-    if (UiText* label = _unavailableLabel.get()) {
-      if (available) {
-        label->SetText(Localize(RacePassNotActiveLocalizationKey));
-      } else {
-        int32_t stage = 0;
-        if (settings && settings->CareerUnlocks)
-          if (const auto* unlock =
-                  settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS))
-            stage = unlock->first + 1;
-        label->SetText(
-            Format(Localize(RacePassNotAvailableLocalizationKey), Localize("CAREER"), stage));
-      }
+    if (available) {
+      _unavailableLabel->SetText(Localize(RacePassNotActiveLocalizationKey));
+    } else {
+      int32_t stage = 0;
+      if (settings && settings->CareerUnlocks)
+        if (const auto* unlock = settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS))
+          stage = unlock->first + 1;
+      _unavailableLabel->SetText(
+          Format(Localize(RacePassNotAvailableLocalizationKey), Localize("CAREER"), stage));
     }
   }
-  if (racePassActive_ && _enableState && _enableState->ActiveSelf())
-    if (RacePassXP* xp = _racePassXP.get()) xp->Init(racePassHelper->GetRacePassProgress());
+  if (racePassActive_ && _enableState->ActiveSelf())
+    _racePassXP->Init(racePassHelper->GetRacePassProgress());
   if (racePassActive_) StartTimer();
   UpdateNotification();
 }
@@ -87,7 +81,7 @@ void RacePassLobbyTile::UpdateState() {
 void RacePassLobbyTile::StartTimer() {
   const Ptr<wire::RacePassConfig> config =
       racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
-  if (TimerByServer* timer = _timer.get(); timer && config) timer->StartTimer(config->EndTime());
+  if (config) _timer->StartTimer(config->EndTime());
 }
 
 void RacePassLobbyTile::UpdateNotification() {
@@ -95,8 +89,7 @@ void RacePassLobbyTile::UpdateNotification() {
   if (!racePassHelper || !racePassHelper->RacePassInfo()) return;
   const int32_t count = racePassHelper->NotClaimedRewardsCount();
   Show(_notificationMaker, count > 0);
-  if (UiText* text = _notificationText.get(); text && count > 0)
-    text->SetText(std::to_string(count));
+  if (count > 0) _notificationText->SetText(std::to_string(count));
 }
 
 void RacePassLobbyTile::Open() {

@@ -108,14 +108,14 @@ void RacePassXP::ShowPlain(const RacePassProgress& progress) {
 }
 
 void RacePassXP::ShowNextTier(int32_t tier) {
-  if (SceneObject* root = _progressRoot.get()) root->SetActive(tier > 0);
-  if (SceneObject* end = _racePassEndTitle.get()) end->SetActive(tier < 1);
+  _progressRoot->SetActive(tier > 0);
+  _racePassEndTitle->SetActive(tier < 1);
   SetText(_nextTierLabel, std::to_string(tier));
 }
 
 void RacePassXP::ShowXP(float current, float max) {
   SetText(_xpLabel, Format("{0}/{1}", static_cast<int64_t>(current), static_cast<int64_t>(max)));
-  if (UiSlider* bar = _xpProgressBar.get()) bar->SetValue(max > 0 ? current / max : 0);
+  _xpProgressBar->SetValue(max > 0 ? current / max : 0);
 }
 
 Routine RacePassXP::Animate(RacePassAnimationProgress progress) {
@@ -158,10 +158,8 @@ std::string RacePassScreenNotifications::CountText(int32_t count) {
 
 void RacePassScreenNotifications::Start() {
   DependencyInjector::InjectObject(*this);
-  if (TiersRewardsHandler* track = _tiersRewardsHandler.get())
-    track->RewardsUpdated += {this, &RacePassScreenNotifications::UpdateRewards};
-  if (TasksHandler* tasks = _tasksHandler.get())
-    tasks->TasksUpdated += {this, &RacePassScreenNotifications::UpdateTasks};
+  _tiersRewardsHandler->RewardsUpdated += {this, &RacePassScreenNotifications::UpdateRewards};
+  _tasksHandler->TasksUpdated += {this, &RacePassScreenNotifications::UpdateTasks};
   UpdateRewards();
   UpdateTasks();
 }
@@ -175,13 +173,13 @@ void RacePassScreenNotifications::OnDestroy() {
 void RacePassScreenNotifications::UpdateTasks() {
   const TasksHandler* tasks = _tasksHandler.get();
   const int32_t count = tasks ? tasks->TasksInProgress() : 0;
-  if (SceneObject* root = _tasksRoot.get()) root->SetActive(count > 0);
+  _tasksRoot->SetActive(count > 0);
   if (count > 0) SetText(_tasksInProgressCountLabel, CountText(count));
 }
 
 void RacePassScreenNotifications::UpdateRewards() {
   const int32_t count = racePassHelper ? racePassHelper->NotClaimedRewardsCount() : 0;
-  if (SceneObject* root = _rewardsRoot.get()) root->SetActive(count > 0);
+  _rewardsRoot->SetActive(count > 0);
   if (count > 0) SetText(_unclaimedRewardsCountLabel, CountText(count));
 }
 
@@ -200,12 +198,9 @@ TierReward* RacePassScreen::FirstAvailableReward() const {
 
 void RacePassScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
-  if (LevelSeller* seller = _levelSeller.get())
-    seller->LevelBought += {this, &RacePassScreen::UpdateView};
-  if (TiersRewardsHandler* track = _rewardsHandler.get())
-    track->Claimed += {this, &RacePassScreen::OnClaimed};
-  if (TimerByServer* timer = _racePassTimer.get())
-    timer->TimerEnded += {this, &RacePassScreen::OnSeasonTimerEnded};
+  _levelSeller->LevelBought += {this, &RacePassScreen::UpdateView};
+  _rewardsHandler->Claimed += {this, &RacePassScreen::OnClaimed};
+  _racePassTimer->TimerEnded += {this, &RacePassScreen::OnSeasonTimerEnded};
   if (auto* sections = GameObject()->GetComponent<RacePassSectionsSwitcher>())
     sections->SectionShown += {this, &RacePassScreen::ChooseKeyStart};
 }
@@ -220,27 +215,22 @@ void RacePassScreen::Init() {
       racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
   const int32_t tiers =
       config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
-  if (LevelSeller* seller = _levelSeller.get()) {
-    seller->Init(config ? config->TierSkipPrice() : 0);
-    seller->UpdateView(racePassHelper && racePassHelper->CurrentTier() < tiers);
-  }
-  if (TiersRewardsHandler* track = _rewardsHandler.get()) {
-    track->CreateRewards();
-    track->UpdateRewards(PremiumUnlocked());
-  }
+  _levelSeller->Init(config ? config->TierSkipPrice() : 0);
+  _levelSeller->UpdateView(racePassHelper && racePassHelper->CurrentTier() < tiers);
+  _rewardsHandler->CreateRewards();
+  _rewardsHandler->UpdateRewards(PremiumUnlocked());
   UpdateView();
   StartSeasonTimer();
 }
 
 void RacePassScreen::UpdateView() {
   if (!racePassHelper) return;
-  if (RacePassXP* xp = _xp.get()) xp->Init(racePassHelper->GetRacePassProgress());
+  _xp->Init(racePassHelper->GetRacePassProgress());
   const Ptr<wire::RacePassConfig> config = racePassHelper->RacePassConfig();
   const int32_t tiers =
       config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
-  if (LevelSeller* seller = _levelSeller.get())
-    seller->UpdateView(racePassHelper->CurrentTier() < tiers);
-  if (TiersRewardsHandler* track = _rewardsHandler.get()) track->UpdateRewards(PremiumUnlocked());
+  _levelSeller->UpdateView(racePassHelper->CurrentTier() < tiers);
+  _rewardsHandler->UpdateRewards(PremiumUnlocked());
   ChooseKeyStart();
 }
 
@@ -259,9 +249,7 @@ void RacePassScreen::ChooseKeyStart() {
 void RacePassScreen::StartSeasonTimer() {
   const Ptr<wire::RacePassConfig> config =
       racePassHelper ? racePassHelper->RacePassConfig() : nullptr;
-  if (TimerByServer* timer = _racePassTimer.get();
-      timer && config && racePassHelper->IsRacePassActive())
-    timer->StartTimer(config->EndTime());
+  if (config && racePassHelper->IsRacePassActive()) _racePassTimer->StartTimer(config->EndTime());
 }
 
 void RacePassScreen::OnShow() {
@@ -277,9 +265,9 @@ void RacePassScreen::OnShow() {
 
 void RacePassScreen::OnClose() {
   PlanimatedScreen::OnClose();
-  if (LevelSeller* seller = _levelSeller.get()) seller->LevelBought.RemoveOwner(this);
-  if (TiersRewardsHandler* track = _rewardsHandler.get()) track->Claimed.RemoveOwner(this);
-  if (TimerByServer* timer = _racePassTimer.get()) timer->TimerEnded.RemoveOwner(this);
+  _levelSeller->LevelBought.RemoveOwner(this);
+  _rewardsHandler->Claimed.RemoveOwner(this);
+  _racePassTimer->TimerEnded.RemoveOwner(this);
   if (auto* sections = GameObject()->GetComponent<RacePassSectionsSwitcher>())
     sections->SectionShown.RemoveOwner(this);
 }
@@ -307,13 +295,13 @@ void RacePassScreen::OnSeasonTimerEnded() {
 
 void EndingRacePassScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
-  if (SceneObject* passed = _passedContainer.get()) passed->SetActive(false);
-  if (SceneObject* over = _notPassedContainer.get()) over->SetActive(false);
+  _passedContainer->SetActive(false);
+  _notPassedContainer->SetActive(false);
 }
 
 void EndingRacePassScreen::Init(bool isPassed) {
-  if (SceneObject* passed = _passedContainer.get()) passed->SetActive(isPassed);
-  if (SceneObject* over = _notPassedContainer.get()) over->SetActive(!isPassed);
+  _passedContainer->SetActive(isPassed);
+  _notPassedContainer->SetActive(!isPassed);
 }
 
 }  // namespace RacePass

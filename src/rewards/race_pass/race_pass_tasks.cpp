@@ -55,12 +55,11 @@ void Task::SetStatus(wire::RacePassTaskStatus status) {
 
 void Task::Init(const TaskConfig& taskInfo) {
   SetStatus(taskInfo.Status);
-  if (UiText* label = _descriptionLabel.get()) label->SetText(taskInfo.Description);
-  if (UiText* label = _progressLabel.get())
-    label->SetText(Format("{0:0.##}/{1:0.##}", taskInfo.CurrentProgress, taskInfo.TargetProgress));
-  if (UiSlider* bar = _progressBar.get())
-    bar->SetValue(taskInfo.TargetProgress > 0 ? taskInfo.CurrentProgress / taskInfo.TargetProgress
-                                              : 0.0f);
+  _descriptionLabel->SetText(taskInfo.Description);
+  _progressLabel->SetText(
+      Format("{0:0.##}/{1:0.##}", taskInfo.CurrentProgress, taskInfo.TargetProgress));
+  _progressBar->SetValue(
+      taskInfo.TargetProgress > 0 ? taskInfo.CurrentProgress / taskInfo.TargetProgress : 0.0f);
   if (taskInfo.Status == wire::RacePassTaskStatus::UNAVAILABLE) {
     for (const Ref<SceneObject>& icon : _requirementIcons)
       if (SceneObject* o = icon.get()) Destroy(o);
@@ -77,7 +76,7 @@ void Task::Init(const TaskConfig& taskInfo) {
       _requirementIcons.emplace_back(icon.get());
     }
   }
-  if (UiText* label = _xpLabel.get()) label->SetText(std::to_string(taskInfo.XP));
+  _xpLabel->SetText(std::to_string(taskInfo.XP));
 }
 
 // ---- a list ----
@@ -128,11 +127,10 @@ void Tasks::Clear() {
 
 void TasksHandler::Awake() {
   DependencyInjector::InjectObject(*this);
-  if (DailyTasks* daily = _dailyTasks.get())
-    daily->Recreating += {this, [this] {
-                            FormDailyTasks();
-                            TasksUpdated.Fire();
-                          }};
+  _dailyTasks->Recreating += {this, [this] {
+                                FormDailyTasks();
+                                TasksUpdated.Fire();
+                              }};
   if (racePassHelper) racePassHelper->TasksUpdated += {this, &TasksHandler::UpdateTasksProgress};
 }
 
@@ -163,23 +161,20 @@ std::vector<Ptr<wire::RacePassTask>> TasksOf(RacePassHelper* helper,
 }  // namespace
 
 void TasksHandler::FormQuests() {
-  if (Tasks* quests = _tasks.get())
-    quests->Init(racePassHelper.get(),
-                 racePassHelper->FormTasksConfiguration(
-                     TasksOf(racePassHelper.get(), wire::RacePassTaskCategory::QUEST)));
+  _tasks->Init(racePassHelper.get(), racePassHelper->FormTasksConfiguration(TasksOf(
+                                         racePassHelper.get(), wire::RacePassTaskCategory::QUEST)));
 }
 
 void TasksHandler::FormDailyTasks() {
-  if (DailyTasks* daily = _dailyTasks.get())
-    daily->Init(racePassHelper.get(),
-                racePassHelper->FormTasksConfiguration(
-                    TasksOf(racePassHelper.get(), wire::RacePassTaskCategory::DAILY)));
+  _dailyTasks->Init(racePassHelper.get(),
+                    racePassHelper->FormTasksConfiguration(
+                        TasksOf(racePassHelper.get(), wire::RacePassTaskCategory::DAILY)));
 }
 
 int32_t TasksHandler::TasksInProgress() const {
   int32_t count = 0;
-  if (Tasks* quests = _tasks.get()) count += quests->GetTasksInProgressCount();
-  if (DailyTasks* daily = _dailyTasks.get()) count += daily->GetTasksInProgressCount();
+  count += _tasks->GetTasksInProgressCount();
+  count += _dailyTasks->GetTasksInProgressCount();
   return count;
 }
 
@@ -192,9 +187,9 @@ void TasksHandler::UpdateTasksProgress(const std::map<std::string, float>& updat
       if (!task || task->TaskId() != id) continue;
       const TaskConfig row = racePassHelper->GetCompletedTaskConfiguration(*task, value);
       if (task->RacePassTaskCategory() == wire::RacePassTaskCategory::DAILY) {
-        if (DailyTasks* daily = _dailyTasks.get()) daily->UpdateTask(id, row);
-      } else if (Tasks* quests = _tasks.get()) {
-        quests->UpdateTask(id, row);
+        _dailyTasks->UpdateTask(id, row);
+      } else {
+        _tasks->UpdateTask(id, row);
       }
       break;
     }
@@ -227,10 +222,8 @@ Routine RacePassSectionsSwitcher::ApplyAfterFirstFrame() {
 }
 
 void RacePassSectionsSwitcher::Apply() {
-  if (SceneObject* rewards = _rewardsSection.get())
-    rewards->SetActive(_rewardsSectionToggle && _rewardsSectionToggle->IsOn());
-  if (SceneObject* tasks = _tasksSection.get())
-    tasks->SetActive(_tasksSectionToggle && _tasksSectionToggle->IsOn());
+  _rewardsSection->SetActive(_rewardsSectionToggle->IsOn());
+  _tasksSection->SetActive(_tasksSectionToggle->IsOn());
   SectionShown.Fire();
 }
 
@@ -242,7 +235,7 @@ void RacePassScroller::Awake() {
 
 void RacePassScroller::Update() {
   const bool input = !uiManager || uiManager->IsInputEnabled();
-  if (UiScrollRect* track = _rewardsScroll.get()) track->SetEnabled(input);
+  _rewardsScroll->SetEnabled(input);
   if (!input) return;
   const float dt = static_cast<float>(Time::deltaTime());
   _gamepadInputX = GamepadInput::UINavigation2().x * dt;

@@ -97,15 +97,11 @@ void TierRewards::Init(RacePassHelper& helper, const Ptr<wire::RacePassTierInfo>
                        int32_t tier) {
   helper_ = &helper;
   tier_ = tier;
-  if (UiText* label = _tier.get()) label->SetText(std::to_string(tier + 1));
-  if (TierReward* free = _freeReward.get()) {
-    free->Init(helper, info ? info->SinglePrize() : nullptr, false);
-    free->Claimed += {this, &TierRewards::OnViewClaimed};
-  }
-  if (TierReward* premium = _premiumReward.get()) {
-    premium->Init(helper, info ? info->PremiumPrize() : nullptr, true);
-    premium->Claimed += {this, &TierRewards::OnViewClaimed};
-  }
+  _tier->SetText(std::to_string(tier + 1));
+  _freeReward->Init(helper, info ? info->SinglePrize() : nullptr, false);
+  _freeReward->Claimed += {this, &TierRewards::OnViewClaimed};
+  _premiumReward->Init(helper, info ? info->PremiumPrize() : nullptr, true);
+  _premiumReward->Claimed += {this, &TierRewards::OnViewClaimed};
 }
 
 int32_t TierRewards::TiersDifference() const {
@@ -128,15 +124,12 @@ void TierRewards::Refresh(bool premiumUnlocked) {
   if (!helper) return;
   PlayRewardAnimation();
   const bool reached = TiersDifference() < 1;
-  if (TierReward* premium = _premiumReward.get()) {
-    premium->UpdatePremiumLockState(premiumUnlocked);
-    const bool received = helper->HasReceivedPremiumReward(tier_);
-    premium->SetClaimable(!received && reached && PremiumTrack(*helper), received);
-  }
-  if (TierReward* free = _freeReward.get()) {
-    const bool received = helper->HasReceivedReward(tier_);
-    free->SetClaimable(!received && reached, received);
-  }
+  _premiumReward->UpdatePremiumLockState(premiumUnlocked);
+  const bool premiumReceived = helper->HasReceivedPremiumReward(tier_);
+  _premiumReward->SetClaimable(!premiumReceived && reached && PremiumTrack(*helper),
+                               premiumReceived);
+  const bool freeReceived = helper->HasReceivedReward(tier_);
+  _freeReward->SetClaimable(!freeReceived && reached, freeReceived);
 }
 
 bool TierRewards::HasAnyRewardAvailableForClaim() const {
@@ -261,11 +254,11 @@ void LevelSeller::Awake() {
 
 void LevelSeller::Init(int32_t price) {
   price_ = price;
-  if (UiText* label = _priceLabel.get()) label->SetText(Format("{0}{1}", "№", price));
+  _priceLabel->SetText(Format("{0}{1}", "№", price));
 }
 
 void LevelSeller::UpdateView(bool isAvailable) {
-  if (UiButton* button = _buyButton.get()) button->GameObject()->SetActive(isAvailable);
+  _buyButton->GameObject()->SetActive(isAvailable);
 }
 
 void LevelSeller::Buy() {

@@ -45,8 +45,8 @@ void MultiRewardPopupScreen::Init(const std::string& header, const std::string& 
 }
 
 void MultiRewardPopupScreen::InitText(const std::string& header, const std::string& body) {
-  if (UiText* t = headerText.get()) t->SetText(header);
-  if (UiText* t = bodyText.get()) t->SetText(body);
+  headerText->SetText(header);
+  bodyText->SetText(body);
 }
 
 void MultiRewardPopupScreen::InitRewards(const Rewards& rewards) {
@@ -109,7 +109,7 @@ void MultiRewardPopupScreen::LoadRewards() {
   SceneObject* parent = rewardParent.get();
   if (!rewards || !parent || !rewardsList_) return;
   for (const Ptr<RewardPrize>& reward : *rewardsList_) LoadReward(*rewards, reward, parent);
-  if (UiScrollRect* scroll = _scroll.get()) scroll->SetNormalizedPosition({0, 0});
+  _scroll->SetNormalizedPosition({0, 0});
 }
 
 void MultiRewardPopupScreen::LoadReward(RewardsManager& rewards, const Ptr<RewardPrize>& reward,

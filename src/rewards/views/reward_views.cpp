@@ -183,11 +183,7 @@ void BigRewardController::AnimateAwardState(RewardState state, Callback<> onFini
   SceneObject* o = GameObject();
   if (!o || !o->ActiveInHierarchy()) return;
   state_ = state;
-  if (Planimator* p = planimator.get()) {
-    p->Play(RewardStateName(state), std::move(onFinish));
-  } else {
-    onFinish.Fire();
-  }
+  planimator->Play(RewardStateName(state), std::move(onFinish));
 }
 
 void BigRewardController::UpdateDescription(const std::string& text) {
@@ -217,7 +213,7 @@ void BigRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::stri
 
 void BigRewardController::ShowCurrency(const Ptr<UiSprite>& picture, const std::string& amount) {
   Show(rewardGoldCreditChestGo, true);
-  if (UiText* t = prizeDesc.get()) t->rich = true;
+  prizeDesc->rich = true;
   Write(prizeCount, amount);
   Draw(prizeImage, picture);
   ShowDescriptionBand();
@@ -242,7 +238,7 @@ void BigRewardController::SetCar(const wire::PrizeCar& prize) {
   }
   Write(carModel, car->ModelName());
   Write(carBrand, BrandName(car->BrandId()));
-  if (UiPicture* p = carClassImage.get()) p->SetPicture(ClassIcon(car->Class(), car->Tier()));
+  carClassImage->SetPicture(ClassIcon(car->Class(), car->Tier()));
 }
 
 void BigRewardController::SetRandomCar(const W::PrizeRandomCar&) {
@@ -315,8 +311,7 @@ void BigRewardController::SetVipStatusHours(const W::PrizeVipStatusHours& hours)
 void BigRewardController::SetCarClassTier(const W::PrizeCarClassTier& tier) {
   Show(rewardGoldCreditChestGo, true);
   if (tier.CarClassTier) {
-    if (UiPicture* p = prizeImage.get())
-      p->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
+    prizeImage->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
   }
   Write(prizeCount, Localize("labelClassLicense"));
 }
@@ -334,7 +329,7 @@ void BigRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket)
 
 void BigRewardController::SetGenericPrize(int32_t amount) {
   Show(rewardBpWildConsumGo, true);
-  if (UiPicture* p = stuffImage.get()) p->SetPicture(GenericPrizePicture);
+  stuffImage->SetPicture(GenericPrizePicture);
   Show(stuffCount, true);
   Write(stuffCount, Times(std::max(amount, 1)));
   Write(stuffName, Localize("labelGenericPrize"));
@@ -422,7 +417,7 @@ void MiniRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::str
 
 void MiniRewardController::SetGenericPrize(int32_t amount) {
   Show(image, true);
-  if (UiPicture* p = image.get()) p->SetPicture(GenericPrizePicture);
+  image->SetPicture(GenericPrizePicture);
   Show(countOrModel, true);
   Write(countOrModel, Times(std::max(amount, 1)));
 }
@@ -439,7 +434,7 @@ void MiniRewardController::SetCar(const wire::PrizeCar& prize) {
     return SetGenericPrize(1);
   }
   {
-    if (UiPicture* p = image.get()) p->SetPicture(ClassIcon(car->Class(), car->Tier()));
+    image->SetPicture(ClassIcon(car->Class(), car->Tier()));
     if (!hideCarModel) Write(countOrModel, car->ShortModelName());
     std::string brand = BrandName(car->BrandId());
     for (char& c : brand) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -476,7 +471,7 @@ void MiniRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
 void MiniRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
   if (UIAssetManager* assets = uiAssetManager.get())
     Draw(image, assets->LoadSpriteFromAtlas("Vip_small", "Main"));
-  if (UiPicture* p = image.get()) p->SetColor(UiColor{0xF9C02BFF});
+  image->SetColor(UiColor{0xF9C02BFF});
   Write(countOrModel, std::to_string(points.Amount));
 }
 

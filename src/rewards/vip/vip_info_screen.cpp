@@ -26,7 +26,7 @@ REFLECT(VipInfoScreen, PlanimatedScreen, FIELD(vipProgressBar), FIELD(vipPagesRo
 
 void VipInfoScreen::Init() {
   DependencyInjector::InjectObject(*this);
-  if (vipPages_.empty() && vipManager && vipPagesRoot) {
+  if (vipPages_.empty() && vipManager) {
     Ptr<Template> page = Resources::LoadTemplate(vipLevelInfoPagePrefab);
     if (!page) Log::Error("there is no VIP page template " + vipLevelInfoPagePrefab);
     for (int32_t level = 1; page && level <= vipManager->VipConfigLevelsCount(); ++level) {
@@ -37,15 +37,15 @@ void VipInfoScreen::Init() {
       element->Init(vipManager->GetVipLevelConfig(level), snapList.get());
       vipPages_.emplace_back(element);
     }
-    if (SnapList* list = snapList.get(); list && !vipPages_.empty()) {
+    if (!vipPages_.empty()) {
+      SnapList* list = snapList.get();
       list->Align(false);
       if (VipLevelInfoElement* current = CurrentPage())
         list->SnapToMinBound(current->GameObject()->GetComponent<UiRect>(),
                              SnapList::SelectType::SnapImmediate);
     }
   }
-  if (VipProgressBarController* bar = vipProgressBar.get())
-    bar->Init(VipProgressBarController::Mode::Informational);
+  vipProgressBar->Init(VipProgressBarController::Mode::Informational);
 }
 
 VipLevelInfoElement* VipInfoScreen::CurrentPage() const {
@@ -87,9 +87,8 @@ VipLevelInfoElement* VipInfoScreen::SelectedPage() const {
 
 void VipInfoScreen::SelectPage(VipLevelInfoElement* page) {
   if (!page) return;
-  if (SnapList* list = snapList.get())
-    list->SnapToMinBound(page->GameObject()->GetComponent<UiRect>(),
-                         SnapList::SelectType::SnapImmediate);
+  snapList->SnapToMinBound(page->GameObject()->GetComponent<UiRect>(),
+                           SnapList::SelectType::SnapImmediate);
   if (UiSelectable* control = page->Selectable()) {
     SelectedItem = control->GameObject();
     if (uiManager)

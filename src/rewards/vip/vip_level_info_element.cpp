@@ -87,20 +87,17 @@ void VipLevelInfoElement::Init(Ptr<wire::VipLevelConfig> levelConfig, SnapList* 
   levelConfig_ = std::move(levelConfig);
   FillStatic();
   UpdateView();
-  if (EnclosedScroll* scroll = descriptionEnclosedScroll.get()) {
-    scroll->parentSnapList = parentSnapList;
-    scroll->Init();
-  }
+  descriptionEnclosedScroll->parentSnapList = parentSnapList;
+  descriptionEnclosedScroll->Init();
 }
 
 void VipLevelInfoElement::FillStatic() {
-  if (UiText* t = title.get()) t->SetText("");
-  if (UiText* t = levelNumber.get()) t->SetText(std::to_string(Level()));
-  if (UiText* t = vipPoints.get())
-    t->SetText(std::to_string(levelConfig_ ? levelConfig_->VipPoints() : 0));
+  title->SetText("");
+  levelNumber->SetText(std::to_string(Level()));
+  vipPoints->SetText(std::to_string(levelConfig_ ? levelConfig_->VipPoints() : 0));
   auto [art1, art2] = LevelArt(Level(), graphics1Variance, graphics2Variance);
-  if (UiPicture* p = levelGraphics1.get(); p && !art1.empty()) p->SetPicture(art1);
-  if (UiPicture* p = levelGraphics2.get(); p && !art2.empty()) p->SetPicture(art2);
+  if (!art1.empty()) levelGraphics1->SetPicture(art1);
+  if (!art2.empty()) levelGraphics2->SetPicture(art2);
   FillRewards();
   FillBonuses();
 }
@@ -152,36 +149,33 @@ void VipLevelInfoElement::UpdateView() {
   bool tinted = mode != ViewMode::Current && !(Level() == 1 && current == 0);
   SetActive(inactiveTintGO, tinted);
   SetActive(activeStatusDescriptionRoot, false);
-  if (Timer* t = activeStatusDescriptionTimer.get()) t->StopAndClear();
+  activeStatusDescriptionTimer->StopAndClear();
   SetActive(activeStatusButtonRoot, false);
   SetActive(activeStatusGamepadIconRoot, false);
   if (mode == ViewMode::Current) {
     bool buttonShown = current >= 1 && !vipManager->IsVipStatusFree();
     SetActive(activeStatusButtonRoot, buttonShown);
     CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
-    bool chosen = input && selectable && input->Selected() == selectable->GameObject();
+    bool chosen = input && input->Selected() == selectable->GameObject();
     SetActive(activeStatusGamepadIconRoot,
               buttonShown && chosen && systemTools && systemTools->IsGamepadPresent());
     if (!vipManager->IsVipStatusActive()) {
       SetActive(activeStatusDescriptionRoot, true);
-      if (UiText* t = activeStatusDescriptionText.get()) t->GameObject()->SetActive(true);
-      if (Timer* t = activeStatusDescriptionTimer.get()) t->GameObject()->SetActive(false);
+      activeStatusDescriptionText->GameObject()->SetActive(true);
+      activeStatusDescriptionTimer->GameObject()->SetActive(false);
     } else if (!vipManager->IsVipStatusFree()) {
       SetActive(activeStatusDescriptionRoot, true);
-      if (UiText* t = activeStatusDescriptionText.get()) t->GameObject()->SetActive(false);
-      if (Timer* t = activeStatusDescriptionTimer.get()) {
-        t->GameObject()->SetActive(true);
-        t->Init(static_cast<int32_t>(vipManager->GetVipStatusActiveIntervalEnds()),
-                {{this, [this] { UpdateView(); }}}, "", "");
-      }
+      activeStatusDescriptionText->GameObject()->SetActive(false);
+      activeStatusDescriptionTimer->GameObject()->SetActive(true);
+      activeStatusDescriptionTimer->Init(
+          static_cast<int32_t>(vipManager->GetVipStatusActiveIntervalEnds()),
+          {{this, [this] { UpdateView(); }}}, "", "");
     }
   }
-  if (Planimator* p = activePlanimator.get()) {
-    if (mode != ViewMode::Current)
-      p->Play("StatusNotSelectable");
-    else
-      p->Play(vipManager->IsVipStatusActive() ? "StatusActive" : "StatusNotActive");
-  }
+  if (mode != ViewMode::Current)
+    activePlanimator->Play("StatusNotSelectable");
+  else
+    activePlanimator->Play(vipManager->IsVipStatusActive() ? "StatusActive" : "StatusNotActive");
 }
 
 void VipLevelInfoElement::OnActivateVipStatusPressed() {
@@ -198,7 +192,6 @@ void VipLevelInfoElement::PressActivateVipStatus() {
 }
 
 void VipLevelInfoElement::ScrollPage(float deltaPositionY) {
-  if (EnclosedScroll* scroll = descriptionEnclosedScroll.get())
-    scroll->SetVerticalNormalizedPosition(
-        std::clamp(scroll->VerticalNormalizedPosition() + deltaPositionY, 0.0f, 1.0f));
+  descriptionEnclosedScroll->SetVerticalNormalizedPosition(std::clamp(
+      descriptionEnclosedScroll->VerticalNormalizedPosition() + deltaPositionY, 0.0f, 1.0f));
 }

@@ -38,17 +38,17 @@ void VipProgressBarController::SetBarInfo(int32_t points, int32_t level) {
   int32_t levels = vipManager->VipConfigLevelsCount();
   if (level >= levels) {
     SetProgress(1);
-    if (SceneObject* o = nextLvlGo.get()) o->SetActive(false);
-    if (UiText* t = currentLvlText.get()) t->SetText(Format(Localize("labelVipLevel"), levels));
-    if (UiText* t = pointsText.get()) t->SetText(std::to_string(points));
+    nextLvlGo->SetActive(false);
+    currentLvlText->SetText(Format(Localize("labelVipLevel"), levels));
+    pointsText->SetText(std::to_string(points));
     return;
   }
   auto nextConfig = vipManager->GetVipLevelConfig(level + 1);
   int32_t next = nextConfig ? nextConfig->VipPoints() : 0;
-  if (UiText* t = pointsText.get()) t->SetText(Format("{0} / {1}", points, next));
+  pointsText->SetText(Format("{0} / {1}", points, next));
   SetProgress(next < 1 ? 0.0f : static_cast<float>(points) / static_cast<float>(next));
-  if (UiText* t = currentLvlText.get()) t->SetText(Format(Localize("labelVipLevel"), level));
-  if (UiText* t = nextLvlText.get()) t->SetText(Format(Localize("labelVipLevel"), level + 1));
+  currentLvlText->SetText(Format(Localize("labelVipLevel"), level));
+  nextLvlText->SetText(Format(Localize("labelVipLevel"), level + 1));
 }
 
 void VipProgressBarController::FastForward() {
@@ -132,7 +132,7 @@ void VipProgressBarController::OnPressed() {
 }
 
 void VipProgressBarController::SetProgress(float progress) {
-  if (UiSlider* s = progressBar.get()) s->SetValue(progress);
+  progressBar->SetValue(progress);
 }
 
 void VipProgressBarController::SetActive(bool isActive) {

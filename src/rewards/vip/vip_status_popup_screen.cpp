@@ -33,21 +33,20 @@ void VipStatusPopupScreen::OnShow() {
 }
 
 void VipStatusPopupScreen::UpdateView() {
-  if (UiText* t = levelText.get()) t->SetText(std::to_string(currVipLevel_));
+  levelText->SetText(std::to_string(currVipLevel_));
   auto [art1, art2] =
       VipLevelInfoElement::LevelArt(currVipLevel_, graphics1Variance, graphics2Variance);
-  if (UiPicture* p = levelGraphics1.get(); p && !art1.empty()) p->SetPicture(art1);
-  if (UiPicture* p = levelGraphics2.get(); p && !art2.empty()) p->SetPicture(art2);
-  if (UiText* t = descriptionText.get())
-    t->SetText(Localize(IsNewVipLevelMode() ? "labelNewVipLevel" : "labelVipStatusActivated"));
+  if (!art1.empty()) levelGraphics1->SetPicture(art1);
+  if (!art2.empty()) levelGraphics2->SetPicture(art2);
+  descriptionText->SetText(
+      Localize(IsNewVipLevelMode() ? "labelNewVipLevel" : "labelVipStatusActivated"));
   bool timed = IsNewVipLevelMode() && vipManager && vipManager->IsVipStatusActiveNotFree();
-  if (SceneObject* o = statusRoot.get()) o->SetActive(timed);
-  if (Timer* t = statusTimer.get()) {
-    if (timed)
-      t->Init(static_cast<int32_t>(vipManager->GetVipStatusActiveIntervalEnds()), {}, "", "");
-    else
-      t->StopAndClear();
-  }
+  statusRoot->SetActive(timed);
+  if (timed)
+    statusTimer->Init(static_cast<int32_t>(vipManager->GetVipStatusActiveIntervalEnds()), {}, "",
+                      "");
+  else
+    statusTimer->StopAndClear();
 }
 
 void VipStatusPopupScreen::OnPressed() {
