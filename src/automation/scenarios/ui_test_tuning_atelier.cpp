@@ -11,6 +11,8 @@
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/dealer/filters/car_shop_filters_screen.h"
+#include "cars/dealer/view_data_filter_item.h"
+#include "cars/dealer/vm_filter_screen.h"
 #include "cars/garage/car_select_screen.h"
 #include "cars/garage/car_select_tile.h"
 #include "cars/garage/garage_screen.h"
@@ -29,6 +31,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -69,6 +72,7 @@ UI_TEST(UITestTuningAtelier, TestBestForDragFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestBestForDriftFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCustomAndTunedFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestNewCarsFilteringInShop)
+UI_TEST(UITestTuningAtelier, TestSalesFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestCratesOnlyFilteringInShop)
 UI_TEST(UITestTuningAtelier, TestOtherFilteringInShop)
 UI_TEST(UITestTuningAtelier, AtelierCarsFilteredByBrandAndSwitching)
@@ -147,6 +151,11 @@ bool SameIgnoringCase(std::string a, std::string b) {
   lower(a);
   lower(b);
   return a == b;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 // The dealer's English texts of its promotions: the filter's items and the tiles' badges.
@@ -246,6 +255,7 @@ Routine UITestTuningAtelier::Init() {
     Ptr<Cars::Car> car = offline->CreateStockCar(o);
     settings->Cars()->AddCar(car);
     byModel[seeded.model] = car;
+    if (o.isNew) newCarIds_.push_back(car->Id());
   }
   abt_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarABT"]);
   lb_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarLB"]);
@@ -691,6 +701,30 @@ Routine UITestTuningAtelier::StartPromoFilteringByButtonLabelText(std::string la
   co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
 }
 
+Routine UITestTuningAtelier::StartPromoFilteringOnClassFilterScreen(std::string labelText) {
+  co_await OpenShop();
+  auto uiManager = DependencyInjector::Resolve<UIManager>();
+  uiManager->Open<VMFilterScreen>();
+  co_await WaitScreenAppeared<VMFilterScreen>();
+  co_await WaitFor(New<ObjectAppeared>("View-FilterScreen/Items/Content/Entry-0"));
+  VMFilterScreen* screen = uiManager->GetScreen<VMFilterScreen>();
+  SceneObject* entry = nullptr;
+  if (VMFilterScreenContext* context = screen ? screen->ContextFilters() : nullptr) {
+    for (int i = 0; i < context->ItemsList.Count() && !entry; ++i) {
+      SceneObject* o =
+          FindActiveObject("View-FilterScreen/Items/Content/Entry-" + std::to_string(i));
+      UiText* label = o ? ActiveText(o->Find("Label")) : nullptr;
+      if (context->ItemsList[i]->IsBestForFilter() && label && label->Text() == labelText)
+        entry = o;
+    }
+  }
+  if (!entry) Fail(Format("Cannot find text component with specified text {0}.", labelText));
+  co_await Press(entry);
+  co_await WaitScreenDisappeared<VMFilterScreen>();
+  co_await WaitScreenAppeared<CarShopScreen>();
+  co_await WaitFor(New<Predicate>("the dealer is ready", [] { return DealerReady(); }));
+}
+
 Routine UITestTuningAtelier::TestCarBrandFilteringInShopRoutine(std::string brandName) {
   co_await OpenFilteringPanelTabByButtonName(kFilterTabBrands);
   // The brand's item is the one whose icon is the brand's logo.
@@ -768,8 +802,12 @@ Routine UITestTuningAtelier::PromoWalk(std::string targetedButtonLabelText,
                                        PromoTextJudgement::Compare badgeCompare) {
   using PromoTextJudgement::Compare;
   const bool labels = !expectedLabelNames.empty(), badges = !expectedBudgeNames.empty();
-  co_await OpenFilteringPanelTabByButtonName(kFilterTabPromos);
-  co_await StartPromoFilteringByButtonLabelText(targetedButtonLabelText);
+  if (promoOnClassFilterScreen_) {
+    co_await StartPromoFilteringOnClassFilterScreen(targetedButtonLabelText);
+  } else {
+    co_await OpenFilteringPanelTabByButtonName(kFilterTabPromos);
+    co_await StartPromoFilteringByButtonLabelText(targetedButtonLabelText);
+  }
   co_await Seconds{2};
   std::vector<Ref<CarTileShop>> tiles;
   if (CarShopScreen* d = Dealer(); d && d->tileList)
@@ -868,6 +906,16 @@ Routine UITestTuningAtelier::TestCustomAndTunedFilteringInShop() {
 Routine UITestTuningAtelier::TestNewCarsFilteringInShop() {
   co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(
       PromoButton("buttonLabelNewCars"), {Localize("labelNewCar")}, kBadgeNames, true);
+}
+
+Routine UITestTuningAtelier::TestSalesFilteringInShop() {
+  // The sales filter lets the new cars through as well, and a new car's tile shows its own
+  // badge: here the seeded new cars are no longer new, so the list holds the cars on sale.
+  for (int32_t id : newCarIds_) settings->Config()->NewCars()->Remove(id);
+  promoOnClassFilterScreen_ = true;
+  co_await TestPromoFilteringInShopByBudgeLabelTextRoutine(
+      PromoButton("CardealerFiltersSpecialForYou"), {UpperCase(Localize("labelSaleDealer"))},
+      kBadgeNames, false);
 }
 
 Routine UITestTuningAtelier::TestCratesOnlyFilteringInShop() {

@@ -94,6 +94,9 @@ class UITestTuningAtelier : public UITest {
   Routine TestBestForDriftFilteringInShop();
   Routine TestCustomAndTunedFilteringInShop();
   Routine TestNewCarsFilteringInShop();
+  // The sales promotion is offered by the class filter screen (the dealer's own filters list
+  // every car under their discount item); the cars on sale show the sale badge.
+  Routine TestSalesFilteringInShop();
   Routine TestCratesOnlyFilteringInShop();
   Routine TestOtherFilteringInShop();
   Routine AtelierCarsFilteredByBrandAndSwitching();
@@ -129,6 +132,9 @@ class UITestTuningAtelier : public UITest {
   void CheckSellerLabel(const std::string& expected);
   Routine OpenFilteringPanelTabByButtonName(std::string tabButtonName);
   Routine StartPromoFilteringByButtonLabelText(std::string labelText);
+  // The same choice on the class filter screen, opened over the dealer: its promotion entry
+  // whose label shows `labelText`.
+  Routine StartPromoFilteringOnClassFilterScreen(std::string labelText);
   Routine TestCarBrandFilteringInShopRoutine(std::string brandName);
   Routine TestCarClassAndTierFilteringInShopRoutine(wire::CarClass carClass, wire::Tier tier);
   // Presses each car the promotion lists and gathers the texts the named objects show: the
@@ -176,5 +182,7 @@ class UITestTuningAtelier : public UITest {
   Ptr<Settings> settings;
   Ptr<OfflineMarketManager> marketManager;  // null unless the market is the offline one
   Ptr<CarsFilter> shopFilter;
+  std::vector<int32_t> newCarIds_;  // the seeded new cars
+  bool promoOnClassFilterScreen_ = false;
   Ptr<PlayerCar> abt_PlayerCar, lb_PlayerCar, wcc_PlayerCar, foose_PlayerCar, playerCar;
 };
