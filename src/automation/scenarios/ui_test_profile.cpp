@@ -1,5 +1,7 @@
 #include "automation/scenarios/ui_test_profile.h"
 
+#include <set>
+
 #include "automation/mocks/mock_client.h"
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
 #include "firstrun/profile_edit_popup_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
@@ -15,6 +18,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/shop/offline_vip_manager.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_info_screen.h"
@@ -30,6 +34,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/TeamPosition.h"
+#include "wire/UnlockableContent.h"
 #include "wire/network_common_constants.h"
 
 REFLECT(UITestProfile, UITestGenericFunctions);
@@ -39,6 +44,7 @@ UI_TEST(UITestProfile, OpenProfileScreen)
 UI_TEST(UITestProfile, OpenShortProfileScreen)
 UI_TEST(UITestProfile, OpenVipInfoScreen)
 UI_TEST(UITestProfile, OpenTeamScreen)
+UI_TEST(UITestProfile, OpenClanScreen)
 UI_TEST(UITestProfile, EditProfileUsername)
 UI_TEST(UITestProfile, EditProfileEmail)
 UI_TEST(UITestProfile, EditProfilePassword)
@@ -100,15 +106,31 @@ Routine UITestProfile::OpenPage(std::string tab, std::string page) {
   co_await WaitUntil{[flip] { return !flip || !flip->Animating; }};
 }
 
-Routine UITestProfile::AcceptAlert() {
+Routine UITestProfile::OpenProfilePage() {
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+}
+
+Routine UITestProfile::OpenProfileEditSwitchPage() {
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+}
+
+Routine UITestProfile::WaitAlertAppeared() {
   co_await WaitFor(AlertShown(true));
-  uiManager->GetAlert()->Positive();
+}
+
+Routine UITestProfile::WaitAlertDisappeared() {
   co_await WaitFor(AlertShown(false));
 }
 
+Routine UITestProfile::AcceptAlert() {
+  co_await WaitAlertAppeared();
+  uiManager->GetAlert()->Positive();
+  co_await WaitAlertDisappeared();
+}
+
 Routine UITestProfile::OpenProfileScreen() {
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
-  SceneObject* tabs = FindInActiveScreen("menu");
+  co_await OpenProfilePage();
+  SceneObject* tabs = FindInActiveScreen(TABS_PATH);
   Check(tabs && tabs->GetComponent<UiToggleGroup>(), "the profile screen has its tab bar");
   bool anyOn = false;
   for (const Ptr<SceneObject>& child : tabs->Children()) {
@@ -129,7 +151,7 @@ Routine UITestProfile::OpenShortProfileScreen() {
   const Ptr<::Profile>& profile = settings->Profile();
   profile->SetFunds(funds->Amount());
   profile->SetPremiumFunds(funds->PremiumAmount());
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await OpenProfilePage();
   co_await Press(FindInActiveScreen(OPEN_SHORT_PROFILE_BUTTON_PATH));
   co_await WaitScreenAppeared<ShortProfileScreen>();
   co_await Press(HIDE_SHORT_PROFILE_BUTTON_PATH);
@@ -156,19 +178,50 @@ Routine UITestProfile::OpenTeamScreen() {
   // A candidate is no member of his team yet: the player's club shows instead of it (the club
   // is a thing apart from the team).
   Check(profile->IsClanMember(), "the scenario's player is in a club");
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await OpenProfilePage();
   co_await WaitFor(New<ObjectAppeared>(CLAN_LOGO_PATH));
   co_await WaitFor(New<ObjectDisappeared>(TEAM_LOGO_PATH));
   co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
   // A member's team shows in place of his club.
   profile->SetTeamPosition(wire::TeamPosition::MEMBER);
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await OpenProfilePage();
   co_await WaitFor(New<ObjectAppeared>(TEAM_RANK_PATH));
   co_await WaitFor(New<ObjectDisappeared>(CLAN_LOGO_PATH));
   co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
   co_await Press(TEAM_OR_CLAN_PATH);
   co_await WaitScreenAppeared<TeamInfoController>();
   co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
+}
+
+Routine UITestProfile::OpenClanScreen() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  // The lobby invites a player outside every club once his daily events are open: with them
+  // still closed he goes on to his profile.
+  wire::Profile& record = *profile->Thrift();
+  const wire::Bytes unlocked = record.UnlockedContent();
+  std::set<int32_t> content = Locks(unlocked).UnlockedContent();
+  content.erase(static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_DAILY));
+  record.SetUnlockedContent(Locks::ToBits(content));
+  profile->SetIsClanMember(false);
+  co_await OpenProfilePage();
+  co_await WaitFor(New<ObjectAppeared>(NO_TEAM_OR_CLAN_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(TEAM_OR_CLAN_PATH));
+  // A club's member with the club tournament open to him.
+  content = Locks(unlocked).UnlockedContent();
+  content.insert(static_cast<int32_t>(wire::UnlockableContent::CLANS));
+  record.SetUnlockedContent(Locks::ToBits(content));
+  profile->SetTeamId(-1);
+  profile->SetClan(1);
+  profile->SetIsClanMember(true);
+  co_await OpenProfilePage();
+  co_await WaitFor(New<ObjectDisappeared>(TEAM_RANK_PATH));
+  co_await WaitFor(New<ObjectDisappeared>(NO_TEAM_OR_CLAN_PATH));
+  co_await Press(TEAM_OR_CLAN_PATH);
+  co_await WaitScreenAppeared<EventClubInfoPopupScreen>();
+  // The popup's own close stands for back.
+  co_await Press("Screen-EventClubInfoPopup/Dialog/Positive");
+  co_await WaitScreenDisappeared<EventClubInfoPopupScreen>();
   co_await WaitScreenAppeared<ProfileScreen>();
 }
 
@@ -180,81 +233,80 @@ void UITestProfile::SetVip(bool active) {
 
 Routine UITestProfile::OpenVipInfoScreen() {
   SetVip(true);
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await OpenProfilePage();
   co_await Press(OPEN_VIP_INFO_BUTTON_PATH);
   co_await WaitScreenAppeared<VipInfoScreen>();
   co_await PressBack();
   co_await WaitScreenAppeared<ProfileScreen>();
   SetVip(false);
-  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await OpenProfilePage();
   co_await WaitFor(New<ObjectDisappeared>(OPEN_VIP_INFO_BUTTON_PATH));
 }
 
 Routine UITestProfile::EditProfileUsername() {
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
-  const std::string label = std::string(EDIT_NAME_BUTTON_PATH) + "/PlayerName";
+  co_await OpenProfileEditSwitchPage();
+  const std::string label = EDIT_NAME_BUTTON_TEXT_PATH;
   Check(LabelIn(label) == settings->Profile()->Username(), "the name row shows the name");
   co_await Press(EDIT_NAME_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
-  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
-  SetField("InputField-1", "TestName");
-  co_await Press("btn-ok");
+  co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_FIRST_INPUT_FIELD_PATH));
+  SetField(EDIT_POPUP_FIRST_INPUT_FIELD_PATH, "TestName");
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileScreen>();
   co_await WaitFor(New<LabelTextAppeared>(label, "TestName"));
 }
 
 Routine UITestProfile::EditProfileEmail() {
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
-  const std::string label = std::string(EDIT_EMAIL_BUTTON_PATH) + "/Email";
+  co_await OpenProfileEditSwitchPage();
+  const std::string label = EDIT_EMAIL_BUTTON_TEXT_PATH;
   Check(LabelIn(label) == settings->Profile()->Email(), "the e-mail row shows the address");
   co_await Press(EDIT_EMAIL_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
-  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
-  SetField("InputField-1", OfflinePlayerManager::CORRECTEMAIL);
-  co_await Press("btn-ok");
+  co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_FIRST_INPUT_FIELD_PATH));
+  SetField(EDIT_POPUP_FIRST_INPUT_FIELD_PATH, OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   // Without its confirmation the address is refused and the popup stays.
   co_await AcceptAlert();
-  SetField("InputField-2", OfflinePlayerManager::CORRECTEMAIL);
-  co_await Press("btn-ok");
+  SetField(EDIT_POPUP_SECOND_INPUT_FIELD_PATH, OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileScreen>();
   co_await WaitFor(New<LabelTextAppeared>(label, OfflinePlayerManager::CORRECTEMAIL));
 }
 
 Routine UITestProfile::EditProfilePassword() {
   settings->Profile()->SetPasswordSet(false);
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
-  Check(LabelIn(std::string(EDIT_PASSWORD_BUTTON_PATH) + "/Password").empty(),
-        "no password is shown as none");
+  co_await OpenProfileEditSwitchPage();
+  Check(LabelIn(EDIT_PASSWORD_BUTTON_TEXT_PATH).empty(), "no password is shown as none");
   co_await Press(EDIT_PASSWORD_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
-  co_await WaitFor(New<ObjectAppeared>("InputField-2"));
-  co_await WaitFor(New<ObjectAppeared>("InputField-3"));
-  SetField("InputField-2", kTestPassword);
-  co_await Press("btn-ok");
+  co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_SECOND_INPUT_FIELD_PATH));
+  co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_THIRD_INPUT_FIELD_PATH));
+  SetField(EDIT_POPUP_SECOND_INPUT_FIELD_PATH, kTestPassword);
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   co_await AcceptAlert();
-  SetField("InputField-3", kTestPassword);
-  co_await Press("btn-ok");
+  SetField(EDIT_POPUP_THIRD_INPUT_FIELD_PATH, kTestPassword);
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 Routine UITestProfile::RestoreProfilePassword() {
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   co_await Press(RESTORE_PASSWORD_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
-  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
-  SetField("InputField-1", OfflinePlayerManager::CORRECTEMAIL);
-  co_await Press("btn-ok");
+  co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_FIRST_INPUT_FIELD_PATH));
+  SetField(EDIT_POPUP_FIRST_INPUT_FIELD_PATH, OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press(EDIT_POPUP_OK_BUTTON_PATH);
   co_await AcceptAlert();
   co_await WaitScreenAppeared<ProfileScreen>();
 }
 
 Routine UITestProfile::SubscribeNewsletter() {
   settings->Profile()->Thrift()->SetEmailConfirmed(false);
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   co_await WaitFor(New<ObjectDisappeared>("EditProfile/Newsletter/Toggle"));
   settings->Profile()->SetEmail(OfflinePlayerManager::CORRECTEMAIL);
   settings->Profile()->Thrift()->SetEmailConfirmed(true);
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   co_await WaitFor(New<ObjectAppeared>("EditProfile/Newsletter/Toggle"));
 }
 
@@ -265,10 +317,10 @@ SceneObject* UITestProfile::FirstStoredProfile() {
 }
 
 Routine UITestProfile::AddProfile() {
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   settings->AddProfile(offlineModeManager->CreateProfile());
   settings->AddProfile(offlineModeManager->CreateProfile());
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   SceneObject* list = FindInActiveScreen(std::string(PROFILES_PATH) + "/Content");
   if (!list || list->Children().size() < 3) Fail("the list holds both profiles and the entry");
   // The last entry adds a profile: the welcome screen of a new player.
@@ -280,9 +332,9 @@ Routine UITestProfile::AddProfile() {
 
 Routine UITestProfile::RemoveProfile() {
   settings->AddProfile(offlineModeManager->CreateProfile());
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await OpenProfileEditSwitchPage();
   const size_t before = settings->Profiles().size();
-  co_await Press(FirstStoredProfile()->Find("ButtonDelete"));
+  co_await Press(FirstStoredProfile()->Find(REMOVE_PROFILE_BUTTON_PATH));
   co_await AcceptAlert();
   Check(settings->Profiles().size() + 1 == before, "the profile is removed");
 }
@@ -290,8 +342,8 @@ Routine UITestProfile::RemoveProfile() {
 Routine UITestProfile::SwitchProfile() {
   Ptr<::Profile> added = offlineModeManager->CreateProfile();
   settings->AddProfile(added);
-  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
-  co_await Press(FirstStoredProfile()->Find("ButtonLoad"));
+  co_await OpenProfileEditSwitchPage();
+  co_await Press(FirstStoredProfile()->Find(LOAD_PROFILE_BUTTON_PATH));
   co_await WaitScreenAppeared<LobbyScreen>();
   Check(settings->Profile() == added, "the loaded profile is the active one");
 }

@@ -48,6 +48,22 @@ class UITestProfile : public UITestGenericFunctions {
   static constexpr const char* RESTORE_PASSWORD_BUTTON_PATH =
       "ContentMask/Pages/Page-EditSwitch/EditProfile/TipsAndRestorePass/Button-RestorePass";
   static constexpr const char* PROFILES_PATH = "ContentMask/Pages/Page-EditSwitch/SwitchProfile";
+  static constexpr const char* TABS_PATH = "menu";
+  // The labels of the three edit buttons.
+  static constexpr const char* EDIT_NAME_BUTTON_TEXT_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-1/PlayerName";
+  static constexpr const char* EDIT_EMAIL_BUTTON_TEXT_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-2/Email";
+  static constexpr const char* EDIT_PASSWORD_BUTTON_TEXT_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-3/Password";
+  // The edit popup's fields and its confirmation, found anywhere in the popup.
+  static constexpr const char* EDIT_POPUP_FIRST_INPUT_FIELD_PATH = "InputField-1";
+  static constexpr const char* EDIT_POPUP_SECOND_INPUT_FIELD_PATH = "InputField-2";
+  static constexpr const char* EDIT_POPUP_THIRD_INPUT_FIELD_PATH = "InputField-3";
+  static constexpr const char* EDIT_POPUP_OK_BUTTON_PATH = "btn-ok";
+  // A stored profile's buttons, under its row.
+  static constexpr const char* REMOVE_PROFILE_BUTTON_PATH = "ButtonDelete";
+  static constexpr const char* LOAD_PROFILE_BUTTON_PATH = "ButtonLoad";
 
   Inject<::Settings> settings{this};
   Inject<OfflineModeManager> offlineModeManager{this};
@@ -57,6 +73,9 @@ class UITestProfile : public UITestGenericFunctions {
   Routine OpenShortProfileScreen();
   Routine OpenVipInfoScreen();
   Routine OpenTeamScreen();
+  // A player outside every club shows none; a club's member without a team shows his club, whose
+  // press opens the club tournament's standings popup.
+  Routine OpenClanScreen();
   Routine EditProfileUsername();
   Routine EditProfileEmail();
   Routine EditProfilePassword();
@@ -68,6 +87,10 @@ class UITestProfile : public UITestGenericFunctions {
 
  private:
   Routine OpenPage(std::string tab, std::string page);
+  Routine OpenProfilePage();
+  Routine OpenProfileEditSwitchPage();
+  Routine WaitAlertAppeared();
+  Routine WaitAlertDisappeared();
   Routine AcceptAlert();
   SceneObject* FindInActiveScreen(const std::string& path);
   std::string LabelIn(const std::string& path);
