@@ -7,6 +7,7 @@
 #include "automation/test_registry.h"
 #include "automation/ui_test.h"
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -35,6 +36,12 @@ bool MissingReferences::LookForMissingReferencesInLog(const UITest* test,
   bool missing = Contains(lower, "missed behaviour") || Contains(lower, "is missing") ||
                  Contains(lower, "not found") || Contains(lower, "can't find");
   if (!missing) return false;
+  AddMissingReference(test, condition, lower);
+  return true;
+}
+
+void MissingReferences::AddMissingReference(const UITest* test, const std::string& condition,
+                                            const std::string& lowered) {
   ReferenceInfo info;
   info.Condition = condition;
   Runtime* runtime = Runtime::Current();
@@ -44,16 +51,35 @@ bool MissingReferences::LookForMissingReferencesInLog(const UITest* test,
     if (test->CurrentTest()) info.Test += "." + test->CurrentTest()->name;
   }
   info.Info = info.Condition + " | Scene: " + info.Scene + " | Current Test: " + info.Test;
-  if (Contains(lower, "localization key")) {
-    Append(localizations_, std::move(info));
-  } else if (Contains(lower, "sprite") || Contains(lower, "texture")) {
-    Append(images_, std::move(info));
-  } else if (Contains(lower, "script") || Contains(lower, "behaviour")) {
-    Append(scripts_, std::move(info));
+  if (Contains(lowered, "localization key")) {
+    AddMissingLocalizationReference(std::move(info));
+  } else if (Contains(lowered, "sprite") || Contains(lowered, "texture")) {
+    AddMissingImageReference(std::move(info));
+  } else if (Contains(lowered, "script") || Contains(lowered, "behaviour")) {
+    AddMissingScriptReference(std::move(info));
   } else {
-    Append(others_, std::move(info));
+    AddMissingOtherReference(std::move(info));
   }
-  return true;
+}
+
+void MissingReferences::AddMissingScriptReference(ReferenceInfo info) {
+  Append(scripts_, std::move(info));
+}
+
+void MissingReferences::AddMissingLocalizationReference(ReferenceInfo info) {
+  Append(localizations_, std::move(info));
+}
+
+void MissingReferences::AddMissingImageReference(ReferenceInfo info) {
+  Append(images_, std::move(info));
+}
+
+void MissingReferences::AddMissingOtherReference(ReferenceInfo info) {
+  Append(others_, std::move(info));
+}
+
+bool MissingReferences::HasMissingReferences() const {
+  return !scripts_.empty() || !localizations_.empty() || !images_.empty() || !others_.empty();
 }
 
 int MissingReferences::CountMissingReferences() const {
@@ -64,22 +90,22 @@ int MissingReferences::CountMissingReferences() const {
 void MissingReferences::WriteMissingReferencesToFile() const {
   std::ofstream out(ReportingTestsRunner::GetReportLogFilePath(testLogFileName),
                     std::ios::trunc | std::ios::binary);
-  if (CountMissingReferences() == 0) {
+  if (!HasMissingReferences()) {
     out << "No Missing References!";
     return;
   }
   out << "Navigation, search for:\nMissing Scripts:\nMissing Localizations:\nMissing Images:\n"
          "Other Missing References:\n\n\n";
   const std::pair<const char*, const std::vector<ReferenceInfo>*> sections[] = {
-      {"Missing Scripts:", &scripts_},
-      {"Missing Localizations:", &localizations_},
-      {"Missing Images:", &images_},
-      {"Other Missing References:", &others_}};
+      {"----------------> Missing Scripts:", &scripts_},
+      {"----------------> Missing Localizations:", &localizations_},
+      {"----------------> Missing Images:", &images_},
+      {"----------------> Other Missing References:", &others_}};
   bool first = true;
   for (const auto& [title, list] : sections) {
     if (!first) out << '\n';
     first = false;
-    out << "----------------> " << title << '\n';
+    out << title << '\n';
     for (const auto& info : *list) out << info.Info << '\n';
   }
 }
@@ -87,21 +113,20 @@ void MissingReferences::WriteMissingReferencesToFile() const {
 std::vector<TestsRunner::TestReport> MissingReferences::CreateTestReports() const {
   TestsRunner::TestReport report;
   report.Name = testLogFileName;
-  int count = CountMissingReferences();
-  if (count > 0)
-    report.FailedMessage = "FAILED with " + std::to_string(count) + " missing references";
+  if (HasMissingReferences())
+    report.FailedMessage = Format("FAILED with {0} missing references", CountMissingReferences());
   return {report};
 }
 
 void MissingReferences::PrintMissingReferencesToLog() const {
-  if (CountMissingReferences() == 0) return;
+  if (!HasMissingReferences()) return;
   const std::pair<const char*, const std::vector<ReferenceInfo>*> sections[] = {
-      {"Missing Scripts:", &scripts_},
-      {"Missing Localizations:", &localizations_},
-      {"Missing Images:", &images_},
-      {"Other Missing References:", &others_}};
+      {"----------------> Missing Scripts:", &scripts_},
+      {"----------------> Missing Localizations:", &localizations_},
+      {"----------------> Missing Images:", &images_},
+      {"----------------> Other Missing References:", &others_}};
   for (const auto& [title, list] : sections) {
-    Log::Warning(std::string("----------------> ") + title);
+    Log::Warning(title);
     for (const auto& info : *list) Log::Warning(info.Info);
   }
 }

@@ -33,6 +33,7 @@ class MissingReferences {
   std::vector<TestsRunner::TestReport> CreateTestReports() const;
   void PrintMissingReferencesToLog() const;
   void Clear();
+  bool HasMissingReferences() const;
   int CountMissingReferences() const;
 
   const std::vector<ReferenceInfo>& Scripts() const { return scripts_; }
@@ -41,5 +42,14 @@ class MissingReferences {
   const std::vector<ReferenceInfo>& Others() const { return others_; }
 
  private:
+  // Files the line under its kind, the first match winning: localization key, sprite or
+  // texture, script or behaviour, anything else.
+  void AddMissingReference(const UITest* test, const std::string& condition,
+                           const std::string& lowered);
+  void AddMissingScriptReference(ReferenceInfo info);
+  void AddMissingLocalizationReference(ReferenceInfo info);
+  void AddMissingImageReference(ReferenceInfo info);
+  void AddMissingOtherReference(ReferenceInfo info);
+
   std::vector<ReferenceInfo> scripts_, localizations_, images_, others_;
 };

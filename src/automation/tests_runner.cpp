@@ -290,9 +290,9 @@ void TestsRunner::StopSingleTest() {
   }
   if (currentReport_) {
     currentReport_->Duration = SecondsSince(currentTestStarted_);
-    Log::ReleaseInfoFormat("\n{0} Single test {1}: {2} ({3}s)\n", DELIMITER,
+    Log::ReleaseInfoFormat("\n{0} Single test {1}: {2} ({3:0.000}s)\n", DELIMITER,
                            currentReport_->Failed() ? "failed" : "passed", currentReport_->Name,
-                           Fixed3(currentReport_->Duration));
+                           currentReport_->Duration);
   }
   if (UITest* test = currentTest_.get()) {
     BeforeCurrentTestDestroyed();

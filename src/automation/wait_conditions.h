@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/format.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -197,7 +198,7 @@ class BoolCondition : public WaitCondition {
   explicit BoolCondition(std::function<bool()> test) : test_(std::move(test)) {}
   bool Satisfied() override { return test_(); }
   std::string ToString() const override {
-    return std::string("BoolCondition(") + (test_() ? "True" : "False") + ")";
+    return Format("BoolCondition({0})", test_() ? "True" : "False");
   }
 
  private:
@@ -256,9 +257,10 @@ bool ScreenAppeared<T>::Satisfied() {
 
 template <class T>
 std::string ScreenAppeared<T>::ToString() const {
-  std::string name = "View<" + std::string(ScreenType<T>().FullName()) + ">";
-  if (!ScreenOpen(ScreenType<T>())) return name + " does not exist";
-  return name + (ScreenShown(ScreenType<T>()) ? " is shown" : " is not shown");
+  const std::string name(ScreenType<T>().FullName());
+  if (!ScreenOpen(ScreenType<T>())) return Format("View<{0}> does not exist", name);
+  return Format(ScreenShown(ScreenType<T>()) ? "View<{0}> is shown" : "View<{0}> is not shown",
+                name);
 }
 
 template <class T>

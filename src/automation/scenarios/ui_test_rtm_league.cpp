@@ -175,7 +175,7 @@ Routine UITestRTMLeague::OpenBriefing() {
 void UITestRTMLeague::SetProfileTeam(wire::TeamPosition position) {
   const Ptr<::Profile>& profile = settings->Profile();
   profile->SetTeamId(1);
-  if (profile->Session) profile->Session->SetTeamName("MyTeam");
+  if (profile->Session) profile->Session->SetTeamName(TEAM_NAME);
   profile->SetTeamPosition(position);
   profile->SetIsClanMember(true);
 }
@@ -233,7 +233,7 @@ Routine UITestRTMLeague::CheckPersonalToTeamBriefing() {
   Check(Shown(drag->personalRatingStats->playerPoints) == "1133",
         "the personal block shows 1133 points, not " +
             Shown(drag->personalRatingStats->playerPoints));
-  Check(Shown(drag->teamRatingStats->infoTitle) == "MyTeam",
+  Check(Shown(drag->teamRatingStats->infoTitle) == TEAM_NAME,
         "the team block names the team, not \"" + Shown(drag->teamRatingStats->infoTitle) + "\"");
   Check(Shown(drag->teamRatingStats->playerPoints) == "1000",
         "the team block shows 1000 points, not " + Shown(drag->teamRatingStats->playerPoints));
@@ -253,7 +253,7 @@ Routine UITestRTMLeague::BriefingAndTileCheck() {
   // The players online of the status answer; the drift record the set-up gave counts none.
   TileInfoLine* online = tile->GetInfoLine(0);
   const std::string players = online ? Shown(online->firstLabel) : std::string();
-  Check(players.find("101") != std::string::npos,
+  Check(players.find(RESPONSE_PLAYERS_ONLINE) != std::string::npos,
         "the tile counts 101 players online, not \"" + players + "\"");
   Check(Shown(tile->tileNameLabel) == Localize("REALTIME_BET"),
         "the tile is named \"" + Localize("REALTIME_BET") + "\", not \"" +
@@ -270,21 +270,25 @@ Routine UITestRTMLeague::BriefingAndTileCheck() {
         "the drift card names \"testActiveDriftLeagueName\", not \"" + driftName + "\"");
   CheckLeagueName("testActiveLeagueName");
   // Each new distance of the status answer is shown when the screen opens again.
-  for (wire::Distance distance : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
-                                  wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
-    co_await PressBack();
-    co_await WaitScreenAppeared<LobbyScreen>();
-    co_await WaitScreenDisappeared<RTMSelectScreen>();
-    offlineGameEventManager->SetRealtimeBetResponse(nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                    nullptr, distance);
-    co_await PressEventTile();
-    const std::string expected = LocalizationExtensions::Localize(distance);
-    co_await WaitFor(
-        New<Predicate>("the drag card shows the distance " + expected, [this, expected] {
-          RTMDragEventElement* drag = Drag();
-          return drag && IsShown(drag->distancetimerGo) && Shown(drag->distanceText) == expected;
-        }));
-  }
+  co_await CheckDistance("1_8", wire::Distance::DISTANCE_1_8);
+  co_await CheckDistance("1_4", wire::Distance::DISTANCE_1_4);
+  co_await CheckDistance("1_2", wire::Distance::DISTANCE_1_2);
+  co_await CheckDistance("1", wire::Distance::DISTANCE_1);
+}
+
+Routine UITestRTMLeague::CheckDistance(std::string distanceText, wire::Distance distance) {
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await WaitScreenDisappeared<RTMSelectScreen>();
+  offlineGameEventManager->SetRealtimeBetResponse(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr, distance);
+  co_await PressEventTile();
+  const std::string expected = LocalizationExtensions::Localize(distance);
+  co_await WaitFor(New<Predicate>(
+      "the drag card shows the distance " + expected + " (" + distanceText + ")", [this, expected] {
+        RTMDragEventElement* drag = Drag();
+        return drag && IsShown(drag->distancetimerGo) && Shown(drag->distanceText) == expected;
+      }));
 }
 
 Routine UITestRTMLeague::LeaguesUnavaliable() {

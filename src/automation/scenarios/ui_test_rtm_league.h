@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "automation/ui_test.h"
+#include "wire/Distance.h"
 
 class OfflineGameEventManager;
 class RTMDragEventElement;
@@ -23,6 +24,10 @@ class UITestRTMLeague : public UITest {
   REFLECTED;
 
  public:
+  // The players online of the seeded status answer, and the player's team.
+  static constexpr const char* RESPONSE_PLAYERS_ONLINE = "101";
+  static constexpr const char* TEAM_NAME = "MyTeam";
+
   Routine Init();
   Routine BriefingAndTileCheck();
   Routine LeaguesUnavaliable();
@@ -45,6 +50,9 @@ class UITestRTMLeague : public UITest {
   Routine OpenBriefing();
   // The online races' tile on the lobby's events page, pressed.
   Routine PressEventTile();
+  // Back to the lobby, the status answer seeded with `distance` alone, the select screen
+  // opened again: its drag card shows the distance.
+  Routine CheckDistance(std::string distanceText, wire::Distance distance);
   void SetProfileTeam(wire::TeamPosition position);
   RTMDragEventElement* Drag() const;
   void CheckLeagueName(const std::string& expected);
