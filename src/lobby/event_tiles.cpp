@@ -325,8 +325,8 @@ void EventTile::SetFirstInfoLine(const std::string& text, float leftPadding) {
   Tile()->SetInfoLine(0, TileInfoLineDTO()
                              .SetBackground(MainSprite(kDistanceBackground))
                              .SetFirstText(text)
-                             .SetPreferredWidth(100)
-                             .SetPreferredHeight(50)
+                             .SetPreferredWidth(DistanceBackgroundWidth)
+                             .SetPreferredHeight(DistanceBackgroundHeight)
                              .SetBackgroundLayoutPadding(
                                  LobbyPageHelper::GetDistanceBackgroundPadding(leftPadding)));
 }
@@ -611,7 +611,7 @@ void EventTileCarSeries::OnEnabledTileClick() {
                   }}});
     return;
   }
-  CarSeriesFunnelAnalytics::SendTilePressed();
+  CarSeriesFunnelAnalytics::SendCarSeriesTilePressed();
   OpenScreen("CarSeriesScreen");
 }
 
@@ -892,7 +892,7 @@ void EventTileRealtimeBet::SetInfoLines() {
     online += drift->PlayersOnline();
   Tile()->SetInfoLine(0, TileInfoLineDTO()
                              .SetBackground(MainSprite(InfoBackground))
-                             .SetIcon(MainSprite("Profile_new"))
+                             .SetIcon(MainSprite(ProfileIcon))
                              .SetFirstText(Format("<b>{0}</b>", online))
                              .SetBackPreserveAspect(false)
                              .SetPreferredWidthActive(false));
@@ -984,7 +984,7 @@ void EventTileTeamTournament::SetInfoLines() {
   }
   tile->SetInfoLine(0, TileInfoLineDTO()
                            .SetBackground(MainSprite(InfoBackground))
-                           .SetIcon(MainSprite("Calendar"))
+                           .SetIcon(MainSprite(CalendarIcon))
                            .SetFirstText(Format("{0:00}", info ? info->CurrentDay : 0))
                            .SetPreferredWidthActive(false));
   ShowTeamLogo();

@@ -40,6 +40,10 @@ class EventTile : public Component {
   static constexpr const char* InfoBackground = "LobbyTileInfoBackground";
   // The atlas names this picture with a Cyrillic first letter.
   static constexpr const char* CupIcon = "\xD1\x81up";
+  // The first info line's look: its backdrop's preferred size and its left padding.
+  static constexpr float DistanceBackgroundWidth = 100;
+  static constexpr float DistanceBackgroundHeight = 50;
+  static constexpr float FirstInfoLineLeftPadding = 10;
 
   Inject<UIManager> UiManager{this};
   Inject<::Settings> Settings{this};
@@ -84,7 +88,7 @@ class EventTile : public Component {
   int64_t ServerNow() const;
   Ptr<UiSprite> MainSprite(const char* name) const;
   // Info line 0 on the distance chip, width 100, height 50, padded by 10.
-  void SetFirstInfoLine(const std::string& text, float leftPadding = 10);
+  void SetFirstInfoLine(const std::string& text, float leftPadding = FirstInfoLineLeftPadding);
   // A countdown on an info line towards a server timestamp.
   void SetupTimer(int line, int64_t end, const std::string& finishedText, Callback<> onFinished);
   void SetupTickets(int line);
@@ -281,6 +285,7 @@ class EventTileRealtimeBet : public EventModelTile {
   REFLECTED;
 
  public:
+  static constexpr const char* ProfileIcon = "Profile_new";
   void Update() override;
 
  protected:
@@ -297,6 +302,7 @@ class EventTileTeamTournament : public EventModelTile {
 
  public:
   static constexpr float REFRESH_TIME = 10;  // seconds
+  static constexpr const char* CalendarIcon = "Calendar";
   void UpdateTile() override;
   void Update() override;
 

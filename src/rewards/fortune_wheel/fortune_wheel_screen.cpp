@@ -89,9 +89,10 @@ Ptr<UiSprite> FortuneWheelRewardController::MainSprite(const char* name) const {
   return uiAssetManager ? uiAssetManager->LoadSpriteFromAtlas(name, "Main") : nullptr;
 }
 
-void FortuneWheelRewardController::ShowItem(const Ptr<UiSprite>& icon,
-                                            const std::string& /*nameKey*/, int32_t count,
-                                            const std::string& /*description*/) {
+void FortuneWheelRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& icon,
+                                                           const std::string& /*nameKey*/,
+                                                           int32_t count,
+                                                           const std::string& /*description*/) {
   if (!icon) {
     // A kind or type this client has no picture for: a plain prize, never an empty slot.
     LogUnknownOnce("wheel slot picture");
@@ -160,11 +161,11 @@ void FortuneWheelRewardController::SetRandomCar(const W::PrizeRandomCar&) {
 }
 
 void FortuneWheelRewardController::SetConsumable(const wire::PrizeConsumable& consumable) {
-  ShowItem(MainSprite("Consumable-RANDOM_KIT"), "", consumable.Amount(), "");
+  SetInventoryItemsReward(MainSprite("Consumable-RANDOM_KIT"), "", consumable.Amount(), "");
 }
 
 void FortuneWheelRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
-  ShowItem(MainSprite("Reward-Coupon-Small"), "", coupon.Amount(), "");
+  SetInventoryItemsReward(MainSprite("Reward-Coupon-Small"), "", coupon.Amount(), "");
 }
 
 void FortuneWheelRewardController::ShowCurrency(const Ptr<UiSprite>& /*icon*/,
@@ -216,7 +217,7 @@ void FortuneWheelRewardController::SetRealPrize() {
 }
 
 void FortuneWheelRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade&) {
-  ShowItem(MainSprite("Reward-Blueprint-Small-0"), "", 1, "");
+  SetInventoryItemsReward(MainSprite("Reward-Blueprint-Small-0"), "", 1, "");
 }
 
 // --- FortuneWheelScreen ---

@@ -82,8 +82,8 @@ class FortuneWheelRewardController : public IconRewardController {
   void SetGenericPrize(int32_t amount) override;
 
  private:
-  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                const std::string& description) override;
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                               const std::string& description) override;
   // A slot writes season points without their icon.
   void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
   Ptr<UiSprite> MainSprite(const char* name) const;

@@ -241,7 +241,7 @@ void TiersRewardsHandler::ShowRewards(const Ptr<wire::PrizeAwardResult>& award) 
   popup->Init(Localize(RacePassLocalizationKey), "", PrizeExtention::ToRewardPrizes(award, nullptr),
               false);
   popup->OnClosed += {this, [this] {
-                        RacePassFunnelAnalytics::SendRewardsContinue();
+                        RacePassFunnelAnalytics::SendRewardContinue();
                         Claimed.Fire();
                       }};
 }

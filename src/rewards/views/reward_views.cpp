@@ -198,8 +198,9 @@ void BigRewardController::ShowDescriptionBand() {
     band->SetActive(!desc->Text().empty());
 }
 
-void BigRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::string& nameKey,
-                                   int32_t count, const std::string& /*description*/) {
+void BigRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
+                                                  const std::string& nameKey, int32_t count,
+                                                  const std::string& /*description*/) {
   if (!picture) {
     LogUnknownOnce("picture of " + nameKey);
     return SetGenericPrize(count);
@@ -254,16 +255,18 @@ void BigRewardController::SetConsumable(const wire::PrizeConsumable& c) {
   SpriteManager* sprites = spriteManager.get();
   if (!sprites) return;
   if (c.IsGrouped() || !c.HasConsumable()) {
-    ShowItem(sprites->GetConsumableGroupBig(), "labelConsumablesItemsGroupTitle", c.Amount(), "");
+    SetInventoryItemsReward(sprites->GetConsumableGroupBig(), "labelConsumablesItemsGroupTitle",
+                            c.Amount(), "");
     return;
   }
   std::string name(wire::Describe(c.Consumable()).NameOf(static_cast<int32_t>(c.Consumable())));
-  ShowItem(sprites->GetConsumableIcon(c.Consumable()), "Consumable_" + name, c.Amount(), "");
+  SetInventoryItemsReward(sprites->GetConsumableIcon(c.Consumable()), "Consumable_" + name,
+                          c.Amount(), "");
 }
 
 void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   if (SpriteManager* sprites = spriteManager.get())
-    ShowItem(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount(), "");
+    SetInventoryItemsReward(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount(), "");
 }
 
 bool BigRewardController::SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint) {
@@ -351,45 +354,50 @@ void IconRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
 }
 
 void IconRewardController::SetWildCard(const wire::WildCard& card) {
-  ShowItem(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr, "labelWildCard",
-           card.Amount(), Localize("labelWonWildcardTxt"));
+  SetInventoryItemsReward(spriteManager ? spriteManager->GetWildCardSprite(card.Type()) : nullptr,
+                          "labelWildCard", card.Amount(), Localize("labelWonWildcardTxt"));
 }
 
 void IconRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
                                                int32_t count) {
-  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr,
-           "labelBlueprintsItemsGroupTitle", count, "");
+  SetInventoryItemsReward(
+      spriteManager ? spriteManager->GetBlueprintUpgradeIcon(blueprint) : nullptr,
+      "labelBlueprintsItemsGroupTitle", count, "");
 }
 
 void IconRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
   const bool upgrade = InventoryItemHelper::IsUpgradeCard(improver.Type());
   // A group of improvers counts them all; a single card counts one.
-  ShowItem(spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr,
-           upgrade ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName",
-           improver.IsGroup() ? improver.Amount() : 1,
-           Localize(upgrade ? "labelWonUpgradeCardTxt" : "labelWonRedrawCardTxt"));
+  SetInventoryItemsReward(
+      spriteManager ? spriteManager->GetImpoverSprite(improver.Type()) : nullptr,
+      upgrade ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName",
+      improver.IsGroup() ? improver.Amount() : 1,
+      Localize(upgrade ? "labelWonUpgradeCardTxt" : "labelWonRedrawCardTxt"));
 }
 
 void IconRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
-  ShowItem(spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
-           GetCarBoosterLabel(booster), booster.Amount(),
-           LocalizationExtensions::GetDescription(booster.CarBooster()));
+  SetInventoryItemsReward(
+      spriteManager ? spriteManager->GetBoosterIcon(booster.CarBooster()) : nullptr,
+      GetCarBoosterLabel(booster), booster.Amount(),
+      LocalizationExtensions::GetDescription(booster.CarBooster()));
 }
 
 void IconRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
-  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level()))
-                         : nullptr,
-           "labelBlueprintsItemsGroupTitle", 1, "");
+  SetInventoryItemsReward(
+      spriteManager ? spriteManager->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level()))
+                    : nullptr,
+      "labelBlueprintsItemsGroupTitle", 1, "");
 }
 
 void IconRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
-  ShowItem(spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
-           "labelBlueprintsItemsGroupTitle", upgrade.Amount, "");
+  SetInventoryItemsReward(
+      spriteManager ? spriteManager->GetBlueprintUpgradeIcon(upgrade.PlusPoints) : nullptr,
+      "labelBlueprintsItemsGroupTitle", upgrade.Amount, "");
 }
 
 void IconRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
-  ShowItem(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
-           "labelUnChallTryCounter", ticket.Amount, "");
+  SetInventoryItemsReward(spriteManager ? spriteManager->GetTicketIcon(ticket.IsDrift) : nullptr,
+                          "labelUnChallTryCounter", ticket.Amount, "");
 }
 
 // --- MiniRewardController ---
@@ -404,8 +412,9 @@ void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
   Show(countBand, said && !said->Text().empty());
 }
 
-void MiniRewardController::ShowItem(const Ptr<UiSprite>& picture, const std::string& /*nameKey*/,
-                                    int32_t count, const std::string& /*description*/) {
+void MiniRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
+                                                   const std::string& /*nameKey*/, int32_t count,
+                                                   const std::string& /*description*/) {
   if (!picture) {
     LogUnknownOnce("small picture of an item");
     return SetGenericPrize(count);
@@ -452,14 +461,14 @@ void MiniRewardController::SetRandomCar(const W::PrizeRandomCar&) {
 
 void MiniRewardController::SetConsumable(const wire::PrizeConsumable& c) {
   if (SpriteManager* sprites = spriteManager.get())
-    ShowItem(c.IsGrouped() ? sprites->GetConsumableGroupSmall()
-                           : sprites->GetConsumableIcon(c.Consumable()),
-             "", c.Amount(), "");
+    SetInventoryItemsReward(c.IsGrouped() ? sprites->GetConsumableGroupSmall()
+                                          : sprites->GetConsumableIcon(c.Consumable()),
+                            "", c.Amount(), "");
 }
 
 void MiniRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
   if (SpriteManager* sprites = spriteManager.get())
-    ShowItem(sprites->GetCouponSmallSprite(), "", coupon.Amount(), "");
+    SetInventoryItemsReward(sprites->GetCouponSmallSprite(), "", coupon.Amount(), "");
 }
 
 void MiniRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {

@@ -116,8 +116,8 @@ class IconRewardController : public AbstractRewardController {
  protected:
   // One item prize: its icon (null when this client has none for it), the text key of its
   // name, its count and a description (empty for none).
-  virtual void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                        const std::string& description) = 0;
+  virtual void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey,
+                                       int32_t count, const std::string& description) = 0;
   // One currency prize: its icon (null when this client has none for it) and its amount as the
   // cards write it ("$1,200", "G50", the season points' icon and the count).
   virtual void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) = 0;
@@ -177,8 +177,8 @@ class BigRewardController : public IconRewardController {
  private:
   // A blueprint for one car: its small tile under this view; false for any other blueprint.
   bool SpawnCarBlueprintTile(const wire::UpgradeBlueprint& blueprint);
-  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                const std::string& description) override;
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                               const std::string& description) override;
   void ShowCurrency(const Ptr<UiSprite>& picture, const std::string& amount) override;
   void ShowDescriptionBand();
   RewardState state_ = RewardState::IDLE;
@@ -213,8 +213,8 @@ class MiniRewardController : public IconRewardController {
   void SetGenericPrize(int32_t amount) override;
 
  private:
-  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                const std::string& description) override;
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                               const std::string& description) override;
   void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
   bool alwaysDisplayAmount_ = false;
 };

@@ -143,7 +143,7 @@ void SendDialogOpened() {
 void SendDialogPressed() {
   SendEvent("car_series_dialog_pressed");
 }
-void SendTilePressed() {
+void SendCarSeriesTilePressed() {
   SendEvent("car_series_tile_pressed");
 }
 void SendCarSeriesStagePressed() {
@@ -300,7 +300,7 @@ void SendRaceResultsContinue() {
 }  // namespace RTBFunnelAnalytics
 
 namespace RacePassFunnelAnalytics {
-void SendRewardsContinue() {
+void SendRewardContinue() {
   SendEvent("racepass_rewards_continue");
 }
 }  // namespace RacePassFunnelAnalytics

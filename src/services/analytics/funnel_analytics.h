@@ -42,7 +42,7 @@ namespace CarSeriesFunnelAnalytics {
 inline constexpr int TrackableRace = 1;
 void SendDialogOpened();
 void SendDialogPressed();
-void SendTilePressed();
+void SendCarSeriesTilePressed();
 void SendCarSeriesStagePressed();
 void SendRacePressed(int race);
 void SendLoadingRace(int race);
@@ -83,7 +83,7 @@ void SendRaceResultsContinue();
 }  // namespace RTBFunnelAnalytics
 
 namespace RacePassFunnelAnalytics {
-void SendRewardsContinue();  // the tier rewards screen closed
+void SendRewardContinue();  // the tier rewards screen closed
 }  // namespace RacePassFunnelAnalytics
 
 // The crew-racer tutorial's steps, sent at whatever career race the player is.

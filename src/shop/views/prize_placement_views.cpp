@@ -163,8 +163,9 @@ void PrizeUniversalView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
     icon->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
 }
 
-void PrizeUniversalView::ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey,
-                                  int32_t count, const std::string& description) {
+void PrizeUniversalView::SetInventoryItemsReward(const Ptr<UiSprite>& icon,
+                                                 const std::string& nameKey, int32_t count,
+                                                 const std::string& description) {
   Init(icon, nameKey, count);
   if (!description.empty()) SetDescription(description);
 }
@@ -296,8 +297,9 @@ void AdditionalPackView::SetCarClassTier(const W::PrizeCarClassTier& tier) {
     p->SetPicture(CarClassIcons::GetPictureName(*tier.CarClassTier));
 }
 
-void AdditionalPackView::ShowItem(const Ptr<UiSprite>& icon, const std::string& /*nameKey*/,
-                                  int32_t count, const std::string& /*description*/) {
+void AdditionalPackView::SetInventoryItemsReward(const Ptr<UiSprite>& icon,
+                                                 const std::string& /*nameKey*/, int32_t count,
+                                                 const std::string& /*description*/) {
   Picture(icon, Times(count));
 }
 

@@ -53,8 +53,8 @@ class PrizeUniversalView : public IconRewardController {
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
   void SetRealPrize() override;
   void SetGenericPrize(int32_t amount) override;
-  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                const std::string& description) override;
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                               const std::string& description) override;
   void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
 
  private:
@@ -106,8 +106,8 @@ class AdditionalPackView : public IconRewardController {
   void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
   void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
   void SetRealPrize() override;
-  void ShowItem(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
-                const std::string& description) override;
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, const std::string& nameKey, int32_t count,
+                               const std::string& description) override;
   void ShowCurrency(const Ptr<UiSprite>& icon, const std::string& amount) override;
 
  private:

@@ -251,7 +251,7 @@ TEST_F(FeatureFunnelTest, TheLobbyIsReportedAtItsTrackedRacesAndRealTimeStepsOnc
   ScenesFunnelAnalytics::SendLobbyLoading();  // stage 2 race 2: not tracked
   RTBFunnelAnalytics::SendRaceResultsOpened();
   RTBFunnelAnalytics::SendRaceResultsOpened();
-  RacePassFunnelAnalytics::SendRewardsContinue();
+  RacePassFunnelAnalytics::SendRewardContinue();
   FirstCareerTutorialFunnelAnalytics::SendCareerDialogOpened();
   EXPECT_EQ(recorder->steps,
             (std::vector<std::string>{"race_1_3_lobby_opened", "race_2_1_lobby_opened",
