@@ -216,12 +216,18 @@ void TeamEventStatsController::OnStart() {
 
 void TeamEventStatsController::LoadTeamEventStats() {
   SetLoading(true);
-  teamsManager->CheckTeamTournamentLeaderboard({{this,
-                                                 [this](Boards boards) {
-                                                   SetLoading(false);
-                                                   RefreshTeamEventStats(boards);
-                                                 }}},
-                                               {{this, [this] { CloseScreen(); }}});
+  teamsManager->CheckTeamTournamentLeaderboard(
+      {{this, [this](Boards boards) { OnLoadTeamEventStatsSuccess(boards); }}},
+      {{this, &TeamEventStatsController::OnLoadTeamEventStatsFailure}});
+}
+
+void TeamEventStatsController::OnLoadTeamEventStatsSuccess(const Boards& teamEventStats) {
+  SetLoading(false);
+  RefreshTeamEventStats(teamEventStats);
+}
+
+void TeamEventStatsController::OnLoadTeamEventStatsFailure() {
+  CloseScreen();
 }
 
 void TeamEventStatsController::SetLoading(bool isLoading) {
@@ -327,7 +333,8 @@ void TeamEventStatsController::RefreshViewTeamEventLeaderboard() {
     object->SetName(Format("Element-{0:D4}", index));
     if (auto* row = object->GetComponent<TeamEventStatsItemSubcontroller>())
       row->Init(item, settings.get(), index + 1, trend);
-    UIExtensions::ListenClick(*object, {this, [this, item] { OpenTeam(item); }});
+    UIExtensions::ListenClick(
+        *object, {this, [this, item] { OnTeamEventLeaderboardListItemClicked(item); }});
     // The tabs sit far to the left of the wide lines: down from a tab goes to the first line,
     // and up from it to the chosen tab.
     if (index == 0) {
@@ -369,7 +376,8 @@ std::vector<TeamEventStatsItemSubcontroller*> TeamEventStatsController::Lines() 
   return lines;
 }
 
-void TeamEventStatsController::OpenTeam(const Ptr<wire::TeamEventLeaderboardEntry>& item) {
+void TeamEventStatsController::OnTeamEventLeaderboardListItemClicked(
+    const Ptr<wire::TeamEventLeaderboardEntry>& item) {
   if (!item || !item->Team()) return;
   if (auto* info = uiManager->Open<TeamInfoController>()) info->Init(item->Team()->Id());
 }

@@ -94,10 +94,13 @@ class TeamEventStatsController : public ToolkitScreenController {
 
  private:
   void LoadTeamEventStats();
+  void OnLoadTeamEventStatsSuccess(const Boards& teamEventStats);
+  void OnLoadTeamEventStatsFailure();
   void SetLoading(bool isLoading);
   void RefreshViewTeamEventStats(const GameEvent* gameEvent);
   void RefreshViewTeamEventLeaderboard();
-  void OpenTeam(const Ptr<wire::TeamEventLeaderboardEntry>& item);
+  // A line of the leaderboard: that team's info screen.
+  void OnTeamEventLeaderboardListItemClicked(const Ptr<wire::TeamEventLeaderboardEntry>& item);
   TeamEventStatsTabApplier* Applier(size_t index) const;
 
   Boards prev_, curr_;

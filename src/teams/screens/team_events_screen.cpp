@@ -294,10 +294,12 @@ void TeamEventsController::LoadTeam() {
   }
   teamsManager->GetTeam(profile->TeamId(),
                         {{this, [this](Ptr<wire::Team> team) { OnLoadTeamSuccess(team); }}},
-                        {{this, [this](Failure) {
-                            CloseScreen();
-                            return false;
-                          }}});
+                        {{this, &TeamEventsController::OnLoadTeamFailure}});
+}
+
+bool TeamEventsController::OnLoadTeamFailure(std::exception_ptr) {
+  CloseScreen();
+  return false;
 }
 
 void TeamEventsController::OnLoadTeamSuccess(const Ptr<wire::Team>& team) {
@@ -317,8 +319,12 @@ void TeamEventsController::LoadTeamEvents() {
   teamsManager->TeamEventsRegister(
       profile.get(), profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr,
       std::nullopt, {{this, [this](auto r) { OnLoadTeamEventsSuccess(r); }}},
-      {{this, [this](Failure) { CloseScreen(); }}},
-      {{this, [this](auto r) { OnServerInProgress(r); }}});
+      {{this, &TeamEventsController::OnLoadTeamEventsFailure}},
+      {{this, [this](auto r) { OnLoadTeamEventsServerInProgress(r); }}});
+}
+
+void TeamEventsController::OnLoadTeamEventsFailure(std::exception_ptr) {
+  CloseScreen();
 }
 
 void TeamEventsController::UpdateTournamentModel(
@@ -362,7 +368,8 @@ void TeamEventsController::OnLoadTeamEventsSuccess(
   SetLoading(false);
 }
 
-void TeamEventsController::OnServerInProgress(const Ptr<wire::TeamEventRegisterResponse>&) {
+void TeamEventsController::OnLoadTeamEventsServerInProgress(
+    const Ptr<wire::TeamEventRegisterResponse>&) {
   AlertThenClose("labelTheLongestWait");
 }
 
@@ -448,8 +455,17 @@ void TeamEventsController::JoinTeamEvent(const Ptr<wire::TeamEventRegistrationIn
   teamsManager->TeamEventsRegister(
       profile.get(), profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr,
       teamEvent->Id(), {{this, [this](auto r) { OnJoinTeamEventSuccess(r); }}},
-      {{this, [this](Failure) { CloseScreen(); }}},
-      {{this, [this](auto r) { OnServerInProgress(r); }}});
+      {{this, &TeamEventsController::OnJoinTeamEventFailure}},
+      {{this, [this](auto r) { OnJoinTeamEventServerInProgress(r); }}});
+}
+
+void TeamEventsController::OnJoinTeamEventServerInProgress(
+    const Ptr<wire::TeamEventRegisterResponse>& response) {
+  OnLoadTeamEventsServerInProgress(response);
+}
+
+void TeamEventsController::OnJoinTeamEventFailure(std::exception_ptr) {
+  CloseScreen();
 }
 
 void TeamEventsController::OnJoinTeamEventSuccess(
@@ -488,15 +504,19 @@ void TeamEventsController::OnLeaveTeamEventPressed(
 
 void TeamEventsController::LeaveTeamEvent() {
   SetLoading(true);
-  teamsManager->TeamEventsUnregister({{this,
-                                       [this](Ptr<wire::TeamEventUnregisterResponse>) {
-                                         notificationManager->CancelAllTeamNotifications();
-                                         LoadTeam();
-                                       }}},
-                                     {{this, [this](Failure) {
-                                         CloseScreen();
-                                         return true;
-                                       }}});
+  teamsManager->TeamEventsUnregister(
+      {{this, [this](Ptr<wire::TeamEventUnregisterResponse> r) { OnLeaveTeamEventSuccess(r); }}},
+      {{this, &TeamEventsController::OnLeaveTeamEventFailureHandler}});
+}
+
+void TeamEventsController::OnLeaveTeamEventSuccess(const Ptr<wire::TeamEventUnregisterResponse>&) {
+  notificationManager->CancelAllTeamNotifications();
+  LoadTeam();
+}
+
+bool TeamEventsController::OnLeaveTeamEventFailureHandler(std::exception_ptr) {
+  CloseScreen();
+  return true;
 }
 
 void TeamEventsController::OnOpenHelpPressed() {

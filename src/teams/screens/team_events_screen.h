@@ -9,6 +9,7 @@
 //
 // Rows are "List/Element-0000" on, in the server's order. Main thread only.
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,12 +121,21 @@ class TeamEventsController : public ToolkitScreenController {
  private:
   void LoadTeam();
   void OnLoadTeamSuccess(const Ptr<wire::Team>& team);
+  // Closes the screen and leaves the failure to the server link's usual handling.
+  bool OnLoadTeamFailure(std::exception_ptr failure);
   void LoadTeamEvents();
   void OnLoadTeamEventsSuccess(const Ptr<wire::TeamEventRegisterResponse>& response);
-  void OnServerInProgress(const Ptr<wire::TeamEventRegisterResponse>& response);
+  // The server is still closing the tournament's day.
+  void OnLoadTeamEventsServerInProgress(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void OnLoadTeamEventsFailure(std::exception_ptr failure);
   void LeaveTeamEvent();
+  void OnLeaveTeamEventSuccess(const Ptr<wire::TeamEventUnregisterResponse>& response);
+  // Closes the screen; the failure counts as handled.
+  bool OnLeaveTeamEventFailureHandler(std::exception_ptr failure);
   void JoinTeamEvent(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
   void OnJoinTeamEventSuccess(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void OnJoinTeamEventServerInProgress(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void OnJoinTeamEventFailure(std::exception_ptr failure);
   void OnRejoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
   void UpdateTournamentModel(const Ptr<wire::TeamEventRegisterResponse>& response);
   void AlertThenClose(const std::string& key);

@@ -44,9 +44,9 @@ void TeamLogoApplier::Apply(const Ptr<wire::TeamLogo>& teamLogo) {
   if (own) own->SetPicture("");
   globalScale = 1;
   for (size_t i = 0; i < textured.layers.size(); ++i) {
-    SceneObject* object = LayerObject(i);
+    SceneObject* object = GetLayerGO(i);
     object->SetActive(true);
-    SetupLayer(i, object, textured.layers[i]);
+    SetupTexture(i, object, textured.layers[i]);
   }
 }
 
@@ -55,7 +55,7 @@ void TeamLogoApplier::ApplyOrDefault(const Ptr<wire::TeamLogo>& teamLogo) {
   Apply(drawable ? teamLogo : TeamLogoLibrary::GetDefaultTeamLogo());
 }
 
-SceneObject* TeamLogoApplier::LayerObject(size_t index) {
+SceneObject* TeamLogoApplier::GetLayerGO(size_t index) {
   if (index < layers.size() && layers[index]) return layers[index].get();
   Ptr<SceneObject> object = SceneObject::Create("layer" + std::to_string(index), GameObject());
   object->SetLayer(GameObject()->Layer());
@@ -69,8 +69,8 @@ SceneObject* TeamLogoApplier::LayerObject(size_t index) {
   return object.get();
 }
 
-void TeamLogoApplier::SetupLayer(size_t index, SceneObject* object,
-                                 const TeamLogoTexturedLayer& layer) {
+void TeamLogoApplier::SetupTexture(size_t index, SceneObject* object,
+                                   const TeamLogoTexturedLayer& layer) {
   const wire::DecalLayer& decal = *layer.decalLayer;
   UiRect* own = GameObject()->GetComponent<UiRect>();
   if (index == 0 && layer.texture && own && layer.texture.size.y > 0)

@@ -51,8 +51,8 @@ class TeamLogoApplier : public Component {
   void OnDestroy() override { layers.clear(); }
 
  private:
-  SceneObject* LayerObject(size_t index);
-  void SetupLayer(size_t index, SceneObject* object, const TeamLogoTexturedLayer& layer);
+  SceneObject* GetLayerGO(size_t index);
+  void SetupTexture(size_t index, SceneObject* object, const TeamLogoTexturedLayer& layer);
 };
 
 class TeamLogoController : public Component {
