@@ -252,7 +252,7 @@ void DataScienceAnalytics::TrackIAP(const wire::PurchaseProduct& product,
   record["product_id"] = product.Id();
   record["sku"] = product.Sku();
   record["price_in_dollars"] = Dollars(product.PriceInDollars());
-  for (const auto& [key, value] : parameters.items()) record[key] = value;
+  AddParameters(record, parameters, true);
   const auto* listing = StoreListingOf(product.Sku());
   if (!listing) return;  // the store holds no record of the sku: nothing is sent
   StoreProduct bought;
@@ -532,7 +532,7 @@ void DataScienceAnalytics::LogVirtualCurrency(const std::string& event, const ch
   record["item_group"] = itemGroup;
   record["item_name"] = itemName;
   record["balance"] = balance;
-  for (const auto& [key, value] : parameters.items()) record[key] = value;
+  AddParameters(record, parameters, true);
   analyticsManager->LogEvent(event, record);
   Log::Info(Format(line, currency, amount, itemGroup, itemName, balance.dump(), record.dump()));
 }
@@ -566,7 +566,7 @@ void DataScienceAnalytics::TrackSpendVirtualCurrency(const Ptr<wire::Price>& pri
                                                      const Dictionary& parameters) {
   if (!price) return;
   Dictionary merged = CreateAttributesWithCommonData().Json();
-  for (const auto& [key, value] : parameters.items()) merged[key] = value;
+  AddParameters(merged, parameters, true);
   if (price->PremiumAmount() > 0) {
     LogSpendVirtualCurrency("premium_funds", price->PremiumAmount(), itemGroup, itemName, balance,
                             merged);

@@ -188,11 +188,7 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
     a.Add("player_career_race", std::to_string(career->CurrentRace()));
     a.Add("funds", std::to_string(profile->Funds()));
     a.Add("premium_funds", std::to_string(profile->PremiumFunds()));
-    auto investment =
-        DependencyInjector::Resolve<SubscriptionsManager>()->GetActiveInvestmentSubscriptionV2();
-    a.Add("subscription_profile_info",
-          investment ? std::string(wire::EnumName(investment->Type())) + " active"
-                     : std::string("no active subscriptions"));
+    a.Add("subscription_profile_info", GetSubscriptionProfileInfoField());
     if (const Ptr<CrossSessionData>& cross = profile->CrossSessionData) {
       int32_t index = cross->CurrentEventIndex();
       a.Add("event_index", index);  // a first event (0) carries none
@@ -222,6 +218,20 @@ bool IsPrivateAttribute(const std::string& name) {
          name == "UDID";
 }
 }  // namespace
+
+void DataScienceAnalytics::AddParameters(Dictionary& target, const Dictionary& source,
+                                         bool overwrite) {
+  if (!target.is_object() || !source.is_object()) return;
+  for (const auto& [key, value] : source.items())
+    if (overwrite || !target.contains(key)) target[key] = value;
+}
+
+std::string DataScienceAnalytics::GetSubscriptionProfileInfoField() const {
+  auto investment =
+      DependencyInjector::Resolve<SubscriptionsManager>()->GetActiveInvestmentSubscriptionV2();
+  return investment ? std::string(wire::EnumName(investment->Type())) + " active"
+                    : std::string("no active subscriptions");
+}
 
 std::string DataScienceAnalytics::TrackableEventLine(const std::string& name,
                                                      const EventAttributes& attributes) {
@@ -415,8 +425,8 @@ void DataScienceAnalytics::ReportError(const std::string& message, const std::st
       receivedErrorsCache_.begin(), receivedErrorsCache_.end(),
       [&](const ErrorLog& l) { return l.message == message && l.stackTrace == stackTrace; });
   if (it != receivedErrorsCache_.end()) {
-    ++it->repeatCounter;
-    it->lastReceivedTime = now;
+    it->IncreaseCounter();
+    it->UpdateErrorReceivedTime(now);
     if (it->IsSpamming()) return;
     current = *it;
   } else {

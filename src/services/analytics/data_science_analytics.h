@@ -60,6 +60,9 @@ class DataScienceAnalytics : public Object {
     int repeatCounter = 1;
     bool IsRepeating() const { return repeatCounter > 1; }
     bool IsSpamming() const { return repeatCounter > ERRORLOG_COUNTER_CONSIDERED_SPAM - 1; }
+    void IncreaseCounter() { ++repeatCounter; }
+    // `now` in real seconds since the start, as `lastReceivedTime`.
+    void UpdateErrorReceivedTime(double now) { lastReceivedTime = now; }
   };
 
   DataScienceAnalytics();
@@ -76,6 +79,8 @@ class DataScienceAnalytics : public Object {
   virtual bool IsAnalyticsAvaliable();
 
   EventAttributes CreateAttributesWithCommonData();
+  // The active investment plan's type and " active", or "no active subscriptions".
+  std::string GetSubscriptionProfileInfoField() const;
   void Track(const std::string& name, const EventAttributes& attributes);
 
   bool IsTimestampSpam(const std::string& name) const;
@@ -93,6 +98,9 @@ class DataScienceAnalytics : public Object {
   // --- The event catalogue: one operation per event the game reports ---
   // A balance or parameters dictionary of the currency events.
   using Dictionary = nlohmann::json;
+  // Copies every entry of `source` into `target`: over a key it already has only when
+  // `overwrite` is set. Nothing when either is not a dictionary.
+  static void AddParameters(Dictionary& target, const Dictionary& source, bool overwrite);
 
   // The user interface: a screen opened, and a control's path and value when the player used
   // it. Only `ButtonAnalytics` reports controls, and only in builds with the UI-event option.

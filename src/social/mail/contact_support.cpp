@@ -38,7 +38,7 @@ std::string MailtoAddress(const std::string& supportMail, const std::string& pro
   if (supportMail.empty()) return {};
   const std::string br = "%0A";
   std::string body =
-      "Write your question or message below - the more details you provide, the better:" + br + br +
+      "Write your question or message below - the more details you provide, the better:%0A%0A" +
       br + "Account details:" + br + "ID: " + profileId + br + "Client Version: " + version + br +
       "OS: linux" + br + "OS Version: " + osVersion + br;
   return "mailto:" + supportMail + "?subject=" + Escape(kStoreTitle) + "&body=" + body;

@@ -237,7 +237,7 @@ void ProfileEditSwitchPage::OnSwitchProfilePressed(ProfileItemController* item) 
   }
 }
 
-void ProfileEditSwitchPage::OnRemovePressed(ProfileItemController* item) {
+void ProfileEditSwitchPage::OnRemoveProfilePressed(ProfileItemController* item) {
   Alert* alert = item ? uiManager->GetAlert() : nullptr;
   if (!alert) return;
   const int64_t id = item->ProfileId;

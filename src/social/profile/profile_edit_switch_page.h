@@ -50,7 +50,7 @@ class ProfileEditSwitchPage : public ProfileTab {
   void OnLogInOutGooglePressed();
   void OnSubscribeNewsletterChanged(bool on);
   void OnSwitchProfilePressed(ProfileItemController* item);
-  void OnRemovePressed(ProfileItemController* item);
+  void OnRemoveProfilePressed(ProfileItemController* item);
   // Asks for the deletion of the account's data, on its own confirmation screen.
   void OnDeletePersonalDataPressed();
 

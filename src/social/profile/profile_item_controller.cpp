@@ -34,5 +34,5 @@ void ProfileItemController::OnLoadPressed() {
 }
 
 void ProfileItemController::OnRemovePressed() {
-  if (ProfileEditSwitchPage* page = page_.get()) page->OnRemovePressed(this);
+  if (ProfileEditSwitchPage* page = page_.get()) page->OnRemoveProfilePressed(this);
 }
