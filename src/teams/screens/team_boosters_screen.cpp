@@ -143,6 +143,8 @@ void TeamBoostersItemSubcontroller::RefreshAvailability() {
   if (!booster_) return;
   const int64_t now = settings_ ? settings_->CurrentServerTimestamp() : 0;
   TeamViews::SetText(availabilityLabel.get(), GetAvailabilityText(*booster_, now));
+  AvailabilityTextChanged.Fire(availabilityLabel ? availabilityLabel->Text()
+                                                 : GetAvailabilityText(*booster_, now));
 }
 
 void TeamBoostersItemSubcontroller::Update() {
@@ -251,10 +253,22 @@ std::vector<TeamBoosterVariantsItemSubcontroller*> TeamBoostersController::Varia
 }
 
 void TeamBoostersController::SelectKind(TeamBoostersItemSubcontroller* item) {
-  if (TeamBoostersItemSubcontroller* old = selectedKind_.get()) old->SetSelected(false);
+  if (TeamBoostersItemSubcontroller* old = selectedKind_.get()) {
+    old->AvailabilityTextChanged -=
+        {this, &TeamBoostersController::OnSelectedAvailabilityTextChanged};
+    old->SetSelected(false);
+  }
   selectedKind_ = item;
-  if (item) item->SetSelected(true);
+  if (item) {
+    item->SetSelected(true);
+    item->AvailabilityTextChanged +=
+        {this, &TeamBoostersController::OnSelectedAvailabilityTextChanged};
+  }
   RefreshSelectedPanel();
+}
+
+void TeamBoostersController::OnSelectedAvailabilityTextChanged(std::string text) {
+  TeamViews::SetText(selectedTeamBoosterAvailabilityLabel.get(), text);
 }
 
 namespace {

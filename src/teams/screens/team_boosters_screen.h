@@ -53,6 +53,9 @@ class TeamBoostersItemSubcontroller : public Component {
 
   // Fired when the keys (or a press) select the row.
   Event<> focused;
+  // The availability label's new text, each time it is written (once a second while the
+  // booster runs); the selected row's feeds the panel's label.
+  Event<std::string> AvailabilityTextChanged;
 
   void Init(const Ptr<wire::TeamBonus>& booster, Settings* settings);
   void Focused() { focused.Fire(); }
@@ -136,6 +139,7 @@ class TeamBoostersController : public ToolkitScreenController {
  private:
   void FillKinds();
   void RefreshSelectedPanel();
+  void OnSelectedAvailabilityTextChanged(std::string text);
   bool IsLeader() const;
 
   Ptr<wire::Team> team_;

@@ -127,6 +127,38 @@ TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivat
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
 }
 
+// The time left of a running booster counts down in the chosen kind's panel as it does on the
+// kind's own row.
+TEST_F(TeamBoostersScreenTest, TheChosenKindsTimeLeftCountsDownInThePanel) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  auto& offline = static_cast<OfflineTeamsManager&>(*teams);
+  Ptr<wire::Team> shown = ThriftExtensions::Clone(offline.Teams()->operator[](0));
+  shown->SetRating(5);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto running = New<wire::TeamBonus>();
+  running->SetType(wire::TeamBonusType::BLUEPRINT_DROP);
+  running->SetPercent(20);
+  running->SetActive(true);
+  running->SetExpirationTime(static_cast<int32_t>(settings->CurrentServerTimestamp()) + 3600);
+  shown->Bonuses()->Add(running);
+  auto* screen = Ui().Open<TeamBoostersController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(shown);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  TeamBoostersItemSubcontroller* kind = screen->Kinds()[0];
+  ASSERT_EQ(screen->SelectedKind(), kind);
+  UiText* panel = screen->selectedTeamBoosterAvailabilityLabel.get();
+  const std::string first = panel->Text();
+  ASSERT_FALSE(first.empty());
+  Frames(3 * 60);
+  EXPECT_NE(panel->Text(), first);
+  EXPECT_EQ(panel->Text(), kind->availabilityLabel->Text());
+  // Another kind chosen: the running one's countdown no longer writes into the panel.
+  screen->SelectKind(screen->Kinds()[1]);
+  Frames(2 * 60);
+  EXPECT_EQ(panel->Text(), Localize("labelLocked"));
+}
+
 // By keys the panel follows the ring: Down onto the locked kind shows what it needs, Up back
 // onto the first shows its variant again, and Right onto the variant keeps it chosen.
 TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
