@@ -209,6 +209,27 @@ TEST_F(ShopScrollScreenTest, ThePopupOpenedWithoutProductsOffersTheCataloguesLic
   ASSERT_EQ(popup->inAppProducts.size(), 1u);
   EXPECT_EQ(popup->inAppProducts[0]->ServerId(), "stv.all_licenses");
   EXPECT_EQ(popup->lockedText->Text(), Localize("labelSpecialTileAllOpen"));
+  // The catalogue's product asks for no licence, so no licence is named.
+  EXPECT_FALSE(popup->requiredLicenseText->GameObject()->ActiveSelf());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
+}
+
+TEST_F(ShopScrollScreenTest, ThePopupNamesTheLicenceItsProductAsksFor) {
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("stv.all_licenses");
+  product->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
+  product->SetRequiredLicense(wire::License::LICENSE_3);
+  auto info = New<InAppProductInfo>();
+  info->Product = product;
+  auto* popup = Ui().Open<SpecialTilePopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  popup->inAppProducts = {info};
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(popup->requiredLicenseText->GameObject()->ActiveSelf());
+  EXPECT_EQ(popup->requiredLicenseText->Text(),
+            Format(Localize("labelUnlockAllItemBodyHint"),
+                   static_cast<int32_t>(wire::License::LICENSE_3)));
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
 }

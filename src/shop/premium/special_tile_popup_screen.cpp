@@ -19,7 +19,7 @@
 #include "wire/UniqueGoodType.h"
 
 REFLECT(SpecialTilePopupScreen, PlanimatedScreen, FIELD(productsRoot), FIELD(lockedText),
-        METHOD(Close));
+        FIELD(requiredLicenseText), METHOD(Close));
 
 const std::array<wire::UnlockableContent, 16> SpecialTilePopupScreen::CarClassUnlocks = {
     wire::UnlockableContent::CAR_CLASS_R_COMPACT_SPORTS,
@@ -53,6 +53,18 @@ void SpecialTilePopupScreen::OnStart() {
         if (UiButton* b = tile->button.get()) b->SetInteractable(false);
         tile->PurchaseSuccess += {this, [this] { PurchaseSuccess.Fire(); }};
       }
+  // The licence a product needs is written as its number, the first licence being 0, as the
+  // ticker of a refused purchase writes it.
+  const wire::PurchaseProduct* required = nullptr;
+  for (const Ptr<InAppProductInfo>& product : inAppProducts)
+    if (product && product->Product && product->Product->HasRequiredLicense()) {
+      required = product->Product.get();
+      break;
+    }
+  requiredLicenseText->GameObject()->SetActive(required != nullptr);
+  if (required)
+    requiredLicenseText->SetText(Format(Localize("labelUnlockAllItemBodyHint"),
+                                        static_cast<int32_t>(required->RequiredLicense())));
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   if (profile) {
     const Locks& locks = profile->Locks();

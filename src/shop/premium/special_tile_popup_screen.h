@@ -35,6 +35,8 @@ class SpecialTilePopupScreen : public PlanimatedScreen {
   // Set from the template.
   Ref<SceneObject> productsRoot;
   Ref<UiText> lockedText;
+  // The licence a product asks for before it can be bought; hidden when none does.
+  Ref<UiText> requiredLicenseText;
 
   // The products offered; set before the popup starts.
   std::vector<Ptr<InAppProductInfo>> inAppProducts;
