@@ -12,11 +12,14 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
 #include "lobby/top_panel.h"
 #include "net/client_server_exception.h"
 #include "offline/races/offline_leaderboard_manager.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
@@ -164,6 +167,54 @@ TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {
   wire::LeaderboardEntry timed;
   timed.SetTimeInMillis(12345);
   EXPECT_EQ(VMLeaderboardElement::TimeText(timed).rfind("12.345", 0), 0u);
+}
+
+// A racer without a team shows his club's logo in the logo's place, one without a club his
+// country; the club race's standings open where the player races a club tournament and are
+// refused with an alert where he does not.
+TEST_F(LeaderboardScreenTest,
+       ARowShowsTheClubOrTheCountryAndTheClubStandingsTellWhenTheyCannotOpen) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  auto response = New<wire::LeaderboardResponse>();
+  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 2; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetUserId(800000 + i);
+    entry->SetName("Racer " + std::to_string(i + 1));
+    entry->SetTimeInMillis(9000 + i);
+    entry->SetCountryId(7);
+    if (i == 0) entry->SetClanId(3);
+    list->Add(entry);
+  }
+  response->SetLeaderboard(list);
+  board->OnLoaded(response);
+  Frames(2);
+  SceneObject* clubRow = board->RowObjects()[0].get();
+  SceneObject* plainRow = board->RowObjects()[1].get();
+  EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](0)),
+            "sprites/Main/Clanlogo3");
+  EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](1)), "");
+  EXPECT_TRUE(clubRow->Find("Logo/Clan")->ActiveSelf());
+  EXPECT_FALSE(clubRow->Find("Logo/Country")->ActiveSelf());
+  EXPECT_FALSE(plainRow->Find("Logo/Clan")->ActiveSelf());
+  EXPECT_TRUE(plainRow->Find("Logo/Country")->ActiveSelf());
+
+  SceneObject* club = board->GameObject()->Find("Side/Button-ClubStandings");
+  ASSERT_NE(club, nullptr);
+  board->RCAvailable = false;
+  Click(club);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(alert->message->Text(), Localize("errorLabelUnavailable"));
+  Frames(20);
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  board->RCAvailable = true;
+  Frames(20);
+  Click(club);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<EventClubInfoPopupScreen>() != nullptr; }));
 }
 
 TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {

@@ -24,6 +24,10 @@
 REFLECT(VMLeaderboardFilterScreen, ToolkitScreenController, FIELD(itemsList), METHOD(ApplyFilter));
 
 void VMLeaderboardFilterScreen::OnShow() {
+  SetFilterList();
+}
+
+void VMLeaderboardFilterScreen::SetFilterList() {
   SceneObject* list = itemsList.get();
   TransformExtensions::DestroyEachChild(list);
   items_.clear();
@@ -96,15 +100,19 @@ void VMLeaderboardFilterScreen::ApplyFilter() {
     filter.SetFilterClasses(nullptr);
   } else {
     filter.SetFilterCarId(std::nullopt);
-    auto classes = New<List<Ptr<wire::CarClassTier>>>();
-    for (const Item& item : items_) {
-      if (!item.selected || !item.classTier) continue;
-      auto pair = New<wire::CarClassTier>();
-      pair->SetCarClass(item.classTier->carClass);
-      pair->SetTier(item.classTier->tier);
-      classes->Add(pair);
-    }
-    filter.SetFilterClasses(classes);
+    filter.SetFilterClasses(GetSelectedClasses());
   }
   CloseScreen();
+}
+
+Ptr<List<Ptr<wire::CarClassTier>>> VMLeaderboardFilterScreen::GetSelectedClasses() const {
+  auto classes = New<List<Ptr<wire::CarClassTier>>>();
+  for (const Item& item : items_) {
+    if (!item.selected || !item.classTier) continue;
+    auto pair = New<wire::CarClassTier>();
+    pair->SetCarClass(item.classTier->carClass);
+    pair->SetTier(item.classTier->tier);
+    classes->Add(pair);
+  }
+  return classes;
 }

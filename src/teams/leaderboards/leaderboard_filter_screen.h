@@ -15,6 +15,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
 #include "ui/screens/view_model_abstract.h"
+#include "wire/wire_fwd.h"
 
 class CarPurchaseManager;
 class UiText;
@@ -41,11 +42,15 @@ class VMLeaderboardFilterScreen : public ToolkitScreenController {
     bool selected = false;
   };
   const std::vector<Item>& Items() const { return items_; }
+  // The class and tier of every marked class item, in list order.
+  Ptr<List<Ptr<wire::CarClassTier>>> GetSelectedClasses() const;
 
  protected:
   void OnShow() override;
 
  private:
+  // The items for the shop's cars, marked as the rankings' filter stands.
+  void SetFilterList();
   void AddItem(std::optional<ClassTier> classTier, bool selected);
   void ShowSelected(Item& item, bool selected);
   void DeselectAll();

@@ -9,9 +9,13 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "events/clan/event_club_info_popup_screen.h"
+#include "events/game_event_manager.h"
 #include "lobby/top_panel.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
@@ -23,9 +27,12 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
 #include "wire/TeamEventLeaderboard.h"
@@ -33,14 +40,14 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(VMLeaderboardElement, Component, FIELD(rank), FIELD(playerName), FIELD(carName),
-        FIELD(raceTime), FIELD(teamLogo), FIELD(country), FIELD(profileAvaliable),
+        FIELD(raceTime), FIELD(teamLogo), FIELD(clanLogo), FIELD(country), FIELD(profileAvaliable),
         FIELD(profileLocked), FIELD(background), METHOD(OnClicked));
 REFLECT(VMLeaderboard, ToolkitScreenController, FIELD(playerEntryGO), FIELD(rowTemplate),
         FIELD(listContent), FIELD(emptyLabel), FIELD(buttonTeamEventStandings), FIELD(listScroll),
         FIELD(tab18), FIELD(tab14), FIELD(tab12), FIELD(tab1), METHOD(Refresh),
         METHOD(OnControlCarsFilterReceived), METHOD(OnTeamLeadboardClicked),
-        METHOD(OnTeamEventStandingClicked), METHOD(On_1_Clicked), METHOD(On_1_2_Clicked),
-        METHOD(On_1_4_Clicked), METHOD(On_1_8_Clicked));
+        METHOD(OnTeamEventStandingClicked), METHOD(OnRcStandingClicked), METHOD(On_1_Clicked),
+        METHOD(On_1_2_Clicked), METHOD(On_1_4_Clicked), METHOD(On_1_8_Clicked));
 
 // --- LeaderboardFilterData ---
 
@@ -71,6 +78,11 @@ std::string VMLeaderboardElement::TimeText(const wire::LeaderboardEntry& entry) 
                                                 3, true);
 }
 
+std::string VMLeaderboardElement::ClanLogoSpriteName(const wire::LeaderboardEntry& entry) {
+  if (!entry.HasClanId()) return "";
+  return "sprites/Main/Clanlogo" + std::to_string(entry.ClanId());
+}
+
 void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
                                 const Ptr<Cars::Car>& car) {
   entry_ = entry;
@@ -87,9 +99,18 @@ void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
   const bool team = entry->TeamId() >= 1 && entry->TeamLogo() && entry->TeamLogo()->Layers() &&
                     !entry->TeamLogo()->Layers()->empty();
   TeamViews::SetActive(teamLogo ? teamLogo->GameObject() : nullptr, team);
-  if (team) teamLogo->Apply(entry->TeamLogo());
-  TeamViews::SetActive(country ? country->GameObject() : nullptr, !team);
-  if (!team && country)
+  if (team) {
+    if (auto* rect = teamLogo->GameObject()->GetComponent<UiRect>())
+      rect->SetSize({TEAM_LOGO_SIZE, TEAM_LOGO_SIZE});
+    teamLogo->Apply(entry->TeamLogo());
+  }
+  // Without a team the slot shows the racer's club, and without a club his country.
+  const std::string clan = team ? "" : ClanLogoSpriteName(*entry);
+  TeamViews::SetActive(clanLogo ? clanLogo->GameObject() : nullptr, !clan.empty());
+  if (!clan.empty() && clanLogo) clanLogo->SetPicture(clan);
+  const bool flag = !team && clan.empty();
+  TeamViews::SetActive(country ? country->GameObject() : nullptr, flag);
+  if (flag && country)
     country->SetPicture("sprites/Flags/country_" + std::to_string(entry->CountryId()));
 }
 
@@ -118,11 +139,34 @@ void VMLeaderboard::OnAwake() {
   TeamViews::SetActive(rowTemplate.get(), false);
   if (FilterData().FilterByCarLevel) ComputeLevelFilter();
   const Ptr<::Profile>& profile = settings->Profile();
+  const auto unlocked = [&](wire::UnlockableContent content) {
+    return profile && Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(content);
+  };
+  TeamLeaderboardAvailable = unlocked(wire::UnlockableContent::TEAM);
   SetTeamEventStandingsEnabled(false);
-  if (profile && profile->HasTeam())
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  RCAvailable = false;
+  if (car && unlocked(wire::UnlockableContent::CLANS))
+    for (const Ptr<GameEvent>& event : car->Events())
+      if (event && event->Type() == wire::EventType::CLAN_TOURNAMENT) RCAvailable = true;
+  if (TeamLeaderboardAvailable && profile->HasTeam())
     teamsManager->CheckTeamTournamentLeaderboard(
         {{this, [this](TeamsManager::EventLeaderboards boards) { UpdateStandingsButton(boards); }}},
         {});
+}
+
+void VMLeaderboard::OnRcStandingClicked() {
+  if (!RCAvailable) {
+    if (Alert* alert = uiManager->GetAlert())
+      alert->Message("errorLabelUnavailable", "buttonLabelOk");
+    return;
+  }
+  auto* popup = uiManager->Open<EventClubInfoPopupScreen>();
+  if (!popup) return;
+  const Ptr<::Profile>& profile = settings->Profile();
+  gameEventManager->GetClanRaceStats(
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr,
+      {{popup, [popup](Ptr<wire::ClanRaceStats> stats) { popup->InitLiveState(stats); }}});
 }
 
 void VMLeaderboard::SetTeamEventStandingsEnabled(bool enabled) {
@@ -349,7 +393,7 @@ void VMLeaderboard::OnTeamLeadboardClicked() {
 
 void VMLeaderboard::OnTeamEventStandingClicked() {
   const Ptr<::Profile>& profile = settings->Profile();
-  if (!profile || !profile->HasTeam()) {
+  if (!TeamLeaderboardAvailable || !profile || !profile->HasTeam()) {
     tickersManager->ShowMessage("labelTeamEventStandings");
     SetTeamEventStandingsEnabled(false);
     return;

@@ -19,6 +19,7 @@
 #include "wire/Distance.h"
 #include "wire/wire_fwd.h"
 
+class GameEventManager;
 class InputLock;
 class LeaderboardManager;
 class ShortProfileManager;
@@ -56,12 +57,15 @@ class VMLeaderboardElement : public Component {
   REFLECTED;
 
  public:
+  // The side of a team logo's square, in layout units.
+  static constexpr float TEAM_LOGO_SIZE = 65;
+
   Inject<::TickersManager> tickerManager{this};
   Inject<::ShortProfileManager> shortProfileManager{this};
 
   Ref<UiText> rank, playerName, carName, raceTime;
   Ref<TeamLogoApplier> teamLogo;
-  Ref<UiPicture> country;
+  Ref<UiPicture> clanLogo, country;
   Ref<SceneObject> profileAvaliable, profileLocked, background;
 
   void Init(const Ptr<wire::LeaderboardEntry>& entry, const Ptr<Cars::Car>& car);
@@ -70,6 +74,8 @@ class VMLeaderboardElement : public Component {
 
   static std::string RankText(const wire::LeaderboardEntry& entry);
   static std::string TimeText(const wire::LeaderboardEntry& entry);
+  // The picture of the entry's club, or empty when it names none.
+  static std::string ClanLogoSpriteName(const wire::LeaderboardEntry& entry);
 
  private:
   Ptr<wire::LeaderboardEntry> entry_;
@@ -86,6 +92,7 @@ class VMLeaderboard : public ToolkitScreenController {
   Inject<::TeamsManager> teamsManager{this};
   Inject<::TickersManager> tickersManager{this};
   Inject<::LeaderboardManager> leaderboardManager{this};
+  Inject<::GameEventManager> gameEventManager{this};
 
   Ref<SceneObject> playerEntryGO, rowTemplate, listContent, emptyLabel, buttonTeamEventStandings;
   Ref<UiScrollRect> listScroll;
@@ -94,11 +101,19 @@ class VMLeaderboard : public ToolkitScreenController {
 
   static LeaderboardFilterData& FilterData();
 
+  // Whether the club tournament's standings can be opened: the current car has a club
+  // tournament and clubs are open to the player. Set when the screen is made.
+  bool RCAvailable = false;
+  // Whether teams are open to the player. Set when the screen is made.
+  bool TeamLeaderboardAvailable = false;
+
   bool TopPanelCustomButtonHightlighted() const override;
   void Refresh();
   void OnControlCarsFilterReceived();
   void OnTeamLeadboardClicked();
   void OnTeamEventStandingClicked();
+  // The club tournament's standings, or an alert when they cannot be opened.
+  void OnRcStandingClicked();
   void On_1_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1); }
   void On_1_2_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1_2); }
   void On_1_4_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1_4); }
