@@ -687,8 +687,10 @@ void LobbyPageHardcore::InitPageInternal() {
   Ptr<UiSprite> background =
       DependencyInjector::Resolve<UIAssetManager>()->LoadSprite("EventTiles/DriftSeason");
   // Every tile takes its size type's own size.
+  static constexpr const char* kTutorialTitles[] = {"Drift Tutorial 1", "Drift Tutorial 2",
+                                                    "Drift Tutorial 3"};
   for (int stage = 1; stage <= 3; ++stage) {
-    const std::string title = "Drift Tutorial " + std::to_string(stage);
+    const std::string title = kTutorialTitles[stage - 1];
     CreateLobbyDesktopTile(LobbyTileType::SmallHorizontal, columns[stage - 1], false, false,
                            background, title, {}, 38,
                            {{this, [this, stage] { uiManager->LoadDriftRaceTutorial(stage); }}}, {},

@@ -51,7 +51,7 @@ void Element::Init(const ElementConfig& config) {
   }
   wire::LeaderboardEntry& info = *config.Info;
   if (!info.TeamLogo()) info.SetTeamLogo(TeamLogoLibrary::GetDefaultTeamLogo());
-  if (TeamLogoApplier* logo = teamLogo.get()) logo->Apply(info.TeamLogo());
+  if (TeamLogoApplier* logo = teamLogo.get()) logo->ApplyLogo(info.TeamLogo());
   rankLabel->SetText(std::to_string(info.Rank()));
   nameLabel->SetText(info.Name());
 }

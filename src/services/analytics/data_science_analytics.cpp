@@ -249,9 +249,14 @@ std::string DataScienceAnalytics::TrackableEventLine(const std::string& name,
   return line;
 }
 
+void DataScienceAnalytics::PrintTrackableEvent(const std::string& name,
+                                               const EventAttributes& attributes) {
+  Log::Info(TrackableEventLine(name, attributes));
+}
+
 void DataScienceAnalytics::Track(const std::string& name, const EventAttributes& attributes) {
   try {
-    if constexpr (STV_INCLUDE_LOG != 0) Log::Info(TrackableEventLine(name, attributes));
+    if constexpr (STV_INCLUDE_LOG != 0) PrintTrackableEvent(name, attributes);
     analyticsManager->LogEvent(name, nlohmann::json(attributes.Json()));
   } catch (const std::exception& e) {
     LogError(std::string("DSPluginError: ") + e.what(),

@@ -91,6 +91,8 @@ class DataScienceAnalytics : public Object {
   std::string ConvertSessionIdToHexString(const std::string& bytes);
   // "Type: name, value; ..." with the session id masked.
   static std::string TrackableEventLine(const std::string& name, const EventAttributes& attributes);
+  // Writes that line at info level.
+  static void PrintTrackableEvent(const std::string& name, const EventAttributes& attributes);
 
   void LogError(const std::string& message, const std::string& stackTrace);
   nlohmann::ordered_json BuildErrorRecord(const ErrorLog& log);

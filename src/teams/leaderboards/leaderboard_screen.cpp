@@ -102,7 +102,7 @@ void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
   if (team) {
     if (auto* rect = teamLogo->GameObject()->GetComponent<UiRect>())
       rect->SetSize({TEAM_LOGO_SIZE, TEAM_LOGO_SIZE});
-    teamLogo->Apply(entry->TeamLogo());
+    teamLogo->ApplyLogo(entry->TeamLogo());
   }
   // Without a team the slot shows the racer's club, and without a club his country.
   const std::string clan = team ? "" : ClanLogoSpriteName(*entry);

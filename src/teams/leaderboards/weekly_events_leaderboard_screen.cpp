@@ -123,7 +123,7 @@ void WeeklyEventsLeaderboardEntrySubcontroller::Init(const Ptr<wire::Leaderboard
   // A logo naming pictures the game lacks draws the default one; a player without a logo shows
   // the default picture, never the logo of the team this row showed before.
   if (TeamLogoApplier* logo = teamLogoSprite.get())
-    logo->Apply(e.TeamLogo() ? e.TeamLogo() : New<wire::TeamLogo>());
+    logo->ApplyLogo(e.TeamLogo() ? e.TeamLogo() : New<wire::TeamLogo>());
   if (UiPicture* country = countrySprite.get())
     country->SetPicture("sprites/Flags/country_" + std::to_string(e.CountryId()));
   if (UiText* name = nameLabel.get()) {

@@ -30,7 +30,7 @@ UiPicture* PictureOf(SceneObject* object) {
 
 // --- TeamLogoApplier ---
 
-void TeamLogoApplier::Apply(const Ptr<wire::TeamLogo>& teamLogo) {
+void TeamLogoApplier::ApplyLogo(const Ptr<wire::TeamLogo>& teamLogo) {
   if (!GameObject() || !teamLogo) return;
   TeamLogoTextured textured = teamLogoLibrary->LoadTeamLogo(teamLogo, useBigTexture);
   for (const Ref<SceneObject>& layer : layers) {
@@ -52,7 +52,7 @@ void TeamLogoApplier::Apply(const Ptr<wire::TeamLogo>& teamLogo) {
 
 void TeamLogoApplier::ApplyOrDefault(const Ptr<wire::TeamLogo>& teamLogo) {
   const bool drawable = teamLogo && teamLogo->Layers() && !teamLogo->Layers()->empty();
-  Apply(drawable ? teamLogo : TeamLogoLibrary::GetDefaultTeamLogo());
+  ApplyLogo(drawable ? teamLogo : TeamLogoLibrary::GetDefaultTeamLogo());
 }
 
 SceneObject* TeamLogoApplier::GetLayerGO(size_t index) {

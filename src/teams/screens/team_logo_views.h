@@ -14,7 +14,7 @@
 // hidden when there is no first picture. The first layer is placed from the root's place in the
 // template on every Init, so a view that shows one logo after another does not drift.
 //
-//   row->logoApplier->Apply(shortTeam->Logo());
+//   row->logoApplier->ApplyLogo(shortTeam->Logo());
 //   tile->logo->Init(team->Logo());
 //
 // Layer fields: x and y are offsets in layout units (y up), angle is in degrees
@@ -44,8 +44,8 @@ class TeamLogoApplier : public Component {
   float globalScale = 1;
   std::vector<Ref<SceneObject>> layers;
 
-  void Apply(const Ptr<wire::TeamLogo>& teamLogo);
-  // Apply, with the library's default logo in place of a missing logo or one without layers.
+  void ApplyLogo(const Ptr<wire::TeamLogo>& teamLogo);
+  // ApplyLogo, with the library's default logo in place of a missing logo or one without layers.
   void ApplyOrDefault(const Ptr<wire::TeamLogo>& teamLogo);
 
   void OnDestroy() override { layers.clear(); }

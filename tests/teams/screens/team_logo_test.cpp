@@ -101,7 +101,7 @@ TEST_F(TeamLogoTest, TheApplierFitsTheFirstPictureAndReusesItsLayerObjects) {
   auto applier = holder->AddComponent<TeamLogoApplier>();
   applier->useBigTexture = true;  // 256-pixel pictures in a 128-unit element
 
-  applier->Apply(Logo({-1, -2}, 2));
+  applier->ApplyLogo(Logo({-1, -2}, 2));
   EXPECT_FLOAT_EQ(applier->globalScale, 0.5f);
   ASSERT_EQ(applier->layers.size(), 2u);
   SceneObject* first = applier->layers[0].get();
@@ -112,15 +112,15 @@ TEST_F(TeamLogoTest, TheApplierFitsTheFirstPictureAndReusesItsLayerObjects) {
   EXPECT_GT(applier->layers[1]->GetComponent<UiRect>()->depth,
             first->GetComponent<UiRect>()->depth);
 
-  applier->Apply(Logo({-4}));
+  applier->ApplyLogo(Logo({-4}));
   ASSERT_EQ(applier->layers.size(), 2u);
   EXPECT_EQ(applier->layers[0].get(), first);
   EXPECT_TRUE(first->ActiveSelf());
   EXPECT_FALSE(applier->layers[1]->ActiveSelf());
 
-  applier->Apply(nullptr);  // a missing logo leaves the drawing as it was
+  applier->ApplyLogo(nullptr);  // a missing logo leaves the drawing as it was
   EXPECT_TRUE(first->ActiveSelf());
-  applier->Apply(New<wire::TeamLogo>());
+  applier->ApplyLogo(New<wire::TeamLogo>());
   EXPECT_FALSE(first->ActiveSelf());
   EXPECT_EQ(own->Picture(), TeamLogoApplier::DEFAULT_SPRITE);
   // A picture the game has: a team with an empty logo shows the default shield, not a gap.
