@@ -433,7 +433,15 @@ void SeasonStageLeaderboardPage::InitLeaderboard(
   const std::optional<int32_t> upRank =
       seasonManager->GetLeagueOrQualificationUpRank(isDrift_, current_);
   if (OwnGroup(state_)) playerGroup_ = seasonManager->GetSeasonGroup(isDrift_);
+  const Neighbours n{previous, next, previousOffered, nextOffered, downRank, upRank};
+  InitList(response, n);
+  InitLeagues(n);
+  UpdateLeaderboard();
+}
 
+void SeasonStageLeaderboardPage::InitList(const Ptr<wire::SeasonLeaderboardResponse>& response,
+                                          const Neighbours& n) {
+  const auto& [previous, next, previousOffered, nextOffered, downRank, upRank] = n;
   // The list and its zone marks.
   SeasonLeaderboardList* l = list.get();
   rowRefs_.clear();
@@ -474,7 +482,10 @@ void SeasonStageLeaderboardPage::InitLeaderboard(
         auto [down, up] = marks(*playerEntry_);
         copy->SetLeagueColor(down, up);
       }
+}
 
+void SeasonStageLeaderboardPage::InitLeagues(const Neighbours& n) {
+  const auto& [previous, next, previousOffered, nextOffered, downRank, upRank] = n;
   // The league buttons.
   const Ptr<wire::SeasonLeagueConfig> config =
       seasonManager->GetLeagueOrQualificationConfig(isDrift_, current_);
@@ -497,7 +508,6 @@ void SeasonStageLeaderboardPage::InitLeaderboard(
       b->Clear();
     }
   }
-  UpdateLeaderboard();
 }
 
 void SeasonStageLeaderboardPage::InitHeader() {

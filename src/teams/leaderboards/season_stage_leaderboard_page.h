@@ -137,6 +137,16 @@ class SeasonStageLeaderboardPage : public Component {
   void OnGetLeaderboardSuccess(PageState state, const Ptr<wire::SeasonLeaderboardResponse>& r);
   void SetLeaderboard(const Ptr<wire::SeasonLeaderboardResponse>& response);
   void InitLeaderboard(const Ptr<wire::SeasonLeaderboardResponse>& response);
+  // The leagues below and above the group on view, and which of them the page offers.
+  struct Neighbours {
+    std::optional<wire::SeasonLeague> previous, next;
+    bool previousOffered = false, nextOffered = false;
+    std::optional<int32_t> downRank, upRank;
+  };
+  // The rows with their zone marks, and the player's pinned copies.
+  void InitList(const Ptr<wire::SeasonLeaderboardResponse>& response, const Neighbours& n);
+  // The buttons to the league below and the one above.
+  void InitLeagues(const Neighbours& n);
   void InitHeader();
   void UpdateLeaderboard();
   std::vector<int64_t> LoadUserIds(PageState state) const;
