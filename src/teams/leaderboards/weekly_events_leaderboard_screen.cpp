@@ -268,6 +268,16 @@ void WeeklyEventsLeaderboardController::AddRow(const Ptr<wire::LeaderboardEntry>
   ++rowCount_;
 }
 
+Ptr<List<Ptr<wire::LeaderboardEntry>>> WeeklyEventsLeaderboardController::TopEntries() const {
+  if (isShortTermLeaderboard_)
+    return shortTermTopResponse_ ? shortTermTopResponse_->Entries() : nullptr;
+  return leagueTopResponse_ ? leagueTopResponse_->Entries() : nullptr;
+}
+
+bool WeeklyEventsLeaderboardController::HavePlayerEntries() const {
+  return isShortTermLeaderboard_ && shortTermPlayerResponse_;
+}
+
 void WeeklyEventsLeaderboardController::FillList() {
   TeamViews::SetActive(loadingGO.get(), false);
   SetUpInfo();
@@ -277,17 +287,14 @@ void WeeklyEventsLeaderboardController::FillList() {
   }
   rowCount_ = 0;
   playerRow_ = nullptr;
-  const Ptr<List<Ptr<wire::LeaderboardEntry>>>& top =
-      isShortTermLeaderboard_ ? (shortTermTopResponse_ ? shortTermTopResponse_->Entries() : nullptr)
-                              : (leagueTopResponse_ ? leagueTopResponse_->Entries() : nullptr);
+  const Ptr<List<Ptr<wire::LeaderboardEntry>>> top = TopEntries();
   const int32_t topCount = top ? static_cast<int32_t>(top->size()) : 0;
   const int32_t best = topCount > 0 && top->operator[](0) ? top->operator[](0)->TimeInMillis() : 0;
   if (top)
     for (const Ptr<wire::LeaderboardEntry>& entry : *top)
       if (entry) AddRow(entry, best);
   const Ptr<List<Ptr<wire::LeaderboardEntry>>> window =
-      isShortTermLeaderboard_ && shortTermPlayerResponse_ ? shortTermPlayerResponse_->Entries()
-                                                          : nullptr;
+      HavePlayerEntries() ? shortTermPlayerResponse_->Entries() : nullptr;
   if (window && !window->empty()) {
     const auto& first = window->operator[](0);
     if (first && first->Rank() > static_cast<int32_t>(window->size()) + 1) AddRow(nullptr, best);

@@ -102,6 +102,10 @@ class WeeklyEventsLeaderboardController : public ToolkitScreenController {
   void OnShortTermTop(Ptr<wire::ShortTermLeaderboardResponse> response);
   void OnLeagueTop(Ptr<wire::LeagueLeaderboardResponse> response);
   void FillList();
+  // The board's top: the short-term top reply's entries or the league reply's.
+  Ptr<List<Ptr<wire::LeaderboardEntry>>> TopEntries() const;
+  // A short-term board with the window round the player answered.
+  bool HavePlayerEntries() const;
   void AddRow(const Ptr<wire::LeaderboardEntry>& entry, int32_t bestTimeMs);
   bool Disqualified(int32_t rank) const;
   void SetUpInfo();
