@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "platform/data_folders.h"
 #include "ui/screens/screen_controller.h"
@@ -64,6 +66,14 @@ class WindowImageTest : public ui::testing::UiScreensTest {
         "  - name: Button-Other\n"
         "    use: ui/kit/button\n"
         "    components: {UiRect: {anchor: center, pos: [300, 0]}}\n"
+        "  - name: Round\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, pos: [0, 200], size: [100, 100]}\n"
+        "      UiPlate: {fill: ink, radius: 50}\n"
+        "  - name: Card\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, pos: [0, -200], size: [200, 80]}\n"
+        "      UiPlate: {fill: ink, lean: 12}\n"
         "  - name: Dim\n"
         "    components:\n"
         "      UiRect: {anchor: stretch}\n"
@@ -113,6 +123,29 @@ TEST_F(WindowImageTest, OnlyTheHighlightedControlTakesTheClick) {
   EXPECT_TRUE(image->Hit(*dim, localOf(before - glm::vec2(120, 0))));
   highlighter->DestroyHighlighters();
   EXPECT_TRUE(highlighter->SpawnedWindows().empty());
+}
+
+TEST_F(WindowImageTest, AHighlightTakesTheShapeOfWhatItFrames) {
+  auto* highlighter = screen_->GameObject()->Find("Dim")->GetComponent<WindowImageHighlighter>();
+  UiRect* round = screen_->GameObject()->Find("Round")->GetComponent<UiRect>();
+  UiRect* card = screen_->GameObject()->Find("Card")->GetComponent<UiRect>();
+  UiRect* plain = screen_->GameObject()->Find("Button-Other")->GetComponent<UiRect>();
+  auto spawned = highlighter->SetWindows({round, card, plain});
+  ASSERT_EQ(spawned.size(), 3u);
+  Frames(3);
+  auto plateOf = [](const Ref<UiRect>& r) { return r->GameObject()->GetComponent<UiPlate>(); };
+  // A ring just outside the round control: border 4 and 3 more.
+  const ui::Rect ring = spawned[0]->WorldRect();
+  EXPECT_FLOAT_EQ(ring.Width(), 114);
+  EXPECT_FLOAT_EQ(ring.Height(), 114);
+  EXPECT_FLOAT_EQ(plateOf(spawned[0])->radius, 57);
+  EXPECT_FLOAT_EQ(plateOf(spawned[0])->lean, 0);
+  // A frame that leans with the card, its hole wide enough for the card's overhang.
+  const float overhang = std::tan(12 * 3.14159265f / 180) * 94 / 2;
+  EXPECT_FLOAT_EQ(plateOf(spawned[1])->lean, 12);
+  EXPECT_NEAR(spawned[1]->WorldRect().Width(), 214 + 2 * overhang, 0.01);
+  EXPECT_NEAR(plateOf(spawned[1])->inset.x, overhang, 0.01);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_window_image_shapes.png");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "ui/canvas/window_image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/sprites/ui_asset_manager.h"
 
@@ -129,6 +131,29 @@ void WindowImage::LateUpdate() {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A highlight's frame takes the shape of the plate that draws its target, a little outside its
+// edge: a round control gets a ring, a leaning card a frame that leans with it. The highlight's
+// rectangle, which is the hole in the dimming, takes in the card's overhang on either side.
+void FollowShape(UiRect& highlight, const UiRect& target) {
+  UiPlate* frame = highlight.GameObject()->GetComponent<UiPlate>();
+  const UiPlate* shape = target.GameObject()->GetComponent<UiPlate>();
+  if (!frame || !shape || !shape->Enabled()) return;
+  const float outset = frame->border + 3;
+  const float height = target.LocalRect().Height() + 2 * outset;
+  const float overhang = std::abs(std::tan(shape->lean * kPi / 180.0f)) * height / 2;
+  highlight.SetMargin({-outset - overhang, -outset, -outset - overhang, -outset});
+  frame->inset = {overhang, 0, overhang, 0};
+  frame->lean = shape->lean;
+  if (shape->radius > 0) frame->radius = shape->radius + outset;
+  frame->Changed();
+}
+
+}  // namespace
+
 void WindowImageHighlighter::Awake() {
   window_image_ = GetComponent<WindowImage>();
   if (highlightTemplate) highlightTemplate->SetActive(false);
@@ -153,6 +178,7 @@ std::vector<Ref<UiRect>> WindowImageHighlighter::SetWindows(const std::vector<Re
       r->SetAnchor(Anchor::stretch);
       r->SetMargin({0, 0, 0, 0});
       r->SetPos({0, 0});
+      FollowShape(*r, *target);
     }
     spawned_.emplace_back(r);
   }

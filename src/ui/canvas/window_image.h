@@ -2,7 +2,9 @@
 // (other rectangles of the canvas), drawn as the axis-aligned pieces left after cutting each
 // window out, and lets the pointer through the windows only. WindowImageHighlighter spawns one
 // highlight from a template over each given rectangle and makes those the windows, so a
-// tutorial can darken the screen around the controls it points at.
+// tutorial can darken the screen around the controls it points at; a highlight's frame takes
+// the shape of the plate that draws its rectangle (a ring round a round control, a leaning
+// frame round a leaning card).
 #pragma once
 
 #include <string>
