@@ -222,10 +222,11 @@ void DriftBonusPointController::SetText(const std::string& text) {
   // The glyphs go on the turning object's "Text" child when it has one.
   if (SceneObject* child = at ? at->Find("Text") : nullptr) at = child;
   if (!at) return;
-  // A dark plate behind bright glyphs, so the value reads against sky and road alike.
+  // A dark outline behind bright glyphs, so the value reads against sky and road alike. The glow
+  // material draws without the depth test, so the outline goes into the mesh first.
   MeshBuilder m;
-  AddGlyphs(m, text, 1.5f, 0, glm::vec4(1.0f));
   AddGlyphs(m, text, 1.7f, 0.12f, glm::vec4(0.05f, 0.05f, 0.08f, 1.0f));
+  AddGlyphs(m, text, 1.5f, 0, glm::vec4(1.0f));
   if (MeshRenderer* r = AddMesh(at, m, "BonusText")) {
     textRenderer_ = r;
   } else if (MeshRenderer* old = at->GetComponent<MeshRenderer>()) {
