@@ -78,16 +78,16 @@ class InitializableBase : public Base, public IInitializable {
   }
   // Becomes initialized once every dependency is (at once when all already are). A cancelled
   // token ends the wait and leaves the flag as it was. Run the routine on `this`.
-  Routine SetInitializedAfterDependencies(std::vector<InitializableDependency> dependencies,
-                                          CancellationToken token = {}) {
+  Routine SetInitializedAfterDependenciesAsync(std::vector<InitializableDependency> dependencies,
+                                               CancellationToken token = {}) {
     for (auto& dependency : dependencies) {
       co_await IInitializableExtensions::WaitUntilInitialized(dependency, token);
       if (!dependency.target->IsInitialized()) co_return;  // cancelled
     }
     SetIsInitialized(true);
   }
-  Routine SetInitializedAfterDependency(InitializableDependency dependency,
-                                        CancellationToken token = {}) {
+  Routine SetInitializedAfterDependencyAsync(InitializableDependency dependency,
+                                             CancellationToken token = {}) {
     co_await IInitializableExtensions::WaitUntilInitialized(dependency, token);
     if (dependency.target->IsInitialized()) SetIsInitialized(true);
   }

@@ -18,7 +18,7 @@ class Future;
 
 namespace detail {
 template <class T>
-Routine ThenRoutine(Future<T> future, Callback<T> action) {
+Routine WaitUntilDone(Future<T> future, Callback<T> action) {
   co_await WaitUntil{[future] { return future.IsDone(); }};
   co_await NextFrame{};
   action.Fire(future.Get());
@@ -62,10 +62,10 @@ class Future {
 
 template <class T>
 void Future<T>::Then(ApplicationEventDispatcher& dispatcher, Callback<T> action) const {
-  dispatcher.StartCoroutine(detail::ThenRoutine(*this, std::move(action)));
+  dispatcher.StartCoroutine(detail::WaitUntilDone(*this, std::move(action)));
 }
 
 template <class T>
 void Future<T>::Then(Component& component, Callback<T> action) const {
-  component.StartRoutine(detail::ThenRoutine(*this, std::move(action)));
+  component.StartRoutine(detail::WaitUntilDone(*this, std::move(action)));
 }

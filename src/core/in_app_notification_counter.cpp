@@ -9,8 +9,12 @@ REFLECT(InAppNotificationCounterComponent, Component, FIELD(path), FIELD(counter
         FIELD(counterText), FIELD(hideWhenZero), FIELD(displayCount));
 
 int NotificationCounter::Count() const {
+  return RecursivelyCountDown();
+}
+
+int NotificationCounter::RecursivelyCountDown() const {
   int total = count_;
-  for (const auto& [segment, child] : children_) total += child->Count();
+  for (const auto& [segment, child] : children_) total += child->RecursivelyCountDown();
   return total;
 }
 
@@ -30,7 +34,8 @@ namespace {
 
 struct State {
   std::map<std::string, std::unique_ptr<NotificationCounter>> roots;
-  std::set<std::string> paths;
+  // Every path registered so far: the ones callers passed and those of the nodes made.
+  std::set<std::string> PathHashSet;
 };
 
 State& S() {
@@ -50,20 +55,34 @@ std::vector<std::string> Segments(std::string path) {
   }
 }
 
-NotificationCounter* Find(const std::string& path) {
+// The node `level` segments down from `node`, or null where a segment is missing.
+NotificationCounter* RecursivelyGetBottom(NotificationCounter* node, size_t level,
+                                          const std::vector<std::string>& segments) {
+  if (!node || level >= segments.size()) return node;
+  return RecursivelyGetBottom(node->Child(segments[level]), level + 1, segments);
+}
+
+bool TryGetCounter(const std::string& path, NotificationCounter*& node) {
   auto segments = Segments(path);
   auto root = S().roots.find(segments[0]);
-  if (root == S().roots.end()) return nullptr;
-  NotificationCounter* node = root->second.get();
-  for (size_t i = 1; node && i < segments.size(); ++i) node = node->Child(segments[i]);
-  return node;
+  node = root == S().roots.end() ? nullptr : RecursivelyGetBottom(root->second.get(), 1, segments);
+  return node != nullptr;
+}
+
+// Makes the missing nodes below `node` for the segments from `level` on.
+void RecursirvelyRegisterCounter(NotificationCounter* node, size_t level,
+                                 const std::vector<std::string>& segments) {
+  if (level >= segments.size()) return;
+  NotificationCounter* child = node->AddChild(segments[level]);
+  S().PathHashSet.insert(child->Path());
+  RecursirvelyRegisterCounter(child, level + 1, segments);
 }
 
 enum class ModifyType { Increment, Decrement, Reset };
 
-void Modify(const std::string& path, ModifyType type, int overrideValue) {
-  if (S().paths.insert(path).second) RegisterPath(path);
-  if (NotificationCounter* node = Find(path)) {
+void ModifyCounter(const std::string& path, ModifyType type, int overrideValue) {
+  if (S().PathHashSet.insert(path).second) RegisterPath(path);
+  if (NotificationCounter* node = nullptr; TryGetCounter(path, node)) {
     switch (type) {
       case ModifyType::Increment:
         node->Increment();
@@ -91,36 +110,33 @@ void RegisterPath(const std::string& path) {
   auto& root = S().roots[segments[0]];
   if (!root) {
     root = std::make_unique<NotificationCounter>(segments[0], segments[0], nullptr);
-    S().paths.insert(segments[0]);
+    S().PathHashSet.insert(segments[0]);
   }
-  NotificationCounter* node = root.get();
-  for (size_t i = 1; i < segments.size(); ++i) {
-    node = node->AddChild(segments[i]);
-    S().paths.insert(node->Path());
-  }
+  RecursirvelyRegisterCounter(root.get(), 1, segments);
 }
 
 bool IsRegistered(const std::string& path) {
-  return Find(path) != nullptr;
+  NotificationCounter* node = nullptr;
+  return TryGetCounter(path, node);
 }
 void Increment(const std::string& path) {
-  Modify(path, ModifyType::Increment, 0);
+  ModifyCounter(path, ModifyType::Increment, 0);
 }
 void Decrement(const std::string& path) {
-  Modify(path, ModifyType::Decrement, 0);
+  ModifyCounter(path, ModifyType::Decrement, 0);
 }
 void Reset(const std::string& path, int overrideValue) {
-  Modify(path, ModifyType::Reset, overrideValue);
+  ModifyCounter(path, ModifyType::Reset, overrideValue);
 }
 
 int GetCount(const std::string& path) {
-  NotificationCounter* node = Find(path);
-  return node ? node->Count() : 0;
+  NotificationCounter* node = nullptr;
+  return TryGetCounter(path, node) ? node->Count() : 0;
 }
 
 void ClearForTests() {
   S().roots.clear();
-  S().paths.clear();
+  S().PathHashSet.clear();
 }
 
 }  // namespace InAppNotificationCounter

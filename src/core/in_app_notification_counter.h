@@ -33,6 +33,8 @@ class NotificationCounter {
   NotificationCounter* AddChild(const std::string& segment);
 
  private:
+  int RecursivelyCountDown() const;
+
   std::string path_;
   std::string currentPath_;
   NotificationCounter* parent_;

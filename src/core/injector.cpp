@@ -36,7 +36,7 @@ Entry* FindEntry(const std::type_info& type) {
 // The object's fields in injection order: the concrete class's own fields first, then each
 // base's, each group in declaration order. Fields are linked newest first as the object is
 // constructed (bases before members), so the runs of one owner type come out reversed.
-void OrderedSlots(InjectSlotBase* head, std::vector<InjectSlotBase*>& out) {
+void GetInjectFields(InjectSlotBase* head, std::vector<InjectSlotBase*>& out) {
   out.clear();
   for (InjectSlotBase* s = head; s; s = s->Next()) out.push_back(s);
   std::reverse(out.begin(), out.end());  // construction order: base groups first
@@ -75,7 +75,7 @@ void DependencyInjector::InjectObject(Object& object) {
   if (!object.inject_slots_) return;
   // A nested injection (a field's service injecting itself) needs its own list.
   std::vector<InjectSlotBase*> slots;
-  OrderedSlots(object.inject_slots_, slots);
+  GetInjectFields(object.inject_slots_, slots);
   for (InjectSlotBase* slot : slots) slot->Fill();
 }
 

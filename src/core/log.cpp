@@ -61,16 +61,30 @@ std::string Log::Prefix(const std::source_location& where) {
   return CallerName(where.function_name()) + ": ";
 }
 
-void Log::Write(LogLevel level, const std::string& text, bool chunked) {
-  const size_t n = (text.size() + MAX_LOG_LENGTH - 1) / MAX_LOG_LENGTH;
-  if (!chunked || n < 2) {
+namespace {
+
+// Writes a long text as lines of at most `chunk` characters, each headed "Chunk i of n:"; a
+// text that fits in one is written as it is.
+void SplitInChunks(LogLevel level, const std::string& text, size_t chunk) {
+  const size_t n = (text.size() + chunk - 1) / chunk;
+  if (n < 2) {
     LogSink::Write(level, text);
     return;
   }
   for (size_t i = 0; i < n; ++i) {
     std::string line = "Chunk " + std::to_string(i + 1) + " of " + std::to_string(n) + ":";
-    line.append(text, i * MAX_LOG_LENGTH, MAX_LOG_LENGTH);
+    line.append(text, i * chunk, chunk);
     LogSink::Write(level, line);
+  }
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, const std::string& text, bool chunked) {
+  if (chunked) {
+    SplitInChunks(level, text, static_cast<size_t>(MAX_LOG_LENGTH));
+  } else {
+    LogSink::Write(level, text);
   }
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 class Service : public AInitializable {
  public:
-  using AInitializable::SetInitializedAfterDependencies;
+  using AInitializable::SetInitializedAfterDependenciesAsync;
   using AInitializable::SetIsInitialized;
 };
 
@@ -54,7 +54,7 @@ TEST(Initializable, ThrowIfNotInitializedNamesTheType) {
 TEST(Initializable, ReadyOnceEveryDependencyIs) {
   Runtime runtime;
   auto a = New<Service>(), b = New<Service>(), waiting = New<Service>();
-  runtime.Routines().Start(waiting->SetInitializedAfterDependencies({a, b}), waiting.get());
+  runtime.Routines().Start(waiting->SetInitializedAfterDependenciesAsync({a, b}), waiting.get());
   runtime.Frame(0.01);
   a->SetIsInitialized(true);
   runtime.Frame(0.01);
@@ -65,6 +65,6 @@ TEST(Initializable, ReadyOnceEveryDependencyIs) {
   EXPECT_TRUE(waiting->IsInitialized());
 
   auto none = New<Service>();
-  runtime.Routines().Start(none->SetInitializedAfterDependencies({}), none.get());
+  runtime.Routines().Start(none->SetInitializedAfterDependenciesAsync({}), none.get());
   EXPECT_TRUE(none->IsInitialized());  // before the call returns
 }

@@ -37,8 +37,8 @@ class Ready : public ASingletonInitializable<Ready> {
 
 class Service : public AInitializable {
  public:
-  using AInitializable::SetInitializedAfterDependencies;
-  using AInitializable::SetInitializedAfterDependency;
+  using AInitializable::SetInitializedAfterDependenciesAsync;
+  using AInitializable::SetInitializedAfterDependencyAsync;
   using AInitializable::SetIsInitialized;
 };
 
@@ -126,7 +126,8 @@ TEST(Initializable, ACancelledTokenEndsTheWaitAndLeavesTheFlag) {
   ready->SetIsInitialized(true);
   CancellationSource source;
   runtime.Routines().Start(
-      waiting->SetInitializedAfterDependencies({ready, never}, source.GetToken()), waiting.get());
+      waiting->SetInitializedAfterDependenciesAsync({ready, never}, source.GetToken()),
+      waiting.get());
   runtime.Frame(0.01);
   EXPECT_FALSE(waiting->IsInitialized());
   source.Cancel();
@@ -137,7 +138,7 @@ TEST(Initializable, ACancelledTokenEndsTheWaitAndLeavesTheFlag) {
 
   // A ready dependency wins over a cancelled token.
   auto single = New<Service>();
-  runtime.Routines().Start(single->SetInitializedAfterDependency(ready, source.GetToken()),
+  runtime.Routines().Start(single->SetInitializedAfterDependencyAsync(ready, source.GetToken()),
                            single.get());
   EXPECT_TRUE(single->IsInitialized());
 }

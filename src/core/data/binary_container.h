@@ -62,7 +62,7 @@ class BinaryReader {
 // A type with its own binary form: `GetBinaryData(writer)` writes it and a constructor whose
 // first argument is the reader reads it back.
 template <class T, class... Args>
-concept BinarySerializable = requires(const T& t, BinaryWriter& w, BinaryReader& r, Args... a) {
+concept IBinarySerializable = requires(const T& t, BinaryWriter& w, BinaryReader& r, Args... a) {
   t.GetBinaryData(w);
   T(r, a...);
 };
@@ -124,7 +124,7 @@ void WriteCollection(BinaryWriter& w, const Range* items) {
 // An element that fails to read is skipped with a warning; reading goes on from wherever the
 // reader stands. The count is bounded by the bytes left (an element takes at least a byte).
 template <class T, class... Args>
-  requires BinarySerializable<T, Args...>
+  requires IBinarySerializable<T, Args...>
 std::optional<std::vector<T>> ReadList(BinaryReader& r, Args... args) {
   const int32_t count = r.ReadInt32();
   if (count < 0) return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<std::vector<T>> ReadList(BinaryReader& r, Args... args) {
 }
 // The same into a set, where a failing element fails the whole read.
 template <class T, class... Args>
-  requires BinarySerializable<T, Args...>
+  requires IBinarySerializable<T, Args...>
 std::optional<std::unordered_set<T>> ReadHashSet(BinaryReader& r, Args... args) {
   const int32_t count = r.ReadInt32();
   if (count < 0) return std::nullopt;

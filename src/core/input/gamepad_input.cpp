@@ -12,9 +12,15 @@ REFLECT(TouchInputAxis, UiEventHandler, FIELD(Value), FIELD(hold));
 namespace GamepadInput {
 namespace {
 
-constexpr int kJoystickA = 0, kJoystickB = 1, kJoystickX = 2, kJoystickY = 3;
-constexpr int kLeftBumper = 4, kRightBumper = 5, kLeftStick = 6, kRightStick = 7;
-constexpr int kLeftStickAlt = 8, kRightStickAlt = 9;
+// The runtime's key codes of the pad's buttons. Some pads report the stick presses as buttons
+// 8 and 9 rather than 6 and 7, so either counts.
+namespace GamepadKeyCode {
+constexpr Key A = JoystickButton(0), B = JoystickButton(1), X = JoystickButton(2),
+              Y = JoystickButton(3);
+constexpr Key LeftBumper = JoystickButton(4), RightBumper = JoystickButton(5);
+constexpr Key LeftStick = JoystickButton(6), RightStick = JoystickButton(7);
+constexpr Key LeftStickAlt = JoystickButton(8), RightStickAlt = JoystickButton(9);
+}  // namespace GamepadKeyCode
 
 struct State {
   GamepadType gamepadType = GamepadType::None;
@@ -54,14 +60,14 @@ float RealTime() {
   return Runtime::Current() ? static_cast<float>(Time::unscaledTime()) : 0.0f;
 }
 
-bool JoystickDown(int button) {
-  return In() && In()->GetKeyDown(JoystickButton(button));
+bool JoystickDown(Key key) {
+  return In() && In()->GetKeyDown(key);
 }
-bool JoystickUp(int button) {
-  return In() && In()->GetKeyUp(JoystickButton(button));
+bool JoystickUp(Key key) {
+  return In() && In()->GetKeyUp(key);
 }
-bool JoystickHeld(int button) {
-  return In() && In()->GetKey(JoystickButton(button));
+bool JoystickHeld(Key key) {
+  return In() && In()->GetKey(key);
 }
 
 bool WindowsPlatform() {
@@ -174,21 +180,22 @@ bool GetDown(Button button) {
     case Button::RightTrigger:
       return GetRightTrigger().GetDown();
     case Button::LeftBumper:
-      return JoystickDown(kLeftBumper);
+      return JoystickDown(GamepadKeyCode::LeftBumper);
     case Button::RightBumper:
-      return JoystickDown(kRightBumper);
+      return JoystickDown(GamepadKeyCode::RightBumper);
     case Button::LeftStick:
-      return JoystickDown(kLeftStick) || JoystickDown(kLeftStickAlt);
+      return JoystickDown(GamepadKeyCode::LeftStick) || JoystickDown(GamepadKeyCode::LeftStickAlt);
     case Button::RightStick:
-      return JoystickDown(kRightStick) || JoystickDown(kRightStickAlt);
+      return JoystickDown(GamepadKeyCode::RightStick) ||
+             JoystickDown(GamepadKeyCode::RightStickAlt);
     case Button::A:
-      return JoystickDown(kJoystickA);
+      return JoystickDown(GamepadKeyCode::A);
     case Button::B:
-      return JoystickDown(kJoystickB);
+      return JoystickDown(GamepadKeyCode::B);
     case Button::X:
-      return JoystickDown(kJoystickX);
+      return JoystickDown(GamepadKeyCode::X);
     case Button::Y:
-      return JoystickDown(kJoystickY);
+      return JoystickDown(GamepadKeyCode::Y);
   }
   return false;
 }
@@ -200,21 +207,21 @@ bool GetUp(Button button) {
     case Button::RightTrigger:
       return GetRightTrigger().GetUp();
     case Button::LeftBumper:
-      return JoystickUp(kLeftBumper);
+      return JoystickUp(GamepadKeyCode::LeftBumper);
     case Button::RightBumper:
-      return JoystickUp(kRightBumper);
+      return JoystickUp(GamepadKeyCode::RightBumper);
     case Button::LeftStick:
-      return JoystickUp(kLeftStick) || JoystickUp(kLeftStickAlt);
+      return JoystickUp(GamepadKeyCode::LeftStick) || JoystickUp(GamepadKeyCode::LeftStickAlt);
     case Button::RightStick:
-      return JoystickUp(kRightStick) || JoystickUp(kRightStickAlt);
+      return JoystickUp(GamepadKeyCode::RightStick) || JoystickUp(GamepadKeyCode::RightStickAlt);
     case Button::A:
-      return JoystickUp(kJoystickA);
+      return JoystickUp(GamepadKeyCode::A);
     case Button::B:
-      return JoystickUp(kJoystickB);
+      return JoystickUp(GamepadKeyCode::B);
     case Button::X:
-      return JoystickUp(kJoystickX);
+      return JoystickUp(GamepadKeyCode::X);
     case Button::Y:
-      return JoystickUp(kJoystickY);
+      return JoystickUp(GamepadKeyCode::Y);
   }
   return false;
 }
@@ -310,7 +317,7 @@ float GetSteer() {
   return IsPresent() ? Axis("JoystickSteer") : 0.0f;
 }
 float GetHandbrake() {
-  return IsPresent() && JoystickHeld(kJoystickX) ? 1.0f : 0.0f;
+  return IsPresent() && JoystickHeld(GamepadKeyCode::X) ? 1.0f : 0.0f;
 }
 
 void ResetForTests() {
