@@ -234,15 +234,17 @@ void LoginManager::CompleteFirstTutor() {
 void LoginManager::ShowTutorialMessageAfterRace() {
   InformingPopupFunnelAnalytics::SendCarUnlockedDialogOpened();
   auto* screen = uiManager->Open<InformingScreen>();
-  Callback<> next{{Keep{this}, [this] {
-                     InformingPopupFunnelAnalytics::SendCarUnlockedDialogContinue();
-                     LoadCarShowroom();
-                   }}};
+  Callback<> next{{Keep{this}, [this] { OnTutorialMessageAfterRaceClosed(); }}};
   if (!screen) {
     next.Fire();
     return;
   }
   screen->Init(Localize("TutorialLoadingHeader_2"), "TutorialLoadingBody_2", next);
+}
+
+void LoginManager::OnTutorialMessageAfterRaceClosed() {
+  InformingPopupFunnelAnalytics::SendCarUnlockedDialogContinue();
+  LoadCarShowroom();
 }
 
 void LoginManager::OnPrivacyRejected() {
@@ -275,15 +277,20 @@ void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceT
       request,
       {{Keep{this},
         [this, onSuccess, beforeRaceTutorial](int64_t userId, std::string hash, bool, std::string) {
-          auto profile = New<Profile>(settings.get(), userId, std::string());
-          profile->CrossSessionData->SetCustomPartsButtonShown(true);
-          profile->CrossSessionData->SetCustomPartsViewShown(true);
-          InitProfile(profile, hash);
-          OnLoginSuccess(true, beforeRaceTutorial, onSuccess);
+          OnNewPlayerRegistered(userId, hash, beforeRaceTutorial, onSuccess);
         }}},
       {{Keep{this}, [this](Failure f) { OnFail(f); }}},
       {{Keep{this}, [this](Ptr<wire::LoginRequest> r, Client::LoginSuccess s,
                            Client::LoginFailure fl) { OnPrivacyPolicyError(r, s, fl); }}});
+}
+
+void LoginManager::OnNewPlayerRegistered(int64_t userId, const std::string& hash,
+                                         bool beforeRaceTutorial, Callback<> onSuccess) {
+  auto profile = New<Profile>(settings.get(), userId, std::string());
+  profile->CrossSessionData->SetCustomPartsButtonShown(true);
+  profile->CrossSessionData->SetCustomPartsViewShown(true);
+  InitProfile(profile, hash);
+  OnLoginSuccess(true, beforeRaceTutorial, onSuccess);
 }
 
 void LoginManager::LoginExistingProfile(const std::string& username, const std::string& password,
@@ -316,7 +323,7 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
   playerManager->Sync(
       {{Keep{this},
         [this, newPlayer, beforeRaceTutorial, onDone] {
-          OnPlayerSync();
+          OnPlayerSynced();
           // The push token's renewal does not hold the chain.
           if (!beforeRaceTutorial) DependencyInjector::Resolve<FirebaseManager>()->CreateNewToken();
           playerCreated_ = true;
@@ -334,7 +341,7 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
       {{Keep{this}, [this](Failure f) { OnFail(f); }}});
 }
 
-void LoginManager::OnPlayerSync() {
+void LoginManager::OnPlayerSynced() {
   auto notifications = DependencyInjector::Resolve<NotificationManager>();
   notifications->CacheAlreadyScheduled();
   notifications->PausePendingNotifications();
@@ -360,7 +367,7 @@ void LoginManager::OnSocialLoginSuccess(int64_t userId, const std::string& hash,
                           lobbyRequests->LobbySync(
                               {{Keep{this},
                                 [this, newPlayer, onSuccess](Ptr<wire::LobbySyncResponse>) {
-                                  OnPlayerSync();
+                                  OnPlayerSynced();
                                   onSuccess.Fire(newPlayer);
                                   OnPlayerLoggedIn.Fire();
                                 }}},
@@ -580,6 +587,10 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
     LoadLobby();
     return;
   }
+  TryLoadRace();
+}
+
+void LoginManager::TryLoadRace() {
   lobbyRequests->LobbySync({{this,
                              [this](const Ptr<wire::LobbySyncResponse>&) {
                                const Ptr<::Profile>& p = settings->Profile();
@@ -606,6 +617,12 @@ void LoginManager::OnPrivacyPolicyError(Ptr<wire::LoginRequest> request,
                                         Client::LoginFailure onFailure) {
   // One policy screen at a time: a second refusal while it is up ends that login.
   if (uiManager->DoesScreenExist<PrivacyPolicyScreen>()) return;
+  OpenPrivacyPolicyScreen(request, onSuccess, onFailure);
+}
+
+void LoginManager::OpenPrivacyPolicyScreen(Ptr<wire::LoginRequest> request,
+                                           Client::LoginSuccess onSuccess,
+                                           Client::LoginFailure onFailure) {
   TOSFunnelAnalytics::SendLoadingTOS();
   auto* screen = uiManager->Open<PrivacyPolicyScreen>();
   if (!screen) return;

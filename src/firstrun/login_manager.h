@@ -119,7 +119,19 @@ class LoginManager : public Object {
   void OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
                             Callback<bool> onSuccess);
   // The steps after every sync of a login.
-  void OnPlayerSync();
+  void OnPlayerSynced();
+  // A new device account was made: it becomes the active profile and the login chain goes on.
+  void OnNewPlayerRegistered(int64_t userId, const std::string& hash, bool beforeRaceTutorial,
+                             Callback<> onSuccess);
+  // The popup after the tutorial race was closed: the player goes to choose a first car.
+  void OnTutorialMessageAfterRaceClosed();
+  // After a lobby sync, the current career race, or the lobby when there is none.
+  void TryLoadRace();
+  // The policy screen for a login the server refused for want of agreement: agreeing sends the
+  // same login again.
+  void OpenPrivacyPolicyScreen(Ptr<wire::LoginRequest> request,
+                               Callback<int64_t, std::string, bool, std::string> onSuccess,
+                               Callback<Failure> onFailure);
   Callback<Ptr<wire::LoginRequest>, Callback<int64_t, std::string, bool, std::string>,
            Callback<Failure>>
   PrivacyPolicyHandler();

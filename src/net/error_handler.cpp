@@ -266,7 +266,7 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   try {
     std::rethrow_exception(failure);
   } catch (const ClientServerException& e) {
-    ServerError(failure, static_cast<int32_t>(e.Error()));
+    ClientServerError(failure, static_cast<int32_t>(e.Error()));
     return;
   } catch (...) {
   }
@@ -299,7 +299,7 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   ClientError(text, {});
 }
 
-void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
+void ErrorHandler::ClientServerError(const Failure& failure, int32_t code) {
   using E = wire::ResponseError;
   switch (static_cast<E>(code)) {
     case E::UPDATE_PROFILE_FACEBOOK_ID_IN_USE:

@@ -114,7 +114,7 @@ class ErrorHandler : public Object {
   void Dispose();
 
  private:
-  void ServerError(const Failure& failure, int32_t code);
+  void ClientServerError(const Failure& failure, int32_t code);
   void NetworkError(Callback<> retry);
   void SessionError();
   // Every data set is asked for anew at the next sync, and the notice waits for that sync.

@@ -10,10 +10,17 @@ namespace {
 
 using Kind = TransportException::Kind;
 
-void AppendSize3(std::string& out, size_t n) {
+// A frame's length prefix: 3 bytes, most significant first.
+void WriteFrameSize(std::string& out, size_t n) {
   out += static_cast<char>((n >> 16) & 0xff);
   out += static_cast<char>((n >> 8) & 0xff);
   out += static_cast<char>(n & 0xff);
+}
+
+// The low 16 bits of a request's sequence number, most significant first.
+void WriteSequence(char* out, int32_t sequence) {
+  out[0] = static_cast<char>((sequence >> 8) & 0xff);
+  out[1] = static_cast<char>(sequence & 0xff);
 }
 
 }  // namespace
@@ -80,7 +87,7 @@ std::string TSecureTransport::KeyHash(std::string_view secretHalf, std::string_v
 
 void TSecureTransport::WriteFrame(std::string_view body) {
   std::string prefix;
-  AppendSize3(prefix, body.size());
+  WriteFrameSize(prefix, body.size());
   transport_->Write(prefix);
   transport_->Write(body);
 }
@@ -113,6 +120,14 @@ void TSecureTransport::NegotiateChannelSecretUsingHandshake() {
 }
 
 std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
+  std::string body = CompressAndEncrypt(payload);
+  std::string_view sealed = std::string_view(body).substr(MAC_LENGTH);
+  std::string mac = Crypto::HmacMd5(context_->ClientMacKey(), sealed);
+  std::copy(mac.begin(), mac.end(), body.data());
+  return body;
+}
+
+std::string TSecureTransport::CompressAndEncrypt(std::string_view payload) {
   std::string packed = LZ4::Compress(payload);
   int32_t sequence = Guarded([&] {
     payloadBegun_ = true;
@@ -121,18 +136,14 @@ std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
   std::string secret = context_->ChannelSecret();
   std::string iv = Crypto::GetRandomBytes(CHANNEL_IV_LENGTH);
   std::string key = KeyHash(std::string_view(secret).substr(0, 16), iv);
-  // MAC, IV, then the sequence and the packed payload enciphered in place.
+  // Room for the MAC, the IV, then the sequence and the packed payload enciphered in place.
   std::string body(MAC_LENGTH + CHANNEL_IV_LENGTH + 2 + packed.size(), '\0');
   char* sealed = body.data() + MAC_LENGTH;
   std::copy(iv.begin(), iv.end(), sealed);
   char* plain = sealed + CHANNEL_IV_LENGTH;
-  plain[0] = static_cast<char>((sequence >> 8) & 0xff);
-  plain[1] = static_cast<char>(sequence & 0xff);
+  WriteSequence(plain, sequence);
   std::copy(packed.begin(), packed.end(), plain + 2);
   Crypto::RC4Into(RC4_DROP_BYTES, key, plain, plain, 2 + packed.size());
-  std::string mac =
-      Crypto::HmacMd5(context_->ClientMacKey(), std::string_view(sealed, body.size() - MAC_LENGTH));
-  std::copy(mac.begin(), mac.end(), body.data());
   return body;
 }
 
@@ -184,23 +195,32 @@ void TSecureTransport::ReadFrame() {
   if (length < MIN_SERVER_FRAME)
     throw TransportException(Kind::Unknown, "Frame too short: " + std::to_string(length));
 
+  readBuffer_ = VerifyAndDecrypt(frame);
+  readPosition_ = 0;
+  Guarded([&] { context_->UpdateSessionTime(); });
+}
+
+std::string TSecureTransport::VerifyAndDecrypt(std::string& frame) {
   std::string_view view(frame);
   std::string mac = Crypto::HmacMd5(context_->ServerMacKey(), view.substr(MAC_LENGTH));
   if (!Crypto::SignatureEqual(mac, 0, view, 0, MAC_LENGTH))
     throw TransportException(Kind::Unknown, "Signature verification failed.");
+  return DecryptAndDecompress(frame);
+}
+
+std::string TSecureTransport::DecryptAndDecompress(std::string& frame) {
   std::string secret = context_->ChannelSecret();
-  std::string key =
-      KeyHash(std::string_view(secret).substr(16, 16), view.substr(MAC_LENGTH, CHANNEL_IV_LENGTH));
+  std::string key = KeyHash(std::string_view(secret).substr(16, 16),
+                            std::string_view(frame).substr(MAC_LENGTH, CHANNEL_IV_LENGTH));
   size_t start = MAC_LENGTH + CHANNEL_IV_LENGTH;
-  Crypto::RC4Into(RC4_DROP_BYTES, key, frame.data() + start, frame.data() + start, length - start);
+  Crypto::RC4Into(RC4_DROP_BYTES, key, frame.data() + start, frame.data() + start,
+                  frame.size() - start);
   try {
-    readBuffer_ = LZ4::Decompress(std::string_view(frame).substr(start));
+    return LZ4::Decompress(std::string_view(frame).substr(start));
   } catch (const std::exception& e) {
     // A sealed frame whose packing does not open fails the link like a broken frame.
     throw TransportException(Kind::Unknown, e.what());
   }
-  readPosition_ = 0;
-  Guarded([&] { context_->UpdateSessionTime(); });
 }
 
 size_t TSecureTransport::Read(char* out, size_t size) {

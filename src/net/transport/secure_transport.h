@@ -77,8 +77,14 @@ class TSecureTransport {
 
  private:
   void NegotiateChannelSecretUsingHandshake();
+  // MAC, IV and ciphertext of a sealed request; takes the request's sequence number.
   std::string EncryptAndSign(std::string_view payload);
+  // The sealed request with its MAC left blank.
+  std::string CompressAndEncrypt(std::string_view payload);
   void ReadFrame();
+  // The payload of a server frame (deciphered in place); throws when its MAC does not match.
+  std::string VerifyAndDecrypt(std::string& frame);
+  std::string DecryptAndDecompress(std::string& frame);
   size_t ReadFrameSize();
   void WriteFrame(std::string_view body);
   // Runs `change` on the session unless the transport was abandoned (then throws).
