@@ -33,16 +33,14 @@ DeepLinkManager::DeepLinkManager() {
         [this] { return Unlocked(static_cast<int>(C::CAR_DEALER)); }}},
       {"racepass",
        {[this] {
-          uiManager->LoadScene<RacePass::RacePassScreen>(
-              SceneName::Lobby, {{this, [](RacePass::RacePassScreen* pass) {
-                                    if (pass) pass->Init();
-                                  }}});
+          OpenLobby<RacePass::RacePassScreen>(
+              {{this, [this](RacePass::RacePassScreen* pass) { OnRacePassScreenOpened(pass); }}});
         },
         [this] {
           return racePassHelper->IsRacePassAvailable() && racePassHelper->IsRacePassActive();
         }}},
       {"carseries",
-       {[this] { uiManager->LoadScene<CarSeriesScreen>(SceneName::Lobby); },
+       {[this] { OpenLobby<CarSeriesScreen>({}); },
         [this] { return Unlocked(static_cast<int>(C::EVENT_GROUP_CAR_SERIES)); }}},
       {"garage", {[this] { OpenLobbyPage(0); }, stage}},
       {"online", {[this] { OpenLobbyPage(2); }, stage}},
@@ -91,17 +89,28 @@ bool DeepLinkManager::Unlocked(int content) const {
                         .IsUnlocked(static_cast<wire::UnlockableContent>(content));
 }
 
+template <class T>
+void DeepLinkManager::OpenLobby(Callback<T*> onOpened) {
+  uiManager->LoadScene<T>(SceneName::Lobby, std::move(onOpened));
+}
+
 void DeepLinkManager::OpenStore(const std::string& elementName) {
-  uiManager->LoadScene<ShopScrollMainScreen>(
-      SceneName::Lobby,
-      Callback<ShopScrollMainScreen*>{{Keep{this}, [elementName](ShopScrollMainScreen* shop) {
-                                         if (shop)
-                                           shop->RequestOpenElement(
-                                               elementName, SnapList::SnapAlignment::MinBound, "");
+  OpenLobby<ShopScrollMainScreen>(
+      Callback<ShopScrollMainScreen*>{{Keep{this}, [this, elementName](ShopScrollMainScreen* shop) {
+                                         OnStoreScreenOpened(shop, elementName);
                                        }}});
+}
+
+void DeepLinkManager::OnStoreScreenOpened(ShopScrollMainScreen* shop,
+                                          const std::string& elementName) {
+  if (shop) shop->RequestOpenElement(elementName, SnapList::SnapAlignment::MinBound, "");
+}
+
+void DeepLinkManager::OnRacePassScreenOpened(RacePass::RacePassScreen* pass) {
+  if (pass) pass->Init();
 }
 
 void DeepLinkManager::OpenLobbyPage(int index) {
   settings->LastLobbyPageIndex = index;
-  uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+  OpenLobby<LobbyScreen>({});
 }

@@ -11,11 +11,14 @@
 #include <string>
 
 #include "core/injector.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 
 namespace RacePass {
 class RacePassHelper;
-}
+class RacePassScreen;
+}  // namespace RacePass
+class ShopScrollMainScreen;
 class Settings;
 class UIManager;
 
@@ -42,7 +45,12 @@ class DeepLinkManager : public Object {
     std::function<void()> action;
     std::function<bool()> condition;
   };
+  // Loads the lobby scene with T as its first screen; `onOpened` gets the screen once open.
+  template <class T>
+  void OpenLobby(Callback<T*> onOpened);
   void OpenStore(const std::string& elementName);
+  void OnStoreScreenOpened(ShopScrollMainScreen* shop, const std::string& elementName);
+  void OnRacePassScreenOpened(RacePass::RacePassScreen* pass);
   void OpenLobbyPage(int index);
   bool PastFirstStage() const;
   bool Unlocked(int content) const;

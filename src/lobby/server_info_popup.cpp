@@ -67,7 +67,7 @@ std::string PicturePath(const std::string& path) {
   return {};
 }
 
-void SetLabel(const Ref<UiText>& label, const std::string& text) {
+void ParseLocalizedString(const Ref<UiText>& label, const std::string& text) {
   UiText* t = label.get();
   if (!t) return;
   std::string shown;
@@ -98,7 +98,7 @@ void FillBlock(const Ref<SceneObject>& block, const std::vector<std::string>& te
     auto* label = child ? child->GetComponent<UiText>() : nullptr;
     if (!label) continue;
     Ref<UiText> ref = label;
-    SetLabel(ref, i < texts.size() ? texts[i] : std::string());
+    ParseLocalizedString(ref, i < texts.size() ? texts[i] : std::string());
     ++i;
   }
 }
@@ -218,11 +218,11 @@ void ServerInfoPageElement::Init(const InfoPopupConfigurationPage& page) {
       l->SetText(button_->GetDefaultButtonName());
     }
   } else {
-    SetLabel(actionButtonLabel, button_->ButtonName);
+    ParseLocalizedString(actionButtonLabel, button_->ButtonName);
   }
-  SetLabel(leftTitle, page.LeftTitle);
-  SetLabel(rightTitle, page.RightTitle);
-  SetLabel(centerTitle, page.CenterTitle);
+  ParseLocalizedString(leftTitle, page.LeftTitle);
+  ParseLocalizedString(rightTitle, page.RightTitle);
+  ParseLocalizedString(centerTitle, page.CenterTitle);
   if (SceneObject* c = closeButton.get()) {
     c->SetActive(!page.IsCloseButtonEnabledSpecified || page.IsCloseButtonEnabled);
   }

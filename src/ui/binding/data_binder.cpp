@@ -21,13 +21,22 @@ bool DataBinder::CanBind() {
   return !model || model->Initialized();
 }
 
+namespace {
+
+// Re-binds the first binder on `object` or below it; the binder's own object is never its own
+// sub-binding.
+void UpdateBindingsIn(SceneObject* object, bool exclude, const SceneObject* own) {
+  DataBinderHelper::UpdateBinders(object, true, exclude || object == own);
+}
+
+}  // namespace
+
 void DataBinder::UpdateSubBindings(const std::vector<SceneObject*>* objects) {
   if (!objects) {
-    DataBinderHelper::UpdateBinders(GameObject(), true, true);
+    UpdateBindingsIn(GameObject(), true, GameObject());
     return;
   }
-  for (SceneObject* object : *objects)
-    DataBinderHelper::UpdateBinders(object, true, object == GameObject());
+  for (SceneObject* object : *objects) UpdateBindingsIn(object, false, GameObject());
 }
 
 void DataBinder::Awake() {

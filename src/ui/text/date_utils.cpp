@@ -25,7 +25,7 @@ std::string Label(const char* key, int64_t value) {
   return Localize(key, value);
 }
 
-std::string TwoNumbers(Duration d, bool dontShowSecondsIfHaveMinuts) {
+std::string FormatTimeTwoNumbersOnly(Duration d, bool dontShowSecondsIfHaveMinuts) {
   const Parts p = Split(d);
   if (p.days >= 1) return Label("labelTimerDays", p.days) + " " + Label("labelTimerHours", p.hours);
   if (p.hours >= 1) {
@@ -81,8 +81,9 @@ std::string FormatTime(int32_t seconds, TimeFormat timeFormat, bool sepateByComm
 }
 
 std::string FormatTime(Duration duration, TimeFormat timeFormat, bool sepateByCommon) {
-  if (timeFormat == TimeFormat::TwoNumbersOnly) return TwoNumbers(duration, false);
-  if (timeFormat == TimeFormat::TwoNumbersNoSecondsIfMinuts) return TwoNumbers(duration, true);
+  if (timeFormat == TimeFormat::TwoNumbersOnly) return FormatTimeTwoNumbersOnly(duration, false);
+  if (timeFormat == TimeFormat::TwoNumbersNoSecondsIfMinuts)
+    return FormatTimeTwoNumbersOnly(duration, true);
   bool showDays = true;
   bool hideSeconds = false;
   switch (timeFormat) {

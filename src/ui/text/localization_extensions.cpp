@@ -40,6 +40,15 @@ std::string Placeholder(int n) {
   return "{" + std::to_string(n) + "}";
 }
 
+// The columns of the first row of a comma-separated text; an empty line has none.
+std::vector<std::string> ReadCSV(const std::string& text) {
+  std::vector<std::string> columns;
+  std::istringstream in(text);
+  CsvFileReader reader(in, EmptyLineBehavior::NoColumns);
+  reader.ReadRow(columns);
+  return columns;
+}
+
 #if STREVO_DEVELOPMENT
 void CheckParameters(std::string_view text, std::string_view key, size_t count) {
   const std::string about = std::string(key) + " localizedMessage = " + std::string(text);
@@ -262,12 +271,7 @@ int ParametersCount(std::string_view text) {
 
 std::string ParseServerLocalization(const Ptr<wire::Variant>& parameter) {
   if (!parameter || !parameter->HasValue_string() || parameter->Value_string().empty()) return {};
-  std::vector<std::string> columns;
-  {
-    std::istringstream in(parameter->Value_string());
-    CsvFileReader reader(in, EmptyLineBehavior::NoColumns);
-    reader.ReadRow(columns);
-  }
+  const std::vector<std::string> columns = ReadCSV(parameter->Value_string());
   if (columns.empty()) return {};
   std::string text;
   if (columns.size() < 3) {
