@@ -38,6 +38,16 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
 
+// Runs `action` and tells how long it took, in whole milliseconds of the steady clock.
+template <class F>
+int64_t MeasureElapsedInMilliseconds(F&& action) {
+  const auto started = std::chrono::steady_clock::now();
+  action();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               started)
+      .count();
+}
+
 int64_t NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -90,7 +100,7 @@ void SettingsLoader::FileOps::Rename(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno("cannot rename to " + to.string(), from);
 }
 
-void SettingsLoader::FileOps::Remove(const fs::path& path) {
+void SettingsLoader::FileOps::FileDeleteIfExists(const fs::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot remove", path);
 }
 
@@ -307,7 +317,7 @@ void SettingsLoader::RemoveTemporaries() {
   }
   for (const auto& path : leftovers) {
     try {
-      files_->Remove(path);
+      files_->FileDeleteIfExists(path);
     } catch (const std::exception& e) {
       Log::Exception(e);
     }
@@ -362,7 +372,7 @@ std::optional<SettingsLoader::RecoveryNotice> SettingsLoader::KeptNotice() {
 void SettingsLoader::RecoveryNoticeAnswered() {
   try {
     std::lock_guard lock(mutex_);
-    files_->Remove(RecoveryNoticeFile());
+    files_->FileDeleteIfExists(RecoveryNoticeFile());
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
@@ -452,7 +462,6 @@ void SettingsLoader::PersistThriftData(const fs::path& target, const std::string
     Log::ReleaseInfo("The credentials backup is kept until the stored credential has logged in");
     return;
   }
-  auto started = std::chrono::steady_clock::now();
   fs::path folder = target.parent_path();
   fs::path temporary = target.string() + ".tmp." + std::to_string(NowMillis());
   auto write = [&](const fs::path& tmp) {
@@ -460,7 +469,7 @@ void SettingsLoader::PersistThriftData(const fs::path& target, const std::string
       files_->WriteAndSync(tmp, bytes);
     } catch (...) {
       try {
-        files_->Remove(tmp);
+        files_->FileDeleteIfExists(tmp);
       } catch (...) {
       }
       throw;
@@ -472,20 +481,17 @@ void SettingsLoader::PersistThriftData(const fs::path& target, const std::string
     std::lock_guard lock(mutex_);
     files_->Rename(second, BackupOf(target));
   }
-  write(temporary);
-  auto serialized = std::chrono::steady_clock::now();
-  {
+  const int64_t serializationMs = MeasureElapsedInMilliseconds([&] { write(temporary); });
+  const int64_t commitMs = MeasureElapsedInMilliseconds([&] {
     std::lock_guard lock(mutex_);
     // Each rename is atomic: the copy takes the previous version, then the target the new one.
     if (!replaceBackup && !keepCopies && files_->Exists(target))
       files_->Rename(target, BackupOf(target));
     files_->Rename(temporary, target);
     files_->SyncFolder(folder);
-  }
-  auto committed = std::chrono::steady_clock::now();
-  auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  });
   Log::ReleaseInfoFormat("Thrift data persisted [serialization {1} ms, commit {2} ms] to {0}",
-                         target.string(), ms(serialized - started), ms(committed - serialized));
+                         target.string(), serializationMs, commitMs);
 }
 
 bool SettingsLoader::Drain(std::chrono::milliseconds bound) {

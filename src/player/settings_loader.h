@@ -53,7 +53,8 @@ class SettingsLoader {
     // Creates or replaces `path` with `bytes` and flushes it to the disk.
     virtual void WriteAndSync(const std::filesystem::path& path, std::string_view bytes);
     virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
-    virtual void Remove(const std::filesystem::path& path);
+    // Deletes `path`; a file that is not there is no failure.
+    virtual void FileDeleteIfExists(const std::filesystem::path& path);
     virtual void SyncFolder(const std::filesystem::path& folder);
     virtual bool Exists(const std::filesystem::path& path);
     virtual std::optional<std::string> Read(const std::filesystem::path& path);

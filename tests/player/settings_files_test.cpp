@@ -83,9 +83,9 @@ class FailingOps : public SettingsLoader::FileOps {
     if (Fail()) throw std::runtime_error("rename failed");
     FileOps::Rename(a, b);
   }
-  void Remove(const fs::path& p) override {
+  void FileDeleteIfExists(const fs::path& p) override {
     if (Fail()) throw std::runtime_error("remove failed");
-    FileOps::Remove(p);
+    FileOps::FileDeleteIfExists(p);
   }
   void SyncFolder(const fs::path& p) override {
     if (Fail()) throw std::runtime_error("sync failed");
@@ -476,9 +476,9 @@ TEST(SettingsFilesTest, KillAtEveryWriteStepLeavesTheOldOrTheNewState) {
       if (Step()) _exit(9);
       FileOps::Rename(a, b);
     }
-    void Remove(const fs::path& p) override {
+    void FileDeleteIfExists(const fs::path& p) override {
       if (Step()) _exit(9);
-      FileOps::Remove(p);
+      FileOps::FileDeleteIfExists(p);
     }
     void SyncFolder(const fs::path& p) override {
       if (Step()) _exit(9);
