@@ -56,7 +56,7 @@ void SmileController::LateUpdate() {
 void SmileController::Set(std::optional<wire::EmojiPackType> pack, SmileType type) {
   currentSmile_ = type;
   visible_ = type != SmileType::None;
-  if (UiPicture* p = picture.get()) p->SetEnabled(visible_);
+  picture->SetEnabled(visible_);
   if (!visible_) shownPicture_.clear();
   OnOpponentSmileUsed.Fire(pack, type);
 }
@@ -103,7 +103,7 @@ void SmileController::SetSingleSmile(std::optional<wire::EmojiPackType> pack, Sm
 
 void SmileController::SetIcon(const std::string& name) {
   shownPicture_ = name;
-  if (UiPicture* p = picture.get()) p->SetPicture(name);
+  picture->SetPicture(name);
   // The picture stands on the car.
   GameObject()->SetLocalPosition(origin_);
 }
@@ -111,7 +111,7 @@ void SmileController::SetIcon(const std::string& name) {
 void SmileController::Hide() {
   visible_ = false;
   shownPicture_.clear();
-  if (UiPicture* p = picture.get()) p->SetEnabled(false);
+  picture->SetEnabled(false);
 }
 
 void SmileController::RestartStillTimer() {

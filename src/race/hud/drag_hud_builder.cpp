@@ -68,7 +68,7 @@ void DragHUDBuilder::BuildHud() {
   strip->Init(pack, paths ? paths->PlayerEmojiParent() : nullptr,
               paths ? paths->OpponentEmojiParent() : nullptr);
   emojis_ = strip;
-  if (DragHud* hud = dragHud.get()) hud->SetInGameEmojis(strip);
+  dragHud->SetInGameEmojis(strip);
 }
 
 // The sign-in button calls OpenSignIn from the template; only the tutorial race shows it.

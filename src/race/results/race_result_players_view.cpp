@@ -75,18 +75,16 @@ void RaceResultPlayersView::Init(FullPlayerStatistics* playerStats, FullStatisti
       shouldCheckRecord && playerStats && CheckNewRecord(*playerStats, carBoosters, difference);
   if (playerStats) SetUpPlayerCard(*playerStats, opponentStats, record, difference);
 
-  if (RaceResultOpponentInfo* card = opponentResultInfo.get()) {
-    card->GameObject()->SetActive(opponentStats != nullptr);
-    if (opponentStats) {
-      card->Init(eventType, *opponentStats);
-      if (NoValidTime(*opponentStats)) card->HideIncorrectData(playerStats && playerStats->DNF);
-    }
+  opponentResultInfo->GameObject()->SetActive(opponentStats != nullptr);
+  if (opponentStats) {
+    opponentResultInfo->Init(eventType, *opponentStats);
+    if (NoValidTime(*opponentStats))
+      opponentResultInfo->HideIncorrectData(playerStats && playerStats->DNF);
   }
   const bool won = playerStats && playerStats->Winner;
   const bool draw = playerStats && playerStats->Draw;
-  if (RaceResultPlayerInfo* card = playerResultInfo.get()) card->SetWinner(won);
-  if (RaceResultOpponentInfo* card = opponentResultInfo.get())
-    card->SetWinner(opponentStats && !won && !draw);
+  playerResultInfo->SetWinner(won);
+  opponentResultInfo->SetWinner(opponentStats && !won && !draw);
 
   SetUpLikeButton();
   // A finished run was counted by the race; the others count here.
@@ -123,12 +121,12 @@ void RaceResultPlayersView::MoveWinnerFirst() {
 
 void RaceResultPlayersView::SetAvatars(const Ptr<Texture2D>& player,
                                        const Ptr<Texture2D>& opponent) {
-  if (RaceResultPlayerInfo* card = playerResultInfo.get()) card->SetAvatar(player);
-  if (RaceResultOpponentInfo* card = opponentResultInfo.get()) card->SetAvatar(opponent);
+  playerResultInfo->SetAvatar(player);
+  opponentResultInfo->SetAvatar(opponent);
 }
 
 void RaceResultPlayersView::SetUpLikeButton() {
-  if (UiText* count = likeCount.get()) count->SetText("");
+  likeCount->SetText("");
   liked_ = false;
   const FullStatistics* opponent = opponentStats_.get();
   const int64_t id = opponent ? opponent->PlayerId : 0;
@@ -146,8 +144,7 @@ void RaceResultPlayersView::OnLikePressed() {
   profiles->LikeOppponentCar(carId, opponent->PlayerId,
                              {{this,
                                [this](int32_t count) {
-                                 if (UiText* label = likeCount.get())
-                                   label->SetText(std::to_string(count));
+                                 likeCount->SetText(std::to_string(count));
                                  if (UiButton* b = ButtonOf(likeButton)) b->SetInteractable(false);
                                }}},
                              {{this, [this](Failure) { Show(likeButton, false); }}});

@@ -122,13 +122,11 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   openedAt_ = Time::time();
   continued_ = false;
   // The awards decide again whether the video stays on offer.
-  if (RaceRewardsView* view = rewardsView.get()) {
-    SetShown(view->videoAdGo, eventType != wire::EventType::TRAINING &&
-                                  !(playerStats && playerStats->EngineStalled));
-  }
+  SetShown(rewardsView->videoAdGo,
+           eventType != wire::EventType::TRAINING && !(playerStats && playerStats->EngineStalled));
   SetShown(moreInfoButton, playerStats != nullptr);
-  if (RaceResultPlayersView* players = raceResultPlayersView.get())
-    players->Init(playerStats, opponentStats, eventType, carBoosters, finished, shouldCheckRecord);
+  raceResultPlayersView->Init(playerStats, opponentStats, eventType, carBoosters, finished,
+                              shouldCheckRecord);
   openedAt_ = Time::time();
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
@@ -143,7 +141,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   if (maintenance && maintenance->Maintenances) {
     totalMaintenance = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
   }
-  if (SceneObject* row = maintenancesRoot.get()) row->SetActive(totalMaintenance > 0);
+  maintenancesRoot->SetActive(totalMaintenance > 0);
   if (totalMaintenance > 0) {
     SetLabel(moneyMaintenanceCount,
              std::string("- ") + UiFormat::CASH_ICON_SDF + std::to_string(totalMaintenance));
@@ -283,8 +281,7 @@ void RaceResultScreen::Update() {
 }
 
 void RaceResultScreen::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-  if (RaceResultPlayersView* players = raceResultPlayersView.get())
-    players->SetAvatars(player, opponent);
+  raceResultPlayersView->SetAvatars(player, opponent);
 }
 
 bool RaceResultScreen::IsInterstitialAvailable() const {
@@ -318,8 +315,7 @@ void RaceResultScreen::AfterInterstitial(Callback<> next) {
   AdsInvoker::InvokeRaceResultInterstitial(eventType_, playerStats_ && playerStats_->Winner,
                                            {{this,
                                              [this, next] {
-                                               if (RaceRewardsView* view = rewardsView.get())
-                                                 view->VideoOfferWatched = true;
+                                               rewardsView->VideoOfferWatched = true;
                                                Settings* settings = CurrentSettings();
                                                const Ptr<::Profile>& profile =
                                                    settings ? settings->Profile() : nullptr;
@@ -368,7 +364,7 @@ void RaceResultScreen::OnAdButton() {
 
 void RaceResultScreen::OnShowVideoAd() {
   wasAd_ = true;
-  if (RaceRewardsView* view = rewardsView.get()) view->ShouldCheckForVideoAdDoubleReward = false;
+  rewardsView->ShouldCheckForVideoAdDoubleReward = false;
   if (auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>())
     reminder->SetDoubleRaceRewardSkippedCounter(0);
   AdsInvokerConfig config;
@@ -517,7 +513,7 @@ void RaceResultScreen::SetUpCommon(bool hasContinueButton) {
   SetShown(rtmBriefingBtn, false);
   SetShown(lobbyButton, false);
   SetShown(repairBtn, false);
-  if (UiText* cost = rtmBetNewSearchCost.get()) cost->GameObject()->SetActive(false);
+  rtmBetNewSearchCost->GameObject()->SetActive(false);
 }
 
 void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {

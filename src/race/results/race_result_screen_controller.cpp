@@ -53,7 +53,7 @@ bool RaceResultScreenController::CheckNewRecord(const FullPlayerStatistics& stat
 
 void RaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,
                                             const Ptr<Texture2D>& opponent) {
-  if (RaceResultMain* main = resultMain.get()) main->SetAvatars(player, opponent);
+  resultMain->SetAvatars(player, opponent);
 }
 
 // The buttons call their methods from the template; the free area and the restart and tuning
@@ -86,10 +86,9 @@ void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* play
   bool newRecord =
       checkRecord && playerStats && CheckNewRecord(*playerStats, carBoosters, difference);
   if (!newRecord) difference = 0;
-  if (RaceResultMain* m = resultMain.get())
-    m->Init(playerStats, opponentStats, eventType_, newRecord, difference);
-  if (RaceResultTimeStats* t = timeStats.get()) t->Init(playerStats, opponentStats, newRecord);
-  if (RaceResultShiftStats* s = shiftStats.get()) s->Init(playerStats, opponentStats);
+  resultMain->Init(playerStats, opponentStats, eventType_, newRecord, difference);
+  timeStats->Init(playerStats, opponentStats, newRecord);
+  shiftStats->Init(playerStats, opponentStats);
   if (!finished_ || EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
 }
 

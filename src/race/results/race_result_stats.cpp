@@ -138,7 +138,7 @@ void RaceStatsShiftInfo::SetData(const SwitchData& data, float barLength) {
   if (SceneObject* o = GameObject()) o->SetActive(true);
   if (data.Type == SwitchType::NITRO) {
     x_ = std::clamp(data.RelativePosition, 0.0f, 1.0f) * barLength;
-    if (UiRect* r = rect.get()) r->SetPos({x_, r->pos.y});
+    rect->SetPos({x_, rect->pos.y});
   }
   SetLabel(timeLabel, LocalizationExtensions::ToLocalizedSec(data.Time, 3, true));
   SetLabel(speedLabel, LocalizationExtensions::ToLocalizedSpeed(data.Speed, 1, true));
@@ -190,7 +190,7 @@ void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
   number_ = value;
   x_ = x;
   SetLabel(number, std::to_string(std::abs(value)));
-  if (UiRect* r = rect.get()) r->SetPos({x, r->pos.y});
+  rect->SetPos({x, rect->pos.y});
 }
 
 UiRect* RaceStatsDistanceMarks::Mark(wire::Distance distance) const {
@@ -300,9 +300,7 @@ void OpponentTimeStats::Init(const FullStatistics* stats,
 void PlayerTimeStats::Init(const FullStatistics* stats, const std::vector<wire::Distance>& splits,
                            bool newRecord) {
   Show(newRecordGO, newRecord);
-  if (newRecord) {
-    if (UiText* t = opponentTotalTime.get()) t->SetColor(newRecordColor);
-  }
+  if (newRecord) opponentTotalTime->SetColor(newRecordColor);
   OpponentTimeStats::Init(stats, splits);
 }
 
@@ -453,7 +451,7 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   ShowCarRankAndClass(carRank.get(), carClass.get(), car.get());
   SetLabel(teamName, stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
   SetLabel(carName, GetCarName());
-  if (carImage) CarAssetManager::ShowThumbnail(carImage.get(), GetCarThumbnail());
+  CarAssetManager::ShowThumbnail(carImage.get(), GetCarThumbnail());
   raceTime = stats.Time;
   if (stats.Time <= std::numeric_limits<float>::epsilon()) {
     // A run without a time reads as not finished, as one word.

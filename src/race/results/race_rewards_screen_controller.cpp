@@ -116,7 +116,7 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
   if (maintenance && maintenance->Maintenances) {
     totalMaintenance = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
     SetShown(maintenancesGO, totalMaintenance > 0);
-    if (totalMaintenance > 0 && moneyMaintenance) {
+    if (totalMaintenance > 0) {
       moneyMaintenance->SetText(std::string("- ") + UiFormat::CASH_ICON_SDF + " " +
                                 std::to_string(totalMaintenance));
     }
@@ -151,18 +151,15 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
   SetShown(upgradesBtn, stats && UpgradesAvailable(eventType, *stats, tutorialDone, nitroUnlocked));
   // A blown engine keeps the button but locks it: a press says why.
   upgradesLocked_ = stats && stats->EngineBlown;
-  if (SceneObject* b = upgradesBtn.get()) {
-    if (auto* styled = b->GetComponent<UiStyled>())
-      styled->SetState(upgradesLocked_ ? "disabled" : "");
-  }
+  if (auto* styled = upgradesBtn->GetComponent<UiStyled>())
+    styled->SetState(upgradesLocked_ ? "disabled" : "");
   SetShown(videoWatchedImage, false);
 }
 
 void RaceRewardsScreenController::SetUpRealtime() {
   SetShown(commonBtns, false);
   SetShown(rtmBtns, true);
-  if (RaceRewardsView* view = rewardsView.get())
-    view->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
+  rewardsView->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
   UpdateRtmButtons();
   newSearchLocked_ =
       ResultButtons::ShowNewSearchFee(rtmBetNewSearchCost.get(), rtmNewSearchBtn.get(),
@@ -184,7 +181,7 @@ void RaceRewardsScreenController::SetUpCommon() {
   SetShown(rtmBtns, false);
   newSearchLocked_ = true;
   if (UiText* cost = rtmBetNewSearchCost.get()) cost->GameObject()->SetActive(false);
-  if (RaceRewardsView* view = rewardsView.get()) view->DisableRTMInfo();
+  rewardsView->DisableRTMInfo();
 }
 
 void RaceRewardsScreenController::OnContinue() {

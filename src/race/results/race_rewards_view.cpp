@@ -159,7 +159,7 @@ std::vector<std::pair<UiRect*, int>> RaceRewardsView::GetVisibleRows() const {
       if (auto* rect = child->GetComponent<UiRect>()) rows.emplace_back(rect, GetRowCash(child));
     }
   }
-  if (SceneObject* c = consumableRoot.get(); c && c->ActiveSelf()) {
+  if (SceneObject* c = consumableRoot.get(); c->ActiveSelf()) {
     auto* rect = c->GetComponent<UiRect>();
     bool listed = false;
     for (const auto& [r, cash] : rows) listed = listed || r == rect;
@@ -246,7 +246,7 @@ bool RaceRewardsView::TeamBonusEstimate(double& share) const {
 }
 
 void RaceRewardsView::InitRTMInfo(const Ptr<wire::RaceAwards>& award) {
-  if (UiText* g = totalGoldCount.get()) g->GameObject()->SetActive(true);
+  totalGoldCount->GameObject()->SetActive(true);
   bool bonus = award && award->BonusFunds() > 0;
   Show(bonusFundsRoot, bonus);
   if (bonus) {
@@ -254,7 +254,7 @@ void RaceRewardsView::InitRTMInfo(const Ptr<wire::RaceAwards>& award) {
     RecordRowCash(bonusFundsRoot.get(), award->BonusFunds());
   }
   const Ptr<wire::RealtimeBet> fee = award ? award->BetBankFee() : nullptr;
-  if (UiText* t = rtmBankFee.get()) SdfTextExtensions::ParseBet(*t, fee);
+  SdfTextExtensions::ParseBet(*rtmBankFee, fee);
   bool feeRow = fee && fee->Cash() != 0;
   Show(rtmBankFeeGO, feeRow);
   if (feeRow) RecordRowCash(rtmBankFeeGO.get(), fee->Cash());
@@ -308,9 +308,7 @@ void RaceRewardsView::SetBonusPrizes(const Ptr<wire::BonusAward>& bonus) {
   }
   if (bonus->HasManagerFundsInPercent()) {
     double m = static_cast<float>(bonus->ManagerFundsInPercent()) / 100.0f;
-    if (UiText* label = currencyRacePrizeLabel.get()) {
-      label->SetText(label->Text() + " x" + Multiplier(m));
-    }
+    currencyRacePrizeLabel->SetText(currencyRacePrizeLabel->Text() + " x" + Multiplier(m));
     int shown = RoundEven(m * funds_);
     Write(currencyRacePrizeCount, CashAmount(shown));
     RecordRowCash(RacePrizeRow(), shown);
@@ -335,13 +333,11 @@ void RaceRewardsView::ShowConsumables(const std::vector<std::pair<wire::Consumab
   for (const auto& [kind, amount] : kinds) sum += amount;
   Write(consumableCount, "+" + std::to_string(sum));
   bool several = kinds.size() > 1;
-  if (UiPicture* multi = consumableMultiIcon.get()) multi->GameObject()->SetActive(several);
-  if (UiPicture* single = consumableIcon.get()) {
-    single->GameObject()->SetActive(!several);
-    if (!several && spriteManager.get()) {
-      if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(kinds.front().first)) {
-        single->SetPicture(sprite->PictureName());
-      }
+  consumableMultiIcon->GameObject()->SetActive(several);
+  consumableIcon->GameObject()->SetActive(!several);
+  if (!several && spriteManager.get()) {
+    if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(kinds.front().first)) {
+      consumableIcon->SetPicture(sprite->PictureName());
     }
   }
 }
@@ -485,18 +481,16 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     Show(rtmPrizeRoot, false);
     return;
   }
-  if (UiText* gold = totalGoldCount.get()) {
-    const Ptr<wire::RealtimeBet>& fee = awards->BetBankFee();
-    SdfTextExtensions::SetGold(*gold, bet->Gold() + (fee ? fee->Gold() : 0));
-  }
+  const Ptr<wire::RealtimeBet>& fee = awards->BetBankFee();
+  SdfTextExtensions::SetGold(*totalGoldCount, bet->Gold() + (fee ? fee->Gold() : 0));
   Show(rtmPrizeRoot, true);
   const char* key = won          ? "labelProRtmRRStakeWin"
                     : stats.Draw ? "labelProRtmRRStakeDeadHeat"
                                  : "labelProRtmRRStakeLose";
   Write(rtmBetPrizeLabel, Localize(key));
-  if (UiText* cash = rtmBetPrizeCashCount.get()) SdfTextExtensions::SetCash(*cash, bet->Cash());
+  SdfTextExtensions::SetCash(*rtmBetPrizeCashCount, bet->Cash());
   RecordRowCash(rtmPrizeRoot.get(), bet->Cash());
-  if (UiText* gold = rtmBetPrizeGoldCount.get()) SdfTextExtensions::SetGold(*gold, bet->Gold());
+  SdfTextExtensions::SetGold(*rtmBetPrizeGoldCount, bet->Gold());
 }
 
 namespace RewardsHelper {

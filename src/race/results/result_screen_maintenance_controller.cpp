@@ -41,9 +41,8 @@ void ResultScreenMaintenanceController::Init(MaintenanceCalculator* maintenance)
 
 void ResultScreenMaintenanceController::OnAwake() {
   maintenanceParts.clear();
-  if (SceneObject* root = partsRoot.get())
-    for (const Ptr<SceneObject>& child : root->Children())
-      if (auto* part = child->GetComponent<MaintenancePart>()) maintenanceParts.emplace_back(part);
+  for (const Ptr<SceneObject>& child : partsRoot->Children())
+    if (auto* part = child->GetComponent<MaintenancePart>()) maintenanceParts.emplace_back(part);
 }
 
 void ResultScreenMaintenanceController::OnStart() {

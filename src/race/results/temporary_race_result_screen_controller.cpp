@@ -25,6 +25,6 @@ void TemporaryRaceResultScreenController::Init(const FullPlayerStatistics* playe
   playerStats_ = playerStats;
   float difference = 0;
   const bool record = checkRecord && CheckNewRecord(carBoosters, difference);
-  if (RaceResultTimeStats* times = timeStats.get()) times->Init(playerStats, opponentStats, record);
-  if (RaceResultShiftStats* shifts = shiftStats.get()) shifts->Init(playerStats, opponentStats);
+  timeStats->Init(playerStats, opponentStats, record);
+  shiftStats->Init(playerStats, opponentStats);
 }

@@ -24,7 +24,7 @@ std::string WinRaceScreenController::WinLabelKey(const FullStatistics* opponent)
 }
 
 void WinRaceScreenController::SetWinLabel(const FullStatistics* opponent) {
-  if (UiText* label = raceWinLabel.get()) label->SetText(Localize(WinLabelKey(opponent)));
+  raceWinLabel->SetText(Localize(WinLabelKey(opponent)));
 }
 
 void WinRaceScreenController::OnShow() {

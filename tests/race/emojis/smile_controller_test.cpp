@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class SmileControllerTest : public ::testing::Test {
     runtime_.NewScene("Race");
     Ptr<SceneObject> o = SceneObject::Create("Smile");
     smile_ = o->AddComponent<SmileController>().get();
+    smile_->picture = SceneObject::Create("Picture", o.get())->AddComponent<UiPicture>().get();
     smile_->OnOpponentSmileUsed +=
         {smile_, [this](std::optional<wire::EmojiPackType>, SmileType t) { told_.push_back(t); }};
     runtime_.Frame();

@@ -12,6 +12,7 @@
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_picture.h"
 #include "race/emojis/smile_controller.h"
 #include "ui/ui_test_fixture.h"
 
@@ -69,9 +70,9 @@ class SmilesAiControllerTest : public ::testing::Test {
     Ptr<SceneObject> o = SceneObject::Create(name);
     auto car = o->AddComponent<PlacedCar>();
     car->Build(desc, simulator_, opponent);
-    smile = SceneObject::Create(std::string(name) + "Smile", o.get())
-                ->AddComponent<SmileController>()
-                .get();
+    SceneObject* holder = SceneObject::Create(std::string(name) + "Smile", o.get()).get();
+    smile = holder->AddComponent<SmileController>().get();
+    smile->picture = SceneObject::Create("Picture", holder)->AddComponent<UiPicture>().get();
     return car.get();
   }
 
