@@ -56,7 +56,7 @@ void RunLayout(SceneObject* o, bool update, bool force) {
   }
 }
 
-void ApplyLevel(SceneObject* o, std::optional<wire::CarClassLevel> level) {
+void UpdateChildrenSprites(SceneObject* o, std::optional<wire::CarClassLevel> level) {
   if (!level) return;
   const auto pairs = CarClassIcons::Pairs(*level);
   int i = 0;
@@ -134,7 +134,7 @@ std::string GetCarClasses(const std::vector<Ptr<wire::CarClassTier>>& pairs) {
 }  // namespace CarClassIcons
 
 void CarClassLevelApplier::Apply(std::optional<wire::CarClassLevel> level) {
-  ApplyLevel(GameObject(), level);
+  UpdateChildrenSprites(GameObject(), level);
   RunLayout(GameObject(), updateSelfLayout, isSelfLayoutUpdateForce);
 }
 
@@ -148,7 +148,7 @@ void CarClassLevelBinding::OnEnable() {
 
 void CarClassLevelBinding::ApplyNewValue(const std::optional<wire::CarClassLevel>& level) {
   if (!IsActiveAndEnabled()) return;
-  ApplyLevel(GameObject(), level);
+  UpdateChildrenSprites(GameObject(), level);
   UpdateEnvironment();
 }
 

@@ -225,17 +225,17 @@ void SendUpgradeInfoContinue() {
 
 namespace TutorialFunnelAnalytics {
 
-void SendLoadingRace() {
+void SendStartLoadingTutorial() {
   SendEvent("race_0_0_loading");
 }
-void SendRaceLoaded() {
+void SendEndLoadingTutorial() {
   SendEvent("race_0_0_loaded");
 }
 
 namespace {
 [[maybe_unused]] const bool kCountsTheTutorialLoad = [] {
-  UIManager::RaceTutorialLoading = SendLoadingRace;
-  UIManager::RaceTutorialLoaded = SendRaceLoaded;
+  UIManager::RaceTutorialLoading = SendStartLoadingTutorial;
+  UIManager::RaceTutorialLoaded = SendEndLoadingTutorial;
   return true;
 }();
 }  // namespace

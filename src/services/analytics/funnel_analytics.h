@@ -121,8 +121,8 @@ void InitAppsflyerId();
 }  // namespace AppsflyerFunnelAnalytics
 
 namespace TutorialFunnelAnalytics {
-void SendLoadingRace();
-void SendRaceLoaded();
+void SendStartLoadingTutorial();
+void SendEndLoadingTutorial();
 void SendDialogGas();
 void SendRaceStarted();
 void SendDialogSwitch();

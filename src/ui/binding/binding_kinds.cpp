@@ -74,7 +74,7 @@ REFLECT(SliderValueBinding, ToolkitBindingExtended);
 REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
         FIELD(pathLockMessage));
 REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(CallCommand));
-REFLECT(ValueInputOnClickBinding, ToolkitBindingExtended, METHOD(OnClick));
+REFLECT(ValueInputOnClickBinding, ToolkitBindingExtended, METHOD(OnListenerClick));
 REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(MinPath),
         FIELD(MaxPath), FIELD(Direction), FIELD(InitialValue));
 REFLECT(ToolkitLocalPositionFromCameraPositionBinding, ToolkitBindingExtended, FIELD(mul),
@@ -774,6 +774,17 @@ bool AnchorSimpleConfig::ParseData(const DataNode& n, AnchorSimpleConfig& out, P
   return Read(n, "Relative", out.Relative, ctx) && Read(n, "Absolute", out.Absolute, ctx);
 }
 
+bool AnchorSimpleConfig::SetTo(TkWidget& widget, glm::vec2& side) const {
+  if (!widget.anchor_target) return false;
+  side = {Relative, static_cast<float>(Absolute)};
+  return true;
+}
+
+void AnchorSimpleConfig::GetFrom(const glm::vec2& side) {
+  Relative = side.x;
+  Absolute = static_cast<int>(side.y);
+}
+
 void AutoAnchor::DoAnchor() {
   SceneObject* o = GameObject();
   TkWidget* w = o->GetComponent<TkWidget>();
@@ -788,10 +799,10 @@ void AutoAnchor::DoAnchor() {
   if (!w || !target) return;
   w->anchored = true;
   w->anchor_target = target;
-  w->top_anchor = {topAnchor.Relative, static_cast<float>(topAnchor.Absolute)};
-  w->bottom_anchor = {bottomAnchor.Relative, static_cast<float>(bottomAnchor.Absolute)};
-  w->left_anchor = {leftAnchor.Relative, static_cast<float>(leftAnchor.Absolute)};
-  w->right_anchor = {rightAnchor.Relative, static_cast<float>(rightAnchor.Absolute)};
+  topAnchor.SetTo(*w, w->top_anchor);
+  bottomAnchor.SetTo(*w, w->bottom_anchor);
+  leftAnchor.SetTo(*w, w->left_anchor);
+  rightAnchor.SetTo(*w, w->right_anchor);
   w->anchor_update =
       anchorOn == AnchorOn::Update ? TkAnchorUpdate::on_update : TkAnchorUpdate::on_enable;
   w->MarkAsChanged();
@@ -860,7 +871,7 @@ void ToolkitSliderBinding::OnChange() {
   applying_ = false;
 }
 
-void ToolkitSliderBinding::WriteView(float v) {
+void ToolkitSliderBinding::SetNumericValue(float v) {
   last_seen_ = v;
   applying_ = true;
   if (Property<float>* p = number_.get()) p->Set(v);
@@ -874,7 +885,7 @@ void ToolkitSliderBinding::Start() {
   TkSlider* s = Slider();
   if (!s) return;
   view_taken_ = true;
-  WriteView(s->Value());
+  SetNumericValue(s->Value());
 }
 
 void ToolkitSliderBinding::Update() {
@@ -883,7 +894,7 @@ void ToolkitSliderBinding::Update() {
   const float v = s->Value();
   if (v == last_seen_) return;
   view_taken_ = true;
-  WriteView(v);
+  SetNumericValue(v);
 }
 
 namespace {
@@ -1039,7 +1050,7 @@ void ValueInputOnClickBinding::Unbind() {
   context_owner_ = nullptr;
 }
 
-void ValueInputOnClickBinding::OnClick() {
+void ValueInputOnClickBinding::OnListenerClick() {
   if (!context_owner_.get() || !context_) return;
   ::Input* in = ::Input::Current();
   if (!in) return;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "engine/ui/ui_color.h"
@@ -28,6 +30,7 @@
 class TkTweenAlpha;
 class ToolkitLayout;
 class NoBindingButton;
+class TkWidget;
 
 // Sets the alpha of toolkit rectangles (widgets and panels).
 namespace UIRectVisibilityHelper {
@@ -559,7 +562,7 @@ class ToolkitSliderBinding : public ToolkitBindingExtended {
   float last_seen_ = -1;
   bool applying_ = false;
   bool view_taken_ = false;
-  void WriteView(float v);
+  void SetNumericValue(float v);
 };
 
 // The object's place on the screen as a viewport point (0..1 from the canvas's bottom left,
@@ -638,6 +641,11 @@ struct AnchorSimpleConfig {
   float Relative = 0;
   int Absolute = 0;
   static bool ParseData(const DataNode& node, AnchorSimpleConfig& out, ParseContext& ctx);
+  // Writes this side into one of the widget's anchor sides; false, and nothing written, while
+  // the widget is anchored to nothing.
+  bool SetTo(TkWidget& widget, glm::vec2& side) const;
+  // Takes the values of one of the widget's anchor sides.
+  void GetFrom(const glm::vec2& side);
 };
 
 enum class AnchorTargetType : int32_t { Panel = 0, Widget = 1 };
@@ -680,7 +688,7 @@ class ValueInputOnClickBinding : public ToolkitBindingExtended {
   REFLECTED;
 
  public:
-  void OnClick();
+  void OnListenerClick();
   void Update() override;
   bool InputStarted() const { return input_started_; }
   ScreenKeyboard* Keyboard() const;

@@ -67,7 +67,7 @@ QorRootContext* QorRootContext::FirstInstance() {
   if (QorRootContext* r = CachedRoot().get()) return r;
   QorRootContext* found = SearchScenes();
   if (!found) {
-    if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>()) ui->Init();
+    if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>()) ui->BringToolkitToFront();
     found = SearchScenes();
   }
   CachedRoot() = found;

@@ -81,24 +81,28 @@ void CanvasGroup::OnDestroy() {
 }
 
 namespace CanvasGroupExtension {
+
+bool IsCanceled(const CanvasGroup* group, uint64_t ticket) {
+  return !group || group->FadeTicket() != ticket;
+}
+
 namespace {
 
 Routine FadeAlpha(Ref<CanvasGroup> group, uint64_t ticket, float from, float to, float duration,
                   float delay, Callback<> done) {
-  auto owns = [&] { return group && group->FadeTicket() == ticket; };
   if (delay > 0) co_await Seconds{delay};
-  if (!owns()) co_return;
+  if (IsCanceled(group.get(), ticket)) co_return;
   group->SetAlpha(from);
   float elapsed = 0;
   while (elapsed < duration) {
     co_await NextFrame{};
-    if (!owns()) co_return;
+    if (IsCanceled(group.get(), ticket)) co_return;
     Runtime* rt = Runtime::Current();
     elapsed += rt ? static_cast<float>(rt->UnscaledDeltaTime()) : duration;
     float t = std::min(1.0f, elapsed / duration);
     group->SetAlpha(from + (to - from) * t);
   }
-  if (!owns()) co_return;
+  if (IsCanceled(group.get(), ticket)) co_return;
   group->SetAlpha(to);
   done.Fire();
 }

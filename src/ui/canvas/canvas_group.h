@@ -68,5 +68,8 @@ void CrossFadeAlpha(CanvasGroup* group, float from, float to, float duration, fl
                     Callback<> done);
 // Ends the group's fade in progress without its callback.
 void CancelFade(CanvasGroup* group);
+// Whether the fade that took `ticket` has been ended: the group is gone, or a later fade, a
+// cancel or the group's deactivation took the group over.
+bool IsCanceled(const CanvasGroup* group, uint64_t ticket);
 
 }  // namespace CanvasGroupExtension

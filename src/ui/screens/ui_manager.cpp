@@ -251,6 +251,14 @@ void UIManager::ClearOnlyForTests() {
   screens_.clear();
 }
 
+void UIManager::AssertScreenController(bool found) {
+  Log::Assert(found, "no screen controller in prefab");
+}
+
+void UIManager::BringToolkitToFront() {
+  Init();
+}
+
 Alert* UIManager::GetAlert() {
   Init();
   return alert_.get();
@@ -698,10 +706,7 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
                    CloseAllScreens();
                    Callback<> loaded{{this, [this, raceType, onLoaded] {
                                         isLastSceneRace_ = true;
-                                        Ptr<SceneObject> o =
-                                            SceneObject::Create(std::string(raceType->FullName()));
-                                        Ptr<Component> c = o->AddComponent(*raceType);
-                                        onLoaded.Fire(c.get());
+                                        OnRaceLoaded(*raceType, onLoaded);
                                       }}};
                    appEventDispatcher->StartCoroutine(WaitLoadScene(sceneName, loaded));
                  }}};
@@ -710,6 +715,12 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
   } else {
     go.Fire();
   }
+}
+
+void UIManager::OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& onLoaded) {
+  Ptr<SceneObject> o = SceneObject::Create(std::string(race.FullName()));
+  Ptr<Component> c = o->AddComponent(race);
+  onLoaded.Fire(c.get());
 }
 
 void UIManager::LoadRaceTutorial() {

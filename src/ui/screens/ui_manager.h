@@ -112,10 +112,14 @@ class UIManager : public Object {
   bool DoesScreenExist() const {
     return DoesScreenExist(T::StaticType());
   }
+  // Null, and in development builds an assertion, when the template holds no T.
   template <class T>
   T* InstantiateScreen() {
     Ptr<SceneObject> o = InstantiateScreen(T::StaticType());
-    return o ? o->GetComponent<T>() : nullptr;
+    if (!o) return nullptr;
+    T* screen = o->GetComponent<T>();
+    AssertScreenController(screen != nullptr);
+    return screen;
   }
 
   // Raised by the screens themselves.
@@ -142,6 +146,9 @@ class UIManager : public Object {
   bool IsLoadingShown();
   void ShowSvLoadingLogo();
   void HideSvLoadingLogo();
+  // Makes sure the UI root, and the widget toolkit's root in it, exist. The canvas draws the
+  // toolkit in its place in the hierarchy, so nothing has to be redrawn to bring it forward.
+  void BringToolkitToFront();
   // Destroys the UI root so that the next Init builds it again; empties the stack.
   void ClearOnlyForTests();
 
@@ -222,7 +229,10 @@ class UIManager : public Object {
 
  private:
   friend class InputLock;
+  static void AssertScreenController(bool found);
   void TakeParts();
+  // The race scene is active: a new object named after the race class gets that component.
+  void OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& onLoaded);
   void Update(float dt);
   void Unlock(InputLock* lock);
   void WriteInputSwitch(bool enabled);

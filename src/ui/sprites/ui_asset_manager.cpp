@@ -127,15 +127,16 @@ Ptr<SceneObject> UIAssetManager::Finish(Ptr<SceneObject> instance) {
 
 Ptr<SceneObject> UIAssetManager::InstantiatePrefab(const SceneObject& prefab, SceneObject* root,
                                                    bool set_prefab_size_to_root) {
-  if (set_prefab_size_to_root && root) {
-    if (auto* from = prefab.GetComponent<TkWidget>()) {
-      if (auto* to = root->GetComponent<TkWidget>())
-        to->SetDimensions(from->Width(), from->Height());
-    } else if (auto* from_rect = prefab.GetComponent<UiRect>()) {
-      if (auto* to_rect = root->GetComponent<UiRect>()) to_rect->SetSize(from_rect->Size());
-    }
-  }
+  if (set_prefab_size_to_root && root) SetNewSizeToPrefabRoot(prefab, *root);
   return Finish(Instantiate(prefab, root));
+}
+
+void UIAssetManager::SetNewSizeToPrefabRoot(const SceneObject& prefab, SceneObject& root) {
+  if (auto* from = prefab.GetComponent<TkWidget>()) {
+    if (auto* to = root.GetComponent<TkWidget>()) to->SetDimensions(from->Width(), from->Height());
+  } else if (auto* fromRect = prefab.GetComponent<UiRect>()) {
+    if (auto* toRect = root.GetComponent<UiRect>()) toRect->SetSize(fromRect->Size());
+  }
 }
 
 Ptr<SceneObject> UIAssetManager::InstantiatePrefab(std::string_view prefab_path, SceneObject* root,

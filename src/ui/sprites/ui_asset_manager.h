@@ -93,5 +93,7 @@ class UIAssetManager : public Object {
 
  private:
   Ptr<SceneObject> Finish(Ptr<SceneObject> instance);
+  // The root takes the prefab's size: a toolkit widget's dimensions, else a canvas rectangle's.
+  static void SetNewSizeToPrefabRoot(const SceneObject& prefab, SceneObject& root);
   Ptr<Map<std::string, Ptr<SpriteAtlas>>> atlases_ = New<Map<std::string, Ptr<SpriteAtlas>>>();
 };

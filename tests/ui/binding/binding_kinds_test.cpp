@@ -283,7 +283,7 @@ TEST_F(BindingKindsTest, NumberEntryTakesDigitsAndClampsToTheBounds) {
   auto vm = New<VMPrice>();
   screen_->GetComponent<DataContext>()->SetContext(vm);
   auto* k = Bound(Kind<ValueInputOnClickBinding>(Obj("Price"), "Ask"));
-  k->OnClick();
+  k->OnListenerClick();
   ASSERT_NE(k->Keyboard(), nullptr);
   EXPECT_EQ(k->Keyboard()->kind, ScreenKeyboardKind::NumberPad);
   EXPECT_EQ(k->Keyboard()->text, "5");
