@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "ui/binding/binding_kinds.h"
+#include "ui/binding/toolkit_binding_extended.h"
 
 REFLECT(ViewDataIntValue, BindingContext, FIELD(Minimum), FIELD(Maximum),
         FIELD(RepresentationCoefficient), FIELD(RepresentationFormat));
@@ -104,10 +105,11 @@ bool ViewDataFloatValue::Equals(const Object* other) const {
 
 void ToolkitItemDataContextWithGetter::Awake() {
   ItemDataContext::Awake();
-  item_changed += {this, &ToolkitItemDataContextWithGetter::ContextSet};
+  item_changed += {this, &ToolkitItemDataContextWithGetter::OnContextSetted};
 }
 
-void ToolkitItemDataContextWithGetter::ContextSet(int) {
+void ToolkitItemDataContextWithGetter::OnContextSetted(int) {
+  DataBinderHelper::UpdateBinders(GameObject(), false, false);
   OnContextUpdated.Fire(Context());
 }
 

@@ -76,7 +76,9 @@ class ToolkitItemDataContextWithGetter : public ItemDataContext {
   void Awake() override;
 
  private:
-  void ContextSet(int index);
+  // After a new item was set and the bindings below re-bound: the view binders below are
+  // re-bound too, then OnContextUpdated tells the listeners.
+  void OnContextSetted(int index);
 };
 
 class CollectionSelectedItemDataContext : public ToolkitBindingExtended {

@@ -6,6 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "ui/binding/data_binder.h"
 #include "ui/binding/value_contexts.h"
 
 namespace {
@@ -78,6 +79,45 @@ TEST(CollectionSelectedItemTest, FollowsTheSelectionAfterItsFrames) {
   vm->Items.Clear();
   for (int i = 0; i < 4; ++i) runtime.Frame();
   EXPECT_EQ(item->GetContext(), nullptr);
+}
+
+// A view binder that counts how often it bound.
+class RowLabelBinder : public DataBinder {
+  REFLECTED;
+
+ public:
+  int binds = 0;
+
+ protected:
+  void Bind() override {
+    if (!CanBind()) return;
+    ++binds;
+    SetBinded(true);
+  }
+  void Unbind() override { SetBinded(false); }
+};
+REFLECT(RowLabelBinder, DataBinder);
+
+// A list row handed another item: the view binders below it bind again to the new item, and
+// the listeners hear of it after them.
+TEST(ItemContextWithGetterTest, ANewItemRebindsTheViewBindersBelow) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  auto row = SceneObject::Create("Row");
+  auto* item = row->AddComponent<ToolkitItemDataContextWithGetter>().get();
+  auto label = SceneObject::Create("Label", row.get());
+  auto* binder = label->AddComponent<RowLabelBinder>().get();
+  binder->BindOn = DataBinder::BindingEvents::Start | DataBinder::BindingEvents::Update;
+  runtime.Frame();
+  ASSERT_EQ(binder->binds, 1);
+  bool rebound_first = false;
+  item->OnContextUpdated += {item, [&](Object*) { rebound_first = !binder->Binded(); }};
+  auto first = New<ViewDataIntValue>(1, 0, 10);
+  item->SetItem(first, 0);
+  EXPECT_TRUE(rebound_first) << "the binder still held the old item when listeners were told";
+  runtime.Frame();
+  EXPECT_EQ(binder->binds, 2);
+  EXPECT_EQ(item->GetContext(), first.get());
 }
 
 }  // namespace
