@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/banner_ad_layout_controller.h"
+#include "ads/halcyra_ads_manager.h"
 #include "career/class_badges.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
@@ -29,6 +30,9 @@
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
+#include "shop/offers/offer_popups.h"
+#include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/subscriptions_popup_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/mail/internal_mail_notif_button.h"
 #include "social/mail/internal_mailbox_helper.h"
@@ -38,6 +42,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
+#include "wire/GoodPopupPlacement.h"
 #include "wire/PurchaseGoods.h"
 
 REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButtonRoot),
@@ -48,7 +53,8 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
         OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton),
         FIELD(vipButton), FIELD(vipLevelLabel), METHOD(Back), METHOD(CustomButton),
-        METHOD(OpenPremiumShop), METHOD(OpenVip), METHOD(OpenCarSelect));
+        METHOD(OpenPremiumShop), METHOD(OpenBannerNoAdOffer), METHOD(OpenVip),
+        METHOD(OpenCarSelect));
 
 namespace {
 
@@ -379,9 +385,28 @@ void TopPanel::CustomButton() {
 
 void TopPanel::OpenPremiumShop() {
   if (!uiManager) return;
+  // The shop, or a store popup opened from it, is open already.
+  if (uiManager->DoesScreenExist<ShopScrollMainScreen>() ||
+      uiManager->DoesScreenExist<ProductListPopupScreen>() ||
+      uiManager->DoesScreenExist<SubscriptionsPopupScreen>()) {
+    return;
+  }
   const bool cart = HideCustomizationCart();
   ScreenController* shop = uiManager->Open<ShopScrollMainScreen>();
   if (cart && shop) shop->OnClosed += {this, &TopPanel::ShowCustomizationCart};
+}
+
+void TopPanel::OpenBannerNoAdOffer() {
+  Ptr<wire::PurchaseGood> good =
+      shop_ ? shop_->TryFindGood(HalcyraAdsManager::NO_ADS_SKU) : nullptr;
+  if (!good || !uiManager) {
+    if (auto* slot = GetComponent<BannerAdLayoutController>()) slot->HideBanner();
+    return;
+  }
+  ScreenController* from = uiManager->ActiveScreen();
+  const std::string source = from && from->GameObject() ? from->GameObject()->Name() : "";
+  if (auto* popup = uiManager->Open<PurchasingNoAdsOfferScreen>())
+    popup->Init(good, wire::GoodPopupPlacement::LOBBY, source, {}, true);
 }
 
 // The customization cart's overlay would stand over the car select and the shop.

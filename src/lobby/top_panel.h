@@ -68,7 +68,10 @@ class TopPanel : public Component {
   // The back button: back navigation of the active screen.
   void Back();
   void CustomButton();
+  // Nothing while the shop or one of its store popups is open.
   void OpenPremiumShop();
+  // The ad-free offer, when the shop sells it; otherwise the banner's slot is closed.
+  void OpenBannerNoAdOffer();
   // The mailbox, unless one is open.
   void OpenMailbox();
   // The VIP club's screen.

@@ -11,10 +11,13 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "player/settings.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/goods/in_app_price_info_view.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/products/subscriptions_popup_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
@@ -23,8 +26,10 @@
 #include "wire/GoodPrize.h"
 #include "wire/Prize.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 #include "wire/ServerNotification.h"
 #include "wire/Variant.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -129,6 +134,41 @@ TEST_F(OfferPopupsTest, ANotificationNamingNoIconShowsTheFirstAndNoneClosesThePo
   ASSERT_NE(Ui().Open<CustomizableOfferPopupController>(), nullptr);
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CustomizableOfferPopupController>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The banner's way to the ad-free offer opens it only while the shop sells the good.
+TEST_F(OfferPopupsTest, TheBannerLeadsToTheAdFreeOfferOnlyWhileTheShopSellsIt) {
+  auto* bar = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(bar, nullptr);
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  ASSERT_EQ(shop->TryFindGood("stv.noads.offer"), nullptr);
+  bar->OpenBannerNoAdOffer();
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<PurchasingNoAdsOfferScreen>(), nullptr);
+
+  auto goods = shop->PurchaseGoods ? wire::Clone(shop->PurchaseGoods) : New<wire::PurchaseGoods>();
+  if (!goods->Goods()) goods->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("stv.noads.offer");
+  good->SetPrice(New<wire::GoodPrice>());
+  good->Price()->SetSku("stv.noads.offer");
+  good->Price()->SetPriceInDollars(2990);
+  goods->Goods()->Add(good);
+  shop->UpdateGoods(goods);
+  bar->OpenBannerNoAdOffer();
+  ASSERT_NE(WaitShown<PurchasingNoAdsOfferScreen>(), nullptr);
+}
+
+// The shop button opens no second shop over a store popup that is open already.
+TEST_F(OfferPopupsTest, TheShopButtonOpensNoShopOverAnOpenStorePopup) {
+  auto* bar = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(Ui().Open<SubscriptionsPopupScreen>(), nullptr);
+  ASSERT_NE(WaitShown<SubscriptionsPopupScreen>(), nullptr);
+  bar->OpenPremiumShop();
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<ShopScrollMainScreen>(), nullptr);
+  EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("SubscriptionsPopupScreen"));
 }
 
 }  // namespace
