@@ -9,6 +9,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -246,6 +247,23 @@ void AutoPosition::Init(UiRect* rect, glm::vec2 fromPos, glm::vec2 toPos, float 
   from = fromPos;
   to = toPos;
   if (duration >= 0) time = duration;
+}
+
+void AutoPosition::InitWorldPositions(UiRect* fromPlace, UiRect* toPlace) {
+  UiRect* t = Target();
+  if (!t || !fromPlace || !toPlace) return;
+  if (UiCanvas* canvas = t->Canvas()) canvas->Rebuild();
+  // A move of the position turns into a move on the canvas through the parent's scale and
+  // rotation alone.
+  ui::Affine parent = t->ParentRect() ? t->ParentRect()->ToCanvas() : ui::Affine{};
+  parent.tx = parent.ty = 0;
+  const ui::Affine back = parent.Inverse();
+  const glm::vec2 centre = t->WorldRect().Center();
+  auto place = [&](const UiRect& r) {
+    return t->Pos() + back.Apply(r.WorldRect().Center() - centre);
+  };
+  from = place(*fromPlace);
+  to = place(*toPlace);
 }
 
 void AutoPosition::Apply(float k) {

@@ -174,6 +174,10 @@ class AutoPosition : public AutoAnimation {
   AnimationCurve xCurve = AnimationCurve::Linear(0, 0, 1, 1);
   AnimationCurve yCurve = AnimationCurve::Linear(0, 0, 1, 1);
   void Init(UiRect* rect, glm::vec2 fromPos, glm::vec2 toPos, float duration = -1);
+  // Sends the target between two places that may lie under other parents: `from` and `to`
+  // become the positions at which the target's centre stands on the centre of each rectangle,
+  // as the last layout pass left them. The target itself does not move.
+  void InitWorldPositions(UiRect* fromPlace, UiRect* toPlace);
 
  protected:
   void Apply(float k) override;

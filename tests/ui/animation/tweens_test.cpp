@@ -13,6 +13,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -173,6 +174,42 @@ TEST_F(TweensTest, PathsWorldPositionsAndPictureRectanglesTween) {
   uv->to = {0.5f, 0, 0.5f, 1};
   uv->Sample(0.5f);
   EXPECT_EQ(image->SpriteRect(), glm::vec4(0.25f, 0, 0.75f, 1));
+}
+
+// A tile sent from a place in one panel to a place in another, scaled panel passes over the
+// centres of both places.
+TEST_F(TweensTest, APositionBetweenPlacesOfOtherParentsRunsFromCentreToCentre) {
+  Ptr<SceneObject> canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+  UiCanvas* c = canvas->AddComponent<UiCanvas>().get();
+  c->SetScreen({1920, 1080});
+  auto rect = [](SceneObject* parent, const char* name, glm::vec2 pos, glm::vec2 size) {
+    Ptr<SceneObject> o = SceneObject::Create(name, parent);
+    UiRect* r = o->AddComponent<UiRect>().get();
+    r->SetAnchor(Anchor::top_left);
+    r->SetSize(size);
+    r->SetPos(pos);
+    return o;
+  };
+  Ptr<SceneObject> left = rect(canvas.get(), "Left", {300, 300}, {400, 400});
+  Ptr<SceneObject> right = rect(canvas.get(), "Right", {1400, 500}, {400, 400});
+  right->GetComponent<UiRect>()->SetScale({2, 2});
+  Ptr<SceneObject> start = rect(left.get(), "Start", {50, 80}, {40, 40});
+  Ptr<SceneObject> end = rect(right.get(), "End", {120, 30}, {60, 60});
+  Ptr<SceneObject> tile = rect(left.get(), "Tile", {10, 10}, {100, 100});
+  AutoPosition* move = tile->AddComponent<AutoPosition>().get();
+  move->runOnStart = false;
+  move->time = 1;
+  move->InitWorldPositions(start->GetComponent<UiRect>(), end->GetComponent<UiRect>());
+  EXPECT_EQ(tile->GetComponent<UiRect>()->Pos(), glm::vec2(10, 10)) << "the tile stays put";
+  auto centre = [&](SceneObject* o) {
+    c->Rebuild();
+    return o->GetComponent<UiRect>()->WorldRect().Center();
+  };
+  move->Sample(0);
+  EXPECT_NEAR(glm::distance(centre(tile.get()), centre(start.get())), 0, 1e-3);
+  move->Sample(1);
+  EXPECT_NEAR(glm::distance(centre(tile.get()), centre(end.get())), 0, 1e-3);
 }
 
 class TweenSoundsTest : public PrefsTest {
