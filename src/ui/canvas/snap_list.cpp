@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "core/input/gamepad_input.h"
 #include "core/log.h"
+#include "engine/input/input.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -101,6 +102,9 @@ void SnapList::InitComponents() {
     UiRect* content = ContentRoot();
     layout = content ? content->GameObject()->GetComponent<UiLayout>() : nullptr;
     Log::Info(std::string("Layout component automatically found ") + (layout ? "True" : "False"));
+    // The content's layout fits the content's size too: it is the size fitter as well.
+    Log::Info(std::string("Fitter component automatically found ") +
+              (layout && layout->fit != LayoutFit::none ? "True" : "False"));
   }
 }
 
@@ -317,7 +321,10 @@ void SnapList::Update() {
   UiRect* content = ContentRoot();
   if (!scroll || !content || content->GameObject()->ChildCount() == 0) return;
   const glm::vec2 velocity = scroll->Velocity();
-  if (is_scrolling_ || Length(velocity) > 1e-5f) UpdateVisibility();
+  // The wheel moves the content without a drag and without momentum.
+  const Input* in = Input::Current();
+  const bool wheel = in && std::abs(in->GetAxisRaw(kWheelAxis)) > 1e-5f;
+  if (wheel || is_scrolling_ || Length(velocity) > 1e-5f) UpdateVisibility();
   if (Length(velocity) <= Length(min_scroll_speed_) && schedule_snap_) {
     CalculateScrollSnap();
     UpdateVisibility();

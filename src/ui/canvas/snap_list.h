@@ -24,6 +24,8 @@ class SnapList : public Component {
 
  public:
   enum class SelectType : int32_t { SnapImmediate = 0, RunAnimation = 1 };
+  // The named input axis of the mouse wheel.
+  static constexpr const char* kWheelAxis = "Mouse ScrollWheel";
   enum class SnapAlignment : int32_t { MinBound = 0, Center = 1, MaxBound = 2 };
 
   Ref<AutoPosition> selectAnim;    // moves the content for RunAnimation; optional
