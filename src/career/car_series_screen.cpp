@@ -41,6 +41,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/animation/ui_play_sound.h"
 #include "ui/canvas/running_line.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -65,6 +66,10 @@
 #include "wire/SpecialSeries.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
+
+class CarSeriesRace;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<CarSeriesRace>();
 
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
 REFLECT(CarSeriesStageTile, Component, FIELD(foreground), OPTIONAL(background), FIELD(button),
@@ -449,11 +454,7 @@ void CarSeriesRaceTile::OnTap() {
   if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
           wire::TutorialType::CAR_SERIES))
     CarSeriesFunnelAnalytics::SendRacePressed(raceIndex_ + 1);
-  const TypeInfo* mode = TypeInfo::Find("CarSeriesRace");
-  if (!mode) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
+  const TypeInfo* mode = &ScreenType<CarSeriesRace>();
   if (auto session = SessionOf(settings.ptr().get())) {
     const auto& data = settings->Profile()->CarSeriesData;
     session->CurrentCarSeriesSetIndex = data ? data->CurrentSet() : 0;

@@ -35,6 +35,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -77,6 +78,10 @@
 #include "wire/Tier.h"
 #include "wire/Variant.h"
 #include "wire/network_common_constants.h"
+
+class UpgradeCategoriesScreen;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<UpgradeCategoriesScreen>();
 
 REFLECT(GameEventManager, Object);
 SERVICE(GameEventManager)
@@ -823,8 +828,8 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
         auto crewNow = DependencyInjector::Resolve<CrewManager>();
         if (!restrictions->CurrentCarApplies(*settings, crewNow.get())) {
           // The car still does not fit: the garage opens on the upgrade categories.
-          uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("UpgradeCategoriesScreen"), {},
-                               false, {});
+          uiManager->LoadScene(SceneName::Garage, &ScreenType<UpgradeCategoriesScreen>(), {}, false,
+                               {});
           return;
         }
         auto tickets = DependencyInjector::Resolve<EventTicketsManager>();

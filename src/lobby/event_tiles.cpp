@@ -37,6 +37,7 @@
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/game_events_popup.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -68,6 +69,10 @@
 #include "wire/SpecialAppearance.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
+
+class EventWeeklyTournamentScreen;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<EventWeeklyTournamentScreen>();
 
 REFLECT(EventTile, Component, FIELD(EventType), FIELD(CurrentIndex));
 REFLECT(EventModelTile, EventTile);
@@ -1081,10 +1086,7 @@ wire::ServerNotificationType EventTileShortTermLeaderboard::NotificationType() c
 }
 
 void EventTileShortTermLeaderboard::OnEnabledTileClick() {
-  // The weekly tournament's own screen when the game has it, its briefing otherwise.
-  OpenScreen(TypeInfo::Find("EventWeeklyTournamentScreen")
-                 ? "EventWeeklyTournamentScreen"
-                 : "EventBriefingShortTermLeaderboardController");
+  DependencyInjector::Resolve<UIManager>()->Open(ScreenType<EventWeeklyTournamentScreen>());
 }
 
 wire::ServerNotificationType EventTileLeagueLeaderboard::NotificationType() const {

@@ -12,6 +12,7 @@
 #include "player/settings.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -27,6 +28,7 @@
 #include "wire/SeasonStageInfo.h"
 
 REFLECT(DriftSeasonRace, DriftRace);
+template const TypeInfo& ScreenType<DriftSeasonRace>();
 
 DriftSeasonRace::DriftSeasonRace() = default;
 DriftSeasonRace::~DriftSeasonRace() = default;

@@ -27,6 +27,7 @@
 #include "race/modes/league_tournament_race.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -45,6 +46,10 @@
 #include "wire/Surface.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/record.h"
+
+class DriftSeasonRace;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<DriftSeasonRace>();
 
 REFLECT(LTRestrictionEntry, Component, OPTIONAL(label), OPTIONAL(passedGO), OPTIONAL(nonPassedGO),
         OPTIONAL(item));
@@ -338,13 +343,9 @@ void ActiveLTStageTile::SetTimer() {
 
 void ActiveLTStageTile::OnClick() {
   if (!stageInfo_ || !gameEventManager) return;
-  // The drift mode is found by name: its header brings the whole drift race with it.
+  // The drift mode is named by its class alone: its header brings the whole drift race with it.
   const TypeInfo* race =
-      isDriftMode_ ? TypeInfo::Find("DriftSeasonRace") : &LeagueTournamentRace::StaticType();
-  if (!race) {
-    Log::Error("the drift season's race mode is missing");
-    return;
-  }
+      isDriftMode_ ? &ScreenType<DriftSeasonRace>() : &LeagueTournamentRace::StaticType();
   gameEventManager->RunRaceWithSuitableCar(eventRestrictions_, stageInfo_->RaceTrack(),
                                            SeasonType(isDriftMode_), *race, 0);
 }

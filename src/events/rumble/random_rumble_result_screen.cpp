@@ -33,6 +33,7 @@
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -56,6 +57,10 @@
 #include "wire/RumbleState.h"
 #include "wire/RumbleStatus.h"
 #include "wire/RumbleStatusResponse.h"
+
+class LobbyScreen;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<LobbyScreen>();
 
 REFLECT(RumblePlayerResultElement, Component, FIELD(playerName), FIELD(raceTime),
         FIELD(playerPlace), FIELD(vipFrame), FIELD(prizeRoot), FIELD(currentPlayerGO),
@@ -614,7 +619,7 @@ void RandomRumbleResultScreen::LeaveToLobby(const std::string& tickerKey) {
   UIManager* ui = uiManager.get();
   if (!ui || !ui->IsInitialized()) return;
   Ptr<TickersManager> tickers = tickersManager.ptr();
-  ui->LoadScene(SceneName::Lobby, TypeInfo::Find("LobbyScreen"),
+  ui->LoadScene(SceneName::Lobby, &ScreenType<LobbyScreen>(),
                 {{Keep{tickers},
                   [tickers, tickerKey] {
                     if (!tickerKey.empty() && tickers) tickers->ShowMessage(tickerKey);

@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -24,6 +25,10 @@
 #include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/VideoOfferType.h"
+
+class LobbyScreen;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<LobbyScreen>();
 
 REFLECT(BuyTicketsPopupScreen, PlanimatedScreen, FIELD(ticketsController), FIELD(background),
         FIELD(titleTxt), FIELD(restockCaptionTxt), FIELD(priceTxt), FIELD(countdown),
@@ -171,7 +176,7 @@ void BuyTicketsPopupScreen::ReturnToLobby(const std::string& tickerKey) {
   leaving_ = true;
   countdown->Pause();
   Ptr<TickersManager> tickers = tickersManager.ptr();
-  uiManager->LoadScene(SceneName::Lobby, TypeInfo::Find("LobbyScreen"),
+  uiManager->LoadScene(SceneName::Lobby, &ScreenType<LobbyScreen>(),
                        {{Keep{tickers},
                          [tickers, tickerKey] {
                            if (!tickerKey.empty()) tickers->ShowMessage(tickerKey);

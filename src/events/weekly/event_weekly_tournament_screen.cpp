@@ -25,6 +25,7 @@
 #include "player/catalogue/cars.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -45,6 +46,7 @@ REFLECT(EventWeeklyTournamentScreen, EventBriefingBaseV2, FIELD(_distanceIconsSe
         FIELD(_unavailableState), FIELD(_availableState), FIELD(_eventTimer), FIELD(_distanceIcon),
         OPTIONAL(_distanceText), FIELD(_rainIcon), FIELD(_leaderboardButton), FIELD(_closeButton),
         METHOD(StartRace), METHOD(OpenLeaderboard), METHOD(OpenGarage));
+template const TypeInfo& ScreenType<EventWeeklyTournamentScreen>();
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "rewards/views/super_box_controller.h"
 #include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarDetails.h"
@@ -36,6 +37,7 @@
 #include "wire/ShortOpponentGame.h"
 
 REFLECT(CarSeriesRace, TwoCarRace, FIELD(PreviousRaceNum));
+template const TypeInfo& ScreenType<CarSeriesRace>();
 
 Ptr<wire::CarSeries> CarSeriesRace::CurrentSerie(const Ptr<wire::CarSeriesData>& data) {
   if (!data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets()) return nullptr;

@@ -31,6 +31,7 @@
 #include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/sdf_text_extensions.h"
@@ -44,6 +45,10 @@
 #include "wire/RealtimeBet.h"
 #include "wire/UnlockableContent.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
+
+class UpgradeCategoriesScreen;
+// Its type comes from its own source, so that this one needs none of its header.
+extern template const TypeInfo& ScreenType<UpgradeCategoriesScreen>();
 
 REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD(maintenancesGO),
         FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
@@ -243,8 +248,8 @@ void RaceRewardsScreenController::OnUpgradesBtn() {
   leaving_ = true;
   Callback<> openGarage{{this, [] {
                            if (auto u = DependencyInjector::Resolve<UIManager>())
-                             u->LoadScene(SceneName::Garage,
-                                          TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
+                             u->LoadScene(SceneName::Garage, &ScreenType<UpgradeCategoriesScreen>(),
+                                          {}, false, {});
                          }}};
   AfterInterstitial({{this, [this, openGarage] { OpenUpgrade(openGarage); }}});
 }
