@@ -321,27 +321,29 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
       Options::IsMusicEnabled(), Options::IsSoundEnabled());
   DependencyInjector::Resolve<ShopScrollManager>()->ClearGoods();
   playerManager->Sync(
-      {{Keep{this},
-        [this, newPlayer, beforeRaceTutorial, onDone] {
-          OnPlayerSynced();
-          // The push token's renewal does not hold the chain.
-          if (!beforeRaceTutorial) DependencyInjector::Resolve<FirebaseManager>()->CreateNewToken();
-          playerCreated_ = true;
-          if (newPlayer) {
-            lobbyRequests->LobbyPreSync();
-            if (!beforeRaceTutorial) FinishLoginChain(true, onDone);
-            return;
-          }
-          // A failed lobby sync still leads on to the scene, which syncs again itself.
-          lobbyRequests->LobbySync(
-              {{Keep{this},
-                [this, onDone](Ptr<wire::LobbySyncResponse>) { FinishLoginChain(false, onDone); }}},
-              {{Keep{this}, [this, onDone] { FinishLoginChain(false, onDone); }}});
-        }}},
+      {{Keep{this}, [this, newPlayer, beforeRaceTutorial,
+                     onDone] { OnPlayerSynced(newPlayer, beforeRaceTutorial, onDone); }}},
       {{Keep{this}, [this](Failure f) { OnFail(f); }}});
 }
 
-void LoginManager::OnPlayerSynced() {
+void LoginManager::OnPlayerSynced(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone) {
+  OnPlayerSync();
+  // The push token's renewal does not hold the chain.
+  if (!beforeRaceTutorial) DependencyInjector::Resolve<FirebaseManager>()->CreateNewToken();
+  playerCreated_ = true;
+  if (newPlayer) {
+    lobbyRequests->LobbyPreSync();
+    if (!beforeRaceTutorial) FinishLoginChain(true, onDone);
+    return;
+  }
+  // A failed lobby sync still leads on to the scene, which syncs again itself.
+  lobbyRequests->LobbySync(
+      {{Keep{this},
+        [this, onDone](Ptr<wire::LobbySyncResponse>) { FinishLoginChain(false, onDone); }}},
+      {{Keep{this}, [this, onDone] { FinishLoginChain(false, onDone); }}});
+}
+
+void LoginManager::OnPlayerSync() {
   auto notifications = DependencyInjector::Resolve<NotificationManager>();
   notifications->CacheAlreadyScheduled();
   notifications->PausePendingNotifications();
@@ -367,7 +369,7 @@ void LoginManager::OnSocialLoginSuccess(int64_t userId, const std::string& hash,
                           lobbyRequests->LobbySync(
                               {{Keep{this},
                                 [this, newPlayer, onSuccess](Ptr<wire::LobbySyncResponse>) {
-                                  OnPlayerSynced();
+                                  OnPlayerSync();
                                   onSuccess.Fire(newPlayer);
                                   OnPlayerLoggedIn.Fire();
                                 }}},

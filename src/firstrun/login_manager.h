@@ -119,7 +119,9 @@ class LoginManager : public Object {
   void OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
                             Callback<bool> onSuccess);
   // The steps after every sync of a login.
-  void OnPlayerSynced();
+  void OnPlayerSync();
+  // The login chain once the player is synced: the lobby sync or pre-sync, then the scene.
+  void OnPlayerSynced(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone);
   // A new device account was made: it becomes the active profile and the login chain goes on.
   void OnNewPlayerRegistered(int64_t userId, const std::string& hash, bool beforeRaceTutorial,
                              Callback<> onSuccess);
