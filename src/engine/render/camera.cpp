@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <glm/matrix.hpp>
+#include <utility>
 
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
@@ -225,7 +226,7 @@ void Camera::Collect() {
 
 void Camera::DrawItems() {
   const glm::mat4 view = WorldToCameraMatrix();
-  const glm::mat4 viewProjection = ProjectionMatrix() * view;
+  const glm::mat4 viewProjection = pictureFit_ * ProjectionMatrix() * view;
   glm::vec4 planes[6];
   ExtractPlanes(viewProjection, planes);
   const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
@@ -290,11 +291,24 @@ void Camera::Render() {
   const float scale = EffectiveScale();
   const bool scaled = scale < 1.0f;
   IntRect rect = PixelRect();
+  ScaledPicture plan;
   if (scaled) {
-    // The viewport's own pixels at the scale, drawn from the picture's corner.
-    rect = {0, 0,
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.width) * scale))),
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(rect.height) * scale)))};
+    plan = PlanScaledPicture(scale);
+    // The picture covers `onScreen`, of which the viewport is the part seen: clip space is
+    // squeezed into that part, so that the screen's points keep their pixels.
+    const auto fit = [](int seen, int covered, int before) {
+      return std::pair{static_cast<float>(seen) / static_cast<float>(covered),
+                       static_cast<float>(seen + 2 * before) / static_cast<float>(covered) - 1.0f};
+    };
+    const auto [sx, tx] = fit(rect.width, plan.onScreen.width, rect.x - plan.onScreen.x);
+    const auto [sy, ty] = fit(rect.height, plan.onScreen.height, rect.y - plan.onScreen.y);
+    pictureFit_ = glm::mat4(1.0f);
+    pictureFit_[0][0] = sx;
+    pictureFit_[1][1] = sy;
+    pictureFit_[3][0] = tx;
+    pictureFit_[3][1] = ty;
+    // The picture's own pixels, drawn from its corner.
+    rect = {0, 0, plan.width, plan.height};
   }
   if (renderImage || scaled) {
     RenderTextureDescriptor d;
@@ -322,7 +336,7 @@ void Camera::Render() {
   }
   Gpu::Device().Scissor({});
   const glm::mat4 oldView = Graphics::View(), oldProjection = Graphics::Projection();
-  Graphics::SetViewProjection(WorldToCameraMatrix(), ProjectionMatrix());
+  Graphics::SetViewProjection(WorldToCameraMatrix(), pictureFit_ * ProjectionMatrix());
   Light::ApplyForCamera(cullingMask);
   preRender.Fire(this);
 
@@ -335,9 +349,10 @@ void Camera::Render() {
     if (renderImage)
       renderImage.Fire(this, own.get(), finalTarget);
     else
-      Upscale(*own);
+      Upscale(*own, plan);
     RenderTexture::ReleaseTemporary(own);
   }
+  pictureFit_ = glm::mat4(1.0f);
   Graphics::SetViewProjection(oldView, oldProjection);
   current = previous;
 }
@@ -356,16 +371,43 @@ float Camera::EffectiveScale() const {
   return scale;
 }
 
-void Camera::Upscale(RenderTexture& scaled) {
-  IntRect screen = PixelRect();
+Camera::ScaledPicture Camera::PlanScaledPicture(float scale) const {
+  const IntRect view = PixelRect();
+  ScaledPicture plan;
+  const float inverse = 1.0f / scale;
+  const float whole = std::round(inverse);
+  if (whole >= 2.0f && std::abs(inverse - whole) < 1e-3f) {
+    // Whole blocks: enough of them to cover the viewport, centred on it, so that a side that is
+    // no multiple of the block loses part of one block at each edge rather than turning the
+    // copy into a blend of neighbours.
+    const int block = static_cast<int>(whole);
+    plan.width = (view.width + block - 1) / block;
+    plan.height = (view.height + block - 1) / block;
+    const int coverW = plan.width * block, coverH = plan.height * block;
+    plan.onScreen = {view.x - (coverW - view.width) / 2, view.y - (coverH - view.height) / 2,
+                     coverW, coverH};
+    plan.sharp = true;
+  } else {
+    plan.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * scale)));
+    plan.height =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * scale)));
+    plan.onScreen = view;
+    auto fits = [](int big, int small) { return small > 0 && big % small == 0; };
+    plan.sharp = fits(view.width, plan.width) && fits(view.height, plan.height);
+  }
+  return plan;
+}
+
+void Camera::Upscale(RenderTexture& scaled, const ScaledPicture& plan) {
   RenderTexture::SetActive(nullptr);
-  Gpu::Device().Viewport(screen);
-  // A whole number of screen pixels to each drawn one copies each pixel into its block, which
-  // keeps edges sharp; any other ratio blends its neighbours.
-  auto whole = [](int big, int small) { return small > 0 && big % small == 0; };
-  bool sharp = whole(screen.width, scaled.Width()) && whole(screen.height, scaled.Height());
+  Gpu::Device().Viewport(plan.onScreen);
+  // What reaches past the viewport is cut at its edges.
+  const IntRect view = PixelRect();
+  const bool beyond = plan.onScreen.width != view.width || plan.onScreen.height != view.height;
+  if (beyond) Gpu::Device().Scissor(view);
   FilterMode filter = scaled.Filter();
-  scaled.SetFilter(sharp ? FilterMode::Point : FilterMode::Bilinear);
+  scaled.SetFilter(plan.sharp ? FilterMode::Point : FilterMode::Bilinear);
   Graphics::Blit(&scaled, nullptr);
   scaled.SetFilter(filter);
+  if (beyond) Gpu::Device().Scissor({});
 }

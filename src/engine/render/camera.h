@@ -51,7 +51,9 @@ class Camera : public Component {
   Ptr<RenderTexture> targetTexture;
   // The fraction of the screen's sides drawn when drawing to the screen, in (0, 1]; 1 draws at
   // full resolution. Ignored with a `targetTexture`. The picture is copied onto the screen, sharp
-  // when each drawn pixel covers a whole block of screen pixels, bilinear otherwise.
+  // when the scale is the reciprocal of a whole number (each drawn pixel then covers a whole
+  // block of screen pixels, the picture's last row and column cut at the screen's edges where
+  // the sides are no multiples of it), bilinear otherwise.
   float renderScale = 1.0f;
   // At most this many lines are drawn (0: no limit), whatever the screen; the scale is then the
   // reciprocal of a whole number.
@@ -132,11 +134,23 @@ class Camera : public Component {
   bool Visible(const DrawItem& item, const glm::vec4 (&planes)[6], const glm::vec3& eye) const;
   // The scale this frame draws at: below 1 into a picture of its own instead of the screen.
   float EffectiveScale() const;
-  void Upscale(RenderTexture& scaled);
+  // Where a picture drawn at `scale` lands on the screen: `size` is the picture's, `onScreen`
+  // the rectangle it is stretched over (past the viewport's edges when the blocks do not fit
+  // it), `sharp` whether each of its pixels fills a whole block.
+  struct ScaledPicture {
+    int width = 0, height = 0;
+    IntRect onScreen;
+    bool sharp = false;
+  };
+  ScaledPicture PlanScaledPicture(float scale) const;
+  void Upscale(RenderTexture& scaled, const ScaledPicture& plan);
 
   std::optional<float> aspect_;
   std::optional<glm::mat4> view_;
   std::optional<glm::mat4> projection_;
+  // Maps the viewport's clip space onto a scaled picture that reaches past its edges: identity
+  // except while such a picture is drawn.
+  glm::mat4 pictureFit_{1.0f};
   std::vector<Queued> queued_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> order_;

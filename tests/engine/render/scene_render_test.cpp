@@ -182,6 +182,37 @@ TEST_F(SceneRenderTest, AScaledCameraDrawsFewerPixelsAndCopiesThemSharplyOntoThe
   RenderTexture::SetScreen(0, 0, 0);
 }
 
+TEST_F(SceneRenderTest, AScaledCameraKeepsWholeBlocksWhenTheScreenIsNoMultipleOfThem) {
+  // A screen 34 pixels wide in a larger target: blocks of 4 fit its height but not its width,
+  // and the columns past it must stay as they were.
+  target = Target(36);
+  RenderTexture::SetActive(target.get());
+  Gpu::Device().ClearColorValue(0, 1, 0, 1);
+  Gpu::Device().Clear(true, true);
+  RenderTexture::SetScreen(target->DrawFramebuffer(), 34, 32);
+  camera->targetTexture = nullptr;
+  camera->backgroundColor = {0, 0, 1, 1};
+  camera->renderScale = 0.25f;
+  AddQuad("LeftHalf", {-2.5f, 0, 5}, 2.5f, {1, 0, 0, 1});
+  camera->Render();
+  Ptr<Texture2D> picture = ReadBack(*target);
+  int firstBlue = -1;
+  for (int x = 0; x < 34; ++x) {
+    Color32 c = picture->GetPixel(x, 16);
+    bool red = Near(c, kRed), blue = Near(c, kBlue);
+    EXPECT_TRUE(red || blue) << "a blend at " << x;
+    if (blue && firstBlue < 0) firstBlue = x;
+    if (firstBlue >= 0) EXPECT_TRUE(blue) << "red again at " << x;
+  }
+  // The blocks are centred: the first one loses a column at the left edge, the last at the
+  // right, and the edge between the halves stays within a block of the screen's centre.
+  EXPECT_EQ((firstBlue + 1) % 4, 0) << firstBlue;
+  EXPECT_LE(std::abs(firstBlue - 17), 2) << firstBlue;
+  EXPECT_TRUE(Near(picture->GetPixel(34, 16), {0, 255, 0, 255})) << "drawn past the screen";
+  EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 5}).x, 17.0f, 1e-3f);
+  RenderTexture::SetScreen(0, 0, 0);
+}
+
 TEST_F(SceneRenderTest, LightsShadeLitSurfacesAndProbesReplaceAmbient) {
   RenderSettings::Current().ambientLight = {0, 0, 0, 1};
   auto quad = AddQuad("Lit", {0, 0, 5}, 20, {1, 1, 1, 1}, "Strevo/Lit");
