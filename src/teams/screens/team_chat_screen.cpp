@@ -23,7 +23,6 @@
 #include "teams/teams_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
-#include "ui/text/localization_extensions.h"
 #include "wire/Team.h"
 
 REFLECT(TeamChatMessage, Component, FIELD(leaderIconGO), FIELD(iconUser),
@@ -37,16 +36,14 @@ REFLECT(TeamChatScreen, ScreenController, FIELD(chatContentTransform), FIELD(loa
 
 namespace {
 
-// The date in the form every screen uses, a line break, "HH:mm:ss", in local time.
+// "dd.MM.yyyy", a line break, "HH:mm:ss", in local time.
 std::string LineDate(int32_t unixSeconds) {
   const std::time_t t = unixSeconds;
   std::tm local{};
   localtime_r(&t, &local);
-  char time[16];
-  std::strftime(time, sizeof time, "%H:%M:%S", &local);
-  return LocalizationExtensions::LocalizeDateShort(
-             static_cast<int32_t>(unixSeconds + local.tm_gmtoff)) +
-         "\n" + time;
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y\n%H:%M:%S", &local);
+  return text;
 }
 
 }  // namespace

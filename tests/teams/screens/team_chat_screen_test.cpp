@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
@@ -271,4 +272,15 @@ TEST_F(TeamChatScreenTest, TheSendersNameAndCrownStandClearOfThePortrait) {
   const ui::Rect who = avatar->Parent()->GetComponent<UiRect>()->WorldRect();
   EXPECT_LE(name.x1, who.x1);
   EXPECT_LE(crown.x1, who.x1);
+}
+
+// Each line's stamp is the day with dots, then the time to the second on a line of its own.
+TEST_F(TeamChatScreenTest, ALinesStampIsItsDayWithDotsAndItsTimeBelow) {
+  TeamChatScreen* chat = Opened();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_FALSE(chat->Lines().empty());
+  const std::string stamp = chat->Lines().back()->dateTimeText->Text();
+  EXPECT_TRUE(std::regex_match(
+      stamp, std::regex(R"([0-3][0-9]\.[01][0-9]\.20[0-9]{2}\n[0-2][0-9]:[0-5][0-9]:[0-5][0-9])")))
+      << stamp;
 }
