@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/holiday_manager.h"
@@ -714,19 +715,58 @@ void EventTileCarIntroduction::SetBackgroundAndName(float fontSize) {
                          ? GameEvent->Name
                          : Localize(std::string(wire::EnumName(EventType)));
   tile->SetTileName(name, fontSize);
-  std::string picture = LobbyTile::IsBig(tile->TileType()) ? "EventTiles/CarIntroduction_big"
-                                                           : "EventTiles/CarIntroduction";
-  Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(picture, true);
+  UiPicture* background = LobbyTile::IsBig(tile->TileType()) ? tile->backgroundImageBig.get()
+                                                             : tile->backgroundImageSmall.get();
+  if (!background) background = tile->backgroundImageSmall.get();
+  Ptr<Texture2D> thumbnail = GameEvent ? CarThumbnail() : nullptr;
+  UiPicture* carImage = background ? FindCarImage(background, thumbnail != nullptr) : nullptr;
+  if (thumbnail && carImage) {
+    tile->SetBackground(UiAssetManager->LoadSprite(std::string("EventTiles/") + BackgroundName));
+    carImage->GameObject()->SetActive(true);
+    CarAssetManager::ShowThumbnail(carImage, thumbnail);
+    return;
+  }
+  // The default picture: the big one where the tile's own background would be a big one.
+  const bool bigName = GetBackgroundSpriteName(EventType).find("_Big") != std::string::npos;
+  Ptr<UiSprite> sprite =
+      bigName ? UiAssetManager->LoadSprite("EventTiles/CarIntroduction_big", true) : nullptr;
   if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/CarIntroduction");
   tile->SetBackground(sprite);
-  // The car the event introduces stands in the emblem's place once its thumbnail is there.
-  std::optional<int32_t> carId = GameEvent ? GameEvent->GetCarIntroCarId() : std::nullopt;
+  if (carImage) carImage->GameObject()->SetActive(false);
+}
+
+UiPicture* EventTileCarIntroduction::CarImage() const {
+  return carImage_.get();
+}
+
+Ptr<Texture2D> EventTileCarIntroduction::CarThumbnail() const {
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  if (!assets) return nullptr;
+  std::optional<int32_t> carId = GameEvent->GetCarIntroCarId();
   Ptr<Cars::Car> car =
       carId && Settings && Settings->Cars() ? Settings->Cars()->Item(*carId) : nullptr;
-  auto assets = car ? DependencyInjector::Resolve<CarAssetManager>() : nullptr;
-  UiPicture* emblem = LobbyTile::IsBig(tile->TileType()) ? tile->backgroundImageBig.get()
-                                                         : tile->backgroundImageSmall.get();
-  if (assets && emblem) CarAssetManager::ShowThumbnail(emblem, assets->GetCarThumbnail(car));
+  if (car) return assets->GetCarThumbnail(car);
+  const Ptr<GameEventsList>* list = GameEventManager ? &GameEventManager->EventsList() : nullptr;
+  if (list && *list && (*list)->GetGameEventData(wire::EventType::CAR_INTRODUCTION)) {
+    if (Ptr<PlayerCar> current = CurrentCarOf(Settings.get()))
+      return assets->GetCarThumbnail(current);
+  }
+  return nullptr;
+}
+
+UiPicture* EventTileCarIntroduction::FindCarImage(UiPicture* background, bool create) {
+  if (UiPicture* found = carImage_.get()) return found;
+  SceneObject* holder = background->GameObject();
+  if (SceneObject* existing = holder->Find("CarImage")) {
+    carImage_ = existing->GetComponent<UiPicture>();
+    if (carImage_) return carImage_.get();
+  }
+  if (!create) return nullptr;
+  Ptr<SceneObject> o = New<SceneObject>("CarImage");
+  o->SetParent(holder);
+  o->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+  carImage_ = o->AddComponent<UiPicture>().get();
+  return carImage_.get();
 }
 
 void EventTileCarIntroduction::OnEnabledTileClick() {

@@ -31,6 +31,8 @@ class SpriteManager;
 class TickersManager;
 class UIAssetManager;
 class UIManager;
+class Texture2D;
+class UiPicture;
 class UiSprite;
 
 class EventTile : public Component {
@@ -186,11 +188,18 @@ class EventTileRumble : public EventTile {
   }
 };
 
+// The car the event introduces stands on its own background, "EventTiles/CarIntroductionBG", in
+// a picture under the tile's background picture; without a car the tile shows the default
+// car-introduction picture and hides that car picture.
 class EventTileCarIntroduction : public EventTile {
   REFLECTED;
 
  public:
+  static constexpr const char* BackgroundName = "CarIntroductionBG";
+
   void UpdateTile() override;
+  // The car picture under the background, made the first time a car is shown; null before.
+  UiPicture* CarImage() const;
 
  protected:
   void SetInfoLines() override;
@@ -200,6 +209,13 @@ class EventTileCarIntroduction : public EventTile {
   wire::UnlockableContent CareerTickerUnlockableContent() const override {
     return wire::UnlockableContent::EVENT_GROUP_CAR_INTRO;
   }
+
+ private:
+  // The thumbnail of the car the event names, else of the current car while an unlocked
+  // car-introduction event is listed; null when neither.
+  Ptr<Texture2D> CarThumbnail() const;
+  UiPicture* FindCarImage(UiPicture* background, bool create);
+  Ref<UiPicture> carImage_;
 };
 
 // Placed in templates only: a training race with nothing to show but its name.

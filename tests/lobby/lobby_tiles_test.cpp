@@ -21,6 +21,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/holiday_manager.h"
 #include "events/league/league_tournament_screen.h"
@@ -116,6 +117,8 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
 #include "wire/Season.h"
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
@@ -1827,3 +1830,53 @@ TEST_F(LobbyTilesTest, TheWeeklyTournamentWearsTheRunningHolidaysPicture) {
 }
 
 }  // namespace
+
+// The car-introduction tile shows the car its event names on the plain car-introduction
+// background; with no car to show, the default picture and no car picture at all.
+TEST_F(LobbyTilesTest, TheCarIntroductionTileShowsItsCarOnItsOwnBackground) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* tile = dynamic_cast<EventTileCarIntroduction*>(
+      lobby->GetLobbyPage(LobbyPageType::Career)->GetEventTile(wire::EventType::CAR_INTRODUCTION));
+  ASSERT_NE(tile, nullptr);
+  Ptr<PlayerCar> current = S().Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(current);
+  Ptr<GameEvent> event = current->FindEventByType(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(event) << "the offline game lists a car introduction";
+  UiPicture* background = tile->Tile()->backgroundImageSmall.get();
+  ASSERT_NE(background, nullptr);
+
+  // The event names a car of the catalogue.
+  ASSERT_FALSE(S().Cars()->All().empty());
+  Ptr<Cars::Car> named = S().Cars()->All().front();
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_CAR_MODEL);
+  auto ids = New<List<int32_t>>();
+  ids->Add(named->Id());
+  error->SetRestrictions(ids);
+  event->SetFirstRestrictionError(error);
+  tile->UpdateTile();
+  EXPECT_EQ(background->Picture(), "sprites/EventTiles/CarIntroductionBG");
+  ASSERT_NE(tile->CarImage(), nullptr);
+  EXPECT_TRUE(tile->CarImage()->GameObject()->ActiveSelf());
+
+  // Without a named car, the current car stands in while a car introduction is open to it.
+  event->SetFirstRestrictionError(nullptr);
+  tile->UpdateTile();
+  const bool listed = static_cast<bool>(
+      DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+          wire::EventType::CAR_INTRODUCTION));
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(background->Picture(), "sprites/EventTiles/CarIntroductionBG");
+  EXPECT_TRUE(tile->CarImage()->GameObject()->ActiveSelf());
+
+  // With no event at all: the default picture, and the car picture goes.
+  const std::vector<Ptr<GameEvent>> events = current->Events();
+  std::vector<Ptr<GameEvent>> others;
+  for (const auto& e : events)
+    if (e != event) others.push_back(e);
+  current->SetEvents(others);
+  tile->UpdateTile();
+  current->SetEvents(events);
+  EXPECT_EQ(background->Picture(), "sprites/EventTiles/CarIntroduction");
+  EXPECT_FALSE(tile->CarImage()->GameObject()->ActiveSelf());
+}
