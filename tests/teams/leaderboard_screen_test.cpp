@@ -9,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -169,22 +170,22 @@ TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {
   EXPECT_EQ(VMLeaderboardElement::TimeText(timed).rfind("12.345", 0), 0u);
 }
 
-// A racer without a team shows his club's logo in the logo's place, one without a club his
-// country; the club race's standings open where the player races a club tournament and are
-// refused with an alert where he does not.
+// A racer without a team shows his club's logo in the logo's place, and every row that names a
+// country shows its flag in a place of its own beside the logo; the club race's standings open
+// where the player races a club tournament and are refused with an alert where he does not.
 TEST_F(LeaderboardScreenTest,
-       ARowShowsTheClubOrTheCountryAndTheClubStandingsTellWhenTheyCannotOpen) {
+       ARowShowsTheClubAndItsOwnCountryFlagAndTheClubStandingsTellWhenTheyCannotOpen) {
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
   auto response = New<wire::LeaderboardResponse>();
   auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 2; ++i) {
+  for (int32_t i = 0; i < 3; ++i) {
     auto entry = New<wire::LeaderboardEntry>();
     entry->SetRank(i);
     entry->SetUserId(800000 + i);
     entry->SetName("Racer " + std::to_string(i + 1));
     entry->SetTimeInMillis(9000 + i);
-    entry->SetCountryId(7);
+    if (i < 2) entry->SetCountryId(7);
     if (i == 0) entry->SetClanId(3);
     list->Add(entry);
   }
@@ -196,10 +197,17 @@ TEST_F(LeaderboardScreenTest,
   EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](0)),
             "sprites/Main/Clanlogo3");
   EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](1)), "");
+  SceneObject* stateless = board->RowObjects()[2].get();
   EXPECT_TRUE(clubRow->Find("Logo/Clan")->ActiveSelf());
-  EXPECT_FALSE(clubRow->Find("Logo/Country")->ActiveSelf());
   EXPECT_FALSE(plainRow->Find("Logo/Clan")->ActiveSelf());
-  EXPECT_TRUE(plainRow->Find("Logo/Country")->ActiveSelf());
+  // The flag stands beside the club's logo, not in its stead.
+  for (SceneObject* row : {clubRow, plainRow}) {
+    SceneObject* flag = row->Find("Country");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->ActiveSelf());
+    EXPECT_EQ(flag->GetComponent<UiPicture>()->Picture(), "sprites/Flags/country_7");
+  }
+  EXPECT_FALSE(stateless->Find("Country")->ActiveSelf());
 
   SceneObject* club = board->GameObject()->Find("Side/Button-ClubStandings");
   ASSERT_NE(club, nullptr);

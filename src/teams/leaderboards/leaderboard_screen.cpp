@@ -29,6 +29,8 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/ClanRaceStats.h"
@@ -104,14 +106,17 @@ void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
       rect->SetSize({TEAM_LOGO_SIZE, TEAM_LOGO_SIZE});
     teamLogo->ApplyLogo(entry->TeamLogo());
   }
-  // Without a team the slot shows the racer's club, and without a club his country.
+  // Without a team the logo's place shows the racer's club.
   const std::string clan = team ? "" : ClanLogoSpriteName(*entry);
   TeamViews::SetActive(clanLogo ? clanLogo->GameObject() : nullptr, !clan.empty());
   if (!clan.empty() && clanLogo) clanLogo->SetPicture(clan);
-  const bool flag = !team && clan.empty();
-  TeamViews::SetActive(country ? country->GameObject() : nullptr, flag);
-  if (flag && country)
-    country->SetPicture("sprites/Flags/country_" + std::to_string(entry->CountryId()));
+  // The country flag has a place of its own beside the logo; a racer who names no country
+  // shows none.
+  Ptr<UiSprite> flag = entry->HasCountryId() && spriteManager
+                           ? spriteManager->GetCountryIcon(entry->CountryId())
+                           : nullptr;
+  TeamViews::SetActive(country ? country->GameObject() : nullptr, flag != nullptr);
+  if (flag && country) flag->ApplyTo(country.get());
 }
 
 void VMLeaderboardElement::OnClicked() {

@@ -23,6 +23,7 @@ class GameEventManager;
 class InputLock;
 class LeaderboardManager;
 class ShortProfileManager;
+class SpriteManager;
 class TeamLogoApplier;
 class TeamsManager;
 class TickersManager;
@@ -52,7 +53,7 @@ class LeaderboardFilterData : public Object {
   std::optional<int32_t> filterCarId_;
 };
 
-// One row: place, team logo (or country), name, car and time.
+// One row: place, team logo (or club logo), country flag, name, car and time.
 class VMLeaderboardElement : public Component {
   REFLECTED;
 
@@ -62,6 +63,7 @@ class VMLeaderboardElement : public Component {
 
   Inject<::TickersManager> tickerManager{this};
   Inject<::ShortProfileManager> shortProfileManager{this};
+  Inject<::SpriteManager> spriteManager{this};
 
   Ref<UiText> rank, playerName, carName, raceTime;
   Ref<TeamLogoApplier> teamLogo;
