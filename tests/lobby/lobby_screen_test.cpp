@@ -10,11 +10,13 @@
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_pages.h"
+#include "lobby/lobby_panel_fade.h"
 #include "lobby/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -22,6 +24,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
@@ -719,3 +722,46 @@ TEST_F(LobbySceneTest, ALobbyStartedOnItsOwnOpensItsScreenAndMarksTheStart) {
 }
 
 }  // namespace
+
+// The fading panel: on the page it waits for it is all there, half a page off it has gone.
+TEST_F(LobbyScreenTest, AFadingPanelComesInOnlyNearItsPage) {
+  struct Case {
+    float x;
+    int pages, home;
+    float alpha;
+  } cases[] = {{0.0f, 6, 2, 0.0f},    {0.25f, 6, 2, 0.0f}, {0.2917f, 6, 2, 0.5f},
+               {0.3333f, 6, 2, 1.0f}, {1.0f, 6, 2, 1.0f},  {0.5f, 6, 5, 0.0f},
+               {0.5f, 0, 2, 0.0f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(LobbyPanelFade::AlphaFor(c.x, c.pages, c.home), c.alpha, 0.01f) << c.x;
+
+  LobbyScreen* lobby = OpenLobby(1);
+  ASSERT_TRUE(lobby->InitCompleted());
+  Ptr<SceneObject> holder = New<SceneObject>("FadeHolder");
+  holder->SetParent(lobby->GameObject());
+  holder->AddComponent<UiRect>();
+  Ptr<SceneObject> panel = New<SceneObject>("Panel");
+  panel->SetParent(lobby->GameObject());
+  panel->AddComponent<UiRect>();
+  auto group = panel->AddComponent<CanvasGroup>();
+  auto fade = holder->AddComponent<LobbyPanelFade>();
+  fade->scrollView = lobby->GameObject()->GetComponent<UiScrollRect>();
+  fade->canvasGroup = group.get();
+  fade->disableOnZeroAlpha = true;
+  Frames(2);
+  // On the hub, a page before the panel's.
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(group->Interactable());
+
+  lobby->GoToPage(LobbyScreen::GaragePageIndex);
+  Glide();
+  Frames(2);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(group->Interactable());
+
+  lobby->GoToPage(LobbyScreen::RacePageIndex);
+  Glide();
+  Frames(2);
+  EXPECT_FALSE(panel->ActiveSelf());
+}
