@@ -120,7 +120,7 @@ void RaceTutorial::InitRace() {
           car->StartEngine();
           if (FullPlayerStatistics* s = PlayerStatistics.get()) {
             auto settings = DependencyInjector::Resolve<Settings>();
-            s->InitPlayer(car, settings->Profile().get(), PlayerCar.get());
+            s->InitPlayer(car, settings->Profile().get(), PlayerCar);
           }
           if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
             if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();

@@ -3,9 +3,12 @@
 // neither kept nor left as the last run.
 #include "race/drivers/race_tuning.h"
 
+#include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "race_scene_fixture.h"
 #include "ui/screens/scene_initializer.h"
@@ -94,6 +97,12 @@ TEST_F(TuningRaceTest, TheFirstRunGoesAloneAndTheNextRacesTheRunKept) {
   ASSERT_NE(first->OpponentGame()->RaceDetails(), nullptr);
   EXPECT_GT(first->OpponentGame()->RaceDetails()->RaceTime(), 3000);
   EXPECT_GT(first->Time60(), 0);
+  // The racer's card shows the raced car, as after any other race.
+  auto current = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  RaceResultPlayerInfo* card =
+      Ui().GetScreen<RaceResultScreen>()->raceResultPlayersView->playerResultInfo.get();
+  EXPECT_EQ(card->carName->Text(), current->VisualName());
+  EXPECT_EQ(alone->PlayerStatistics->PlayerCar->Id(), current->Id());
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
   ASSERT_TRUE(UntilBackFromTheRun());
 

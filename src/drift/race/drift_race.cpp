@@ -240,9 +240,8 @@ void DriftRace::InitHudAndCameras() {
 void DriftRace::InitPlayerStatistics() {
   ClearPlayerStatistics();
   statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
-  statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
   // The raced car: its rank goes with the start and finish events, its picture on the result.
-  statistics_->PlayerCar = car_;
+  statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_);
 }
 
 void DriftRace::ClearPlayerStatistics() {

@@ -169,7 +169,7 @@ void RaceTuning::InitRace() {
                       auto settings = DependencyInjector::Resolve<Settings>();
                       const ::Profile* profile = settings ? settings->Profile().get() : nullptr;
                       if (FullStatistics* s = OpponentStatistics.get()) {
-                        s->InitPlayer(RaceCarOpponent.get(), profile, PlayerCar.get());
+                        s->InitPlayer(RaceCarOpponent.get(), profile, PlayerCar);
                         if (OpponentGame && OpponentGame->RaceDetails())
                           s->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
                       }
@@ -306,7 +306,7 @@ void RaceTuningAlone::InitRace() {
     return;
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
-    s->InitPlayer(car, RaceModeHelpers::ActiveProfile().get(), PlayerCar.get());
+    s->InitPlayer(car, RaceModeHelpers::ActiveProfile().get(), PlayerCar);
   }
   RevealScene();
   StartRoutine(StartUserInteraction());

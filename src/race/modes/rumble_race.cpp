@@ -81,7 +81,7 @@ void RumbleRace::OnCarCreated(RacingCar* car) {
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     auto settings = DependencyInjector::Resolve<Settings>();
-    s->InitPlayer(car, settings ? settings->Profile().get() : nullptr, PlayerCar.get());
+    s->InitPlayer(car, settings ? settings->Profile().get() : nullptr, PlayerCar);
   }
   car->StartEngine();
   RevealScene();

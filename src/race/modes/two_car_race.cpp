@@ -154,8 +154,7 @@ void TwoCarRace::InitCars() {
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
-    s->InitPlayer(RaceCar.get(), settings ? settings->Profile().get() : nullptr, PlayerCar.get());
-    s->PlayerCar = PlayerCar;
+    s->InitPlayer(RaceCar.get(), settings ? settings->Profile().get() : nullptr, PlayerCar);
   }
 }
 

@@ -289,11 +289,12 @@ void FullStatistics::InitOpponent(RacingCar* car, const OpponentGameWrapper& opp
 }
 
 void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile,
-                                const ::PlayerCar* playerCar) {
+                                Ptr<::PlayerCar> playerCar) {
   const wire::Profile* record = profile ? profile->Thrift().get() : nullptr;
   Init(car, record ? record->Username() : std::string());
   Rating = profile && playerCar ? profile->GetRating(playerCar->Id())
                                 : wire::LeagueLevelRating::Initial();
+  PlayerCar = std::move(playerCar);
   DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
   if (!record) return;
   PlayerId = record->Id();

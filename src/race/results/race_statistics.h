@@ -106,8 +106,9 @@ class FullStatistics : public SimpleStatistics {
   // The time at a distance as shown: seconds with three decimals, or "labelNA" localized.
   std::string GetDistanceDataTimeString(wire::Distance distance) const;
   // The local player, from the active profile.
-  // `playerCar` is the garage car the player races, whose league rating the racer shows.
-  void InitPlayer(RacingCar* car, const ::Profile* profile, const ::PlayerCar* playerCar);
+  // `playerCar` is the garage car the player races: the result card shows its picture, name,
+  // class and rank, and the racer its league rating.
+  void InitPlayer(RacingCar* car, const ::Profile* profile, Ptr<::PlayerCar> playerCar);
   // A recorded opponent: its names from the wrapper (a special appearance's own), the rest from
   // its opponent record.
   void InitOpponent(RacingCar* car, const OpponentGameWrapper& opponent);
