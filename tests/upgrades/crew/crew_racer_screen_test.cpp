@@ -138,6 +138,13 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_NE(screen->carClassIcon->Picture().find("Class_"), std::string::npos);
   EXPECT_NE(screen->carRatingIcon->Picture().find("League_"), std::string::npos);
   EXPECT_EQ(one->bgImage->Picture().rfind("RacerWorkBgs/", 0), 0u);
+  // Every prize chance's caption reads whole.
+  Ui().Canvas()->Rebuild();
+  for (const char* prize : {"Money-1", "chest-wood", "chest-star"}) {
+    UiText* caption =
+        Find(screen, std::string("Prizes/") + prize + "/Caption")->GetComponent<UiText>();
+    EXPECT_FALSE(caption->Mesh().truncated) << caption->Text();
+  }
   Click(two->GameObject());
   EXPECT_TRUE(
       Until([&] { return !TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty(); }));
