@@ -70,6 +70,7 @@
 #include "wire/SimpleRealtimeResult.h"
 #include "wire/SimpleRealtimeSearchOpponentRequest.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
 #include "wire/thrift_extensions.h"
@@ -339,6 +340,18 @@ const TypeInfo& OfflineDriftRealtimeGameManager::RaceType() const {
   return OfflineDriftRealtimeRace::StaticType();
 }
 
+// The offline league of the hour ends on the full hour, as the drag league does; an event kept
+// past it (a long session) starts the next hour's league, where the card would count nothing.
+void OfflineDriftRealtimeGameManager::RenewEndedLeague(wire::DriftRealtime& event) {
+  const Ptr<wire::RealtimeLeague>& league = event.ActiveLeague();
+  const int64_t now = settings->CurrentServerTimestamp();
+  if (league && league->ActiveInterval() && league->ActiveInterval()->Ends() > now) return;
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  if (auto* offline = dynamic_cast<OfflineGameEventManager*>(events.get()))
+    event.SetActiveLeague(
+        offline->CreateActiveLeague(offline->SecondsToLeagueHourEnd(), std::nullopt));
+}
+
 void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
     Callback<Ptr<wire::DriftRealtimeStatusResponse>> onSuccess, Callback<> onFailure) {
   // As the server's: a profile without the event has nothing to ask about.
@@ -347,6 +360,7 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
     onFailure.Fire();
     return;
   }
+  RenewEndedLeague(*profile->DriftRealtime);
   static constexpr wire::RaceTrack kTracks[] = {
       wire::RaceTrack::DriftTrack01Day, wire::RaceTrack::DriftTrack01Night,
       wire::RaceTrack::DriftTrack02Day, wire::RaceTrack::DriftTrack02Night,

@@ -113,6 +113,8 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   wire::RaceTrack StatusTrack() const { return statusTrack_; }
   // The live drift event offline: an active league and no entry fee.
   Ptr<wire::DriftRealtime> CreateEvent();
+  // An event whose league has ended takes the league of the hour now running.
+  void RenewEndedLeague(wire::DriftRealtime& event);
   // A loaded replay becomes the match: its opponent car takes id -1 and its race the points.
   void SetReplayDriftRaceData(const Ptr<wire::DriftReplayRaceData>& replay,
                               const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& bonusPoints);

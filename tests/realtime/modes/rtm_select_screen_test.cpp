@@ -366,3 +366,21 @@ TEST_F(RTMSelectScreenTest, WithADriftEventTheDriftCardShowsItsLeagueAndTrack) {
 }
 
 }  // namespace
+
+// A session kept past the full hour: the drift card counts down the league of the hour now
+// running, as the drag card does, where it counted nothing for the league that had ended.
+TEST_F(RTMSelectScreenTest, ADriftLeagueThatHasEndedGivesWayToTheLeagueOfTheHour) {
+  const Ptr<wire::DriftRealtime> drift =
+      DependencyInjector::Resolve<DriftRealtimeGameManager>()->DriftRealtimeEvent();
+  ASSERT_TRUE(drift && drift->ActiveLeague() && drift->ActiveLeague()->ActiveInterval());
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  drift->ActiveLeague()->ActiveInterval()->SetEnds(static_cast<int32_t>(now - 60));
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->driftEvent);
+  ASSERT_TRUE(Until([&] { return screen->driftEvent->leagueTimer->Ticking(); }));
+  const int32_t ends = screen->driftEvent->leagueTimer->EndTime();
+  EXPECT_GT(ends, now);
+  EXPECT_EQ(ends % 3600, 0) << "at the full hour";
+  EXPECT_EQ(screen->DragEvent()->leagueTimer->EndTime(), ends);
+}
