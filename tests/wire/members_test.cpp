@@ -22,6 +22,7 @@
 #include "wire/RaceCacheSigned.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceTrack.h"
+#include "wire/Rims.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
@@ -432,6 +433,27 @@ TEST(FintExtensions, TupleAndBoxHashesFollowTheTrackChecksumRule) {
   key->SetRaceTrack(RaceTrack::DockNight);
   key->SetVersion(version);
   EXPECT_EQ(static_cast<uint32_t>(key->Hash()), 15u * 397u ^ ((1u * 397u ^ 0u) * 397u ^ 4u));
+}
+
+// Logs and the drift checksum read these forms and hashes, so they must not drift.
+TEST(RecordTextForms, GameRecordsPrintAndHashAsTheirFieldsSay) {
+  auto rims = New<Rims>();
+  rims->SetRimsId(3);
+  rims->SetLowProfile(true);
+  EXPECT_EQ(rims->ToString(), "Rims(RimsId: 3, LowProfile: True)");
+  EXPECT_EQ(rims->Hash(), 472826);
+  auto same = New<Rims>();
+  same->SetRimsId(3);
+  same->SetLowProfile(true);
+  EXPECT_TRUE(rims->Equals(*same));
+  same->SetColor(0);
+  EXPECT_FALSE(rims->Equals(*same));
+
+  EXPECT_EQ(New<DriftSceneKey>()->ToString(), "DriftSceneKey()");
+  auto box = New<BoxQ>();
+  box->SetEulerAngles(New<Tuple4Q>());
+  box->EulerAngles()->SetW(1);
+  EXPECT_EQ(box->ToString(), "BoxQ(EulerAngles: Tuple4Q(W: 1))");
 }
 
 }  // namespace
