@@ -453,7 +453,7 @@ void CarSeriesRaceTile::OnTap() {
   if (!due_ || !series_) return;
   if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
           wire::TutorialType::CAR_SERIES))
-    CarSeriesFunnelAnalytics::SendRacePressed(raceIndex_ + 1);
+    CarSeriesFunnelAnalytics::SendCarSeriesRacePressed(raceIndex_ + 1);
   const TypeInfo* mode = &ScreenType<CarSeriesRace>();
   if (auto session = SessionOf(settings.ptr().get())) {
     const auto& data = settings->Profile()->CarSeriesData;

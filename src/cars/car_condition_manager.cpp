@@ -73,7 +73,7 @@ bool CarConditionManager::IsInStock(const Cars::Car& car) const {
 
 bool CarConditionManager::IsMLCar(const Cars::Car& car,
                                   const Ptr<wire::CarCustomBuild>& build) const {
-  return !build && car.Thrift()->MlCar() && settings->Config()->MLCars != nullptr;
+  return !build && car.MLCar() && settings->Config()->MLCars != nullptr;
 }
 
 bool CarConditionManager::IsMLCarAvailable(const Cars::Car& car) const {

@@ -584,27 +584,7 @@ void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSucce
     onFailure.Fire();
     return;
   }
-  const auto& prepare = event->RacePrepareResponse();
-  auto request = New<wire::RaceStartRequest>();
-  request->SetEventId(event->Id());
-  if (prepare->RaceCacheSigned()) request->SetRaceCacheSigned(prepare->RaceCacheSigned());
-  auto selection = New<wire::OpponentSelection>();
-  selection->SetOpponentIndex(event->Race());
-  if (prepare->ShortOpponentGames())
-    selection->SetOpponentCreationTime(prepare->ShortOpponentGames()->TimeCreated());
-  if (event->Type() == wire::EventType::UNDERGROUND_CHALLENGE) {
-    selection->SetOpponentIndex(event->OpponentIndex);
-    request->SetUseCarBoosters(event->UseCarBoosters());
-    request->SetPurchaseCarBoosters(event->PurchaseCarBoosters());
-    // What the boosters to buy cost: their price-list entries added up.
-    auto price = New<wire::Price>();
-    for (wire::CarBooster booster : *event->PurchaseCarBoosters()) {
-      int32_t id = wire::network_commonConstants::CAR_BOOSTER_PRICELIST()->Get(booster, 0);
-      if (auto entry = id ? settings->GetPrice(id) : nullptr) price->Add(*entry);
-    }
-    request->SetPurchaseCarBoostersPrice(price);
-  }
-  request->SetOpponentSelection(selection);
+  Ptr<wire::RaceStartRequest> request = CreateStartRequest(*event);
   auto car = CurrentCar();
   client->Send<wire::RaceStartResponse>(
       wire::Operation::RACE_START, request,
@@ -622,6 +602,31 @@ void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSucce
                            onFailure.Fire();
                          }}},
       true);
+}
+
+Ptr<wire::RaceStartRequest> GameEventManager::CreateStartRequest(GameEvent& event) const {
+  const auto& prepare = event.RacePrepareResponse();
+  auto request = New<wire::RaceStartRequest>();
+  request->SetEventId(event.Id());
+  if (prepare->RaceCacheSigned()) request->SetRaceCacheSigned(prepare->RaceCacheSigned());
+  auto selection = New<wire::OpponentSelection>();
+  selection->SetOpponentIndex(event.Race());
+  if (prepare->ShortOpponentGames())
+    selection->SetOpponentCreationTime(prepare->ShortOpponentGames()->TimeCreated());
+  if (event.Type() == wire::EventType::UNDERGROUND_CHALLENGE) {
+    selection->SetOpponentIndex(event.OpponentIndex);
+    request->SetUseCarBoosters(event.UseCarBoosters());
+    request->SetPurchaseCarBoosters(event.PurchaseCarBoosters());
+    // What the boosters to buy cost: their price-list entries added up.
+    auto price = New<wire::Price>();
+    for (wire::CarBooster booster : *event.PurchaseCarBoosters()) {
+      int32_t id = wire::network_commonConstants::CAR_BOOSTER_PRICELIST()->Get(booster, 0);
+      if (auto entry = id ? settings->GetPrice(id) : nullptr) price->Add(*entry);
+    }
+    request->SetPurchaseCarBoostersPrice(price);
+  }
+  request->SetOpponentSelection(selection);
+  return request;
 }
 
 void GameEventManager::EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,

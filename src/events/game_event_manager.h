@@ -102,6 +102,9 @@ class GameEventManager : public Object {
   void GameEventPrepare(const Ptr<PlayerCar>& car, int32_t eventId, Callback<> onPrepareSuccess,
                         Callback<std::exception_ptr> onFailure);
   virtual void StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess, Callback<> onFailure);
+  // The start request of a prepared event: its signed race cache, the opponent picked and, for
+  // an underground challenge, the boosters used and bought with what they cost.
+  Ptr<wire::RaceStartRequest> CreateStartRequest(GameEvent& event) const;
   virtual void EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
                        Callback<> onSuccess, Callback<> onFailure, bool cheatWin = false,
                        bool disqualified = false);

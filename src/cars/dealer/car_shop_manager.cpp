@@ -251,9 +251,9 @@ void CarShopManager::SharePurchase() {
   auto environments = DependencyInjector::Resolve<EnvironmentManager>();
   auto* shop = environments ? environments->GetGarageEnvironment<ShopEnvironment>() : nullptr;
   Ptr<SceneObject> shot = shop ? shop->SpawnScreenshot() : nullptr;
+  screenshot_ = shot;
   ScreenshotRoot* root = shot ? shot->GetComponent<ScreenshotRoot>() : nullptr;
   if (!root || !entry_) {
-    if (shot) Destroy(shot.get());
     Finish();
     return;
   }
@@ -277,6 +277,8 @@ void CarShopManager::SharePurchase() {
 
 void CarShopManager::Finish() {
   running_ = false;
+  if (SceneObject* shot = screenshot_.get()) Destroy(shot);
+  screenshot_ = nullptr;
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
   // A drift car's suspension offer may stand without an offer in the purchase's answer.

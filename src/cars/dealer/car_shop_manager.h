@@ -26,6 +26,7 @@ class CarShopScreen;
 class CarsFilter;
 class DataScienceAnalytics;
 class PriceManager;
+class SceneObject;
 class Settings;
 class TickersManager;
 class UIManager;
@@ -91,4 +92,6 @@ class CarShopManager : public Object {
   Callback<> presentationDone_;
   bool running_ = false;
   bool share_ = false;
+  // The overview shot's scene object while the bought car is shared.
+  Ref<SceneObject> screenshot_;
 };

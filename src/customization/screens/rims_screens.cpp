@@ -243,14 +243,14 @@ void VMRims::Initialize() {
   tecRimsNameLabel->SetText("");
   items_.clear();
   for (const Ptr<wire::CustomizationAsset>& asset : Rims) {
-    Item item;
+    ViewDataCustomRims item;
     item.id = asset->Id();
     item.assetName = CustomizationManager->GetRimsAssetName(asset.get()).value_or("");
     item.newRim = CustomizationManager->IsNewRim(item.id);
     items_.push_back(std::move(item));
   }
   if (std::optional<int32_t> start = CustomizationManager->GetStartRimsId())
-    for (Item& item : items_) item.installed = item.id == *start;
+    for (ViewDataCustomRims& item : items_) item.installed = item.id == *start;
   selectedIndex_ = -1;
   if (std::optional<int32_t> current = CustomizationManager->GetCurrentRimsId())
     for (size_t i = 0; i < items_.size(); ++i)
@@ -304,7 +304,7 @@ void VMRims::FillList() {
   if (!parent) return;
   SceneObject* content = parent->Find("Content");
   if (!content) content = parent;
-  for (const Item& item : items_)
+  for (const ViewDataCustomRims& item : items_)
     if (item.row) Destroy(item.row.get());
   Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -350,8 +350,8 @@ glm::vec4 VMRims::CarRimsColor() const {
 void VMRims::SelectRim(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   selectedIndex_ = index;
-  Item& item = items_[index];
-  for (Item& other : items_)
+  ViewDataCustomRims& item = items_[index];
+  for (ViewDataCustomRims& other : items_)
     if (other.id == item.id) other.newRim = false;
   MarkRows();
   if (!started_) return;

@@ -110,7 +110,8 @@ class VMRims : public VMCustomizationBase {
   void OnBackPressed() override;
 
  private:
-  struct Item {
+  // One row of the list: the rim, its row and its marks.
+  struct ViewDataCustomRims {
     int32_t id = 0;
     std::string assetName;
     Ref<SceneObject> row;
@@ -126,7 +127,7 @@ class VMRims : public VMCustomizationBase {
   std::optional<glm::vec4> CurrentColorOrNone() const;
   glm::vec4 CarRimsColor() const;
 
-  std::vector<Item> items_;
+  std::vector<ViewDataCustomRims> items_;
   int selectedIndex_ = -1;
   bool started_ = false;
 };

@@ -283,6 +283,12 @@ void DriftRace::ClearRewardsScreen() {
   rewardsScreen_ = nullptr;
 }
 
+void DriftRace::ClearResultScreen() {
+  if (DriftRaceResultScreenController* old = resultScreen_.get())
+    if (UIManager* ui = uiManager.get()) ui->DisposeScreen(old);
+  resultScreen_ = nullptr;
+}
+
 void DriftRace::ClearBonusPoints() {
   bonusPoints_.clear();
   if (SceneObject* root = bonusPointsRoot_.get()) {
@@ -711,6 +717,7 @@ void DriftRace::ClearRaceScene(Callback<> continuation) {
   StopAllRoutines();
   ClearEnvironment();
   ClearRewardsScreen();
+  ClearResultScreen();
   ClearPlayerStatistics();
   ClearRaceTracker();
   ClearRaceCar();

@@ -186,6 +186,7 @@ class DriftRace : public Race {
   void InitBonusPoints();
   void ClearBonusPoints();
   void ClearRewardsScreen();
+  void ClearResultScreen();
   void InitRaceCar();
   void ClearRaceCar();
   void InitCarRespawnPoints();

@@ -321,14 +321,17 @@ void DriftRealtimeRace::EndRace() {
   if (opponentTicks_) opponentTicks_->FillTheGaps();
   StopLink();
   if (realtimeManager)
-    realtimeManager->SendRaceEndRequest(
-        GetRaceToken(), CreateRaceDetails(), {{this, &DriftRealtimeRace::OnRtmRaceEndSuccess}},
-        {{this, [this](Failure) {
-            Log::Warning("the real-time drift race got no result; back to the lobby");
-            LoadLobby();
-          }}});
+    realtimeManager->SendRaceEndRequest(GetRaceToken(), CreateRaceDetails(),
+                                        {{this, &DriftRealtimeRace::OnRtmRaceEndSuccess}},
+                                        {{this, &DriftRealtimeRace::OnRtmRaceEndFailure}});
   // The score of the run as the tracker counted it, before the server's replaces it.
   SendDriftCompletedGameStatsEvent();
+}
+
+// No result screen and no replay without the server's answer.
+void DriftRealtimeRace::OnRtmRaceEndFailure(std::exception_ptr) {
+  Log::Warning("the real-time drift race got no result; back to the lobby");
+  LoadLobby();
 }
 
 void DriftRealtimeRace::OnRtmRaceEndSuccess(

@@ -14,6 +14,7 @@
 // normal end; the opponent's car then stays where the physics puts it. Main thread.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,7 @@ class DriftRealtimeRace : public DriftTwoCarRace {
   void OnStartSuccess(const Ptr<wire::DriftRealtimeRaceStartResponse>& response);
   void OnStartFailure();
   void OnRtmRaceEndSuccess(const Ptr<wire::DriftRealtimeRaceEndResponse>& response);
+  void OnRtmRaceEndFailure(std::exception_ptr failure);
   void StopLink();
 
   Ptr<wire::DriftRealtimeRace> race_;

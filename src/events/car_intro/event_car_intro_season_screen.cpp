@@ -199,12 +199,16 @@ int32_t EventCarIntroSeasonScreen::GetTotalStageRaces(const List<int32_t>* stage
   return StageEntry(stageNumbers, stage) - FirstRaceOfStage(stageNumbers, stage) + 1;
 }
 
+int32_t EventCarIntroSeasonScreen::GetCurrentRace(int32_t stage) const {
+  return EventModel->CurrentRace - FirstRaceOfStage(EventModel->EventStageNumbers.get(), stage);
+}
+
 Ptr<GameEventOpponentModel> EventCarIntroSeasonScreen::GetOpponent() const {
   if (!EventModel || !EventModel->Opponents) return nullptr;
   const List<int32_t>* stages = EventModel->EventStageNumbers.get();
   const int32_t stage = CurrentStage();
   const int32_t first = FirstRaceOfStage(stages, stage);
-  const int32_t inStage = EventModel->CurrentRace - first;
+  const int32_t inStage = GetCurrentRace(stage);
   const auto count = static_cast<int32_t>(EventModel->Opponents->Count());
   const int32_t length = std::min(GetTotalStageRaces(stages, stage), count - first);
   if (inStage < 0 || inStage >= length) return nullptr;
@@ -221,41 +225,57 @@ void EventCarIntroSeasonScreen::InitBriefing() {
   auto model = Cast<GameCarIntroEventModel>(EventModel);
   if (!model || !settings) return;
   eventCarId_ = GameEvent ? GameEvent->GetCarIntroCarId() : std::nullopt;
-  fittingCar_ = nullptr;
-  const auto& profile = settings->Profile();
-  if (eventCarId_ && profile && profile->PlayerCars) {
-    for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
-      if (car && car->CarId() == *eventCarId_) {
-        fittingCar_ = car;
-        break;
-      }
-  }
+  fittingCar_ = GetPlayerCarForEvent();
   const bool offerCar = !model->IsCompleted && eventCarId_.has_value();
   ShowOf(changeCarButton, offerCar && fittingCar_);
   ShowOf(carDealerButton, offerCar && !fittingCar_);
   ShowOf(leaderboardButton, true);
-  if (GameEvent && eventNameLabel) eventNameLabel->SetText(GameEvent->Name);
+  OverrideEventName();
   if (OpponentView* car = carView.get()) {
     Ptr<GameEventOpponentModel> card = eventCarId_ ? OpponentModelFiller::FillCarModel(*eventCarId_)
                                                    : OpponentModelFiller::FillPlayer(*settings);
     car->Init(card.get());
   }
-  if (EventStages* strip = eventStages.get())
-    strip->UpdateStages(model->CarIntroInfo ? model->CarIntroInfo->CurrentEventStage() + 1
-                                            : StartedStage);
-  if (UiText* races = racesText.get())
-    races->SetText(Localize(labelRaceNumberKey) + ": " + model->NumRacesLeft);
+  UpdateStage(*model);
+  UpdateRacesLeft(*model);
   // The available panel shows only for a raceable event with the right car.
   ShowOf(availablePanel, false);
   if (model->IsCompleted) {
     if (Planimator* animator = carInfoAnimator.get()) animator->Play(completedState);
   } else if (TryOpenAvailableCarInfo()) {
-    InitAvailableState();
-    ShowOf(availablePanel, true);
-    if (Planimator* animator = carInfoAnimator.get()) animator->Play(availableState);
+    OpenAvailableCarInfo();
   }
   SetRaceButtonActivity(!model->IsCompleted);
   InitEventTimer();
+}
+
+Ptr<PlayerCar> EventCarIntroSeasonScreen::GetPlayerCarForEvent() const {
+  const auto& profile = settings->Profile();
+  if (!eventCarId_ || !profile || !profile->PlayerCars) return nullptr;
+  for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
+    if (car && car->CarId() == *eventCarId_) return car;
+  return nullptr;
+}
+
+void EventCarIntroSeasonScreen::OverrideEventName() {
+  if (GameEvent && eventNameLabel) eventNameLabel->SetText(GameEvent->Name);
+}
+
+void EventCarIntroSeasonScreen::UpdateStage(const GameCarIntroEventModel& model) {
+  if (EventStages* strip = eventStages.get())
+    strip->UpdateStages(model.CarIntroInfo ? model.CarIntroInfo->CurrentEventStage() + 1
+                                           : StartedStage);
+}
+
+void EventCarIntroSeasonScreen::UpdateRacesLeft(const GameCarIntroEventModel& model) {
+  if (UiText* races = racesText.get())
+    races->SetText(Localize(labelRaceNumberKey) + ": " + model.NumRacesLeft);
+}
+
+void EventCarIntroSeasonScreen::OpenAvailableCarInfo() {
+  InitAvailableState();
+  ShowOf(availablePanel, true);
+  if (Planimator* animator = carInfoAnimator.get()) animator->Play(availableState);
 }
 
 bool EventCarIntroSeasonScreen::TryOpenAvailableCarInfo() {

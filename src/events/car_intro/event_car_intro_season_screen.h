@@ -112,13 +112,21 @@ class EventCarIntroSeasonScreen : public EventBriefingBaseV2 {
   static int32_t GetTotalStageRaces(const List<int32_t>* stageNumbers, int32_t stage);
   // The rival of race `CurrentRace` of the current stage, or null.
   Ptr<GameEventOpponentModel> GetOpponent() const;
+  // `CurrentRace` counted from the first race of the stage.
+  int32_t GetCurrentRace(int32_t stage) const;
 
  protected:
   void OnClose() override;
 
  private:
   int32_t CurrentStage() const;
+  // The first owned car of the event's car model, or null.
+  Ptr<PlayerCar> GetPlayerCarForEvent() const;
+  void OverrideEventName();
+  void UpdateStage(const GameCarIntroEventModel& model);
+  void UpdateRacesLeft(const GameCarIntroEventModel& model);
   bool TryOpenAvailableCarInfo();
+  void OpenAvailableCarInfo();
   void InitAvailableState();
   void InitEventTimer();
   Ptr<PlayerCar> fittingCar_;

@@ -126,16 +126,18 @@ std::vector<Ptr<Object>> RangeReward::Items(const wire::Prize& prize) {
   return items;
 }
 
+void RangeReward::CreateReward(const Ptr<Object>& item) {
+  Ptr<SceneObject> copy = Instantiate(*_rewardTemplate->GameObject(), _rewardParent.get());
+  copy->SetActive(true);
+  if (auto* view = copy->GetComponent<BigRewardController>()) view->SetAward(item, 1);
+  rewards_.emplace_back(copy.get());
+}
+
 void RangeReward::Init(const FilledPlacePrize& range) {
   BigRewardController* prototype = _rewardTemplate.get();
   if (prototype) prototype->GameObject()->SetActive(false);
   if (range.prize && prototype && _rewardParent)
-    for (const Ptr<Object>& item : Items(*range.prize)) {
-      Ptr<SceneObject> copy = Instantiate(*prototype->GameObject(), _rewardParent.get());
-      copy->SetActive(true);
-      if (auto* view = copy->GetComponent<BigRewardController>()) view->SetAward(item, 1);
-      rewards_.emplace_back(copy.get());
-    }
+    for (const Ptr<Object>& item : Items(*range.prize)) CreateReward(item);
   if (UiText* label = _rangeLabel.get()) {
     label->SetText(RangeText(range));
     label->SetColor(range.color);

@@ -63,6 +63,8 @@ class RangeReward : public Component {
   void SetSelectableColor();
   void SetUnselectableColor();
   int32_t RewardCount() const { return static_cast<int32_t>(rewards_.size()); }
+  // One big reward view of the item, made from the template under the reward parent.
+  void CreateReward(const Ptr<Object>& item);
 
   // What the card shows, one entry per view: cars, wild cards by type, blueprints, improvers,
   // coupons, consumables, then the cash above 0.

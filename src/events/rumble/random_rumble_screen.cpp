@@ -121,10 +121,13 @@ void RandomRumbleGroupElement::JoinRumbleGroup() {
     onEnterRumblePressed_.Fire(ownRumbleGroup_);
     return;
   }
-  Timer* timer = lockTimer.get();
   if (TickersManager* tickers = tickersManager.get())
-    tickers->ShowLocalizedMessage(
-        Localize("lblRaceAvailableIn", timer ? timer->GetLeftTime() : std::string()));
+    tickers->ShowLocalizedMessage(Localize("lblRaceAvailableIn", LeftTimeToUnlock()));
+}
+
+std::string RandomRumbleGroupElement::LeftTimeToUnlock() const {
+  Timer* timer = lockTimer.get();
+  return timer ? timer->GetLeftTime() : std::string();
 }
 
 // --- group list ---

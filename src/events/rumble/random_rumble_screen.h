@@ -47,6 +47,8 @@ class RandomRumbleGroupElement : public Component {
             int32_t timeBetweenGroups, Callback<Ptr<wire::Rumble>> onEnterRumblePressed);
   void JoinRumbleGroup();
   bool IsEventEnded() const;
+  // The lock timer's remaining time as it reads.
+  std::string LeftTimeToUnlock() const;
   bool IsEventAvailable() const { return isEventAvailable_; }
   const Ptr<wire::Rumble>& Rumble() const { return ownRumbleGroup_; }
 

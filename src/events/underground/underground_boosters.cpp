@@ -50,11 +50,19 @@ void UndergroundBooster::Init(const BoosterConfig& config) {
   BoosterState = ABSENT;
   if (config.Info) {
     kind_ = config.Info->BoosterType;
-    _icon->SetPicture(config.Info->BoosterIcon);
-    if (_boosterName) _boosterName->SetText(Localize(config.Info->BoosterNameKeyLocolize));
+    UpdateIcon(config.Info->BoosterIcon);
+    UpdateName(config.Info->BoosterNameKeyLocolize);
   }
   UpdatePrice(config.Price);
   UpdateCount(config.Count);
+}
+
+void UndergroundBooster::UpdateIcon(const std::string& picture) {
+  _icon->SetPicture(picture);
+}
+
+void UndergroundBooster::UpdateName(const std::string& nameKey) {
+  if (_boosterName) _boosterName->SetText(Localize(nameKey));
 }
 
 void UndergroundBooster::UpdatePrice(int32_t price) {
@@ -194,21 +202,27 @@ std::vector<wire::CarBooster> UndergroundBoosters::AvailablePlayerBoosters() con
 void UndergroundBoosters::HandlePlayerBoosterSelection(UndergroundBooster* booster) {
   if (!booster) return;
   if (booster->BoosterState & ACTIVATED) {
-    std::erase_if(_selectedPlayerBoosters,
-                  [booster](const Ref<UndergroundBooster>& b) { return b.get() == booster; });
-    booster->Unselect();
+    RemoveSelectedBoosters(*booster);
   } else if (booster->BoosterState & AVAILABLE) {
-    _selectedPlayerBoosters.emplace_back(booster);
-    booster->Select();
+    AddSelectedBoosters(*booster);
   } else {
     TryAddSelectedBoosters(*booster);
   }
 }
 
 void UndergroundBoosters::TryAddSelectedBoosters(UndergroundBooster& booster) {
-  if (!CanBuySelectionBooster(booster)) return;
+  if (CanBuySelectionBooster(booster)) AddSelectedBoosters(booster);
+}
+
+void UndergroundBoosters::AddSelectedBoosters(UndergroundBooster& booster) {
   _selectedPlayerBoosters.emplace_back(&booster);
   booster.Select();
+}
+
+void UndergroundBoosters::RemoveSelectedBoosters(UndergroundBooster& booster) {
+  std::erase_if(_selectedPlayerBoosters,
+                [&booster](const Ref<UndergroundBooster>& b) { return b.get() == &booster; });
+  booster.Unselect();
 }
 
 bool UndergroundBoosters::CanBuySelectionBooster(UndergroundBooster& booster) {

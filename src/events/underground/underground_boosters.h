@@ -60,6 +60,8 @@ class UndergroundBooster : public Component {
 
   wire::CarBooster CarBooster() const;
   void Init(const BoosterConfig& config);
+  void UpdateIcon(const std::string& picture);
+  void UpdateName(const std::string& nameKey);
   void UpdatePrice(int32_t price);
   void UpdateCount(int32_t count);
   void Activate();
@@ -109,6 +111,8 @@ class UndergroundBoosters : public Component {
   BoostersSettings* Boosters();
   int32_t PremiumPrice(wire::CarBooster kind) const;
   void TryAddSelectedBoosters(UndergroundBooster& booster);
+  void AddSelectedBoosters(UndergroundBooster& booster);
+  void RemoveSelectedBoosters(UndergroundBooster& booster);
 
   Ptr<BoostersSettings> _boostersSettings;
   std::vector<Ref<UndergroundBooster>> _playerBoosters;

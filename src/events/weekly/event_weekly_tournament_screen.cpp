@@ -132,7 +132,8 @@ void AvailableWeeklyTournament::Init(const Ptr<GameShortTermEventModel>& model) 
   SetText(_opponentTimeLabel, SecondsText(model->NextOpponentRival));
   SetText(_yourBestTimeLabel,
           BestTimeText(model->YourBestTime, model->NextOpponentRival, Localize(LabelNoRecords),
-                       "<#FF0000>+", "<#00FF00>", "</color>"));
+                       std::string("<") + RedColor + ">+", std::string("<") + GreenColor + ">",
+                       "</color>"));
   SetText(_yourRankLabel,
           model->YourPosition < 1 ? Localize("labelNA") : std::to_string(model->YourPosition));
 }

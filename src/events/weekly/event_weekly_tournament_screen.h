@@ -56,6 +56,9 @@ class AvailableWeeklyTournament : public Component {
   static constexpr const char* LabelWEBeatYourBest = "labelWEBeatYourBest";
   static constexpr const char* LabelWENextRiv = "labelWENextRiv";
   static constexpr const char* LabelNoRecords = "labelNoRecords";
+  // The gap to the rival: red when the player is slower, green when faster.
+  static constexpr const char* RedColor = "#FF0000";
+  static constexpr const char* GreenColor = "#00FF00";
 
   Inject<Settings> _settings{this};
   Inject<CarAssetManager> _carAssetManager{this};

@@ -99,6 +99,9 @@ bool Cars::Car::BuyingUnlockable() const {
 bool Cars::Car::IsElectricCar() const {
   return car_->ElectricCar();
 }
+bool Cars::Car::MLCar() const {
+  return car_->MlCar();
+}
 void Cars::Car::SetPriceId(int32_t priceId) {
   car_->SetPriceId(priceId);
 }

@@ -48,6 +48,8 @@ class Cars : public Object {
     bool PremiumOnly() const;
     bool BuyingUnlockable() const;
     bool IsElectricCar() const;
+    // The car takes part in the player's personal discounts when the server sends them.
+    bool MLCar() const;
     void SetPriceId(int32_t priceId);
     // The server's flag and an asset name this client has (see AssetsConfig).
     bool Active() const;

@@ -130,7 +130,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   openedAt_ = Time::time();
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsOpened();
+  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendResultsOpened();
   if (eventType == wire::EventType::CAREER && profile && profile->Career) {
     int stage = 0, race = 0;
     CareerPosition(*profile, playerStats && playerStats->Winner, stage, race);
@@ -302,7 +302,7 @@ void RaceResultScreen::OnContinue() {
     RaceFunnelAnalytics::SendRaceResultsContinue(
         stage, race, static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
   }
-  if (eventType_ == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsContinue();
+  if (eventType_ == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendResultsContinue();
   AfterInterstitial({{this, [this] { Continue(); }}});
 }
 
@@ -356,8 +356,8 @@ void RaceResultScreen::OnAdButton() {
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   if (IsUserLoggedIn() && profile->Career) {
-    RaceFunnelAnalytics::SendAdDoubleRewardOpened(profile->Career->CurrentStageNr() + 1,
-                                                  profile->Career->CurrentRaceNr());
+    RaceFunnelAnalytics::SendVideoDoubleRewardOfferOpened(profile->Career->CurrentStageNr() + 1,
+                                                          profile->Career->CurrentRaceNr());
   }
   OnShowVideoAd();
 }

@@ -35,7 +35,8 @@
 #include "wire/Team.h"
 #include "wire/UnlockableContent.h"
 
-REFLECT(RTMLeagueTypeButton, Component, FIELD(onGO), FIELD(offGO), FIELD(selectionGO));
+REFLECT(RTMLeaderboardScreen::LeagueTypeButton, Component, FIELD(onGO), FIELD(offGO),
+        FIELD(selectionGO));
 REFLECT(RTMPlayerElement, Component, FIELD(place), FIELD(playerName), FIELD(teamName), FIELD(score),
         FIELD(playerInfoGO), FIELD(teamInfoGO), OPTIONAL(teamLogoController), OPTIONAL(teamIconGO),
         FIELD(driftScoreIcon), FIELD(dragScoreIcon), METHOD(OpenProfile));
@@ -83,19 +84,19 @@ Ptr<SceneObject> CreateFrom(const std::string& path, SceneObject* container) {
 
 // --- tabs ---
 
-void RTMLeagueTypeButton::ON() {
-  Show(onGO, true);
-  Show(selectionGO, true);
-  Show(offGO, false);
+void RTMLeaderboardScreen::LeagueTypeButton::ON() {
+  RtmViews::Show(onGO, true);
+  RtmViews::Show(selectionGO, true);
+  RtmViews::Show(offGO, false);
 }
 
-void RTMLeagueTypeButton::OFF() {
-  Show(onGO, false);
-  Show(selectionGO, false);
-  Show(offGO, true);
+void RTMLeaderboardScreen::LeagueTypeButton::OFF() {
+  RtmViews::Show(onGO, false);
+  RtmViews::Show(selectionGO, false);
+  RtmViews::Show(offGO, true);
 }
 
-bool RTMLeagueTypeButton::IsOn() const {
+bool RTMLeaderboardScreen::LeagueTypeButton::IsOn() const {
   return onGO && onGO->ActiveSelf();
 }
 

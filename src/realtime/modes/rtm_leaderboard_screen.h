@@ -43,17 +43,6 @@ void SetText(const Ref<UiText>& label, std::string text);
 std::string ServerName(const Ptr<wire::Variant>& name);
 }  // namespace RtmViews
 
-// A tab's "on" look, "off" look and selection mark.
-class RTMLeagueTypeButton : public Component {
-  REFLECTED;
-
- public:
-  Ref<SceneObject> onGO, offGO, selectionGO;
-  void ON();
-  void OFF();
-  bool IsOn() const;
-};
-
 // One member of a division: a player or a team, with its rank and score.
 class RTMPlayerElement : public Component {
   REFLECTED;
@@ -133,10 +122,21 @@ class RTMLeaderboardScreen : public PlanimatedScreen {
   REFLECTED;
 
  public:
+  // A league tab: its "on" and "off" looks and the selection mark.
+  class LeagueTypeButton : public Component {
+    REFLECTED;
+
+   public:
+    Ref<SceneObject> onGO, offGO, selectionGO;
+    void ON();
+    void OFF();
+    bool IsOn() const;
+  };
+
   Inject<TickersManager> tickersManager{this};
 
   Ref<RTMLeaderboardRootElement> personalLeaderboard, teamLeaderboard;
-  Ref<RTMLeagueTypeButton> personalLeagueBtn, teamLeagueBtn;
+  Ref<LeagueTypeButton> personalLeagueBtn, teamLeagueBtn;
   Ref<FlipPage> flipPage;
   bool hasPersonalLeague = false;
   bool hasTeamLeague = false;

@@ -103,7 +103,7 @@ void SendRaceFinished(int stage, int race, float averageFps, float maxFrameMs, f
   SendEventWithParams("race_{0}_{1}_finish", stage, race, parameters);
 }
 
-void SendAdDoubleRewardOpened(int stage, int race) {
+void SendVideoDoubleRewardOfferOpened(int stage, int race) {
   SendEvent("race_{0}_{1}_ad_double_reward_opened", stage, race, nullptr);
 }
 
@@ -149,7 +149,7 @@ void SendCarSeriesTilePressed() {
 void SendCarSeriesStagePressed() {
   SendEvent("car_series_D/C_pressed");
 }
-void SendRacePressed(int race) {
+void SendCarSeriesRacePressed(int race) {
   SendCarSeries("car_series_race_{0}_pressed", race);
 }
 void SendLoadingRace(int race) {
@@ -291,10 +291,10 @@ void SendRaceStarted() {
 void SendRaceFinished() {
   SendEvent("race_RTB_finish");
 }
-void SendRaceResultsOpened() {
+void SendResultsOpened() {
   SendEvent("race_RTB_results_opened");
 }
-void SendRaceResultsContinue() {
+void SendResultsContinue() {
   SendEvent("race_RTB_results_continue");
 }
 }  // namespace RTBFunnelAnalytics
@@ -352,7 +352,7 @@ void SendCarChanged() {
 }  // namespace SwitchingCarFunnelAnalytics
 
 namespace ScenesFunnelAnalytics {
-void SendLobbyLoading() {
+void SendLobbyOpening() {
   SendEvent(OnboardingFunnelConstants::LobbyOpening, &kLobbyOpened);
 }
 void SendLobbyOpened() {

@@ -27,7 +27,7 @@ void SendRaceLoaded(int stage, int race);
 void SendRaceStarted(int stage, int race);
 void SendRaceFinished(int stage, int race, float averageFps, float maxFrameMs, float slowFramePct,
                       double serverSecondsAtEnd);
-void SendAdDoubleRewardOpened(int stage, int race);
+void SendVideoDoubleRewardOfferOpened(int stage, int race);
 void SendRaceResultsOpened(int stage, int race, bool won);
 void SendApplicationFocusLost(int stage, int race, float secondsOnScreen);
 void SendRaceResultsContinue(int stage, int race, float secondsOnScreen);
@@ -44,7 +44,7 @@ void SendDialogOpened();
 void SendDialogPressed();
 void SendCarSeriesTilePressed();
 void SendCarSeriesStagePressed();
-void SendRacePressed(int race);
+void SendCarSeriesRacePressed(int race);
 void SendLoadingRace(int race);
 void SendRaceLoaded(int race);
 void SendRaceStarted(int race);
@@ -78,8 +78,8 @@ void SendLoadingRace();
 void SendRaceLoaded();
 void SendRaceStarted();
 void SendRaceFinished();
-void SendRaceResultsOpened();
-void SendRaceResultsContinue();
+void SendResultsOpened();
+void SendResultsContinue();
 }  // namespace RTBFunnelAnalytics
 
 namespace RacePassFunnelAnalytics {
@@ -107,7 +107,7 @@ void SendCarChanged();
 
 // The lobby reached at a tracked career race (stage 1 races 1, 3, 6; stage 2 race 1).
 namespace ScenesFunnelAnalytics {
-void SendLobbyLoading();  // back from the upgrade categories
+void SendLobbyOpening();  // back from the upgrade categories
 void SendLobbyOpened();   // the lobby's popups are shown, or back to the lobby
 }  // namespace ScenesFunnelAnalytics
 

@@ -208,11 +208,11 @@ void TickersManager::PostConstruct() {
     runtime->scene_loaded += {this, &TickersManager::OnSceneLoaded};
   }
   eventDispatcher->BeforeProfileUpdate += {this, &TickersManager::OnBeforeProfileUpdate};
-  eventDispatcher->OnGameEventsSync += {this, &TickersManager::OnGameEventsSync};
+  eventDispatcher->OnGameEventsSync += {this, &TickersManager::HandleGameEventsSync};
 }
 
-void TickersManager::OnGameEventsSync(const Ptr<PlayerCar>&,
-                                      const Ptr<wire::ChallengeEventSyncDetails>& details) {
+void TickersManager::HandleGameEventsSync(const Ptr<PlayerCar>&,
+                                          const Ptr<wire::ChallengeEventSyncDetails>& details) {
   const Ptr<wire::ShortTermLeaderboardStats>& stats =
       details ? details->ShortTermLeaderboardFinalStats() : nullptr;
   const auto& profile = settings ? settings->Profile() : nullptr;

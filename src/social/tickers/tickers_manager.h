@@ -116,8 +116,8 @@ class TickersManager : public Object {
   bool CanShow();
   // After a game-event sync: once per finished short-term leaderboard that the player ended
   // outside the prized places, a banner naming it.
-  void OnGameEventsSync(const Ptr<PlayerCar>& car,
-                        const Ptr<wire::ChallengeEventSyncDetails>& details);
+  void HandleGameEventsSync(const Ptr<PlayerCar>& car,
+                            const Ptr<wire::ChallengeEventSyncDetails>& details);
   TickersDisplayer* Displayer() const { return displayer_.get(); }
 
  protected:

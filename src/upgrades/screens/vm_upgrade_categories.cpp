@@ -487,7 +487,7 @@ void VMUpgradeCategories::OnBackPressed() {
   if (uiManager->IsLastSceneRace()) {
     UpgradeFunnelAnalytics::SendBackFromUpgradePressed(
         !(profile && profile->Locks().IsUnlockedUpgrade(C::FORCED_INDUCTION)));
-    ScenesFunnelAnalytics::SendLobbyLoading();
+    ScenesFunnelAnalytics::SendLobbyOpening();
   }
   const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
   if (config && profile && config->ReturnToCareerAfterNitroUpdated() &&

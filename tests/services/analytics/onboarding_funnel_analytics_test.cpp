@@ -248,9 +248,9 @@ TEST_F(FeatureFunnelTest, TheLobbyIsReportedAtItsTrackedRacesAndRealTimeStepsOnc
     profile->Career->SetCurrentRaceNr(p.race);
     ScenesFunnelAnalytics::SendLobbyOpened();
   }
-  ScenesFunnelAnalytics::SendLobbyLoading();  // stage 2 race 2: not tracked
-  RTBFunnelAnalytics::SendRaceResultsOpened();
-  RTBFunnelAnalytics::SendRaceResultsOpened();
+  ScenesFunnelAnalytics::SendLobbyOpening();  // stage 2 race 2: not tracked
+  RTBFunnelAnalytics::SendResultsOpened();
+  RTBFunnelAnalytics::SendResultsOpened();
   RacePassFunnelAnalytics::SendRewardContinue();
   FirstCareerTutorialFunnelAnalytics::SendCareerDialogOpened();
   EXPECT_EQ(recorder->steps,
