@@ -156,18 +156,18 @@ thread_local uint64_t t_transform_clock = 1;
 }  // namespace
 
 // The transform's version is the time, on one clock for the thread's objects, of the last change to
-// the object's own transform or parent, or to an ancestor's: the latest up the chain. Once an
-// object's matrix is dirty, so are all its descendants' (a matrix is worked out from its
-// parents' first), so marking a subtree stops at a child that is dirty already: a car moved
-// several times a frame no longer walks all its parts each time.
+// the object's own transform or parent, or to an ancestor's: the latest up the chain. Once
+// everything an object keeps is stale, so is everything its descendants keep (each value is
+// worked out from the parents' first), so marking a subtree stops at a child that is wholly
+// stale already: a car moved several times a frame no longer walks all its parts each time.
 void SceneObject::MarkTransformDirty() {
   transform_version_ = ++t_transform_clock;
-  world_dirty_ = true;
+  stale_ = kStaleAll;
   auto mark = [](auto& self, const SceneObject& object) -> void {
     for (const auto& child : object.children_) {
       SceneObject* c = child.raw();
-      if (!c || c->world_dirty_) continue;
-      c->world_dirty_ = true;
+      if (!c || c->stale_ == kStaleAll) continue;
+      c->stale_ = kStaleAll;
       self(self, *c);
     }
   };
@@ -191,17 +191,21 @@ void SceneObject::SetLocalEuler(const glm::vec3& degrees) {
 }
 
 const glm::mat4& SceneObject::LocalToWorld() const {
-  if (world_dirty_) {
+  if (stale_ & kStaleMatrix) {
     glm::mat4 local = glm::translate(glm::mat4(1), local_position_) *
                       glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1), local_scale_);
     world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    world_dirty_ = false;
+    stale_ &= ~kStaleMatrix;
   }
   return world_;
 }
 
 glm::mat4 SceneObject::WorldToLocal() const {
-  return glm::inverse(LocalToWorld());
+  if (stale_ & kStaleInverse) {
+    world_inverse_ = glm::inverse(LocalToWorld());
+    stale_ &= ~kStaleInverse;
+  }
+  return world_inverse_;
 }
 uint64_t SceneObject::TransformVersion() const {
   uint64_t version = transform_version_;
@@ -215,7 +219,11 @@ glm::vec3 SceneObject::Position() const {
 }
 
 glm::quat SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+  if (stale_ & kStaleRotation) {
+    world_rotation_ = parent_ ? parent_->Rotation() * local_rotation_ : local_rotation_;
+    stale_ &= ~kStaleRotation;
+  }
+  return world_rotation_;
 }
 
 void SceneObject::SetPosition(const glm::vec3& p) {

@@ -138,8 +138,15 @@ class SceneObject : public Object {
   glm::vec3 local_position_{0};
   glm::quat local_rotation_{1, 0, 0, 0};
   glm::vec3 local_scale_{1};
+  // What is worked out from the transforms up the chain, kept until a transform there
+  // changes: the world matrix, its inverse and the world rotation. A bit of `stale_` set
+  // means that value must be worked out again; once a bit is set on an object it is set on
+  // all its descendants too, since each value is worked out from the parent's first.
+  enum : uint8_t { kStaleMatrix = 1, kStaleInverse = 2, kStaleRotation = 4, kStaleAll = 7 };
   mutable glm::mat4 world_{1};
-  mutable bool world_dirty_ = true;
+  mutable glm::mat4 world_inverse_{1};
+  mutable glm::quat world_rotation_{1, 0, 0, 0};
+  mutable uint8_t stale_ = kStaleAll;
   mutable uint64_t transform_version_ = 1;
 };
 
@@ -147,7 +154,10 @@ class SceneObject : public Object {
 // its OnDisable and OnDestroy run at once, and it is freed at the end of the frame once no
 // Ptr holds it. With a delay, all this happens after that many seconds of scaled time.
 void Destroy(Object* object, float delay = 0);
-// The same, but what the runtime holds is let go now.
+// The same, but what the runtime holds is let go now: outside the frame lists' passes it is
+// freed at once once no Ptr holds it; inside a component's Update, LateUpdate or FixedUpdate
+// it is freed when the outermost pass over the list is over, so that the calling component
+// (or the object it is on) runs to the end of its call.
 void DestroyImmediate(Object* object);
 // Keeps a root object (and its tree) when another scene is loaded.
 void DontDestroyOnLoad(SceneObject* object);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
@@ -222,6 +223,55 @@ TEST_F(SceneTest, FindInstantiateAndMessages) {
   g_calls.clear();
   EXPECT_TRUE(copy->Find("A")->SendMessage("Poke"));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Poke"}));
+}
+
+// The world rotation and the inverse matrix are kept between reads: each must follow a move of
+// any ancestor and a change of parent, whichever of them was read before the move.
+TEST_F(SceneTest, KeptWorldRotationAndInverseFollowTheirAncestors) {
+  auto root = SceneObject::Create("Root");
+  auto a = SceneObject::Create("A", root.get());
+  auto b = SceneObject::Create("B", a.get());
+  a->SetLocalPosition({1, 2, 3});
+  a->SetLocalEuler({0, 30, 0});
+  b->SetLocalPosition({0, 0, 2});
+  b->SetLocalEuler({10, 0, 0});
+  auto expectRotation = [&](const SceneObject& o) {
+    glm::quat expected = o.LocalRotation();
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) {
+      expected = p->LocalRotation() * expected;
+    }
+    glm::quat got = o.Rotation();
+    EXPECT_NEAR(std::fabs(glm::dot(got, expected)), 1.0f, 1e-6f) << o.Name();
+  };
+  auto expectInverse = [&](const SceneObject& o) {
+    const glm::vec3 world(4, -1, 7);
+    glm::vec3 local = o.InverseTransformPoint(world);
+    glm::vec3 back = o.TransformPoint(local);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], world[i], 1e-4f) << o.Name();
+  };
+  // Only the rotations have been read: a move of the root still reaches the grandchild.
+  expectRotation(*b);
+  root->SetLocalEuler({0, 0, 45});
+  expectRotation(*b);
+  expectRotation(*a);
+  // Only the inverse has been read.
+  expectInverse(*b);
+  root->SetLocalPosition({-5, 0, 9});
+  a->SetLocalEuler({0, -60, 20});
+  expectInverse(*b);
+  expectRotation(*b);
+  // Moved to another parent, keeping its world pose: its own local values change.
+  auto other = SceneObject::Create("Other");
+  other->SetLocalEuler({90, 0, 0});
+  other->SetLocalPosition({3, 3, 3});
+  glm::vec3 world = b->Position();
+  b->SetParent(other.get());
+  expectRotation(*b);
+  expectInverse(*b);
+  EXPECT_NEAR(glm::length(b->Position() - world), 0.0f, 1e-4f);
+  other->SetLocalEuler({0, 0, -90});
+  expectRotation(*b);
+  expectInverse(*b);
 }
 
 TEST_F(SceneTest, SceneLoadHeldUntilAllowed) {
