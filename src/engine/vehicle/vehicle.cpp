@@ -68,22 +68,97 @@ float SlipShape(float s, float slide) {
   return slide + (1 - slide) * std::exp(-(s - 1) * 0.8f);
 }
 
+// Four wheels' values side by side. Every lane's arithmetic is the scalar code's, in the
+// same order, so a lane gives the same bits as the scalar code would.
+typedef float F4 __attribute__((ext_vector_type(4)));
+typedef int I4 __attribute__((ext_vector_type(4)));
+
+struct Lanes3 {
+  F4 x, y, z;
+};
+
+F4 Broadcast(float v) {
+  return F4{v, v, v, v};
+}
+Lanes3 Broadcast3(const glm::vec3& v) {
+  return {Broadcast(v.x), Broadcast(v.y), Broadcast(v.z)};
+}
+Lanes3 Add(const Lanes3& a, const Lanes3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Lanes3 Sub(const Lanes3& a, const Lanes3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Lanes3 Scale(const Lanes3& a, F4 s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+F4 Dot(const Lanes3& a, const Lanes3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Lanes3 Cross(const Lanes3& a, const Lanes3& b) {
+  return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
+}
+// The rotation of v by the unit quaternion (qv, qw), as glm does it.
+Lanes3 Rotate(const Lanes3& qv, F4 qw, const Lanes3& v) {
+  const Lanes3 uv = Cross(qv, v);
+  const Lanes3 uuv = Cross(qv, uv);
+  return Add(v, Scale(Add(Scale(uv, qw), uuv), Broadcast(2.0f)));
+}
+Lanes3 MulMat(const glm::mat3& m, const Lanes3& v) {
+  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+          m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+}
+// std::min and std::max: the first argument when neither is smaller or larger.
+F4 Min(F4 a, F4 b) {
+  return b < a ? b : a;
+}
+F4 Max(F4 a, F4 b) {
+  return a < b ? b : a;
+}
+F4 Clamp4(F4 v, F4 lo, F4 hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+F4 Gather(const float* v) {
+  F4 out;
+  std::memcpy(&out, v, sizeof out);
+  return out;
+}
+void Scatter(F4 v, float* out) {
+  std::memcpy(out, &v, sizeof v);
+}
+I4 Gather(const int* v) {
+  I4 out;
+  std::memcpy(&out, v, sizeof out);
+  return out;
+}
+
+// r · diag(d) · rT, column by column, with each element summed as glm's product sums it.
+glm::mat3 RotatedDiagonal(const glm::mat3& r, const glm::mat3& rT, const glm::vec3& d) {
+  const F4 a0{r[0][0], r[0][1], r[0][2], 0}, a1{r[1][0], r[1][1], r[1][2], 0},
+      a2{r[2][0], r[2][1], r[2][2], 0};
+  const F4 zero = Broadcast(0.0f);
+  // r · diag(d): the zeros off the diagonal are multiplied and added as in a full product.
+  const F4 b0 = a0 * d.x + a1 * zero + a2 * zero;
+  const F4 b1 = a0 * zero + a1 * d.y + a2 * zero;
+  const F4 b2 = a0 * zero + a1 * zero + a2 * d.z;
+  glm::mat3 out;
+  for (int c = 0; c < 3; ++c) {
+    const F4 col = b0 * rT[c][0] + b1 * rT[c][1] + b2 * rT[c][2];
+    out[c] = glm::vec3(col.x, col.y, col.z);
+  }
+  return out;
+}
+
 // The body's inertia and its inverse in the world frame, from its rotation r and r's transpose.
 glm::mat3 WorldInertiaInverse(const glm::mat3& r, const glm::mat3& rT,
                               const glm::vec3& inverseInertia) {
-  glm::mat3 inv(0.0f);
-  inv[0][0] = inverseInertia.x;
-  inv[1][1] = inverseInertia.y;
-  inv[2][2] = inverseInertia.z;
-  return r * inv * rT;
+  return RotatedDiagonal(r, rT, inverseInertia);
 }
 
 glm::mat3 WorldInertia(const glm::mat3& r, const glm::mat3& rT, const glm::vec3& inertia) {
-  glm::mat3 m(0.0f);
-  m[0][0] = inertia.x;
-  m[1][1] = inertia.y;
-  m[2][2] = inertia.z;
-  return r * m * rT;
+  return RotatedDiagonal(r, rT, inertia);
 }
 
 glm::mat3 WorldInertia(const glm::quat& q, const glm::vec3& inertia) {
@@ -561,19 +636,51 @@ void Vehicle::PrepareStep(bool driftMode) {
       w.sinSteer = std::sin(delta);
       w.cosSteer = std::cos(delta);
     }
+    // What the sub-steps read of the wheel, in its lane.
     const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
+    WheelLanes& in = lanes_;
     float road = w.planeFriction;
-    w.roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
-    w.peakSlip = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
+    float roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
+    in.peakSlip[i] = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
     glm::vec3 mount = geo_.wheelPos[i] + glm::vec3(0, s.springLength * 0.5f, 0);
-    w.mountArm = mount - geo_.com;
-    w.planePointF = glm::vec3(w.planePoint);
-    w.planeNormalF = glm::vec3(w.planeNormal);
-    w.nominalLoad = 3500 * tyre.width / 205;
-    w.pressureGrip = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
-    float side = IsLeft(i) ? -1.0f : 1.0f;
-    w.rollCamber = 1 - kCamberKeeping[static_cast<int>(s.kind)];
-    w.steerCamber = front ? side * s.caster * w.sinSteer : 0;
+    const glm::vec3 arm = mount - geo_.com;
+    const glm::vec3 planePoint(w.planePoint), planeNormal(w.planeNormal);
+    in.armX[i] = arm.x;
+    in.armY[i] = arm.y;
+    in.armZ[i] = arm.z;
+    in.nX[i] = planeNormal.x;
+    in.nY[i] = planeNormal.y;
+    in.nZ[i] = planeNormal.z;
+    in.pX[i] = planePoint.x;
+    in.pY[i] = planePoint.y;
+    in.pZ[i] = planePoint.z;
+    in.hit[i] = w.planeHit ? -1 : 0;
+    in.front[i] = front ? -1 : 0;
+    in.springLength[i] = s.springLength;
+    in.radius[i] = geo_.radius[i];
+    in.stiffness[i] = s.stiffness;
+    in.stop[i] = s.absorbCoef > 0 ? s.absorbCoef : 10;
+    in.slowBump[i] = s.slowBump;
+    in.fastBump[i] = s.fastBump;
+    in.slowRebound[i] = s.slowRebound;
+    in.fastRebound[i] = s.fastRebound;
+    in.antiRollBar[i] = s.antiRollBar;
+    in.camber[i] = s.camber;
+    in.sinSteer[i] = w.sinSteer;
+    in.cosSteer[i] = w.cosSteer;
+    in.nominalLoad[i] = 3500 * tyre.width / 205;
+    in.pressureGrip[i] = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
+    const float side = IsLeft(i) ? -1.0f : 1.0f;
+    in.side[i] = side;
+    in.rollCamber[i] = 1 - kCamberKeeping[static_cast<int>(s.kind)];
+    in.steerCamber[i] = front ? side * s.caster * w.sinSteer : 0;
+    in.grip[i] = tyre.frictionMultiplier * roadGrip;
+    in.muLong[i] = kind.muLong;
+    in.muLat[i] = kind.muLat;
+    in.peakAngleTan[i] = kind.peakAngleTan;
+    in.slide[i] = kind.slide;
+    in.wheelInertia[i] = geo_.wheelInertia[i];
+    in.planeRoll[i] = w.planeRoll;
   }
   const EngineDesc& e = desc_.engine;
   float brakeIdle = EngineBraking(e, e.idleRpm);
@@ -582,9 +689,13 @@ void Vehicle::PrepareStep(bool driftMode) {
 
 void Vehicle::SubStep(float dt, bool last) {
   const glm::quat q = body_.rotation;
-  const glm::vec3 up = q * glm::vec3(0, 1, 0);
-  const glm::vec3 right = q * glm::vec3(1, 0, 0);
-  const glm::vec3 forward = q * glm::vec3(0, 0, 1);
+  const Lanes3 qv{Broadcast(q.x), Broadcast(q.y), Broadcast(q.z)};
+  const F4 qw = Broadcast(q.w);
+  // The body's axes, one to a lane: up, right, forward.
+  const Lanes3 axes = Rotate(qv, qw, {F4{0, 1, 0, 0}, F4{1, 0, 0, 0}, F4{0, 0, 1, 0}});
+  const glm::vec3 up(axes.x[0], axes.y[0], axes.z[0]);
+  const glm::vec3 right(axes.x[1], axes.y[1], axes.z[1]);
+  const glm::vec3 forward(axes.x[2], axes.y[2], axes.z[2]);
   const glm::vec3 v = body_.linearVelocity;
   const glm::vec3 omega = body_.angularVelocity;
   const float mass = geo_.mass;
@@ -595,149 +706,156 @@ void Vehicle::SubStep(float dt, bool last) {
   const glm::mat3 rotT = glm::transpose(rot);
   const glm::mat3 invI = WorldInertiaInverse(rot, rotT, geo_.inverseInertia);
 
-  // Suspension and tyres.
+  // Suspension and tyres, the four wheels side by side: each lane does what one wheel's
+  // scalar code would, operation for operation, so the results are the same to the bit. A
+  // wheel off the road has no load, speeds or forces and its own inertia.
   std::array<float, kWheelCount> fx0{}, stiff{}, ieff{}, omega1{}, load{};
-  std::array<glm::vec3, kWheelCount> point{}, rel{}, fdir{}, rdir{}, pushes{};
   std::array<float, kWheelCount> muX{}, vx{}, vy{};
-  std::array<float, kWheelCount> compression{}, compVel{};
   std::array<bool, kWheelCount> contact{};
-
-  for (int i = 0; i < kWheelCount; ++i) {
-    const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
-    auto& w = wheels_[i];
-    float r = geo_.radius[i];
-    glm::vec3 arm = q * w.mountArm;
-    glm::vec3 from = body_.position + arm;
-    contact[i] = false;
-    compression[i] = 0;
-    compVel[i] = 0;
-    if (w.planeHit) {
-      const glm::vec3& n = w.planeNormalF;
-      float dn = -glm::dot(up, n);
-      if (dn < -0.1f) {
-        float t = glm::dot(w.planePointF - from, n) / dn;
-        float c = s.springLength + r - t;
-        if (c > 0) {
-          contact[i] = true;
-          compression[i] = c;
-          glm::vec3 vs = v + glm::cross(omega, arm);
-          compVel[i] = glm::dot(vs, n) / dn;
-          point[i] = from - up * t;
-          rel[i] = point[i] - body_.position;
-        }
-      }
+  I4 touch;
+  Lanes3 pointL, relL, fg, rg;  // contact point, its arm from the centre of mass, heading
+  {
+    WheelLanes& in = lanes_;
+    for (int i = 0; i < kWheelCount; ++i) {
+      in.omega[i] = wheels_[i].omega;
+      in.lastSlip[i] = wheels_[i].lastSlip;
     }
-    w.compression = compression[i];
-  }
+    const Lanes3 upL = Broadcast3(up), vL = Broadcast3(v), omegaL = Broadcast3(omega);
+    const Lanes3 bodyL = Broadcast3(body_.position);
 
-  for (int i = 0; i < kWheelCount; ++i) {
-    const bool front = IsFront(i);
-    const SuspensionDesc& s = front ? desc_.frontSuspension : desc_.rearSuspension;
-    const TyreDesc& tyre = front ? desc_.frontTyre : desc_.rearTyre;
-    auto& w = wheels_[i];
-    float r = geo_.radius[i];
-    float c = compression[i];
-    ieff[i] = geo_.wheelInertia[i];
-
-    if (!contact[i]) {
-      load[i] = 0;
-      continue;
-    }
+    // Where each wheel meets its road plane.
+    const Lanes3 arm = Rotate(qv, qw, {Gather(in.armX), Gather(in.armY), Gather(in.armZ)});
+    const Lanes3 from = Add(bodyL, arm);
+    const Lanes3 n{Gather(in.nX), Gather(in.nY), Gather(in.nZ)};
+    const F4 dn = -Dot(upL, n);
+    const F4 t = Dot(Sub(Lanes3{Gather(in.pX), Gather(in.pY), Gather(in.pZ)}, from), n) / dn;
+    const F4 c = Gather(in.springLength) + Gather(in.radius) - t;
+    touch = Gather(in.hit) & (dn < -0.1f) & (c > 0.0f);
+    const F4 zero = Broadcast(0.0f);
+    const F4 comp = touch ? c : zero;
+    const F4 compVel = touch ? Dot(Add(vL, Cross(omegaL, arm)), n) / dn : zero;
+    pointL = Sub(from, Scale(upL, t));
+    relL = Sub(pointL, bodyL);
 
     // Spring with its bump stop, damper, anti-roll bar.
-    float spring = s.stiffness * std::min(c, s.springLength);
-    if (c > s.springLength) {
-      float stop = s.absorbCoef > 0 ? s.absorbCoef : 10;
-      spring += s.stiffness * stop * (c - s.springLength);
-    }
-    float cv = compVel[i];
-    float damper =
-        cv >= 0
-            ? s.slowBump * std::min(cv, 0.1f) + s.fastBump * std::max(cv - 0.1f, 0.0f)
-            : -(s.slowRebound * std::min(-cv, 0.1f) + s.fastRebound * std::max(-cv - 0.1f, 0.0f));
-    int other = i ^ 1;
-    float arb = s.antiRollBar * (c - compression[other]);
-    float n = std::max(spring + damper + arb, 0.0f);
-    load[i] = n;
+    F4 spring = Gather(in.stiffness) * Min(c, Gather(in.springLength));
+    spring = c > Gather(in.springLength)
+                 ? spring + Gather(in.stiffness) * Gather(in.stop) * (c - Gather(in.springLength))
+                 : spring;
+    const F4 cv = compVel;
+    const F4 bump =
+        Gather(in.slowBump) * Min(cv, Broadcast(0.1f)) + Gather(in.fastBump) * Max(cv - 0.1f, zero);
+    const F4 rebound = -(Gather(in.slowRebound) * Min(-cv, Broadcast(0.1f)) +
+                         Gather(in.fastRebound) * Max(-cv - 0.1f, zero));
+    const F4 damper = cv >= 0.0f ? bump : rebound;
+    const F4 otherComp = __builtin_shufflevector(comp, comp, 1, 0, 3, 2);
+    const F4 arb = Gather(in.antiRollBar) * (c - otherComp);
+    const F4 nLoad = Max(spring + damper + arb, zero);
 
-    const glm::vec3& normal = w.planeNormalF;
-    glm::vec3 f = q * glm::vec3(w.sinSteer, 0, w.cosSteer);
-    glm::vec3 fg = f - normal * glm::dot(f, normal);
-    float fl = glm::length(fg);
-    fg = fl > 1e-6f ? fg / fl : forward;
-    glm::vec3 rg = glm::cross(normal, fg);
-    fdir[i] = fg;
-    rdir[i] = rg;
-
-    glm::vec3 vc = v + glm::cross(omega, rel[i]);
-    vx[i] = glm::dot(vc, fg);
-    vy[i] = glm::dot(vc, rg);
+    // The wheel's heading on the road plane.
+    const Lanes3 f = Rotate(qv, qw, {Gather(in.sinSteer), zero, Gather(in.cosSteer)});
+    fg = Sub(f, Scale(n, Dot(f, n)));
+    const F4 fl = __builtin_elementwise_sqrt(Dot(fg, fg));
+    const I4 longEnough = fl > 1e-6f;
+    fg = {longEnough ? fg.x / fl : Broadcast(forward.x),
+          longEnough ? fg.y / fl : Broadcast(forward.y),
+          longEnough ? fg.z / fl : Broadcast(forward.z)};
+    rg = Cross(n, fg);
+    const Lanes3 vc = Add(vL, Cross(omegaL, relL));
+    const F4 vxL = Dot(vc, fg);
+    const F4 vyL = Dot(vc, rg);
 
     // Grip: kind, friction multiplier, road, load, pressure and camber.
-    const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
-    float loadSens = 1.1f / (1 + 0.1f * n / w.nominalLoad);
-    float pressure = w.pressureGrip;
-    float side = IsLeft(i) ? -1.0f : 1.0f;
-    float camber = s.camber + side * rollDeg * w.rollCamber;
-    if (front) camber += w.steerCamber;
-    float camberLat = Clamp(1 - 0.006f * (camber + 1.5f) * (camber + 1.5f), 0.7f, 1);
-    float camberLong = Clamp(1 - 0.004f * camber * camber, 0.7f, 1);
-    float mu = tyre.frictionMultiplier * w.roadGrip * loadSens * pressure;
-    muX[i] = kind.muLong * mu * camberLong;
-    float muY = kind.muLat * mu * camberLat;
-    float peakSlip = w.peakSlip;
+    const F4 loadSens = 1.1f / (1 + 0.1f * nLoad / Gather(in.nominalLoad));
+    F4 camber = Gather(in.camber) + Gather(in.side) * rollDeg * Gather(in.rollCamber);
+    camber = Gather(in.front) ? camber + Gather(in.steerCamber) : camber;
+    const F4 camberLat = Clamp4(1 - 0.006f * (camber + 1.5f) * (camber + 1.5f), 0.7f, 1);
+    const F4 camberLong = Clamp4(1 - 0.004f * camber * camber, 0.7f, 1);
+    const F4 mu = Gather(in.grip) * loadSens * Gather(in.pressureGrip);
+    const F4 muXL = Gather(in.muLong) * mu * camberLong;
+    const F4 muY = Gather(in.muLat) * mu * camberLat;
 
-    float vden = std::max(std::fabs(vx[i]), kLowSpeed);
-    float slipVel = w.omega * r - vx[i];
-    float sx = slipVel / vden / peakSlip;
-    float sy = vy[i] / vden / kind.peakAngleTan;
-    float sl = std::sqrt(sx * sx + sy * sy);
-    float shape = SlipShape(sl, kind.slide);
-    float fx = 0, fy = 0;
-    if (sl > 1e-6f) {
-      fx = muX[i] * n * shape * sx / sl;
-      fy = -muY * n * shape * sy / sl;
+    const F4 vden = Max(__builtin_elementwise_abs(vxL), Broadcast(kLowSpeed));
+    const F4 slipVel = Gather(in.omega) * Gather(in.radius) - vxL;
+    const F4 sx = slipVel / vden / Gather(in.peakSlip);
+    const F4 sy = vyL / vden / Gather(in.peakAngleTan);
+    const F4 sl = __builtin_elementwise_sqrt(sx * sx + sy * sy);
+    F4 shape = sl * (2 - sl);
+    for (int i = 0; i < kWheelCount; ++i) {
+      if (touch[i] && !(sl[i] < 1)) shape[i] = SlipShape(sl[i], in.slide[i]);
     }
+    const I4 slipping = sl > 1e-6f;
+    F4 fx = slipping ? muXL * nLoad * shape * sx / sl : zero;
+    F4 fy = slipping ? -muY * nLoad * shape * sy / sl : zero;
     // At low speed a slide stops within a step instead of swinging back.
-    float wheelMass = n / kGravity;
-    float maxFy = wheelMass * std::fabs(vy[i]) / dt;
-    fy = Clamp(fy, -maxFy, maxFy);
-    fx0[i] = fx;
-    stiff[i] = sl < 1 ? muX[i] * n * (2 - 2 * sl) / (peakSlip * vden) : 0;
-    ieff[i] = geo_.wheelInertia[i] + dt * stiff[i] * r * r;
-    w.lastSlip = sx * peakSlip;
+    const F4 maxFy = nLoad / kGravity * __builtin_elementwise_abs(vyL) / dt;
+    fy = Clamp4(fy, -maxFy, maxFy);
+    const F4 stiffL = sl < 1.0f ? muXL * nLoad * (2 - 2 * sl) / (Gather(in.peakSlip) * vden) : zero;
+    const F4 ieffL = Gather(in.wheelInertia) + dt * stiffL * Gather(in.radius) * Gather(in.radius);
 
-    // Lateral force now; the longitudinal one once the wheel's spin is known.
-    glm::vec3 lateral = rg * fy;
-    glm::vec3 suspension = up * n;
-    pushes[i] = lateral + suspension;
+    // Lateral force now; the longitudinal one once the wheel's spin is known. The body takes
+    // the wheels' pushes in the wheels' order, after they have all been worked out: the
+    // wheels do not wait for each other.
+    const Lanes3 push = Add(Scale(rg, fy), Scale(upL, nLoad));
+    const F4 massL = Broadcast(mass), dtL = Broadcast(dt);
+    const Lanes3 dv{push.x / massL * dtL, push.y / massL * dtL, push.z / massL * dtL};
+    const Lanes3 tau = Cross(relL, push);
+    const Lanes3 dw = Scale(MulMat(invI, tau), dtL);
 
-    if (last) {
-      w.reading.slipAngle = std::atan2(vy[i], vden);
-      w.reading.lateralForce = fy;
-      w.reading.slipRatio = slipVel / vden;
-      w.reading.load = n;
+    Scatter(touch ? ieffL : Gather(in.wheelInertia), ieff.data());
+    Scatter(touch ? vxL : zero, vx.data());
+    Scatter(touch ? vyL : zero, vy.data());
+    Scatter(touch ? nLoad : zero, load.data());
+    Scatter(touch ? muXL : zero, muX.data());
+    Scatter(touch ? fx : zero, fx0.data());
+    Scatter(touch ? stiffL : zero, stiff.data());
+    alignas(16) float comps[kWheelCount], slips[kWheelCount], dvs[3][kWheelCount],
+        dws[3][kWheelCount];
+    Scatter(comp, comps);
+    Scatter(touch ? sx * Gather(in.peakSlip) : Gather(in.lastSlip), slips);
+    Scatter(dv.x, dvs[0]);
+    Scatter(dv.y, dvs[1]);
+    Scatter(dv.z, dvs[2]);
+    Scatter(dw.x, dws[0]);
+    Scatter(dw.y, dws[1]);
+    Scatter(dw.z, dws[2]);
+    for (int i = 0; i < kWheelCount; ++i) {
+      auto& w = wheels_[i];
+      contact[i] = touch[i] != 0;
+      w.compression = comps[i];
+      w.lastSlip = slips[i];
     }
-  }
-
-  // The body takes the wheels' pushes in the wheels' order, after they have all been worked
-  // out: the wheels do not wait for each other.
-  for (int i = 0; i < kWheelCount; ++i) {
-    if (!contact[i]) continue;
-    body_.linearVelocity += pushes[i] / mass * dt;
-    glm::vec3 tau = glm::cross(rel[i], pushes[i]);
-    body_.angularVelocity += invI * tau * dt;
+    if (last) {
+      alignas(16) float fys[kWheelCount], ratios[kWheelCount], vdens[kWheelCount];
+      Scatter(fy, fys);
+      Scatter(slipVel / vden, ratios);
+      Scatter(vden, vdens);
+      for (int i = 0; i < kWheelCount; ++i) {
+        if (!contact[i]) continue;
+        auto& r = wheels_[i].reading;
+        r.slipAngle = std::atan2(vy[i], vdens[i]);
+        r.lateralForce = fys[i];
+        r.slipRatio = ratios[i];
+        r.load = load[i];
+      }
+    }
+    for (int i = 0; i < kWheelCount; ++i) {
+      if (!contact[i]) continue;
+      body_.linearVelocity += glm::vec3(dvs[0][i], dvs[1][i], dvs[2][i]);
+      body_.angularVelocity += glm::vec3(dws[0][i], dws[1][i], dws[2][i]);
+    }
   }
 
   // Wheels against the road, rolling resistance.
-  for (int i = 0; i < kWheelCount; ++i) {
-    auto& w = wheels_[i];
-    float r = geo_.radius[i];
-    float roll = load[i] * w.planeRoll * r;
-    float next = w.omega + dt * (-r * fx0[i]) / ieff[i];
-    float rollStep = roll * dt / ieff[i];
-    next = std::fabs(next) <= rollStep ? 0 : next - Sign(next) * rollStep;
-    omega1[i] = next;
+  {
+    const WheelLanes& in = lanes_;
+    const F4 r = Gather(in.radius), ieffL = Gather(ieff.data());
+    const F4 roll = Gather(load.data()) * Gather(in.planeRoll) * r;
+    const F4 next = Gather(in.omega) + dt * (-r * Gather(fx0.data())) / ieffL;
+    const F4 rollStep = roll * dt / ieffL;
+    const F4 zero = Broadcast(0.0f), sign = next > 0.0f ? 1.0f : (next < 0.0f ? -1.0f : zero);
+    Scatter(__builtin_elementwise_abs(next) <= rollStep ? zero : next - sign * rollStep,
+            omega1.data());
   }
 
   UpdateEngineControls(dt);
@@ -770,6 +888,14 @@ void Vehicle::SubStep(float dt, bool last) {
   const float engineBraking = EngineBraking(e, rpm);
   const float boostFactor = e.turbo ? (1 + boost_) / (1 + e.turboPressure) : 1;
   const std::array<float, kWheelCount> rolled = omega1;
+  // What the wheels' inertias give the drive: the same whatever the throttle.
+  const F4 shareL = Gather(share.data()), driveIeff = Gather(ieff.data());
+  alignas(16) float drivenInv[kWheelCount];
+  Scatter(shareL * shareL / driveIeff, drivenInv);
+  float wheelsInv = 0;
+  for (int i = 0; i < kWheelCount; ++i) wheelsInv += drivenInv[i];
+  const float efficiency =
+      (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
   auto solveDrive = [&](float thr) {
     float engineTorque;
     if (running_) {
@@ -788,20 +914,14 @@ void Vehicle::SubStep(float dt, bool last) {
         desc_.transmission.drive == DriveType::None) {
       return engineNext;
     }
-    float carrier = 0, inv = 0;
-    for (int i = 0; i < kWheelCount; ++i) {
-      carrier += share[i] * omega1[i];
-      inv += share[i] * share[i] / ieff[i];
-    }
+    float carrier = 0;
+    for (int i = 0; i < kWheelCount; ++i) carrier += share[i] * omega1[i];
     carrier *= ratio;
-    inv = 1 / geo_.engineInertia + ratio * ratio * inv;
+    const float inv = 1 / geo_.engineInertia + ratio * ratio * wheelsInv;
     float impulse = Clamp((engineNext - carrier) / inv, -capacity * dt, capacity * dt);
     engineNext -= impulse / geo_.engineInertia;
-    float efficiency =
-        (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
-    for (int i = 0; i < kWheelCount; ++i) {
-      omega1[i] += impulse * ratio * share[i] * efficiency / ieff[i];
-    }
+    Scatter(Gather(omega1.data()) + impulse * ratio * shareL * efficiency / driveIeff,
+            omega1.data());
     // Locking differentials share the torque between the two wheels of an axle.
     float lock = desc_.transmission.diffLock / 100;
     if (lock > 0) {
@@ -880,27 +1000,39 @@ void Vehicle::SubStep(float dt, bool last) {
     if (wheelsLocked_) omega1[i] = 0;
   }
 
-  // Longitudinal forces from the wheels' new spin.
-  for (int i = 0; i < kWheelCount; ++i) {
-    auto& w = wheels_[i];
-    float r = geo_.radius[i];
-    if (!contact[i]) {
+  // Longitudinal forces from the wheels' new spin, side by side; the body takes them in the
+  // wheels' order.
+  {
+    alignas(16) float omegas[kWheelCount];
+    for (int i = 0; i < kWheelCount; ++i) omegas[i] = wheels_[i].omega;
+    const F4 spin = Gather(omega1.data());
+    const F4 loadL = Gather(load.data());
+    F4 fx = Gather(fx0.data()) +
+            Gather(stiff.data()) * Gather(geo_.radius.data()) * (spin - Gather(omegas));
+    const F4 peak = Gather(muX.data()) * loadL;
+    fx = Clamp4(fx, -peak, peak);
+    const F4 maxFx = loadL / kGravity * __builtin_elementwise_abs(Gather(vx.data())) / dt;
+    fx = spin == 0.0f ? Clamp4(fx, -maxFx, maxFx) : fx;
+    const Lanes3 force = Scale(fg, fx);
+    const F4 massL = Broadcast(mass), dtL = Broadcast(dt);
+    const Lanes3 dv{force.x / massL * dtL, force.y / massL * dtL, force.z / massL * dtL};
+    const Lanes3 dw = Scale(MulMat(invI, Cross(relL, force)), dtL);
+    alignas(16) float fxs[kWheelCount], dvs[3][kWheelCount], dws[3][kWheelCount];
+    Scatter(fx, fxs);
+    Scatter(dv.x, dvs[0]);
+    Scatter(dv.y, dvs[1]);
+    Scatter(dv.z, dvs[2]);
+    Scatter(dw.x, dws[0]);
+    Scatter(dw.y, dws[1]);
+    Scatter(dw.z, dws[2]);
+    for (int i = 0; i < kWheelCount; ++i) {
+      auto& w = wheels_[i];
       w.omega = omega1[i];
-      continue;
+      if (!contact[i]) continue;
+      w.reading.longitudinalForce = fxs[i];
+      body_.linearVelocity += glm::vec3(dvs[0][i], dvs[1][i], dvs[2][i]);
+      body_.angularVelocity += glm::vec3(dws[0][i], dws[1][i], dws[2][i]);
     }
-    float fx = fx0[i] + stiff[i] * r * (omega1[i] - w.omega);
-    float peak = muX[i] * load[i];
-    fx = Clamp(fx, -peak, peak);
-    if (omega1[i] == 0) {
-      float maxFx = load[i] / kGravity * std::fabs(vx[i]) / dt;
-      fx = Clamp(fx, -maxFx, maxFx);
-    }
-    w.omega = omega1[i];
-    w.reading.longitudinalForce = fx;
-    glm::vec3 force = fdir[i] * fx;
-    body_.linearVelocity += force / mass * dt;
-    glm::vec3 tau = glm::cross(rel[i], force);
-    body_.angularVelocity += invI * tau * dt;
   }
 
   // Traction control: the engine gives no more torque than the driven tyres can put down at
@@ -927,8 +1059,6 @@ void Vehicle::SubStep(float dt, bool last) {
     const TyreDesc& drivenTyre = rearDriven ? desc_.rearTyre : desc_.frontTyre;
     float target = 1.15f * kTyreKinds[static_cast<int>(drivenTyre.kind)].peakSlip;
     float excess = (worst - target) / target;
-    float efficiency =
-        (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
     const float gearing = std::max(std::fabs(ratio) * efficiency, 1e-3f);
     float carried = (grip + spinUp) / gearing;  // at the flywheel
     if (clutchLocked_) carried += geo_.engineInertia * std::fabs(ratio) * carAccel / drivenRadius;
@@ -1008,10 +1138,11 @@ void Vehicle::SubStep(float dt, bool last) {
     w.reading.patch.contact = contact[i];
     if (contact[i]) {
       const TyreDesc& tyre = IsFront(i) ? desc_.frontTyre : desc_.rearTyre;
-      glm::vec3 half = rdir[i] * (tyre.width * 0.0005f);
-      w.reading.patch.centre = point[i];
-      w.reading.patch.left = point[i] - half;
-      w.reading.patch.right = point[i] + half;
+      const glm::vec3 point(pointL.x[i], pointL.y[i], pointL.z[i]);
+      glm::vec3 half = glm::vec3(rg.x[i], rg.y[i], rg.z[i]) * (tyre.width * 0.0005f);
+      w.reading.patch.centre = point;
+      w.reading.patch.left = point - half;
+      w.reading.patch.right = point + half;
       w.reading.patch.normal = glm::vec3(w.planeNormal);
       float slide = std::fabs(w.omega * geo_.radius[i] - vx[i]) + std::fabs(vy[i]);
       w.reading.skidVolume = Clamp((slide - 1.5f) / 8, 0, 1);

@@ -214,18 +214,29 @@ class Vehicle {
     float planeRoll = 0.015f;
     float sinSteer = 0, cosSteer = 1;
     uint32_t steerBits = 0;  // the bits of the angle that sinSteer and cosSteer are of
-    float roadGrip = 1;
-    float peakSlip = 0.1f;
-    // What the sub-steps of one step share: the suspension mount from the centre of mass in
-    // the car's frame, the road plane in single precision and the tyre's fixed factors.
-    glm::vec3 mountArm{0};
-    glm::vec3 planePointF{0};
-    glm::vec3 planeNormalF{0, 1, 0};
-    float nominalLoad = 3500;
-    float pressureGrip = 1;
-    float rollCamber = 0;
-    float steerCamber = 0;
     WheelReading reading;
+  };
+
+  // What the sub-steps of one step share, one array a quantity and a wheel to each slot, so
+  // that a sub-step works on the four wheels side by side: the suspension mount from the
+  // centre of mass in the car's frame, the road plane in single precision, the suspension's
+  // and the tyre's fixed factors; the wheels' spin and slip are copied in each sub-step.
+  struct WheelLanes {
+    alignas(16) float armX[kWheelCount], armY[kWheelCount], armZ[kWheelCount];
+    alignas(16) float nX[kWheelCount], nY[kWheelCount], nZ[kWheelCount];
+    alignas(16) float pX[kWheelCount], pY[kWheelCount], pZ[kWheelCount];
+    alignas(16) int hit[kWheelCount], front[kWheelCount];  // all bits set: true
+    alignas(16) float springLength[kWheelCount], radius[kWheelCount], stiffness[kWheelCount];
+    alignas(16) float stop[kWheelCount], slowBump[kWheelCount], fastBump[kWheelCount];
+    alignas(16) float slowRebound[kWheelCount], fastRebound[kWheelCount];
+    alignas(16) float antiRollBar[kWheelCount], camber[kWheelCount];
+    alignas(16) float sinSteer[kWheelCount], cosSteer[kWheelCount];
+    alignas(16) float nominalLoad[kWheelCount], pressureGrip[kWheelCount], side[kWheelCount];
+    alignas(16) float rollCamber[kWheelCount], steerCamber[kWheelCount], grip[kWheelCount];
+    alignas(16) float muLong[kWheelCount], muLat[kWheelCount], peakSlip[kWheelCount];
+    alignas(16) float peakAngleTan[kWheelCount], slide[kWheelCount];
+    alignas(16) float wheelInertia[kWheelCount], planeRoll[kWheelCount];
+    alignas(16) float omega[kWheelCount], lastSlip[kWheelCount];
   };
 
   struct Geometry {
@@ -254,6 +265,7 @@ class Vehicle {
   BodyState body_;  // centre of mass state, world frame
   glm::vec3 offset_{0};
   std::array<WheelState, kWheelCount> wheels_{};
+  WheelLanes lanes_{};
 
   // Controls.
   float throttle_ = 0, brake_ = 0, handbrake_ = 0, clutchPedal_ = 0, steer_ = 0, starter_ = 0;
