@@ -1,5 +1,6 @@
 #include "car_scene/physics/physics_car.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -71,9 +72,13 @@ void PhysicsCar::LateUpdate() {
     p.y += s.springLength * 0.5f - w.compression;
     locator->SetLocalPosition(p);
     spin_[i] = std::fmod(spin_[i] + w.angularVelocity * dt, 6.2831853f);
-    glm::quat steer = glm::angleAxis(w.steerAngle, glm::vec3(0, 1, 0));
+    const uint32_t steerBits = std::bit_cast<uint32_t>(w.steerAngle);
+    if (steerBits != steerBits_[i]) {
+      steerBits_[i] = steerBits;
+      steer_[i] = glm::angleAxis(w.steerAngle, glm::vec3(0, 1, 0));
+    }
     glm::quat roll = glm::angleAxis(spin_[i], glm::vec3(1, 0, 0));
-    locator->SetLocalRotation(steer * roll);
+    locator->SetLocalRotation(steer_[i] * roll);
   }
 }
 

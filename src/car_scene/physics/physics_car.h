@@ -60,6 +60,11 @@ class PhysicsCar : public Component {
   Ref<SceneObject> wheels_[vehicle::kWheelCount];
   glm::vec3 restPositions_[vehicle::kWheelCount]{};
   float spin_[vehicle::kWheelCount]{};
+  // Each wheel's steering turn and the bits of the angle it was made from: on a straight the
+  // angle stays the same frame after frame.
+  glm::quat steer_[vehicle::kWheelCount]{glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0),
+                                         glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0)};
+  uint32_t steerBits_[vehicle::kWheelCount]{};
 };
 
 // A road surface placed on a track object; the car reads it from its wheel traces.
