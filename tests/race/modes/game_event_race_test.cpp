@@ -5,8 +5,10 @@
 
 #include "race/drivers/ai_controller.h"
 #include "race/modes/game_event_ai_race.h"
+#include "race/modes/game_event_race_debug.h"
 
 #include "../race_scene_fixture.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_text.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
@@ -378,6 +380,42 @@ TEST_F(GameEventRaceTest, WithTheSwitchTheOpponentsRunDrivesThePlayersCarToTheLi
   ASSERT_TRUE(race->PlayerController->Finished());
   EXPECT_GE(topGear, 3);
   EXPECT_GT(race->PlayerStatistics->Time, 3.0f);
+}
+
+// A development scene's switches: its quality level, surface and distance, its test car as the
+// opponent, and a countdown that starts by itself without the intro.
+TEST_F(GameEventRaceTest, ADevelopmentRaceRunsWithTheSwitchesItsSceneSets) {
+  const int32_t quality = Options::QualityLevelIndex();
+  Options::SetQualityLevelIndex(static_cast<int32_t>(QualityLevel::Low));
+  const std::string testCar = "strevo_falke_rs";
+  ASSERT_NE(
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->AssetName(),
+      testCar);
+  GameEventRaceDebug* race = nullptr;
+  Ui().LoadRace("RaceAmsterdamNight", GameEventRaceDebug::StaticType(),
+                {{Keep{&Ui()}, [&](Component* c) {
+                    race = dynamic_cast<GameEventRaceDebug*>(c);
+                    if (!race) return;
+                    race->qualityLevel = QualityLevel::High;
+                    race->debugSurface = wire::Surface::WET_ASPHALT;
+                    race->_setManualDistance = true;
+                    race->_raceDistance = wire::Distance::DISTANCE_1_8;
+                    race->offlineOpponentCar.assetName = testCar;
+                    race->_createCutScene = false;
+                    race->_autoStart = true;
+                  }}});
+  ASSERT_TRUE(Until([&] { return race != nullptr; }));
+  // No key is pressed: the countdown runs and the race starts on its own.
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->IsRaceStarted(); }));
+  EXPECT_EQ(Options::QualityLevelIndex(), static_cast<int32_t>(QualityLevel::High));
+  EXPECT_EQ(race->Surface, wire::Surface::WET_ASPHALT);
+  EXPECT_EQ(race->GetDistance(), wire::Distance::DISTANCE_1_8);
+  ASSERT_NE(race->OpponentCar, nullptr);
+  EXPECT_EQ(race->OpponentCar->AssetName(), testCar);
+  EXPECT_NE(race->RaceCarOpponent.get(), nullptr);
+  ASSERT_NE(race->PlayerCar, nullptr);
+  EXPECT_NE(race->PlayerCar->AssetName(), testCar);
+  Options::SetQualityLevelIndex(quality);
 }
 
 }  // namespace
