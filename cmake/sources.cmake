@@ -93,6 +93,10 @@ include(${CMAKE_SOURCE_DIR}/cmake/scenarios.cmake)
 # No include reaches above its layer (the same check as ./check's, so that ctest shows it too).
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layer-check)
+# The members that no game code calls, each listed with its reason in tools/reach-reasons.txt.
+add_test(NAME reach COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --report-only)
+add_test(NAME reach.self-test
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --self-test)
 
 # Benchmarks.
 file(GLOB_RECURSE STREVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
