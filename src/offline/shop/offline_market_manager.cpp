@@ -353,6 +353,8 @@ void OfflineMarketManager::ApplyWildCard(int64_t playerCarId, int32_t inventoryI
             Cast<OfflineMechanicManager>(DependencyInjector::Resolve<MechanicManager>()))
       mechanic->Cooldown(20, true);
     response->SetInventoryItemId(blueprint->Id());
+    // The storage's models follow the profile: the card leaves them, the blueprint joins.
+    ProfileChanged(false);
   }
   success.Fire(response);
 }

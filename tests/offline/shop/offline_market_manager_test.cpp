@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "wire/ApplyWildCardResponse.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewSpeciality.h"
@@ -143,6 +144,13 @@ TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
   EXPECT_EQ(made->UpgradeBlueprint()->PlusPoints(), 3);
   EXPECT_EQ(made->UpgradeBlueprint()->Category(), wire::UpgradeCategory::TIRES);
   EXPECT_EQ(Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC)->CooldownInSeconds(), 20);
+  // The market's storage shows the new blueprint in place of the card.
+  bool stored = false;
+  for (const auto& model : market_->GetStorageItems()) {
+    EXPECT_NE(model->Id(), (*cards)[0]->Id());
+    stored |= model->Id() == answer->InventoryItemId();
+  }
+  EXPECT_TRUE(stored);
 }
 
 }  // namespace
