@@ -9,6 +9,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -307,6 +308,7 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
     if (!label) continue;
     Show(label->GameObject(), true);
     label->overflow = text::Overflow::Overflow;
+    if (auto* pin = label->GameObject()->GetComponent<UiLayoutElement>()) pin->preferred = {-1, -1};
     SetText(label, {});
   }
   const wire::InventoryItem* item = lot->InventoryItem().get();
@@ -344,13 +346,17 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
     if (sellerNameLabel) Show(sellerNameLabel->GameObject(), !hidden);
     if (sellerNameLockedLabel) Show(sellerNameLockedLabel->GameObject(), hidden);
   }
+  // A free label is as wide as its text, which is what the seller row lays it out at; a name
+  // wider than the panel allows is pinned to 500 by 40 and shrunk into it.
   for (UiText* label : {sellerNameLabel.get(), sellerNameLockedLabel.get()}) {
     if (!label || !label->GameObject()->ActiveSelf()) continue;
-    auto* rect = label->GameObject()->GetComponent<UiRect>();
-    if (rect && rect->Size().x > kMaxSellerWidth) {
-      label->overflow = text::Overflow::Shrink;
-      rect->SetSize({kMaxSellerWidth, kMaxSellerHeight});
-    }
+    if (label->Measure(0).x <= kMaxSellerWidth) continue;
+    label->overflow = text::Overflow::Shrink;
+    const glm::vec2 box{kMaxSellerWidth, kMaxSellerHeight};
+    if (auto* rect = label->GameObject()->GetComponent<UiRect>()) rect->SetSize(box);
+    UiLayoutElement* pin = label->GameObject()->GetComponent<UiLayoutElement>();
+    if (!pin) pin = label->GameObject()->AddComponent<UiLayoutElement>().get();
+    pin->preferred = box;
   }
   Relayout(sellerLayout.get());
   SetText(priceLabel.get(), std::to_string(lot->Price() ? lot->Price()->PremiumAmount() : 0));

@@ -1126,7 +1126,37 @@ TEST_F(VMInventoryTest, TheMarketPanelNamesTheSellerOrTheMaker) {
   EXPECT_FALSE(Visible(seller->Find("Label-SellerName")));
   ASSERT_TRUE(Visible(seller->Find("Label-SellerNameLocked")));
   EXPECT_EQ(seller->Find("Label-SellerNameLocked")->GetComponent<UiText>()->Text(), "Hidden");
+  // A short name keeps its own width.
+  auto* locked = seller->Find("Label-SellerNameLocked")->GetComponent<UiText>();
+  EXPECT_EQ(locked->overflow, text::Overflow::Overflow);
+  EXPECT_FLOAT_EQ(locked->GameObject()->GetComponent<UiRect>()->LocalRect().Width(),
+                  locked->Measure(0).x);
   EXPECT_FALSE(Visible(seller->Find("Logos")));
+}
+
+// A seller's name too long for the panel is shrunk into 500 by 40 and stays inside it.
+TEST_F(VMInventoryTest, ALongSellerNameIsShrunkIntoThePanel) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(offline->CreateMarketItem(
+      carId, 7001, 1, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1, 4096, 100, 1,
+      4242, "Maximilian Featherstonehaugh-Worthington of Great Snoring", std::nullopt));
+  Market()->RecreateMarketItemsList(lots);
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  SceneObject* label = Find(screen, "Info/Market/Seller/Label-SellerName");
+  ASSERT_TRUE(Visible(label));
+  auto* text = label->GetComponent<UiText>();
+  auto* rect = label->GetComponent<UiRect>();
+  ASSERT_GT(text->Measure(0).x, InfoMarket::kMaxSellerWidth);
+  EXPECT_EQ(text->overflow, text::Overflow::Shrink);
+  EXPECT_EQ(rect->LocalRect().Size(),
+            glm::vec2(InfoMarket::kMaxSellerWidth, InfoMarket::kMaxSellerHeight));
+  const ui::Rect panel = Find(screen, "Info/Market")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(rect->WorldRect().x1, panel.x1);
 }
 
 // The blueprint-selection panel says whether the improver upgrades or modifies the chosen
