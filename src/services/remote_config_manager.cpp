@@ -102,6 +102,12 @@ bool IRemoteConfigProvider::TryGetJson(const std::string& key, nlohmann::json& v
   return true;
 }
 
+bool IRemoteConfigProvider::TryReadJson(const std::string& key,
+                                        const std::function<bool(const nlohmann::json&)>& read) {
+  nlohmann::json json;
+  return TryGetJson(key, json) && read(json);
+}
+
 void IRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
   done.Fire(true);
 }
@@ -581,6 +587,13 @@ WATERFALL_READ(TryGetString, std::string, std::string())
 WATERFALL_READ(TryGetJson, nlohmann::json, nullptr)
 #undef WATERFALL_READ
 
+bool WaterfallRemoteConfigProvider::TryReadJson(
+    const std::string& key, const std::function<bool(const nlohmann::json&)>& read) {
+  for (auto& layer : layers_)
+    if (layer->TryReadJson(key, read)) return true;
+  return false;
+}
+
 bool WaterfallRemoteConfigProvider::TryGetStringList(const std::string& key,
                                                      std::vector<std::string>& value,
                                                      const std::string& separators,
@@ -669,6 +682,10 @@ bool RemoteConfigManager::TryGetStringList(const std::string& key, std::vector<s
 }
 bool RemoteConfigManager::TryGetJson(const std::string& key, nlohmann::json& value) {
   return Providers->TryGetJson(key, value);
+}
+bool RemoteConfigManager::TryReadJson(const std::string& key,
+                                      const std::function<bool(const nlohmann::json&)>& read) {
+  return Providers->TryReadJson(key, read);
 }
 void RemoteConfigManager::FetchAndActivate(Callback<bool> done) {
   Providers->FetchAndActivate(std::move(done));

@@ -36,23 +36,28 @@ class IRemoteConfigProvider : public AInitializable {
                                 SplitOptions options = SplitOptions::RemoveEmptyEntries);
   // The value as JSON, for the caller to read into its own record.
   virtual bool TryGetJson(const std::string& key, nlohmann::json& value);
+  // Hands the value as JSON to `read`; found only when `read` accepts it. A layered provider
+  // asks its next layer when one layer's JSON is refused.
+  virtual bool TryReadJson(const std::string& key,
+                           const std::function<bool(const nlohmann::json&)>& read);
   // Ends when the layer has fetched and activated its values; true on success.
   virtual void FetchAndActivate(Callback<bool> done);
 
   // Reads `key` as JSON into T (through nlohmann's from_json); T's empty value when not found.
+  // JSON of the wrong shape is a conversion failure: the next layer answers.
   template <class T>
   bool TryGetObject(const std::string& key, T& value) {
     value = T{};
-    nlohmann::json json;
-    if (!TryGetJson(key, json)) return false;
-    try {
-      value = json.get<T>();
-      return true;
-    } catch (const std::exception& e) {
-      LogConversion(e);
-      value = T{};
-      return false;
-    }
+    return TryReadJson(key, [&value](const nlohmann::json& json) {
+      try {
+        value = json.get<T>();
+        return true;
+      } catch (const std::exception& e) {
+        LogConversion(e);
+        value = T{};
+        return false;
+      }
+    });
   }
 
  protected:
@@ -203,6 +208,8 @@ class WaterfallRemoteConfigProvider : public IRemoteConfigProvider {
   bool TryGetStringList(const std::string& key, std::vector<std::string>& value,
                         const std::string& separators, SplitOptions options) override;
   bool TryGetJson(const std::string& key, nlohmann::json& value) override;
+  bool TryReadJson(const std::string& key,
+                   const std::function<bool(const nlohmann::json&)>& read) override;
   void FetchAndActivate(Callback<bool> done) override;
 
  private:
@@ -263,6 +270,8 @@ class RemoteConfigManager : public IRemoteConfigProvider {
                         const std::string& separators = {},
                         SplitOptions options = SplitOptions::RemoveEmptyEntries) override;
   bool TryGetJson(const std::string& key, nlohmann::json& value) override;
+  bool TryReadJson(const std::string& key,
+                   const std::function<bool(const nlohmann::json&)>& read) override;
   void FetchAndActivate(Callback<bool> done) override;
   // Passes custom signals to the remote layer (see FirebaseRemoteConfigProvider); false at once
   // without one.

@@ -362,8 +362,8 @@ void from_json(const nlohmann::json& j, Limits& l) {
 
 TEST_F(RemoteConfigTest, ObjectsFromRemoteTextOrDefaultMap) {
   Capture log;
-  auto m = Make({{"o", R"({"max":4,"name":"r"})"}, {"broken", "{"}},
-                {{"d", {{"max", 2}}}, {"broken", {{"max", 1}}}});
+  auto m = Make({{"o", R"({"max":4,"name":"r"})"}, {"broken", "{"}, {"shape", R"({"max":"x"})"}},
+                {{"d", {{"max", 2}}}, {"broken", {{"max", 1}}}, {"shape", {{"max", 5}}}});
   Limits l;
   EXPECT_TRUE(m->TryGetObject("o", l));
   EXPECT_EQ(l.max, 4);
@@ -372,7 +372,10 @@ TEST_F(RemoteConfigTest, ObjectsFromRemoteTextOrDefaultMap) {
   EXPECT_EQ(l.max, 2);
   EXPECT_TRUE(m->TryGetObject("broken", l));
   EXPECT_EQ(l.max, 1);
-  EXPECT_EQ(log.Count(LogLevel::Exception), 1u);
+  // Remote JSON of the wrong shape is a conversion failure too: the default answers.
+  EXPECT_TRUE(m->TryGetObject("shape", l));
+  EXPECT_EQ(l.max, 5);
+  EXPECT_EQ(log.Count(LogLevel::Exception), 2u);
   EXPECT_EQ(IRemoteConfigProviderExtensions::GetObject(*m, "none", Limits{9, "x"}).max, 9);
 }
 
