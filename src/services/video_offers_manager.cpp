@@ -188,9 +188,8 @@ Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSucc
           Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
               Keep{self},
               [self, loop, type, afterSuccess](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
-                // The offer has its outcome: a repeated or late answer must not reward,
-                // report or announce it again.
-                if (loop->confirmed || loop->ended) {
+                // A repeated answer must not reward, report or announce the offer again.
+                if (loop->confirmed) {
                   Log::Warning("Video offer confirmation answered after its outcome; ignored");
                   return;
                 }
@@ -206,7 +205,10 @@ Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSucc
                   ShowSuccessTicker(type);
                   DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
                       "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
+                  // The checks may have given up already: the server has granted the reward
+                  // all the same, so the caller still hears of it, and only once.
                   auto success = self->onSuccess_;
+                  if (loop->ended) self->onSuccess_.Clear();
                   success.Fire(response);
                   if (afterSuccess) afterSuccess(response);
                 }

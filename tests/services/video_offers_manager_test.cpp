@@ -201,8 +201,9 @@ class AdEvents : public IAnalyticsLogger {
 
 using VideoOfferConfirmationTest = shop_testing::ServiceTest;
 
-// The watched ad is rewarded once: the same answer again, or an answer after the offer has
-// failed, neither calls the offer back nor reports the ad again.
+// The watched ad is rewarded once: the same answer again calls the offer back no more. An
+// answer that carries the reward after the checks gave up still reaches the caller, since the
+// server has granted it.
 TEST_F(VideoOfferConfirmationTest, AConfirmationAnsweredTwiceRewardsOnce) {
   auto events = New<AdEvents>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(events);
@@ -228,17 +229,20 @@ TEST_F(VideoOfferConfirmationTest, AConfirmationAnsweredTwiceRewardsOnce) {
   EXPECT_EQ(events->completed, 1);
   EXPECT_EQ(client_->Count(wire::Operation::VIDEO_OFFER_ORDER_CONFIRM), 1u);
 
-  // Unanswered confirmations fail the offer after the last attempt; a reward that arrives
-  // later does not turn the failure into a success.
+  // Unanswered confirmations fail the offer after the last attempt; the reward that arrives
+  // later is the caller's all the same, once.
   activate();
   for (int i = 0; i < 60 * 25; ++i) {
     while (client_->Pending() > 0) client_->Answer(New<wire::VideoOfferOrderConfirmResponse>());
     runtime_.Frame();
   }
   EXPECT_EQ(failures, 1);
-  client_->sent.back().onSuccess.Fire(rewarded);
   EXPECT_EQ(successes, 1);
-  EXPECT_EQ(events->completed, 1);
+  client_->sent.back().onSuccess.Fire(rewarded);
+  EXPECT_EQ(successes, 2);
+  EXPECT_EQ(events->completed, 2);
+  client_->sent.back().onSuccess.Fire(rewarded);
+  EXPECT_EQ(successes, 2);
 }
 
 }  // namespace
