@@ -185,6 +185,22 @@ TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce
   popup = Shown<NotEnoughFundsAndConsumablesScreen>();
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->_resourcesForUpgrade->_rewardParent->ChildCount(), 1u);
+  Escape();
+  EXPECT_TRUE(
+      Until([this] { return Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>() == nullptr; }));
+
+  // A popup made without the block of cards still shows its price and answers.
+  auto* bare = Ui().Open<NotEnoughFundsAndConsumablesScreen>();
+  ASSERT_TRUE(bare);
+  bare->_resourcesForUpgrade = nullptr;
+  EXPECT_NO_THROW(bare->Init(missing, required, Count(ok), Count(cancel)));
+  ASSERT_TRUE(Shown<NotEnoughFundsAndConsumablesScreen>());
+  EXPECT_NE(bare->_premiumLabel->Text().find("35"), std::string::npos);
+  Escape();
+  EXPECT_TRUE(
+      Until([this] { return Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>() == nullptr; }));
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 1);
 }
 
 // Designer blocks bind the missing amount and its premium price by these names.

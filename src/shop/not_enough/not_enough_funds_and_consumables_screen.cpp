@@ -1,6 +1,7 @@
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -12,8 +13,8 @@
 
 REFLECT(ResourcesForUpgrade, Component, FIELD(_rewardParent));
 REFLECT(NotEnoughFundsAndConsumablesScreen, ScreenController, FIELD(_premiumLabel),
-        FIELD(_resourcesForUpgrade), FIELD(_acceptButton), FIELD(_closeButton), METHOD(OnOkClicked),
-        METHOD(OnBackPressed));
+        OPTIONAL(_resourcesForUpgrade), FIELD(_acceptButton), FIELD(_closeButton),
+        METHOD(OnOkClicked), METHOD(OnBackPressed));
 
 void ResourcesForUpgrade::UpdateMissing(const Ptr<wire::Price>& missing) {
   SceneObject* parent = _rewardParent.get();
@@ -40,7 +41,7 @@ void ResourcesForUpgrade::UpdateMissing(const Ptr<wire::Price>& missing) {
 void NotEnoughFundsAndConsumablesScreen::Init(const Ptr<wire::Price>& missing,
                                               const Ptr<wire::Price>& required, Callback<> onOk,
                                               Callback<> onCancel) {
-  _resourcesForUpgrade->UpdateMissing(missing);
+  if (_resourcesForUpgrade) _resourcesForUpgrade->UpdateMissing(missing);
   _onOkAction = std::move(onOk);
   _onCancelAction = std::move(onCancel);
   _premiumLabel->rich = true;
