@@ -381,7 +381,8 @@ bool LobbyManager::ShowJoinTeamPopup() {
   if (races <= 0 || races == profile->CrossSessionData->JoinTeamPopupRacesCount()) return false;
   if (!settings->Config() || !settings->Config()->GetThriftData()->Promotion()) return false;
   const int32_t every = settings->Config()->JoinTeamPopupPerRaceCount();
-  if (every == 0 || (every > 0 && races % every != 0)) return false;
+  // A spacing of -13 means every 13th race, as 13 does.
+  if (every == 0 || races % every != 0) return false;
   profile->CrossSessionData->SetJoinTeamPopupRacesCount(static_cast<int32_t>(races));
   if (uiManager->DoesScreenExist<JoinTeamPopupController>()) return false;
   uiManager->Open<JoinTeamPopupController>();

@@ -978,7 +978,8 @@ TEST_F(LobbyTilesTest, TheJoinTeamOfferCountsEveryNthRaceOnce) {
     int32_t every;
     int32_t stored;
   };
-  for (Case c : {Case{3, 0}, Case{0, 0}, Case{5, 10}, Case{-1, 10}}) {
+  // 10 races in all: a spacing of -3 is every third race, as 3 is.
+  for (Case c : {Case{3, 0}, Case{0, 0}, Case{5, 10}, Case{-1, 10}, Case{-3, 0}, Case{-5, 10}}) {
     SCOPED_TRACE(c.every);
     profile->CrossSessionData->SetJoinTeamPopupRacesCount(0);
     config.Promotion()->SetJoinTeamPopupPerRaceCount(c.every);
