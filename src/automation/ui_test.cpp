@@ -15,6 +15,7 @@
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
@@ -281,6 +282,57 @@ std::string UITest::LabelText(const std::string& path) {
   std::string text = label->Text();
   for (size_t at; (at = text.find("[00]")) != std::string::npos;) text.erase(at, 4);
   return text;
+}
+
+std::string UITest::ShownText(const std::string& path) {
+  SceneObject* object = FindActiveObject(path);
+  UiText* label = object ? object->GetComponent<UiText>() : nullptr;
+  if (!label) return {};
+  const std::string& text = label->Text();
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      const size_t end = text.find('>', i);
+      if (end == std::string::npos) break;
+      i = end + 1;
+      continue;
+    }
+    if (text[i] == '[') {
+      const size_t end = text.find(']', i);
+      const std::string code = end == std::string::npos ? "" : text.substr(i + 1, end - i - 1);
+      const bool colour =
+          code == "-" || ((code.size() == 6 || code.size() == 2) &&
+                          code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos);
+      if (colour) {
+        i = end + 1;
+        continue;
+      }
+    }
+    shown += text[i++];
+  }
+  const size_t first = shown.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  return shown.substr(first, shown.find_last_not_of(" \t\n") - first + 1);
+}
+
+int32_t UITest::PriceAt(const std::string& path) {
+  SceneObject* object = FindActiveObject(path);
+  if (!object || !object->GetComponent<UiText>())
+    throw ScenarioFailure("Label " + path + " not found");
+  const std::string shown = ShownText(path);
+  const bool whole =
+      !shown.empty() && shown.size() <= 9 &&
+      shown.find_first_not_of("0123456789", shown[0] == '-' ? 1 : 0) == std::string::npos &&
+      shown != "-";
+  if (!whole) throw ScenarioFailure("Label " + path + " shows no whole number: \"" + shown + "\"");
+  return static_cast<int32_t>(std::stol(shown));
+}
+
+Routine UITest::AssertBalance(bool premium, std::string figure, std::source_location where) {
+  const std::string path = premium ? TopPanelPremiumFunds : TopPanelFunds;
+  co_await WaitFor(New<Predicate>(path + " shows " + figure,
+                                  [path, figure] { return ShownText(path) == figure; }),
+                   where);
 }
 
 SceneObject* UITest::FindUIElement(const std::string& name) {

@@ -166,6 +166,21 @@ class UITest : public Component {
   // The text of the toolkit label on the active object at the path, "[00]" markers removed;
   // a ScenarioFailure "Label PATH not found" when there is no such object or label.
   static std::string LabelText(const std::string& path);
+  // What a player reads on the canvas label at the path: rich-text tags ("<sprite name=gold>")
+  // and toolkit colour codes ("[FF0000]", "[-]") left out, surrounding blanks trimmed; empty
+  // when there is no such active label.
+  static std::string ShownText(const std::string& path);
+  // The whole shown text read as a decimal whole number; a ScenarioFailure naming the path and
+  // the text when the label is missing or shows anything else ("Free", "1 000", "12x").
+  static int32_t PriceAt(const std::string& path);
+  // Waits until the top panel's funds (or, with `premium`, premium funds) label shows exactly
+  // `figure` beside its currency mark.
+  Routine AssertBalance(bool premium, std::string figure,
+                        std::source_location where = std::source_location::current());
+  static constexpr const char* TopPanelFunds = "TopPanel/MainPanel/Panel-BG/Wallet/Cash/Text-Funds";
+  static constexpr const char* TopPanelPremiumFunds =
+      "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Text-PremiumFunds";
+
   // The first active component of class T whose object has exactly that name, or null.
   template <class T>
   static T* FindUIElementOrNull(const std::string& name);

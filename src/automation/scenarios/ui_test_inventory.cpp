@@ -9,9 +9,12 @@
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -19,6 +22,7 @@
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -26,11 +30,19 @@
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
+#include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/Upgrades.h"
 
 REFLECT(UITestInventory, UITest);
 UI_TEST_FIXTURE(UITestInventory)
@@ -43,32 +55,10 @@ UI_TESTS(UITestInventory, BuyItemInMarket, OpenSaleListInMarketAndCancelOne,
 
 namespace {
 
-constexpr const char* kFundsLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Cash/Text-Funds";
-constexpr const char* kPremiumLabel = "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Text-PremiumFunds";
-
-// The whole number a label shows, its marks and separators left out.
+// Every check compares with the seeded balance and a price read off the screen, never with
+// the profile the top bar is filled from.
 int32_t NumberAt(const std::string& path) {
-  SceneObject* o = FindActiveObject(path);
-  UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-  if (!label) throw ScenarioFailure("Label " + path + " not found");
-  std::string text = label->Text();
-  // Rich text: the markup's own figures do not count.
-  std::string plain;
-  bool inTag = false;
-  for (char c : text) {
-    if (c == '<') inTag = true;
-    if (!inTag) plain += c;
-    if (c == '>') inTag = false;
-  }
-  int32_t value = 0;
-  bool any = false;
-  for (char c : plain)
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      any = true;
-    }
-  if (!any) throw ScenarioFailure("Label " + path + " shows no number: " + text);
-  return value;
+  return UITest::PriceAt(path);
 }
 
 VMInventory* Screen() {
@@ -86,6 +76,20 @@ Routine UITestInventory::Init() {
 void UITestInventory::Seed(int32_t funds, int32_t premium) {
   settings->Profile()->Thrift()->SetFunds(funds);
   settings->Profile()->Thrift()->SetPremiumFunds(premium);
+}
+
+void UITestInventory::PriceFirstStages(wire::Upgrades& upgrades, int32_t funds) {
+  auto price = New<wire::Price>();
+  price->SetAmount(funds);
+  const int32_t id = settings->AddPrice(price);
+  for (wire::UpgradeCategory category :
+       {wire::UpgradeCategory::DRIVETRAIN, wire::UpgradeCategory::NITRO}) {
+    auto assembly = Upgrades::GetUpgradeAssembly(upgrades, category);
+    auto attributes =
+        assembly ? Upgrades::GetUpgradeAttributes(*assembly, wire::UpgradeUnit::UNIT_1) : nullptr;
+    if (attributes)
+      OfflineModeManager::SetPrice(*attributes, id, wire::UpgradeBlueprintType::WHITE);
+  }
 }
 
 void UITestInventory::SetUnlocked(int32_t content, bool unlocked) {
@@ -117,11 +121,30 @@ Routine UITestInventory::OpenTab(std::string tab) {
 }
 
 Routine UITestInventory::CheckBalance(bool premium, int32_t expected) {
-  const std::string path = premium ? kPremiumLabel : kFundsLabel;
-  co_await WaitFor(New<Predicate>(path + " shows " + std::to_string(expected), [path, expected] {
-    SceneObject* o = FindActiveObject(path);
-    return o && o->GetComponent<UiText>() && NumberAt(path) == expected;
-  }));
+  co_await AssertBalance(premium, Format("{0:n0}", expected));
+}
+
+void UITestInventory::CheckListItems() {
+  int rows = 0;
+  for (SceneObject* root : ActiveRoots())
+    for (InventoryItemListElement* row :
+         root->GetComponentsInChildren<InventoryItemListElement>()) {
+      ++rows;
+      SceneObject* o = row->GameObject();
+      Check(o->Find("EmptySlot") != nullptr, o->Path() + " has an EmptySlot");
+      Check(o->Find("BuySlot") != nullptr, o->Path() + " has a BuySlot");
+    }
+  Check(rows > 0, "the lists show rows");
+}
+
+Routine UITestInventory::ScrollStorageList() {
+  auto row = New<ObjectAppeared>("List/Content/Element-0003");
+  co_await WaitFor(row);
+  Ref<SceneObject> element = row->Found();
+  co_await SelectableExtensions::SimulateDrag(element, {0, -500}, true);
+  co_await NextFrame{};
+  if (element) SelectableExtensions::SimulatePress(element->GetComponent<UiSelectable>());
+  co_await NextFrame{};
 }
 
 Routine UITestInventory::BuyItemInMarket() {
@@ -131,7 +154,7 @@ Routine UITestInventory::BuyItemInMarket() {
   co_await OpenTab("Market");
   Ptr<InventoryItemModel> lot = Screen()->SelectedItemModel();
   Check(lot != nullptr, "the market shows a lot");
-  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t premium = 20;  // as seeded
   const int32_t price = NumberAt("Info/Item/Price/Label");
   SceneObject* buyLabel = FindActiveObject("Info/Actions/Button-Buy/Label");
   UiText* buyText = buyLabel ? buyLabel->GetComponent<UiText>() : nullptr;
@@ -155,9 +178,10 @@ Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Sale");
+  CheckListItems();
   Ptr<InventoryItemModel> onSale = Screen()->SelectedItemModel();
   Check(onSale != nullptr, "an item is on sale");
-  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t premium = 20;  // as seeded
   const int32_t price = NumberAt("Info/Actions/Button-CancelAuction/Label-Price");
   co_await Press("Info/Actions/Button-CancelAuction");
   // It comes back to the storage for the price its button names.
@@ -166,6 +190,7 @@ Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
       if (m && m->Id() == onSale->Id()) return true;
     return false;
   }));
+  CheckListItems();
   co_await CheckBalance(true, premium - price);
 }
 
@@ -176,13 +201,14 @@ Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");
-  // Two items sold in turn, each for the price its sell view names.
+  CheckListItems();
+  // Two items sold in turn, each for the price its sell view names, from the seeded 200.
+  int32_t funds = 200;
   for (int round = 0; round < 2; ++round) {
     Ptr<InventoryItemModel> item = Screen()->SelectedItemModel();
     Check(item != nullptr, "the storage shows an item");
     co_await Press("Info/Actions/Button-Sell");
     co_await WaitScreenAppeared<VMStorageSell>();
-    const int32_t funds = settings->Profile()->Funds();
     const int32_t price = NumberAt("Dialog/Price/Label");
     co_await Press("Dialog/Buttons/Button-Sell");
     co_await WaitScreenAppeared<VMInventory>();
@@ -191,15 +217,22 @@ Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
         if (m && m->Id() == item->Id()) return false;
       return true;
     }));
+    CheckListItems();
     co_await CheckBalance(false, funds + price);
+    funds += price;
   }
 }
 
 Routine UITestInventory::InstallItemStorageMarket() {
   Seed(200, 20);
+  SetUnlocked(static_cast<int32_t>(wire::UnlockableContent::SUSPENSION_TUNING), true);
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  settings->Profile()->Thrift()->SetInventoryItems(
-      offline->CreateSellMarketItems(settings->Profile()->PlayerCars->CurrentCar()->StockCar()));
+  const Ptr<Cars::Car> stock = settings->Profile()->PlayerCars->CurrentCar()->StockCar();
+  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(stock));
+  // The offline schemas price no install: the stored blueprints' stage gets one.
+  const int32_t installPrice = 50;
+  Check(stock->Thrift()->Upgrades() != nullptr, "the current car has an upgrade schema");
+  PriceFirstStages(*stock->Thrift()->Upgrades(), installPrice);
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");
@@ -215,14 +248,14 @@ Routine UITestInventory::InstallItemStorageMarket() {
   }));
   co_await Press("Info/Actions/Button-Install");
   co_await WaitScreenAppeared<UpgradesScreenController>();
+  // A stored blueprint installs for a price: a "Free" label is no price and fails the read.
   co_await WaitFor(New<Predicate>("the install price shows", [] {
     return DependencyInjector::Resolve<UIManager>()->IsInputEnabled() &&
-           (FindActiveObject("NotFree/Item1-Money/Label-MoneyAmount") || FindActiveObject("Free"));
+           FindActiveObject("NotFree/Item1-Money/Label-MoneyAmount");
   }));
-  const int32_t funds = settings->Profile()->Funds();
-  const int32_t price = FindActiveObject("NotFree/Item1-Money/Label-MoneyAmount")
-                            ? NumberAt("NotFree/Item1-Money/Label-MoneyAmount")
-                            : 0;
+  const int32_t funds = 200;  // as seeded
+  const int32_t price = NumberAt("NotFree/Item1-Money/Label-MoneyAmount");
+  Check(price == installPrice, "the install costs the seeded price");
   co_await Press("Info/Buttons/Button-Install");
   co_await Seconds{1};
   co_await CheckBalance(false, funds - price);
@@ -232,6 +265,23 @@ Routine UITestInventory::InstallItemStorageMarket() {
     for (const auto& m : marketManager->GetStorageItems()) blueprints += m && m->IsBlueprint();
     return blueprints == 1;
   }));
+  // The stored suspension kit installs on the suspension tuning screen.
+  co_await OpenMarket();
+  co_await OpenTab("Storage");
+  int kit = -1;
+  for (int i = 0; i < Screen()->list->Count() && kit < 0; ++i)
+    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsSuspensionUpgrade()) kit = i;
+  Check(kit >= 0, "the storage holds the suspension kit");
+  if (Ptr<InventoryItemModel> chosen = Screen()->SelectedItemModel();
+      !chosen || !chosen->IsSuspensionUpgrade()) {
+    co_await Press(Format("List/Content/Element-{0:D4}", kit));
+    co_await WaitFor(New<Predicate>("the suspension kit is chosen", [] {
+      Ptr<InventoryItemModel> m = Screen()->SelectedItemModel();
+      return m && m->IsSuspensionUpgrade();
+    }));
+  }
+  co_await Press("Info/Actions/Button-Install");
+  co_await WaitScreenAppeared<SuspensionTuningScreen>();
 }
 
 Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
@@ -248,14 +298,17 @@ Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
   for (int i = 0; i < Screen()->list->Count() && row < 0; ++i)
     if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) row = i;
   Check(row >= 0, "the " + tab + " list ends on a row that buys a slot");
-  // The row may lie below the fold: the list brings it into view first.
-  Screen()->list->ScrollTo(row);
+  // The storage's row lies below the fold: a drag brings it into view.
+  if (tab == "Storage")
+    co_await ScrollStorageList();
+  else
+    CheckListItems();
   co_await Seconds{0.5f};
   // Rows are pooled: the row object that shows the entry now.
   InventoryItemListElement* shown = Screen()->list->RowOf(row);
   Check(shown != nullptr, "the slot-buying row is in view");
   const std::string element = shown->GameObject()->Path();
-  const int32_t premium = settings->Profile()->PremiumFunds();
+  const int32_t premium = withMoney ? 10000 : 0;  // as seeded
   const int32_t price = NumberAt(element + "/Price/Label");
   Check(price > 0, "a slot costs premium funds");
   const int32_t rows = Screen()->list->Count();
@@ -309,7 +362,7 @@ Routine UITestInventory::OpenSellListFromMarketAndSell() {
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");
-  const int32_t funds = settings->Profile()->Funds();
+  const int32_t funds = 10000;  // as seeded
   co_await Press("Info/Actions/Button-Sell");
   co_await WaitScreenAppeared<VMStorageSell>();
   const int32_t price = NumberAt("Dialog/Price/Label");
@@ -319,12 +372,6 @@ Routine UITestInventory::OpenSellListFromMarketAndSell() {
   }));
   co_await WaitScreenAppeared<VMInventory>();
   co_await CheckBalance(false, funds + price);
-  const std::string shown = Format("{0:n0}", funds + price);
-  co_await WaitFor(New<Predicate>("the funds read " + shown, [shown] {
-    SceneObject* o = FindActiveObject(kFundsLabel);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    return label && label->Text().find(shown) != std::string::npos;
-  }));
 }
 
 Routine UITestInventory::CheckCategoriesLockedByProgress() {

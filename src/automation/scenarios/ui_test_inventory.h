@@ -10,6 +10,7 @@
 #include <string>
 
 #include "automation/ui_test.h"
+#include "wire/wire_fwd.h"
 
 class MarketManager;
 class Settings;
@@ -33,12 +34,20 @@ class UITestInventory : public UITest {
  protected:
   Routine OpenMarket();
   Routine OpenTab(std::string tab);
-  // The top bar's premium funds (or funds) read as the player sees them.
+  // The top bar's premium funds (or funds) read as the player sees them: exactly `expected`,
+  // with thousands separators.
   Routine CheckBalance(bool premium, int32_t expected);
+  // Every row of the storage and market lists has its free-slot and buy-slot looks.
+  void CheckListItems();
+  // Drags the storage list by its fourth row, as a finger would, and lets it settle.
+  Routine ScrollStorageList();
   // Presses the tab's slot-buying row: with the money the alert is confirmed and the price
   // paid; without it the not-enough screen opens and back returns to the same tab.
   Routine BuySlot(std::string tab, bool withMoney);
   void Seed(int32_t funds, int32_t premium);
+  // Gives the first stage of the drivetrain and nitro of a car's schema an install price in
+  // funds.
+  void PriceFirstStages(wire::Upgrades& upgrades, int32_t funds);
   // Opens (or closes) one unlockable content of the active profile.
   void SetUnlocked(int32_t content, bool unlocked);
 
