@@ -362,6 +362,12 @@ void DriftHud::UpdateCar() {
   }
 }
 
+void DriftHud::OnDestroy() {
+  if (HudTutorial* t = tutorial_.get())
+    if (SceneObject* overlay = t->GameObject()) Destroy(overlay);
+  tutorial_ = nullptr;
+}
+
 void DriftHud::LateUpdate() {
   Runtime* runtime = Runtime::Current();
   const float dt = runtime ? static_cast<float>(runtime->UnscaledDeltaTime()) : 0;

@@ -63,6 +63,9 @@ class DriftHud : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+  // The tutorial's overlay is the HUD's sibling on the canvas, which outlives the race: it goes
+  // with the HUD.
+  void OnDestroy() override;
 
   void InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds);
   // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
