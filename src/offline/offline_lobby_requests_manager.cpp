@@ -54,6 +54,7 @@
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/thrift_extensions.h"
 
@@ -85,6 +86,29 @@ void CreditRaceFunds(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResul
   const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
   if (!record || !awards || awards->TotalFunds() <= 0) return;
   record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());
+}
+
+// The series being raced: series `currentSerie` of set `currentSet`, or null.
+Ptr<wire::CarSeries> CurrentSeries(const ::Profile* profile) {
+  const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
+  if (!data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets()) return nullptr;
+  const auto& sets = *data->CarSeriesSets()->Sets();
+  const int32_t set = data->CurrentSet();
+  if (set < 0 || set >= sets.Count() || !sets[static_cast<size_t>(set)]->Series()) return nullptr;
+  const auto& series = *sets[static_cast<size_t>(set)]->Series();
+  const int32_t index = data->CurrentSerie();
+  return index >= 0 && index < series.Count() ? series[static_cast<size_t>(index)] : nullptr;
+}
+
+// The distance of the series race due, as its tile shows it; an eighth of a mile without one.
+wire::Distance DueSeriesRaceDistance(const ::Profile* profile) {
+  const Ptr<wire::CarSeries> serie = CurrentSeries(profile);
+  const auto& races = serie ? serie->Races() : nullptr;
+  const int32_t nr = serie ? serie->CurrentRaceNr() : -1;
+  if (!races || nr < 0 || nr >= races->Count()) return wire::Distance::DISTANCE_1_8;
+  const Ptr<wire::CarSeriesRace>& race = (*races)[static_cast<size_t>(nr)];
+  const auto& opponent = race ? race->Opponent() : nullptr;
+  return opponent && opponent->HasDistance() ? opponent->Distance() : wire::Distance::DISTANCE_1_8;
 }
 
 }  // namespace
@@ -228,7 +252,9 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
 void OfflineLobbyRequestsManager::StartRaceCarSeries(
     Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess, Callback<>) {
   auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
-  game->RaceDetails()->SetDistance(wire::Distance::DISTANCE_1_8);
+  // The opponent's run is at the due race's own distance: the race is reported at it, and the
+  // car's best of that distance is what its record badge is measured against.
+  game->RaceDetails()->SetDistance(DueSeriesRaceDistance(ActiveProfile(settings.get()).get()));
   // The opponent races the player's own model.
   auto car = New<wire::OpponentCar>();
   if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) car->SetCarId(current->CarId());
@@ -246,17 +272,7 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     const std::string&, const Ptr<wire::RaceDetails>& raceDetails, bool,
     Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess, Callback<>) {
   Ptr<::Profile> profile = ActiveProfile(settings.get());
-  const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
-  Ptr<wire::CarSeries> serie;
-  if (data && data->CarSeriesSets() && data->CarSeriesSets()->Sets()) {
-    const auto& sets = *data->CarSeriesSets()->Sets();
-    int32_t set = data->CurrentSet();
-    if (set >= 0 && set < sets.Count() && sets[static_cast<size_t>(set)]->Series()) {
-      const auto& series = *sets[static_cast<size_t>(set)]->Series();
-      int32_t index = data->CurrentSerie();
-      if (index >= 0 && index < series.Count()) serie = series[static_cast<size_t>(index)];
-    }
-  }
+  Ptr<wire::CarSeries> serie = CurrentSeries(profile.get());
   auto response = New<wire::CarSeriesRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   // Like a career race, a car-series race is won by the faster run.

@@ -24,6 +24,7 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/UpgradeBlueprint.h"
 
 namespace {
@@ -61,15 +62,32 @@ class OfflineCarSeriesRequestsTest : public OfflineWorldTest {
   Ptr<wire::CarSeriesData> data_;
 };
 
-TEST_F(OfflineCarSeriesRequestsTest, StartRacesTheOwnModelOverAnEighthMile) {
-  Ptr<wire::CarSeriesRaceStartResponse> got;
-  requests_->StartRaceCarSeries(
-      {{requests_, [&](Ptr<wire::CarSeriesRaceStartResponse> r) { got = r; }}}, {});
-  ASSERT_TRUE(got && got->State() && got->State()->OpponentGame());
-  const auto& game = got->State()->OpponentGame();
+TEST_F(OfflineCarSeriesRequestsTest, StartRacesTheOwnModelOverTheDueRacesDistance) {
+  auto start = [this] {
+    Ptr<wire::CarSeriesRaceStartResponse> got;
+    requests_->StartRaceCarSeries(
+        {{requests_, [&](Ptr<wire::CarSeriesRaceStartResponse> r) { got = r; }}}, {});
+    EXPECT_TRUE(got && got->State() && got->State()->OpponentGame());
+    return got ? got->State()->OpponentGame() : nullptr;
+  };
+  Ptr<wire::CarSeries> serie = Serie();
+  serie->SetCurrentRaceNr(0);
+  const auto& due = (*serie->Races())[0]->Opponent();
+  ASSERT_TRUE(due && due->HasDistance());
+  // The run is reported at the opponent's distance, so it must be the race's own.
+  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_4}) {
+    due->SetDistance(d);
+    Ptr<wire::OpponentGame> game = start();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->RaceDetails()->Distance(), d);
+    ASSERT_TRUE(game->OpponentCar());
+    EXPECT_EQ(game->OpponentCar()->CarId(), car_->CarId());
+  }
+  // Past the series' last race there is no race due: an eighth of a mile.
+  serie->SetCurrentRaceNr(serie->Races()->Count());
+  Ptr<wire::OpponentGame> game = start();
+  ASSERT_TRUE(game);
   EXPECT_EQ(game->RaceDetails()->Distance(), wire::Distance::DISTANCE_1_8);
-  ASSERT_TRUE(game->OpponentCar());
-  EXPECT_EQ(game->OpponentCar()->CarId(), car_->CarId());
 }
 
 TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsLastRace) {

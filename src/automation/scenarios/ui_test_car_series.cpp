@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
@@ -22,20 +23,27 @@
 #include "player/settings.h"
 #include "race/modes/car_series_race.h"
 #include "race/results/race_result_screen.h"
+#include "race/results/race_result_stats.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
 #include "wire/CarSeriesSeriePrizeData.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Distance.h"
 #include "wire/EventRestrictions.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/SpecialSeries.h"
 #include "wire/Tier.h"
 #include "wire/codec.h"
@@ -51,6 +59,7 @@ UI_TEST(UITestCarSeries, StageEndAnimation)
 UI_TEST(UITestCarSeries, GroupMarker)
 UI_TEST(UITestCarSeries, RatingLadderDistances)
 UI_TEST(UITestCarSeries, RaceAndComeBack)
+UI_TEST(UITestCarSeries, NewRecordAgainstOwnBest)
 
 namespace {
 
@@ -298,4 +307,49 @@ Routine UITestCarSeries::RaceTileActions() {
   co_await PressIn(SeriesRaceTile(0, 0) + "/RaceContent");
   co_await ChooseAllowedCar(true);
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
+}
+
+Routine UITestCarSeries::NewRecordAgainstOwnBest() {
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  Series(9)->SetCurrentRaceNr(0);
+  Ptr<::PlayerCar> car =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto distance = [](int race) {
+    const auto& opponent = (*Series(9)->Races())[static_cast<size_t>(race)]->Opponent();
+    return opponent && opponent->HasDistance() ? opponent->Distance()
+                                               : wire::Distance::DISTANCE_1_4;
+  };
+  auto best = [car](wire::Distance d) {
+    Ptr<wire::PlayerCarRecords> record = car->GetRecord(d);
+    return record ? record->BestTime() : 0;
+  };
+  Check(distance(0) == distance(1), "the series' first two races are of one distance");
+  const int32_t stock = best(distance(0));
+  co_await RaceSeriesRace(9, 0);
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  // The car's best at the distance raced is the run just made when it beat the old one.
+  const int32_t first = best(distance(0));
+  Check(first > 0 && first <= stock, "the car keeps its best of the distance raced");
+  Check(first < stock,
+        Format("the first run ({0} ms) beats the stock time ({1} ms)", first, stock));
+  co_await PressIn(SeriesRaceTile(9, 1) + "/RaceContent");
+  co_await WaitFor(New<ComponentAppeared<CarSeriesRace>>());
+  co_await RunRaceOnPerfects();
+  co_await CloseRewardBoxes();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  co_await WaitSeconds(0.5f);
+  auto* info = FindActiveComponent<RaceResultPlayerInfo>();
+  Check(info != nullptr, "the result shows the player's card");
+  const int32_t second = best(distance(1));
+  if (info->newRecord && info->newRecord->GameObject()->ActiveInHierarchy()) {
+    // A record is the gain on the first run, not on the stock time.
+    std::string expected =
+        "-" + LocalizationExtensions::ToLocalizedSec((first - second) / 1000.0f, 3, true);
+    std::erase(expected, ' ');
+    Check(info->newRecord->Text() == expected,
+          "the record badge reads " + info->newRecord->Text() + ", the gain is " + expected);
+  } else {
+    Check(second == first, "no record shown: the second run did not beat the first");
+  }
 }

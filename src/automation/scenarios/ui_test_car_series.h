@@ -20,6 +20,8 @@ class UITestCarSeries : public UITestCareer {
   Routine GroupMarker();
   Routine RatingLadderDistances();
   Routine RaceAndComeBack();
+  // Two races of one series: the second one's record badge is measured against the first's time.
+  Routine NewRecordAgainstOwnBest();
 
  protected:
   // The career's world: a street compact owned beside the current car.
