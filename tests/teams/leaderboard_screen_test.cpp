@@ -17,6 +17,9 @@
 #include "lobby/top_panel.h"
 #include "net/client_server_exception.h"
 #include "offline/races/offline_leaderboard_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -24,6 +27,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
+#include "wire/PlayerCarRecords.h"
 
 // Answers a distance board as the test says: the offline one, a failure, an empty board or a
 // board of others that names no player.
@@ -105,6 +109,29 @@ TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
   EXPECT_EQ(clicked->fill, "selected");
   EXPECT_TRUE(clicked->ring);
   EXPECT_NE(board->tab14->GetComponent<UiPlate>()->fill, "selected");
+}
+
+// The player's own row is the player's own: the current car's best at the distance of the tab,
+// not a time made up for the place.
+TEST_F(LeaderboardScreenTest, ThePlayersRowShowsTheCarsOwnBestAtTheTabsDistance) {
+  Ptr<PlayerCar> car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(car);
+  const struct {
+    wire::Distance distance;
+    int32_t best;
+  } records[] = {{wire::Distance::DISTANCE_1, 27771}, {wire::Distance::DISTANCE_1_8, 7456}};
+  for (const auto& r : records) car->GetRecord(r.distance)->SetBestTime(r.best);
+  VMLeaderboard::FilterData().Distance = wire::Distance::DISTANCE_1;
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->playerEntryGO->ActiveSelf());
+  EXPECT_EQ(Text(board->playerEntryGO.get(), "Time").rfind("27.771", 0), 0u)
+      << Text(board->playerEntryGO.get(), "Time");
+  Frames(15);
+  Click(board->tab18.get());
+  ASSERT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Text(board->playerEntryGO.get(), "Time").rfind("7.456", 0), 0u)
+      << Text(board->playerEntryGO.get(), "Time");
 }
 
 // A tab clicked onto a board that fails, one that is empty and one without the player: a failed

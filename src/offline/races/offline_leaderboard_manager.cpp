@@ -19,6 +19,7 @@
 #include "wire/LeagueLeaderboardRequest.h"
 #include "wire/LeagueLeaderboardResponse.h"
 #include "wire/PlacePrize.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/Profile.h"
 #include "wire/Season.h"
 #include "wire/SeasonLeaderboard.h"
@@ -58,12 +59,15 @@ Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineModeManager& ids, int32
 
 }  // namespace
 
-void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
+void OfflineLeaderboardManager::GetLeaderboard(wire::Distance distance,
                                                const Ptr<List<Ptr<wire::CarClassTier>>>&,
                                                std::optional<int32_t>,
                                                Callback<Ptr<wire::LeaderboardResponse>> onSuccess,
                                                Callback<Failure>) {
   const int32_t carId = CurrentStockCarId(*settings);
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<wire::PlayerCarRecords> best = car ? car->GetRecord(distance) : nullptr;
   auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
   for (int32_t i = 0; i < 10; ++i) {
     auto entry = New<wire::LeaderboardEntry>();
@@ -74,12 +78,13 @@ void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
     entries->Add(entry);
   }
   auto player = New<wire::LeaderboardEntry>();
-  // The player stands a thousand places down, with the time the bots' pace gives that place:
-  // never as fast as the first.
+  // The player stands a thousand places down, with the current car's own best at the distance
+  // asked for; a car without one shows no time.
   player->SetRank(1000);
-  player->SetName(settings->Profile() ? settings->Profile()->Username() : std::string());
+  player->SetName(profile ? profile->Username() : std::string());
+  if (profile) player->SetUserId(profile->Id());
   player->SetCarId(carId);
-  player->SetTimeInMillis(1000 + 200 * 1000);
+  player->SetTimeInMillis(best && best->BestTime() > 0 ? best->BestTime() : 0);
   auto response = New<wire::LeaderboardResponse>();
   response->SetLeaderboard(entries);
   response->SetPlayerEntry(player);
