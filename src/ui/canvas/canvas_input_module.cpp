@@ -353,11 +353,32 @@ void CanvasInputModule::Navigate(Input& in) {
     }
     return;
   }
-  if (in.TextInputActive()) in.StopTextInput();
   ScreenController* active = uiManager_ ? uiManager_->ActiveScreen() : nullptr;
   if (sel && !sel->ActiveInHierarchy()) {
     SetSelected(nullptr);
     sel = nullptr;
+  }
+  // A field the keys rest on, or the one the screen offers them first, takes what is typed at
+  // it: the first letters begin its edit, as a click on it would, instead of being lost.
+  SceneObject* fieldObject = sel ? sel : (active ? active->SelectedItem.get() : nullptr);
+  auto* idle = fieldObject && fieldObject->ActiveInHierarchy()
+                   ? fieldObject->GetComponent<UiInputField>()
+                   : nullptr;
+  if (idle && idle->Interactable() && (fieldObject == sel || IsRaycastable(fieldObject))) {
+    if (!in.TextInputActive()) in.StartTextInput();
+    std::string typed;
+    for (char c : in.InputString())
+      if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed += c;
+    if (!typed.empty()) {
+      keysInUse_ = true;
+      SetSelected(fieldObject);
+      UiPointer p;
+      UiEventSystem::Send(fieldObject, UiEventKind::Submit, p);
+      if (idle->Editing()) idle->Type(typed);
+      return;
+    }
+  } else if (in.TextInputActive()) {
+    in.StopTextInput();
   }
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
   if (!moved && !select) return;

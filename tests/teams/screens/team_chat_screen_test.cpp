@@ -209,6 +209,32 @@ TEST_F(TeamChatScreenTest, ALineTypedThenReturnIsSentWhole) {
   EXPECT_EQ(QuietChatTestTeamsManager::said[1], "by keys");
 }
 
+// A player on the keys types at once: the first letters go into the field, which the keys rest
+// on when the chat opens, and are not lost waiting for a Return.
+TEST_F(TeamChatScreenTest, TypingWithoutAClickGoesIntoTheField) {
+  TeamChatScreen* chat = Opened();
+  ASSERT_NE(chat, nullptr);
+  UiInputField* field = chat->inputField.get();
+  ASSERT_NE(field, nullptr);
+  QuietChatTestTeamsManager::said.clear();
+  Drawn(2);
+  for (const char* at : {"h", "i", "!"}) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = *at;
+    Drawn({typed});
+  }
+  EXPECT_EQ(field->Text(), "hi!");
+  EXPECT_TRUE(field->Editing());
+  EXPECT_EQ(Ui().InputModule()->Selected(), field->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !chat->HoldsInputLock() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(QuietChatTestTeamsManager::said.size(), 1u);
+  EXPECT_EQ(QuietChatTestTeamsManager::said[0], "hi!");
+  // Back from the field's edit, the keys still leave the chat as before.
+  Drawn(10);
+}
+
 TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
   TeamChatScreen* chat = Opened();
   ASSERT_TRUE(chat);
