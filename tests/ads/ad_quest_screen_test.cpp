@@ -79,6 +79,7 @@ class AdQuestScreenTest : public career_testing::OfflineLobbyTest {
 
 TEST_F(AdQuestScreenTest, AWednesdayWithTwoDaysCollectedShowsEachDayAndWaitsForTomorrow) {
   Week(kWednesdayNoon, {1, 3});
+  Player().SetTimeCreated(static_cast<int32_t>(kWednesdayNoon - 30 * 86400));
   EXPECT_EQ(Quest().Today(), 3);
   AdQuestScreen* screen = OpenFromTheStorePage();
   ASSERT_NE(screen, nullptr);
@@ -106,6 +107,36 @@ TEST_F(AdQuestScreenTest, AWednesdayWithTwoDaysCollectedShowsEachDayAndWaitsForT
   bool shown = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == hint;
   for (const auto& t : tickers->Queue()) shown = shown || t.Message == hint;
   EXPECT_TRUE(shown);
+}
+
+// A player who started on Wednesday morning missed nothing of the days before he played: they
+// read as before his start, not as missed; a day he did see and let pass is missed.
+TEST_F(AdQuestScreenTest, TheDaysBeforeThePlayersStartAreNotCalledMissed) {
+  const std::string missed = Localize("labelAdQuestTileMissed");
+  struct Case {
+    int64_t created;
+    std::vector<std::string> labels;  // Monday's and Tuesday's
+  } cases[] = {{kWednesdayNoon - 3 * 3600, {"Before you joined", "Before you joined"}},
+               {kWednesdayNoon - 36 * 3600, {"Before you joined", missed}},
+               {kWednesdayNoon - 30 * 86400, {missed, missed}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.created);
+    Week(kWednesdayNoon, {});
+    Player().SetTimeCreated(static_cast<int32_t>(c.created));
+    AdQuestScreen* screen = OpenFromTheStorePage();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(States(*screen)[2], State::Available);
+    for (size_t day = 0; day < 2; ++day) {
+      AdQuestRewardElement* tile = screen->Tiles()[day];
+      EXPECT_TRUE(tile->missedTint->ActiveSelf());
+      SceneObject* label = tile->missedTint->Find("Label");
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->GetComponent<UiText>()->Text(), c.labels[day]) << "day " << day + 1;
+    }
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<AdQuestScreen>(); }));
+    Frames(15);
+  }
 }
 
 TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenByKeys) {

@@ -4,9 +4,12 @@
 
 #include "ads/quest/ad_quest_manager.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/reward_views.h"
@@ -18,7 +21,8 @@
 #include "wire/PrizeAwardResult.h"
 
 REFLECT(AdQuestRewardElement, Component, FIELD(reward), FIELD(collectedTint), FIELD(missedTint),
-        FIELD(lockPanel), FIELD(todayMark), FIELD(timer), FIELD(isMainPrize), METHOD(OnPressed));
+        FIELD(lockPanel), FIELD(todayMark), FIELD(timer), FIELD(isMainPrize), OPTIONAL(missedLabel),
+        METHOD(OnPressed));
 REFLECT(AdQuestScreen, PlanimatedScreen, FIELD(tilesRoot), FIELD(questTimer), FIELD(nextVideoTimer),
         FIELD(mainButton), FIELD(mainButtonText), FIELD(nextVideoRoot), FIELD(collectedText),
         METHOD(StartVideo));
@@ -42,9 +46,15 @@ void AdQuestRewardElement::OnDestroy() {
   if (TimerByServer* t = timer.get()) t->TimerEnded.RemoveOwner(this);
 }
 
+void AdQuestRewardElement::SetBeforePlayersStart(bool before) {
+  if (UiText* label = missedLabel.get())
+    label->SetText(Localize(before ? "labelAdQuestTileBeforeStart" : "labelAdQuestTileMissed"));
+}
+
 void AdQuestRewardElement::Init(const Ptr<wire::Prize>& prize, AdQuestRewardState state,
                                 int64_t availableTimestamp, bool isLast) {
   state_ = state;
+  SetBeforePlayersStart(false);
   SetShown(collectedTint, state == AdQuestRewardState::Collected);
   SetShown(missedTint, state == AdQuestRewardState::Missed);
   SetShown(lockPanel, state == AdQuestRewardState::Next);
@@ -119,6 +129,9 @@ void AdQuestScreen::UpdateView() {
   const auto n = static_cast<int32_t>(prizes.size());
   const int32_t today = quest->Today();
   const int64_t end = quest->GetExpirationTime();
+  const Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const int64_t joined = profile ? profile->TimeCreated() : 0;
   std::vector<AdQuestRewardElement*> tiles = Tiles();
   using State = AdQuestRewardElement::AdQuestRewardState;
   for (int32_t i = 0; i < static_cast<int32_t>(tiles.size()); ++i) {
@@ -130,7 +143,10 @@ void AdQuestScreen::UpdateView() {
                         : day < today                ? State::Missed
                         : day > today                ? State::Next
                                                      : State::Available;
-    tiles[i]->Init(prizes[i], state, end - static_cast<int64_t>(n - i) * SecondsInDay, day == n);
+    const int64_t dayStart = end - static_cast<int64_t>(n - i) * SecondsInDay;
+    tiles[i]->Init(prizes[i], state, dayStart, day == n);
+    if (state == State::Missed)
+      tiles[i]->SetBeforePlayersStart(joined > 0 && joined >= dayStart + SecondsInDay);
   }
   questTimer->StartTimer(static_cast<int32_t>(end));
 

@@ -41,8 +41,12 @@ class AdQuestRewardElement : public Component {
   // Fired when a locked tile's countdown reaches its day.
   Event<> RewardOpened;
 
+  Ref<UiText> missedLabel;  // optional: the missed cover's caption
   void Init(const Ptr<wire::Prize>& prize, AdQuestRewardState state, int64_t availableTimestamp,
             bool isLast);
+  // A past day that ended before the player's first day was never his to watch: its cover
+  // says so instead of calling it missed. Call after `Init`.
+  void SetBeforePlayersStart(bool before);
   AdQuestRewardState State() const { return state_; }
   // The main prize's tile says what opens it; the others do nothing.
   void OnPressed();
