@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,9 +15,12 @@
 #include "cars/car_asset_manager.h"
 #include "cars/widgets/car_icon_loading.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_pages.h"
@@ -166,3 +170,32 @@ TEST_F(GarageScreenTest, EscapeLeadsToTheLobbyAndTheDealerButtonToTheDealer) {
 }
 
 }  // namespace
+
+// The buttons on the right that test the engine keep their labels inside their leaning plates,
+// on a common screen and on a wide one.
+TEST_F(GarageScreenTest, TheEngineButtonsLabelsStayInsideTheirPlates) {
+  GarageScreen* garage = OpenGarage();
+  ASSERT_NE(garage, nullptr);
+  for (const glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}}) {
+    Ui().Canvas()->SetScreen({screen.x, screen.y});
+    Frames(3);
+    for (const char* path : {"EngineSoundTest/Button-Start", "EngineSoundTest/Button-Accel"}) {
+      SCOPED_TRACE(testing::Message() << path << " at " << screen.x << "x" << screen.y);
+      SceneObject* button = garage->GameObject()->Find(path);
+      ASSERT_NE(button, nullptr);
+      SceneObject* label = button->Find("Label");
+      ASSERT_NE(label, nullptr);
+      const ui::Rect box = button->GetComponent<UiRect>()->WorldRect();
+      const ui::Rect text = label->GetComponent<UiRect>()->WorldRect();
+      // The plate leans about its middle: a corner of the label is inside once the lean is undone.
+      const float t = std::tan(button->GetComponent<UiPlate>()->lean * 3.14159265f / 180);
+      for (const glm::vec2 corner : {glm::vec2{text.x0, text.y0}, glm::vec2{text.x1, text.y0},
+                                     glm::vec2{text.x0, text.y1}, glm::vec2{text.x1, text.y1}}) {
+        const float x = corner.x + t * (corner.y - box.Center().y);
+        EXPECT_GE(x, box.x0 - 0.5f);
+        EXPECT_LE(x, box.x1 + 0.5f);
+      }
+    }
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+}
