@@ -78,8 +78,8 @@ std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
                 Localize(key), value, suffix);
 }
 
-void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
-                             const std::vector<CarInfoUnit>* units) {
+void CarInfoView::UpdateInfo(const Cars::Car& car, int rank, const std::vector<CarInfoUnit>* units,
+                             std::optional<float> accelerationSeconds) {
   if (carIcon) {
     CarAssetManager::ShowThumbnail(carIcon.get(),
                                    DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(
@@ -107,10 +107,10 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
   SetLabel(engineLabel, EngineText(car));
   // Under the 100 km/h icon the time to 100 km/h, under the 60 mph one the time to 60 mph.
   const int32_t time60 = car.Thrift() ? car.Thrift()->Time60mphInMillis() : 0;
+  const float seconds =
+      accelerationSeconds ? *accelerationSeconds : CarInformation::AccelerationSeconds(car, time60);
   SetLabel(accelerationLabel,
-           TimeText(static_cast<int32_t>(
-                        std::lround(CarInformation::AccelerationSeconds(car, time60) * 1000)),
-                    "{0:0.00}{1}"));
+           TimeText(static_cast<int32_t>(std::lround(seconds * 1000)), "{0:0.00}{1}"));
   SetLabel(rankLabel, Format("{0}{1}", "<sprite name=\"gear\">", rank));
   if (!units) return;
   for (const CarInfoUnit& unit : *units) {

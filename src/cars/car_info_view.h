@@ -5,6 +5,7 @@
 // label simply does not show that fact.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ class CarInfoView : public Component {
       gripLabel, accelerationLabel, rankLabel;
 
   // Units other than power, weight and grip are ignored; no units leave those three as they
-  // were.
-  void UpdateInfo(const Cars::Car& car, int rank, const std::vector<CarInfoUnit>* units);
+  // were. `accelerationSeconds` is the time of the car as it stands (its parts and its gearbox
+  // in it), in the player's units; without it the catalogue car's time is shown.
+  void UpdateInfo(const Cars::Car& car, int rank, const std::vector<CarInfoUnit>* units,
+                  std::optional<float> accelerationSeconds = std::nullopt);
 
   // GEAR_4WD is shown as GEAR_AWD; the other types as they are.
   static wire::GearType GetGearType(wire::GearType type);

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "car_scene/garage/garage_environment.h"
+#include "car_scene/physics/standing_start.h"
 #include "career/class_badges.h"
 #include "cars/car_info_view.h"
 #include "cars/garage/garage_screen.h"
 #include "cars/measurement_unit.h"
 #include "core/log.h"
+#include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
@@ -245,7 +247,11 @@ void UpgradeCategoriesScreen::UpdateView() {
         units.push_back(shown);
       }
     }
-    carInfoView->UpdateInfo(*car->StockCar(), car->CarRank(), &units);
+    // The car's time is the one it runs as it stands: its parts and saved gearbox in it.
+    const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*car);
+    const float seconds = Options::IsMetric() ? run.to100Kmh : run.to60Mph;
+    carInfoView->UpdateInfo(*car->StockCar(), car->CarRank(), &units,
+                            seconds > 0 ? std::optional(seconds) : std::nullopt);
   }
   ClassBadges::Show(*classBadge, car->Class(), car->Tier());
   classBadge->SetActive(true);

@@ -5,16 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../../ui/virtual_pad.h"
 #include "automation/ui_test.h"
+#include "car_scene/physics/standing_start.h"
+#include "cars/car_info_view.h"
 #include "cars/garage/garage_screen.h"
 #include "core/input/gamepad_input.h"
+#include "engine/runtime/format.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/GearboxTuning.h"
 #include "wire/PlayerCar.h"
 
 namespace {
@@ -51,6 +58,29 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
   }
   EXPECT_EQ(TextOf(Find(screen, "Info/Label-Model")), stock->ModelName());
   EXPECT_NE(TextOf(Find(screen, "Info/Specs/Power/Value")).find("<b>"), std::string::npos);
+}
+
+// The car's facts are the car as it stands in the garage: with a saved final drive its time to
+// 100 km/h is the one its own physics runs with that gearbox, not the catalogue car's.
+TEST_F(UpgradeScreensTest, TheCarsAccelerationIsTheOneItRunsWithItsSavedGearbox) {
+  UnlockEveryCategory();
+  auto tuning = DependencyInjector::Resolve<TuningManager>();
+  tuning->Init();
+  const int32_t finalDrive = tuning->CurrentGearbox()->FinalDrive();
+  tuning->CurrentGearbox()->SetFinalDrive(finalDrive * 2);
+  bool saved = false;
+  tuning->Save({{Keep{tuning}, [&] { saved = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return saved; }));
+  tuning->Clear();
+  const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*TheCar());
+  const float stock = CarCalculator::RunStandingStart(*TheCar()->StockCar()).to100Kmh;
+  ASSERT_GT(run.to100Kmh, 0);
+  ASSERT_NE(Format("{0:0.00}", run.to100Kmh), Format("{0:0.00}", stock));
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(
+      TextOf(Find(screen, "Info/Specs/Acceleration/Value")),
+      CarInfoView::TimeText(static_cast<int32_t>(std::lround(run.to100Kmh * 1000)), "{0:0.00}{1}"));
 }
 
 TEST_F(UpgradeScreensTest, ALockedCategorySaysWhenItOpensAndTheScreenStays) {
