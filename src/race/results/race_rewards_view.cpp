@@ -72,13 +72,22 @@ void Tint(const Ref<UiText>& t, uint32_t color) {
   if (UiText* u = t.get()) u->SetColor(UiColor{color});
 }
 
-// Nearest whole number, halves to the even one.
-int RoundEven(double v) {
-  int previous = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  double r = std::nearbyint(v);
-  std::fesetround(previous);
-  return static_cast<int>(r);
+// A whole percentage of an amount, to the nearest whole number with halves to the even one. The
+// percentage stays an integer throughout: 115 % as a binary fraction is a little under 1.15.
+int PercentOf(int amount, int percent) {
+  const int64_t hundredths = static_cast<int64_t>(amount) * percent;
+  int64_t whole = hundredths / 100, rest = hundredths % 100;
+  if (rest < 0) {
+    rest += 100;
+    --whole;
+  }
+  if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
+  return static_cast<int>(whole);
+}
+
+// What a percentage above 100 adds to an amount, truncated.
+int PercentExtra(int amount, int percent) {
+  return static_cast<int>(static_cast<int64_t>(amount) * (percent - 100) / 100);
 }
 
 SceneObject* ObjectOf(const Ref<UiText>& t) {
@@ -307,12 +316,13 @@ void RaceRewardsView::SetBonusPrizes(const Ptr<wire::BonusAward>& bonus) {
     return;
   }
   if (bonus->HasManagerFundsInPercent()) {
-    double m = static_cast<float>(bonus->ManagerFundsInPercent()) / 100.0f;
-    currencyRacePrizeLabel->SetText(currencyRacePrizeLabel->Text() + " x" + Multiplier(m));
-    int shown = RoundEven(m * funds_);
+    const int percent = bonus->ManagerFundsInPercent();
+    currencyRacePrizeLabel->SetText(currencyRacePrizeLabel->Text() + " x" +
+                                    Multiplier(percent / 100.0));
+    int shown = PercentOf(funds_, percent);
     Write(currencyRacePrizeCount, CashAmount(shown));
     RecordRowCash(RacePrizeRow(), shown);
-    if (m > 1) totalFunds_ += static_cast<int>(m * funds_ - funds_);
+    if (percent > 100) totalFunds_ += PercentExtra(funds_, percent);
   }
   if (bonus->HasSkillFunds() && bonus->SkillFunds() > 0) {
     Show(skillPrizeRoot, true);
@@ -410,13 +420,12 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
   funds_ = awards->OriginalFunds();
   totalFunds_ = awards->TotalFunds() - std::max(0, totalMaintenance);
   UpdateTotalFunds();
-  double m = awards->HasBonusFundsManagerInPercent()
-                 ? static_cast<float>(awards->BonusFundsManagerInPercent()) / 100.0f
-                 : 1.0;
+  const int percent =
+      awards->HasBonusFundsManagerInPercent() ? awards->BonusFundsManagerInPercent() : 100;
   std::string caption = Localize("labelResultsRacePrize");
-  if (m != 1.0) caption += " x" + Multiplier(m);
+  if (percent != 100) caption += " x" + Multiplier(percent / 100.0);
   Write(currencyRacePrizeLabel, caption);
-  int prize = RoundEven(m * awards->OriginalFunds());
+  int prize = PercentOf(awards->OriginalFunds(), percent);
   Write(currencyRacePrizeCount, CashAmount(prize));
   RecordRowCash(RacePrizeRow(), prize);
   auto row = [&](const Ref<SceneObject>& root, const Ref<UiText>& text, int amount) {

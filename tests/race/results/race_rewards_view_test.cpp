@@ -174,6 +174,35 @@ TEST_F(RaceRewardsViewTest, MultipliersAreCaptionedAsTheRecordAsksAndRoundHalves
   }
 }
 
+// A percentage such as 115 has no exact binary fraction: the row and the total must both come
+// out of the whole percentage, or the row says 115 and the total 114.
+TEST_F(RaceRewardsViewTest, AManagerPercentageGivesTheSameFundsInTheRowAndTheTotal) {
+  struct Case {
+    int percent, prize, row, total;
+  };
+  for (const Case& c :
+       {Case{115, 100, 115, 115}, Case{105, 100, 105, 105}, Case{107, 100, 107, 107},
+        Case{129, 100, 129, 129}, Case{150, 101, 152, 151}, Case{110, 1000, 1100, 1100},
+        Case{90, 100, 90, 100}}) {
+    SCOPED_TRACE(c.percent);
+    auto bonus = New<wire::BonusAward>();
+    bonus->SetManagerFundsInPercent(c.percent);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->SetPrizes(*Won(c.prize, bonus, false), true, 0);
+    EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(c.row));
+    EXPECT_EQ(view->TotalFunds(), c.total);
+    // The older record shows the same row beside its own total.
+    auto stats = New<FullPlayerStatistics>();
+    stats->Awards = New<wire::RaceAwards>();
+    stats->Awards->SetOriginalFunds(c.prize);
+    stats->Awards->SetTotalFunds(c.row);
+    stats->Awards->SetBonusFundsManagerInPercent(c.percent);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->SetDeprecatedPrizes(*stats, true, 0);
+    EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(c.row));
+  }
+}
+
 TEST_F(RaceRewardsViewTest, LosersAndFinishedCareerRacesGetNoTeamBonus) {
   UnlockTeam();
   auto bonus = New<wire::BonusAward>();
