@@ -24,8 +24,10 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/session.h"
+#include "race/drag_race_environment.h"
 #include "race/drivers/ai_controller.h"
 #include "race/drivers/drag_player_controller.h"
+#include "race/drivers/racing_car.h"
 #include "race/emojis/smile_controller.h"
 #include "race/emojis/smiles_ai_controller.h"
 #include "race/hud/drag_hud.h"
@@ -41,6 +43,7 @@
 #include "social/emojis/in_race_emojis.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/CarDetails.h"
 #include "wire/EventType.h"
 #include "wire/GearType.h"
@@ -621,9 +624,9 @@ void RaceRealTime::ReportFinish(RacingCar* car, float time) {
     raceState = State::Finished;
     playerFinishTime_ = time;
     RaceDetails = FillRaceDetails(time, GetDistance());
-    // A recorded rival still on its run is waited for, as a live one is, so that both runs are
-    // compared; a crashed or gone opponent is not.
-    if (opponentCrashed || opponentDisconnected) {
+    // A live opponent still on its run is waited for; a crashed or gone one is not, nor the
+    // recorded rival of a bot match, whose engine may have given out before the line.
+    if (opponentCrashed || opponentDisconnected || BotRace()) {
       WaitAndReportRaceEnd(time);
       return;
     }
@@ -645,10 +648,28 @@ void RaceRealTime::SendEndRace() {
     premiumFundsBefore_ = profile->PremiumFunds();
   }
   if (hasRaceEndResponse) return;
-  realtimeManager->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
+  realtimeManager->OfflineModTimeForTests =
+      BotRace() ? RecordedRivalTimeForOfflineEnd() : OpponentTimeForOfflineEnd();
   realtimeManager->SendRaceEndRequest(RaceDetails, opponentDisconnected,
                                       {{this, &RaceRealTime::OnEndAnswer}},
                                       {{this, &RaceRealTime::OnEndFailure}}, smileShowed);
+}
+
+// The bot match's end is asked for at the player's finish, often while the recorded rival still
+// drives: the local answer then takes the time the rival would reach the line at its present
+// speed. A rival whose engine gave out, or that stands, never gets there.
+float RaceRealTime::RecordedRivalTimeForOfflineEnd() const {
+  constexpr float kNever = std::numeric_limits<float>::max();
+  const FinishCheckerOnTick* checker = FinishChecker.get();
+  if (!checker || checker->OpponentCarFinished()) return OpponentTimeForOfflineEnd();
+  const ::AiController* ai = AiController.get();
+  const RacingCar* car = RaceCarOpponent.get();
+  const DragRaceEnvironment* env = Env();
+  if (!car || !env || (ai && ai->EngineBlown)) return kNever;
+  const float speed = car->BodyVelocityX();
+  if (!(speed > 1.0f)) return kNever;
+  const float left = std::max(0.0f, checker->distance - (car->FrontX() - env->StartX()));
+  return vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick) + left / speed;
 }
 
 // ---- the result ----
@@ -769,7 +790,8 @@ void RaceRealTime::ProcessAfterRace() {
   if (session && session->NeedToShowInfoAfterRTBRace && ui && ui->IsInitialized()) {
     session->NeedToShowInfoAfterRTBRace = false;
     if (auto* info = ui->Open<InformingScreen>()) {
-      info->Init("TutorialRTBHeader_2", "TutorialRTBBody_2",
+      // The header is shown as given; the message is looked up by the popup.
+      info->Init(Localize("TutorialRTBHeader_2"), "TutorialRTBBody_2",
                  {{this, [this] { TwoCarRace::ProcessAfterRace(); }}});
       return;
     }

@@ -115,6 +115,7 @@ class RaceRealTime : public TwoCarRace {
   void OpenResultView() override;
   void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
+  float RecordedRivalTimeForOfflineEnd() const;
   void OnDestroy() override;
 
   // The steps of a tick, public for the tests that drive them.

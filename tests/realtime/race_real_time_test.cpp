@@ -21,12 +21,15 @@
 
 #include "../race/race_scene_fixture.h"
 #include "car_scene/car_realtime_opponent.h"
+#include "firstrun/informing_screen.h"
 #include "lobby/lobby_screen.h"
 #include "master_server_stub.h"
 #include "net/client_server_exception.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "platform/deployment.h"
 #include "player/profile/game_event.h"
+#include "player/session.h"
+#include "race/drivers/ai_controller.h"
 #include "race/hud/drag_hud.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
@@ -259,6 +262,41 @@ TEST_F(RaceRealTimeTest, ABotMatchRacesItsRecordedRunWithoutThePeerLink) {
   screen->OnContinue();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A recorded rival whose engine gives out never reaches the line: the player's own finish ends
+// the bot match, and after the first real-time race the information screen reads as text.
+TEST_F(RaceRealTimeTest, ABotRivalsBlownEngineLetsThePlayersFinishEndTheMatch) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  ASSERT_TRUE(offline->BotRace);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Session->NeedToShowInfoAfterRTBRace = true;
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  ASSERT_TRUE(Until([&] { return race->AiController != nullptr; }));
+  race->AiController->EngineBlown = true;
+  DriveByKeys(race, [&] { return race->raceState == State::Finished; });
+  ASSERT_EQ(race->raceState, State::Finished);
+  ASSERT_FALSE(race->FinishChecker->OpponentCarFinished());
+  ASSERT_TRUE(Step([&] { return race->ResultShown(); }, 1200));
+  EXPECT_TRUE(race->PlayerStatistics->Winner);
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  screen->OnContinue();
+  ASSERT_TRUE(Until([&] {
+    auto* info = Ui().GetScreen<InformingScreen>();
+    return info && info->Shown();
+  }));
+  auto* info = Ui().GetScreen<InformingScreen>();
+  EXPECT_EQ(info->messagePopup->header->Text(), Localize("TutorialRTBHeader_2"));
+  EXPECT_NE(info->messagePopup->header->Text(), "TutorialRTBHeader_2");
+  EXPECT_EQ(info->messagePopup->label->Text(), Localize("TutorialRTBBody_2"));
+  EXPECT_FALSE(profile->Session->NeedToShowInfoAfterRTBRace);
 }
 
 // Both sides become ready, the start is agreed, the opponent's packets move its ghost, garbage
