@@ -58,8 +58,9 @@ class PlayerManager : public Object {
   // UPDATE_PROFILE_EMAIL_INVALID and nothing is sent.
   virtual void UpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
                              Callback<Failure> onFailure);
-  // The personal car discounts of the configuration, asked for by the id of those held.
-  void GetMlCarDiscounts();
+  // The personal car discounts of the configuration, asked for by the id of those held; the
+  // answer replaces the held set (an answer without one leaves none), a failure keeps it.
+  virtual void GetMlCarDiscounts();
   // Asks the server not to send these tickers again; the screen waits for the answer.
   void SuppressTickers(const Ptr<List<Ptr<wire::Ticker>>>& tickers, Callback<> onSuccess);
   // Drops the transport session: the next request logs in again.

@@ -245,6 +245,8 @@ void LobbyScreen::OnAwake() {
 
 void LobbyScreen::OnStart() {
   if (raceNotificationGO) raceNotificationGO->SetActive(false);
+  // The personal car discounts are asked for anew at every start, before the cars are looked at.
+  DependencyInjector::Resolve<PlayerManager>()->GetMlCarDiscounts();
   CheckValidProfileCars();
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched +=
       {this, &LobbyScreen::OnCarSwitched};

@@ -2,8 +2,10 @@
 
 #include "net/password.h"
 #include "offline/offline_mode_manager.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/MLCarsDiscounts.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/SocialNetwork.h"
@@ -48,6 +50,10 @@ void OfflinePlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> 
                                        (reward ? reward->PremiumAmount() : 0));
   }
   onSuccess.Fire();
+}
+
+void OfflinePlayerManager::GetMlCarDiscounts() {
+  if (settings->Config()) settings->Config()->MLCars = nullptr;
 }
 
 void OfflinePlayerManager::UpdateProfile(Ptr<wire::UpdateProfileRequest> request,

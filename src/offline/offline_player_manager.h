@@ -30,6 +30,8 @@ class OfflinePlayerManager : public PlayerManager {
   Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork network) override;
   // Adds the reward's premium to the profile at once.
   void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) override;
+  // The offline world makes no personal car discounts: the answer holds no set.
+  void GetMlCarDiscounts() override;
 
   Inject<OfflineModeManager> offlineModeManager{this};
 };

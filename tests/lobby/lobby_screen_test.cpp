@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../shop/recording_client.h"
 #include "../ui/ui_test_fixture.h"
 #include "ads/quest/ad_quest_manager.h"
 #include "core/application_event_dispatcher.h"
@@ -20,6 +21,7 @@
 #include "lobby/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/config.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -31,7 +33,10 @@
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/MLCarsDiscounts.h"
 #include "wire/Profile.h"
+#include "wire/SyncMLRequest.h"
+#include "wire/SyncMLResponse.h"
 
 namespace {
 
@@ -66,13 +71,19 @@ class HeldEvents : public GameEventManager {
   }
 };
 
-// A full sync that answers at once; the lobby asks for one while the profile has no car.
+// A full sync that answers at once; the lobby asks for one while the profile has no car. The
+// personal discounts, which would wait for a server under the input lock, are asked for only
+// when a test gives the requests a recording client.
 class CountedSync : public PlayerManager {
  public:
   int syncs = 0;
+  bool askDiscounts = false;
   void Sync(Callback<> onSuccess, Callback<Failure>) override {
     ++syncs;
     onSuccess.Fire();
+  }
+  void GetMlCarDiscounts() override {
+    if (askDiscounts) PlayerManager::GetMlCarDiscounts();
   }
 };
 
@@ -173,6 +184,40 @@ TEST_F(LobbyScreenTest, AProfileWithoutCarsIsSyncedInFullBeforeTheLobby) {
   EXPECT_EQ(sync_->syncs, 1);
   EXPECT_EQ(requests_->syncs, 1);
   EXPECT_TRUE(lobby->InitCompleted());
+}
+
+// Every start of the lobby asks for the player's personal car discounts before it looks at the
+// cars, by the id of the set it holds: none at first, then the one the last answer gave; an
+// answer without a set leaves none held.
+TEST_F(LobbyScreenTest, EachStartOfTheLobbyFetchesThePersonalCarDiscounts) {
+  auto client = shop_testing::RecordingClient::Install();
+  sync_->askDiscounts = true;
+  Config& config = *DependencyInjector::Resolve<Settings>()->Config();
+  config.MLCars = nullptr;
+  OpenLobby(1);
+  ASSERT_EQ(client->Count(wire::Operation::SYNC_ML_OFFERS), 1u);
+  EXPECT_EQ(client->sent.front().operation, wire::Operation::SYNC_ML_OFFERS);
+  EXPECT_TRUE(client->sent.front().withUiLock);
+  auto request = client->Last<wire::SyncMLRequest>(wire::Operation::SYNC_ML_OFFERS);
+  ASSERT_TRUE(request && request->HasMlOfferId());
+  EXPECT_EQ(request->MlOfferId(), "");
+  auto set = New<wire::MLCarsDiscounts>();
+  set->SetId("set-7");
+  auto answer = New<wire::SyncMLResponse>();
+  answer->SetMlCarDiscounts(set);
+  client->Answer(answer);
+  ASSERT_TRUE(config.MLCars);
+  EXPECT_EQ(config.MLCars->Id(), "set-7");
+
+  Ui().ClearOnlyForTests();
+  Frame();
+  OpenLobby(1);
+  ASSERT_EQ(client->Count(wire::Operation::SYNC_ML_OFFERS), 2u);
+  EXPECT_EQ(client->Last<wire::SyncMLRequest>(wire::Operation::SYNC_ML_OFFERS)->MlOfferId(),
+            "set-7");
+  ASSERT_EQ(client->Pending(), 1u);
+  client->Answer(New<wire::SyncMLResponse>());
+  EXPECT_EQ(config.MLCars, nullptr);
 }
 
 // The ad quest's button: while today's video is still to watch it shows the play picture and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../career/offline_lobby_fixture.h"
+#include "cars/dealer/cars_filter.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -26,6 +27,8 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "wire/BlueprintOffer.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/GoodLobbyTile.h"
 #include "wire/GoodLobbyTilesConfig.h"
@@ -304,6 +307,37 @@ TEST_F(OfferBannersTest, AGoodsBannerShowsTheGoodAndSellsItFromItsPriceButton) {
     return celebration && celebration->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_GT(Player().Funds(), funds);
+}
+
+// The car-offer banner shows while a car offer runs; its tap opens the dealer on the cars of every
+// car offer the profile holds, also one whose time has not come or is over.
+TEST_F(OfferBannersTest, TheCarOfferBannerOpensTheDealerOnTheCarsOfEveryCarOffer) {
+  auto carOffer = [&](const std::string& id, std::vector<int32_t> cars, int64_t from, int64_t to) {
+    auto offer = New<wire::SpecialOffer>();
+    offer->SetId(id);
+    offer->SetType(wire::OfferType::CAR);
+    offer->SetActivationTime(static_cast<int32_t>(from));
+    offer->SetExpirationTime(static_cast<int32_t>(to));
+    auto entries = New<wire::CarOffer>();
+    entries->SetEntries(New<List<Ptr<wire::CarOfferEntry>>>());
+    for (int32_t car : cars) {
+      auto entry = New<wire::CarOfferEntry>();
+      entry->SetCarId(car);
+      entries->Entries()->Add(entry);
+    }
+    offer->SetCarOffer(entries);
+    Player().SpecialOffers()->Add(offer);
+  };
+  const int64_t now = ProductManager::Now();
+  carOffer("over", {11, 12}, now - 7200, now - 3600);
+  auto banner = New<CarDiscountBannerController>();
+  EXPECT_FALSE(banner->ShouldShowBanner()) << "no car offer runs";
+  carOffer("runs", {21}, now - 60, now + 3600);
+  carOffer("later", {31}, now + 600, now + 3600);
+  EXPECT_TRUE(banner->ShouldShowBanner());
+  banner->OnBannerClicked();
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  EXPECT_EQ(filter->Conditions()->ModelIdsFilter, (std::vector<int32_t>{11, 12, 21, 31}));
 }
 
 }  // namespace

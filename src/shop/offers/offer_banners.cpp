@@ -99,14 +99,15 @@ bool CarDiscountBannerController::ShouldShowBanner() {
 }
 
 void CarDiscountBannerController::OnBannerClicked() {
-  // The dealer opens on the cars of the running car offers only.
+  // The dealer opens on the cars of every car offer of the profile, whether it runs now or not.
   if (auto filter = DependencyInjector::Resolve<CarsFilter>()) {
     filter->Reset();
     std::vector<int32_t> carIds;
-    if (auto products = DependencyInjector::Resolve<ProductManager>())
-      for (const Ptr<wire::SpecialOffer>& offer :
-           products->GetActiveSpecialOffers(wire::OfferType::CAR))
-        if (offer->CarOffer() && offer->CarOffer()->Entries())
+    const Ptr<::Profile>& profile = DependencyInjector::Resolve<::Settings>()->Profile();
+    if (const auto offers = profile ? profile->SpecialOffers() : nullptr)
+      for (const Ptr<wire::SpecialOffer>& offer : *offers)
+        if (offer && offer->Type() == wire::OfferType::CAR && offer->CarOffer() &&
+            offer->CarOffer()->Entries())
           for (const Ptr<wire::CarOfferEntry>& entry : *offer->CarOffer()->Entries())
             if (entry) carIds.push_back(entry->CarId());
     filter->SetModelIdsFilter(carIds);
@@ -178,7 +179,7 @@ void SuspensionUpgradeBanner::SetVisuals(const wire::SpecialOffer& offer) {
     if (Ptr<UiSprite> sprite =
             DependencyInjector::Resolve<SpriteManager>()->GetSuspensionUgradeImage(*upgrade))
       sprite->ApplyTo(image);
-  const auto& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const auto& profile = DependencyInjector::Resolve<::Settings>()->Profile();
   Ptr<PlayerCar> car = profile && profile->PlayerCars
                            ? profile->PlayerCars->GetCarById(drift->PlayerCarId())
                            : nullptr;
