@@ -12,8 +12,10 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -172,20 +174,29 @@ TileInfoLine& TileInfoLine::SetBackgroundLayoutPadding(const std::optional<glm::
 
 TileInfoLine& TileInfoLine::SetLayoutElementPreferredWidth(float w) {
   preferredWidth_ = w;
-  if (auto* layout = GameObject()->GetComponent<UiLayout>()) {
-    layout->min_size.x = w > 0 ? w : 0;
-    if (auto* rect = GameObject()->GetComponent<UiRect>()) rect->MarkLayoutDirty();
+  if (auto* layout = GameObject()->GetComponent<UiLayout>()) layout->min_size.x = w > 0 ? w : 0;
+  if (auto* rect = GameObject()->GetComponent<UiRect>()) {
+    if (w > 0 && rect->Size().x < w) rect->SetSize({w, rect->Size().y});
+    rect->MarkLayoutDirty();
   }
   return *this;
 }
 
 TileInfoLine& TileInfoLine::SetLayoutElementPreferredHeight(float h) {
   preferredHeight_ = h;
+  if (h < 0) return *this;
+  if (auto* layout = GameObject()->GetComponent<UiLayout>()) layout->min_size.y = h;
+  if (auto* rect = GameObject()->GetComponent<UiRect>()) {
+    rect->SetSize({rect->Size().x, h});
+    rect->MarkLayoutDirty();
+  }
   return *this;
 }
 
 float TileInfoLine::BackgroundLayoutElementPreferedHeight() const {
-  return preferredHeight_;
+  if (preferredHeight_ >= 0) return preferredHeight_;
+  const auto* rect = GameObject()->GetComponent<UiRect>();
+  return rect ? rect->Size().y : 0;
 }
 
 void TileInfoLine::SetActive(bool on) {
@@ -390,9 +401,11 @@ void LobbyTile::SetInfoLine(int index, const TileInfoLineDTO* description) {
   if (d.CustomPreferredWidth > -1) {
     width = d.CustomPreferredWidth;
   } else if (d.IsPreferredWidthActive) {
-    // The chips are theme plates without a picture of their own: they have no aspect ratio to
-    // keep, so the width follows the content.
-    width = -1;
+    // The badge keeps its picture's proportions at the line's height.
+    UiResources* res = UiResources::Current();
+    const float aspect =
+        d.Background && res ? res->Pictures().Aspect(d.Background->PictureName()) : 0;
+    width = aspect * line->BackgroundLayoutElementPreferedHeight();
   }
   line->SetLayoutElementPreferredWidth(width);
   line->SetActive(true);

@@ -106,7 +106,7 @@ class TileInfoLine : public Component {
 
  private:
   float preferredWidth_ = -1;
-  float preferredHeight_ = 50;
+  float preferredHeight_ = -1;  // -1: the line's own height
   bool preserveAspect_ = true;
 };
 

@@ -16,8 +16,10 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -205,6 +207,43 @@ TEST_F(LobbyTilesTest, TilesTakeTheSizeOfTheirClassUnlessTheTemplateKeepsItsOwn)
   own->SetTileSize(LobbyTileType::Small, {});
   EXPECT_EQ(own->GameObject()->GetComponent<UiRect>()->Size(), before);
   EXPECT_EQ(own->TileType(), LobbyTileType::Small);
+}
+
+// A badge with a picture keeps the picture's proportions at the line's height, unless its width
+// is given or its width rule is off; a height it is given is the height the line takes.
+TEST_F(LobbyTilesTest, AnInfoLinesWidthKeepsItsPicturesAspectAndItsHeightIsApplied) {
+  LobbyTile* tile = NewTile();
+  UiResources::Current()->Pictures().SetRuntimePicture("chip-200x100", 200, 100,
+                                                       std::vector<uint32_t>(200 * 100, ~0u));
+  auto picture = New<UiSprite>("", UiPictureAtlas::RuntimeName("chip-200x100"));
+  TileInfoLine* line = tile->GetInfoLine(0);
+  struct Case {
+    const char* name;
+    TileInfoLineDTO line;
+    float width;
+  } cases[] = {
+      {"the width rule", TileInfoLineDTO().SetBackground(picture).SetPreferredHeight(50), 100},
+      {"the rule off",
+       TileInfoLineDTO().SetBackground(picture).SetPreferredHeight(50).SetPreferredWidthActive(
+           false),
+       -1},
+      {"a width given", TileInfoLineDTO().SetBackground(picture).SetPreferredWidth(120), 120},
+      {"a width given, the rule off",
+       TileInfoLineDTO().SetBackground(picture).SetPreferredWidth(120).SetPreferredWidthActive(
+           false),
+       120},
+      {"no picture", TileInfoLineDTO().SetFirstText("3/5"), 0},
+  };
+  for (const Case& c : cases) {
+    tile->SetInfoLine(0, &c.line);
+    EXPECT_EQ(line->LayoutElementPreferredWidth(), c.width) << c.name;
+  }
+  tile->SetInfoLine(0, TileInfoLineDTO().SetBackground(picture).SetPreferredHeight(64));
+  Frame();
+  EXPECT_EQ(line->BackgroundLayoutElementPreferedHeight(), 64);
+  EXPECT_EQ(line->GameObject()->GetComponent<UiRect>()->Size().y, 64);
+  EXPECT_EQ(line->LayoutElementPreferredWidth(), 128);
+  EXPECT_GE(line->GameObject()->GetComponent<UiRect>()->Size().x, 128);
 }
 
 TEST_F(LobbyTilesTest, InfoLinesShowOnlyWithAPlateOrAText) {
