@@ -238,14 +238,15 @@ void TeamsManager::OnTeamJoinSuccess(TeamCallback onSuccess, const Ptr<wire::Tea
         }}});
 }
 
-void TeamsManager::TeamLeave(const ::Profile*, int64_t teamId, Callback<> onSuccess) {
+void TeamsManager::TeamLeave(const ::Profile*, int64_t teamId, Callback<> onSuccess,
+                             Callback<Failure> onFailure) {
   auto request = New<wire::TeamAbandonRequest>();
   request->SetTeamId(teamId);
   networkClient->Send<wire::TeamAbandonResponse>(
       wire::Operation::TEAM_ABANDON, request,
       {{this,
         [this, onSuccess](Ptr<wire::TeamAbandonResponse>) { OnTeamLeaveSuccess(onSuccess); }}},
-      Callback<Failure>{});
+      std::move(onFailure));
 }
 
 void TeamsManager::OnTeamLeaveSuccess(Callback<> onSuccess) {

@@ -85,7 +85,9 @@ class TeamsManager : public Object {
                         Callback<Failure> onFailure);
   virtual void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                         TeamCallback onSuccess, FailureHandler onFailure);
-  virtual void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess);
+  // `onFailure` hears of a refusal, which the error handler presents as well.
+  virtual void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess,
+                         Callback<Failure> onFailure = {});
   // Accepts (or declines) a petition to the player's own team.
   void TeamJoinRequestAction(bool accepted, const ::Profile& profile, int64_t userId,
                              TeamCallback onSuccess, FailureHandler onFailure);

@@ -303,8 +303,8 @@ void OfflineTeamsManager::AddMember(wire::Team& team, const ::Profile* profile,
   group->Members()->Add(entry);
 }
 
-void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t teamId,
-                                    Callback<> onSuccess) {
+void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess,
+                                    Callback<Failure>) {
   if (profile) {
     for (const Ptr<wire::Team>& team : *teamsList_) {
       if (team->Id() == teamId) RemoveMember(*team, profile->Id());

@@ -30,7 +30,8 @@ class OfflineTeamsManager : public TeamsManager {
                   const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) override;
   void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                 TeamCallback onSuccess, FailureHandler onFailure) override;
-  void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess) override;
+  void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess,
+                 Callback<Failure> onFailure = {}) override;
   // The player's own line back as the newest one (none on a refresh), under a session that
   // names the player's team.
   void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,

@@ -63,7 +63,8 @@ REFLECT(TeamInfoController, ToolkitScreenController, FIELD(loadingRoot), FIELD(i
         FIELD(teamDescriptionLabel), FIELD(teamMembersLabel), FIELD(teamFoundedLabel),
         FIELD(teamBoosterPointsLabel), FIELD(teamTypeLabel), FIELD(teamRankSprite),
         FIELD(teamLogoApplier), FIELD(restrictionsCarClassLevel), FIELD(restrictionsUserRankRoot),
-        FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot), FIELD(teamBoostersApplier),
+        FIELD(restrictionsCarPointsRoot), FIELD(boosterPointsRoot), FIELD(boostersHelpRoot),
+        FIELD(boostersHelpLeaderRoot), FIELD(teamBoostersApplier),
         FIELD(restrictionsUserRankSprite), FIELD(restrictionsCarPointsLabel),
         FIELD(guestJoinButton), FIELD(guestCooldownButton), FIELD(guestSendRequestButton),
         FIELD(guestRejectRequestButton), FIELD(guestCooldownTimeLabel), METHOD(OnTeamChatPressed),
@@ -257,6 +258,8 @@ void TeamInfoController::FillView() {
   if (TeamBoostersApplier* strip = teamBoostersApplier.get())
     strip->Apply(team.GetBoosters(), member && leader, teamRank_.PassiveBonusInPercent);
   TeamViews::SetActive(boosterPointsRoot.get(), member);
+  TeamViews::SetActive(boostersHelpRoot.get(), member && !leader);
+  TeamViews::SetActive(boostersHelpLeaderRoot.get(), member && leader);
   if (member) {
     TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team.BonusPoints()));
     FillMemberButtons();
@@ -521,8 +524,10 @@ void TeamInfoController::OnLeaderLeaveTeamPressed() {
 
 void TeamInfoController::OnLeaveTeamPressed() {
   GoTo(ViewMode::Loading);
+  // A refused leave (or withdrawal) brings the card back as it was, with its buttons.
   teamsManager->TeamLeave(settings->Profile().get(), team_->Id(),
-                          {{this, [this] { CloseScreen(); }}});
+                          {{this, [this] { CloseScreen(); }}},
+                          {{this, [this](Failure) { RefreshTeam(team_); }}});
 }
 
 // --- other screens ---

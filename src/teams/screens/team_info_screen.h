@@ -57,6 +57,8 @@ class TeamInfoController : public ToolkitScreenController {
   Ref<TeamLogoApplier> teamLogoApplier;
   Ref<SceneObject> restrictionsCarClassLevel, restrictionsUserRankRoot, restrictionsCarPointsRoot,
       boosterPointsRoot;
+  // What the boosters are for: one line for a member, another for the leader who runs them.
+  Ref<SceneObject> boostersHelpRoot, boostersHelpLeaderRoot;
   Ref<UiPicture> restrictionsUserRankSprite;
   Ref<TeamBoostersApplier> teamBoostersApplier;  // the rank's bonus and the running boosters
   Ref<UiText> restrictionsCarPointsLabel;

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
 #include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
@@ -66,6 +67,20 @@ class HeldSearchTeamsManager : public OfflineTeamsManager {
   std::vector<Held> held_;
 };
 REFLECT(HeldSearchTeamsManager, OfflineTeamsManager);
+
+// The offline teams, except that the server refuses to let anyone leave.
+class RefusedLeaveTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void TeamLeave(const ::Profile*, int64_t, Callback<>, Callback<Failure> onFailure) override {
+    ++refused;
+    onFailure.Fire(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+  }
+  int refused = 0;
+};
+REFLECT(RefusedLeaveTeamsManager, OfflineTeamsManager);
 
 namespace {
 
@@ -466,6 +481,39 @@ TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
       dynamic_cast<OfflineTeamsManager*>(DependencyInjector::Resolve<TeamsManager>().get());
   ASSERT_NE(teams, nullptr);
   for (const Ptr<wire::Team>& team : *teams->Teams()) EXPECT_EQ(team->GetMembersCount(), 1);
+}
+
+// A member's card says what the boosters are for; a refused leave brings the card back with its
+// buttons instead of leaving it on the loading view.
+TEST_F(TeamScreensTest, AMemberIsToldWhatBoostersAreForAndARefusedLeaveKeepsTheCard) {
+  auto refusing = New<RefusedLeaveTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(refusing);
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  EXPECT_FALSE(info->boostersHelpRoot->ActiveInHierarchy());
+  EXPECT_FALSE(info->boostersHelpLeaderRoot->ActiveInHierarchy());
+  Click(info->guestJoinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return info->Mode() != TeamInfoController::ViewMode::Loading; }));
+  const bool leader = info->Mode() == TeamInfoController::ViewMode::Leader;
+  EXPECT_EQ(info->boostersHelpRoot->ActiveInHierarchy(), !leader);
+  EXPECT_EQ(info->boostersHelpLeaderRoot->ActiveInHierarchy(), leader);
+  const TeamInfoController::ViewMode mode = info->Mode();
+
+  SceneObject* leave = info->GameObject()->Find(leader ? "Buttons/Buttons-Leader/Button-LeaveTeam"
+                                                       : "Buttons/Buttons-Member/Button-LeaveTeam");
+  Click(leave);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  alert->Positive();
+  ASSERT_TRUE(Until([&] { return refusing->refused == 1; }));
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(info->Mode(), mode);
+  EXPECT_FALSE(info->loadingRoot->ActiveInHierarchy());
+  EXPECT_TRUE(leave->ActiveInHierarchy());
+  EXPECT_TRUE(Ui().GetScreen<TeamInfoController>());
 }
 
 // By keys the leave alert takes the keys at once, and on Escape they come back to LEAVE.
