@@ -328,11 +328,25 @@ int32_t UITest::PriceAt(const std::string& path) {
   return static_cast<int32_t>(std::stol(shown));
 }
 
+namespace {
+// A label that shows exactly a text once its marks are left out; the time-out says what it
+// showed instead.
+class ShownTextIs : public WaitCondition {
+ public:
+  ShownTextIs(std::string path, std::string text)
+      : path_(std::move(path)), text_(std::move(text)) {}
+  bool Satisfied() override { return UITest::ShownText(path_) == text_; }
+  std::string ToString() const override {
+    return path_ + " shows \"" + text_ + "\", not \"" + UITest::ShownText(path_) + "\"";
+  }
+
+ private:
+  std::string path_, text_;
+};
+}  // namespace
+
 Routine UITest::AssertBalance(bool premium, std::string figure, std::source_location where) {
-  const std::string path = premium ? TopPanelPremiumFunds : TopPanelFunds;
-  co_await WaitFor(New<Predicate>(path + " shows " + figure,
-                                  [path, figure] { return ShownText(path) == figure; }),
-                   where);
+  co_await WaitFor(New<ShownTextIs>(premium ? TopPanelPremiumFunds : TopPanelFunds, figure), where);
 }
 
 SceneObject* UITest::FindUIElement(const std::string& name) {

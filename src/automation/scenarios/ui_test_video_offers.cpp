@@ -1,24 +1,29 @@
 #include "automation/scenarios/ui_test_video_offers.h"
 
-#include <cctype>
-
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/reward_for_ad_tiles.h"
+#include "services/video_offers_manager.h"
 #include "ui/screens/scene_name.h"
+#include "ui/widgets/ticker.h"
 #include "wire/Consumable.h"
 #include "wire/PlayerCar.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 class FreeGiftScreen;
 class LobbyScreen;
 class MultiRewardPopupScreen;
 class RepairChoiceScreen;
 class ShopScrollMainScreen;
+
 class VMInventory;
 
 REFLECT(UITestVideoOffers, UITest);
@@ -44,26 +49,22 @@ Routine UITestVideoOffers::OpenPremiumShopWithTopPanel() {
   co_await WaitScreenAppeared<ShopScrollMainScreen>();
 }
 
-Routine UITestVideoOffers::CheckPremiumFunds() {
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  Check(profile != nullptr, "an active profile");
-  const std::string balance = std::to_string(profile ? profile->PremiumFunds() : 0);
-  co_await WaitFor(New<Predicate>("PremiumFundsShow(" + balance + ")", [balance] {
-    SceneObject* o = FindActiveObject(PREMIUM_FUNDS);
-    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
-    const std::string text = label ? label->Text() : std::string();
-    return text.size() >= balance.size() &&
-           text.compare(text.size() - balance.size(), balance.size(), balance) == 0 &&
-           (text.size() == balance.size() ||
-            !std::isdigit(static_cast<unsigned char>(text[text.size() - balance.size() - 1])));
-  }));
+Routine UITestVideoOffers::CheckPremiumFunds(int32_t expected) {
+  co_await AssertBalance(true, Format("{0:n0}", expected));
+}
+
+Routine UITestVideoOffers::PressDuringCooldown(std::string tile) {
+  co_await Seconds{1};
+  co_await Press(tile + WATCH_BUTTON);
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await Seconds{1};
 }
 
 Routine UITestVideoOffers::WatchTilesVideoAndClaim(std::string tile) {
   // The offer is up once its no-video mark has gone.
   co_await WaitFor(New<ObjectDisappeared>(tile + NO_AD_AVALIABLE_ICON));
   co_await WaitFor(New<ObjectAppeared>(tile + AD_AVALIABLE_ICON));
-  co_await Press(tile + AD_AVALIABLE_ICON);
+  co_await Press(tile + WATCH_BUTTON);
   co_await WaitScreenAppeared<MultiRewardPopupScreen>();
   co_await Seconds{1};
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
@@ -76,16 +77,33 @@ Routine UITestVideoOffers::WatchFreeGoldVideoAd() {
   co_await OpenPremiumShopWithTopPanel();
   co_await Seconds{1};
   co_await Press(FREE_TAB);
-  co_await CheckPremiumFunds();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Check(profile != nullptr, "an active profile");
+  const int32_t before = profile ? profile->PremiumFunds() : 0;
+  co_await CheckPremiumFunds(before);
+  // What the offline world's video offer of the tile's type pays.
+  SceneObject* tileObject = FindActiveObject(tile);
+  auto* offer = tileObject ? tileObject->GetComponent<ProductTileRewardForAd>() : nullptr;
+  Check(offer != nullptr, "the free-gold tile is shown");
+  auto config = offer
+                    ? DependencyInjector::Resolve<VideoOffersManager>()->GetVideoOfferConfigByType(
+                          offer->type)
+                    : nullptr;
+  const int32_t paid = !config                                          ? 0
+                       : offer->type == wire::VideoOfferType::FREE_GOLD ? 1
+                                                                        : config->GoldCount();
+  Check(paid > 0, "the free-gold offer pays gold");
   co_await WatchTilesVideoAndClaim(tile);
   co_await WaitScreenAppeared<ShopScrollMainScreen>();
-  // It rests now, and the gold has arrived.
+  // It rests now, and the gold the offer is worth has arrived.
   co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));
   co_await WaitFor(New<ObjectAppeared>(tile + NO_AD_AVALIABLE_ICON));
-  co_await CheckPremiumFunds();
-  // While it rests the tile's watch button gives way to its no-video line.
-  co_await Seconds{1};
+  co_await CheckPremiumFunds(before + paid);
+  Check(profile && profile->PremiumFunds() == before + paid, "the video paid its gold");
+  // A press while it rests starts no video: a ticker says so and the shop stays.
+  co_await PressDuringCooldown(tile);
   co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  Check(profile && profile->PremiumFunds() == before + paid, "the press in the rest paid nothing");
 }
 
 Routine UITestVideoOffers::WatchConsumableVideoAd() {
@@ -110,7 +128,10 @@ Routine UITestVideoOffers::WatchConsumableVideoAd() {
   // It rests now, and the kit has arrived.
   co_await WaitFor(New<ObjectDisappeared>(tile + AD_AVALIABLE_ICON));
   co_await WaitFor(New<ObjectAppeared>(tile + NO_AD_AVALIABLE_ICON));
-  Check(kits() > before, "a kit granted by the video");
+  Check(kits() == before + 1, "one kit granted by the video");
+  co_await PressDuringCooldown(tile);
+  co_await WaitScreenAppeared<FreeGiftScreen>();
+  Check(kits() == before + 1, "the press in the rest granted nothing");
 }
 
 Routine UITestVideoOffers::FixCarWithVideoAd() {

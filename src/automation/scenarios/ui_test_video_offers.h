@@ -5,6 +5,7 @@
 // a press only says so.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "automation/ui_test.h"
@@ -19,8 +20,9 @@ class UITestVideoOffers : public UITest {
   // one shown while it can.
   static constexpr const char* FREE_GOLD_TILE =
       "ShopScrollElementRewardForAd-ad_reward_gold/tile_reward_for_ad";
-  static constexpr const char* NO_AD_AVALIABLE_ICON = "/Disabled";
-  static constexpr const char* AD_AVALIABLE_ICON = "/Watch";
+  static constexpr const char* WATCH_BUTTON = "/Watch";
+  static constexpr const char* NO_AD_AVALIABLE_ICON = "/Watch/Disabled";
+  static constexpr const char* AD_AVALIABLE_ICON = "/Watch/Enabled";
   static constexpr const char* FREE_TAB = "Toggle-Tab(Clone)-Free";
   static constexpr const char* PREMIUM_FUNDS =
       "TopPanel/MainPanel/Panel-BG/Wallet/Gold/Text-PremiumFunds";
@@ -37,8 +39,10 @@ class UITestVideoOffers : public UITest {
  private:
   Routine OpenPremiumShopWithTopPanel();
   Routine LoadLobby();
-  // The top bar's gold follows the profile's balance, read now.
-  Routine CheckPremiumFunds();
+  // The top bar's gold reads exactly `expected`.
+  Routine CheckPremiumFunds(int32_t expected);
+  // Presses a tile whose offer rests: a ticker answers.
+  Routine PressDuringCooldown(std::string tile);
   // Waits for a tile's video to be offered, watches it and claims its reward.
   Routine WatchTilesVideoAndClaim(std::string tile);
 };
