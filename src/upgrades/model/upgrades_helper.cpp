@@ -152,6 +152,15 @@ Ptr<List<Ptr<UpgradeItemDataModel>>> GetDefaultUpgrades(wire::UpgradeCategory ca
   return out;
 }
 
+bool ChangesNothing(const UpgradeItemDataModel& model) {
+  if (model.CarRankAffect != 0) return false;
+  if (model.Parameters) {
+    for (const auto& p : *model.Parameters)
+      if (p && !p->IsZero(true, false)) return false;
+  }
+  return true;
+}
+
 bool IsUpgradesUnlocked(const Profile* profile) {
   return profile &&
          Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::UPGRADE);

@@ -34,6 +34,9 @@ Ptr<UpgradeItemDataModel> CreateDataModel(const Settings& settings, wire::Upgrad
                                           const Ptr<wire::InventoryItem>& inventoryItem,
                                           const Ptr<wire::PlayerCarUpgrade>& playerCarUpgrade,
                                           int32_t upgradeId);
+// True when installing the entry would leave the car rank and every figure it lists (power,
+// torque, grip, nitro, ...) as they are now.
+bool ChangesNothing(const UpgradeItemDataModel& model);
 bool IsUpgradesUnlocked(const Profile* profile);
 bool IsUpgradeNitroTutorialAvailable(const Profile* profile);
 // The stored, unlocked NITRO blueprints of the car.

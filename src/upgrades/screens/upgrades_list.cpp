@@ -288,6 +288,12 @@ void UpgradesListSubcontroller::AddItems() {
       if (auto model = CreateFromInventoryItem(unit, inventoryItem)) Append(model);
     }
   }
+  // A slot with nothing of the player's own is offered its standard part, the one the car's
+  // schema installs without a blueprint, unless that part would change nothing.
+  if (auto defaults = UpgradesHelper::GetDefaultUpgrades(category_)) {
+    for (const auto& model : *defaults)
+      if (model && !UpgradesHelper::ChangesNothing(*model)) Append(model);
+  }
 }
 
 void UpgradesListSubcontroller::SortItems() {
@@ -710,6 +716,8 @@ void UpgradesListSubcontroller::UpdateDataModels() {
       fresh = CreateFromPlayerCarUpgrade(m.Unit, m.PlayerCarUpgradeId, m.PlayerCarUpgrade);
     else if (m.InventoryItem)
       fresh = CreateFromInventoryItem(m.Unit, m.InventoryItem);
+    else if (m.DefaultUpgradeSchema != 0 && settings)
+      fresh = UpgradesHelper::CreateDefault(*settings, category_, m.Unit);
     if (fresh) e->UpdateDataModel(fresh);
   }
 }

@@ -186,29 +186,62 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
   EXPECT_FALSE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
 }
 
-// The row offers only what the player has: upgrades the car owns but has not installed, and
-// stored blueprints for this car and category. A category without either has no entry to
-// buy; the market button stands alone in the middle.
-TEST_F(InstallScreenTest, TheRowHoldsOnlyThePlayersOwnPartsAndIsEmptyWithoutThem) {
-  UpgradesScreenController* s = OpenCategory("TIRES");
-  ASSERT_NE(s, nullptr);
-  UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
-  EXPECT_TRUE(row->Entries().empty());
-  EXPECT_EQ(row->SelectedUpgradeSubcontroller(), nullptr);
-  EXPECT_FLOAT_EQ(Find(s, "Upgrades/Button-Market")->GetComponent<UiRect>()->Pos().x, 0);
-  EXPECT_FALSE(row->selfScrollView->Enabled());
+// The row offers what the player has (upgrades the car owns but has not installed, stored
+// blueprints for this car and category) and, for every slot holding none of them, the slot's
+// standard part, when that part changes the car. A category whose standard parts change
+// nothing has no entry to buy; the market button stands alone in the middle.
+TEST_F(InstallScreenTest, AStandardPartThatChangesNothingIsNotOffered) {
+  for (const char* name : {"TIRES", "WEIGHT", "DRIVETRAIN", "FORCED_INDUCTION"}) {
+    UpgradesScreenController* s = OpenCategory(name);
+    ASSERT_NE(s, nullptr) << name;
+    UpgradesListSubcontroller* row = s->upgradesListSubcontroller.get();
+    for (const auto& e : row->Entries())
+      EXPECT_EQ(e->DataModel->DefaultUpgradeSchema, 0) << name << " " << e->GameObject()->Name();
+    if (std::string(name) == "TIRES") {
+      EXPECT_TRUE(row->Entries().empty());
+      EXPECT_EQ(row->SelectedUpgradeSubcontroller(), nullptr);
+      EXPECT_FLOAT_EQ(Find(s, "Upgrades/Button-Market")->GetComponent<UiRect>()->Pos().x, 0);
+      EXPECT_FALSE(row->selfScrollView->Enabled());
+    }
+  }
 }
 
-TEST_F(InstallScreenTest, TheRowOffersNoStandardPartBesideTheStoredBlueprints) {
-  UpgradesScreenController* s = OpenCategory("ENGINE");
+TEST_F(InstallScreenTest, EveryEmptyEngineSlotIsOfferedItsStandardPartAndTakesIt) {
+  UnlockEveryCategory();
+  ThePlayer()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  Click(Find(categories, "Categories/ENGINE"));
+  UpgradesScreenController* s = UntilInstallScreen();
   ASSERT_NE(s, nullptr);
-  // Five white blueprints and the offline player's blue one for the first unit.
-  ASSERT_EQ(s->upgradesListSubcontroller->Entries().size(), 6u);
+  const Ptr<Cars::Car> stock = TheCar()->StockCar();
+  std::vector<UpgradeUnit> offered;
   for (const auto& e : s->upgradesListSubcontroller->Entries()) {
     const UpgradeItemDataModel& m = *e->DataModel;
-    EXPECT_EQ(m.DefaultUpgradeSchema, 0);
-    EXPECT_NE(m.Blueprint, nullptr) << e->GameObject()->Name();
+    offered.push_back(m.Unit);
+    EXPECT_EQ(m.DefaultUpgradeSchema,
+              stock->GetDefaultUpgradeSchema(UpgradeCategory::ENGINE, m.Unit).value_or(0));
+    EXPECT_GT(m.CarRankAffect, 0);
   }
+  EXPECT_EQ(offered,
+            (std::vector<UpgradeUnit>{UpgradeUnit::UNIT_1, UpgradeUnit::UNIT_2, UpgradeUnit::UNIT_3,
+                                      UpgradeUnit::UNIT_4, UpgradeUnit::UNIT_5}));
+  // The third slot's part, chosen and installed like any other entry.
+  ClickEntry(Row(s, 2));
+  ASSERT_NE(Chosen(s), nullptr);
+  EXPECT_EQ(Chosen(s)->Unit, UpgradeUnit::UNIT_3);
+  EXPECT_FALSE(Find(s, "Info/Buttons/Button-Manage")->GetComponent<UiButton>()->Interactable());
+  const float power = PlayerCarUpgrades::Power(*TheCar());
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(
+      Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE,
+                                                   UpgradeUnit::UNIT_3));
+  EXPECT_GT(PlayerCarUpgrades::Power(*TheCar()), power);
+  EXPECT_EQ(s->upgradesListSubcontroller->Entries().size(), 4u);
+  for (const auto& e : s->upgradesListSubcontroller->Entries())
+    EXPECT_NE(e->DataModel->Unit, UpgradeUnit::UNIT_3);
 }
 
 TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
