@@ -32,6 +32,7 @@
 #include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/game_event_race.h"
+#include "rewards/views/reward_views.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
@@ -298,16 +299,20 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
     co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
     co_await Press(UpgradesButtonInstall);
     co_await WaitFor(New<ScreenAppeared<NotEnoughFundsAndConsumablesScreen>>());
-    // The popup's card of the missing kits reads ten.
+    // The popup's card of the missing kits reads exactly the ten the price asks for.
     co_await WaitFor(New<Predicate>("the popup asks for 10 weight kits", [] {
       auto* popup = CurrentUIManager().GetScreen<NotEnoughFundsAndConsumablesScreen>();
       SceneObject* missing = popup ? popup->GameObject()->Find("Panel/Missing") : nullptr;
       if (!missing) return false;
-      for (UiText* label : missing->GetComponentsInChildren<UiText>())
-        if (label->GameObject()->ActiveInHierarchy() &&
-            label->Text().find("10") != std::string::npos)
-          return true;
-      return false;
+      int kitCards = 0;
+      bool ten = false;
+      for (BigRewardController* card : missing->GetComponentsInChildren<BigRewardController>()) {
+        UiText* count = card->stuffCount.get();
+        if (!count || !count->GameObject()->ActiveInHierarchy()) continue;
+        ++kitCards;
+        ten = count->Text() == "x10";  // a card writes a count as "x" and the number
+      }
+      return kitCards == 1 && ten;
     }));
     co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
     co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
@@ -320,8 +325,11 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
 
 // Every category opens, and each of its first four rows shows its price where it shows one.
 Routine UITestUpgrades::Upgrades() {
+  // The offline schemas price no white stage: every stage costs the 20 funds SetPrices gives.
+  SetPrices();
   StoreWhiteBlueprintsOfEveryCategory();
   co_await OpenUpgradesScreen();
+  int priced = 0;
   for (const char* category :
        {"WEIGHT", "FORCED_INDUCTION", "DRIVETRAIN", "NITRO", "ENGINE", "INTAKE", "TIRES"}) {
     co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
@@ -336,15 +344,19 @@ Routine UITestUpgrades::Upgrades() {
       co_await NextFrame{};
       SceneObject* money =
           screen->GameObject()->Find("Info/Price/NotFree/Item1-Money/Label-MoneyAmount");
-      if (money && money->ActiveInHierarchy())
-        co_await WaitFor(New<LabelTextAppeared>(
-            InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"),
-            std::to_string(entry->GetComponent<UpgradeItemSubcontroller>()
-                               ->DataModel->InstallPrice->Amount())));
+      if (money && money->ActiveInHierarchy()) {
+        ++priced;
+        // Red while the player cannot pay it: the figure is what counts.
+        const std::string label =
+            InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount");
+        co_await WaitFor(
+            New<Predicate>(label + " shows 20", [label] { return ShownText(label) == "20"; }));
+      }
     }
     co_await PressBack();
     co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   }
+  Check(priced > 0, "some stage shows its price");
 }
 
 // Funds and gold both at `money`, the storage holding only white blueprints of every
