@@ -11,7 +11,9 @@
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -438,3 +440,39 @@ TEST_F(CrewRacerScreenTest, ReturnAloneWalksTheRacersTutorial) {
 }
 
 }  // namespace
+
+// A work under way covers its tile with the racing mark and the time left, below the work's
+// name: the mark and the name never meet, on a common screen and on a wide one.
+TEST_F(CrewRacerScreenTest, ARunningWorksRacingMarkStandsClearOfItsName) {
+  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetWorkTimeInSeconds(600);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "EventContent/Event3h"));
+  Frames(3);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(6);
+  ASSERT_TRUE(Visible(Find(screen, "EventContent/Event3h/EventImage/UnlockAnimation/RaceContent")));
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    Ui().Canvas()->SetScreen({size.x, size.y});
+    Frames(3);
+    Ui().Canvas()->Rebuild();
+    SceneObject* name = Find(screen, "EventContent/Event3h/Label-Name");
+    ASSERT_TRUE(name && !TextOf(name).empty());
+    for (const char* above : {"Label-Name", "Favourite"}) {
+      const ui::Rect top = Find(screen, std::string("EventContent/Event3h/") + above)
+                               ->GetComponent<UiRect>()
+                               ->WorldRect();
+      for (const char* part : {"Icon", "Label"}) {
+        SceneObject* o = Find(screen, std::string("EventContent/Event3h/EventImage/UnlockAnimation/"
+                                                  "RaceContent/") +
+                                          part);
+        ASSERT_NE(o, nullptr);
+        const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+        const bool meet = r.x0 < top.x1 && top.x0 < r.x1 && r.y0 < top.y1 && top.y0 < r.y1;
+        EXPECT_FALSE(meet) << part << " meets " << above;
+      }
+    }
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+}
