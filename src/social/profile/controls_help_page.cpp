@@ -38,3 +38,25 @@ void ControlsHelpPage::OnSelected(UiButton* button) {
     return;
   }
 }
+
+void ControlsHelpPage::Update() {
+  UiScrollRect* scroll = helpPages.get();
+  UiRect* content = scroll ? scroll->content.get() : nullptr;
+  UiRect* view = scroll ? scroll->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!content || !view) return;
+  const float width = view->LocalRect().Width();
+  if (width <= 0) return;
+  bool resized = false;
+  for (const Ptr<SceneObject>& page : content->GameObject()->Children()) {
+    UiRect* rect = page ? page->GetComponent<UiRect>() : nullptr;
+    if (!rect || rect->Size().x == width) continue;
+    rect->SetSize({width, rect->Size().y});
+    resized = true;
+  }
+  if (!resized) return;
+  // The page chosen stays in place when the list changes width.
+  const auto& pages = content->GameObject()->Children();
+  if (selected_ >= 0 && static_cast<size_t>(selected_) < pages.size())
+    if (UiRect* page = pages[static_cast<size_t>(selected_)]->GetComponent<UiRect>())
+      ScrollHelper::ScrollToCenterForce(*scroll, *page);
+}

@@ -1,6 +1,7 @@
 // The profile screen's controls help for gamepad players: a row of page buttons over a
 // horizontal list of help pages in the same order; a button scrolls its page to the middle.
-// Main thread only.
+// Each page is as wide as the list, so that the one chosen shows whole and no neighbour shows
+// cut at its edge, whatever the screen's width. Main thread only.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ class ControlsHelpPage : public ProfileTab {
   // A button that is not one of the page buttons does nothing.
   void OnSelected(UiButton* button);
   int Selected() const { return selected_; }
+
+  void Update() override;
 
  protected:
   void OnAwaked() override;

@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+
 #include "career/offline_lobby_fixture.h"
 #include "console/developer_console.h"
 #include "core/application_event_dispatcher.h"
@@ -611,3 +614,38 @@ TEST_F(ProfileScreenTest, PlatformAchievementsSignInUnderALockAndASignOutOutside
 }
 
 }  // namespace
+
+// The controls page shows its help whole: the card of the way of playing chosen fills the list
+// and ends inside it, with no neighbour cut at its edge, on a common screen and on a wide one.
+TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "Extras/Button-HelpCentre"));
+  ASSERT_TRUE(Until([&] {
+    return screen->CurrentPage() == 6 && !screen->pages->Animating && Ui().IsInputEnabled();
+  }));
+  const std::string page = "ContentMask/Pages/Page-ControlHelp/";
+  for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}}) {
+    for (const char* way : {"Keyboard", "Gamepad"}) {
+      SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " " << way);
+      Ui().Canvas()->SetScreen({size.x, size.y});
+      input_->SetScreenSize(size.x, size.y);
+      Frames(3);
+      Press(Find(screen, page + "Buttons/" + way));
+      Frames(40);
+      Ui().Canvas()->Rebuild();
+      const ui::Rect view = Find(screen, page + "Help")->GetComponent<UiRect>()->WorldRect();
+
+      for (const char* card : {"Keyboard", "Gamepad"}) {
+        const ui::Rect r =
+            Find(screen, page + "Help/Content/" + card)->GetComponent<UiRect>()->WorldRect();
+        const bool inView = r.x0 < view.x1 - 1 && view.x0 + 1 < r.x1;
+        const bool whole = r.x0 >= view.x0 - 1 && r.x1 <= view.x1 + 1;
+        EXPECT_TRUE(!inView || whole) << card << " is cut at the list's edge";
+        EXPECT_EQ(inView, std::string(card) == way) << card;
+      }
+    }
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+  input_->SetScreenSize(1280, 720);
+}
