@@ -93,9 +93,9 @@ Routine UITestLobby::FundsIsDisplayedCorrectlyInTheLobbyHeader() {
   profile->Thrift()->SetFunds(100);
   profile->Thrift()->SetPremiumFunds(20);
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
-  co_await AssertLabel("Text-PremiumFunds",
-                       "<sprite name=gold> " + std::to_string(profile->PremiumFunds()));
-  co_await AssertLabel("Text-Funds", "<sprite name=cash> " + std::to_string(profile->Funds()));
+  // The seeded amounts, not the profile the labels are filled from.
+  co_await AssertLabel("Text-PremiumFunds", "<sprite name=gold> 20");
+  co_await AssertLabel("Text-Funds", "<sprite name=cash> 100");
 }
 
 Routine UITestLobby::OpenGaragePage() {

@@ -147,9 +147,11 @@ Routine UITestVip::PurchaseVipStatusForGold() {
         "the status tile before the purchase");
   co_await Press(VIPSTATUSPURCHASE_TILE);
   co_await WaitScreenAppeared<VipStatusPopupScreen>();
-  const std::string level = std::to_string(VipLevel());
+  // The level seeded above, shown whole: level 1 is not read in "10".
+  const std::string level = "1";
+  Check(VipLevel() == 1, "the status leaves the seeded level");
   co_await WaitFor(New<Predicate>("VipLevelShown(" + level + ")", [level] {
-    return Text("Screen-VipStatusPopup/Panel/Level").find(level) != std::string::npos;
+    return Text("Screen-VipStatusPopup/Panel/Level") == level;
   }));
   Check(Text("Screen-VipStatusPopup/Panel/Description") == Localize("labelVipStatusActivated"),
         "the popup's message");
