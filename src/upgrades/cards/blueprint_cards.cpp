@@ -323,8 +323,23 @@ void ItemSmallBlueprintSubcontroller::Init(int32_t carId, wire::UpgradeCategory 
     ShowBlueprintIcon(simpleIconNormalSprite.get(), category, unit, plusPoints, brand);
     ShowBlueprintIcon(simpleIconCleanSprite.get(), category, unit, plusPoints, brand);
     int32_t rankDiff = 0;
-    Upgrade::GetAffections(*settings, carId, category, unit, schema, rankDiff, false);
-    SetText(simpleCarRankAffectLabel, std::to_string(std::abs(rankDiff)));
+    auto affections =
+        Upgrade::GetAffections(*settings, carId, category, unit, schema, rankDiff, false);
+    // The card says what the part does to the car: the rank it adds or takes, else the first
+    // figure it moves (with its own sign and unit); a part that changes nothing shows none.
+    std::string figure;
+    if (rankDiff != 0) {
+      figure = std::to_string(std::abs(rankDiff));
+    } else if (affections) {
+      for (const auto& p : *affections) {
+        if (!p || p->IsZero(true, false)) continue;
+        figure = p->GetAffectText(true, true, true);
+        break;
+      }
+    }
+    SetText(simpleCarRankAffectLabel, figure);
+    if (simpleCarRankAffectLabel)
+      simpleCarRankAffectLabel->GameObject()->SetActive(!figure.empty());
     ShowObject(simpleCarRankAffectArrowUp, rankDiff > 0);
     ShowObject(simpleCarRankAffectArrowDown, rankDiff < 0);
   } else {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -30,6 +31,7 @@
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrade_screens_fixture.h"
+#include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/car_upgrades_manager.h"
@@ -242,6 +244,36 @@ TEST_F(InstallScreenTest, EveryEmptyEngineSlotIsOfferedItsStandardPartAndTakesIt
   EXPECT_EQ(s->upgradesListSubcontroller->Entries().size(), 4u);
   for (const auto& e : s->upgradesListSubcontroller->Entries())
     EXPECT_NE(e->DataModel->Unit, UpgradeUnit::UNIT_3);
+}
+
+// A card says what its part does to the car: the rank it adds, with its arrow; a stored part
+// that changes nothing shows no figure at all rather than a 0.
+TEST_F(InstallScreenTest, ACardShowsTheRankItsPartAddsAndNothingForAPartThatChangesNothing) {
+  Options::SetIsBlueprintsAdvancedView(false);  // the cards' simple look, the game's first
+  StoreWhiteBlueprints(UpgradeCategory::WEIGHT);
+  for (const char* name : {"ENGINE", "WEIGHT"}) {
+    UpgradesScreenController* s = OpenCategory(name);
+    ASSERT_NE(s, nullptr) << name;
+    ASSERT_FALSE(s->upgradesListSubcontroller->Entries().empty()) << name;
+    for (const auto& e : s->upgradesListSubcontroller->Entries()) {
+      auto* card = e->GameObject()->GetComponentInChildren<ItemSmallBlueprintSubcontroller>();
+      ASSERT_NE(card, nullptr);
+      SceneObject* rank = card->GameObject()->Find("Simple/Rank");
+      ASSERT_NE(rank, nullptr);
+      const int32_t affect = e->DataModel->CarRankAffect;
+      if (std::string(name) == "WEIGHT") {
+        EXPECT_EQ(affect, 0);
+        EXPECT_FALSE(rank->Find("Amount")->ActiveSelf()) << TextOf(rank->Find("Amount"));
+        EXPECT_FALSE(rank->Find("Up")->ActiveSelf());
+        EXPECT_FALSE(rank->Find("Down")->ActiveSelf());
+      } else {
+        EXPECT_GT(affect, 0);
+        EXPECT_TRUE(rank->Find("Amount")->ActiveSelf());
+        EXPECT_EQ(TextOf(rank->Find("Amount")), std::to_string(affect)) << name;
+        EXPECT_TRUE(rank->Find("Up")->ActiveSelf());
+      }
+    }
+  }
 }
 
 TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
