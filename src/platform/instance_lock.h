@@ -2,8 +2,11 @@
 // Keeps a second running copy of the game away from the same data folder.
 //
 // Two copies writing the same preferences and saves would corrupt them, so the second one is
-// refused at start. The lock is an advisory lock on a file in the data folder: the system drops
-// it when the process ends, however it ends, so a crash never leaves the folder locked.
+// refused at start. The lock is an advisory lock on the data folder itself, held through an
+// open handle of the folder, so that no file deleted or replaced inside it lets a second copy
+// in; "instance.lock" in the folder is locked as well, for earlier versions of the game. The
+// system drops both when the process ends, however it ends, so a crash never leaves the folder
+// locked.
 
 #include <filesystem>
 #include <memory>
@@ -13,7 +16,7 @@ namespace platform {
 class InstanceLock {
  public:
   // Takes the lock of `dataFolder`, or returns null when another process holds it.
-  // Throws std::system_error when the lock file cannot be opened.
+  // Throws std::system_error when the folder cannot be opened or locked.
   static std::unique_ptr<InstanceLock> TryAcquire(const std::filesystem::path& dataFolder);
 
   InstanceLock(const InstanceLock&) = delete;
@@ -21,8 +24,9 @@ class InstanceLock {
   ~InstanceLock();  // releases the lock
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
-  int fd_;
+  InstanceLock(int folderFd, int fileFd) : folderFd_(folderFd), fileFd_(fileFd) {}
+  int folderFd_;
+  int fileFd_;  // "instance.lock", for earlier versions of the game
 };
 
 }  // namespace platform

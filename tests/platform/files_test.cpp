@@ -100,6 +100,21 @@ TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds) {
   EXPECT_TRUE(platform::InstanceLock::TryAcquire(temp.path()));
 }
 
+TEST(InstanceLock, DeletingOrReplacingTheLockFileLetsNoSecondCopyIn) {
+  TempFolder temp;
+  auto first = platform::InstanceLock::TryAcquire(temp.path());
+  ASSERT_TRUE(first);
+  // Whatever stands at the lock file's path while the first copy runs, a second one is refused.
+  std::error_code ignored;
+  for (auto& entry : std::filesystem::directory_iterator(temp.path()))
+    std::filesystem::remove(entry.path(), ignored);
+  EXPECT_FALSE(platform::InstanceLock::TryAcquire(temp.path()));
+  platform::WriteFileAtomically(temp / "instance.lock", "");
+  EXPECT_FALSE(platform::InstanceLock::TryAcquire(temp.path()));
+  first.reset();
+  EXPECT_TRUE(platform::InstanceLock::TryAcquire(temp.path()));
+}
+
 TEST(PreferenceStore, KeepsEachKindAcrossRestarts) {
   TempFolder temp;
   auto file = temp / "preferences.json";
