@@ -172,6 +172,9 @@ void AsyncClient::ThriftOperation::FireOnFailure(const Failure& failure) {
 AsyncClient::AsyncClient() = default;
 AsyncClient::~AsyncClient() {
   if (currentProtocol_) currentProtocol_->Abandon();
+  // A connect still waiting on its worker ends at once; the worker lets the transport go.
+  std::lock_guard lock(openingMutex_);
+  if (opening_) opening_->Cancel();
 }
 
 double AsyncClient::Now() const {
@@ -416,37 +419,43 @@ std::unique_ptr<ByteStream> AsyncClient::CreateSocket() {
                                         WriteTimeoutInMillis());
 }
 
-AsyncClient::Connection AsyncClient::CreateAndOpenNewConnection() {
-  Connection connection;
-  connection.protocol = CreateProtocol(CreateSocket());
-  {
-    std::lock_guard lock(openingMutex_);
-    if (cancelled_) throw TransportException(TransportException::Kind::NotOpen, "Cancelled");
-    opening_ = connection.protocol;
-  }
-  struct Opened {
-    AsyncClient* self;
-    ~Opened() {
-      std::lock_guard lock(self->openingMutex_);
-      self->opening_.reset();
-    }
-  } opened{this};
-  auto start = std::chrono::steady_clock::now();
-  connection.protocol->Open();
-  connection.connectionOpenElapsedMilliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                            start)
-          .count();
-  return connection;
-}
-
 void AsyncClient::OpenConnection() {
   if (!futureConnectionOpen_.Valid()) {
-    futureConnectionOpen_ = Future<std::shared_ptr<Connection>>([self = Ptr<AsyncClient>(this)] {
-      return std::make_shared<Connection>(self->CreateAndOpenNewConnection());
+    // The connection is made here and only its opening runs on the worker. The task holds the
+    // transport, never the client: a client let go while a connect still waits (a quit) is
+    // freed at once, and its destructor wakes the worker.
+    std::shared_ptr<TSecureTransport> protocol;
+    try {
+      protocol = CreateProtocol(CreateSocket());
+    } catch (...) {
+      // Handled below as a failed opening.
+      futureConnectionOpen_ = Future<std::shared_ptr<Connection>>(
+          [failure = std::current_exception()]() -> std::shared_ptr<Connection> {
+            std::rethrow_exception(failure);
+          });
+      return;
+    }
+    {
+      std::lock_guard lock(openingMutex_);
+      opening_ = protocol;
+    }
+    futureConnectionOpen_ = Future<std::shared_ptr<Connection>>([protocol] {
+      auto connection = std::make_shared<Connection>();
+      connection->protocol = protocol;
+      auto start = std::chrono::steady_clock::now();
+      protocol->Open();
+      connection->connectionOpenElapsedMilliseconds =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                start)
+              .count();
+      return connection;
     });
   }
   if (!futureConnectionOpen_.IsDone()) return;
+  {
+    std::lock_guard lock(openingMutex_);
+    opening_.reset();
+  }
   try {
     auto connection = futureConnectionOpen_.Get();
     currentProtocol_ = connection->protocol;

@@ -211,7 +211,6 @@ class AsyncClient : public Object {
   void MakeCurrent(const std::shared_ptr<ThriftOperation>& op);
   void OpenConnection();
   void CloseConnection();
-  Connection CreateAndOpenNewConnection();
   void SetAbort(Failure failure);
 
   int32_t keepAlive_ = 50;
@@ -234,7 +233,7 @@ class AsyncClient : public Object {
   double retryAt_ = 0;
   Clock clock_;
   std::atomic<bool> cancelled_{false};
-  // The connection being opened on a worker, so that a cancel can reach it.
+  // The connection being opened on a worker, so that a cancel (or the destructor) can reach it.
   std::mutex openingMutex_;
   std::shared_ptr<TSecureTransport> opening_;
   double connectionLastUse_ = 0;  // the pump's clock

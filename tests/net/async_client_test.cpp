@@ -388,3 +388,76 @@ TEST(AsyncClientTest, CallbackFailuresAndMissingFailureCallbacks) {
   EXPECT_EQ(seen, "handler broke");
   EXPECT_TRUE(calledWithNothing);
 }
+
+namespace {
+
+// A connection whose connect waits until it is cancelled, as one to a server that never
+// answers does.
+class StallingStream : public ByteStream {
+ public:
+  explicit StallingStream(std::shared_ptr<std::atomic<bool>> connecting)
+      : connecting_(std::move(connecting)) {}
+  void Open() override {
+    connecting_->store(true);
+    while (!cancelled_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    throw TransportException(TransportException::Kind::NotOpen, "Cancelled");
+  }
+  bool IsOpen() const override { return false; }
+  void Close() override {}
+  void ReadExact(char*, size_t) override {
+    throw TransportException(TransportException::Kind::NotOpen, "Not open");
+  }
+  void Write(std::string_view) override {
+    throw TransportException(TransportException::Kind::NotOpen, "Not open");
+  }
+  void Cancel() override { cancelled_ = true; }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> connecting_;
+  std::atomic<bool> cancelled_{false};
+};
+
+class StallingClient : public AsyncClient {
+ public:
+  std::shared_ptr<std::atomic<bool>> connecting = std::make_shared<std::atomic<bool>>(false);
+
+  StallingClient() {
+    Host = "127.0.0.1";
+    Port = 9;
+  }
+
+ protected:
+  void ResetTransportState() override {}
+  std::shared_ptr<TSecureTransport> CreateProtocol(std::unique_ptr<ByteStream> socket) override {
+    return std::make_shared<TSecureTransport>(
+        std::move(socket), std::make_shared<transport::Context>(), 8192, 0x200000);
+  }
+  std::unique_ptr<ByteStream> CreateSocket() override {
+    return std::make_unique<StallingStream>(connecting);
+  }
+};
+
+}  // namespace
+
+TEST(AsyncClientTest, AClientLetGoWhileItsConnectionOpensIsFreed) {
+  // As at quit: the game cancels the client and lets it go while its connect still waits, and
+  // nobody pumps it again. Nothing may keep it, or it leaks at exit.
+  for (bool cancelFirst : {true, false}) {
+    Ptr<StallingClient> client = New<StallingClient>();
+    Ref<AsyncClient> watch = client.get();
+    auto connecting = client->connecting;
+    auto rec = New<Recorder>();
+    rec->Send(*client, "x");
+    for (int i = 0; i < 20000 && !*connecting; ++i) {
+      client->Update(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(*connecting);
+    if (cancelFirst) client->Cancel();
+    client = nullptr;
+    for (int i = 0; i < 5000 && watch; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(watch) << (cancelFirst ? "cancelled first" : "let go at once");
+    EXPECT_FALSE(rec->outcomes[0].done) << "no callback runs once the client is gone";
+  }
+}
