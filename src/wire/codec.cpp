@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "engine/runtime/log_sink.h"
 #include "wire/schema.h"
 
 namespace wire {
@@ -25,6 +30,26 @@ class Compact : public apache::thrift::protocol::TCompactProtocolT<TMemoryBuffer
   using TCompactProtocolT::TCompactProtocolT;
   void setStringSizeLimit(int32_t limit) { string_limit_ = limit; }
   void setContainerSizeLimit(int32_t limit) { container_limit_ = limit; }
+
+  // A 32-bit value travels as a varint that may carry a wider number. The protocol's own reader
+  // keeps its low 32 bits (2^32 + 3503 becomes 3503); this one clamps it to the nearest 32-bit
+  // value and keeps what was sent for the reader's log line.
+  uint32_t readI32(int32_t& value) {
+    int64_t wide = 0;
+    uint32_t n = readI64(wide);
+    value = static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+    if (value != wide && !clamped_) clamped_ = Clamped{wide, value};
+    return n;
+  }
+  struct Clamped {
+    int64_t sent;
+    int32_t read;
+  };
+  std::optional<Clamped> TakeClamped() { return std::exchange(clamped_, std::nullopt); }
+
+ private:
+  std::optional<Clamped> clamped_;
 };
 // The binary protocol turns any byte into a type code; these readers let only real ones through.
 class Binary : public apache::thrift::protocol::TBinaryProtocolT<TMemoryBuffer> {
@@ -183,6 +208,12 @@ class Reader {
       if (f && WireType(f->type->kind) == type) {
         ReadValue(*f->type, Slot(r, *f));
         flags[f->index] = true;
+        if constexpr (requires { p_.TakeClamped(); })
+          if (auto clamped = p_.TakeClamped())
+            LogSink::Write(LogLevel::Warning, std::string(info.name) + "." + std::string(f->name) +
+                                                  ": " + std::to_string(clamped->sent) +
+                                                  " does not fit in 32 bits; read as " +
+                                                  std::to_string(clamped->read));
         next = static_cast<uint16_t>(pos + 1);
       } else if (kept) {
         KeptValue::Field& field = kept->fields.emplace_back();

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/log_sink.h"
+#include "wire/Price.h"
+
 #include "wire/test/Chain.h"
 #include "wire/test/Color.h"
 #include "wire/test/Defaults.h"
@@ -207,6 +214,49 @@ TEST(WireCodec, BadBytesAreAProtocolError) {
     EXPECT_THROW(Decode<Everything>(c.bytes), ProtocolError) << c.what;
   }
   EXPECT_THROW(Decode<Everything>(Bytes{0x08, 0x00, 0x04, 0x7F}, Protocol::Binary), ProtocolError);
+}
+
+// A 32-bit field whose varint carries a wider number (a server that counts in 64 bits) was cut
+// to its low 32 bits: 2^32 + 3503 read as 3503. It is clamped to the nearest 32-bit value, and
+// the log names the record and the field.
+TEST(WireCodec, AWideNumberInA32BitFieldIsClampedAndLogged) {
+  auto field = [](uint8_t header, int64_t value) {
+    uint64_t zigzag = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+    Bytes bytes{header};
+    for (; zigzag >= 0x80; zigzag >>= 7) bytes.push_back(static_cast<uint8_t>(zigzag | 0x80));
+    bytes.push_back(static_cast<uint8_t>(zigzag));
+    bytes.push_back(0x00);
+    return bytes;
+  };
+  struct Case {
+    int64_t sent;
+    int32_t read;
+    bool logged;
+  };
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const Case cases[] = {
+      {(int64_t{1} << 32) + 3503, kMax, true},
+      {-(int64_t{1} << 32) - 3503, kMin, true},
+      {int64_t{kMax} + 1, kMax, true},
+      {kMax, kMax, false},
+      {kMin, kMin, false},
+      {-10, -10, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+      if (line.find("32 bits") != std::string_view::npos) lines.emplace_back(line);
+    });
+    auto price = Decode<::wire::Price>(field(0x25, c.sent));  // field 2, premiumAmount
+    LogSink::RemoveObserver(observer);
+    EXPECT_EQ(price->PremiumAmount(), c.read) << c.sent;
+    ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.sent;
+    if (c.logged) {
+      EXPECT_NE(lines[0].find("Price.premiumAmount"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::to_string(c.sent)), std::string::npos) << lines[0];
+    }
+  }
 }
 
 TEST(WireCodec, AFailedReadKeepsWhatCameBefore) {
