@@ -51,6 +51,7 @@
 #include "shop/screens/shop_scroll_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
@@ -395,6 +396,40 @@ TEST_F(ShopScreenTest, AGoodThePlayerCannotPayOrAFailedPurchaseKeepsTheWallet) {
   EXPECT_EQ(Player().PremiumFunds(), 50);
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   purchases->FailPurchase = false;
+}
+
+// A price below zero from the server would pay the player for buying. The tile does not show it
+// as a price, and pressing it tells the player of a server fault: nothing is charged, nothing is
+// bought, and the shop takes input again once the alert is closed.
+TEST_F(ShopScreenTest, AGoodPricedBelowZeroIsRefusedAsAServerFaultAndChargesNothing) {
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  for (const Ptr<wire::PurchaseGood>& good : *goods->Goods())
+    if (good->Id() == "offline_cash_small") good->Price()->Price()->SetPremiumAmount(-10);
+  shopManager->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+  Hold(1000, 50);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  SceneObject* price = PriceButton(*Tile(*shop, "offline_cash_small"));
+  ASSERT_NE(price, nullptr);
+  const std::string shown = price->Find("Label")->GetComponent<UiText>()->Text();
+  EXPECT_EQ(shown.find("10"), std::string::npos) << shown;
+  Buy(*shop, "offline_cash_small");
+  Alert* alert = nullptr;
+  ASSERT_TRUE(Until([&] {
+    alert = Ui().GetAlert();
+    return alert && alert->Shown() && !alert->Fading() &&
+           alert->message->Text() == Localize("labelTechnicalServerFailure");
+  }));
+  EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
+  EXPECT_EQ(Player().Funds(), 1000);
+  EXPECT_EQ(Player().PremiumFunds(), 50);
+  Click(alert->positiveButton.get());
+  EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
+  EXPECT_EQ(Player().PremiumFunds(), 50);
 }
 
 // The not-enough popup's shop button takes the player to where the missing currency is sold.

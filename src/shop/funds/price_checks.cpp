@@ -35,6 +35,19 @@ bool IsEnough(const wire::Price* price, const Profile* profile) {
          IsEnoughConsumables(price, profile);
 }
 
+bool IsPossible(const wire::Price* price) {
+  if (!price) return true;
+  if (price->Amount() < 0 || price->PremiumAmount() < 0 || price->TeamWarsPoints() < 0)
+    return false;
+  if (const auto& consumables = price->Consumables())
+    for (const auto& [consumable, count] : *consumables)
+      if (count < 0) return false;
+  if (const auto& coupons = price->Coupons())
+    for (const auto& [coupon, count] : *coupons)
+      if (count < 0) return false;
+  return true;
+}
+
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable) {
   if (!profile || !profile->Thrift() || !profile->Thrift()->InventoryItems()) return 0;
   for (const auto& item : *profile->Thrift()->InventoryItems())

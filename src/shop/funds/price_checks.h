@@ -21,6 +21,10 @@ bool IsEnoughPremiumFunds(const wire::Price* price, const Profile* profile);
 bool IsEnoughConsumables(const wire::Price* price, const Profile* profile);
 // All three, in that order.
 bool IsEnough(const wire::Price* price, const Profile* profile);
+// Whether a price can be charged at all: no part of it (funds, premium funds, a consumable,
+// a coupon, team-wars points) below zero. A price from the server that is not possible is the
+// server's fault and is neither shown nor sold. A null price is possible: it costs nothing.
+bool IsPossible(const wire::Price* price);
 // The amount of the profile's first stored item of that consumable; 0 without one.
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);
 // What the profile lacks of each consumable the price lists, in the price's order; an

@@ -7,6 +7,8 @@
 #include "cars/car_condition_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -26,6 +28,7 @@
 #include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/PriceCurrency.h"
+#include "wire/ResponseError.h"
 #include "wire/SpecialOffer.h"
 #include "wire/codec.h"
 
@@ -42,6 +45,10 @@ void PriceManager::CheckFunds(const Ptr<wire::Price>& price, Callback<> onEnough
     onEnough.Fire();
     return;
   }
+  if (!PriceChecks::IsPossible(price.get())) {
+    RefuseImpossiblePrice(*price);
+    return;
+  }
   const auto& profile = settings->Profile();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
     OpenNotEnoughScreen(price, allowVideoAd, std::move(onEnough), std::move(onNotEnough),
@@ -56,6 +63,16 @@ void PriceManager::CheckFunds(const Ptr<wire::Price>& price, Callback<> onEnough
     return;
   }
   onEnough.Fire();
+}
+
+void PriceManager::RefuseImpossiblePrice(const wire::Price& price) {
+  // A price below zero would pay the player for buying something: the server's data is at
+  // fault. Nothing is charged and nothing is sent; the player hears of a server fault, and the
+  // screen stays as it was.
+  Log::Warning("Refused a price below zero from the server: " + price.ToLogString());
+  DependencyInjector::Resolve<ErrorHandler>()->Handle(
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_SERVER_FAILURE)),
+      nullptr);
 }
 
 void PriceManager::OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allowVideoAd,

@@ -58,7 +58,9 @@ class PriceManager : public Object {
 
   // Exactly one of: onEnough at once, the confirmation screen, the not-enough popup. onNotEnough
   // fires when the confirmation is declined or the popup is closed. With repeatCheckFunds the
-  // popup checks once more when the shop it opened closes again. A null price is affordable.
+  // popup checks once more when the shop it opened closes again. A null price is affordable. A
+  // price that is not possible (a part below zero, PriceChecks::IsPossible) is refused as the
+  // server's fault: the error handler tells the player, and neither callback fires.
   virtual void CheckFunds(const Ptr<wire::Price>& price, Callback<> onEnough,
                           Callback<> onNotEnough, bool allowVideoAd, bool repeatCheckFunds,
                           STV::ConfirmPurchaseScreenConfig confirmPurchaseScreenConfig = {});
@@ -96,6 +98,7 @@ class PriceManager : public Object {
     Ptr<wire::SpecialOffer> sp;
     Ptr<wire::CarOfferEntry> carOffer;
   };
+  void RefuseImpossiblePrice(const wire::Price& price);
   void OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allowVideoAd, Callback<> onEnough,
                            Callback<> onNotEnough, bool repeatCheckFunds);
   Ptr<wire::Price> GetCustomBuildOrStockPrice(const Ptr<Cars::Car>& car,

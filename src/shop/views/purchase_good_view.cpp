@@ -27,6 +27,7 @@
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_utils.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -126,10 +127,15 @@ void PurchaseGoodPriceButtonView::SetEnabledOverlay(bool isEnabled) {
 void PurchaseGoodPriceButtonAmountView::Init(const Ptr<wire::Price>& price,
                                              wire::CurrencyType currency,
                                              const Ptr<wire::GoodPromo>& promo) {
-  if (UiText* label = priceText.get())
-    UIExtensions::ShowSingleCurrency(*label, price.get(), currency, true);
   SetActive(oldPriceRoot, false);
   SetActive(oldPriceCrossRoot, false);
+  if (!PriceChecks::IsPossible(price.get())) {
+    // A price below zero is the server's fault, never a price: the good is not for sale.
+    if (UiText* label = priceText.get()) label->SetText(Localize("labelItemNotAvailable"));
+    return;
+  }
+  if (UiText* label = priceText.get())
+    UIExtensions::ShowSingleCurrency(*label, price.get(), currency, true);
   const wire::GoodPrice* old = PlatformOldPrice(promo.get(), systemTools.get());
   const wire::Price* oldPrice = old ? old->Price().get() : nullptr;
   if (!oldPrice) return;
@@ -244,7 +250,7 @@ void PurchaseGoodPriceView::Init(const Ptr<wire::PurchaseGood>& good, bool showC
       if (auto* button = MakeButton<PurchaseGoodPriceButtonAmountView>(amountButtonTemplate)) {
         button->Init(price->Price(), *currency, good->Promo());
         button->Clicked += {this, &PurchaseGoodPriceView::PurchaseWithCurrency};
-        button->SetEnabledOverlay(enabled);
+        button->SetEnabledOverlay(enabled && PriceChecks::IsPossible(amount));
       }
     }
   }
