@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "core/application_event_dispatcher.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/service_fixture.h"
@@ -25,7 +28,9 @@
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
 #include "wire/PurchaseSource.h"
+#include "wire/PurchaseTransaction.h"
 #include "wire/ResponseError.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -214,6 +219,53 @@ TEST_F(InAppPurchaseTest, TheCelebrationCountsFromTheWalletTheNotificationLeft) 
   ASSERT_TRUE(celebration->PrePurchase().Wallet);
   EXPECT_EQ(celebration->PrePurchase().Wallet->Amount(), 70);
   EXPECT_EQ(celebration->PrePurchase().Wallet->PremiumAmount(), 3);
+  CloseCelebration();
+  EXPECT_EQ(ok, 1);
+}
+
+// The server's answer says what the purchase granted: the "Bought!" card shows that, not the
+// catalogue's prizes, which may be stale or differ from the server's booking.
+TEST_F(InAppPurchaseTest, TheBoughtCardShowsWhatTheServersAnswerGranted) {
+  auto gold = [](int32_t amount) {
+    auto prize = New<wire::Prize>();
+    prize->SetPremiumFunds(amount);
+    auto entry = New<wire::GoodPrize>();
+    entry->SetActive(true);
+    entry->SetPrize(prize);
+    return New<List<Ptr<wire::GoodPrize>>>(std::initializer_list<Ptr<wire::GoodPrize>>{entry});
+  };
+  good_->Price()->SetSku("");
+  good_->SetPrizes(gold(110));
+  auto granted = wire::Clone(good_);
+  granted->SetPrizes(gold(270));
+  auto other = New<wire::PurchaseGood>();
+  other->SetId("another-good");
+  other->SetPrizes(gold(990));
+  int ok = 0, failed = 0;
+  purchases_->PurchaseV2(Config(ok, failed));
+  UntilSent(1);
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  auto response = New<wire::PurchaseResponseV2>();
+  response->SetTransactions(New<List<Ptr<wire::PurchaseTransaction>>>());
+  for (const auto& good : {other, granted}) {
+    auto transaction = New<wire::PurchaseTransaction>();
+    transaction->SetGood(good);
+    response->Transactions()->Add(transaction);
+  }
+  client_->Answer(response);
+  for (int i = 0; i < 10; ++i) runtime_.Frame();
+  auto* celebration =
+      DependencyInjector::Resolve<UIManager>()->GetScreen<PurchaseCelebrationScreen>();
+  ASSERT_NE(celebration, nullptr);
+  std::string shown;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& object) {
+    if (auto* text = object.GetComponent<UiText>()) shown += text->Text() + "|";
+    for (const Ptr<SceneObject>& child : object.Children()) collect(*child);
+  };
+  collect(*celebration->productTileRoot);
+  EXPECT_NE(shown.find("270"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("110"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("990"), std::string::npos) << shown;
   CloseCelebration();
   EXPECT_EQ(ok, 1);
 }

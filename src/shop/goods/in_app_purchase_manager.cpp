@@ -39,6 +39,7 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
+#include "wire/PurchaseTransaction.h"
 #include "wire/SpecialOffer.h"
 #include "wire/UniqueGoodType.h"
 
@@ -222,6 +223,25 @@ Ptr<InAppProductInfo> InAppPurchaseManager::FindProductDescriptor(const std::str
   return nullptr;
 }
 
+namespace {
+
+// The good as the server booked it in the purchase's answer: the transaction of the good bought,
+// else the first that names a good; null when the answer names none.
+Ptr<wire::PurchaseGood> GrantedGood(const wire::PurchaseResponseV2* response,
+                                    const std::string& boughtId) {
+  if (!response || !response->Transactions()) return nullptr;
+  Ptr<wire::PurchaseGood> first;
+  for (const Ptr<wire::PurchaseTransaction>& transaction : *response->Transactions()) {
+    const Ptr<wire::PurchaseGood>& good = transaction ? transaction->Good() : nullptr;
+    if (!good) continue;
+    if (good->Id() == boughtId) return good;
+    if (!first) first = good;
+  }
+  return first;
+}
+
+}  // namespace
+
 void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {
   if (!config) return;
   lastPurchasingGoodConfig_ = config;
@@ -333,7 +353,7 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
           }
           Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
           Release(*config);
-          ShowCelebrationPopup(*config);
+          ShowCelebrationPopup(*config, GrantedGood(response.get(), config->Product->Good->Id()));
           const auto& bought = response ? response->Profile() : nullptr;
           if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>(); bought)
             analytics->TrackEarnVirtualCurrency(
@@ -372,7 +392,8 @@ void InAppPurchaseManager::SendPurchaseRequestV2(const Ptr<wire::PurchaseRequest
       std::move(onFailure));
 }
 
-void InAppPurchaseManager::ShowCelebrationPopup(const PurchasingGoodConfig& config) {
+void InAppPurchaseManager::ShowCelebrationPopup(const PurchasingGoodConfig& config,
+                                                const Ptr<wire::PurchaseGood>& granted) {
   const Ptr<InAppProductInfo>& product = config.Product;
   Callback<> onClosed = config.OnSuccess;
   bool hasGood = product && product->HasGood();
@@ -403,7 +424,7 @@ void InAppPurchaseManager::ShowCelebrationPopup(const PurchasingGoodConfig& conf
   InAppProductInfo::PrePurchaseState before = config.PrePurchase;
   if (!before.Product || before.Product != product)
     before = InAppProductInfo::PrePurchaseState::SampleV2(*settings, product);
-  screen->Init(before);
+  screen->Init(before, granted);
   screen->OnClosed += {Keep{this}, goOn};
 }
 

@@ -155,7 +155,9 @@ class InAppPurchaseManager : public Object {
   void StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config);
   // Shows the celebration of this purchase (unless it asks for none) and its follow-ups,
   // then its OnSuccess. Purchases may overlap: each is celebrated by its own config.
-  void ShowCelebrationPopup(const PurchasingGoodConfig& config);
+  // `granted` is the good the purchase's answer booked (null: the product's own good is shown).
+  void ShowCelebrationPopup(const PurchasingGoodConfig& config,
+                            const Ptr<wire::PurchaseGood>& granted = nullptr);
   // What the celebration of the purchase about to be sent shows: the wallet before it.
   void SamplePrePurchase(PurchasingGoodConfig& config);
 

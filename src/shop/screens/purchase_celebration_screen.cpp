@@ -54,17 +54,25 @@ bool GivesOnlyCurrency(const wire::PurchaseGood& good) {
 
 }  // namespace
 
-void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& prePurchaseState) {
+void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& prePurchaseState,
+                                     const Ptr<wire::PurchaseGood>& granted) {
   prePurchaseState_ = prePurchaseState;
+  granted_ = granted;
   LoadProduct();
   LocalizeOkButton();
   // The line about the garage and the storage is left out for cash and gold, and for a catalogue
   // product without a good (a currency pack or an investment plan, both paid in gold or cash).
   const Ptr<InAppProductInfo>& product = prePurchaseState_.Product;
   const bool currencyOnly =
-      product && (product->Good ? GivesOnlyCurrency(*product->Good) : product->Product != nullptr);
+      product && (ShownGood() ? GivesOnlyCurrency(*ShownGood()) : product->Product != nullptr);
   if (SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr)
     subtitle->SetActive(!currencyOnly);
+}
+
+const Ptr<wire::PurchaseGood>& PurchaseCelebrationScreen::ShownGood() const {
+  static const Ptr<wire::PurchaseGood> kNone;
+  if (granted_) return granted_;
+  return prePurchaseState_.Product ? prePurchaseState_.Product->Good : kNone;
 }
 
 void PurchaseCelebrationScreen::LoadProduct() {
@@ -82,18 +90,19 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
       banner->Init(record);
       return;
     }
-  if (!product->Good) return;
-  if (product->Good->Id() == LiveopsCogsOfferId) {
+  const Ptr<wire::PurchaseGood>& good = ShownGood();
+  if (!good) return;
+  if (good->Id() == LiveopsCogsOfferId) {
     // The cogs offer tile sized to the root, for the running drag stage, without its price.
     auto seasons = DependencyInjector::Resolve<SeasonManager>();
     if (auto* tile = loader ? loader->LoadCarCogsOfferTile(root, true) : nullptr)
-      tile->Init(product->Good, seasons ? seasons->GetActiveStage(false) : nullptr, false);
+      tile->Init(good, seasons ? seasons->GetActiveStage(false) : nullptr, false);
     return;
   }
   // A good names its unique kind itself; a catalogue product carries it on its record.
   const wire::UniqueGoodType unique = product->UniqueGoodType() != wire::UniqueGoodType::NONE
                                           ? product->UniqueGoodType()
-                                          : product->Good->UniqueGoodType();
+                                          : good->UniqueGoodType();
   if (unique == wire::UniqueGoodType::INVEST_OFFER && loader &&
       loader->LoadBoughtInvestOfferBanner(root))
     return;
@@ -101,7 +110,7 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
     Ptr<Template> tile = Resources::LoadTemplate(ShopScrollProductEmojiPack::TileTemplate);
     Ptr<SceneObject> object = tile ? tile->Instantiate(root) : nullptr;
     if (auto* pack = object ? object->GetComponent<EmojiPackProductTile>() : nullptr) {
-      pack->InitCelebrationState(product->Good);
+      pack->InitCelebrationState(good);
       return;
     }
   }
@@ -134,7 +143,7 @@ void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product)
   Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
   Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;
   if (auto* goodView = object ? object->GetComponent<PurchaseGoodView>() : nullptr)
-    goodView->Init(product->Good, false, false, "", false, true);
+    goodView->Init(good, false, false, "", false, true);
 }
 
 void PurchaseCelebrationScreen::LocalizeOkButton() {

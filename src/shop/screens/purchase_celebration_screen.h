@@ -1,6 +1,7 @@
-// After a good was bought: the good as it was sold, without its price, and an OK that closes
-// the screen; the rest of the purchase goes on once it has closed. A good that paid out funds
-// or premium funds counts the top bar's wallet up from what the player held before.
+// After a good was bought: the good as the server's answer booked it (the catalogue's good when
+// the answer names none), without its price, and an OK that closes the screen; the rest of the
+// purchase goes on once it has closed. A good that paid out funds or premium funds counts the
+// top bar's wallet up from what the player held before.
 #pragma once
 
 #include <string>
@@ -23,7 +24,9 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   Ref<UiText> okBtnText;
   std::string purchaseGoodView;  // the goods view template the bought good is shown in
 
-  void Init(const InAppProductInfo::PrePurchaseState& prePurchaseState);
+  // `granted` is the good of the purchase's answer; null shows the bought product's own good.
+  void Init(const InAppProductInfo::PrePurchaseState& prePurchaseState,
+            const Ptr<wire::PurchaseGood>& granted = nullptr);
   const InAppProductInfo::PrePurchaseState& PrePurchase() const { return prePurchaseState_; }
   void CloseScreenByOkButton();
   void OnBackPressed() override { CloseScreenByOkButton(); }
@@ -36,6 +39,10 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   void CreateGood(const Ptr<InAppProductInfo>& product);
   void LocalizeOkButton();
 
+  // The good shown: what the server granted, else the catalogue's.
+  const Ptr<wire::PurchaseGood>& ShownGood() const;
+
   InAppProductInfo::PrePurchaseState prePurchaseState_;
+  Ptr<wire::PurchaseGood> granted_;
   bool counted_ = false;
 };
