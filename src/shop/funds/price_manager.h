@@ -116,7 +116,8 @@ class PriceManager : public Object {
 //
 // - `shop/funds/`: `PriceManager::CheckFunds` is the gate of every purchase in game currency
 //   (affordable and at most 100 premium: at once; more: `STV::ConfirmPurchaseScreen`; short: the
-//   not-enough popup) and the car prices from the player's running car offers (the oldest wins) and
+//   not-enough popup; a price below zero is refused as a server fault, and its tile reads "Not for
+//   sale") and the car prices from the player's running car offers (the oldest wins) and
 //   the personal discounts of stock cars. `PriceChecks` tests a price against a profile.
 //   `ProductManager` selects running special offers and pairs a career or drift offer with the
 //   catalogue product it sells (`GetPendingCareerOffer`, `GetPendingDriftCareerOffer`);

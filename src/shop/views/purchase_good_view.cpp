@@ -131,7 +131,7 @@ void PurchaseGoodPriceButtonAmountView::Init(const Ptr<wire::Price>& price,
   SetActive(oldPriceCrossRoot, false);
   if (!PriceChecks::IsPossible(price.get())) {
     // A price below zero is the server's fault, never a price: the good is not for sale.
-    if (UiText* label = priceText.get()) label->SetText(Localize("labelItemNotAvailable"));
+    if (UiText* label = priceText.get()) label->SetText(Localize("labelShopNotForSale"));
     return;
   }
   if (UiText* label = priceText.get())
