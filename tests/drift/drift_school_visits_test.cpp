@@ -10,25 +10,25 @@
 #include <vector>
 
 #include "car_scene/car_drift_race.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "core/settings/options.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_race_timer.h"
-#include "drift/tracking/drift_race_tracker.h"
 #include "drift/screens/drift_pause_screen.h"
+#include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
-#include "core/application_event_dispatcher.h"
-#include "core/injector.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui_canvas_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas_renderer.h"
 #include "player/player_cars.h"
-#include "core/settings/options.h"
 #include "render/quality_settings.h"
 #include "ui/screens/scene_name.h"
 #include "ui/screens/ui_manager.h"
@@ -44,7 +44,7 @@ struct Census {
   size_t objects = 0;
   size_t components = 0;
   size_t runtimeComponents = 0;
-  size_t hudOverlays = 0;  // objects named after the drift HUD or its tutorial overlay
+  size_t hudOverlays = 0;    // objects named after the drift HUD or its tutorial overlay
   size_t subscriptions = 0;  // handlers on the events of what outlives a scene
   size_t routines = 0;
 };
@@ -161,24 +161,33 @@ class DriftSchoolVisitsTest : public drift::testing::DriftRaceSceneTest,
     for (Scene* scene : {r->ActiveScene(), r->PersistentScene()})
       if (scene)
         for (const Ptr<SceneObject>& root : scene->Roots())
-        if (root && !root->IsDestroyed()) Count(*root, c);
+          if (root && !root->IsDestroyed()) Count(*root, c);
     c.runtimeComponents = r->LiveComponentCount();
     c.routines = r->Routines().Count();
     UIManager& ui = Ui();
     auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-    for (size_t n :
-         {r->scene_loaded.HandlerCount(), r->scene_unloading.HandlerCount(),
-          r->paused_changed.HandlerCount(), r->quitting.HandlerCount(),
-          r->fixed_step.HandlerCount(), r->render.HandlerCount(),
-          Camera::AnyCameraDrawing().HandlerCount(), Renderer::ScreenOverlay().HandlerCount(),
-          ui.OnScreenOpening.HandlerCount(), ui.OnScreenShown.HandlerCount(),
-          ui.OnScreenHide.HandlerCount(), ui.OnScreenClosing.HandlerCount(),
-          ui.OnScreenClosed.HandlerCount(), dispatcher->OnQuit.HandlerCount(),
-          dispatcher->OnResume.HandlerCount(), dispatcher->OnSuspend.HandlerCount(),
-          dispatcher->OnFixedUpdate.HandlerCount(), dispatcher->OnUpdate.HandlerCount(),
-          dispatcher->OnLanguageChange.HandlerCount(),
-          dispatcher->OnScreenSizeChanged.HandlerCount(),
-          dispatcher->OnProfileUpdate.HandlerCount(), dispatcher->OnCarSwitched.HandlerCount()})
+    for (size_t n : {r->scene_loaded.HandlerCount(),
+                     r->scene_unloading.HandlerCount(),
+                     r->paused_changed.HandlerCount(),
+                     r->quitting.HandlerCount(),
+                     r->fixed_step.HandlerCount(),
+                     r->render.HandlerCount(),
+                     Camera::AnyCameraDrawing().HandlerCount(),
+                     Renderer::ScreenOverlay().HandlerCount(),
+                     ui.OnScreenOpening.HandlerCount(),
+                     ui.OnScreenShown.HandlerCount(),
+                     ui.OnScreenHide.HandlerCount(),
+                     ui.OnScreenClosing.HandlerCount(),
+                     ui.OnScreenClosed.HandlerCount(),
+                     dispatcher->OnQuit.HandlerCount(),
+                     dispatcher->OnResume.HandlerCount(),
+                     dispatcher->OnSuspend.HandlerCount(),
+                     dispatcher->OnFixedUpdate.HandlerCount(),
+                     dispatcher->OnUpdate.HandlerCount(),
+                     dispatcher->OnLanguageChange.HandlerCount(),
+                     dispatcher->OnScreenSizeChanged.HandlerCount(),
+                     dispatcher->OnProfileUpdate.HandlerCount(),
+                     dispatcher->OnCarSwitched.HandlerCount()})
       c.subscriptions += n;
     return c;
   }

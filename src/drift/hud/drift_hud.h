@@ -68,8 +68,6 @@ class DriftHud : public Component {
   void OnDestroy() override;
 
   void InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds);
-  // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
-  // it; null without a canvas.
   // A race against a live opponent: the single-player HUD with the opponent's name and score
   // beside the player's, each read from its racer's newest tick record.
   void InitRealtime(const HudSinglePlayerData& data, const IDriftTickModel* player,
@@ -80,6 +78,8 @@ class DriftHud : public Component {
   int OpponentScoreShown() const { return opponentShown_; }
   bool WaitingShown() const;
   bool DisconnectedShown() const;
+  // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
+  // it, beside the HUD on the canvas; null without a canvas.
   HudTutorial* InitTutorial(const HudSinglePlayerData& data, int raceSeconds);
   // A watched race: the main panels hidden for good, and the replay HUD
   // ("HUD/Element-ReplayHud") over them with both racers' live scores; null without a canvas.
