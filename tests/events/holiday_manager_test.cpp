@@ -77,8 +77,8 @@ TEST_F(HolidayManagerTest, ANodeTableIsSavedOverAnOldFileAndReadBack) {
   EXPECT_FALSE(HolidayConfigLoader::SaveFile(folder_ / "no" / "such" / "folder" / "x", *table));
   Ptr<wire::HolidayQuestNodes> shipped = HolidayConfigLoader::LoadConfig();
   ASSERT_TRUE(shipped && shipped->Nodes());
-  EXPECT_TRUE(shipped->Nodes()->Contains("lobby_racer"));
-  EXPECT_TRUE(shipped->Nodes()->Contains("lobby_mechanic"));
+  EXPECT_TRUE(shipped->Nodes()->Contains("mechanic_trade_car"));
+  EXPECT_TRUE(shipped->Nodes()->Contains("crew_racer"));
 }
 
 TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {

@@ -34,6 +34,8 @@
 #include "teams/teams_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "upgrades/crew/crew_racer_screen.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/LeaderboardEntry.h"
@@ -359,34 +361,52 @@ class OfflineChristmasQuestTest : public OfflinePlayEventsTest {
     config->SetEndDate(static_cast<int32_t>(now + 86400));
     settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(config);
   }
-  // The racer's present hides on the hub, the mechanic's on the garage page.
+  // The racer's present hides on the crew racer's screen, the mechanic's on the trade-car view.
   HolidayQuestNode* Node(const char* name) {
-    auto* lobby = Ui().GetScreen<LobbyScreen>();
-    const std::string page = std::string(name) == "Holiday-Racer" ? "Page-Home" : "Page-Garage";
-    SceneObject* o = lobby ? lobby->GameObject()->Find("Pages/" + page + "/" + name) : nullptr;
-    return o ? o->GetComponent<HolidayQuestNode>() : nullptr;
+    for (Scene* scene : {runtime_.ActiveScene(), runtime_.PersistentScene()}) {
+      if (!scene) continue;
+      for (const auto& root : scene->Roots())
+        if (SceneObject* o = root->FindDeep(name); o && o->ActiveInHierarchy())
+          if (auto* node = o->GetComponent<HolidayQuestNode>()) return node;
+    }
+    return nullptr;
   }
-  void GoToGarage() {
-    auto* lobby = Ui().GetScreen<LobbyScreen>();
-    ASSERT_NE(lobby, nullptr);
-    Click(lobby->GameObject()->Find("Navigation/NavigationButtons/Button-2"));
-    ASSERT_TRUE(Until([&] { return lobby->ActivePage() == LobbyScreen::GaragePageIndex; }));
+  void OpenRacer() {
+    CrewRacerScreen::Launch();
+    ASSERT_TRUE(Until([&] {
+      auto* racer = Ui().GetScreen<CrewRacerScreen>();
+      return racer && racer->Shown() && Ui().IsInputEnabled();
+    }));
+  }
+  void OpenTradeCar() {
+    // The mechanic trades a car only while the garage holds another one to drive.
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->PlayerCars->Add(
+        DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(Ptr<Cars::Car>()));
+    DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+    MechanicScreen::Launch();
+    MechanicScreen* screen = nullptr;
+    ASSERT_TRUE(Until([&] {
+      screen = Ui().GetScreen<MechanicScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->Busy();
+    }));
+    Frames(10);
+    Click(screen->GameObject()->Find("Content/Main/Works/Button-TradeCar"));
+    ASSERT_TRUE(Until([&] { return screen->TradeCar() && !screen->Busy(); }));
   }
 };
 
 }  // namespace
 
-TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayTheAward) {
+TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheCrewScreensAreFoundOneByOneAndPayTheAward) {
   auto holidays = DependencyInjector::Resolve<HolidayManager>();
   ASSERT_TRUE(holidays->IsQuestConfigured());
   EXPECT_EQ(holidays->TotalNodes(), 2);
-  HolidayQuestNode* racer = Node("Holiday-Racer");
-  ASSERT_TRUE(racer && racer->Button());
-  // One present at a time: the mechanic's waits, unshown, on the garage page.
-  HolidayQuestNode* waiting = Node("Holiday-Mechanic");
-  ASSERT_NE(waiting, nullptr);
-  EXPECT_FALSE(waiting->Button());
-  EXPECT_TRUE(holidays->CanShowNode("lobby_mechanic"));
+  OpenRacer();
+  HolidayQuestNode* racer = nullptr;
+  ASSERT_TRUE(Until([&] { return (racer = Node("Holiday-Racer")) && racer->Button(); }));
+  // The mechanic's waits, unshown, for its screen.
+  EXPECT_TRUE(holidays->CanShowNode("mechanic_trade_car"));
   // The first node stays the longest.
   EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(0, 2), HolidayQuestNode::maxWaitTime);
   EXPECT_FLOAT_EQ(HolidayQuestNode::VisibleSeconds(1, 2), HolidayQuestNode::minWaitTime);
@@ -400,9 +420,11 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayThe
   EXPECT_EQ(holidays->FinishedNodes(), 1);
 
   Frames(20);
-  GoToGarage();
-  HolidayQuestNode* mechanic = Node("Holiday-Mechanic");
-  ASSERT_TRUE(mechanic && mechanic->Button());
+  Ui().GetScreen<CrewRacerScreen>()->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>() && Ui().IsInputEnabled(); }));
+  OpenTradeCar();
+  HolidayQuestNode* mechanic = nullptr;
+  ASSERT_TRUE(Until([&] { return (mechanic = Node("Holiday-Mechanic")) && mechanic->Button(); }));
   Frames(20);
   HolidayQuestButton* last = mechanic->Button();
   Click(last->Button->GameObject());
@@ -412,12 +434,13 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheLobbyAreFoundOneByOneAndPayThe
 }
 
 TEST_F(OfflineChristmasQuestTest, AnUntappedPresentHidesWhenItsTimeIsUpAndStaysAwayThisRun) {
-  ASSERT_TRUE(Node("Holiday-Racer"));
+  OpenRacer();
+  ASSERT_TRUE(Until([&] { return Node("Holiday-Racer") && Node("Holiday-Racer")->Button(); }));
   // Ten seconds of game time, then the hide.
   Frames(60 * 9);
   EXPECT_TRUE(Node("Holiday-Racer"));
   EXPECT_TRUE(Until([&] { return Node("Holiday-Racer") == nullptr; }));
   auto holidays = DependencyInjector::Resolve<HolidayManager>();
   EXPECT_EQ(holidays->FinishedNodes(), 0);
-  EXPECT_FALSE(holidays->CanShowNode("lobby_racer"));
+  EXPECT_FALSE(holidays->CanShowNode("crew_racer"));
 }

@@ -21,6 +21,8 @@
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
 
+class CrewRacerScreen;
+class LobbyScreen;
 class MechanicScreen;
 
 REFLECT(UITestHolidays, UITestGenericFunctions);
@@ -30,10 +32,10 @@ UI_TESTS(UITestHolidays, QuestNotAvailable, ShowsUniqueNodesInOneSession, Comple
 
 namespace {
 // The mechanic is the garage page's tile; the quest's two hiding places in offline mode are the
-// mechanic's, on the garage page beside that tile, and the racer's, on the home page.
+// mechanic's trade-car view and the crew racer's screen.
 constexpr const char* kMechanicTile = "Grid/Tile-Mechanic";
-constexpr const char* kGaragePage = "NavigationButtons/Button-2";
 constexpr const char* kFoundCount = "Element-HolidayHiddenButton/InProgress/Count";
+constexpr const char* kHiddenButton = "Element-HolidayHiddenButton/Button";
 
 // The holiday that runs in every test but the first: the enumeration's newest, from ten seconds
 // ago on, two points for one premium coin.
@@ -64,7 +66,7 @@ HolidayQuestButton* NodeButton(const std::string& tag) {
 }
 
 bool AnyQuestButton() {
-  return NodeButton("lobby_mechanic") || NodeButton("lobby_racer");
+  return NodeButton("mechanic_trade_car") || NodeButton("crew_racer");
 }
 }  // namespace
 
@@ -112,45 +114,48 @@ Routine UITestHolidays::NoQuestButtonFor(double seconds) {
   }
 }
 
+Routine UITestHolidays::OpenMechanicTradeCar() {
+  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  co_await LoadLobbyGarage();
+  co_await OpenMechanicHome();
+  co_await OpenTradeCar();
+}
+
 Routine UITestHolidays::QuestNotAvailable() {
   DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
   auto off = New<wire::SpecialAppearanceConfig>();
   off->SetStartDate(0);
   off->SetEndDate(0);
   settings->Config()->GetThriftData()->SetSpecialAppearanceConfig(off);
-  co_await LoadLobbyGarage();
+  co_await OpenMechanicTradeCar();
   co_await NoQuestButtonFor(1.0);
-  co_await OpenMechanicHome();
-  co_await OpenTradeCar();
 }
 
 Routine UITestHolidays::ShowsUniqueNodesInOneSession() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
-  co_await LoadLobbyGarage();
-  co_await WaitFor(New<Predicate>("the mechanic's hiding place shows its button",
-                                  [] { return NodeButton("lobby_mechanic") != nullptr; }));
-  co_await OpenMechanicHome();
-  co_await OpenTradeCar();
+  co_await OpenMechanicTradeCar();
+  co_await WaitFor(New<ComponentAppeared<HolidayQuestButton>>());
   co_await Press(TopPanelButtonBack);
   co_await Seconds{0.4};
-  // The hiding place was shown once in this session: the garage page does not offer it again.
-  co_await LoadLobbyGarage();
+  // The hiding place was shown once in this session: the view does not offer it again.
+  co_await OpenTradeCar();
   co_await NoQuestButtonFor(2.0);
 }
 
 Routine UITestHolidays::CompleteQuest() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
-  // The lobby opens on the home page, where the racer's hiding place shows at once.
-  co_await LoadLobbyHome();
-  co_await WaitFor(New<Predicate>("the racer's hiding place shows its button",
-                                  [] { return NodeButton("lobby_racer") != nullptr; }));
-  co_await Press(NodeButton("lobby_racer")->Button->GameObject());
+  co_await OpenMechanicTradeCar();
+  co_await Press(kHiddenButton);
+  co_await WaitFor(New<ObjectAppeared>("Reward/Collectible"));
   co_await WaitFor(New<LabelTextAppeared>(kFoundCount, "1/2"));
-  co_await Press(kGaragePage);
+  co_await Press(TopPanelButtonBack);
+  co_await Seconds{0.4};
+  co_await Press(TopPanelButtonBack);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-3");
+  co_await Press("Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
   // The last hiding place stays only a second and a half: it is pressed as soon as it shows.
-  co_await WaitFor(New<Predicate>("the mechanic's hiding place shows its button",
-                                  [] { return NodeButton("lobby_mechanic") != nullptr; }));
-  co_await Press(NodeButton("lobby_mechanic")->Button->GameObject());
+  co_await Press(kHiddenButton);
+  co_await WaitFor(New<ObjectAppeared>("GoldCoin"));
   Ref<OfflineSettings> s = settings;
   co_await WaitFor(New<Predicate>("the award of one premium coin", [s] {
     const Ptr<Profile>& profile = s ? s->Profile() : nullptr;
@@ -158,9 +163,5 @@ Routine UITestHolidays::CompleteQuest() {
     auto award =
         awards ? awards->Get(wire::SpecialAppearance::INDEPENDENCE_DAY_2021, nullptr) : nullptr;
     return award && award->PremiumAmount() == 1;
-  }));
-  co_await WaitFor(New<Predicate>("the button tells the quest is done", [] {
-    HolidayQuestButton* b = FindActiveComponent<HolidayQuestButton>();
-    return b && b->finishedRoot && b->finishedRoot->ActiveSelf();
   }));
 }

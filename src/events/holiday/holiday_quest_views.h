@@ -8,7 +8,7 @@
 // hides when the time is up. Either way the node is gone until the next run of the game.
 //
 // Nodes are placed in templates: `{name: Holiday-Racer, use: Holiday/Element-HolidayQuestNode,
-// components: {HolidayQuestNode: {NodeTag: lobby_racer}}}`. Main thread only.
+// components: {HolidayQuestNode: {NodeTag: crew_racer}}}`. Main thread only.
 
 #include <string>
 #include <vector>
