@@ -21,6 +21,7 @@
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
+#include "net/lost_answer_probe.h"
 #include "net/password.h"
 #include "net/requests/request_filler.h"
 #include "net/requests/response_handler.h"
@@ -240,11 +241,16 @@ class Client::SendHandler : public Object {
   // again until a sync has shown whether it did; the input lock stays held meanwhile.
   Routine LearnOutcome(Failure dropped, Client::StateVersions sent) {
     const auto& sync = ErrorHandler::features.syncState;
-    if (ResendRules::Of(static_cast<int32_t>(operation_)) != ResendRule::AfterSync || !sync ||
+    const auto operation = static_cast<int32_t>(operation_);
+    if (ResendRules::Of(operation) != ResendRule::AfterSync || !sync ||
         sent.request != request_.get()) {
       Settle(AnswerLost::Outcome::Unknown);
       co_return;
     }
+    const bool byHoldings = LostAnswerProbe::JudgesByHoldings(operation);
+    // What a purchase changes may come without a new version: the sync asks for the profile
+    // and the player cars whole.
+    if (byHoldings) client_->AskForWholeProfile();
     // The sync's own network failures bring the network alert, whose try again sends the
     // sync, never this request.
     std::optional<bool> synced = co_await Called<bool>([sync](Callback<bool> done) { sync(done); });
@@ -257,9 +263,25 @@ class Client::SendHandler : public Object {
             std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Unknown, OperationName())));
       co_return;
     }
-    if (client_->CurrentVersions(request_.get()) != sent) {
+    LostAnswerOutcome outcome;
+    if (byHoldings) {
+      // Judged by what it names: a gift or a payout that raised the versions meanwhile, or a
+      // server that applied it without raising them, tells nothing.
+      outcome = LostAnswerProbe::Judge(
+          *request_, sent.holdings,
+          LostAnswerProbe::Read(*request_, client_->settings->Profile().get()));
+    } else {
+      outcome = client_->CurrentVersions(request_.get()).SameVersions(sent)
+                    ? LostAnswerOutcome::NotApplied
+                    : LostAnswerOutcome::Applied;
+    }
+    if (outcome == LostAnswerOutcome::Applied) {
       // The server took it: the client now holds the server's funds and cars.
       Settle(AnswerLost::Outcome::Applied);
+      co_return;
+    }
+    if (outcome == LostAnswerOutcome::Unknown) {
+      Settle(AnswerLost::Outcome::Unknown);
       co_return;
     }
     // Nothing changed on the server: the request was not applied, and sending it again is
@@ -529,7 +551,18 @@ std::shared_ptr<TSecureTransport> Client::CreateProtocol(std::unique_ptr<ByteStr
 
 void Client::PreprocessRequest(const Ptr<Object>& request) {
   sentVersions_ = CurrentVersions(request.get());
-  if (auto record = Cast<wire::Record>(request)) requestFiller->Fill(record);
+  auto record = Cast<wire::Record>(request);
+  if (!record) return;
+  requestFiller->Fill(record);
+  // Read once filled: the filler names the current car where the request names none.
+  sentVersions_.holdings = LostAnswerProbe::Read(*record, settings->Profile().get());
+}
+
+void Client::AskForWholeProfile() {
+  if (const Ptr<::Profile>& profile = settings->Profile()) {
+    profile->SetVersion(0);
+    if (profile->PlayerCars) profile->PlayerCars->SetVersion(0);
+  }
 }
 
 Client::StateVersions Client::CurrentVersions(const Object* request) const {

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
@@ -146,15 +148,22 @@ class Client : public AsyncClient {
   bool MayRepeat(int32_t operation) const override;
 
  private:
-  // The profile's and the player cars' versions when a request became the one in flight: a
-  // sync after its answer was lost tells by them whether the server applied it.
+  // The profile's and the player cars' versions when a request became the one in flight, and
+  // the holdings it names when it spends or grants: a sync after its answer was lost tells by
+  // them whether the server applied it.
   struct StateVersions {
     const Object* request = nullptr;
     int32_t profile = 0;
     int64_t cars = 0;
-    bool operator==(const StateVersions&) const = default;
+    std::optional<std::vector<int64_t>> holdings;
+    bool SameVersions(const StateVersions& o) const {
+      return request == o.request && profile == o.profile && cars == o.cars;
+    }
   };
   StateVersions CurrentVersions(const Object* request) const;
+  // Zeroes the active profile's and player cars' versions, so that the next sync brings both
+  // whole.
+  void AskForWholeProfile();
 
   friend class SendHandler;
   friend class LoginExchange;

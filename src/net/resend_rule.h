@@ -6,9 +6,10 @@
 //
 //   Free       it only reads, or a copy leaves the same state and charges nothing: the pump
 //              retries it after a drop, and the network alert's try again sends it again.
-//   AfterSync  it spends, grants or changes the player's state, which the profile's and the
-//              player cars' versions show: after a drop once the request had left, nothing is
-//              sent again until a sync has told whether it applied.
+//   AfterSync  it spends, grants or changes the player's state: after a drop once the
+//              request had left, nothing is sent again until a sync has told whether it
+//              applied, by the holdings it names when it spends or grants
+//              (net/lost_answer_probe.h), else by the profile's and the player cars' versions.
 //   Never      a copy would count twice and nothing the client can read tells whether the
 //              first one arrived: after such a drop it is not sent again, and the player is
 //              told that it may have gone through.

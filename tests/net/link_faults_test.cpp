@@ -23,10 +23,13 @@
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/resend_rule.h"
 #include "net/test_server.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -37,11 +40,20 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
+#include "wire/DeleteUserRequest.h"
 #include "wire/NetworkConfig.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
+#include "wire/ResponseError.h"
+#include "wire/schema.h"
 
 namespace fs = std::filesystem;
 
@@ -170,19 +182,38 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
   size_t RequestCount() { return server_->Control("stats")["requests"].size(); }
   // What the server holds of the player, and what the game holds and has saved.
   struct Holdings {
-    int funds = 0, premiumFunds = 0, cars = 0;
+    int funds = 0, premiumFunds = 0, cars = 0, parts = 0;
     bool operator==(const Holdings&) const = default;
     friend void PrintTo(const Holdings& h, std::ostream* os) {
-      *os << h.funds << " funds, " << h.premiumFunds << " premium funds, " << h.cars << " cars";
+      *os << h.funds << " funds, " << h.premiumFunds << " premium funds, " << h.cars << " cars, "
+          << h.parts << " parts";
     }
   };
   Holdings OnServer() {
     nlohmann::json player = server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
     return {player["funds"].get<int>(), player["premiumFunds"].get<int>(),
-            player["cars"].get<int>()};
+            player["cars"].get<int>(), player["parts"].get<int>()};
   }
   static Holdings Of(const Profile& p) {
-    return {p.Funds(), p.PremiumFunds(), p.PlayerCars ? p.PlayerCars->Count() : 0};
+    Holdings h{p.Funds(), p.PremiumFunds(), p.PlayerCars ? p.PlayerCars->Count() : 0};
+    if (p.PlayerCars)
+      for (const auto& car : p.PlayerCars->Items())
+        if (car->Thrift() && car->Thrift()->PurchasedUpgrades())
+          for (const auto& [category, units] : *car->Thrift()->PurchasedUpgrades())
+            if (units)
+              for (const auto& [unit, parts] : *units) h.parts += parts ? parts->Count() : 0;
+    return h;
+  }
+  // The message of the first alert that is up and done fading in.
+  std::string AwaitAlertMessage() {
+    std::string text;
+    Await([&] {
+      Alert* alert = Ui().GetAlert();
+      if (!alert || !alert->Shown() || alert->Fading() || Ui().IsLoadingShown()) return false;
+      text = alert->message->Text();
+      return true;
+    });
+    return text;
   }
   Holdings Saved() {
     EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
@@ -426,6 +457,297 @@ TEST_F(LinkFaultsTest, ANewPasswordTheServerTookThoughItsAnswerWasLostSignsInAtT
     if (requests[i]["op"] == 0 && requests[i]["request"].value("userId", int64_t{0}) == id)
       ++logins;
   EXPECT_EQ(logins, 1) << requests.dump();
+  EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+}
+
+// Each kind of purchase whose answer is lost, in both orders that the versions cannot tell
+// apart: dropped unapplied while a payout raises the profile's and the cars' versions (the
+// network alert's try again buys it once), and applied by a server that raises no version (the
+// game says that it went through and sends nothing again). Either way it is charged once and
+// the game holds the server's funds, cars and parts.
+struct PurchaseKind {
+  const char* name;
+  int operation;
+  // What one purchase does to the server's holdings.
+  int funds, premiumFunds, cars, parts;
+};
+
+TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByItsVersions) {
+  const PurchaseKind kinds[] = {
+      {"a good for premium funds", 142, 500, -10, 0, 0},
+      {"a car", 4, -500, 0, 1, 0},
+      {"a part", 23, 0, 0, 0, 1},
+  };
+  for (const PurchaseKind& kind : kinds) {
+    for (bool applied : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << kind.name
+                   << (applied ? ", applied unversioned" : ", dropped during a payout"));
+      Register();
+      // The first car, which a new player gets free, for the part to go on.
+      auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
+      auto owner = New<Object>();
+      Ptr<wire::PurchaseCarResponse> first;
+      purchases->PurchaseCar(Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+                             {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse> r) { first = r; }}},
+                             Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
+      ASSERT_TRUE(Await([&] { return first != nullptr; }));
+      Saves()->Profile()->PlayerCars->SetCurrentCar(
+          Saves()->Profile()->PlayerCars->GetCarById(first->PlayerCarId()));
+      if (applied) {
+        server_->Control(fmt::format("fault unversioned_op {}", kind.operation));
+        server_->Control(fmt::format("fault drop_after_apply_op {}", kind.operation));
+      } else {
+        // A payout reaches the profile and the cars on the server, unseen by the game yet.
+        server_->Control("bump profile");
+        server_->Control("bump playercars");
+        server_->Control(fmt::format("fault drop_before_apply_op {}", kind.operation));
+      }
+      const Holdings before = OnServer();
+      const size_t from = RequestCount();
+
+      int bought = 0, failed = 0;
+      if (kind.operation == 142) {
+        Ptr<wire::PurchaseGood> pack =
+            DependencyInjector::Resolve<ShopScrollManager>()->TryFindGood("online_cash_pack");
+        ASSERT_NE(pack, nullptr);
+        InAppPurchasingMediator::PurchaseCommonGood(pack, {{Keep{owner}, [&] { ++bought; }}},
+                                                    {{Keep{owner}, [&] { ++failed; }}});
+      } else if (kind.operation == 4) {
+        purchases->PurchaseCar(Saves()->Cars()->Item(2), nullptr, "", wire::PriceCurrency::Soft,
+                               {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { ++bought; }}},
+                               Client::FailureHandler{{Keep{owner}, [&](Failure) {
+                                                         ++failed;
+                                                         return false;
+                                                       }}});
+      } else {
+        auto model = New<UpgradeItemDataModel>();
+        model->DefaultUpgradeSchema = Upgrades::Schema_A;
+        DependencyInjector::Resolve<CarUpgradesManager>()->Upgrade(
+            Saves()->Profile()->PlayerCars->CurrentCar(), wire::UpgradeCategory::ENGINE,
+            wire::UpgradeUnit::UNIT_1, New<wire::Price>(), model,
+            {{Keep{owner}, [&] { ++bought; }}}, {{Keep{owner}, [&] { ++failed; }}});
+      }
+      const std::string told = AwaitAlertMessage();
+      Alert* alert = Ui().GetAlert();
+      ASSERT_NE(alert, nullptr);
+      EXPECT_EQ(told, Localize(applied ? "labelAnswerLostApplied" : "networkError"));
+      if (told != Localize(applied ? "labelAnswerLostApplied" : "networkError")) {
+        Quit();
+        continue;
+      }
+      Press(alert->positiveButton.get());
+      // Bought: the server's holdings have moved and the game has nothing more on its way (a
+      // good's celebration may still be up, and its step runs once that closes).
+      ASSERT_TRUE(Await([&] {
+        return !(OnServer() == before) && !DependencyInjector::Resolve<Client>()->Active() &&
+               !(Ui().GetAlert() && Ui().GetAlert()->Shown());
+      }));
+      Frames(60);
+
+      const std::vector<int> ops = OperationsSince(from);
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), kind.operation), applied ? 1 : 2);
+      const Holdings after = OnServer();
+      EXPECT_EQ(after, (Holdings{before.funds + kind.funds, before.premiumFunds + kind.premiumFunds,
+                                 before.cars + kind.cars, before.parts + kind.parts}));
+      EXPECT_EQ(Of(*Saves()->Profile()), after);
+      if (applied) EXPECT_EQ(bought, 0);
+      EXPECT_EQ(failed, applied ? 1 : 0);
+      EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+      Quit();
+    }
+  }
+}
+
+// Every operation of the interface's table, as the client sends it: refused with each kind of
+// server error the game tells apart, and with its answer lost after the server applied it. The
+// player is told (an alert or a ticker), no request that spends or changes the player's state
+// reaches the server twice unless the game found the first copy not applied, and afterwards
+// the game takes input and syncs. A new operation joins the table by being declared.
+struct Refusal {
+  wire::ResponseError code;
+  std::string told;  // the key of what the player is shown
+  bool ticker;
+};
+
+TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLeavesTheGameUsable) {
+  using wire::ResponseError;
+  // Every code the game shows in an alert of its own, by the code's name unless it has a text
+  // of its own; the operations take them in turn. Left out: the codes shown as nothing or only
+  // logged, the outdated client (it opens the store) and the lost synchronization (it loads the
+  // lobby), each held by the error handler's tests.
+  std::vector<Refusal> alerts = {
+      {ResponseError::TECHNICAL_SERVER_MAINTENANCE, "labelTechnicalServerMaintenance", false},
+      {ResponseError::TECHNICAL_SERVER_FAILURE, "labelTechnicalServerFailure", false},
+  };
+  const wire::EnumInfo& codes = wire::Describe(ResponseError{});
+  for (uint32_t c = 0; c < codes.count; ++c) {
+    switch (static_cast<ResponseError>(codes.entries[c].value)) {
+      using enum ResponseError;
+      case UPDATE_PROFILE_FACEBOOK_ID_IN_USE:
+      case UPDATE_PROFILE_GOOGLE_ID_IN_USE:
+      case UPDATE_PROFILE_GAME_CENTER_PLAYER_ID_IN_USE:
+      case UPDATE_PROFILE_APPLE_ID_IN_USE:
+      case UNSUPPORTED_CLIENT_VERSION:
+      case SYNCHRONIZATION_LOST:
+      case CAR_ENGINE_BLOWN:
+      case MARKET_ITEM_SOLD:
+      case TEAM_IS_FULL:
+      case TEAM_NOT_FOUND:
+      case RACE_TIMEOUT:
+      case TECHNICAL_SERVER_MAINTENANCE:
+      case TECHNICAL_SERVER_FAILURE:
+        break;
+      default:
+        alerts.push_back({static_cast<ResponseError>(codes.entries[c].value),
+                          std::string(codes.entries[c].name), false});
+    }
+  }
+  const Refusal tickers[] = {
+      {ResponseError::MARKET_ITEM_SOLD, "labelItemBeenSold", true},
+      {ResponseError::TEAM_IS_FULL, "labelTeamMemberLimit", true},
+  };
+  std::vector<std::string> presented;
+  std::mutex presentedMutex;
+  const int watch = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+    constexpr std::string_view kPresented = "Presented ";
+    const size_t at = line.find(kPresented);
+    if (at == std::string_view::npos) return;
+    std::lock_guard lock(presentedMutex);
+    presented.emplace_back(line.substr(at + kPresented.size()));
+  });
+  struct Unwatch {
+    int id;
+    ~Unwatch() { LogSink::RemoveObserver(id); }
+  } unwatch{watch};
+  auto told = [&](const std::string& key) {
+    std::lock_guard lock(presentedMutex);
+    return std::find(presented.begin(), presented.end(), key) != presented.end();
+  };
+
+  Register();
+  server_->Control("answer_unknown on");
+  auto client = DependencyInjector::Resolve<Client>();
+  auto owner = New<Object>();
+  // Presses whatever alert is up (the network alert's try again, an error's OK) until the
+  // game is idle with no alert; the number of presses.
+  auto settle = [&] {
+    int presses = 0;
+    EXPECT_TRUE(Await([&] {
+      Alert* alert = Ui().GetAlert();
+      if (alert && alert->Shown()) {
+        if (alert->Fading() || Ui().IsLoadingShown()) return false;
+        Press(alert->positiveButton.get());
+        ++presses;
+        return false;
+      }
+      return !client->Active() && Ui().IsInputEnabled();
+    }));
+    return presses;
+  };
+
+  const wire::EnumInfo& operations = wire::Describe(wire::Operation{});
+  for (uint32_t i = 0; i < operations.count; ++i) {
+    const auto operation = static_cast<wire::Operation>(operations.entries[i].value);
+    const int op = operations.entries[i].value;
+    // The login goes through its own exchange, whose refusals the registration tests hold.
+    if (operation == wire::Operation::LOGIN) continue;
+    SCOPED_TRACE(std::string(operations.entries[i].name));
+    const ResendRule rule = ResendRules::Of(op);
+    int answered = 0, failedCalls = 0;
+    Failure failure;
+    auto send = [&] {
+      answered = failedCalls = 0;
+      failure = nullptr;
+      client->Send<wire::ClientAcknowledgementResponse>(
+          operation, New<wire::DeleteUserRequest>(),
+          {{Keep{owner}, [&](Ptr<wire::ClientAcknowledgementResponse>) { ++answered; }}},
+          Callback<Failure>{{Keep{owner}, [&](Failure f) {
+                               ++failedCalls;
+                               failure = f;
+                             }}});
+    };
+
+    // Refused: the caller hears the code, the player is told, and nothing is sent again.
+    for (const Refusal& refusal : {alerts[i % alerts.size()], tickers[i % std::size(tickers)]}) {
+      SCOPED_TRACE(refusal.told);
+      // An answer without an error field cannot carry a refusal.
+      if (!server_->Control(fmt::format("refusable {}", op))["refusable"].get<bool>()) continue;
+      server_->Control("clear");
+      server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(refusal.code)));
+      const size_t from = RequestCount();
+      {
+        std::lock_guard lock(presentedMutex);
+        presented.clear();
+      }
+      send();
+      if (refusal.ticker) {
+        ASSERT_TRUE(Await([&] { return failedCalls > 0 && !client->Active(); }));
+      } else {
+        const std::string message = AwaitAlertMessage();
+        EXPECT_EQ(message, Localize(refusal.told));
+        EXPECT_NE(message, refusal.told) << "no text";
+      }
+      EXPECT_TRUE(told(refusal.told));
+      EXPECT_EQ(failedCalls, 1);
+      EXPECT_EQ(answered, 0);
+      const auto* refused = FailureAs<ClientServerException>(failure);
+      ASSERT_NE(refused, nullptr);
+      EXPECT_EQ(refused->Error(), refusal.code);
+      settle();
+      const std::vector<int> ops = OperationsSince(from);
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), op), 1);
+    }
+
+    // Its answer lost once the server applied it: a request that a copy would repeat reaches
+    // the server once, and again only by the try again of a game that found it not applied.
+    server_->Control("clear");
+    server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+    const size_t from = RequestCount();
+    {
+      std::lock_guard lock(presentedMutex);
+      presented.clear();
+    }
+    send();
+    // What the player was told first of the outcomes of a lost answer, if anything.
+    auto outcome = [&]() -> std::string {
+      std::lock_guard lock(presentedMutex);
+      for (const std::string& key : presented)
+        if (key == "networkError" || key == "labelAnswerLostApplied" ||
+            key == "labelAnswerLostUnknown")
+          return key;
+      return {};
+    };
+    ASSERT_TRUE(Await([&] {
+      if (client->Active()) return false;
+      // A copy that is sent again by itself may end in its answer or in a refusal of its own.
+      return answered || !outcome().empty() || (rule == ResendRule::Free && failedCalls);
+    }));
+    const std::string message = outcome();
+    std::vector<int> ops = OperationsSince(from);
+    const auto copies = std::count(ops.begin(), ops.end(), op);
+    if (rule == ResendRule::Free) {
+      EXPECT_GE(copies, 1);
+    } else {
+      EXPECT_EQ(copies, 1);
+      // Not sent again by itself, so the player is told what became of it.
+      EXPECT_FALSE(message.empty());
+      if (rule == ResendRule::Never) EXPECT_EQ(message, "labelAnswerLostUnknown");
+      if (!message.empty()) EXPECT_EQ(AwaitAlertMessage(), Localize(message));
+    }
+    const bool tryAgain = message == "networkError";
+    settle();
+    ops = OperationsSince(from);
+    if (rule != ResendRule::Free)
+      EXPECT_LE(std::count(ops.begin(), ops.end(), op), copies + (tryAgain ? 1 : 0));
+
+    // Still usable: a sync goes through.
+    bool synced = false;
+    DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                       nullptr);
+    ASSERT_TRUE(Await([&] { return synced; }));
+    if (HasFatalFailure()) break;
+  }
   EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
 }
 

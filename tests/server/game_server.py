@@ -23,13 +23,18 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
+    refusable OP               whether an error_op fault can reach the client for OP (the
+                               answer of OP has an error field, or OP is not run here)
+    answer_unknown on|off      an operation the server does not run is answered with no fields
+                               (or an error_op fault's error) rather than dropped (default off)
     relay direct on|off        the master server answers direct introductions (default on)
     relay drop|repeat N        the relay loses (sends twice) every Nth datagram of each sender
     relay delay N MS           the relay holds every Nth datagram of each sender MS ms
     relay clear | relay stats  no more relay faults; the relay's counters
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
-    player USER                what the server holds of the player: funds, premium funds, cars
+    player USER                what the server holds of the player: funds, premium funds, cars,
+                               parts bought
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -38,6 +43,10 @@ tamper, oversize, short_frame, error CODE, error_op OP:CODE (only that operation
 answers carry the error), nonce_length N, resume_status N, delay SECONDS; drop_after_apply
 (the request is applied, as every copy that arrives is, and the connection closes unanswered),
 drop_after_apply_op OP (the same for that operation's next requests only);
+drop_before_apply_op OP (that operation's next requests are dropped unapplied); unversioned_op OP
+(that operation's next requests are applied without raising the profile's or the player cars'
+versions, as a server may do; pair it with drop_after_apply_op, since an answer carries the
+versions it had while it was made);
 empty (an answer with no fields), split (the answer in two sealed frames), garbage (a sealed answer that is no record), bad_pack
 (a sealed answer whose packing is broken), time_silent (a time request goes unanswered).
 """
@@ -653,6 +662,7 @@ class State:
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
+        self.answer_unknown = False
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
                        "connections": 0}
@@ -869,7 +879,7 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
             return self.raw_exchange(op, data)
         name = self.server_.OPERATIONS.get(op)
         if name is None:
-            raise Drop()
+            return self.unknown_exchange(op)
         records = self.server_.records
         request_name, response_name = RECORD_NAMES.get(name, (name + "Request", name + "Response"))
         request = records.decode(request_name, data)
@@ -877,6 +887,8 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         with self.state.lock:
             self.state.requests.append(entry)
 
+        if self.state.take_op_fault("drop_before_apply_op", op):
+            raise Drop()
         op_error = self.state.take_op_error(op)
         fault, arg = (("error", op_error) if op_error is not None else
                       self.state.take_fault("drop_before_response", "silent", "delay", "error",
@@ -894,11 +906,40 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         elif fault == "empty":
             response = records.make(response_name)
         else:
+            user = self.session["user"] if self.session and not self.session["replaced"] else None
+            unversioned = user is not None and self.state.take_op_fault("unversioned_op", op)
+            if unversioned:
+                with self.state.lock:
+                    before = self.profile_version(user), self.player_cars_of(user).version
             response = getattr(self, "on_" + name)(request)
+            if unversioned:
+                with self.state.lock:
+                    after = self.profile_version(user), self.player_cars_of(user).version
+                    u = self.state.users[user]
+                    u["hidden_profile"] = u.get("hidden_profile", 0) + after[0] - before[0]
+                    u["hidden_cars"] = u.get("hidden_cars", 0) + after[1] - before[1]
             if (self.state.take_op_fault("drop_after_apply_op", op) or
                     self.state.take_fault("drop_after_apply")[0]):
                 raise Drop()
         self.send_response(records.encode(response))
+        with self.state.lock:
+            entry["answered"] = time.monotonic()
+
+    def unknown_exchange(self, op):
+        """An operation the server does not run: dropped, unless "answer_unknown on" asked for
+        an answer with no fields (or with the error of an error_op fault), applying nothing."""
+        entry = {"op": op, "at": time.monotonic()}
+        with self.state.lock:
+            self.state.requests.append(entry)
+            answer = self.state.answer_unknown
+        op_error = self.state.take_op_error(op)
+        lost = (self.state.take_op_fault("drop_before_apply_op", op) or
+                self.state.take_op_fault("drop_after_apply_op", op))
+        if not answer or lost:
+            raise Drop()
+        # A record of the compact protocol: field 1, an i32 in zigzag form, then its end.
+        body = b"" if op_error is None else b"\x15" + varint((op_error << 1) ^ (op_error >> 31))
+        self.send_response(body + b"\x00")
         with self.state.lock:
             entry["answered"] = time.monotonic()
 
@@ -1043,7 +1084,7 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         user = self.state.users.get(user_id, {})
         return (self.state.versions["profile"] + len(user.get("cars", [])) +
                 bin(user.get("tutorials", 0)).count("1") + user.get("edits", 0) +
-                user.get("selections", 0))
+                user.get("selections", 0) - user.get("hidden_profile", 0))
 
     def player_cars_of(self, user_id):
         r = self.server_.records
@@ -1059,7 +1100,9 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                 item.details = self.race_details(c)
             items.append(item)
         changes = sum(c.get("changes", 0) for c in cars)
-        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars) + changes,
+        hidden = self.state.users.get(user_id, {}).get("hidden_cars", 0)
+        return r.make("PlayerCars",
+                      version=self.state.versions["playercars"] + len(cars) + changes - hidden,
                       items=items)
 
     def put_upgrades(self, item, car):
@@ -1551,7 +1594,7 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         st = self.state
         with st.lock:
             user_id = self.session["user"]
-            if self.team_of(user_id) is not None:
+            if self.team_of(user_id) is not None or not (req.name or "").strip():
                 return r.make("TeamCreateResponse", error=TECHNICAL_ERROR)
             if any(t["name"].lower() == (req.name or "").lower() for t in st.teams.values()):
                 return r.make("TeamCreateResponse", error=TEAM_NAME_IN_USE)
@@ -1828,7 +1871,8 @@ class Control(socketserver.StreamRequestHandler):
                     name = rest[0]
                     arg = rest[1] if len(rest) > 1 and name in (
                         "error", "error_op", "nonce_length", "resume_status", "delay",
-                        "drop_after_apply_op") else None
+                        "drop_after_apply_op", "drop_before_apply_op",
+                        "unversioned_op") else None
                     count = int(rest[-1]) if len(rest) > (2 if arg is not None else 1) else 1
                     st.faults.append([name, arg, count])
                 elif cmd == "clear":
@@ -1842,6 +1886,15 @@ class Control(socketserver.StreamRequestHandler):
                     st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
                                          "account": {rest[0]: rest[1]}}
                     reply["user"] = user_id
+                elif cmd == "refusable":
+                    # Whether an error_op fault can reach the client: the answer of an operation
+                    # the server runs must have an error field to carry it.
+                    name = game.OPERATIONS.get(int(rest[0]))
+                    answer = RECORD_NAMES.get(name, (None, "%sResponse" % name))[1]
+                    reply["refusable"] = name is None or hasattr(game.records.make(answer),
+                                                                 "error")
+                elif cmd == "answer_unknown":
+                    st.answer_unknown = rest[0] == "on"
                 elif cmd == "privacy":
                     st.privacy = int(rest[0])
                 elif cmd == "stats":
@@ -1853,6 +1906,10 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
+                    reply["parts"] = sum(len(bought) for car in user.get("cars", [])
+                                         for units in car.get("upgrades", {}).get("bought",
+                                                                                  {}).values()
+                                         for bought in units.values())
                     reply["hash"] = user["hash"].hex()
                 elif cmd == "relay":
                     reply.update(game.master.control(rest or ["stats"]))

@@ -1,0 +1,54 @@
+// What a request that spends or grants names of the player's holdings, so that once its answer
+// was lost the client can tell, from a sync, whether the server applied it.
+//
+// The profile's and the cars' versions cannot tell: a gift or a payout that reaches the profile
+// meanwhile raises them though the purchase was dropped, and a server may apply a purchase
+// without raising them. So each operation that spends or grants is judged by the holdings it
+// names, read when the request left and again after the sync:
+//
+//   a good, an exchange of funds   the premium funds and funds its price and prizes name, each
+//                                  judged apart (a payout of funds meanwhile leaves the premium
+//                                  price to tell)
+//   a car                          the player's cars of the catalogue car it names
+//   a part                         the named car's installed and bought parts of the category
+//   a crate                        the count of opened crates and the free crate's date
+//   an engine repair               whether the named car's engine is blown
+//   anything else priced           the funds of its price
+//
+// The sync that follows asks for the profile and the player cars whole, so that a change the
+// server made without a new version arrives as well. Where nothing the client can read tells,
+// the outcome is unknown and the player is told that it may have gone through.
+//
+// Plain functions over records; no state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Profile;
+namespace wire {
+class Record;
+}
+
+enum class LostAnswerOutcome { Applied, NotApplied, Unknown };
+
+namespace LostAnswerProbe {
+
+// True for an operation that spends or grants: its outcome is judged by what it names, and
+// never by the versions alone. Every other operation keeps the versions' rule.
+bool JudgesByHoldings(int32_t operation);
+
+// The holdings the request names, as `profile` holds them; none when nothing the client reads
+// names them (no probe for the request's kind, no profile, or a request without what it
+// needs). Each operation that spends or grants has a request record of its own, so the record
+// tells which probe applies.
+std::optional<std::vector<int64_t>> Read(const wire::Record& request, const Profile* profile);
+
+// What the two readings tell. Unknown when either is missing or the named holdings moved in a
+// way the operation does not explain.
+LostAnswerOutcome Judge(const wire::Record& request,
+                        const std::optional<std::vector<int64_t>>& before,
+                        const std::optional<std::vector<int64_t>>& after);
+
+}  // namespace LostAnswerProbe
