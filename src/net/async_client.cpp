@@ -419,6 +419,19 @@ std::unique_ptr<ByteStream> AsyncClient::CreateSocket() {
                                         WriteTimeoutInMillis());
 }
 
+std::shared_ptr<AsyncClient::Connection> AsyncClient::CreateAndOpenNewConnection(
+    const std::shared_ptr<TSecureTransport>& protocol) {
+  auto connection = std::make_shared<Connection>();
+  connection->protocol = protocol;
+  auto start = std::chrono::steady_clock::now();
+  protocol->Open();
+  connection->connectionOpenElapsedMilliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                            start)
+          .count();
+  return connection;
+}
+
 void AsyncClient::OpenConnection() {
   if (!futureConnectionOpen_.Valid()) {
     // The connection is made here and only its opening runs on the worker. The task holds the
@@ -439,17 +452,8 @@ void AsyncClient::OpenConnection() {
       std::lock_guard lock(openingMutex_);
       opening_ = protocol;
     }
-    futureConnectionOpen_ = Future<std::shared_ptr<Connection>>([protocol] {
-      auto connection = std::make_shared<Connection>();
-      connection->protocol = protocol;
-      auto start = std::chrono::steady_clock::now();
-      protocol->Open();
-      connection->connectionOpenElapsedMilliseconds =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                start)
-              .count();
-      return connection;
-    });
+    futureConnectionOpen_ = Future<std::shared_ptr<Connection>>(
+        [protocol] { return CreateAndOpenNewConnection(protocol); });
   }
   if (!futureConnectionOpen_.IsDone()) return;
   {

@@ -211,6 +211,10 @@ class AsyncClient : public Object {
   void MakeCurrent(const std::shared_ptr<ThriftOperation>& op);
   void OpenConnection();
   void CloseConnection();
+  // The worker's part of an opening: the transport made on the main thread is opened and
+  // timed. Static, so that the task holds nothing of the client.
+  static std::shared_ptr<Connection> CreateAndOpenNewConnection(
+      const std::shared_ptr<TSecureTransport>& protocol);
   void SetAbort(Failure failure);
 
   int32_t keepAlive_ = 50;
