@@ -61,7 +61,6 @@ class DevServerPicker {
   void Select(size_t index);
   std::string& CustomHost() { return customHost_; }
   const std::string& Error() const { return error_; }
-  bool Interacted() const { return interacted_; }
   void Interact() { interacted_ = true; }
   bool Finished() const { return finished_; }
 

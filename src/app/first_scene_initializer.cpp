@@ -87,9 +87,23 @@ void FirstSceneInitializer::SceneInitialized() {
   AnalyticsManager::RuntimeInitialize();
   IInitializableExtensions::RunOnInitialized(FirebaseInitializer::Instance(),
                                              {this, [] { OnFirebaseChecked(); }});
-  // The development pickers (app/dev_pickers.h) are not offered (DevServerPicker::ShouldShow is
-  // false): the run keeps the stored server and no overrides.
-  AskTrackingAndConsent();
+  // A build that offers the development pickers (app/dev_pickers.h) lets the tester choose the
+  // server and, after a pick of their own, the run's overrides first; this one does not.
+  if (!DevServerPicker::ShouldShow()) {
+    AskTrackingAndConsent();
+    return;
+  }
+  Ref<FirstSceneInitializer> self = this;
+  DevServerPicker::Show([self](bool, bool pickedByUser) {
+    if (!self) return;
+    if (!pickedByUser) {
+      self->AskTrackingAndConsent();
+      return;
+    }
+    DevRemoteConfigOverridesPicker::Show([self] {
+      if (self) self->AskTrackingAndConsent();
+    });
+  });
 }
 
 void FirstSceneInitializer::OnFirebaseChecked() {
@@ -160,7 +174,6 @@ Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
   while (!remoteReady_ && Time::unscaledTime() - noted < RemoteConfigFetchTimeout) {
     co_await NextFrame{};
   }
-  remoteApplied_ = remoteReady_;
   if (remoteReady_) {
     tutorialRemoteConfigManager->ApplyRemoteVariants();
     starterCarRemoteConfigManager->ApplyRemote();
@@ -192,7 +205,6 @@ void FirstSceneInitializer::StartLogin() {
   }
   SingularAnalyticsLogger::StartSdk();
   Log::Info("Auto Login");
-  loginStarted_ = true;
   // A player who signed in to the platform's game services before does so again first; the
   // activation calls back also when the services are missing.
   if (Options::IsGooglePlayGameServiceAutoconnect() && achievements) {

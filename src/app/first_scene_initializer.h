@@ -57,10 +57,6 @@ class FirstSceneInitializer : public SceneInitializer {
   // Before the first scene: chooses the game server from the deployment.
   static void InitializeModule();
 
-  // Whether the remote configuration arrived in time (false until the wait has ended).
-  bool RemoteConfigApplied() const { return remoteApplied_; }
-  bool StartUpFinished() const { return loginStarted_; }
-
   void Awake() override;
   void Start() override;
 
@@ -77,8 +73,6 @@ class FirstSceneInitializer : public SceneInitializer {
   void StartLogin();
 
   bool remoteReady_ = false;
-  bool remoteApplied_ = false;
-  bool loginStarted_ = false;
 };
 
 // -------------------------------------------------------------------------------------------------

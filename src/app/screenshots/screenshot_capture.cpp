@@ -1,5 +1,6 @@
 #include "app/screenshots/screenshot_capture.h"
 
+#include <filesystem>
 #include <system_error>
 
 #include "app/screenshots/screenshot_maker.h"
@@ -36,6 +37,5 @@ Routine ScreenshotCapture::Capture() {
     Log::Warning("No capture of the screen: " + error);
     co_return;
   }
-  lastFile_ = file;
   Log::Info("Screenshot saved to Screenshots");
 }

@@ -5,8 +5,6 @@
 // "yyyy-MM-dd_H.mm.ss". In a development build F12 in the scene asks for one. Without a
 // picture to read (no GL) it logs why and writes nothing. Main thread only.
 
-#include <filesystem>
-
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
@@ -18,10 +16,7 @@ class ScreenshotCapture : public Component {
   void Update() override;
   // "CaptureScreenshot".
   void CaptureScreenshot();
-  // Where the last capture went; empty before one was written.
-  const std::filesystem::path& LastFile() const { return lastFile_; }
 
  private:
   [[nodiscard]] Routine Capture();
-  std::filesystem::path lastFile_;
 };
