@@ -99,7 +99,6 @@ class DeveloperConsole : public ScreenController {
   void HideAll();
   void SetLastActionText(std::string text);
   bool IsEnabled() const;
-  bool UpdateCarMaterials() const { return updateCarMaterials_; }
   const std::string& LastAction() const;
 
   void OnBackPressed() override;
