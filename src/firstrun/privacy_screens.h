@@ -60,7 +60,6 @@ class CustomIDFAPopupScreen : public ScreenController {
   void Init(const std::string& source);
   void OnOkPressed();
   void OpenPrivacyPolicy();
-  bool HasAgreed() const { return hasAgreed_; }
 
  private:
   bool hasAgreed_ = false;

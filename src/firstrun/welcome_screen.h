@@ -109,7 +109,6 @@ class SignInScreen : public ScreenController {
   void OnStartGamePressed();
   void OnRestorePassword();
   void OnBackPressed() override;
-  bool SignInUnderWay() const { return buttonPressed_; }
 
  protected:
   void OnAwake() override;
