@@ -239,10 +239,6 @@ Ptr<wire::OpenCratesInfo> CommonCratesView::OpenCratesInfo() const {
   return crates_ ? crates_->OpenCratesInfo() : nullptr;
 }
 
-::Crates::Crates* CommonCratesView::CratesComponent() const {
-  return crates_.get();
-}
-
 UiRect* CommonCratesView::BuyCrateButtonRect() const {
   return buyCrateButton ? buyCrateButton->RectTransform() : nullptr;
 }

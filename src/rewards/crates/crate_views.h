@@ -180,7 +180,6 @@ class CommonCratesView : public Object {
   Ptr<wire::CrateConfig> CrateConfig() const;
   Ptr<wire::OpenCratesInfo> OpenCratesInfo() const;
   UiRect* BuyCrateButtonRect() const;
-  ::Crates::Crates* CratesComponent() const;
 
   void Init(::Crates::Crates* crates);
   void InitView();

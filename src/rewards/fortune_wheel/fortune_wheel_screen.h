@@ -60,7 +60,6 @@ class FortuneWheelRewardController : public IconRewardController {
   int32_t SlotIndex() const { return slotIndex; }
   // The wheel does not use its sector.
   int32_t Sector() const { return sector_; }
-  void SetSector(int32_t sector) { sector_ = sector; }
 
   void SetAward(const Ptr<Object>& item, int32_t count) override;
 

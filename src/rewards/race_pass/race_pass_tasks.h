@@ -49,7 +49,6 @@ class Task : public Component {
 
   void Init(const TaskConfig& taskInfo);
   void SetStatus(wire::RacePassTaskStatus status);
-  const std::vector<Ref<SceneObject>>& RequirementIcons() const { return _requirementIcons; }
 
  private:
   std::vector<Ref<SceneObject>> _requirementIcons;

@@ -46,8 +46,6 @@ class VipProgressBarController : public Component {
   void SetActive(bool isActive);
   bool IsActive() const;
   bool IsAnimating() const { return isAnimatingBar_; }
-  int32_t CurrentLevelShown() const { return currVipLevel_; }
-  float CurrentPointsShown() const { return currVipPoints_; }
 
   void Update() override;
 

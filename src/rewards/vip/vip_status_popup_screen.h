@@ -34,7 +34,6 @@ class VipStatusPopupScreen : public PlanimatedScreen {
   void OnPressed();
   void OnBackPressed() override { OnPressed(); }
   bool IsNewVipLevelMode() const { return popupMode_ == PopupMode::NewVipLevel; }
-  int32_t ShownLevel() const { return currVipLevel_; }
 
  protected:
   void OnAwake() override;
