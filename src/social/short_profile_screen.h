@@ -82,7 +82,6 @@ class ShortProfileScreen : public ScreenController {
   bool IsGuestViewMode() const { return viewMode_ == ViewMode::Guest; }
   bool IsProfileViewMode() const { return viewMode_ == ViewMode::Profile; }
   bool IsTeamLeaderViewMode() const { return viewMode_ == ViewMode::TeamLeader; }
-  ViewMode GetViewMode() const { return viewMode_; }
   int64_t ProfileId() const { return profileId_; }
   const Ptr<wire::ShortProfile>& ShortProfile() const { return shortProfile_; }
   const Ptr<wire::ShortTeam>& ShortTeam() const { return shortTeam_; }

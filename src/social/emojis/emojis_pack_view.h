@@ -45,7 +45,6 @@ class EmojisPackView : public Component {
 
   std::optional<wire::EmojiPackType> PackType() const { return emojiPackType_; }
   const std::vector<EmojiData>& EmojiDataList() const { return emojiData_; }
-  const EmojiAnimationsInitializer& Animations() const { return animations_; }
 
   void Awake() override;
   void OnEnable() override;

@@ -45,7 +45,6 @@ class SelectedMailView : public Component {
   void Enable();   // the pane with a mail
   void Disable();  // the empty pane
   MailView* Shown() const;
-  int RewardViewCount() const { return static_cast<int>(rewardViews_.size()); }
 
   // Which button a mail gets.
   enum class Action { None, GoByLink, Claim, Delete };

@@ -79,7 +79,6 @@ class WidgetsScroller : public UiEventHandler {
   bool CanSwipe() const;
   // The next banner, as the timer does.
   void SwipeNext();
-  float ScrollHorizontalShift() const { return shift_; }
 
   void Update() override;
   bool Handles(UiEventKind kind) const override;

@@ -32,7 +32,6 @@ class LanguagePage : public ProfileTab {
 
   void SetLanguage(Language language);
   void ApplyLanguageChange();
-  Language ChosenLanguage() const { return chosenLanguage_; }
 
  protected:
   void OnAwaked() override;
