@@ -103,11 +103,6 @@ uint16_t RecordInfo::PositionOf(int16_t id) const {
   return field_count;
 }
 
-const FieldDesc* RecordInfo::FindId(int16_t id) const {
-  uint16_t pos = PositionOf(id);
-  return pos < field_count ? &fields[write_order[pos]] : nullptr;
-}
-
 bool KeptValue::operator==(const KeptValue& o) const {
   return type == o.type && number == o.number &&
          (real == o.real || (std::isnan(real) && std::isnan(o.real))) && text == o.text &&

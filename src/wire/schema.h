@@ -113,7 +113,6 @@ struct RecordInfo {
 
   // By declared name or property name.
   const FieldDesc* Find(std::string_view name) const;
-  const FieldDesc* FindId(int16_t id) const;
   // The position of an id in write_order; field_count when there is no such field.
   uint16_t PositionOf(int16_t id) const;
 };
