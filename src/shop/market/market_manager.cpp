@@ -446,8 +446,7 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
   auto lot = itemToPurchase_;
   const auto& item =
       lot && lot->InventoryItem() ? lot->InventoryItem() : New<wire::InventoryItem>();
-  STV::ConfirmPurchaseScreenConfig confirm;
-  confirm.message = GetConfirmPurchaseMessage(*item, price);
+  STV::ConfirmPurchaseScreenConfig confirm = GetConfirmPurchaseScreenConfig(*item, price);
   const auto& buyer = settings->Profile();
   const int32_t fundsBefore = buyer ? buyer->Funds() : 0;
   const int32_t premiumBefore = buyer ? buyer->PremiumFunds() : 0;

@@ -20,7 +20,6 @@
 #include "player/catalogue/cars.h"
 #include "shop/funds/product_manager.h"
 #include "ui/screens/screen_controller.h"
-#include "wire/PurchaseSource.h"
 #include "wire/wire_fwd.h"
 
 class CarAssetManager;
@@ -66,7 +65,6 @@ class CareerOfferScreen : public PlanimatedScreen {
   Ref<SceneObject> storeOnlyRoot;
   Ref<UiButton> closeButton;
 
-  virtual wire::PurchaseSource PurchaseSource() const { return wire::PurchaseSource::CareerOffer; }
   virtual void Init(Callback<> declined, const std::string& openedFromScreen, bool isPopup);
   void Close() { CloseScreen(); }
 
@@ -92,9 +90,6 @@ class CareerOfferScreen : public PlanimatedScreen {
 
 class DriftOfferScreen : public CareerOfferScreen {
   REFLECTED;
-
- public:
-  wire::PurchaseSource PurchaseSource() const override { return wire::PurchaseSource::Drift; }
 
  protected:
   void CacheOfferAndCar() override;

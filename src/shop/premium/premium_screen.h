@@ -99,9 +99,6 @@ class PremiumScreenLuxuryPage : public PremiumScreenPage {
   ProductTileSubscription* SubscriptionTile() const { return subscriptionTile_.get(); }
   // The wide tile of the investment plans, where the device sells them; else null.
   SubscriptionsStatusTileWide* InvestmentTile() const { return investmentTile_.get(); }
-  SceneObject* CareerOfferUnavailableOverlay() const {
-    return careerOfferUnavailableOverlay_.get();
-  }
 
  private:
   void LoadSubscriptionTile();

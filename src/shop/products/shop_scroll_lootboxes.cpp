@@ -24,10 +24,6 @@ Crates::CratesView* ShopScrollElementLootboxes::CratesView() const {
   return cratesView_.get();
 }
 
-void ShopScrollElementLootboxes::SetCratesView(Crates::CratesView* view) {
-  cratesView_ = view;
-}
-
 ShopScrollElement* ShopScrollProductLootboxes::Build(SceneObject* parent) {
   // Named as the prize box elements are: the crates stand where the prize boxes would.
   auto object = New<SceneObject>("ShopScrollElementPrizeBox");

@@ -23,7 +23,6 @@ class ShopScrollElementLootboxes : public ShopScrollElement {
   void Init();
   // The crate view of the tile; null when its template is missing.
   Crates::CratesView* CratesView() const;
-  void SetCratesView(Crates::CratesView* view);
 
  private:
   Ref<Crates::CratesView> cratesView_;

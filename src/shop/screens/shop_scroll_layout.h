@@ -81,9 +81,6 @@ class ShopScrollLayout : public Component {
   const ShopScrollProductInfos& ProductsInfo() const { return productsInfo_; }
   const std::vector<Ref<ShopScrollElement>>& Elements() const { return elements_; }
   // Each shown category's start inside the content, in strip order.
-  const std::vector<std::pair<std::string, float>>& CategoryPositions() const {
-    return categoryPositions_;
-  }
   const std::string& CurrentCategory() const { return currentCategoryPosition_; }
 
   // Destroys every built element at once.

@@ -120,7 +120,6 @@ void PurchaseGoodPrizeMainInfoView::SetAward(const Ptr<Object>& item) {
 // ---- prize view ----
 
 void PurchaseGoodPrizeView::Init(const Ptr<wire::PurchaseGood>& good) {
-  miniRewardsMade_ = 0;
   usedPlacement_ = nullptr;
   additionalPack_ = nullptr;
   for (PrizePlacementView* placement : {mainPlacement.get(), singlePlacement.get()})
@@ -268,7 +267,6 @@ void PurchaseGoodPrizeView::MakeMini(const Ptr<Object>& item) {
   if (auto* mini = rewardsManager->SpawnReward<MiniRewardController>(item, miniRewardsRoot.get())) {
     mini->SetAlwaysDisplayAmount(true);
     mini->SetAward(item, 1);
-    ++miniRewardsMade_;
   }
 }
 

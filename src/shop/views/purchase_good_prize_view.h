@@ -69,7 +69,6 @@ class PurchaseGoodPrizeView : public Component {
 
   int32_t MiniRewardItemsCount() const { return miniRewardItemsCount; }
   // The small reward tiles made by the last Init.
-  int32_t MiniRewardsMade() const { return miniRewardsMade_; }
   // The placement that drew the first prize in the last Init; null when none did.
   PrizePlacementView* UsedPlacement() const { return usedPlacement_.get(); }
   AdditionalPackView* AdditionalPack() const { return additionalPack_.get(); }
@@ -82,7 +81,6 @@ class PurchaseGoodPrizeView : public Component {
   void MakeMini(const Ptr<Object>& item);
   void ShowAdditionalPack(const Ptr<wire::PurchaseGood>& good, const Ptr<Object>& item);
 
-  int32_t miniRewardsMade_ = 0;
   Ref<PrizePlacementView> usedPlacement_;
   Ref<AdditionalPackView> additionalPack_;
 };
