@@ -45,8 +45,6 @@ class CarCustomizationApplierEditable : public AbstractCarCustomizationApplier {
   void ApplyAllDecals(const CarCustomizationData& data);
 
   const Ptr<RenderTexture>& PaintMap() const { return paintMap_; }
-  bool HasPaintCache() const { return paintMapWithoutDecals_ != nullptr; }
-  bool HasDecalCache() const { return decalsWithoutPaint_ != nullptr; }
 
  protected:
   Ptr<Texture> DrawPaintMapTexture(const CarCustomizationData& data) override;

@@ -45,7 +45,6 @@ class CarUnderglow : public GroundShadow {
   void SetColor(const glm::vec4& color);
 
   int PatchesCount() const override { return UNDERGLOW_CNT; }
-  const std::vector<Ref<SceneObject>>& Anchors() const { return anchors_; }
   ShadowPatch* Patch(int index) const { return underglows_[static_cast<size_t>(index)].get(); }
 
   void OnDestroy() override;

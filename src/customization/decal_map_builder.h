@@ -92,7 +92,6 @@ class DecalMapBuilder : public Object {
                  wire::DecalView decalView, int layerIndexToUpdate);
   // The texels the last DrawLayer redrew: where the layer lay before and lies now, within its
   // view's band; empty when it drew nothing.
-  const IntRect& RedrawnRegion() const { return redrawn_; }
   // The texels of `target` under one layer: the map's rectangle of every car triangle that the
   // decal's square reaches, within the view's band; empty when it reaches none.
   IntRect LayerRegion(const CarCustomizationData& data, wire::DecalView decalView, int layerIndex,

@@ -57,7 +57,6 @@ class UVPacker {
                          bool repeatingTextures);
 
   float BinWidth() const { return binWidth_; }
-  float BinHeight() const { return binHeight_; }
   const std::vector<Rect>& UsedRectangles() const { return usedRectangles_; }
   const std::vector<Rect>& FreeRectangles() const { return freeRectangles_; }
 

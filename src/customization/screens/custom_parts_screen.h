@@ -33,7 +33,6 @@ class VMCustomParts : public VMCustomizationBase {
   void ResetParts();
 
   wire::CarPart SelectedCarPart() const { return selectedCarPart_; }
-  int VariantIndex() const { return variantIndex_; }
   bool HasSelection() const { return hasSelection_; }
 
   void Initialize() override;

@@ -154,10 +154,6 @@ SceneObject* VMCustomizationMain::ButtonObject(CustomizationButton button) const
   return modes_[static_cast<int>(button)].root.get();
 }
 
-bool VMCustomizationMain::IsModeEnabled(CustomizationButton button) const {
-  return modes_[static_cast<int>(button)].enabled;
-}
-
 void VMCustomizationMain::SetMode(CustomizationButton button, bool enabled,
                                   const std::string& lockMessage) {
   CustomizationModeButton& mode = modes_[static_cast<int>(button)];

@@ -119,7 +119,6 @@ class VMCustomizationMain : public PlanimatedScreen {
   bool HasTopPanelCustomButton() const override;
   int TopPanelCustomButtonNotificationCount() const override;
 
-  bool IsModeEnabled(CustomizationButton button) const;
   std::optional<CustomizationButton> SelectedButton() const { return selectedButtonForGamepad_; }
 
  protected:

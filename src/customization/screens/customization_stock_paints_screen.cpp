@@ -101,7 +101,3 @@ void CustomizationStockPaintsScreen::OnClose() {
   }
   PlanimatedScreen::OnClose();
 }
-
-StockPalette* CustomizationStockPaintsScreen::Palette() const {
-  return palette.get();
-}

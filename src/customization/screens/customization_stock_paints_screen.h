@@ -28,7 +28,6 @@ class CustomizationStockPaintsScreen : public PlanimatedScreen {
   Ref<StockPalette> palette;
   Ref<SceneObject> cameraPlacer;
 
-  StockPalette* Palette() const;
   void OnBackPressed() override;
   // The car alone, full screen; the swatches' framing comes back when it closes.
   void PreviewCar();

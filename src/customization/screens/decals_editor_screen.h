@@ -130,8 +130,6 @@ class NewDecalSelectionController : public PlanimatedScreen {
   void OnDecalPackSelected(int index);
   // Takes the decal as the result, or tells why it is locked.
   void OnDecalSelected(int index);
-  int SelectedPack() const { return selectedPack_; }
-  int DecalCount() const { return static_cast<int>(decals_.size()); }
   bool IsLocked(const wire::CustomizationAsset& asset) const;
   void OnBackPressed() override;
 

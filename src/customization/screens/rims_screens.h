@@ -54,7 +54,6 @@ class RimPacksScreen : public PlanimatedScreen {
   Ref<SceneObject> allRimsButton, previewButton;
   // The rim maker's page that a player likes to unlock its pack.
   std::string tecPageUrl = "https://strevo.example/tecna";
-  const std::vector<Ref<RimPack>>& RimPacks() const { return _rimPacks; }
 
   void OpenPack(RimPack* pack);
   // The maker's pack that opens once the player has liked the maker's page.

@@ -52,7 +52,6 @@ void Fill(UiPlate* plate, const glm::vec4& color) {
 // --- PaletteElement ---
 
 void PaletteElement::SetSecond(std::optional<glm::vec4> color) {
-  second_ = color;
   UiPlate* plate = _secondColor.get();
   if (!plate) return;
   plate->GameObject()->SetActive(color.has_value());
@@ -61,8 +60,7 @@ void PaletteElement::SetSecond(std::optional<glm::vec4> color) {
 
 void PaletteElement::Init(wire::CustomizationVariant variant, const Material& material) {
   Variant = variant;
-  first_ = CarPaintMaterialLibrary::GetOriginalColor(material);
-  Fill(_firstColor.get(), *first_);
+  Fill(_firstColor.get(), CarPaintMaterialLibrary::GetOriginalColor(material));
   SetSecond(material.GetTexture(MaterialDecalMapName)
                 ? std::optional<glm::vec4>(material.GetColor(MaterialDecalColorName))
                 : std::nullopt);
@@ -73,8 +71,7 @@ void PaletteElement::Init(wire::CustomizationVariant variant,
                           const std::array<std::string, 2>& colors) {
   Variant = variant;
   // The first colour is used even when it does not parse (black then).
-  first_ = ParseHtml(colors[0]).value_or(glm::vec4(0, 0, 0, 1));
-  Fill(_firstColor.get(), *first_);
+  Fill(_firstColor.get(), ParseHtml(colors[0]).value_or(glm::vec4(0, 0, 0, 1)));
   SetSecond(ParseHtml(colors[1]));
   HideSelectionState();
 }

@@ -49,12 +49,9 @@ class PaletteElement : public Component {
   void OnPointerClick() { Selected.Fire(this); }
   void ShowSelectionState();
   void HideSelectionState();
-  std::optional<glm::vec4> FirstColor() const { return first_; }
-  std::optional<glm::vec4> SecondColor() const { return second_; }
 
  private:
   void SetSecond(std::optional<glm::vec4> color);
-  std::optional<glm::vec4> first_, second_;
 };
 
 class StockPalette : public Component {
