@@ -26,7 +26,6 @@ class LowMemoryHandler : public Object {
   virtual void OnLowMemory() {}
   // The runtime's low-memory warning, once Init has run.
   void HandleLowMemoryWarning();
-  bool Initialised() const { return initialised_; }
   // Fires after OnLowMemory at every warning.
   Event<> LowMemoryWarning;
 

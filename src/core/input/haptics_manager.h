@@ -28,7 +28,6 @@ class HapticsManager : public Object {
   void Vibrate();
   // Vibrate, unless the last vibration was at most VIBRATE_PERIOD ago.
   void VibratePeriodically();
-  float LastVibrateTime() const { return lastVibrateTime_; }
 
  private:
   float lastVibrateTime_ = 0;

@@ -25,7 +25,6 @@ class InputWrapper : public Object {
   float Dz() const { return dz_; }
   glm::vec3 Gyro() const { return gyro_; }
   bool IsZoomGesture() const { return finger1Id_ >= 0 && finger2Id_ >= 0; }
-  void SetFilterRect(const FloatRect& rect) { filterRect_ = rect; }
 
   // True in a frame with any key or left button going down or any touch, and in the frame
   // after it was set to true (automation skips what waits for input this way).

@@ -5,20 +5,12 @@
 
 namespace AccelerationFigure {
 
-inline constexpr float kSixtyMphInMetersPerSecond = 26.8224f;
-inline constexpr float kHundredKmhInMetersPerSecond = 100.0f / 3.6f;
-
 // The caption's text key; localized with its "-metric" variant in metric units.
 inline constexpr const char* kCaptionKey = "labelCarAcceleration";
 inline constexpr const char* kMetricCaptionKey = "labelCarAcceleration-metric";
 
 inline const char* CaptionKey(bool metric) {
   return metric ? kMetricCaptionKey : kCaptionKey;
-}
-
-// The speed, m/s, the shown time runs up to.
-inline float MarkInMetersPerSecond(bool metric) {
-  return metric ? kHundredKmhInMetersPerSecond : kSixtyMphInMetersPerSecond;
 }
 
 // The time shown, s, from the run's time to 60 mph and its time to 100 km/h (each not above 0
