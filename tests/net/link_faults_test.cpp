@@ -18,6 +18,7 @@
 #include "cars/car_purchase_manager.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
@@ -35,6 +36,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "rewards/crates/crates.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "ui/screens/alert.h"
@@ -477,6 +479,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       {"a good for premium funds", 142, 500, -10, 0, 0},
       {"a car", 4, -500, 0, 1, 0},
       {"a part", 23, 0, 0, 0, 1},
+      {"a free crate", 162, 100, 0, 0, 0},
   };
   for (const PurchaseKind& kind : kinds) {
     for (bool applied : {false, true}) {
@@ -507,6 +510,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       const size_t from = RequestCount();
 
       int bought = 0, failed = 0;
+      Ptr<SceneObject> crates;
       if (kind.operation == 142) {
         Ptr<wire::PurchaseGood> pack =
             DependencyInjector::Resolve<ShopScrollManager>()->TryFindGood("online_cash_pack");
@@ -520,6 +524,13 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
                                                          ++failed;
                                                          return false;
                                                        }}});
+      } else if (kind.operation == 162) {
+        // The crate button, with no crate opened yet: the free crate. Its failures go to the
+        // error handler alone.
+        crates = SceneObject::Create("Crates");
+        crates->AddComponent<Crates::Crates>()->BuyCrate(
+            {{Keep{owner}, [&](Crates::Crates::Rewards, bool) { ++bought; }}});
+        failed = applied ? 1 : 0;
       } else {
         auto model = New<UpgradeItemDataModel>();
         model->DefaultUpgradeSchema = Upgrades::Schema_A;
@@ -533,6 +544,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       ASSERT_NE(alert, nullptr);
       EXPECT_EQ(told, Localize(applied ? "labelAnswerLostApplied" : "networkError"));
       if (told != Localize(applied ? "labelAnswerLostApplied" : "networkError")) {
+        if (crates) Destroy(crates.get());
         Quit();
         continue;
       }
@@ -554,6 +566,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       if (applied) EXPECT_EQ(bought, 0);
       EXPECT_EQ(failed, applied ? 1 : 0);
       EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+      if (crates) Destroy(crates.get());
       Quit();
     }
   }

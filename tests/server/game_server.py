@@ -4,8 +4,8 @@
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car, upgrade installs and gearbox saves
-(answered with the car's details as the performance model makes them), career race starts and
-completed tutorials from records that it generates at start with `thrift --gen py` from the interface files, the
+(answered with the car's details as the performance model makes them), career race starts, the
+free crate and completed tutorials from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
 named in the deployment's "realtime" section). It shares no
@@ -96,6 +96,7 @@ OP_PLAYER_CAR_UPGRADE = 23
 OP_CAREER_RACE_START = 99
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
+OP_CRATE_OPEN_FREE = 162
 OP_TEAM_CREATE = 45
 OP_TEAM_GET = 47
 OP_TEAM_FIND = 48
@@ -165,6 +166,9 @@ MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
 STARTING_PREMIUM = 25
+# The free crate: its funds, and the seconds before the next one.
+FREE_CRATE_FUNDS = 100
+FREE_CRATE_COOLDOWN = 86400
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
@@ -680,7 +684,7 @@ class State:
                                "tutorials": v.get("tutorials", 0),
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
-                                                    "purchases") if f in v}}
+                                                    "purchases", "crates") if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -694,7 +698,8 @@ class State:
                                    "tutorials": v.get("tutorials", 0),
                                    "account": v.get("account", {}), "edits": v.get("edits", 0),
                                    **{f: v[f] for f in ("spent", "current", "selections",
-                                                        "wallet", "purchases") if f in v}}
+                                                        "wallet", "purchases", "crates")
+                                      if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
@@ -1075,6 +1080,9 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
+        if user.get("crates"):
+            fields["openCratesInfo"] = r.make("OpenCratesInfo", count=user["crates"]["count"],
+                                              openFreeCrateDate=user["crates"]["free"])
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
@@ -1544,6 +1552,31 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
             return r.make("SyncMLResponse")
         return r.make("SyncMLResponse", mlCarDiscounts=r.make("MLCarsDiscounts", id="ml-1"))
 
+    def on_OpenFreeCrate(self, req):
+        """The free crate, once a day: it holds FREE_CRATE_FUNDS funds."""
+        refused = self.require_session("OpenFreeCrate")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            user = st.users[user_id]
+            crates = user.setdefault("crates", {"count": 0, "free": 0})
+            now = int(time.time())
+            if now - crates["free"] < FREE_CRATE_COOLDOWN:
+                return r.make("OpenFreeCrateResponse", error=TECHNICAL_ERROR)
+            crates["count"] += 1
+            crates["free"] = now
+            wallet = user.setdefault("wallet", {})
+            wallet["funds"] = wallet.get("funds", 0) + FREE_CRATE_FUNDS
+            user["edits"] = user.get("edits", 0) + 1
+            st.save()
+            prize = r.make("Prize", funds=FREE_CRATE_FUNDS)
+            return r.make("OpenFreeCrateResponse", profile=self.profile_of(user_id),
+                          awardResult=r.make("PrizeAwardResult", fullPrize=prize,
+                                             collectedPrize=prize))
+
     def on_PasswordRecovery(self, req):
         return self.server_.records.make("PasswordRecoveryResponse", emailSent=True)
 
@@ -1705,6 +1738,7 @@ class GameServer:
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
+                  OP_CRATE_OPEN_FREE: "OpenFreeCrate",
                   **realtime_server.OPERATIONS}
 
     def __init__(self, args):
