@@ -234,6 +234,8 @@ void AbstractItemSubcontroller::SetStarsIn(int count, ToolkitLayout* layout) {
     if (star) star->SetActive(i < count);
     ++i;
   }
+  // Without a star the plate would stand empty on the card.
+  layout->GameObject()->SetActive(count > 0);
   layout->ForceExecute();
 }
 

@@ -225,6 +225,10 @@ TEST_F(InstallScreenTest, EveryEmptyEngineSlotIsOfferedItsStandardPartAndTakesIt
     EXPECT_EQ(m.DefaultUpgradeSchema,
               stock->GetDefaultUpgradeSchema(UpgradeCategory::ENGINE, m.Unit).value_or(0));
     EXPECT_GT(m.CarRankAffect, 0);
+    // A standard part has no plus points: its card shows no empty plate where stars would be.
+    auto* card = e->GameObject()->GetComponentInChildren<ItemSmallBlueprintSubcontroller>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->GameObject()->Find("Stars")->ActiveSelf());
   }
   EXPECT_EQ(offered,
             (std::vector<UpgradeUnit>{UpgradeUnit::UNIT_1, UpgradeUnit::UNIT_2, UpgradeUnit::UNIT_3,
