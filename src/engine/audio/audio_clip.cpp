@@ -1,6 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "engine/runtime/log_sink.h"
 
@@ -61,6 +63,19 @@ void AudioClip::Made() const {
     make_ = nullptr;
     pending_.store(false, std::memory_order_release);
   });
+}
+
+void AudioClip::MakeInBackground(const Ptr<AudioClip>& clip) {
+  if (!clip || clip->HasSamples() || clip->making_.exchange(true)) return;
+  std::thread([clip] {
+    try {
+      clip->Made();
+    } catch (const std::exception& e) {
+      // Left unmade: the next read tries again.
+      LogSink::Write(LogLevel::Error,
+                     "AudioClip " + clip->name_ + " could not be made: " + e.what());
+    }
+  }).detach();
 }
 
 Ptr<AudioClip> AudioClip::StandIn(std::string name) {

@@ -53,6 +53,10 @@ class AudioClip : public Object {
   }
   // False while a clip made on use has not been read or written yet.
   bool HasSamples() const { return !pending_.load(std::memory_order_acquire); }
+  // Starts making a clip made on use on a thread of its own, once, so that whoever plays it
+  // need not wait: HasSamples turns true when the samples are there. A read meanwhile waits for
+  // that thread. Does nothing for a clip that has its samples.
+  static void MakeInBackground(const Ptr<AudioClip>& clip);
 
   // Bumped by every SetData; the audio system re-uploads a clip whose version changed.
   uint32_t Version() const { return version_; }
@@ -70,6 +74,7 @@ class AudioClip : public Object {
   // A clip made on use: how, and whether that is still to be done.
   mutable std::function<std::vector<float>()> make_;
   mutable std::atomic<bool> pending_{false};
+  std::atomic<bool> making_{false};  // MakeInBackground has started
   mutable std::once_flag made_;
   // Makes the samples of a clip made on use, once.
   void Made() const;

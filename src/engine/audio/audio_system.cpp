@@ -186,6 +186,14 @@ void AudioSystem::AssignVoices() {
                         false, false});
     source->restart_ = false;
   }
+  // A clip made on use (a music track is seconds of work) is made off the frame; its sound is
+  // heard from the frame after it is there, at the time its source has reached.
+  std::erase_if(wanted, [](const Candidate& c) {
+    const Ptr<AudioClip>& clip = *c.clip;
+    if (!clip || clip->HasSamples()) return false;
+    AudioClip::MakeInBackground(clip);
+    return true;
+  });
   std::sort(wanted.begin(), wanted.end(), [](const Candidate& a, const Candidate& b) {
     if (a.source->priority_ != b.source->priority_)
       return a.source->priority_ < b.source->priority_;

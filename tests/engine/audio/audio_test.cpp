@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -369,6 +371,44 @@ TEST(AudioDeviceTest, VoicesGoToTheMostImportantSounds) {
   sources.clear();
   system->Update(0.05f);
   EXPECT_EQ(system->VoicesInUse(), 0);
+}
+
+// A clip made on use that nothing has made yet is made off the frame: the frame that first wants
+// it goes on at once, and the sound is heard from the frame after it is ready, at the time its
+// source has reached meanwhile.
+TEST(AudioDeviceTest, AClipStillToBeMadeDoesNotHoldUpTheFrame) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  auto system = AudioSystem::Open({.voices = 2});
+  if (system->Silent()) GTEST_SKIP() << "no null sound output";
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false, waitedInVain = false;
+  std::thread::id madeOn;
+  auto clip = AudioClip::CreateMadeOnUse("track", 44100, 1, 44100, [&] {
+    std::unique_lock lock(mutex);
+    madeOn = std::this_thread::get_id();
+    // Bounded, so that a frame that waits for it fails the test instead of hanging it.
+    waitedInVain = !changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+    return std::vector<float>(44100, 0.25f);
+  });
+  auto source = New<AudioSource>();
+  source->SetClip(clip);
+  source->SetLoop(true);
+  source->Play();
+  system->Update(0.05f);
+  EXPECT_FALSE(source->Heard());
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  for (int frame = 0; frame < 2000 && !source->Heard(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    system->Update(0.005f);
+  }
+  EXPECT_TRUE(source->Heard());
+  EXPECT_FALSE(waitedInVain) << "the frame waited for the clip to be made";
+  EXPECT_NE(madeOn, std::this_thread::get_id());
 }
 
 }  // namespace
