@@ -39,7 +39,7 @@
 REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
         reflect::Field<Self, &Self::colorWidgetPaths>("colorWidgets"), OPTIONAL(timeLabel),
         OPTIONAL(speedLabel), OPTIONAL(rpmLabel), OPTIONAL(gradeLabel),
-        OPTIONAL(nitroDurationWidget));
+        OPTIONAL(nitroDurationWidget), OPTIONAL(anchorTransform));
 REFLECT(RaceStatsDistanceMarks, Component, FIELD(distance1MarkTransform),
         FIELD(distance12MarkTransform), FIELD(distance14MarkTransform),
         FIELD(distance18MarkTransform), FIELD(distance60FTMarkTransform),
@@ -136,10 +136,12 @@ void RaceStatsShiftInfo::ResetData() {
 void RaceStatsShiftInfo::SetData(const SwitchData& data, float barLength) {
   hasData_ = true;
   if (SceneObject* o = GameObject()) o->SetActive(true);
+  anchorX_ = std::clamp(data.RelativePosition, 0.0f, 1.0f) * barLength;
   if (data.Type == SwitchType::NITRO) {
-    x_ = std::clamp(data.RelativePosition, 0.0f, 1.0f) * barLength;
+    x_ = anchorX_;
     rect->SetPos({x_, rect->pos.y});
   }
+  PlaceAnchor();
   SetLabel(timeLabel, LocalizationExtensions::ToLocalizedSec(data.Time, 3, true));
   SetLabel(speedLabel, LocalizationExtensions::ToLocalizedSpeed(data.Speed, 1, true));
   SetLabel(rpmLabel, LocalizationExtensions::ToLocalizedRPM(data.Rpm));
@@ -191,6 +193,15 @@ void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
   x_ = x;
   SetLabel(number, std::to_string(std::abs(value)));
   rect->SetPos({x, rect->pos.y});
+  PlaceAnchor();
+}
+
+void RaceStatsShiftInfo::PlaceAnchor() {
+  UiRect* anchor = anchorTransform.get();
+  if (!anchor) return;
+  anchor->GameObject()->SetActive(hasData_);
+  // The tick is the mark's child: its place along the bar less the mark's own.
+  anchor->SetPos({anchorX_ - x_, anchor->pos.y});
 }
 
 UiRect* RaceStatsDistanceMarks::Mark(wire::Distance distance) const {

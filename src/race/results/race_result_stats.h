@@ -53,6 +53,8 @@ class RaceStatsShiftInfo : public Component {
   std::vector<std::string> colorWidgetPaths;  // in data `colorWidgets`: tinted by the grade
   Ref<UiText> timeLabel, speedLabel, rpmLabel, gradeLabel;
   Ref<UiRect> nitroDurationWidget;
+  // The tick on the bar where the shift was made, a child of the mark (optional, by layout).
+  Ref<UiRect> anchorTransform;
 
   // Nothing recorded: the mark is hidden.
   void ResetData();
@@ -70,9 +72,12 @@ class RaceStatsShiftInfo : public Component {
 
  private:
   void ApplyGrade(Grade grade);
+  // Keeps the tick at the shift's place on the bar, wherever the mark stands.
+  void PlaceAnchor();
   bool hasData_ = false;
   int number_ = 0;
   float x_ = 0;
+  float anchorX_ = 0;  // where along the bar the shift was made
 };
 
 // The distance marks under a shift bar: the 60 ft mark and the standard distances a race of

@@ -17,7 +17,9 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/profile.h"
@@ -167,6 +169,31 @@ TEST_F(RaceResultScreenControllerTest, ShiftsAreSpacedAlongTheBarAndExtraOnesAre
   Fill();
   EXPECT_FLOAT_EQ(shifts->playerShiftGears[0]->XPos(), shifts->maxShiftInfoXPos / 2);
   EXPECT_EQ(shifts->playerShiftGears[0]->Number(), -1);
+}
+
+// However the marks are spread to keep their numbers apart, each one's tick stands on the bar
+// where its shift or nitro shot was made.
+TEST_F(RaceResultScreenControllerTest, EachMarksTickStandsWhereItsShiftWasMade) {
+  Shifts(*player, 4, true);
+  Fill();
+  Ui().Canvas()->Rebuild();
+  std::vector<std::pair<RaceStatsShiftInfo*, float>> marks;  // a mark and where it was made
+  marks.push_back({shifts->playerShiftGears[0].get(), 0});
+  for (int i = 0; i < 4; ++i)
+    marks.push_back({shifts->playerShiftGears[static_cast<size_t>(i + 1)].get(), 0.1f * (i + 1)});
+  marks.push_back({shifts->playerShiftNitro.get(), 0.5f});
+  // The ticks measured from the start's, which stands at the bar's beginning.
+  auto tickX = [](RaceStatsShiftInfo* mark) {
+    SceneObject* tick = mark->GameObject()->Find("Anchor");
+    EXPECT_TRUE(tick && tick->ActiveSelf());
+    return tick ? tick->GetComponent<UiRect>()->WorldRect().Center().x : -1.0f;
+  };
+  const float start = tickX(marks[0].first);
+  for (const auto& [mark, where] : marks) {
+    SCOPED_TRACE(mark->Number());
+    ASSERT_TRUE(mark->HasData());
+    EXPECT_NEAR(tickX(mark) - start, where * shifts->maxShiftInfoXPos, 0.5f);
+  }
 }
 
 TEST_F(RaceResultScreenControllerTest, ATestDriveShowsBothDriversShifts) {
