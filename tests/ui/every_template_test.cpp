@@ -73,6 +73,7 @@ class TemplateChecker {
     });
     try {
       Ptr<SceneObject> built = t.Instantiate(&holder);
+      if (built) CheckDrawn(t.RootNode(), *built);
       Destroy(built.get());
     } catch (const std::exception& e) {
       faults.insert(t.Path() + ".yaml: building it failed: " + e.what());
@@ -82,7 +83,123 @@ class TemplateChecker {
 
   std::set<std::string> faults;
 
+  // Every animation, tween, effect and highlight moves, fades or lights something the player
+  // sees: each object it names (or, naming none, its own object) must draw, itself or through
+  // an object below it.
+  void CheckDrawn(const Template::Node& node, SceneObject& object) {
+    std::map<const TypeInfo*, size_t> seen;
+    for (const auto& spec : node.components) {
+      const size_t nth = seen[spec.type]++;
+      Component* c = NthComponent(object, *spec.type, nth);
+      if (!c || !IsAnimation(*spec.type)) continue;
+      bool named = false;
+      for (const TypeInfo* t = spec.type; t; t = t->Base()) {
+        for (const FieldInfo& f : t->Fields()) {
+          for (const auto& [target, where] : Targets(spec, f, *c, object)) {
+            named = true;
+            if (!Draws(*target))
+              Fault(where, "'" + std::string(spec.type->Name()) + "." + std::string(f.name) +
+                               "' targets '" + PathBelow(object, *target) +
+                               "', which draws nothing");
+          }
+        }
+      }
+      if (!named && ActsOnItsObject(*spec.type) && !Draws(object))
+        Fault(spec.where, "'" + std::string(spec.type->Name()) +
+                              "' animates its own object, which draws nothing");
+    }
+    const auto& children = object.Children();
+    for (size_t i = 0; i < node.children.size(); ++i) {
+      SceneObject* child =
+          i < children.size() && children[i] && children[i]->Name() == node.children[i].name
+              ? children[i].get()
+              : object.Find(node.children[i].name);
+      if (child) CheckDrawn(node.children[i], *child);
+    }
+  }
+
  private:
+  // The kinds that change how something looks over time, or light it: they need a target that
+  // draws. Camera effects and sounds work on no drawn object.
+  static bool IsAnimation(const TypeInfo& type) {
+    for (const char* base : {"QorAnimationAbstract", "TkTween", "IAnimation", "UiTextEffect"}) {
+      const TypeInfo* b = TypeInfo::Find(base);
+      if (b && type.IsA(*b)) return true;
+    }
+    const std::string_view name = type.Name();
+    if (name.ends_with("Effect") || name.find("Sound") != name.npos) return false;
+    for (const char* word : {"Anim", "Tween", "Highlight", "Fade", "Blink"})
+      if (name.find(word) != name.npos) return true;
+    return false;
+  }
+
+  // Tweens and the designed animations act on their own object when they name no other; the
+  // other kinds are given their target by the code that plays them.
+  static bool ActsOnItsObject(const TypeInfo& type) {
+    for (const char* base : {"QorAnimationAbstract", "TkTween", "UiTextEffect"}) {
+      const TypeInfo* b = TypeInfo::Find(base);
+      if (b && type.IsA(*b)) return true;
+    }
+    return false;
+  }
+
+  static Component* NthComponent(SceneObject& object, const TypeInfo& type, size_t nth) {
+    for (const Ptr<Component>& c : object.Components()) {
+      if (c && &c->Type() == &type && nth-- == 0) return c.get();
+    }
+    return nullptr;
+  }
+
+  // The objects a field of an animation names, with where the template names them: a
+  // reference to an object or to a visual component, or a list of paths from its object.
+  std::vector<std::pair<SceneObject*, DataNode>> Targets(const Template::ComponentSpec& spec,
+                                                         const FieldInfo& f, Component& c,
+                                                         SceneObject& object) {
+    std::vector<std::pair<SceneObject*, DataNode>> targets;
+    const DataNode* written = nullptr;
+    for (const auto& a : spec.assignments)
+      if (a.field == &f) written = &a.value;
+    if (f.kind != FieldInfo::Kind::Value && f.get_reference && f.referenced) {
+      const TypeInfo& to = f.referenced();
+      if (IsAnimation(to)) return targets;  // another animation, checked where it is
+      Object* o = f.get_reference(c);
+      SceneObject* target = dynamic_cast<SceneObject*>(o);
+      if (auto* component = dynamic_cast<Component*>(o)) target = component->GameObject();
+      if (target && target != &object)
+        targets.emplace_back(target, written ? *written : spec.where);
+      return targets;
+    }
+    if (!written || !written->IsList()) return targets;
+    for (const DataNode& item : written->items) {
+      if (!item.IsScalar() || item.scalar.empty()) return {};
+      SceneObject* target = object.Find(item.scalar);
+      if (!target) return {};  // not a list of paths
+      targets.emplace_back(target, item);
+    }
+    return targets;
+  }
+
+  static bool Draws(const SceneObject& object) {
+    static const TypeInfo* graphic = TypeInfo::Find("UiGraphic");
+    static const TypeInfo* bare = TypeInfo::Find("TkWidget");
+    static const TypeInfo* render = TypeInfo::Find("RenderComponent");
+    for (const Ptr<Component>& c : object.Components()) {
+      if (!c) continue;
+      const TypeInfo& t = c->Type();
+      if ((graphic && t.IsA(*graphic) && &t != bare) || (render && t.IsA(*render))) return true;
+    }
+    for (const Ptr<SceneObject>& child : object.Children())
+      if (child && Draws(*child)) return true;
+    return false;
+  }
+
+  static std::string PathBelow(const SceneObject& root, const SceneObject& target) {
+    std::string path;
+    for (const SceneObject* o = &target; o && o != &root; o = o->Parent())
+      path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    return path.empty() ? "." : path;
+  }
+
   void Fault(const DataNode& at, const std::string& message) {
     faults.insert(at.Where() + ": " + message);
   }
@@ -263,7 +380,16 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
                                             "      UILocalizeExtended: {entries: [noSuchKey]}\n"
                                             "  - name: Scroll\n"
                                             "    components:\n"
-                                            "      UiScrollRect: {}\n";
+                                            "      UiScrollRect: {}\n"
+                                            "  - name: Fade\n"
+                                            "    components:\n"
+                                            "      QorAnimationAlpha: {targetRect: Empty}\n"
+                                            "    children:\n"
+                                            "      - {name: Empty, components: {UiRect: {}}}\n"
+                                            "  - name: Tween\n"
+                                            "    components:\n"
+                                            "      UiRect: {}\n"
+                                            "      TkTweenAlpha: {}\n";
   std::ofstream(root + "/t/Unknown.yaml") << "components:\n  NoSuchClass: {}\n";
   std::ofstream(root + "/t/Field.yaml") << "components:\n  UiRect: {colour: red}\n";
   Resources::SetRoot(root);
@@ -274,13 +400,15 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
   checker.Check(*Resources::LoadTemplate("t/Faulty"), *holder);
   checker.FinishClicks();
   std::vector<std::string> faults(checker.faults.begin(), checker.faults.end());
-  ASSERT_EQ(faults.size(), 5u) << ::testing::PrintToString(faults);
+  ASSERT_EQ(faults.size(), 7u) << ::testing::PrintToString(faults);
   const std::pair<const char*, const char*> expected[] = {
       {"t/Faulty.yaml:3: ", "no_such_style"},
       {"t/Faulty.yaml:7: ", "no-such-picture"},
       {"t/Faulty.yaml:10: ", "NoSuchMethod"},
       {"t/Faulty.yaml:13: ", "noSuchKey"},
       {"t/Faulty.yaml:16: ", "'UiScrollRect.content' must be set"},
+      {"t/Faulty.yaml:19: ", "'QorAnimationAlpha.targetRect' targets 'Empty', which draws nothing"},
+      {"t/Faulty.yaml:25: ", "'TkTweenAlpha' animates its own object, which draws nothing"},
   };
   for (const auto& [where, key] : expected) {
     EXPECT_TRUE(std::ranges::any_of(faults,

@@ -140,10 +140,7 @@ SceneObject* QorAnimationAlpha::Target() {
 }
 
 void QorAnimationAlpha::SetAlpha(float a) {
-  SceneObject* t = Target();
-  if (!t) return;
-  if (auto* w = t->GetComponent<TkWidget>()) w->SetAlpha(a);
-  if (auto* p = t->GetComponent<TkPanel>()) p->SetAlpha(a);
+  if (SceneObject* t = Target()) tk::SetAlphaOf(*t, a);
 }
 
 void QorAnimationAlpha::Awake() {
@@ -239,9 +236,10 @@ void QorAnimationAlpha::DoStop() {
 // Scale
 
 void QorAnimationScale::Evaluate(float t) {
+  // A canvas mark grows and fades through its rectangle, a widget through itself.
   const float s = scaleCurve.Evaluate(t);
-  GameObject()->SetLocalScale({s, s, s});
-  if (TkWidget* w = Widget()) w->SetAlpha(alphaCurve.Evaluate(t));
+  tk::SetScaleOf(*GameObject(), {s, s, s});
+  tk::SetAlphaOf(*GameObject(), alphaCurve.Evaluate(t));
 }
 
 void QorAnimationScale::Update() {

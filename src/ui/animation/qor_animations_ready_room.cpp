@@ -19,8 +19,8 @@ REFLECT(QorAnimationUCReadyRoomOpponents, QorAnimationAbstract,
         reflect::Field<Self, &Self::opponentPaths>("opponents"));
 
 namespace {
-void SetAlpha(TkWidget* widget, float alpha) {
-  if (widget) widget->SetAlpha(alpha);
+void SetAlpha(SceneObject* object, float alpha) {
+  if (object) tk::SetAlphaOf(*object, alpha);
 }
 }  // namespace
 
@@ -95,17 +95,17 @@ void QorAnimationUCReadyRoomOpponent::DoStop() {
 }
 
 void QorAnimationUCReadyRoomOpponentAppear::Awake() {
-  pos = GameObject()->LocalPosition();
+  pos = tk::LocalPositionOf(*GameObject());
 }
 
 void QorAnimationUCReadyRoomOpponentAppear::ResetToStart() {
-  GameObject()->SetLocalPosition(pos);
+  tk::SetLocalPositionOf(*GameObject(), pos);
   SetAlpha(OpponentCarWidget.get(), 0);
   SetAlpha(BlinkWidget.get(), 0);
 }
 
 void QorAnimationUCReadyRoomOpponentAppear::ResetToEnd() {
-  GameObject()->SetLocalPosition(pos);
+  tk::SetLocalPositionOf(*GameObject(), pos);
   SetAlpha(OpponentCarWidget.get(), 1);
   SetAlpha(BlinkWidget.get(), 0);
 }
@@ -117,8 +117,8 @@ void QorAnimationUCReadyRoomOpponentAppear::DoPlayInternal() {
     return;
   }
   ResetToStart();
-  if (TkWidget* car = OpponentCarWidget.get()) {
-    tweenOpponent = TkTweenAlpha::Begin(car->GameObject(), FadeSeconds, 1);
+  if (SceneObject* car = OpponentCarWidget.get()) {
+    tweenOpponent = TkTweenAlpha::Begin(car, FadeSeconds, 1);
     if (TkTweenAlpha* t = tweenOpponent.get()) {
       t->method = TkEase::curve;
       t->curve = AnimationCurveOpponentCar;
@@ -130,8 +130,8 @@ void QorAnimationUCReadyRoomOpponentAppear::DoPlayInternal() {
     InvokeOnFinished();
   }
   SetAlpha(BlinkWidget.get(), 0);
-  if (TkWidget* blink = BlinkWidget.get()) {
-    tweenBlink = TkTweenAlpha::Begin(blink->GameObject(), FadeSeconds, 1);
+  if (SceneObject* blink = BlinkWidget.get()) {
+    tweenBlink = TkTweenAlpha::Begin(blink, FadeSeconds, 1);
     if (TkTweenAlpha* t = tweenBlink.get()) {
       t->method = TkEase::curve;
       t->curve = AnimationCurveBlink;
@@ -146,18 +146,18 @@ void QorAnimationUCReadyRoomOpponentAppear::DoStop() {
 }
 
 void QorAnimationUCReadyRoomOpponentFall::Awake() {
-  startPos = GameObject()->LocalPosition();
+  startPos = tk::LocalPositionOf(*GameObject());
   endPos = startPos + glm::vec3(0, -1000, 0);
 }
 
 void QorAnimationUCReadyRoomOpponentFall::ResetToStart() {
-  GameObject()->SetLocalPosition(startPos);
+  tk::SetLocalPositionOf(*GameObject(), startPos);
   SetAlpha(OpponentCarWidget.get(), 1);
   SetAlpha(BlinkWidget.get(), 0);
 }
 
 void QorAnimationUCReadyRoomOpponentFall::ResetToEnd() {
-  GameObject()->SetLocalPosition(endPos);
+  tk::SetLocalPositionOf(*GameObject(), endPos);
   SetAlpha(OpponentCarWidget.get(), 1);
   SetAlpha(BlinkWidget.get(), 0);
 }

@@ -78,7 +78,9 @@ class QorAnimationUCReadyRoomOpponentAppear : public QorAnimationUCReadyRoomOppo
 
  public:
   static constexpr float FadeSeconds = 0.33f;
-  Ref<TkWidget> OpponentCarWidget, BlinkWidget;
+  // The car's picture and the flash over the card: widgets, or canvas elements that fade
+  // through their rectangles.
+  Ref<SceneObject> OpponentCarWidget, BlinkWidget;
   AnimationCurve AnimationCurveOpponentCar = AnimationCurve::Linear(0, 0, 1, 1);
   AnimationCurve AnimationCurveBlink = AnimationCurve::EaseInOut(0, 0, 1, 1);
 
@@ -101,7 +103,7 @@ class QorAnimationUCReadyRoomOpponentFall : public QorAnimationUCReadyRoomOppone
 
  public:
   static constexpr float FallSeconds = 0.3f;
-  Ref<TkWidget> OpponentCarWidget, BlinkWidget;
+  Ref<SceneObject> OpponentCarWidget, BlinkWidget;
 
   void Awake() override;
   void ResetToStart() override;

@@ -4,7 +4,10 @@
 // picked rival to the boosters screen by mouse, and the boosters switch on and off with the
 // player's card following.
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -26,7 +29,10 @@
 #include "wire/Opponent.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/RacePrepareResponse.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -55,6 +61,25 @@ class UndergroundListScreensTest : public race::testing::RaceSceneTest {
       return screen && screen->Shown() && Ui().IsInputEnabled();
     });
     return screen;
+  }
+  // Where an element is on the rendered picture, in pixels: its centre, or a point at
+  // `offset` layout units from its top left corner.
+  glm::ivec2 PixelOf(SceneObject* o, glm::vec2 offset = {-1, -1}) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 at = offset.x < 0 ? r.Center() : glm::vec2{r.x0, r.y0} + offset;
+    return glm::ivec2(at * Ui().Canvas()->Scale());
+  }
+  static int Brightness(const ui::Image& image, glm::ivec2 at) {
+    const uint32_t p = image.At(at.x, at.y);
+    return static_cast<int>((p >> 24) & 0xFF) + static_cast<int>((p >> 16) & 0xFF) +
+           static_cast<int>((p >> 8) & 0xFF);
+  }
+  // The attempt dots that are lit, not dimmed by a spent mark, on the picture.
+  int LitMarks(SceneObject* marks, const ui::Image& image) {
+    int lit = 0;
+    for (int i = 1; i <= 5; ++i)
+      lit += Brightness(image, PixelOf(marks->Find("Slot-" + std::to_string(i)))) > 360;
+    return lit;
   }
   // Prepares the running challenge as the confirmation would, and opens the ready room.
   VMUndergroundReadyRoom* OpenReadyRoom(int32_t stage, int32_t stages) {
@@ -197,6 +222,102 @@ TEST_F(UndergroundListScreensTest, KeysPickTheFirstRivalAndEscapeLeadsBackStepBy
   // Outside the lobby scene the way back from the room is the lobby itself.
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<VMUndergroundReadyRoom>(); }));
+}
+
+// Back in the ready room after two lost races and a rival the server replaced: the dots first
+// show the attempts left at the last visit, the two spent since are dimmed as the room comes
+// up, and the replaced rival's card falls out of its place and comes back with the new rival
+// under a flash, while the others stay where they are.
+TEST_F(UndergroundListScreensTest, TheReadyRoomReplaysSpentAttemptsAndAReplacedRivalsCard) {
+  VMUndergroundReadyRoom::cachedOpponents().Clear();
+  Ptr<GameEvent> event = Event();
+  event->Thrift()->SetLossCount(5);
+  event->Thrift()->SetLoss(1);
+  auto* room = OpenReadyRoom(1, 4);
+  ASSERT_TRUE(room);
+  Frames(120);
+  SceneObject* marks = room->GameObject()->Find("Info/Attempts/Marks");
+  ASSERT_TRUE(marks && marks->ActiveInHierarchy());
+  EXPECT_EQ(LitMarks(marks, Render()), 4);
+  // A first visit fades every car in.
+  for (const char* card : {"Opponent-01", "Opponent-02", "Opponent-03", "Opponent-04"})
+    EXPECT_EQ(room->GameObject()
+                  ->Find(std::string("Car-List/") + card + "/Car/Picture")
+                  ->GetComponent<UiRect>()
+                  ->Alpha(),
+              1)
+        << card;
+  Ui().ClearOnlyForTests();
+  Frame();
+
+  event->Thrift()->SetLoss(3);
+  Ptr<List<Ptr<wire::ShortOpponentGame>>> games =
+      event->RacePrepareResponse()->ShortOpponentGames()->Games();
+  ASSERT_TRUE(games && games->Count() >= 4);
+  Ptr<wire::ShortOpponentGame> fresh = wire::Clone((*games)[1]);
+  fresh->Opponent()->SetName("Fresh Rival");
+  (*games)[1] = fresh;
+  Ui().Open<VMUndergroundReadyRoom>();
+  room = Shown<VMUndergroundReadyRoom>();
+  ASSERT_TRUE(room);
+  marks = room->GameObject()->Find("Info/Attempts/Marks");
+  SceneObject* replaced = room->GameObject()->Find("Car-List/Opponent-02/Car");
+  SceneObject* kept = room->GameObject()->Find("Car-List/Opponent-03/Car");
+  const glm::ivec2 replacedPlate = PixelOf(replaced, {210, 88});
+  const glm::ivec2 replacedPicture = PixelOf(replaced->Find("Picture"));
+  const glm::ivec2 keptPlate = PixelOf(kept, {210, 88});
+  const ui::Image before = Render();
+  EXPECT_EQ(LitMarks(marks, before), 4) << "the dots start from the last visit";
+  EXPECT_EQ(before.At(replacedPlate.x, replacedPlate.y), before.At(keptPlate.x, keptPlate.y));
+
+  // Frame by frame through the replacement: the card leaves its place, comes back faded in
+  // under a flash, and the other card never moves.
+  bool gone = false, faded = false, flashed = false;
+  const int picture = Brightness(before, replacedPicture);
+  const glm::vec2 homePos = replaced->Parent()->GetComponent<UiRect>()->Pos();
+  for (int i = 0; i < 150; ++i) {
+    Frame();
+    if (i % 3) continue;
+    const ui::Image now = Render();
+    EXPECT_EQ(now.At(keptPlate.x, keptPlate.y), before.At(keptPlate.x, keptPlate.y)) << i;
+    // The phase is read from the card's place, what the player sees from the picture.
+    const bool home = replaced->Parent()->GetComponent<UiRect>()->Pos() == homePos;
+    const bool moved =
+        now.At(replacedPlate.x, replacedPlate.y) != before.At(replacedPlate.x, replacedPlate.y);
+    gone = gone || (!home && moved);
+    if (!gone || !home) continue;
+    // Back in its place: the flash lights the card, the car's picture comes up from nothing.
+    const int shown = Brightness(now, replacedPicture);
+    // Before the flash the card shows no car yet; then the flash lights it up.
+    if (!flashed && std::abs(shown - picture) > 10 && shown < picture + 60) faded = true;
+    flashed = flashed || shown > picture + 60;
+  }
+  EXPECT_TRUE(gone) << "the replaced card never left its place";
+  EXPECT_TRUE(flashed) << "no flash over the new card";
+  EXPECT_TRUE(faded) << "the new car's picture did not fade in";
+  const ui::Image after = Render();
+  EXPECT_EQ(after.At(replacedPlate.x, replacedPlate.y),
+            before.At(replacedPlate.x, replacedPlate.y));
+  EXPECT_EQ(Brightness(after, replacedPicture), picture);
+  EXPECT_EQ(LitMarks(marks, after), 2) << "the dots show the attempts left";
+  EXPECT_EQ(room->ContextReadyRoom()->Opponent(1).PlayerName(), "Fresh Rival");
+}
+
+// The boosters screen shows the attempts left at once, without replaying them.
+TEST_F(UndergroundListScreensTest, TheBoostersScreenShowsTheAttemptsLeft) {
+  VMUndergroundReadyRoom::cachedOpponents().Clear();
+  Ptr<GameEvent> event = Event();
+  event->Thrift()->SetLossCount(5);
+  event->Thrift()->SetLoss(2);
+  auto* room = OpenReadyRoom(0, 3);
+  ASSERT_TRUE(room);
+  Click(room->GameObject()->Find("Car-List/Opponent-01/Car"));
+  auto* boosters = Shown<VMUndergroundBoosters>();
+  ASSERT_TRUE(boosters);
+  Frames(60);
+  SceneObject* marks = boosters->GameObject()->FindDeep("Marks");
+  ASSERT_TRUE(marks && marks->ActiveInHierarchy());
+  EXPECT_EQ(LitMarks(marks, Render()), 3);
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ class ReadyRoomAnimationsTest : public ::testing::Test {
     auto* scale = cross->AddComponent<QorAnimationScale>().get();
     scale->duration = 0.5f;
     auto* appear = o->AddComponent<QorAnimationUCReadyRoomOpponentAppear>().get();
-    appear->OpponentCarWidget = car->GetComponent<TkWidget>();
-    appear->BlinkWidget = blink->GetComponent<TkWidget>();
+    appear->OpponentCarWidget = car;
+    appear->BlinkWidget = blink;
     auto* fall = o->AddComponent<QorAnimationUCReadyRoomOpponentFall>().get();
-    fall->OpponentCarWidget = car->GetComponent<TkWidget>();
-    fall->BlinkWidget = blink->GetComponent<TkWidget>();
+    fall->OpponentCarWidget = car;
+    fall->BlinkWidget = blink;
     return {o, car, blink, scale};
   }
   QorAnimationUCReadyRoomOpponents* MakeOpponents(std::vector<Card>& cards) {

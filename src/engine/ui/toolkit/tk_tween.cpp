@@ -59,6 +59,46 @@ float Ease(TkEase method, float f) {
 
 }  // namespace tk
 
+glm::vec3 tk::LocalPositionOf(const SceneObject& object) {
+  if (auto* w = object.GetComponent<TkWidget>()) return w->LocalPosition();
+  if (auto* p = object.GetComponent<TkPanel>()) return p->LocalPosition();
+  if (auto* r = object.GetComponent<UiRect>()) return {r->Pos().x, -r->Pos().y, 0};
+  return object.LocalPosition();
+}
+
+void tk::SetLocalPositionOf(SceneObject& object, glm::vec3 position) {
+  if (auto* w = object.GetComponent<TkWidget>()) {
+    w->SetLocalPosition(position);
+  } else if (auto* p = object.GetComponent<TkPanel>()) {
+    p->SetLocalPosition(position);
+  } else if (auto* r = object.GetComponent<UiRect>()) {
+    r->SetPos({position.x, -position.y});
+  } else {
+    object.SetLocalPosition(position);
+  }
+}
+
+float tk::AlphaOf(const SceneObject& object) {
+  if (auto* w = object.GetComponent<TkWidget>()) return w->Alpha();
+  if (auto* p = object.GetComponent<TkPanel>()) return p->Alpha();
+  if (auto* r = object.GetComponent<UiRect>()) return r->Alpha();
+  return 1;
+}
+
+void tk::SetAlphaOf(SceneObject& object, float alpha) {
+  auto* w = object.GetComponent<TkWidget>();
+  auto* p = object.GetComponent<TkPanel>();
+  if (w) w->SetAlpha(alpha);
+  if (p) p->SetAlpha(alpha);
+  if (w || p) return;
+  if (auto* r = object.GetComponent<UiRect>()) r->SetAlpha(alpha);
+}
+
+void tk::SetScaleOf(SceneObject& object, glm::vec3 scale) {
+  object.SetLocalScale(scale);
+  if (auto* r = object.GetComponent<UiRect>()) r->SetScale({scale.x, scale.y});
+}
+
 void TkTween::OnEnable() {
   start_time_ = -1;
 }
@@ -154,12 +194,8 @@ float Lerp(float a, float b, float s) {
 }  // namespace
 
 TkTweenAlpha* TkTweenAlpha::Begin(SceneObject* object, float duration, float alpha) {
-  float current = 1;
-  if (object) {
-    if (auto* w = object->GetComponent<TkWidget>()) current = w->Alpha();
-    if (auto* p = object->GetComponent<TkPanel>()) current = p->Alpha();
-  }
   if (!object) return nullptr;
+  const float current = tk::AlphaOf(*object);
   auto* t = object->GetComponent<TkTweenAlpha>();
   if (!t) t = object->AddComponent<TkTweenAlpha>().get();
   t->from = current;
@@ -168,18 +204,12 @@ TkTweenAlpha* TkTweenAlpha::Begin(SceneObject* object, float duration, float alp
 }
 
 void TkTweenAlpha::OnUpdate(float s, bool) {
-  const float a = std::clamp(Lerp(from, to, s), 0.0f, 1.0f);
-  SceneObject* o = GameObject();
-  if (auto* w = o->GetComponent<TkWidget>()) w->SetAlpha(a);
-  if (auto* p = o->GetComponent<TkPanel>()) p->SetAlpha(a);
-  if (!o->GetComponent<TkWidget>() && !o->GetComponent<TkPanel>()) {
-    if (auto* r = o->GetComponent<UiRect>()) r->SetAlpha(a);
-  }
+  tk::SetAlphaOf(*GameObject(), std::clamp(Lerp(from, to, s), 0.0f, 1.0f));
 }
 
 TkTweenPosition* TkTweenPosition::Begin(SceneObject* object, float duration, glm::vec3 position) {
   if (!object) return nullptr;
-  const glm::vec3 current = object->LocalPosition();
+  const glm::vec3 current = tk::LocalPositionOf(*object);
   auto* t = object->GetComponent<TkTweenPosition>();
   if (!t) t = object->AddComponent<TkTweenPosition>().get();
   t->from = current;
@@ -188,15 +218,7 @@ TkTweenPosition* TkTweenPosition::Begin(SceneObject* object, float duration, glm
 }
 
 void TkTweenPosition::OnUpdate(float s, bool) {
-  const glm::vec3 p = from + (to - from) * s;
-  SceneObject* o = GameObject();
-  if (auto* w = o->GetComponent<TkWidget>()) {
-    w->SetLocalPosition(p);
-  } else if (auto* panel = o->GetComponent<TkPanel>()) {
-    panel->SetLocalPosition(p);
-  } else {
-    o->SetLocalPosition(p);
-  }
+  tk::SetLocalPositionOf(*GameObject(), from + (to - from) * s);
 }
 
 TkTweenScale* TkTweenScale::Begin(SceneObject* object, float duration, glm::vec3 scale) {
@@ -210,10 +232,7 @@ TkTweenScale* TkTweenScale::Begin(SceneObject* object, float duration, glm::vec3
 }
 
 void TkTweenScale::OnUpdate(float s, bool) {
-  const glm::vec3 v = from + (to - from) * s;
-  SceneObject* o = GameObject();
-  o->SetLocalScale(v);
-  if (auto* r = o->GetComponent<UiRect>()) r->SetScale({v.x, v.y});
+  tk::SetScaleOf(*GameObject(), from + (to - from) * s);
 }
 
 TkTweenColor* TkTweenColor::Begin(SceneObject* object, float duration, UiColor color) {

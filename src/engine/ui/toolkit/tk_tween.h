@@ -6,7 +6,8 @@
 //   TkTweenAlpha::Begin(panel_object, 0.3f, 0.0f)->AddOnFinished({this, &Hud::Hidden}, true);
 //
 // Concrete tweens: alpha (widget or panel), position (local, toolkit units), scale, colour
-// (widget) and a plain value handed to a callback.
+// (widget) and a plain value handed to a callback. Alpha, position and scale also move a plain
+// canvas element, through its rectangle.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,20 @@ enum class TkEase : uint8_t {
 };
 REFLECT_ENUM(TkEase, linear, ease_in, ease_out, ease_in_out, bounce_in, bounce_out, curve);
 
+class SceneObject;
+
 namespace tk {
 // The eased share of a linear factor 0..1.
 float Ease(TkEase method, float factor);
+
+// What the tweens change, on a widget, a panel, or else a canvas element's rectangle. A
+// rectangle's position is its `pos` with y turned up, as toolkit positions count; an object
+// with none of them keeps its own local transform.
+glm::vec3 LocalPositionOf(const SceneObject& object);
+void SetLocalPositionOf(SceneObject& object, glm::vec3 position);
+float AlphaOf(const SceneObject& object);
+void SetAlphaOf(SceneObject& object, float alpha);
+void SetScaleOf(SceneObject& object, glm::vec3 scale);
 }  // namespace tk
 
 class TkTween : public Component {
