@@ -91,4 +91,35 @@ TEST_F(ButtonLabelAnchorTest, ANewCaptionIsLaidOutAgainOnlyWhenAsked) {
   EXPECT_EQ(localized->label->Text(), "FINISH");
 }
 
+// A button or an icon given another size lays its caption out again.
+TEST_F(ButtonLabelAnchorTest, AResizedButtonOrIconLaysItsCaptionOutAgain) {
+  QorButtonLabelAnchor* plain = Button("Race", false, -420);
+  QorButtonLabelAnchor* withIcon = Button("Buy", true, 420);
+  Frame();
+  plain->GetComponent<TkWidget>()->SetDimensions(200, 100);
+  EXPECT_EQ(plain->label->Width(), 180);  // 0.9 of the new width
+  TkWidget* icon = withIcon->icon.get();
+  icon->SetDimensions(90, 90);
+  const float iconRight = icon->LocalPosition().x + icon->Width() / 2.0f;
+  const float captionLeft = withIcon->label->LocalPosition().x - withIcon->label->Width() / 2.0f;
+  EXPECT_NEAR(captionLeft - iconRight, 15, 1);
+  const float iconLeft = icon->LocalPosition().x - icon->Width() / 2.0f;
+  const float captionRight = withIcon->label->LocalPosition().x + withIcon->label->Width() / 2.0f;
+  EXPECT_NEAR(iconLeft, -captionRight, 1) << "the group stays centred";
+}
+
+// The caption's letters and lines sit 3 units closer than the type's own spacing gives,
+// unless the anchor is told to leave the spacing alone.
+TEST_F(ButtonLabelAnchorTest, TheCaptionsLettersAndLinesAreSetCloser) {
+  QorButtonLabelAnchor* tight = Button("Race\nagain", false, -420);
+  QorButtonLabelAnchor* loose = Button("Race\nagain", false, 420);
+  loose->dontOverrideSpacing = true;
+  Frame();
+  ASSERT_FLOAT_EQ(tight->label->font_size, loose->label->font_size);
+  const glm::vec2 t = tight->label->PrintedSize(0), l = loose->label->PrintedSize(0);
+  // "AGAIN", the wider line, has four gaps between its letters; the type's tracking is 1.
+  EXPECT_NEAR(l.x - t.x, 4 * (1 + 3), 0.5);
+  EXPECT_NEAR(l.y - t.y, 3, 0.5);
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 #include "engine/ui/ui_text.h"
 
+#include <algorithm>
+
+#include "engine/text/font_library.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 
 REFLECT(UiTextEffect, Component);
 REFLECT(UiText, UiGraphic, FIELD(text), FIELD(type), FIELD(align), FIELD(valign), FIELD(overflow),
-        FIELD(wrap), FIELD(rich), FIELD(codes), FIELD(size), FIELD(tracking), FIELD(outline),
-        FIELD(outline_color), FIELD(upright), FIELD(upper), FIELD(strike), FIELD(strike_color),
-        PROPERTY(Text));
+        FIELD(wrap), FIELD(rich), FIELD(codes), FIELD(size), FIELD(tracking), FIELD(own_tracking),
+        FIELD(line_spacing), FIELD(outline), FIELD(outline_color), FIELD(upright), FIELD(upper),
+        FIELD(strike), FIELD(strike_color), PROPERTY(Text));
 
 void UiText::SetText(std::string t) {
   if (t == text) return;
@@ -31,8 +34,16 @@ text::TextStyle UiText::MakeStyle() const {
   if (!ts) ts = &fallback;
   s.font = res->Fonts().Find(ts->font.empty() ? "body" : ts->font);
   s.size = size > 0 ? size : ts->size;
-  s.tracking = tracking >= 0 ? tracking : ts->tracking;
+  s.tracking = own_tracking || tracking >= 0 ? tracking : ts->tracking;
   s.line_height = ts->line > 0 ? ts->line * s.size / ts->size : 0;
+  if (line_spacing != 0 && s.font) {
+    // The face's own line height, closer or wider apart.
+    const text::FontFace& face = s.font->Face(text::FontStyle::Regular);
+    const float own = s.line_height > 0
+                          ? s.line_height
+                          : (face.Ascender() - face.Descender() + face.LineGap()) * s.size;
+    s.line_height = std::max(1.0f, own + line_spacing);
+  }
   s.upper = ts->upper && upper;
   s.lean = upright ? 0 : ts->lean;
   s.color = color.rgba;
@@ -48,15 +59,21 @@ text::TextStyle UiText::MakeStyle() const {
 
 namespace {
 // The style a layout was made in, as far as it changes after a label is first drawn: its type,
-// and whether it reads the currency marks, which a price writer may switch on.
-std::string LaidStyle(const std::string& type, bool codes) {
-  return codes ? type + "\n+codes" : type;
+// whether it reads the currency marks, which a price writer may switch on, and the size and
+// spacing a toolkit label may set on it.
+std::string LaidStyle(const UiText& t) {
+  std::string style = t.codes ? t.type + "\n+codes" : t.type;
+  if (t.size > 0 || t.own_tracking || t.tracking >= 0 || t.line_spacing != 0) {
+    style += "\n" + std::to_string(t.size) + " " + std::to_string(t.tracking) + " " +
+             std::to_string(t.line_spacing) + (t.own_tracking ? " own" : "");
+  }
+  return style;
 }
 }  // namespace
 
 void UiText::Relayout(float width, float height) {
   glm::vec2 box{width, height};
-  if (box == laid_box_ && text == laid_text_ && LaidStyle(type, codes) == laid_type_ &&
+  if (box == laid_box_ && text == laid_text_ && LaidStyle(*this) == laid_type_ &&
       color.rgba == laid_color_) {
     return;
   }
@@ -64,7 +81,7 @@ void UiText::Relayout(float width, float height) {
   mesh_.Clear();
   laid_box_ = box;
   laid_text_ = text;
-  laid_type_ = LaidStyle(type, codes);
+  laid_type_ = LaidStyle(*this);
   laid_color_ = color.rgba;
   if (!res) return;
   text::TextStyle style = MakeStyle();

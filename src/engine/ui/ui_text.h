@@ -34,10 +34,12 @@ class UiText : public UiGraphic {
   text::VAlign valign = text::VAlign::Middle;
   text::Overflow overflow = text::Overflow::Fit;
   bool wrap = false;
-  bool rich = true;     // rich-text tags
-  bool codes = false;   // toolkit inline codes and currency marks
-  float size = 0;       // overrides the type's size when set
-  float tracking = -1;  // overrides the type's tracking when not negative
+  bool rich = true;           // rich-text tags
+  bool codes = false;         // toolkit inline codes and currency marks
+  float size = 0;             // overrides the type's size when set
+  float tracking = -1;        // overrides the type's tracking when not negative
+  bool own_tracking = false;  // `tracking` overrides the type's even when negative
+  float line_spacing = 0;     // added between lines, at the text's size
   float outline = 0;
   UiColor outline_color{0x000000FF};
   bool upright = false;  // no lean, even for a leaning type

@@ -95,11 +95,18 @@ void QorButtonLabelAnchor::Start() {
     localize->OnLocalized += {this, &QorButtonLabelAnchor::AnchorLabel};
     localize_ = localize;
   }
+  // A button or icon given another size lays the caption out again.
+  if (TkWidget* button = GetComponent<TkWidget>())
+    button->onDimensionsChanged = Callback<>{{this, &QorButtonLabelAnchor::AnchorLabel}};
+  if (TkWidget* ic = icon.get())
+    ic->onDimensionsChanged = Callback<>{{this, &QorButtonLabelAnchor::AnchorLabel}};
 }
 
 void QorButtonLabelAnchor::OnDestroy() {
   if (auto* localize = dynamic_cast<UILocalizeExtended*>(localize_.get()))
     localize->OnLocalized.RemoveOwner(this);
+  if (TkWidget* button = GetComponent<TkWidget>()) button->onDimensionsChanged = Callback<>{};
+  if (TkWidget* ic = icon.get()) ic->onDimensionsChanged = Callback<>{};
 }
 
 void QorButtonLabelAnchor::LateUpdate() {
@@ -133,7 +140,11 @@ void QorButtonLabelAnchor::AnchorLabel() {
   l->keep_aspect = TkAspect::free;
   const int size = largeFont ? bigSize : smallSize;
   l->font_size = static_cast<float>(size);
-  if (!dontOverrideSpacing) l->spacing_x = -3.0f / static_cast<float>(size);
+  if (!dontOverrideSpacing) {
+    l->spacing_set = true;
+    l->spacing_x = -3;
+    l->spacing_y = -3;
+  }
   l->multi_line = multilineLabel;
   l->alignment = labelAlignment;
   l->SetText(toUpper ? ChangeCase(l->Text(), true) : l->Text());
@@ -180,8 +191,10 @@ void QorButtonLabelAnchor::AnchorLabel() {
 void QorLabelChangeCase::Apply() {
   TkLabel* l = Label();
   if (!l) return;
-  const float size = l->font_size > 0 ? l->font_size : 40;
-  l->spacing_x = std::nearbyint(spacingVector.x) / size;
+  // Halves go to the even neighbour, as nearbyint rounds in the default mode.
+  l->spacing_set = true;
+  l->spacing_x = std::nearbyint(spacingVector.x);
+  l->spacing_y = std::nearbyint(spacingVector.y);
   l->SetText(ChangeCase(l->Text(), upper));
 }
 

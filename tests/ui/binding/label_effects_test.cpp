@@ -26,7 +26,16 @@ TEST(LabelEffectsTest, CaseSpacingAndTextChanges) {
   c->spacingVector = {-2.5f, 2.5f};
   c->Apply();
   EXPECT_EQ(label->Text(), "RACE NOW");
-  EXPECT_FLOAT_EQ(label->spacing_x, -2.0f / 40);  // halves go to the even neighbour
+  // Halves go to the even neighbour, and the spacing replaces the type's.
+  EXPECT_TRUE(label->spacing_set);
+  EXPECT_FLOAT_EQ(label->spacing_x, -2);
+  EXPECT_FLOAT_EQ(label->spacing_y, 2);
+  const glm::vec2 tight = label->PrintedSize(0);
+  label->spacing_set = false;
+  const glm::vec2 own = label->PrintedSize(0);
+  // "RACE NOW": seven gaps between eight characters, each 2 closer than none at all.
+  EXPECT_GT(own.x, tight.x + 7 * 2 - 0.5f);
+  label->spacing_set = true;
   auto* changes = o->AddComponent<UILabelOnTextChange>().get();
   int n = 0;
   changes->OnTextChange += {changes, [&n] { ++n; }};

@@ -7,9 +7,9 @@
 #include "engine/text/utf8_text.h"
 #include "engine/ui/ui_text.h"
 
-REFLECT(TkLabel, TkWidget, FIELD(text), FIELD(font), FIELD(font_size), FIELD(spacing_x),
-        FIELD(overflow), FIELD(alignment), FIELD(multi_line), FIELD(support_encoding),
-        PROPERTY(Text), METHOD(ProcessText));
+REFLECT(TkLabel, TkWidget, FIELD(text), FIELD(font), FIELD(font_size), FIELD(spacing_set),
+        FIELD(spacing_x), FIELD(spacing_y), FIELD(overflow), FIELD(alignment), FIELD(multi_line),
+        FIELD(support_encoding), PROPERTY(Text), METHOD(ProcessText));
 
 UiText& TkLabel::Inner() {
   if (!inner_) {
@@ -51,7 +51,9 @@ void TkLabel::Sync() {
   UiText& t = Inner();
   t.type = font;
   t.size = font_size;
-  t.tracking = spacing_x;
+  t.tracking = spacing_set ? spacing_x : -1;
+  t.own_tracking = spacing_set;
+  t.line_spacing = spacing_set ? spacing_y : 0;
   t.color = color;
   t.raycast = false;
   t.rich = false;

@@ -25,7 +25,10 @@ class TkLabel : public TkWidget {
   std::string text;
   std::string font = "body";  // a type style of the theme
   float font_size = 0;        // 0 takes the style's
-  float spacing_x = -1;       // letter spacing in ems; negative takes the style's
+  // Extra room between letters (x) and between lines (y), in units at the font size, either
+  // way; they replace the style's spacing once `spacing_set`.
+  bool spacing_set = false;
+  float spacing_x = 0, spacing_y = 0;
   TkOverflow overflow = TkOverflow::shrink_content;
   TkAlignment alignment = TkAlignment::center;
   bool multi_line = true;

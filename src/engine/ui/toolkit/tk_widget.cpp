@@ -103,13 +103,23 @@ void TkWidget::UpdateAnchors() {
   const ui::Rect p = parent_rect->WorldRect();
   const glm::vec2 share = tk::ChildOrigin(parent);
   const glm::vec2 origin{p.x0 + share.x * p.Width(), p.y0 + share.y * p.Height()};
+  const int before_w = width, before_h = height;
   width = std::max(0, static_cast<int>(std::lround(right - left)));
   height = std::max(0, static_cast<int>(std::lround(bottom - top)));
   const glm::vec2 centre{(left + right) / 2 - origin.x, origin.y - (top + bottom) / 2};
   const glm::vec2 at = centre - CenterOffset();
   o->SetLocalPosition({at.x, at.y, o->LocalPosition().z});
   Apply();
+  if (width != before_w || height != before_h) {
+    Resized();
+  } else {
+    OnResized();
+  }
+}
+
+void TkWidget::Resized() {
   OnResized();
+  if (onDimensionsChanged) onDimensionsChanged.Fire();
 }
 
 void TkWidget::Apply() {
@@ -144,7 +154,7 @@ void TkWidget::SetWidth(int w) {
   width = w;
   ApplyAspect(true);
   Apply();
-  OnResized();
+  Resized();
 }
 
 void TkWidget::SetHeight(int h) {
@@ -153,7 +163,7 @@ void TkWidget::SetHeight(int h) {
   height = h;
   ApplyAspect(false);
   Apply();
-  OnResized();
+  Resized();
 }
 
 void TkWidget::SetDimensions(int w, int h) {
@@ -164,7 +174,7 @@ void TkWidget::SetDimensions(int w, int h) {
   height = h;
   ApplyAspect(true);
   Apply();
-  OnResized();
+  Resized();
 }
 
 void TkWidget::SetPivot(TkPivot p) {

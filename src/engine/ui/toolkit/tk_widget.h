@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_graphic.h"
 
@@ -75,6 +76,8 @@ class TkWidget : public UiGraphic {
   Ref<SceneObject> anchor_target;
   glm::vec2 left_anchor{0, 0}, right_anchor{1, 0}, bottom_anchor{0, 0}, top_anchor{1, 0};
   TkAnchorUpdate anchor_update = TkAnchorUpdate::on_enable;
+  // Told after the box changed size; one listener, set and cleared by its owner.
+  Callback<> onDimensionsChanged;
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -118,6 +121,7 @@ class TkWidget : public UiGraphic {
   virtual void OnResized() {}
 
  private:
+  void Resized();
   void Apply();
   void ApplyAspect(bool width_changed);
   glm::vec3 placed_position_{0};
