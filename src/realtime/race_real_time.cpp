@@ -725,16 +725,21 @@ void RaceRealTime::ApplyResult(const wire::SimpleRealtimeResult& result) {
     o->DNF = true;
     return;
   }
-  o->Time60 = run->Time60Mph() / 1000.0f;
-  o->Time100 = run->Time100Mph() / 1000.0f;
-  const float topSpeed = run->TopSpeedKmh() / 1000.0f;
-  o->TopSpeed = Options::IsMetric() ? topSpeed : topSpeed / 1.609344f;
+  // A figure the answer leaves out (a recorded rival's run carries only its time) keeps what
+  // the race measured of that run.
+  if (run->HasTime60Mph()) o->Time60 = run->Time60Mph() / 1000.0f;
+  if (run->HasTime100Mph()) o->Time100 = run->Time100Mph() / 1000.0f;
+  if (run->HasTopSpeedKmh()) {
+    const float topSpeed = run->TopSpeedKmh() / 1000.0f;
+    o->TopSpeed = Options::IsMetric() ? topSpeed : topSpeed / 1.609344f;
+  }
   o->Time = run->RaceTime() / 1000.0f;
   o->DNF = run->Dnf();
   if (Ptr<List<wire::Distance>> parts = DistanceUtils::GetSubDistancesByDistance(GetDistance())) {
+    const bool given[] = {run->HasTimeStat1(), run->HasTimeStat2(), run->HasTimeStat3()};
     const int32_t times[] = {run->TimeStat1(), run->TimeStat2(), run->TimeStat3()};
     for (int i = 0; i < 3 && i < parts->Count(); ++i) {
-      o->SetDistanceTime((*parts)[i], times[i] / 1000.0f);
+      if (given[i]) o->SetDistanceTime((*parts)[i], times[i] / 1000.0f);
     }
   }
 }

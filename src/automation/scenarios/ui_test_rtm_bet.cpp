@@ -25,6 +25,8 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_statistics.h"
+#include "race/rules/distance_utils.h"
 #include "realtime/bet_labels.h"
 #include "realtime/bets_controller.h"
 #include "realtime/modes/rtm_event_element.h"
@@ -1003,7 +1005,17 @@ Routine UITestRTMBet::RaceToNewSearch() {
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
   co_await StartRaceScene();
+  Ref<RaceRealTime> race = FindActiveComponent<RaceRealTime>();
   co_await RunRTMRace();
+  // The recorded rival's run is told as it was raced: its splits and top speed, not blanks.
+  FullStatistics* rival = race ? race->OpponentStatistics.get() : nullptr;
+  Check(rival && rival->Time > 0, "the rival's time is known");
+  Check(rival && rival->TopSpeed > 1, "the rival's top speed is known");
+  if (Ptr<List<wire::Distance>> splits =
+          DistanceUtils::GetSubDistancesByDistance(race->GetDistance()))
+    for (wire::Distance split : *splits)
+      Check(rival && rival->GetDistanceTime(split) > 0,
+            "the rival's split at " + Localize(split) + " is known");
   co_await WaitFor(New<ObjectAppeared>(kResultNewSearch));
   // The offline race end asks 100 cash for the next search; the result screen pads its amounts
   // where a minus sign would stand.
