@@ -240,3 +240,24 @@ TEST_F(LeagueTournamentScreenTest, TheTipsWrapEvenlyWithinTheirBox) {
   const ui::Rect footer = screen->GameObject()->Find("Footer")->GetComponent<UiRect>()->WorldRect();
   EXPECT_NEAR(box.x0, footer.x0 + 300, 1);
 }
+
+// Every way back leaves the screen: the top bar's back button, the footer's and Escape.
+TEST_F(LeagueTournamentScreenTest, EveryBackButtonLeavesTheScreen) {
+  const char* ways[] = {"bar", "footer", "escape"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    auto* screen = Open(false);
+    ASSERT_TRUE(screen);
+    auto* top = Ui().GetTopPanel<TopPanel>();
+    ASSERT_TRUE(top && top->backButton);
+    Frames(15);
+    if (std::string(way) == "bar")
+      Click(top->backButton->GameObject());
+    else if (std::string(way) == "footer")
+      Click(screen->GameObject()->Find("Footer/Button-Back"));
+    else
+      Escape();
+    EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+    Frames(15);
+  }
+}
