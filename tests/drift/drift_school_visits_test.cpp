@@ -1,7 +1,8 @@
-// An evening in the drift school: the first stage entered and left for the lobby again and
-// again, and once through its pause's restart. Every visit must look like the first, leave
-// nothing of itself on the UI root, and leave the scene with as many objects, components and
-// subscriptions as the first visit did.
+// An evening in the drift school: the first stage entered from its lobby tile and left for the
+// lobby again and again, and once through its pause's restart, at each quality level. Every
+// visit must look like the first, with the UI drawn over the scene, leave nothing of itself on
+// the UI root, and leave as many objects, components, subscriptions and routines behind as the
+// visit before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +29,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas_renderer.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "player/player_cars.h"
 #include "render/quality_settings.h"
 #include "ui/screens/scene_name.h"
@@ -123,6 +126,26 @@ class DriftSchoolVisitsTest : public drift::testing::DriftRaceSceneTest,
       return pause && pause->Shown() && Ui().IsInputEnabled();
     });
   }
+  // The drift school's first stage by mouse, as a player takes it: the hub's drift school
+  // button (unless the lobby came back on the drift school's page), then the stage's tile.
+  void EnterTheDriftSchool() {
+    LobbyScreen* lobby = nullptr;
+    ASSERT_TRUE(Until([&] {
+      lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+    }));
+    if (lobby->CurrentLobbyPageType() != LobbyPageType::Hardcore) {
+      Click(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-6"));
+      ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == LobbyPageType::Hardcore; }));
+      Frames(30);
+    }
+    SceneObject* tile = nullptr;
+    for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>())
+      if (t->GameObject()->Name() == "Tile-DriftTutorial1") tile = t->GameObject();
+    ASSERT_TRUE(tile);
+    Click(tile);
+  }
+
   void LetsGo() {
     Frames(30);
     Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
@@ -214,7 +237,7 @@ TEST_P(DriftSchoolVisitsTest, EveryVisitLooksAndWeighsAsTheFirst) {
   };
   for (int visit = 1; visit <= 10; ++visit) {
     SCOPED_TRACE("visit " + std::to_string(visit));
-    Ui().LoadDriftRaceTutorial(1);
+    EnterTheDriftSchool();
     ASSERT_TRUE(Welcome());
     PlayToTheSteeringPrompt();
     if (!look("visit" + std::to_string(visit))) GTEST_SKIP() << "no GL context";
@@ -229,7 +252,7 @@ TEST_P(DriftSchoolVisitsTest, EveryVisitLooksAndWeighsAsTheFirst) {
   EXPECT_EQ(left.back().subscriptions, left[1].subscriptions);
   EXPECT_EQ(left.back().routines, left[1].routines);
 
-  Ui().LoadDriftRaceTutorial(1);
+  EnterTheDriftSchool();
   ASSERT_TRUE(Welcome());
   PlayToTheSteeringPrompt();
   Escape();
