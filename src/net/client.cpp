@@ -154,6 +154,7 @@ class Client::SendHandler : public Object {
 
   void SendRequest() {
     if (DroppedAfterSessionReplaced(nullptr)) return;
+    if (client_->Host.empty()) return FailOffline();
     if (withUiLock_ && !lock_) {
       auto ui = DependencyInjector::Resolve<UIManager>();
       if (ui->IsInitialized()) lock_ = ui->LockInput();
@@ -303,6 +304,24 @@ class Client::SendHandler : public Object {
 
   std::string OperationName() const {
     return client_->OperationName(static_cast<int32_t>(operation_));
+  }
+
+  // A game without a server (offline play) opens no connection, so a request that its offline
+  // world does not answer fails at once as a lost connection, with no login before it. Its
+  // caller hears of it whatever it asked for network failures, since nothing else would ever
+  // answer it, and the network alert follows unless the caller claims the failure; it offers
+  // no try again, which could only fail the same way. A request that nobody waits for (no
+  // failure callback) is only logged: an alert for it would stop the player at every turn.
+  void FailOffline() {
+    Unlock();
+    const std::string reason =
+        OperationName() + " not sent: the game plays offline and opens no connection";
+    Log::Warning(reason);
+    if (!failureHandler_) return;
+    Failure lost =
+        std::make_exception_ptr(TransportException(TransportException::Kind::NotOpen, reason));
+    if (failureHandler_.Fire(lost)) return;
+    client_->errorHandler->Handle(lost, nullptr);
   }
 
   void OnNetworkOrOtherFailure(const Failure& failure) {
@@ -594,6 +613,8 @@ RecordCodec Client::BaseCodec() {
 }
 
 Client::FailureHandler Client::WrapFailureCallback(Callback<Failure> onFailure) {
+  // Without a callback there is no handler, so that the client knows nobody waits for it.
+  if (!onFailure) return nullptr;
   return {{this, [onFailure = std::move(onFailure)](Failure f) {
              onFailure.Fire(f);
              return false;

@@ -35,6 +35,8 @@
 #include "wire/LobbySyncResponse.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Profile.h"
+#include "wire/SyncMLRequest.h"
+#include "wire/SyncMLResponse.h"
 #include "wire/SyncRequest.h"
 #include "wire/SyncResponse.h"
 
@@ -362,6 +364,58 @@ TEST(ClientTest, SessionLifetimesAndLinkTimeOutsFollowTheConfiguration) {
   EXPECT_EQ(link.ReadTimeoutInMillis(), 20000);
   EXPECT_EQ(link.WriteTimeoutInMillis(), 45000);
   EXPECT_EQ(link.KeepAliveInSeconds(), 0);
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  DependencyInjector::ClearCache();
+}
+
+// A game without a server opens no connection: each request fails at once as a lost
+// connection, before any frame and without a login, and only a caller that gives the failure
+// back meets the network alert.
+TEST(ClientTest, AnOfflineGameRefusesEachRequestAtOnce) {
+  TempDir dir;
+  Runtime runtime;
+  enum class Asks { Claims, Callback, Nothing };
+  struct Case {
+    Asks asks;
+    const char* presented;  // the alert's key, or empty for none
+  };
+  const Case cases[] = {{Asks::Claims, ""}, {Asks::Callback, "networkError"}, {Asks::Nothing, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.asks));
+    DependencyInjector::ClearCache();
+    platform::SetCurrentFolders({dir.path, dir.path / "cache"});
+    Options::SetHost("");
+    Ptr<Client> client = DependencyInjector::Resolve<Client>();
+    auto owner = New<Object>();
+    int failures = 0;
+    bool network = false, succeeded = false;
+    Callback<Ptr<wire::SyncMLResponse>> onSuccess{
+        {Keep{owner}, [&](Ptr<wire::SyncMLResponse>) { succeeded = true; }}};
+    auto note = [&](const Failure& f) {
+      ++failures;
+      network = ErrorHandler::IsNetworkError(f);
+    };
+    auto request = New<wire::SyncMLRequest>();
+    if (c.asks == Asks::Claims) {
+      client->Send<wire::SyncMLResponse>(wire::Operation::SYNC_ML_OFFERS, request, onSuccess,
+                                         Client::FailureHandler{{Keep{owner}, [&](Failure f) {
+                                                                   note(f);
+                                                                   return true;
+                                                                 }}});
+    } else if (c.asks == Asks::Callback) {
+      client->Send<wire::SyncMLResponse>(wire::Operation::SYNC_ML_OFFERS, request, onSuccess,
+                                         Callback<Failure>{{Keep{owner}, note}});
+    } else {
+      client->Send<wire::SyncMLResponse>(wire::Operation::SYNC_ML_OFFERS, request, onSuccess,
+                                         Callback<Failure>(nullptr));
+    }
+    EXPECT_EQ(failures, c.asks == Asks::Nothing ? 0 : 1);
+    EXPECT_EQ(network, c.asks != Asks::Nothing);
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(client->Active());
+    EXPECT_FALSE(client->ContainsEnqueuedOperation(static_cast<int32_t>(wire::Operation::LOGIN)));
+    EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().key, c.presented);
+  }
   Settings::Loader().Drain(std::chrono::seconds(5));
   DependencyInjector::ClearCache();
 }
