@@ -11,6 +11,7 @@
 #include "race/hud/drag_hud.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/statistics_utils.h"
 #include "rewards/views/super_box_controller.h"

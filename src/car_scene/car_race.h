@@ -8,8 +8,8 @@
 
 #include "car_scene/car_base.h"
 #include "car_scene/physics/drag_tick_control.h"
+#include "car_scene/racing_car.h"
 #include "engine/runtime/delegate.h"
-#include "race/drivers/racing_car.h"
 #include "render/post/post_processor_car.h"
 
 class DriverAnimationController;

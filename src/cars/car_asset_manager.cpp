@@ -63,7 +63,8 @@ std::string WithoutBlanks(const std::string& text) {
 }
 }  // namespace
 
-CarAssetManager::CarAssetManager() = default;
+CarAssetManager::CarAssetManager()
+    : CarToCustomizationData(New<Map<int32_t, Ptr<CarCustomizationData>>>()) {}
 CarAssetManager::~CarAssetManager() = default;
 
 Ptr<Material> CarAssetManager::CreateMaterial(std::string_view shaderName) {

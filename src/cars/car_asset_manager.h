@@ -23,7 +23,6 @@
 #include <glm/vec4.hpp>
 
 #include "core/injector.h"
-#include "customization/car_customization_data.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/containers.h"
@@ -38,6 +37,7 @@
 #include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"
 
+class CarCustomizationData;
 class CarModel;
 class CarPaintMaterialLibrary;
 class CarPhysicsTemplate;
@@ -163,8 +163,7 @@ class CarAssetManager : public Object {
   virtual void LoadRimPrefabAsync(const std::string& name, Callback<Ptr<Template>> onLoaded);
 
   // The customization last edited per catalogue car, kept for the paint screens.
-  Ptr<Map<int32_t, Ptr<CarCustomizationData>>> CarToCustomizationData =
-      New<Map<int32_t, Ptr<CarCustomizationData>>>();
+  Ptr<Map<int32_t, Ptr<CarCustomizationData>>> CarToCustomizationData;
 
  private:
   // A built-in picture at a resource path without extension, or null.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_condition_manager.h"
-#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"

@@ -26,6 +26,7 @@
 #include "player/profile/game_event.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/results/race_rewards.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"

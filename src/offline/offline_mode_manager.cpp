@@ -11,8 +11,8 @@
 #include <iterator>
 #include <utility>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "cars/car_class_level_extensions.h"
-#include "cars/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "content/cars/car_table.h"
 #include "core/application_event_dispatcher.h"

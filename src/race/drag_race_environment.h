@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/drivers/racing_car.h"
 
 class SceneObject;
 class AudioSource;

@@ -8,10 +8,10 @@
 // Lifetime: lives as long as its scene; set up when the scene starts, cleared when the player
 // leaves or when it is destroyed.
 
+#include "car_scene/racing_car.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/drivers/racing_car.h"
 #include "race/hud/drag_hud.h"
 #include "wire/EventType.h"
 #include "wire/Surface.h"

@@ -10,8 +10,8 @@
 
 #include "../race/race_scene_fixture.h"
 #include "car_scene/car_base.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
-#include "cars/car_details_extension.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
-#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
 #include "engine/runtime/format.h"
 

@@ -12,6 +12,7 @@
 
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
+#include "car_scene/racing_car.h"
 #include "cars/car_info_view.h"
 #include "cars/car_information.h"
 #include "cars/tiles/car_tiles.h"
@@ -38,7 +39,6 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "race/drag_race_environment.h"
-#include "race/drivers/racing_car.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../engine/ui/ui_fixture.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "content/cars/car_table.h"
 #include "platform/json.h"
 #include "wire/CarDetails.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "car_scene/racing_car.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "race/drivers/racing_car.h"
 #include "shop/service_fixture.h"
 
 namespace {

@@ -6,12 +6,12 @@
 // curve), and a race scene with an environment, start points and a finish line.
 
 #include "../engine/vehicle/drag_driver.h"
+#include "car_scene/racing_car.h"
 #include "core/settings/options.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
-#include "race/drivers/racing_car.h"
 
 #include <cmath>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "shop/market/market_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"

@@ -14,6 +14,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/results/race_rewards.h"
 #include "rewards/views/super_box_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarIntroStats.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "customization/car_underglow.h"
 #include "customization/customizable_part.h"
 #include "engine/render/material.h"

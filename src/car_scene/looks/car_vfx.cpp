@@ -5,7 +5,7 @@
 #include "car_scene/audio/car_sound.h"
 #include "car_scene/car_base.h"
 #include "car_scene/physics/car_calculator.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -1,6 +1,6 @@
 #include "car_scene/physics/car_calculator.h"
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "engine/vehicle/vehicle.h"
 #include "wire/CarDetails.h"
 #include "wire/TorqueCurveSample.h"

@@ -2,7 +2,7 @@
 
 #include "car_scene/audio/car_rpm_interpolator.h"
 #include "car_scene/audio/car_sound.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "engine/runtime/scene_object.h"
 #include "wire/CarDetails.h"
 

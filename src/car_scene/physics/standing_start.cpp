@@ -7,9 +7,9 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/physics/car_calculator.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/drag_tick_control.h"
 #include "car_scene/physics/physics_car.h"
-#include "cars/car_details_extension.h"
 #include "content/cars/car_generator.h"
 #include "core/data/assets_config.h"
 #include "engine/vehicle/vehicle.h"

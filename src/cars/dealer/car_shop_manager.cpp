@@ -12,6 +12,7 @@
 #include "cars/screenshot_root.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
+#include "customization/car_customization_data.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "net/requests/common_requests.h"

@@ -1,8 +1,8 @@
 #include "cars/info/car_info.h"
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
 #include "cars/car_asset_manager.h"
-#include "cars/car_details_extension.h"
 #include "cars/car_info_view.h"
 #include "cars/car_information.h"
 #include "cars/info/car_upgrades_calculator.h"

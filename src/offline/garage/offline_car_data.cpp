@@ -11,7 +11,7 @@
 #include <map>
 #include <utility>
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "content/cars/car_table.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"

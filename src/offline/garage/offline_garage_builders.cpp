@@ -6,9 +6,9 @@
 #include <cmath>
 #include <utility>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
 #include "cars/car_class_level_extensions.h"
-#include "cars/car_details_extension.h"
 #include "content/cars/car_table.h"
 #include "core/data/assets_config.h"
 #include "core/extensions/base_types_extensions.h"

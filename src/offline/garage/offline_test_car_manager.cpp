@@ -5,9 +5,9 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/looks/car_model.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/car_physics_template.h"
 #include "cars/car_asset_manager.h"
-#include "cars/car_details_extension.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "offline/garage/offline_garage_builders.h"

@@ -12,9 +12,9 @@
 
 #include <optional>
 
+#include "car_scene/racing_car.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/component.h"
-#include "race/drivers/racing_car.h"
 
 class BoxCollider;
 class DragCameraController;

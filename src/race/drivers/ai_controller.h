@@ -8,8 +8,8 @@
 // shifts a server-made run so that its own start falls on the race's start tick.
 // `AiDriverController` (ai_driver_controller.h) drives by rules without a recording.
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
-#include "race/drivers/racing_car.h"
 #include "wire/Distance.h"
 
 #include <vector>

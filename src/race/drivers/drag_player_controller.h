@@ -7,9 +7,9 @@
 //
 // Lifetime: one per race, on the race object. The cars and the HUD are the scene's.
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/drivers/racing_car.h"
 #include "race/hud/drag_hud.h"
 #include "race/results/statistics_utils.h"
 #include "wire/Distance.h"

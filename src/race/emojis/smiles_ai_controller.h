@@ -11,8 +11,8 @@
 
 #include <functional>
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
-#include "race/drivers/racing_car.h"
 
 class EmojiPacksSettings;
 class SmileController;

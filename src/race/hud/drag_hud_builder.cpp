@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "car_scene/physics/car_calculator.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"

@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "events/game_event_manager.h"
+#include "offline/garage/offline_test_car_manager.h"
 #include "player/player_cars.h"
 #include "player/profile/game_event.h"
 #include "race/drag_race_environment.h"

@@ -8,9 +8,9 @@
 //
 // Lifetime: the root component of a development race scene that carries it.
 
-#include "offline/garage/offline_test_car_manager.h"
 #include "race/modes/game_event_race.h"
 #include "render/quality_settings.h"
+#include "ui/screens/scene_test_car.h"
 
 class RaceEnvironment;
 
@@ -19,7 +19,7 @@ class GameEventRaceDebug : public GameEventRace {
 
  public:
   Ref<RaceEnvironment> environmentManager;
-  OfflineTestCarManager::TestPlayerCar offlineOpponentCar;
+  SceneTestPlayerCar offlineOpponentCar;
   bool _createCutScene = true;
   bool _saveRaceDetails = false;
   bool _setManualDistance = false;

@@ -8,9 +8,9 @@
 // (km/h when metric, mph otherwise). Clocks count fixed steps, so the figures do not depend
 // on the frame rate.
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
-#include "race/drivers/racing_car.h"
 #include "race/results/race_rewards.h"
 #include "race/results/statistics_utils.h"
 #include "wire/Distance.h"

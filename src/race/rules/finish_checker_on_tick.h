@@ -5,9 +5,9 @@
 // a car that has started has come to rest. A component of the race environment, placed at
 // the finish line.
 
+#include "car_scene/racing_car.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/drivers/racing_car.h"
 
 class FinishCheckerOnTick : public Component {
   REFLECTED;

@@ -4,6 +4,7 @@
 
 #include "car_scene/audio/music_controller.h"
 #include "car_scene/garage/garage_environment.h"
+#include "car_scene/racing_car.h"
 #include "core/audio/audio_tools.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -15,7 +16,6 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
-#include "race/drivers/racing_car.h"
 #include "race/rules/photo_finish_tracker.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftRaceBonusPointType.h"

@@ -9,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "race/results/race_rewards.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"

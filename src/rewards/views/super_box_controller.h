@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "engine/runtime/delegate.h"
-#include "race/results/race_rewards.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class Planimator;
+class Reward;
+struct RaceRewardEntry;
 class UiText;
 
 class SuperBoxController : public ScreenController {

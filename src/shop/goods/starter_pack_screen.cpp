@@ -18,6 +18,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/Customization.h"
 #include "wire/GoodPrize.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"

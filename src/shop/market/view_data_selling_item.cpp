@@ -14,6 +14,7 @@
 #include "ui/text/localization.h"
 #include "upgrades/cards/item_cards.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"

@@ -16,14 +16,19 @@
 
 #include "core/injector.h"
 #include "engine/binding/bindable.h"
+#include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
-#include "upgrades/model/upgrade_parameters.h"
 #include "wire/wire_fwd.h"
 
 class CarAssetManager;
 class Settings;
 class ViewDataIntValue;
+
+namespace Upgrade {
+class Parameter;
+using Parameters = List<Ptr<Parameter>>;
+}  // namespace Upgrade
 
 class ViewDataSellingItem : public BindingContext {
   REFLECTED;

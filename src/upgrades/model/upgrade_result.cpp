@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "car_scene/physics/car_calculator.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "player/catalogue/upgrades.h"

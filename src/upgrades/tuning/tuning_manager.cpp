@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "core/log.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"

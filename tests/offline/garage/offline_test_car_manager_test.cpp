@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/car_physics_template.h"
-#include "cars/car_details_extension.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "offline/garage/offline_test_car_manager.h"

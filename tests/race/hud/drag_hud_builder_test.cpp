@@ -8,7 +8,7 @@
 #include "../../engine/vehicle/drag_driver.h"
 #include "../../ui/ui_test_fixture.h"
 #include "../race_fixture.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"

@@ -3,7 +3,7 @@
 // Test catalogue cars for the performance model: an upgrade record with a small known quota
 // and a plausible car from the drag test helpers.
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "engine/vehicle/drag_driver.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "engine/vehicle/drag_driver.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "car_scene/car_factory.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
 #include "lobby/lobby_requests_manager.h"

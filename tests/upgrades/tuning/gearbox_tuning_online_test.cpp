@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "car_scene/car_factory.h"
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
 #include "net/test_device.h"

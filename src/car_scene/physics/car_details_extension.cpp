@@ -1,4 +1,4 @@
-#include "cars/car_details_extension.h"
+#include "car_scene/physics/car_details_extension.h"
 
 #include "engine/runtime/containers.h"
 #include "wire/CarDetails.h"
