@@ -5,9 +5,17 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "wire/BuyCrateRequest.h"
+#include "wire/ClaimRacePassTierRewardRequest.h"
 #include "wire/EngineRepairRequest.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/InventoryItem.h"
+#include "wire/InventoryPurchaseSlotRequest.h"
+#include "wire/MarketItem.h"
+#include "wire/MarketPurchaseRequest.h"
+#include "wire/MarketPurchaseSlotRequest.h"
+#include "wire/MarketRecallRequest.h"
+#include "wire/MarketSaleRequest.h"
 #include "wire/OpenCratesInfo.h"
 #include "wire/OpenFreeCrateRequest.h"
 #include "wire/Operation.h"
@@ -15,11 +23,20 @@
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxRequest.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchasePrizeBoxRequest.h"
 #include "wire/PurchaseRequestV2.h"
+#include "wire/PurchaseVipStatusRequest.h"
+#include "wire/RacePassInfo.h"
+#include "wire/SkipRacePassTierRequest.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeRequest.h"
+#include "wire/VipStatusPurchase.h"
 #include "wire/record.h"
 
 namespace LostAnswerProbe {
@@ -131,6 +148,127 @@ std::optional<Reading> EngineBlown(const wire::Record& record, const Profile& p)
   return Reading{car->EngineBlown() ? 1 : 0};
 }
 
+// The price's funds and premium funds as they come off.
+Reading Cost(const Ptr<wire::Price>& price) {
+  if (!price) return Reading{0, 0};
+  return Reading{-int64_t{price->Amount()}, -int64_t{price->PremiumAmount()}};
+}
+
+// A market lot: its price and the slot it may need come off the funds.
+std::optional<Reading> LotChange(const wire::Record& record) {
+  const auto& request = static_cast<const wire::MarketPurchaseRequest&>(record);
+  if (!request.MarketItem() || !request.MarketItem()->Price()) return std::nullopt;
+  Reading change = Cost(request.MarketItem()->Price());
+  const Reading slot = Cost(request.InventorySlotPurchasePrice());
+  change[0] += slot[0];
+  change[1] += slot[1];
+  return change;
+}
+
+// Where the inventory item the request names is: in the inventory (pending ones too), and
+// among the player's own lots on the market.
+std::optional<Reading> ItemPlace(int32_t item, const Profile& p) {
+  const auto& thrift = p.Thrift();
+  if (!thrift) return std::nullopt;
+  auto holds = [item](const auto& items) {
+    if (items)
+      for (const auto& held : *items)
+        if (held && held->Id() == item) return int64_t{1};
+    return int64_t{0};
+  };
+  int64_t onMarket = 0;
+  if (thrift->MarketItems())
+    for (const auto& lot : *thrift->MarketItems())
+      if (lot && lot->InventoryItem() && lot->InventoryItem()->Id() == item) onMarket = 1;
+  return Reading{std::max(holds(thrift->InventoryItems()), holds(thrift->PendingInventoryItems())),
+                 onMarket};
+}
+
+std::optional<Reading> SoldItem(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::MarketSaleRequest&>(record);
+  if (!request.HasInventoryItemId()) return std::nullopt;
+  return ItemPlace(request.InventoryItemId(), p);
+}
+
+std::optional<Reading> RecalledItem(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::MarketRecallRequest&>(record);
+  if (!request.HasInventoryItemId()) return std::nullopt;
+  return ItemPlace(request.InventoryItemId(), p);
+}
+
+std::optional<Reading> MarketSlots(const wire::Record&, const Profile& p) {
+  if (!p.Thrift()) return std::nullopt;
+  return Reading{p.Thrift()->MarketPurchasedSlots()};
+}
+
+std::optional<Reading> InventorySlots(const wire::Record&, const Profile& p) {
+  if (!p.Thrift()) return std::nullopt;
+  return Reading{p.Thrift()->InventoryPurchasedSlots()};
+}
+
+template <typename Request>
+std::optional<Reading> SlotsBought(const wire::Record& record) {
+  const auto& request = static_cast<const Request&>(record);
+  if (request.SlotsQuantity() <= 0) return std::nullopt;
+  return Reading{request.SlotsQuantity()};
+}
+
+// A prize box bought: one more box of its type, its price off the funds.
+std::optional<Reading> BoxesOfType(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::PurchasePrizeBoxRequest&>(record);
+  if (!request.PrizeBox() || !p.Thrift()) return std::nullopt;
+  int64_t boxes = 0;
+  if (p.Thrift()->Prizeboxes())
+    for (const auto& box : *p.Thrift()->Prizeboxes())
+      if (box && box->Type() == request.PrizeBox()->Type()) ++boxes;
+  return Reading{boxes, p.Funds(), p.PremiumFunds()};
+}
+
+std::optional<Reading> BoxBought(const wire::Record& record) {
+  const auto& request = static_cast<const wire::PurchasePrizeBoxRequest&>(record);
+  if (!request.PrizeBox()) return std::nullopt;
+  const Reading cost = Cost(request.PrizeBox()->Price());
+  return Reading{1, cost[0], cost[1]};
+}
+
+// A prize box opened leaves the new ones: it is gone, or waits for its special prize.
+std::optional<Reading> BoxState(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::PrizeBoxRequest&>(record);
+  if (!request.HasId() || !p.Thrift()) return std::nullopt;
+  if (p.Thrift()->Prizeboxes())
+    for (const auto& box : *p.Thrift()->Prizeboxes())
+      if (box && box->Id() == request.Id()) return Reading{static_cast<int64_t>(box->State())};
+  return Reading{0};
+}
+
+// VIP time: its price in premium funds comes off.
+std::optional<Reading> PremiumFunds(const wire::Record&, const Profile& p) {
+  return Reading{p.PremiumFunds()};
+}
+
+std::optional<Reading> VipBought(const wire::Record& record) {
+  const auto& request = static_cast<const wire::PurchaseVipStatusRequest&>(record);
+  if (!request.VipStatusPurchase() || request.VipStatusPurchase()->Gold() <= 0) return std::nullopt;
+  return Reading{-int64_t{request.VipStatusPurchase()->Gold()}};
+}
+
+// A race pass tier's prize: whether its track has received it.
+std::optional<Reading> TierPrizeReceived(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::ClaimRacePassTierRewardRequest&>(record);
+  const auto& info = p.Thrift() ? p.Thrift()->RacePassInfo() : nullptr;
+  if (!info || !request.HasTierIndex()) return std::nullopt;
+  const auto& received =
+      request.Premium() ? info->ReceivedPremiumRewards() : info->ReceivedRewards();
+  return Reading{received && received->Contains(request.TierIndex()) ? 1 : 0};
+}
+
+// A tier skip raises the current tier by one.
+std::optional<Reading> CurrentTier(const wire::Record&, const Profile& p) {
+  const auto& info = p.Thrift() ? p.Thrift()->RacePassInfo() : nullptr;
+  if (!info) return std::nullopt;
+  return Reading{info->CurrentTierIndex()};
+}
+
 // By the request's record, which each operation that spends or grants has of its own; a
 // request of another kind that carries a price is judged by the funds of that price.
 const Probe* ProbeOf(const wire::Record& request) {
@@ -140,7 +278,28 @@ const Probe* ProbeOf(const wire::Record& request) {
   static const Probe kCrate{Crates, nullptr};
   static const Probe kRepair{EngineBlown, [](const wire::Record&) { return Reading{-1}; }};
   static const Probe kPriced{Funds, PriceChange};
+  static const Probe kLot{Funds, LotChange};
+  static const Probe kSale{SoldItem, [](const wire::Record&) { return Reading{-1, 1}; }};
+  static const Probe kRecall{RecalledItem, [](const wire::Record&) { return Reading{1, -1}; }};
+  static const Probe kMarketSlot{MarketSlots, SlotsBought<wire::MarketPurchaseSlotRequest>};
+  static const Probe kInventorySlot{InventorySlots,
+                                    SlotsBought<wire::InventoryPurchaseSlotRequest>};
+  static const Probe kBoxBought{BoxesOfType, BoxBought};
+  static const Probe kBoxOpened{BoxState, nullptr};
+  static const Probe kVip{PremiumFunds, VipBought};
+  static const Probe kTierPrize{TierPrizeReceived, [](const wire::Record&) { return Reading{1}; }};
+  static const Probe kTierSkip{CurrentTier, [](const wire::Record&) { return Reading{1}; }};
   const wire::RecordInfo* type = &request.Info();
+  if (type == &wire::MarketPurchaseRequest::kInfo) return &kLot;
+  if (type == &wire::MarketSaleRequest::kInfo) return &kSale;
+  if (type == &wire::MarketRecallRequest::kInfo) return &kRecall;
+  if (type == &wire::MarketPurchaseSlotRequest::kInfo) return &kMarketSlot;
+  if (type == &wire::InventoryPurchaseSlotRequest::kInfo) return &kInventorySlot;
+  if (type == &wire::PurchasePrizeBoxRequest::kInfo) return &kBoxBought;
+  if (type == &wire::PrizeBoxRequest::kInfo) return &kBoxOpened;
+  if (type == &wire::PurchaseVipStatusRequest::kInfo) return &kVip;
+  if (type == &wire::ClaimRacePassTierRewardRequest::kInfo) return &kTierPrize;
+  if (type == &wire::SkipRacePassTierRequest::kInfo) return &kTierSkip;
   if (type == &wire::PurchaseRequestV2::kInfo) return &kGood;
   if (type == &wire::PurchaseCarRequest::kInfo) return &kCar;
   if (type == &wire::UpgradeRequest::kInfo) return &kPart;

@@ -13,11 +13,22 @@
 //   a part                         the named car's installed and bought parts of the category
 //   a crate                        the count of opened crates and the free crate's date
 //   an engine repair               whether the named car's engine is blown
+//   a market lot bought            the funds of its price and of the slot it may need
+//   an item put on the market,     whether the item is in the inventory and among the
+//   a lot recalled                 player's own lots, which the two move the opposite way
+//   market or inventory slots      the slots bought
+//   a prize box bought             the boxes of its type, and the funds of its price
+//   a prize box opened             the box's state (gone, or waiting for its special prize)
+//   VIP time                       the premium funds of its price
+//   a race pass tier's prize       whether the tier's prize of its track was received
+//   a race pass tier skip          the current tier
 //   anything else priced           the funds of its price
 //
 // The sync that follows asks for the profile and the player cars whole, so that a change the
-// server made without a new version arrives as well. Where nothing the client can read tells,
-// the outcome is unknown and the player is told that it may have gone through.
+// server made without a new version arrives as well. A premium spin of the fortune wheel names
+// neither its cost nor its prize, which may be premium funds again, so nothing tells. Where nothing
+// the client can read tells, the outcome is unknown and the player is told that it may have gone
+// through.
 //
 // Plain functions over records; no state.
 #pragma once

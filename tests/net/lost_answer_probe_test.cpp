@@ -3,15 +3,37 @@
 // the car arriving, a request that names nothing readable.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "net/lost_answer_probe.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "wire/ClaimRacePassTierRewardRequest.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
+#include "wire/MarketItem.h"
+#include "wire/MarketPurchaseRequest.h"
+#include "wire/MarketPurchaseSlotRequest.h"
+#include "wire/MarketRecallRequest.h"
+#include "wire/MarketSaleRequest.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxRequest.h"
+#include "wire/PrizeBoxState.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchasePrizeBoxRequest.h"
 #include "wire/PurchaseRequestV2.h"
+#include "wire/PurchaseVipStatusRequest.h"
+#include "wire/RacePassInfo.h"
+#include "wire/SkipRacePassTierRequest.h"
+#include "wire/VipStatusPurchase.h"
 
 namespace {
 
@@ -70,11 +92,195 @@ TEST(LostAnswerProbeTest, WhatNothingReadableNamesIsUnknown) {
   // Read before it left found nothing, or the sync brought no profile.
   EXPECT_EQ(LostAnswerProbe::Judge(*CashPack(), std::nullopt, Reading{1000, 25}), Outcome::Unknown);
   EXPECT_EQ(LostAnswerProbe::Judge(*CashPack(), Reading{1000, 25}, std::nullopt), Outcome::Unknown);
-  // A car request that names no car, a slot that is free.
+  // A car request that names no car, a slot request that names no slots.
   EXPECT_FALSE(LostAnswerProbe::Read(*New<wire::PurchaseCarRequest>(), nullptr));
   auto slot = New<wire::InventoryPurchaseSlotRequest>();
   slot->SetPurchasePrice(New<wire::Price>());
-  EXPECT_EQ(LostAnswerProbe::Judge(*slot, Reading{1000, 25}, Reading{1000, 25}), Outcome::Unknown);
+  EXPECT_EQ(LostAnswerProbe::Judge(*slot, Reading{3}, Reading{3}), Outcome::Unknown);
+}
+
+Ptr<wire::Price> Premium(int32_t amount) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(amount);
+  return price;
+}
+
+Ptr<wire::InventoryItem> Item(int32_t id) {
+  auto item = New<wire::InventoryItem>();
+  item->SetId(id);
+  item->SetAmount(1);
+  return item;
+}
+
+Ptr<wire::MarketItem> Lot(int32_t item, int32_t premium) {
+  auto lot = New<wire::MarketItem>();
+  lot->SetInventoryItem(Item(item));
+  lot->SetPrice(Premium(premium));
+  return lot;
+}
+
+Ptr<wire::PrizeBox> Box(int32_t id, wire::PrizeBoxType type, wire::PrizeBoxState state) {
+  auto box = New<wire::PrizeBox>();
+  box->SetId(id);
+  box->SetType(type);
+  box->SetState(state);
+  return box;
+}
+
+// Each request that spends or grants something besides funds alone, read from the profile as
+// it was when the request left and again after the sync, in the two orders its versions cannot
+// tell apart: dropped before the server applied it while something else raised the profile's
+// version, and applied by a server that raised no version. A row may add what something else
+// did meanwhile that leaves the outcome unknown.
+struct HoldingsCase {
+  const char* what;
+  Ptr<wire::Record> request;
+  std::function<void(wire::Profile&)> held;     // the profile when the request left
+  std::function<void(wire::Profile&)> applied;  // what the server's applying it did
+  std::function<void(wire::Profile&)> blurred;  // something else that hides the outcome
+};
+
+TEST(LostAnswerProbeTest, EachSpendingRequestIsJudgedByWhatItsHoldingsDidInEitherOrder) {
+  using wire::PrizeBoxState;
+  using wire::PrizeBoxType;
+  auto lotBought = New<wire::MarketPurchaseRequest>();
+  lotBought->SetMarketItem(Lot(7, 40));
+  lotBought->SetInventorySlotPurchasePrice(Premium(5));
+  auto lotListed = New<wire::MarketSaleRequest>();
+  lotListed->SetInventoryItemId(7);
+  lotListed->SetPrice(Premium(40));
+  auto lotRecalled = New<wire::MarketRecallRequest>();
+  lotRecalled->SetInventoryItemId(7);
+  lotRecalled->SetMarketRecallPrice(Premium(2));
+  auto marketSlot = New<wire::MarketPurchaseSlotRequest>();
+  marketSlot->SetSlotsQuantity(1);
+  marketSlot->SetPurchasePrice(Premium(20));
+  auto inventorySlot = New<wire::InventoryPurchaseSlotRequest>();
+  inventorySlot->SetSlotsQuantity(2);
+  inventorySlot->SetPurchasePrice(Premium(20));
+  auto offer = New<wire::PurchasePrizeBox>();
+  offer->SetType(PrizeBoxType::ELITE);
+  offer->SetPrice(Premium(30));
+  auto boxBought = New<wire::PurchasePrizeBoxRequest>();
+  boxBought->SetPrizeBox(offer);
+  auto boxOpened = New<wire::PrizeBoxRequest>();
+  boxOpened->SetId(3);
+  auto vip = New<wire::VipStatusPurchase>();
+  vip->SetGold(60);
+  vip->SetDays(7);
+  auto vipBought = New<wire::PurchaseVipStatusRequest>();
+  vipBought->SetVipStatusPurchase(vip);
+  auto tierPrize = New<wire::ClaimRacePassTierRewardRequest>();
+  tierPrize->SetTierIndex(4);
+  tierPrize->SetPremium(true);
+  auto tierSkip = New<wire::SkipRacePassTierRequest>();
+
+  auto inventory = [](wire::Profile& p, std::vector<Ptr<wire::InventoryItem>> items) {
+    p.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>(std::move(items)));
+  };
+  auto lots = [](wire::Profile& p, std::vector<Ptr<wire::MarketItem>> items) {
+    p.SetMarketItems(New<List<Ptr<wire::MarketItem>>>(std::move(items)));
+  };
+  auto boxes = [](wire::Profile& p, std::vector<Ptr<wire::PrizeBox>> held) {
+    p.SetPrizeboxes(New<List<Ptr<wire::PrizeBox>>>(std::move(held)));
+  };
+  auto pass = [](wire::Profile& p) -> wire::RacePassInfo& {
+    if (!p.RacePassInfo()) {
+      auto info = New<wire::RacePassInfo>();
+      info->SetReceivedRewards(New<Set<int32_t>>());
+      info->SetReceivedPremiumRewards(New<Set<int32_t>>());
+      p.SetRacePassInfo(info);
+    }
+    return *p.RacePassInfo();
+  };
+  auto spend = [](int32_t premium) {
+    return [premium](wire::Profile& p) { p.SetPremiumFunds(p.PremiumFunds() - premium); };
+  };
+
+  const HoldingsCase cases[] = {
+      {"a market lot bought", lotBought, [&](wire::Profile& p) { inventory(p, {Item(1)}); },
+       [&](wire::Profile& p) {
+         spend(45)(p);
+         inventory(p, {Item(1), Item(7)});
+       },
+       spend(3)},
+      {"an item put on the market", lotListed,
+       [&](wire::Profile& p) { inventory(p, {Item(1), Item(7)}); },
+       [&](wire::Profile& p) {
+         inventory(p, {Item(1)});
+         lots(p, {Lot(7, 40)});
+       },
+       // Sold at once: it has left the inventory and is not on the market either.
+       [&](wire::Profile& p) { inventory(p, {Item(1)}); }},
+      {"a lot recalled", lotRecalled, [&](wire::Profile& p) { lots(p, {Lot(7, 40)}); },
+       [&](wire::Profile& p) {
+         lots(p, {});
+         inventory(p, {Item(7)});
+       },
+       // Bought by someone meanwhile.
+       [&](wire::Profile& p) { lots(p, {}); }},
+      {"a market slot", marketSlot, [](wire::Profile& p) { p.SetMarketPurchasedSlots(2); },
+       [](wire::Profile& p) { p.SetMarketPurchasedSlots(3); },
+       [](wire::Profile& p) { p.SetMarketPurchasedSlots(4); }},
+      {"inventory slots", inventorySlot, [](wire::Profile& p) { p.SetInventoryPurchasedSlots(0); },
+       [](wire::Profile& p) { p.SetInventoryPurchasedSlots(2); },
+       [](wire::Profile& p) { p.SetInventoryPurchasedSlots(1); }},
+      {"a prize box bought", boxBought,
+       [&](wire::Profile& p) { boxes(p, {Box(1, PrizeBoxType::ELITE, PrizeBoxState::NEW)}); },
+       [&](wire::Profile& p) {
+         spend(30)(p);
+         boxes(p, {Box(1, PrizeBoxType::ELITE, PrizeBoxState::NEW),
+                   Box(2, PrizeBoxType::ELITE, PrizeBoxState::NEW)});
+       },
+       // Its price taken while the box was handed out already opened.
+       spend(30)},
+      {"a prize box opened", boxOpened,
+       [&](wire::Profile& p) { boxes(p, {Box(3, PrizeBoxType::ELITE, PrizeBoxState::NEW)}); },
+       [&](wire::Profile& p) { boxes(p, {Box(3, PrizeBoxType::ELITE, PrizeBoxState::SPECIAL)}); },
+       nullptr},
+      {"VIP time", vipBought, nullptr, spend(60), spend(10)},
+      {"a race pass tier's premium prize", tierPrize,
+       [&](wire::Profile& p) {
+         pass(p).SetCurrentTierIndex(6);
+         pass(p).ReceivedRewards()->Add(4);
+       },
+       [&](wire::Profile& p) { pass(p).ReceivedPremiumRewards()->Add(4); }, nullptr},
+      {"a race pass tier skipped", tierSkip,
+       [&](wire::Profile& p) { pass(p).SetCurrentTierIndex(2); },
+       [&](wire::Profile& p) { pass(p).SetCurrentTierIndex(3); },
+       // A race meanwhile raised the tier too.
+       [&](wire::Profile& p) { pass(p).SetCurrentTierIndex(4); }},
+  };
+  for (const HoldingsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* order : {"dropped during a payout", "applied unversioned", "blurred"}) {
+      SCOPED_TRACE(order);
+      const std::string_view o = order;
+      if (o == "blurred" && !c.blurred) continue;
+      auto record = New<wire::Profile>();
+      record->SetVersion(10);
+      record->SetFunds(1000);
+      record->SetPremiumFunds(100);
+      if (c.held) c.held(*record);
+      auto profile = New<Profile>(record, nullptr, nullptr);
+      const auto before = LostAnswerProbe::Read(*c.request, profile.get());
+      ASSERT_TRUE(before);
+      Outcome expected = Outcome::Unknown;
+      if (o == "dropped during a payout") {
+        // Something unrelated raised the version and paid out funds.
+        record->SetVersion(11);
+        record->SetFunds(1200);
+        expected = Outcome::NotApplied;
+      } else if (o == "applied unversioned") {
+        c.applied(*record);
+        expected = Outcome::Applied;
+      } else {
+        c.blurred(*record);
+      }
+      const auto after = LostAnswerProbe::Read(*c.request, profile.get());
+      EXPECT_EQ(LostAnswerProbe::Judge(*c.request, before, after), expected);
+    }
+  }
 }
 
 }  // namespace
