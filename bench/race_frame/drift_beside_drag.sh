@@ -6,7 +6,8 @@
 # smokes and marks the road). Each run is counted at its swaps by the
 # preloaded meter (swap_meter.c) over the same number of frames, after its load: processor time
 # a frame over all threads and of the main thread, draw calls a frame, frame rate and resident
-# memory. Runs alternate, drag then drift, so that both meet the same load; the table ends with
+# memory, and the frame time's median and 95th percentile. Both draw uncapped (--uncapped), not
+# held to the 60 frames a second of a normal window. Runs alternate, drag then drift, so that both meet the same load; the table ends with
 # the medians and the ratio of drift over drag.
 #
 #   bench/race_frame/drift_beside_drag.sh [--size WxH] [--repeats N] [--frames N]
@@ -107,7 +108,7 @@ drive_drift() {
   done
 }
 
-# One run of SCENE: prints the meter's line "cpu fps main rss draws", or dashes.
+# One run of SCENE: prints the meter's line "cpu fps main rss draws median p95", or dashes.
 run() {
   local tag=$1 scene=$2 drive=$3
   local data="$work/data-$tag"
@@ -118,7 +119,7 @@ run() {
   SWAP_METER_OUT="$work/$tag.meter" SWAP_METER_SKIP=$skip SWAP_METER_FRAMES=$frames \
     SWAP_METER_STARTED="$work/$tag.started" \
     LD_PRELOAD="$work/swap_meter.so" timeout -k 5 300 "$build/strevo" --scene "$scene" \
-    --size "$size" --data-dir "$data" >"$work/$tag.log" 2>&1 &
+    --uncapped --size "$size" --data-dir "$data" >"$work/$tag.log" 2>&1 &
   game_pid=$!
   sleep 2
   "$drive" &
@@ -140,15 +141,15 @@ run() {
   key keyup w keyup a keyup d keyup space
   grep -q 'Quality level' "$work/$tag.log" && echo "  $tag: the game chose its own level" >&2
   if [ -s "$work/$tag.meter" ]; then
-    awk 'NR == 1 { print $8, $6, $10, $12, $14 }' "$work/$tag.meter"
+    awk 'NR == 1 { print $8, $6, $10, $12, $14, $16, $18 }' "$work/$tag.meter"
   else
-    echo "- - - - -"
+    echo "- - - - - - -"
   fi
 }
 
-fmt="%-6s %3s %5s | %7s %5s %7s %6s %5s\n"
+fmt="%-6s %3s %5s | %7s %5s %11s %7s %6s %5s\n"
 echo "Race frames at Low, $size, $frames frames after ${skip} s, llvmpipe with $LP_NUM_THREADS raster threads, $(nproc) cores"
-printf "$fmt" race run load "cpu ms" fps "main ms" draws MiB
+printf "$fmt" race run load "cpu ms" fps "frame ms" "main ms" draws MiB
 rows="$work/rows"
 : >"$rows"
 for i in $(seq 1 "$repeats"); do
@@ -156,9 +157,9 @@ for i in $(seq 1 "$repeats"); do
     load=$(cut -d' ' -f1 /proc/loadavg)
     if [ "$race" = drag ]; then out=$(run "drag-$i" TestDrive drive_drag)
     else out=$(run "drift-$i" DriftTestDrive drive_drift); fi
-    read -r cpu fps main rss draws <<<"$out"
-    printf "$fmt" "$race" "$i" "$load" "$cpu" "$fps" "$main" "$draws" "$rss"
-    echo "$race $cpu $fps $main $draws" >>"$rows"
+    read -r cpu fps main rss draws med p95 <<<"$out"
+    printf "$fmt" "$race" "$i" "$load" "$cpu" "$fps" "$med/$p95" "$main" "$draws" "$rss"
+    echo "$race $cpu $fps $main $draws $med $p95" >>"$rows"
   done
 done
 
@@ -169,8 +170,9 @@ median() {
 }
 echo
 for race in drag drift; do
-  printf "%-6s median: %s ms a frame, %s ms on the main thread, %s draws a frame\n" "$race" \
-    "$(median "$race" 2)" "$(median "$race" 4)" "$(median "$race" 5)"
+  printf "%-6s median: %s ms a frame, %s ms on the main thread, %s draws a frame, frame time %s ms (95th percentile %s ms)\n" \
+    "$race" "$(median "$race" 2)" "$(median "$race" 4)" "$(median "$race" 5)" "$(median "$race" 6)" \
+    "$(median "$race" 7)"
 done
 awk -v a="$(median drift 2)" -v b="$(median drag 2)" -v c="$(median drift 4)" \
   -v d="$(median drag 4)" 'BEGIN { if (b + 0 > 0 && d + 0 > 0)

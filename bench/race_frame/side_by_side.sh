@@ -18,7 +18,7 @@
 #                                    [--build DIR] [--bench-build DIR] [--assets DIR]
 #                                    [--pictures DIR] [--display N] [--rain]
 #                                    [--levels Low,Ultra] [--peer-wait SECONDS]
-#                                    [--peer-home DIR]
+#                                    [--peer-home DIR] [--threads all,3]
 #
 # --sizes (default 1280x720) runs every level at each size; --more-sizes adds the Low rows at
 # 1920x1080 and 1024x768.
@@ -44,8 +44,13 @@
 # --peer-wait seconds.
 #
 # Software rendering stands in for a weak device: both games draw through Mesa's llvmpipe with
-# the same number of raster threads (LP_NUM_THREADS, 3 unless set). The frame rate depends on
-# what else the machine runs; the processor time per frame much less so. Needs the release
+# the same number of raster threads. --threads lists the counts to run, each a number or "all"
+# (the renderer's own choice, one for each core, which is the default); "all,3" runs every pair
+# at both, and the tables give each count apart. Both games draw uncapped: ours runs its
+# measured scenarios (--runner performance), which leave out the 60 frames a second that a
+# normal window holds to; the frame time's median and 95th percentile show each window's
+# frames beside its rate. The frame rate depends on what else the machine runs; the processor
+# time per frame much less so. Needs the release
 # build (`cmake --build --preset release --target strevo`) and the bench's own packages
 # (`tools/install-packages bench/race_frame/packages.txt`).
 set -euo pipefail
@@ -62,6 +67,7 @@ display=97
 peer_wait=1800
 peer_home="${XDG_CACHE_HOME:-$HOME/.cache}/strevo-side-by-side"
 levels=Low,Ultra
+threads=all
 rain=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -76,6 +82,7 @@ while [ $# -gt 0 ]; do
     --peer-wait) peer_wait=$2; shift 2 ;;
     --peer-home) peer_home=$2; shift 2 ;;
     --levels) levels=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
     --rain) rain=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -87,7 +94,14 @@ for need in "$build/strevo" "$peer" /usr/bin/Xvfb cc xdotool; do
     exit 1
   }
 done
-export LP_NUM_THREADS=${LP_NUM_THREADS:-3}
+for count in ${threads//,/ }; do
+  [[ "$count" == all || "$count" =~ ^[1-9][0-9]*$ ]] ||
+    { echo "--threads wants numbers or all, not $count" >&2; exit 2; }
+done
+# Sets the raster threads of both games: a number, or "all" for the renderer's own choice.
+raster_threads() {
+  if [ "$1" = all ]; then unset LP_NUM_THREADS; else export LP_NUM_THREADS=$1; fi
+}
 
 work=$(mktemp -d /tmp/strevo-side-by-side.XXXXXX)
 xvfb_pid=""
@@ -135,11 +149,13 @@ metered() {
     SWAP_METER_FIRST="${out%.meter}.first" LD_PRELOAD="$work/swap_meter.so" "${offline[@]}" "$@"
 }
 
-# The median window of a meter file: "cpu_ms fps main_ms rss_mib".
+# The median window of a meter file by processor time: "cpu_ms fps main_ms rss_mib
+# frame_ms_median frame_ms_p95".
 median() {
-  [ -s "$1" ] || { echo "- - - -"; return; }
+  [ -s "$1" ] || { echo "- - - - - -"; return; }
   sort -t' ' -k8,8n "$1" | awk '{ a[NR] = $0 } END { split(a[int((NR + 1) / 2)], f, " ");
-    printf "%s %s %s %s\n", f[8], f[6], f[10], f[12] }'
+    printf "%s %s %s %s %s %s\n", f[8], f[6], f[10], f[12], f[16] == "" ? "-" : f[16],
+      f[18] == "" ? "-" : f[18] }'
 }
 
 # Keeps each game's window in its own half of the screen and the peer's focused: without a
@@ -201,7 +217,7 @@ stop_peer() {
 }
 
 # One of our runs of LEVEL at SIZE beside the peer's race that is running: the peer's windows
-# count only while ours runs. Prints "ours: cpu fps main rss" then "peer: ...".
+# count only while ours runs. Prints "ours cpu fps main rss median p95" then "peer ...".
 ours_beside() {
   local tag=$1 level=$2 size=$3 peer_tag=$4
   local test="FPSPerformanceTest.${level}NoRain"
@@ -231,36 +247,43 @@ plain=(--disable-dynamic-lights --disable-glow --disable-bloom --disable-light-s
        --disable-particles --disable-motion-blur --disable-mlaa --disable-ssao --shadows=0
        --anisotropic=0 --disable-hd-textures --disable-animated-characters)
 
-fmt="%-9s %-6s %3s %5s | %7s %5s %7s %4s | %-7s %7s %5s %7s %4s | %5s\n"
+fmt="%-7s %-9s %-6s %3s %5s | %7s %5s %11s %7s %4s | %-7s %7s %5s %11s %7s %4s | %5s\n"
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "Race frames side by side, llvmpipe with $LP_NUM_THREADS raster threads each, $(nproc) cores"
+echo "Race frames side by side, llvmpipe with ${threads//,/ or } raster threads each (all: one a core), $(nproc) cores, uncapped"
 echo "Load average at the start (1, 5, 15 min): $load_start ($(date -u '+%F %H:%M UTC'))"
-printf "$fmt" size level run load "cpu ms" fps "main ms" MiB peer "cpu ms" fps "main ms" MiB ratio
+printf "$fmt" threads size level run load "cpu ms" fps "frame ms" "main ms" MiB peer "cpu ms" \
+  fps "frame ms" "main ms" MiB ratio
 rows="$work/rows"
 : >"$rows"
-for pair in "${pairs[@]}"; do
-  size=${pair%%:*}
-  level=${pair#*:}
-  if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
-  start_peer "$size-$name" "$size" "$name" "${args[@]}"
-  for run in $(seq 1 "$repeats"); do
-    load=$(cut -d' ' -f1 /proc/loadavg)
-    out=$(ours_beside "$size-$level-$run" "$level" "$size" "$size-$name")
-    read -r _ o_cpu o_fps o_main o_rss < <(sed -n 1p <<<"$out")
-    read -r _ p_cpu p_fps p_main p_rss < <(sed -n 2p <<<"$out")
-    ratio=$(awk -v a="$o_cpu" -v b="$p_cpu" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-    printf "$fmt" "$size" "$level" "$run" "$load" "$o_cpu" "$o_fps" "$o_main" "$o_rss" \
-      "$name" "$p_cpu" "$p_fps" "$p_main" "$p_rss" "$ratio"
-    fps_ratio=$(awk -v a="$o_fps" -v b="$p_fps" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-    rss_ratio=$(awk -v a="$o_rss" -v b="$p_rss" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-    echo "$size $level $o_cpu $o_fps $p_cpu $p_fps $ratio $o_rss $p_rss $fps_ratio $rss_ratio" >>"$rows"
+for count in ${threads//,/ }; do
+  raster_threads "$count"
+  for pair in "${pairs[@]}"; do
+    size=${pair%%:*}
+    level=${pair#*:}
+    if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
+    start_peer "$count-$size-$name" "$size" "$name" "${args[@]}"
+    for run in $(seq 1 "$repeats"); do
+      load=$(cut -d' ' -f1 /proc/loadavg)
+      out=$(ours_beside "$count-$size-$level-$run" "$level" "$size" "$count-$size-$name")
+      read -r _ o_cpu o_fps o_main o_rss o_med o_p95 < <(sed -n 1p <<<"$out")
+      read -r _ p_cpu p_fps p_main p_rss p_med p_p95 < <(sed -n 2p <<<"$out")
+      ratio=$(awk -v a="$o_cpu" -v b="$p_cpu" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+      printf "$fmt" "$count" "$size" "$level" "$run" "$load" "$o_cpu" "$o_fps" "$o_med/$o_p95" \
+        "$o_main" "$o_rss" "$name" "$p_cpu" "$p_fps" "$p_med/$p_p95" "$p_main" "$p_rss" "$ratio"
+      fps_ratio=$(awk -v a="$o_fps" -v b="$p_fps" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+      rss_ratio=$(awk -v a="$o_rss" -v b="$p_rss" 'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
+      echo "$size $level $o_cpu $o_fps $p_cpu $p_fps $ratio $o_rss $p_rss $fps_ratio $rss_ratio" \
+        "$o_med $o_p95 $p_med $p_p95 $count" >>"$rows"
+    done
+    stop_peer
   done
-  stop_peer
 done
 
 summary() {
-  # size level column -> "median (min-max)", or "-" when no run gave the figure
-  awk -v s="$1" -v l="$2" -v c="$3" '$1 == s && $2 == l && $c != "-" { print $c + 0 }' "$rows" |
+  # size level column -> "median (min-max)" over the runs at $count raster threads, or "-"
+  # when no run gave the figure
+  awk -v s="$1" -v l="$2" -v c="$3" -v t="$count" \
+    '$1 == s && $2 == l && $16 == t && $c != "-" { print $c + 0 }' "$rows" |
     sort -n | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
       m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
       if (NR == 1) printf "%.4g", m; else printf "%.4g (%s-%s)", m, v[1], v[NR] }'
@@ -291,18 +314,24 @@ if [ -n "$bench_bin" ]; then
 fi
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
-echo
-echo "Goal table: median (spread min-max) over $repeats runs; ratio: ours over the peer's."
 tfmt="| %-66s | %-26s | %-26s | %-18s | %-15s |\n"
-printf "$tfmt" "" Peer Ours Ratio Goal
 row_pair() {
-  # size level label goal: the processor time row and the frames-a-second row
+  # size level label goal: the processor time row, the frames-a-second row and the frame
+  # time's median and 95th percentile
   local size=$1 level=$2 label=$3 goal_cpu=$4 goal_fps=$5
   printf "$tfmt" "$label: processor time a frame" "$(summary "$size" "$level" 5) ms" \
     "$(summary "$size" "$level" 3) ms" "$(summary "$size" "$level" 7)" "$goal_cpu"
   printf "$tfmt" "$label: frames a second" "$(summary "$size" "$level" 6)" \
     "$(summary "$size" "$level" 4)" "$(summary "$size" "$level" 10)" "$goal_fps"
+  printf "$tfmt" "$label: frame time, median" "$(summary "$size" "$level" 14) ms" \
+    "$(summary "$size" "$level" 12) ms" "-" "-"
+  printf "$tfmt" "$label: frame time, 95th percentile" "$(summary "$size" "$level" 15) ms" \
+    "$(summary "$size" "$level" 13) ms" "-" "-"
 }
+for count in ${threads//,/ }; do
+echo
+echo "Goal table at $count raster threads: median (spread min-max) over $repeats runs; ratio: ours over the peer's."
+printf "$tfmt" "" Peer Ours Ratio Goal
 for pair in "${pairs[@]}"; do
   size=${pair%%:*}
   level=${pair#*:}
@@ -315,12 +344,14 @@ for pair in "${pairs[@]}"; do
 done
 launch_ratio=$(awk -v a="$(first_median ours)" -v b="$(first_median peer)" \
   'BEGIN { if (b + 0 > 0) printf "%.2f", a / b; else print "-" }')
-printf "$tfmt" "Launch to the first frame (runs)" "$(firsts peer)" "$(firsts ours)" \
-  "$launch_ratio" "hold it"
-printf "$tfmt" "Headless drag race (BM_HeadlessDragRace/1)" "-" "$headless" "-" "2,000x"
 first_size=${pairs[0]%%:*}
 printf "$tfmt" "Resident memory, $first_size Low" "$(summary "$first_size" Low 9) MiB" \
   "$(summary "$first_size" Low 8) MiB" "$(summary "$first_size" Low 11)" "at most today's"
+done
+echo
+printf "$tfmt" "Launch to the first frame (runs)" "$(firsts peer)" "$(firsts ours)" \
+  "$launch_ratio" "hold it"
+printf "$tfmt" "Headless drag race (BM_HeadlessDragRace/1)" "-" "$headless" "-" "2,000x"
 if [ -s "$work/peer-unloaded" ]; then
   while read -r tag waited last; do
     echo "The peer's race $tag did not load within ${waited} s (time-out --peer-wait $peer_wait s);"
@@ -330,5 +361,6 @@ fi
 echo "$headless_note"
 echo "Load average at the start: $load_start; at the end: $load_end ($(date -u '+%H:%M UTC'))"
 echo "cpu ms: processor time per frame over all threads; main ms: of the thread that swaps;"
+echo "frame ms: the frame time's median/95th percentile in the median window;"
 echo "MiB: resident memory; load: the machine's 1-minute load at the pair's start;"
 echo "ratio: ours over the peer's processor time a frame, frames a second, launch or memory."

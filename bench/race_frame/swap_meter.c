@@ -13,7 +13,9 @@
 //                      meter is loaded) to its first swap: its launch to the first frame
 //
 // Line: "frames F seconds S fps R cpu_ms_per_frame C main_ms_per_frame M rss_mib K
-// draws_per_frame D". Draws are counted where the program calls GL's draw entry points through
+// draws_per_frame D frame_ms_median T frame_ms_p95 P", T and P the median and the 95th
+// percentile of the window's frame times (swap to swap), so that a capped run and an uncapped
+// one compare: a cap lifts the median to its period but leaves the slow frames as they are. Draws are counted where the program calls GL's draw entry points through
 // the dynamic linker (a program that looks them up by address counts none).
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -50,12 +52,17 @@ static double EnvSeconds(const char* name, double fallback) {
   return v && *v ? atof(v) : fallback;
 }
 
+// The frame times of a window, swap to swap; a window longer than this keeps its first ones.
+#define MAX_FRAMES 8192
+
 struct Window {
   int started;
   double first;
   double wall, cpu, main;
+  double last;  // the previous swap
   long frames;
   long draws;
+  double times[MAX_FRAMES];
 };
 static struct Window w;
 static long draws;  // every draw call since the start
@@ -86,6 +93,20 @@ COUNTED_DRAW(glDrawRangeElements,
              (unsigned mode, unsigned start, unsigned end, int count, unsigned type,
               const void* indices),
              (mode, start, end, count, type, indices))
+
+static int Ascending(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+// The value below which FRACTION of the first N sorted times lie (nearest rank).
+static double Percentile(const double* sorted, long n, double fraction) {
+  if (n <= 0) return 0;
+  long rank = (long)(fraction * (double)n + 0.999999);
+  if (rank < 1) rank = 1;
+  if (rank > n) rank = n;
+  return sorted[rank - 1];
+}
 
 static void Count(void);
 static __thread int inside;  // a swap that calls another of the three counts once
@@ -136,6 +157,7 @@ static void Count(void) {
     w.wall = now;
     w.cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     w.main = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    w.last = now;
     w.frames = 0;
     w.draws = draws;
     const char* started = getenv("SWAP_METER_STARTED");
@@ -145,19 +167,24 @@ static void Count(void) {
     }
     return;
   }
+  if (w.frames < MAX_FRAMES) w.times[w.frames] = now - w.last;
+  w.last = now;
   ++w.frames;
   double span = now - w.wall;
   const char* frames = getenv("SWAP_METER_FRAMES");
   if (frames && *frames ? w.frames < atol(frames) : span < EnvSeconds("SWAP_METER_WINDOW", 5))
     return;
   double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID), main = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  long kept = w.frames < MAX_FRAMES ? w.frames : MAX_FRAMES;
+  qsort(w.times, (size_t)kept, sizeof w.times[0], Ascending);
   FILE* f = fopen(out, "a");
   if (f) {
     fprintf(f, "frames %ld seconds %.3f fps %.1f cpu_ms_per_frame %.1f main_ms_per_frame %.1f "
-               "rss_mib %.0f draws_per_frame %.1f\n",
+               "rss_mib %.0f draws_per_frame %.1f frame_ms_median %.1f frame_ms_p95 %.1f\n",
             w.frames, span, (double)w.frames / span, (cpu - w.cpu) * 1000.0 / (double)w.frames,
             (main - w.main) * 1000.0 / (double)w.frames, ResidentMiB(),
-            (double)(draws - w.draws) / (double)w.frames);
+            (double)(draws - w.draws) / (double)w.frames, Percentile(w.times, kept, 0.5) * 1000.0,
+            Percentile(w.times, kept, 0.95) * 1000.0);
     fclose(f);
   }
   w.wall = now;

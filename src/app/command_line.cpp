@@ -57,6 +57,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   app.add_option("--runner", cl.runner, "which scenarios --test runs")
       ->check(CLI::IsMember({"ui", "physics", "performance"}));
   app.add_flag("--headless", cl.headless, "no window, no sound");
+  app.add_flag("--uncapped", cl.uncapped,
+               "a window draws as fast as it can instead of at most 60 frames a second, for "
+               "measuring (--runner performance draws so too)");
   app.add_option("--screenshots", screenshots,
                  "with --test: a PNG whenever a screen has been shown, and on failure")
       ->type_name("DIR");
@@ -139,6 +142,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     if (!cl.headless) return fail("--date needs --headless: a window runs on the machine's time");
     if (cl.replay) return fail("--date and --replay exclude each other: a replay keeps its own");
   }
+  // The benchmark scenarios measure what a frame costs, so their window is not held to 60.
+  if (cl.runner == "performance") cl.uncapped = true;
   if (cl.screenshot && !cl.frames) return fail("--screenshot needs --frames");
   if (cl.screenshots && !cl.test) return fail("--screenshots needs --test");
   if (cl.deployment && cl.scene) return fail("--deployment and --scene exclude each other");

@@ -24,6 +24,7 @@ struct CommandLine {
   std::optional<int64_t> clock_start;    // with --headless: the virtual clock's start, Unix ms
   bool tutorials_played = false;         // a new offline player has played every tutorial
   bool club_member = false;              // a new offline player is in a club
+  bool uncapped = false;                 // a window is not held to 60 frames a second
   bool exit_now = false;                 // --help or --version was answered
   int exit_code = 0;
 

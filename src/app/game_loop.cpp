@@ -32,6 +32,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/frame_passes.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -300,16 +301,29 @@ int RunGame(const CommandLine& cl) {
     auto now = Clock::now();
     double elapsed = std::chrono::duration<double>(now - last).count();
     input.Update(float(runtime.VirtualClock() ? Runtime::kVirtualFrameTime : elapsed));
-    runtime.Frame(elapsed);
+    {
+      // With STREVO_PASS_TIMES set, a window's passes are timed inside this one; the rest of
+      // it is the game's update.
+      std::optional<frame_passes::Scope> pass;
+      if (window) pass.emplace("frame");
+      runtime.Frame(elapsed);
+    }
     last = now;
     if (window) {
-      window->Present();
+      {
+        frame_passes::Scope pass("swap");
+        window->Present();
+      }
+      frame_passes::EndFrame();
       report.Frame(std::chrono::duration<double>(Clock::now() - now).count());
       // A window whose swap does not wait for the display (no vsync, a virtual display) would
       // spin through frames as fast as the processor goes: hold it to 60 frames a second, or
-      // 30 when the player limits the frame rate. Headless runs keep their full speed.
-      auto period = std::chrono::microseconds(Options::FramerateIsLimited() ? 33333 : 16667);
-      std::this_thread::sleep_until(now + period);
+      // 30 when the player limits the frame rate. Headless runs keep their full speed, and so
+      // does a measured run (--uncapped, --runner performance), which counts what a frame costs.
+      if (!cl.uncapped) {
+        auto period = std::chrono::microseconds(Options::FramerateIsLimited() ? 33333 : 16667);
+        std::this_thread::sleep_until(now + period);
+      }
     }
     StartupTiming::AfterFrame();
     ++frames;

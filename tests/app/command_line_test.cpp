@@ -26,6 +26,14 @@ TEST(CommandLine, ReadsTheDesignedOptions) {
   EXPECT_TRUE(Parse({"--club-member"}).club_member);
 }
 
+TEST(CommandLine, OnlyAMeasuredRunDrawsUncapped) {
+  EXPECT_FALSE(Parse({}).uncapped);
+  EXPECT_FALSE(Parse({"--test", "all"}).uncapped);
+  EXPECT_TRUE(Parse({"--scene", "TestDrive", "--uncapped"}).uncapped);
+  EXPECT_TRUE(
+      Parse({"--test", "FPSPerformanceTest.LowNoRain", "--runner", "performance"}).uncapped);
+}
+
 TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
   for (auto args : std::vector<std::vector<std::string>>{
            {"--bogus"},

@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 #include <utility>
 
+#include "engine/render/frame_passes.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -284,7 +285,10 @@ void Camera::Render() {
   AnyCameraDrawing().Fire();
   Camera* previous = current;
   current = this;
-  preCull.Fire(this);
+  {
+    frame_passes::Scope pass("before culling");
+    preCull.Fire(this);
+  }
 
   RenderTexture* finalTarget = targetTexture.get();
   Ptr<RenderTexture> own;
@@ -340,12 +344,22 @@ void Camera::Render() {
   Light::ApplyForCamera(cullingMask);
   preRender.Fire(this);
 
-  Collect();
-  DrawItems();
+  {
+    frame_passes::Scope pass("culling");
+    Collect();
+  }
+  {
+    frame_passes::Scope pass("drawing");
+    DrawItems();
+  }
   queued_.clear();
 
-  postRender.Fire(this);
+  {
+    frame_passes::Scope pass("after drawing");
+    postRender.Fire(this);
+  }
   if (own) {
+    frame_passes::Scope pass(renderImage ? "picture effect" : "upscale");
     if (renderImage)
       renderImage.Fire(this, own.get(), finalTarget);
     else

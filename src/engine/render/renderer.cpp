@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/camera.h"
+#include "engine/render/frame_passes.h"
 #include "engine/render/gpu.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
@@ -44,6 +45,7 @@ void DrawCameras() {
   bool screenDrawn = false;
   for (Camera* camera : s.cameras) {
     if (!IsAlive(camera)) continue;
+    frame_passes::Scope pass(camera->GameObject() ? camera->GameObject()->Name() : "camera");
     camera->Render();
     screenDrawn |= !camera->targetTexture;
   }
@@ -53,7 +55,10 @@ void DrawCameras() {
     Gpu::Device().ClearColorValue(0, 0, 0, 1);
     Gpu::Device().Clear(true, true);
   }
-  ScreenOverlay().Fire(RenderTexture::ScreenWidth(), RenderTexture::ScreenHeight());
+  {
+    frame_passes::Scope pass("ui");
+    ScreenOverlay().Fire(RenderTexture::ScreenWidth(), RenderTexture::ScreenHeight());
+  }
   RenderTexture::SetActive(nullptr);
 }
 
@@ -115,6 +120,7 @@ void RenderFrame() {
   if (s.drawEveryFrame && s.context) {
     RenderTexture::SetScreen(s.context->DefaultFramebuffer(), s.context->DrawableWidth(),
                              s.context->DrawableHeight());
+    frame_passes::Scope pass("render");
     DrawCameras();
   }
   RenderTexture::EndFrame();

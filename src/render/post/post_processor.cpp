@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_passes.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -375,14 +377,20 @@ void PostProcessor::RenderChain(Camera* camera) {
   if (!activated_ || !chain_ || !IsActiveAndEnabled() || camera != mainCamera_.get()) return;
   Chain& c = *chain_;
   RenderTexture* previous = RenderTexture::Active();
+  std::optional<frame_passes::Scope> pass(std::in_place, "downsampling");
   const SceneDownsampler::Output scene = c.downsampler->Render(bloomTreshold, bloomIntensity);
+  pass.emplace("bloom");
   RenderTexture* bloom =
       c.bloom.Render(*scene.brightpass_4x4, bloomSaturationFactor, bloomBoost, bloomBlurSoftness);
+  pass.emplace("blur");
   RenderTexture* blur = isUltraQuality_ ? RenderBlur(*camera, scene, *bloom) : nullptr;
+  pass.emplace("pre-composition");
   c.renderer.PreCompose(scene.colorDepth_4x2, blur, *bloom, VignetteEffect::ActiveInstance(),
                         CarSpeedKMH(), *camera, hdrRange, hdrLinearity);
   // Lens flares, faded by what covers their lights, are added into the pre-composition.
+  pass.emplace("lens flares");
   c.flares->Render(*c.CameraRT(), c.renderer.PrecomposeRT(), *camera);
+  pass.reset();
   RenderTexture::SetActive(previous);
 }
 
@@ -390,5 +398,6 @@ void PostProcessor::RenderFinal(Camera* camera) {
   if (!activated_ || !chain_ || !IsActiveAndEnabled() || camera != quadCamera_.get()) return;
   const ColorCorrectionSettings& s = ProcessVolumes(static_cast<float>(Time::deltaTime()));
   if (debugger_ && debugger_->Render()) return;
+  frame_passes::Scope pass("final composition");
   chain_->renderer.FinalCompose(s, SaturationFactor);
 }
