@@ -11,7 +11,7 @@
 // Editing one layer redraws only that layer: BeginEdit makes two caches, CacheLayers fills them
 // with what lies under and over the edited layer, DrawLayer composes cache, layer and cache
 // again, EndEdit frees them. While a layer moves only the texels it left and the texels it
-// covers now are drawn (RedrawnRegion, within its view's band); the rest of the map keeps what
+// covers now are drawn (within its view's band); the rest of the map keeps what
 // it shows. The builder is a shared service: its
 // display entries and caches belong to the car last dressed or edited. Main thread only.
 
@@ -90,8 +90,6 @@ class DecalMapBuilder : public Object {
                    int layerIndexToSkip, Texture* staticPaintMap);
   void DrawLayer(RenderTexture* paintMap, const CarCustomizationData& data,
                  wire::DecalView decalView, int layerIndexToUpdate);
-  // The texels the last DrawLayer redrew: where the layer lay before and lies now, within its
-  // view's band; empty when it drew nothing.
   // The texels of `target` under one layer: the map's rectangle of every car triangle that the
   // decal's square reaches, within the view's band; empty when it reaches none.
   IntRect LayerRegion(const CarCustomizationData& data, wire::DecalView decalView, int layerIndex,

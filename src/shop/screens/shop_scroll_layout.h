@@ -80,7 +80,6 @@ class ShopScrollLayout : public Component {
   void Init(ShopScrollProductInfos infos) { productsInfo_ = std::move(infos); }
   const ShopScrollProductInfos& ProductsInfo() const { return productsInfo_; }
   const std::vector<Ref<ShopScrollElement>>& Elements() const { return elements_; }
-  // Each shown category's start inside the content, in strip order.
   const std::string& CurrentCategory() const { return currentCategoryPosition_; }
 
   // Destroys every built element at once.

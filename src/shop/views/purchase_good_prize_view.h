@@ -68,7 +68,6 @@ class PurchaseGoodPrizeView : public Component {
   Inject<UIAssetManager> uiAssetManager{this};
 
   int32_t MiniRewardItemsCount() const { return miniRewardItemsCount; }
-  // The small reward tiles made by the last Init.
   // The placement that drew the first prize in the last Init; null when none did.
   PrizePlacementView* UsedPlacement() const { return usedPlacement_.get(); }
   AdditionalPackView* AdditionalPack() const { return additionalPack_.get(); }
