@@ -136,19 +136,6 @@ class QorAnimationUCReadyRoomOpponents : public QorAnimationAbstract {
 
   void Start() override;
 
-  const std::vector<Ref<QorAnimationUCReadyRoomOpponentAppear>>& AppearAnimations() {
-    Build();
-    return appearAnimations;
-  }
-  const std::vector<Ref<QorAnimationUCReadyRoomOpponentFall>>& FallAnimations() {
-    Build();
-    return fallAnimations;
-  }
-  const std::vector<Ref<QorAnimationScale>>& CrossAnimations() {
-    Build();
-    return crossAnimations;
-  }
-
  protected:
   void DoPlay(bool forward) override;
   void DoStop() override;

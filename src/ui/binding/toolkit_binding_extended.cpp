@@ -209,9 +209,6 @@ TkInput* ToolkitBindingExtended::Input() {
 TkLabel* ToolkitBindingExtended::Label() {
   return Own(GameObject(), label_);
 }
-ItemDataContext* ToolkitBindingExtended::ItemContext() {
-  return Own(GameObject(), item_context_);
-}
 DeprecatedViewModelAbstract* ToolkitBindingExtended::ViewModel() {
   return Above(GameObject(), view_model_, false);
 }

@@ -104,7 +104,6 @@ class ToolkitBindingExtended : public BindingBase {
   TkSlider* Slider();
   TkInput* Input();
   TkLabel* Label();
-  ItemDataContext* ItemContext();
   DeprecatedViewModelAbstract* ViewModel();
   ::ScreenController* Screen();
   TkScrollView* ScrollView();

@@ -34,7 +34,6 @@ class MeshImage : public UiGraphic {
   WrapMode wrapMode = WrapMode::Clamp;
 
   void SetMesh(Ptr<Mesh> mesh);
-  const Ptr<Mesh>& GetMesh() const { return mesh_; }
   void SetSprite(std::string name);
   const std::string& Sprite() const { return sprite; }
   void SetSpriteRect(glm::vec4 r);

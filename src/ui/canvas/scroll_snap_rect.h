@@ -42,12 +42,10 @@ class ScrollSnapRect : public Component {
   int CurrentPage() const { return current_page_; }
   void SetCurrentPage(int page) { current_page_ = page; }
   int PagesCount() const { return static_cast<int>(pages_.size()); }
-  int NearestPage() const { return nearest_page_; }
   bool Dragging() const { return dragging_; }
   // A glide to a page is under way; the snap comes when it arrives.
   bool Gliding() const { return lerp_to_.has_value(); }
   UiScrollRect* ScrollRect() const { return scroll_rect_.get(); }
-  void SetScrollRect(UiScrollRect* scroll) { scroll_rect_ = scroll; }
   // The page's place inside the content; showing it puts the content at its negative.
   glm::vec2 PagePosition(int index) const;
 

@@ -39,7 +39,6 @@ class FlipPage : public Component {
   void GoToPageImmediate(int index);
   bool Initialized() const { return initialized_; }
   glm::vec2 Center() const { return center_; }
-  glm::vec2 InSide() const { return inSide_; }
   glm::vec2 OutSide() const { return outSide_; }
 
   void Awake() override;

@@ -248,11 +248,6 @@ void ToolkitLayout::SetChildrenChanged(bool v) {
   if (v) ready_ = false;
 }
 
-void ToolkitLayout::SetReady(bool v) {
-  ready_ = v;
-  if (!v) children_changed_ = true;
-}
-
 void ToolkitLayout::FillChildrenBuffer() {
   for (const auto& c : GameObject()->Children()) {
     if (!c.get()) continue;

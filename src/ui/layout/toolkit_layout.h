@@ -122,7 +122,6 @@ class ToolkitLayout : public Component {
   bool ChildrenChanged() const { return children_changed_; }
   void SetChildrenChanged(bool v);
   bool Ready() const { return ready_; }
-  void SetReady(bool v);
   bool ExecuteInProgress() const { return in_progress_; }
   TkWidget* Widget();
   TkPanel* Panel();

@@ -21,11 +21,6 @@ glm::vec2 UIPanelDraggable::Shift() const {
   return {p.x, p.y};
 }
 
-void UIPanelDraggable::SetShift(glm::vec2 shift) {
-  const glm::vec2 d = shift - Shift();
-  MovePanel(d.x, d.y);
-}
-
 void UIPanelDraggable::Drag(glm::vec2 delta) {
   if (!movementEnabled || glm::length(delta) < 0.01f) return;
   dragging_ = true;

@@ -37,7 +37,6 @@ class UIPanelDraggable : public TkPanel {
   bool MomentumEnabled() const { return momentumEnabled; }
   void SetMomentumEnabled(bool v) { momentumEnabled = v; }
   glm::vec2 Shift() const;
-  void SetShift(glm::vec2 shift);
   glm::vec2 MomentumDelta() const { return momentum_; }
 
   void Drag(glm::vec2 delta);

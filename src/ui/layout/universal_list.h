@@ -162,7 +162,6 @@ class UListItemBehaviour : public Component {
  public:
   void Init(UniversalList* list, UListItem* item);
   UListItem* Item() const { return item_.get(); }
-  UniversalList* ParentList() const { return list_.get(); }
   void ScrollToThis();
 
   void OnPress(bool pressed);

@@ -235,7 +235,6 @@ class UIManager : public Object {
   void OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& onLoaded);
   void Update(float dt);
   void Unlock(InputLock* lock);
-  void WriteInputSwitch(bool enabled);
   std::vector<Ref<ScreenController>>& ListOf(ScreenController* screen);
   void ReportError(const std::string& text);
   std::string TemplatePath(const std::string& name);
