@@ -37,7 +37,6 @@ class AudioSystem : public Object {
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   bool Silent() const { return device_ == nullptr; }
-  const std::string& DeviceName() const { return deviceName_; }
 
   // The listener: where the ears are (world metres; y up, z forward, x right) and how it moves.
   void SetListenerPose(const glm::vec3& position, const glm::quat& rotation);

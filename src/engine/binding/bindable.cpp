@@ -55,7 +55,3 @@ void VariableContext::AddDependent(BindingBase* binding) {
   }
   dependents_.emplace_back(binding);
 }
-
-void VariableContext::RemoveDependent(BindingBase* binding) {
-  std::erase_if(dependents_, [&](const Ref<BindingBase>& d) { return !d || d.get() == binding; });
-}

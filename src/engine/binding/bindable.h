@@ -232,7 +232,6 @@ class VariableContext : public BindableMember {
   void Set(Ptr<Object> value);
   // A binding whose path went through this context (it is re-bound on replacement).
   void AddDependent(BindingBase* binding);
-  void RemoveDependent(BindingBase* binding);
   Event<> changed;
 
  private:

@@ -26,7 +26,6 @@ class BindingBase : public Component {
   const std::string& MasterPathOf(int depth) const;
   // Unbinds, binds and applies the current value.
   void UpdateBinding();
-  bool Updated() const { return updated_; }
   // Records that this binding reached its target through a variable context.
   void DependOn(VariableContext* context);
 

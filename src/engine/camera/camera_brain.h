@@ -40,7 +40,6 @@ class CameraBrain : public Component {
 
   glm::vec3 Position() const { return position_; }
   glm::quat Rotation() const { return rotation_; }
-  float FieldOfView() const { return fov_; }
 
  private:
   VirtualCamera* Choose() const;

@@ -91,7 +91,6 @@ struct ClipState {
   bool enabled = false;
   bool playing = false;  // advanced by the player every frame
   float Length() const { return clip ? clip->Length() : 0; }
-  float NormalizedTime() const { return Length() > 0 ? time / Length() : 0; }
 };
 
 // The clip player on an animated object: a state per clip, posed by Sample from its enabled
@@ -108,7 +107,6 @@ class ClipPlayer : public Component {
   // The state of a name (a clip's name when added from `clips`); null when there is none.
   // A state stays at its address for the life of the player.
   ClipState* State(std::string_view name);
-  int StateCount() const { return int(states_.size()); }
 
   // Plays a state from its start and stops the others; false when there is no such state.
   bool Play(std::string_view name);

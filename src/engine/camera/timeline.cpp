@@ -31,12 +31,6 @@ void TimelineDirector::OnEnable() {
   awoken_ = true;
 }
 
-void TimelineDirector::SetBinding(int track, SceneObject* object) {
-  if (track < 0) return;
-  if (size_t(track) >= bindings_.size()) bindings_.resize(size_t(track) + 1);
-  bindings_[size_t(track)] = Ref<SceneObject>(object);
-}
-
 SceneObject* TimelineDirector::Target(int track) const {
   if (size_t(track) < bindings_.size())
     if (SceneObject* bound = bindings_[size_t(track)].get()) return bound;

@@ -68,9 +68,6 @@ class TimelineDirector : public Component {
   void OnEnable() override;
   void Update() override;
 
-  // The object a track animates instead of the one its path names.
-  void SetBinding(int track, SceneObject* object);
-
   void Play();
   void Pause();
   void Resume();

@@ -548,10 +548,6 @@ float Input::PadAxisValue(PadAxis axis) const {
   return best;
 }
 
-bool Input::GyroscopeAvailable() const {
-  return sensors_ && sensors_->gyroscope;
-}
-
 void Input::SetGyroscopeEnabled(bool enabled) {
   gyroEnabled_ = enabled;
   if (!enabled) {
@@ -596,10 +592,6 @@ void Input::StopTextInput() {
   SDL_StopTextInput();
 }
 
-bool Input::ScreenKeyboardSupported() const {
-  return SDL_HasScreenKeyboardSupport();
-}
-
 Ptr<ScreenKeyboard> Input::OpenScreenKeyboard(std::string text, ScreenKeyboardKind kind) {
   if (keyboard_ && keyboard_->Visible()) keyboard_->status = ScreenKeyboardStatus::LostFocus;
   keyboard_ = New<ScreenKeyboard>();
@@ -630,10 +622,6 @@ void Input::TypeIntoKeyboard() {
   }
   if (GetKeyDown(Key::Escape) || GetKeyDown(Key::AppBack))
     keyboard_->status = ScreenKeyboardStatus::Canceled;
-}
-
-bool Input::TouchScreenPresent() const {
-  return SDL_GetNumTouchDevices() > 0;
 }
 
 bool Input::GetMouseButton(int button) const {

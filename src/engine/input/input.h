@@ -86,14 +86,12 @@ class Input {
   bool GetKey(Key key) const { return held_[size_t(key)]; }
   bool GetKeyDown(Key key) const { return down_[size_t(key)]; }
   bool GetKeyUp(Key key) const { return up_[size_t(key)]; }
-  bool AnyKey() const { return held_.any(); }
   bool AnyKeyDown() const { return down_.any(); }
 
   // Named axes: the smoothed value and the raw one (keys read -1, 0 or 1 at once). An unknown
   // name reads 0 and is logged once.
   float GetAxis(std::string_view name) const;
   float GetAxisRaw(std::string_view name) const;
-  bool HasAxis(std::string_view name) const { return bindings_.Find(name) != nullptr; }
 
   // Mouse: 0 left, 1 right, 2 middle.
   bool GetMouseButton(int button) const;
@@ -118,11 +116,9 @@ class Input {
   void StartTextInput();
   void StopTextInput();
   bool TextInputActive() const { return textInput_; }
-  bool ScreenKeyboardSupported() const;
   // Opens text entry for a field; the one open before ends as LostFocus.
   Ptr<ScreenKeyboard> OpenScreenKeyboard(std::string text,
                                          ScreenKeyboardKind kind = ScreenKeyboardKind::Default);
-  bool TouchScreenPresent() const;
 
   // Pads in slots: a slot keeps an empty name after its pad is unplugged and is reused by the
   // next pad.
@@ -130,10 +126,7 @@ class Input {
   // The pad axis of the pad that reads the most, after the binding's dead zone.
   float PadAxisValue(PadAxis axis) const;
 
-  // Motion sensors. Without a sensor (desktops) the gyroscope reads unavailable and zeroes.
-  bool GyroscopeAvailable() const;
   void SetGyroscopeEnabled(bool enabled);
-  bool GyroscopeEnabled() const { return gyroEnabled_; }
   glm::vec3 Gravity() const { return gravity_; }                    // in g, device axes
   glm::vec3 RotationRate() const { return rotationRate_; }          // radians per second
   glm::vec3 UserAcceleration() const { return userAcceleration_; }  // in g, gravity removed

@@ -131,18 +131,6 @@ std::unique_ptr<btCollisionShape> Collider::MakeShapeForQuery(const glm::vec3& s
   return MakeShape(scale);
 }
 
-glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
-  SceneObject* object = GameObject();
-  if (!object) return point;
-  glm::vec3 local = glm::inverse(object->Rotation()) * (point - object->TransformPoint(center));
-  if (auto* box = dynamic_cast<const BoxCollider*>(this)) {
-    glm::vec3 half = box->size * physics::ObjectScale(*object) * 0.5f;
-    glm::vec3 clamped = glm::clamp(local, -half, half);
-    return object->TransformPoint(center) + object->Rotation() * clamped;
-  }
-  return point;
-}
-
 void BoxCollider::SetSize(const glm::vec3& value) {
   size = value;
   Changed();

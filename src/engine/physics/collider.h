@@ -77,10 +77,6 @@ class Collider : public Component {
   // The shape's box in world space (min and max corners).
   void Bounds(glm::vec3& min, glm::vec3& max) const;
 
-  // The point of this collider nearest to `point` (the point itself when inside); only for
-  // boxes and convex shapes, else the point is returned.
-  glm::vec3 ClosestPoint(const glm::vec3& point) const;
-
   // The shape at a scale, for queries that pose it themselves.
   std::unique_ptr<btCollisionShape> MakeShapeForQuery(const glm::vec3& scale) const;
 

@@ -53,9 +53,6 @@ class PhysicsWorld : public Object {
   // Whether objects on two layers touch (all do at first).
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;
-  // Whether queries that do not say otherwise see triggers (they do at first).
-  bool QueriesHitTriggers() const { return queriesHitTriggers_; }
-  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
   // The nearest collider along the ray within `maxDistance`; `direction` need not be unit.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,

@@ -98,12 +98,6 @@ void Rigidbody::SetDrag(float drag) {
     state_->body->setDamping(physics::Damping(drag_), physics::Damping(angularDrag_));
 }
 
-void Rigidbody::SetAngularDrag(float drag) {
-  angularDrag_ = std::max(drag, 0.f);
-  if (state_->body)
-    state_->body->setDamping(physics::Damping(drag_), physics::Damping(angularDrag_));
-}
-
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
   Changed();
@@ -137,11 +131,6 @@ glm::vec3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
   comSet_ = true;
   com_ = local;
-  Changed();
-}
-
-void Rigidbody::ResetCenterOfMass() {
-  comSet_ = false;
   Changed();
 }
 
@@ -242,14 +231,6 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
   if (!s.hasMoveTarget) s.movePosition = Position();
   s.hasMoveTarget = true;
   s.moveRotation = rotation;
-}
-
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  AddForceAtPosition(force, Position() + Rotation() * CenterOfMass(), mode);
-}
-
-void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
-  AddForce(Rotation() * force, mode);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {

@@ -56,7 +56,6 @@ class Rigidbody : public Component, public vehicle::VehicleBody {
   float Drag() const { return drag_; }  // linear damping per second
   void SetDrag(float drag);
   float AngularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float drag);
   bool UseGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
   bool IsKinematic() const { return kinematic_; }
@@ -73,7 +72,6 @@ class Rigidbody : public Component, public vehicle::VehicleBody {
   // The centre of mass in the object's frame: the middle of the colliders unless set.
   glm::vec3 CenterOfMass() const;
   void SetCenterOfMass(const glm::vec3& local);
-  void ResetCenterOfMass();
   // Principal moments of inertia (kg·m²): from the colliders unless set.
   glm::vec3 InertiaTensor() const;
   void SetInertiaTensor(const glm::vec3& inertia);
@@ -95,8 +93,6 @@ class Rigidbody : public Component, public vehicle::VehicleBody {
   void MovePosition(const glm::vec3& position);
   void MoveRotation(const glm::quat& rotation);
 
-  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                           ForceMode mode = ForceMode::Force);

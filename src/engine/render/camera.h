@@ -85,16 +85,13 @@ class Camera : public Component {
   float Aspect() const;
   // A fixed aspect instead of the viewport's; `ResetAspect` goes back.
   void SetAspect(float aspect) { aspect_ = aspect; }
-  void ResetAspect() { aspect_.reset(); }
 
   glm::mat4 WorldToCameraMatrix() const;
   // The world-to-camera matrix of a camera at `eye` looking along `forward` with `up`.
   static glm::mat4 LookAt(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& up);
   void SetWorldToCameraMatrix(const glm::mat4& m) { view_ = m; }
-  void ResetWorldToCameraMatrix() { view_.reset(); }
   glm::mat4 ProjectionMatrix() const;
   void SetProjectionMatrix(const glm::mat4& m) { projection_ = m; }
-  void ResetProjectionMatrix() { projection_.reset(); }
 
   // Screen points are in pixels from the bottom left, with z the distance in front.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

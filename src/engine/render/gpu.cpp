@@ -310,13 +310,6 @@ void Gpu::DrawTriangles(int count, bool wideIndices, std::uint32_t firstIndex) {
                  reinterpret_cast<const void*>(offset));
 }
 
-void Gpu::DrawArrays(int first, int count) {
-  if (count <= 0) return;
-  ++stats_.drawCalls;
-  stats_.triangles += static_cast<std::uint32_t>(count / 3);
-  if (live_) glDrawArrays(GL_TRIANGLES, first, count);
-}
-
 bool Gpu::CacheMatchesGl() const {
   if (!live_) return true;
   auto get = [](GLenum name) {

@@ -110,7 +110,6 @@ class Gpu {
   void Clear(bool color, bool depth);
   // Draws `count` indices of the bound vertex array (16-bit or 32-bit) as triangles.
   void DrawTriangles(int count, bool wideIndices, std::uint32_t firstIndex);
-  void DrawArrays(int first, int count);
 
   void CountUniformUpload() { ++stats_.uniformUploads; }
   const GpuStats& Stats() const { return stats_; }

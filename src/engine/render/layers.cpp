@@ -35,11 +35,6 @@ int NameToLayer(std::string_view name) {
   return -1;
 }
 
-const std::string& LayerToName(int index) {
-  static const std::string none;
-  return index >= 0 && index < 32 ? Names()[static_cast<size_t>(index)] : none;
-}
-
 std::uint32_t Mask(std::initializer_list<std::string_view> names) {
   std::uint32_t mask = 0;
   for (auto n : names) {

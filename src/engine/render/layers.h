@@ -22,8 +22,6 @@ inline constexpr std::uint32_t kEverything = 0xffffffffu;
 void Define(int index, std::string_view name);
 // The layer of a name, or -1.
 int NameToLayer(std::string_view name);
-// The name of a layer, or "" when it has none.
-const std::string& LayerToName(int index);
 // The mask of the named layers; unknown names add nothing.
 std::uint32_t Mask(std::initializer_list<std::string_view> names);
 inline bool InMask(std::uint32_t mask, int layer) {

@@ -119,11 +119,6 @@ glm::vec4 Material::GetVector(int id) const {
   return v && v->type == PropertyType::Vector ? v->AsVector() : glm::vec4(0.0f);
 }
 
-glm::mat4 Material::GetMatrix(std::string_view name) const {
-  const PropertyValue* v = properties_.Find(ShaderPropertyId(name));
-  return v && v->type == PropertyType::Matrix ? v->data : glm::mat4(1.0f);
-}
-
 Ptr<Texture> Material::GetTexture(int id) const {
   ApplyData();
   const PropertyValue* v = properties_.Find(id);

@@ -88,7 +88,6 @@ class Material : public Object {
   glm::vec4 GetVector(std::string_view name) const { return GetVector(ShaderPropertyId(name)); }
   glm::vec4 GetVector(int id) const;
   glm::vec4 GetColor(std::string_view name) const { return GetVector(name); }
-  glm::mat4 GetMatrix(std::string_view name) const;
   Ptr<Texture> GetTexture(std::string_view name) const {
     return GetTexture(ShaderPropertyId(name));
   }

@@ -13,14 +13,6 @@
 
 REFLECT(Mesh, Object, FIELD(name), PROPERTY(VertexCount), PROPERTY(SubMeshCount));
 
-void Bounds::Encapsulate(const glm::vec3& point) {
-  *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
-}
-
-void Bounds::Encapsulate(const Bounds& other) {
-  *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
-}
-
 Bounds Bounds::Transformed(const glm::mat4& m) const {
   glm::vec3 c = glm::vec3(m * glm::vec4(center, 1.0f));
   glm::vec3 e{0.0f};
@@ -46,10 +38,6 @@ void Mesh::SetVertices(std::span<const glm::vec3> p) {
 }
 void Mesh::SetNormals(std::span<const glm::vec3> n) {
   normals_.assign(n.begin(), n.end());
-  dirty_ = true;
-}
-void Mesh::SetTangents(std::span<const glm::vec4> t) {
-  tangents_.assign(t.begin(), t.end());
   dirty_ = true;
 }
 void Mesh::SetColors(std::span<const glm::vec4> c) {

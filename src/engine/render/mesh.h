@@ -28,8 +28,6 @@ struct Bounds {
   static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) {
     return {(min + max) * 0.5f, (max - min) * 0.5f};
   }
-  void Encapsulate(const glm::vec3& point);
-  void Encapsulate(const Bounds& other);
   // The box around this one after `matrix`.
   Bounds Transformed(const glm::mat4& matrix) const;
 };
@@ -58,7 +56,6 @@ class Mesh : public Object {
 
   void SetVertices(std::span<const glm::vec3> positions);
   void SetNormals(std::span<const glm::vec3> normals);
-  void SetTangents(std::span<const glm::vec4> tangents);
   void SetColors(std::span<const glm::vec4> colors);
   void SetUVs(int channel, std::span<const glm::vec2> uvs);  // channel 0 or 1
   const std::vector<glm::vec3>& Vertices() const { return positions_; }

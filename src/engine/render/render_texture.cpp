@@ -6,7 +6,7 @@
 
 #include "engine/runtime/log_sink.h"
 
-REFLECT(RenderTexture, Texture, PROPERTY(Samples), PROPERTY(IsCreated));
+REFLECT(RenderTexture, Texture, PROPERTY(Samples));
 
 RenderTexture* RenderTexture::active_ = nullptr;
 std::uint32_t RenderTexture::activeSetFramebuffer_ = 0;

@@ -37,7 +37,6 @@ class RenderTexture : public Texture {
 
   // Makes the GPU buffers; done on first use. Returns false when the driver refuses them.
   bool Create();
-  bool IsCreated() const { return created_; }
   // Frees the GPU buffers; the next use makes them again with blank contents.
   void ReleaseBuffers();
   // Tells the GPU the contents need not be kept (cheaper on tiled GPUs).

@@ -191,11 +191,6 @@ void ClearScreen() {
   Gpu::Device().Clear(true, true);
 }
 
-std::string DeviceName() {
-  State& s = S();
-  return s.context ? s.context->Description() : "none";
-}
-
 DeviceInfo Device() {
   DeviceInfo info;
   long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);

@@ -56,9 +56,6 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height, st
 // Clears the screen, colour and depth, to opaque black (at quit, so no stale frame shows).
 void ClearScreen();
 
-// The driver's name for the renderer, or "none".
-std::string DeviceName();
-
 // What the game's quality choice looks at.
 struct DeviceInfo {
   std::string renderer = "none";  // the driver's names; "none" without GL

@@ -350,9 +350,6 @@ void Shader::SetGlobalMatrix(std::string_view name, const glm::mat4& value) {
 void Shader::SetGlobalTexture(std::string_view name, Ptr<Texture> texture) {
   Globals().SetTexture(ShaderPropertyId(name), std::move(texture));
 }
-void Shader::SetGlobalVectorArray(std::string_view name, std::span<const glm::vec4> values) {
-  Globals().SetVectorArray(ShaderPropertyId(name), values);
-}
 float Shader::GetGlobalFloat(std::string_view name) {
   const PropertyValue* v = Globals().Find(ShaderPropertyId(name));
   return v ? v->AsFloat() : 0.0f;

@@ -91,7 +91,6 @@ class Shader : public Object {
   static void SetGlobalVector(std::string_view name, const glm::vec4& value);
   static void SetGlobalMatrix(std::string_view name, const glm::mat4& value);
   static void SetGlobalTexture(std::string_view name, Ptr<Texture> texture);
-  static void SetGlobalVectorArray(std::string_view name, std::span<const glm::vec4> values);
   static float GetGlobalFloat(std::string_view name);
   static glm::vec4 GetGlobalVector(std::string_view name);
   static PropertyBlock& Globals();

@@ -270,23 +270,6 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
   }
 }
 
-void Texture2D::ApplyRows(int first, int end) {
-  first = std::max(first, 0);
-  end = std::min(end, height_);
-  if (!readable_ || first >= end) return;
-  Gpu& gpu = Gpu::Device();
-  if (!gpu.Live()) return;
-  if (glName_ == 0 || !allocated_) {
-    Apply(false, false);
-    return;
-  }
-  gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
-  GlFormat f = ToGl(format_);
-  const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(BytesPerPixel(format_));
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, end - first, f.format, f.type,
-                  pixels_.data() + row * static_cast<size_t>(first));
-}
-
 void Texture2D::UploadFrom(std::span<const std::uint8_t> pixels, int first, int end) {
   const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(BytesPerPixel(format_));
   if (pixels.size() != row * static_cast<size_t>(height_)) return;
@@ -533,11 +516,6 @@ Cubemap::Cubemap(int size, bool mipmaps) {
 void Cubemap::SetFacePixels(Face face, std::span<const Color32> pixels) {
   if (face < 0 || face > 5 || pixels.size() < faces_[face].size()) return;
   std::copy_n(pixels.begin(), faces_[face].size(), faces_[face].begin());
-}
-
-Color32 Cubemap::GetFacePixel(Face face, int x, int y) const {
-  if (face < 0 || face > 5 || x < 0 || y < 0 || x >= width_ || y >= width_) return {};
-  return faces_[face][static_cast<size_t>(y) * width_ + x];
 }
 
 void Cubemap::Apply(bool updateMipmaps) {

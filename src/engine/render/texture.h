@@ -53,7 +53,6 @@ class Texture : public Object {
  protected:
   Texture() = default;
   void ApplySampling();
-  bool HasMipmaps() const { return mipmaps_; }
 
   int width_ = 0;
   int height_ = 0;
@@ -92,8 +91,6 @@ class Texture2D : public Texture {
 
   // Uploads the CPU copy.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
-  // Uploads only rows [first, end) of the CPU copy (a page of which a few rows changed).
-  void ApplyRows(int first, int end);
   // Uploads rows [first, end) of `pixels`, a whole picture of this size and format laid out as
   // the CPU copy, for a texture whose pixels live elsewhere (an atlas page): on the GPU it keeps
   // no copy of its own and stops being readable, and the first upload takes the whole picture.
@@ -153,7 +150,6 @@ class Cubemap : public Texture {
   int Size() const { return width_; }
   // `size` × `size` pixels of one face, rows from the bottom.
   void SetFacePixels(Face face, std::span<const Color32> pixels);
-  Color32 GetFacePixel(Face face, int x, int y) const;
   void Apply(bool updateMipmaps = true);
 
   // Uses a face of a render texture's current picture as the face's pixels, on the GPU.

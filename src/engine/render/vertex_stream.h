@@ -54,7 +54,6 @@ class VertexStream {
             const glm::mat4& model = glm::mat4(1.0f));
 
   std::size_t VertexCount() const { return vertexCount_; }
-  std::size_t IndexCount() const { return indexCount_; }
 
  private:
   void Create();

@@ -59,9 +59,6 @@ void SetEnabled(bool enabled) {
 bool Enabled() {
   return g_enabled;
 }
-void SetEcho(bool echo) {
-  g_echo = echo;
-}
 
 int AddObserver(Observer observer) {
   auto& state = State();

@@ -20,9 +20,6 @@ void Write(LogLevel level, std::string_view text);
 void SetEnabled(bool enabled);
 bool Enabled();
 
-// Also print lines to standard error (on by default).
-void SetEcho(bool echo);
-
 // Observers see every written line, on the writing thread, under the sink's lock: keep them
 // short and never log from inside one. Returns an id for RemoveObserver.
 using Observer = std::function<void(LogLevel, std::string_view)>;

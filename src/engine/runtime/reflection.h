@@ -44,8 +44,6 @@ class ParseContext {
   virtual ~ParseContext() = default;
   // Reports a problem at a node; the document fails to load.
   virtual void Error(const DataNode& at, std::string message) = 0;
-  // Translates a resource-relative path as written in data (for `use` and references).
-  virtual std::string ResolvePath(std::string_view path) const { return std::string(path); }
 };
 
 // Enumerations read by name: REFLECT_ENUM(Mode, Drag, Drift) beside the enum.

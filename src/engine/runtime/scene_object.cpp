@@ -91,10 +91,6 @@ Ptr<SceneObject> SceneObject::Create(std::string name, SceneObject* parent) {
   return object;
 }
 
-Runtime* SceneObject::OwnerRuntime() const {
-  return Runtime::Current();
-}
-
 Scene* SceneObject::GetScene() const noexcept {
   const SceneObject* o = this;
   while (o->parent_) o = o->parent_;

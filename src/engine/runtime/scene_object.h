@@ -122,9 +122,7 @@ class SceneObject : public Object {
 
   void MarkTransformDirty();
   void UpdateActiveState(bool was_active);
-  void DestroyTree();
   void DetachFromParent();
-  Runtime* OwnerRuntime() const;
 
   std::string name_;
   std::string tag_ = "Untagged";

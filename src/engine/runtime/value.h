@@ -46,8 +46,6 @@ class Value {
   bool IsInt() const noexcept { return std::holds_alternative<int64_t>(v_); }
   bool IsNumber() const noexcept { return IsInt() || std::holds_alternative<double>(v_); }
   bool IsString() const noexcept { return std::holds_alternative<std::string>(v_); }
-  bool IsVector() const noexcept { return std::holds_alternative<glm::vec4>(v_); }
-  bool IsObject() const noexcept { return std::holds_alternative<Ptr<Object>>(v_); }
 
   // Conversions are lenient where the meaning is plain (a number from its text, a flag from
   // a number); otherwise they give the type's empty value.

@@ -118,7 +118,6 @@ class FontLibrary {
   FontFace* IconFace() const { return icon_face_; }
 
   GlyphAtlas& Atlas() { return atlas_; }
-  FT_LibraryRec_* Freetype() const { return ft_; }
 
  private:
   FT_LibraryRec_* ft_ = nullptr;

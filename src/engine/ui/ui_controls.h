@@ -68,7 +68,6 @@ class UiToggleGroup : public Component {
   size_t Count() const { return toggles_.size(); }
   // A toggle of the group was switched on: the others go off.
   void NotifyOn(UiToggle* t);
-  bool AllowsOff() const { return allow_switch_off || !Active(); }
 
  private:
   std::vector<Ref<UiToggle>> toggles_;

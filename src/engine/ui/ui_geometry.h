@@ -41,7 +41,6 @@ struct Affine {
   }
   // The uniform scale of the transform (for pixel-exact sizes of strokes and text).
   float Scale() const { return std::sqrt(std::abs(a * d - b * c)); }
-  bool IsAxisAligned() const { return b == 0 && c == 0; }
   static Affine Translate(glm::vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   static Affine ScaleBy(glm::vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
   static Affine Rotate(float degrees) {

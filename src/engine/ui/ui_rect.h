@@ -100,7 +100,6 @@ class UiRect : public Component {
 
   // Used by layouts: the rectangle they give this element.
   void PlaceByLayout(const ui::Rect& rect);
-  bool PlacedByLayout() const { return placed_; }
   // The rectangle the anchors give inside `parent`.
   ui::Rect Resolve(const ui::Rect& parent) const;
   void ApplyAnchorPreset();

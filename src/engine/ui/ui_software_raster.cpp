@@ -151,23 +151,4 @@ bool SavePng(const Image& image, const std::string& path) {
   return ok;
 }
 
-bool LoadPng(const std::string& path, Image& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  out.Resize(rgba->w, rgba->h, 0);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const uint8_t* p = row + x * 4;
-      out.pixels[static_cast<size_t>(y) * out.width + x] =
-          uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return true;
-}
-
 }  // namespace ui

@@ -28,7 +28,5 @@ void RasteriseDrawList(const UiDrawList& list, const text::GlyphAtlas& glyphs,
 
 // Writes the image as a PNG; false when it cannot be written.
 bool SavePng(const Image& image, const std::string& path);
-// Reads a PNG; false when it cannot be read.
-bool LoadPng(const std::string& path, Image& out);
 
 }  // namespace ui

@@ -65,8 +65,7 @@ class UiTheme {
   // Missing files are skipped with false.
   bool DefineFonts(text::FontLibrary& fonts, const std::vector<std::string>& font_dirs) const;
 
-  float Lean() const { return lean_; }                  // degrees
-  float LeanPerUnit() const { return lean_per_unit_; }  // tan of the lean
+  float Lean() const { return lean_; }  // degrees
 
  private:
   void Build();

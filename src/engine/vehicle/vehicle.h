@@ -168,7 +168,6 @@ class Vehicle {
   float IdleRpm() const { return desc_.engine.idleRpm; }
   float RevLimiter() const { return desc_.engine.revLimiter; }
   float Load() const { return load_; }  // share of the available torque the engine gives, 0..1
-  float TractionFactor() const { return tcFactor_; }  // share of the torque traction control leaves
   TurboReading Turbo() const;
   const WheelReading& Wheel(int index) const { return wheels_[Slot(index)].reading; }
   DriveType Drive() const { return desc_.transmission.drive; }

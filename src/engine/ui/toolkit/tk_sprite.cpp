@@ -10,7 +10,7 @@
 
 REFLECT(TkSprite, TkWidget, FIELD(atlas), FIELD(sprite_name), FIELD(type), FIELD(border),
         FIELD(fill_direction), FIELD(fill_amount), FIELD(invert), PROPERTY(SpriteName),
-        PROPERTY(FillAmount), METHOD(MakePixelPerfect));
+        PROPERTY(FillAmount));
 
 void TkSprite::SetSpriteName(std::string name) {
   if (name == sprite_name) return;
@@ -34,13 +34,6 @@ void TkSprite::SetFillAmount(float amount) {
 std::string TkSprite::PictureName() const {
   if (atlas.empty() || sprite_name.empty()) return sprite_name;
   return atlas + "/" + sprite_name;
-}
-
-void TkSprite::MakePixelPerfect() {
-  UiResources* res = UiResources::Current();
-  if (!res || sprite_name.empty()) return;
-  float aspect = res->Pictures().Aspect(PictureName());
-  if (aspect > 0) SetWidth(static_cast<int>(std::lround(static_cast<float>(height) * aspect)));
 }
 
 namespace {

@@ -34,8 +34,6 @@ class TkSprite : public TkWidget {
   void SetFillAmount(float amount);
   // The picture's name in the picture atlas.
   std::string PictureName() const;
-  // Sizes the widget to the picture's aspect at its present height.
-  void MakePixelPerfect();
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
 };

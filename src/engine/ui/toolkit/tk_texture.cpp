@@ -12,12 +12,6 @@ void TkTexture::SetTexture(std::string name) {
   MarkDirty();
 }
 
-void TkTexture::SetUvRect(glm::vec4 r) {
-  if (r == uv_rect) return;
-  uv_rect = r;
-  MarkDirty();
-}
-
 void TkTexture::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   UiResources* res = UiResources::Current();
   if (!res || texture.empty()) return;

@@ -17,7 +17,6 @@ class TkTexture : public TkWidget {
 
   const std::string& Texture() const { return texture; }
   void SetTexture(std::string name);
-  void SetUvRect(glm::vec4 r);
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
 };
