@@ -68,6 +68,7 @@ class FirstCars : public Component {
   const FirstCarsInfo& Info() const { return info_; }
   std::vector<Ptr<Cars::CustomBuildOrStock>> CustomBuildOrStockCars() const;
   const Ptr<Cars::Car>& CurrentCar() const { return currentCar_; }
+  const Ptr<CarCustomizationData>& CurrentCustomization() const { return currentCustomization_; }
 
   void SelectCar(const Ptr<Cars::Car>& car);
   void ApproveSelection(const Ptr<FirstCar>& car);
