@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Totals {
   double inclusive = 0, exclusive = 0;
+  double cpu = 0;  // the process's processor time over all threads, inclusive
   long calls = 0;
   int depth = 0;
   int order = 0;  // first seen, for the table's order
@@ -24,6 +26,7 @@ struct Totals {
 struct Open {
   std::string path;  // names from the outermost pass, joined by '/'
   Clock::time_point start;
+  double cpuStart = 0;
   double children = 0;
 };
 
@@ -49,6 +52,13 @@ State& S() {
   return state;
 }
 
+// Milliseconds of processor time the process has used, all threads.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Waits for the device to finish what was asked of it, when there is a current context.
 void Wait() {
   glFinish();
@@ -61,13 +71,15 @@ void Write(const State& s) {
   std::sort(rows.begin(), rows.end(),
             [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
   const double n = static_cast<double>(std::max(1L, s.counted));
-  std::fprintf(
-      f, "%ld frames; ms a frame: inclusive, own (without the passes inside), calls a frame\n",
-      s.counted);
+  std::fprintf(f,
+               "%ld frames; ms a frame: inclusive, own (without the passes inside), calls a "
+               "frame, processor ms a frame (all threads, inclusive), cores busy\n",
+               s.counted);
   for (const auto& [path, t] : rows) {
     std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::fprintf(f, "%*s%-*s %8.2f %8.2f %6.2f\n", 2 * t.depth, "", 40 - 2 * t.depth, name.c_str(),
-                 t.inclusive / n, t.exclusive / n, static_cast<double>(t.calls) / n);
+    std::fprintf(f, "%*s%-*s %8.2f %8.2f %6.2f %8.2f %5.1f\n", 2 * t.depth, "", 40 - 2 * t.depth,
+                 name.c_str(), t.inclusive / n, t.exclusive / n, static_cast<double>(t.calls) / n,
+                 t.cpu / n, t.inclusive > 0 ? t.cpu / t.inclusive : 0.0);
   }
   std::fclose(f);
 }
@@ -89,7 +101,7 @@ void Scope::Begin(const char* name) {
       it->second.depth = static_cast<int>(s.open.size());
     }
   }
-  s.open.push_back({std::move(path), Clock::now(), 0});
+  s.open.push_back({std::move(path), Clock::now(), ProcessCpuMs(), 0});
 }
 
 void Scope::End() {
@@ -99,12 +111,14 @@ void Scope::End() {
   Open pass = std::move(s.open.back());
   s.open.pop_back();
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - pass.start).count();
+  const double cpu = ProcessCpuMs() - pass.cpuStart;
   if (!s.open.empty()) s.open.back().children += ms;
   if (s.frames < s.skip) return;
   auto it = s.totals.find(pass.path);
   if (it == s.totals.end()) return;
   Totals& t = it->second;
   t.inclusive += ms;
+  t.cpu += cpu;
   t.exclusive += ms - pass.children;
   ++t.calls;
 }

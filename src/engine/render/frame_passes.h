@@ -4,7 +4,8 @@
 // start and end, so that the time the device spends drawing it counts in it. The file is
 // rewritten every 60 frames with the mean milliseconds a frame of each pass, inclusive and
 // without the passes inside it, over the frames after the first STREVO_PASS_TIMES_SKIP (300
-// unless set). Waiting for the device after every pass stops the frames overlapping, so the
+// unless set), with the processor time the whole process spent meanwhile and so the cores it
+// kept busy. Waiting for the device after every pass stops the frames overlapping, so the
 // sum is the frame as a serial chain; without the variable nothing is timed.
 #pragma once
 
