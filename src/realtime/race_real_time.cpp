@@ -585,10 +585,18 @@ void RaceRealTime::ReportEngineStalled() {
   SendRaceCompletedGameStatsEvent();
   PrematurelyStopCar({{this, [this] {
                          ShowPlayerEngineCrashed();
-                         realtimeManager->SendEngineStalled(
-                             {{this, &RaceRealTime::OnStallAnswer}},
-                             {{this, [this] { OnEndFailure(nullptr); }}});
+                         StartRoutine(SendEngineStalledRoutine());
                        }}});
+}
+
+Routine RaceRealTime::SendEngineStalledRoutine() {
+  // The recorded rival of a bot match drives on to the line, so that the answer has its time.
+  if (BotRace()) {
+    co_await WaitForRivalFinish();
+    realtimeManager->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
+  }
+  realtimeManager->SendEngineStalled({{this, &RaceRealTime::OnStallAnswer}},
+                                     {{this, [this] { OnEndFailure(nullptr); }}});
 }
 
 void RaceRealTime::OnStallAnswer(Ptr<wire::SimpleRealtimeRaceEndResponse> response) {

@@ -146,6 +146,7 @@ class RaceRealTime : public TwoCarRace {
                      const std::vector<std::string>& frames);
   void ShowPlayerEngineCrashed();
   void OnEndAnswer(Ptr<wire::SimpleRealtimeRaceEndResponse> response);
+  [[nodiscard]] Routine SendEngineStalledRoutine();
   void OnStallAnswer(Ptr<wire::SimpleRealtimeRaceEndResponse> response);
   void OnEndFailure(Failure failure);
   // The alert for a race that has no result, then the lobby.

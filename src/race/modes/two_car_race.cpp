@@ -600,8 +600,24 @@ void TwoCarRace::RestoreTimeScaleAndQuit() {
 void TwoCarRace::ReportEngineStalled() {
   SendRaceFinishEvent(PlayerCarRank(), -1, "engine stalled", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
-  if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(0);
   StartRoutine(StallDelayRoutine());
+}
+
+bool TwoCarRace::RivalStillDriving() const {
+  const FinishCheckerOnTick* checker = FinishChecker.get();
+  const ::AiController* ai = AiController.get();
+  const RacingCar* car = RaceCarOpponent.get();
+  if (IsRaceInterrupted || !PhysicsEnabled || !checker || !ai || !car) return false;
+  return !checker->OpponentCarFinished() && !ai->Finished && !ai->EngineBlown;
+}
+
+Routine TwoCarRace::WaitForRivalFinish() {
+  // Bounded, should the rival crawl or come to rest short of the line for a reason of its own:
+  // the player is not kept from the result for longer than this.
+  constexpr double kLongestWait = 15.0;
+  const double until = RaceModeHelpers::RealTimeNow() + kLongestWait;
+  co_await WaitUntil{
+      [this, until] { return !RivalStillDriving() || RaceModeHelpers::RealTimeNow() >= until; }};
 }
 
 Routine TwoCarRace::LeaveRaceFor(Callback<UIManager&> openNext) {
@@ -620,7 +636,13 @@ Routine TwoCarRace::LeaveRaceFor(Callback<UIManager&> openNext) {
 
 Routine TwoCarRace::StallDelayRoutine() {
   co_await RealSeconds{ENGINE_STALLED_DELAY};
+  co_await WaitForRivalFinish();
   if (IsRaceInterrupted) co_return;
+  // A rival that never reached the line has no time to show.
+  if (const FinishCheckerOnTick* checker = FinishChecker.get();
+      !checker || !checker->OpponentCarFinished()) {
+    if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(0);
+  }
   HideHud();
   ShowFadeScreen();
   ShowWinAnimation();
@@ -636,8 +658,13 @@ void TwoCarRace::ReportEngineBlown() {
                              vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick),
                              OpponentRunDistance());
                          RaceDetails->SetDnf(true);
-                         SendEndRace();
+                         StartRoutine(EndBlownRaceRoutine());
                        }}});
+}
+
+Routine TwoCarRace::EndBlownRaceRoutine() {
+  co_await WaitForRivalFinish();
+  SendEndRace();
 }
 
 void TwoCarRace::PrematurelyQuitRace() {

@@ -126,6 +126,11 @@ class TwoCarRace : public DragRace {
   // race skips the costs, and the end too unless `endWhenInterrupted`.
   [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted = true);
   [[nodiscard]] Routine StallDelayRoutine();
+  // After the player's run ends short of the line, the rival drives on to it, so that the
+  // result shows the winner's time; a rival that cannot get there is not waited for.
+  [[nodiscard]] Routine WaitForRivalFinish();
+  bool RivalStillDriving() const;
+  [[nodiscard]] Routine EndBlownRaceRoutine();
   // Leaves the race for the screens after it: the HUD goes, physics stops, the screen fades to
   // black behind the loading view and the race scene is cleared; then `openNext` runs while the
   // interface is up.

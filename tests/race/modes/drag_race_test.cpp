@@ -17,6 +17,7 @@
 #include "race/race_fixture.h"
 #include "race/rules/crash_checker.h"
 #include "race/rules/distance_utils.h"
+#include "race/rules/finish_checker_on_tick.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "tutorial/race_tutorial.h"
@@ -233,12 +234,17 @@ TEST_F(RaceFlowTest, StalledEngineShowsTheResultWithoutAnEndRequest) {
   Race().Player()->StopEngine();
   RunUntil([&] { return Race().PlayerController->IsEnded(); });
   EXPECT_TRUE(Race().PlayerStatistics->EngineStalled);
-  EXPECT_EQ(Race().OpponentStatistics->Time, 0);
   int stalledAt = Race().Tick();
   RunUntil([&] { return Race().ResultShown(); });
-  // Three seconds of real time later; the loop has stopped acting for the player.
+  // Three seconds of real time later at the least; the loop has stopped acting for the player.
   EXPECT_GE(Race().Tick() - stalledAt, 145);
   EXPECT_EQ(Race().endRequests, 0);
+  // The rival's time is the one it reached the line in, or none when it never got there.
+  if (Race().FinishChecker->OpponentCarFinished()) {
+    EXPECT_GT(Race().OpponentStatistics->Time, 0);
+  } else {
+    EXPECT_EQ(Race().OpponentStatistics->Time, 0);
+  }
 }
 
 // The race's main camera carries the screen fade, as in the race scenes.

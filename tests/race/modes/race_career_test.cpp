@@ -28,9 +28,11 @@
 #include "lobby/lobby_screen.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "player/profile.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
+#include "race/rules/finish_checker_on_tick.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
 #include "services/analytics/analytics_loggers.h"
@@ -354,7 +356,9 @@ TEST_F(RaceCareerTest, AStalledFirstRaceNamesTheRivalItWasRunAgainst) {
   // The engine dies as a stall does; a stalled race sends no end, so none is answered.
   race->PlayerStatistics->EngineStalled = true;
   race->ReportEngineStalled();
-  ASSERT_TRUE(Until([&] { return race->ResultShown(); }));
+  // The result waits for the rival to reach the line.
+  for (int frame = 0; frame < 60 * 30 && !race->ResultShown(); ++frame) Frame();
+  ASSERT_TRUE(race->ResultShown());
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   RaceResultScreen* screen = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -366,6 +370,13 @@ TEST_F(RaceCareerTest, AStalledFirstRaceNamesTheRivalItWasRunAgainst) {
     if (info->playerName) names.push_back(info->playerName->Text());
   EXPECT_NE(std::find(names.begin(), names.end(), Localize("1-1-opponent")), names.end());
   for (const std::string& name : names) EXPECT_EQ(name.find("-opponent"), std::string::npos);
+  // The rival drove on to the line: the winner's card shows the time it took.
+  EXPECT_TRUE(race->FinishChecker->OpponentCarFinished());
+  EXPECT_GT(race->OpponentStatistics->Time, 5.0f);
+  RaceResultPlayersView* cards = screen->raceResultPlayersView.get();
+  ASSERT_TRUE(cards && cards->opponentResultInfo && cards->opponentResultInfo->time);
+  Frames(240);  // the cards count their times up
+  EXPECT_NE(cards->opponentResultInfo->time->Text(), Localize("labelNA"));
 }
 
 TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimesLose) {
