@@ -44,9 +44,11 @@
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRaiseState.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
@@ -112,14 +114,40 @@ TEST_F(OfflineRealtimeTest, TheSearchFindsABotAtOnceOnThePoolsTracks) {
 
 TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile);
   Ptr<wire::SimpleRealtimeBetResponse> bet;
-  game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
-                       {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
+  auto ask = [&] {
+    bet = nullptr;
+    game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
+                         {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
+  };
+  // A player short of the default stake's gold is given the turn back, told of the lack, and
+  // keeps every coin.
+  profile->SetFunds(500);
+  profile->SetPremiumFunds(59);
+  ask();
+  ASSERT_TRUE(bet && bet->BetStatus());
+  EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  EXPECT_FALSE(bet->BetStatus()->HasBetRaiseStateCash());
+  EXPECT_EQ(bet->BetStatus()->BetRaiseStateGold(),
+            wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+  ASSERT_TRUE(bet->BetStatus()->BetCall());
+  EXPECT_EQ(bet->BetStatus()->BetCall()->Gold(), 60);
+  EXPECT_EQ(profile->Funds(), 500);
+  EXPECT_EQ(profile->PremiumFunds(), 59);
+  // With the gold, the default answer starts the race and takes the stake, once.
+  profile->SetPremiumFunds(60);
+  ask();
   ASSERT_TRUE(bet && bet->BetStatus());
   EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::START_RACE);
   EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 60);
   EXPECT_FALSE(bet->BetStatus()->HasBetCall());
   EXPECT_EQ(bet->BetStatus()->TimeoutDuration(), 12);
+  EXPECT_EQ(profile->Funds(), 440);
+  EXPECT_EQ(profile->PremiumFunds(), 0);
+  ask();
+  EXPECT_EQ(profile->Funds(), 440);
 
   int started = 0;
   game->SendStartRequest({{game.get(), [&](auto) { ++started; }}}, {});
@@ -135,6 +163,13 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   EXPECT_EQ(end->Result()->BetNewEntryFee()->Cash(), 100);
   EXPECT_FALSE(end->Result()->HasWin());
   EXPECT_TRUE(end->Result()->RaceDetails());  // the bot's recorded run
+  // No run of the player's is no win: the stake is lost and nothing is paid.
+  ASSERT_TRUE(end->Result()->Awards() && end->Result()->Awards()->Bet());
+  EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -60);
+  EXPECT_EQ(end->Result()->Awards()->Bet()->Gold(), -60);
+  EXPECT_FALSE(end->Result()->Awards()->BetBankFee());
+  EXPECT_EQ(profile->Funds(), 440);
+  EXPECT_EQ(profile->PremiumFunds(), 0);
 }
 
 TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {

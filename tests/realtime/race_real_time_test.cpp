@@ -480,9 +480,9 @@ TEST_F(RaceRealTimeTest, AStalledEngineInABotMatchIsAnsweredOfflineAsALostRun) {
 
 // A bot match as the player meets it offline: the recorded rival crossing the line first ends
 // nothing, the player's own run finishes and is compared with the rival's, the result screen
-// shows both times, names only speeds the run reached, and no stake is taken from a player
-// who holds no gold.
-TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndStakesNothingThePlayerLacks) {
+// shows both times and names only speeds the run reached. Without a bet exchange nothing is
+// staked: the win pays the offline award of 100 gold, the loss takes nothing.
+TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndPaysTheWinnersAward) {
   Options::SetIsMetric(true);
   auto offline = New<OfflineDragRealtimeGameManager>();
   DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
@@ -536,7 +536,9 @@ TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndStakesNothingThePlayerLa
     EXPECT_EQ(player.Winner, d.won) << player.Time << " s against " << rival.Time << " s";
     EXPECT_EQ(player.Winner, player.Time < rival.Time);
     ASSERT_TRUE(player.Awards && player.Awards->Bet());
-    EXPECT_EQ(player.Awards->Bet()->Gold(), 0);
+    EXPECT_EQ(player.Awards->Bet()->Gold(), d.won ? 100 : 0);
+    EXPECT_EQ(player.Awards->Bet()->Cash(), 0);
+    EXPECT_EQ(profile->PremiumFunds(), d.won ? 100 : 0);
 
     ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
     RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
@@ -573,7 +575,7 @@ TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndStakesNothingThePlayerLa
     screen->OnContinue();
     ASSERT_TRUE(UntilLobby());
   }
-  EXPECT_EQ(profile->PremiumFunds(), 0);
+  EXPECT_EQ(profile->PremiumFunds(), 100);
   EXPECT_EQ(profile->Funds(), funds);
 }
 

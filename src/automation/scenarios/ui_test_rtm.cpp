@@ -1,5 +1,7 @@
 #include "automation/scenarios/ui_test_rtm.h"
 
+#include <algorithm>
+
 #include "automation/test_registry.h"
 #include "car_scene/car_drift_race.h"
 #include "career/career_race_loader.h"
@@ -63,6 +65,11 @@ Routine UITestRTM::RaceWithDisconnectedOpponentCanBeCompleted() {
 }
 
 Routine UITestRTM::SearchFindsARecordedRivalAndTheRaceReplaysIt() {
+  // The offline match stakes its default bet, 60 cash and 60 gold, when the race starts.
+  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile()) {
+    profile->SetFunds(std::max(profile->Funds(), 60));
+    profile->SetPremiumFunds(std::max(profile->PremiumFunds(), 60));
+  }
   if (auto* search = uiManager->Open<SearchOpponentScreen>()) search->Init(false);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<Predicate>("Rival found", [] {

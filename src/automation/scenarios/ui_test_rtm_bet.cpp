@@ -22,9 +22,14 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/hud/drag_hud.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "race/rules/distance_utils.h"
 #include "realtime/bet_labels.h"
@@ -34,6 +39,7 @@
 #include "realtime/race_real_time.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
@@ -66,6 +72,7 @@ UI_TEST(UITestRTMBet, OpponentLostExitLobby)
 UI_TEST(UITestRTMBet, OpponentLostNewSearch)
 UI_TEST(UITestRTMBet, FirstPlayerTurnAutoStartRTMBetRace)
 UI_TEST(UITestRTMBet, CallAndRaceNoMoneyToNewSearchFromRaceResult)
+UI_TEST(UITestRTMBet, CallAndRaceWithoutTheGoldOfTheStake)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoney)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled)
 UI_TEST(UITestRTMBet, FirstTurnRaiseOpponentHasNoCash)
@@ -999,24 +1006,99 @@ namespace {
 constexpr const char* kResultNewSearch = "Screen-RaceResult/Footer/NewSearch";
 constexpr const char* kResultNewSearchPrice = "Screen-RaceResult/Footer/NewSearch/Cost";
 
+// An amount of the result's stake row: a minus sign before what was lost.
+std::string Signed(bool gold, int amount) {
+  return std::string(amount < 0 ? "- " : "  ") + Plain(gold, std::abs(amount));
+}
+
 }  // namespace
 
-Routine UITestRTMBet::RaceToNewSearch() {
+Routine UITestRTMBet::StallAtTheLaunch() {
+  auto hudAppeared = New<ComponentAppeared<DragHud>>();
+  co_await WaitFor(hudAppeared);
+  Ref<DragHud> hud = hudAppeared->Found();
+  Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
+  const std::string hudPath = ScenePath(hud->GameObject());
+  co_await PressControl(hudPath + "/Button-Accelerator");
+  Ref<SceneObject> pedal = hud ? hud->GameObject()->Find("Button-Accelerator") : nullptr;
+  co_await WaitFor(New<Predicate>("the race has started",
+                                  [controller] { return !controller || controller->RaceStarted; }));
+  // Second gear at once, with the pedal down: the clutch stays open and the engine dies.
+  if (pedal) SelectableExtensions::SimulatePointerDown(pedal.get());
+  co_await PressControl(hudPath + "/Button-Gear");
+  Ref<RaceRealTime> race = FindActiveComponent<RaceRealTime>();
+  co_await WaitFor(New<Predicate>("the engine has stalled", [race] {
+    return !race || (race->PlayerStatistics && race->PlayerStatistics->EngineStalled);
+  }));
+  if (pedal) SelectableExtensions::SimulatePointerUp(pedal.get());
+}
+
+Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, int premiumFunds,
+                                      bool stall) {
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<RaceRealTime>>());
+  wire::Profile& record = Record(*settings);
+  // The answer that started the race took the seeded total bet.
+  Check(record.Funds() == funds - stake->Cash(),
+        Format("the race's start took the stake of {0} cash: {1} left of {2}", stake->Cash(),
+               record.Funds(), funds));
+  Check(record.PremiumFunds() == premiumFunds - stake->Gold(),
+        Format("the race's start took the stake of {0} gold: {1} left of {2}", stake->Gold(),
+               record.PremiumFunds(), premiumFunds));
   co_await StartRaceScene();
   Ref<RaceRealTime> race = FindActiveComponent<RaceRealTime>();
-  co_await RunRTMRace();
-  // The recorded rival's run is told as it was raced: its splits and top speed, not blanks.
+  if (stall) {
+    co_await StallAtTheLaunch();
+  } else {
+    co_await RunRTMRace();
+  }
+  co_await WaitFor(New<ObjectAppeared>(kResultNewSearch));
+  // The recorded rival's run is told as it was raced: its time, splits and top speed.
   FullStatistics* rival = race ? race->OpponentStatistics.get() : nullptr;
   Check(rival && rival->Time > 0, "the rival's time is known");
-  Check(rival && rival->TopSpeed > 1, "the rival's top speed is known");
-  if (Ptr<List<wire::Distance>> splits =
-          DistanceUtils::GetSubDistancesByDistance(race->GetDistance()))
-    for (wire::Distance split : *splits)
-      Check(rival && rival->GetDistanceTime(split) > 0,
-            "the rival's split at " + Localize(split) + " is known");
-  co_await WaitFor(New<ObjectAppeared>(kResultNewSearch));
+  if (!stall) {
+    Check(rival && rival->TopSpeed > 1, "the rival's top speed is known");
+    if (Ptr<List<wire::Distance>> splits =
+            DistanceUtils::GetSubDistancesByDistance(race->GetDistance()))
+      for (wire::Distance split : *splits)
+        Check(rival && rival->GetDistanceTime(split) > 0,
+              "the rival's split at " + Localize(split) + " is known");
+  }
+  FullPlayerStatistics* player = race ? race->PlayerStatistics.get() : nullptr;
+  const bool won = player && player->Winner;
+  const bool draw = player && player->Draw;
+  if (stall) Check(!won, "a stalled engine loses the race");
+  // The winner's card shows the time it crossed the line in.
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+  RaceResultPlayersView* cards = screen ? screen->raceResultPlayersView.get() : nullptr;
+  Check(cards && cards->opponentResultInfo && cards->opponentResultInfo->time,
+        "the result shows the rival's card");
+  co_await Seconds{4};  // the cards count their times up
+  Check(cards->opponentResultInfo->time->Text() != Localize("labelNA"),
+        "the rival's card shows its time, not " + cards->opponentResultInfo->time->Text());
+  // The payout: a win gives the stake back and 100 gold, a draw the stake, a loss nothing.
+  const int cashAfter = won || draw ? funds : funds - stake->Cash();
+  const int goldAfter = won    ? premiumFunds + 100
+                        : draw ? premiumFunds
+                               : premiumFunds - stake->Gold();
+  Check(record.Funds() == cashAfter,
+        Format("the race paid the cash it should: {0}, not {1}", cashAfter, record.Funds()));
+  Check(record.PremiumFunds() == goldAfter,
+        Format("the race paid the gold it should: {0}, not {1}", goldAfter, record.PremiumFunds()));
+  RaceRewardsView* rewards = FindActiveComponent<RaceRewardsView>();
+  Check(rewards && rewards->rtmBetPrizeCashCount && rewards->rtmBetPrizeGoldCount &&
+            rewards->rtmBetPrizeLabel,
+        "the result shows the stake row");
+  co_await AssertLabel(ScenePath(rewards->rtmBetPrizeLabel->GameObject()),
+                       Localize(won    ? "labelProRtmRRStakeWin"
+                                : draw ? "labelProRtmRRStakeDeadHeat"
+                                       : "labelProRtmRRStakeLose"));
+  co_await AssertLabel(ScenePath(rewards->rtmBetPrizeCashCount->GameObject()),
+                       Signed(false, won || draw ? 0 : -stake->Cash()));
+  co_await AssertLabel(ScenePath(rewards->rtmBetPrizeGoldCount->GameObject()),
+                       Signed(true, won    ? 100
+                                    : draw ? 0
+                                           : -stake->Gold()));
   // The offline race end asks 100 cash for the next search; the result screen pads its amounts
   // where a minus sign would stand.
   co_await AssertLabel(kResultNewSearchPrice, "  " + Plain(false, 100));
@@ -1025,19 +1107,23 @@ Routine UITestRTMBet::RaceToNewSearch() {
 
 Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   const Ptr<wire::RealtimeBet> fee = FillBet(200, 0);
+  // The entry fee is all the player bets.
+  const Ptr<wire::RealtimeBet> stake = FillBet(200, 0);
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - fee->Cash());
+  record.SetFunds(std::max(record.Funds(), 1000));
   co_await CheckFirstPlayerTurn();
+  const int funds = record.Funds();
+  const int premiumFunds = record.PremiumFunds();
   // Nothing is pressed: when the turn runs out the panel races by itself and gets this answer.
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
-                                           FillBet(200, 0), FillBet(200, 120), nullptr, nullptr,
+                                           FillBet(200, 0), FillBet(200, 120), nullptr, stake,
                                            nullptr, fee, nullptr));
   co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
   co_await CheckInteractableButton(BUTTON_RACE, false);
   co_await CheckInteractableButton(BUTTON_RAISE_CASH, false);
   co_await CheckText(kHelpText, "labelProRTMStatusStartRace");
   co_await Seconds{static_cast<float>(betStatus->TimeoutDuration())};
-  co_await RaceToNewSearch();
+  co_await RaceToNewSearch(stake, funds, premiumFunds, false);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await CheckNewSearch();
 }
@@ -1045,27 +1131,60 @@ Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
 Routine UITestRTMBet::CallAndRaceNoMoneyToNewSearchFromRaceResult() {
   co_await OpenBriefing();
   wire::Profile& record = Record(*settings);
+  // The entry fee and the call are all of the player's cash.
   record.SetFunds(200);
-  const Ptr<wire::RealtimeBet> fee = FillBet(200, 0);
+  const int premiumFunds = record.PremiumFunds();
+  const Ptr<wire::RealtimeBet> fee = FillBet(100, 0);
+  const Ptr<wire::RealtimeBet> stake = FillBet(200, 0);
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
-                                           std::nullopt, FillBet(100, 0), FillBet(200, 120),
-                                           FillBet(200, 0), nullptr, nullptr, fee, nullptr));
+                                           std::nullopt, FillBet(200, 0), FillBet(200, 120),
+                                           FillBet(100, 0), fee, nullptr, fee, nullptr));
   co_await Press(DRAG_RACING_EVENT_BUTTON);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
-  // The entry fee was the last of the player's cash.
-  record.SetFunds(record.Funds() - fee->Cash());
   co_await CheckInteractableButton(BUTTON_CALLRACE, true);
   co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
   co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
   co_await Press(BUTTON_CALLRACE);
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
-                                           FillBet(200, 0), FillBet(200, 120), FillBet(200, 0),
-                                           nullptr, nullptr, fee, nullptr));
+                                           FillBet(400, 0), FillBet(200, 120), FillBet(100, 0),
+                                           stake, nullptr, fee, nullptr));
   // The panel takes the start answer when the turn's time runs out.
   co_await CheckText(kHelpText, "labelProRTMStatusStartRace");
-  co_await RaceToNewSearch();
+  // The engine stalls at the launch: the stake is lost, and with it the price of a new search.
+  co_await RaceToNewSearch(stake, 200, premiumFunds, true);
   co_await WaitForTicker("labelNotEnoughFunds");
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>(),
         "no new search began");
+}
+
+Routine UITestRTMBet::CallAndRaceWithoutTheGoldOfTheStake() {
+  co_await OpenBriefing();
+  wire::Profile& record = Record(*settings);
+  record.SetFunds(std::max(record.Funds(), 1000));
+  record.SetPremiumFunds(50);
+  const int funds = record.Funds();
+  const Ptr<wire::RealtimeBet> stake = FillBet(100, 120);
+  realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, kPossible,
+                                           FillBet(200, 240), FillBet(200, 120), nullptr, stake,
+                                           nullptr, FillBet(100, 0), nullptr));
+  co_await Press(DRAG_RACING_EVENT_BUTTON);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<ComponentAppeared<BetsController>>());
+  // The race does not start on 50 gold: the turn comes back with the stake to call, and the
+  // panel says the money is short.
+  co_await CheckText(kHelpText, "labelProRTMStatusNoMoney");
+  co_await CheckInteractableButton(BUTTON_CALLRACE, true);
+  co_await AssertLabel(kCallPrice, Plain(true, 120));
+  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
+  co_await CheckInteractableButton(BUTTON_FOLD, true);
+  Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
+  // Calling again is refused again; the panel stays, and the player may still leave.
+  co_await Press(BUTTON_CALLRACE);
+  co_await CheckText(kHelpText, "labelProRTMStatusNoMoney");
+  Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
+  co_await Press(BUTTON_FOLD);
+  co_await WaitFor(New<ComponentAppeared<BetResultController>>());
+  co_await CheckText(kPopupText, "labelProRTMLeaveBody1A");
+  co_await ExitEnding();
 }

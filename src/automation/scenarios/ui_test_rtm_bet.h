@@ -48,6 +48,8 @@ class UITestRTMBet : public UITestWithRaces {
   // The first turn left to run out starts the race; its result offers a new search.
   Routine FirstPlayerTurnAutoStartRTMBetRace();
   Routine CallAndRaceNoMoneyToNewSearchFromRaceResult();
+  // A race start whose stake the player cannot cover gives the turn back and says so.
+  Routine CallAndRaceWithoutTheGoldOfTheStake();
   // Raises that the player, the opponent or both cannot afford, in cash, in gold or in both.
   Routine FirstTurnRaiseOpponentHasNoMoney();
   Routine FirstTurnRaiseOpponentHasNoMoneyGoldBetDisabled();
@@ -136,7 +138,10 @@ class UITestRTMBet : public UITestWithRaces {
   Routine NewSearchEnding();
   Routine NoMoneyEnding(int entryFeeCash);
   // From the loading race scene through the race to the result's new search, pressed.
-  Routine RaceToNewSearch();
+  // The race a START_RACE answer began, from the stake taken at its start to the payout its
+  // outcome brings; a stalled engine at the launch loses the race.
+  Routine RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, int premiumFunds, bool stall);
+  Routine StallAtTheLaunch();
   // Seeds the case's turn, enters the panel, makes its checks and presses its locked buttons.
   Routine RunNoFundsCase(NoFundsCase c);
 

@@ -16,6 +16,7 @@
 #include "engine/runtime/random.h"
 #include "net/client.h"
 #include "net/opponent_game_wrapper.h"
+#include "net/requests/response_handler.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -52,6 +53,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
@@ -160,7 +162,74 @@ void OfflineDragRealtimeGameManager::SendBetRequest(
     preset.raiseCash = wire::RealtimeBetRaiseState::RAISE_POSSIBLE;
     SetBetResponse(preset);
   }
-  onSuccess.Fire(betResponse_);
+  onSuccess.Fire(StakeOrRefuse());
+}
+
+Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::StakeOrRefuse() {
+  const Ptr<wire::RealtimeBetStatus>& status = betResponse_->BetStatus();
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!status || status->State() != wire::RealtimeBetState::START_RACE || stake_ || !profile)
+    return betResponse_;
+  const Ptr<wire::RealtimeBet> total =
+      status->PlayerTotalBet() ? status->PlayerTotalBet() : Bet(0, 0);
+  wire::Profile& record = *profile->Thrift();
+  const bool cashShort = record.Funds() < total->Cash();
+  const bool goldShort = record.PremiumFunds() < total->Gold();
+  if (cashShort || goldShort) {
+    // The race does not start: the player's turn comes back with the stake still to call and
+    // the short currency marked, which the panel words as money the player lacks.
+    auto refused = wire::Clone(status);
+    refused->SetState(wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+    refused->UnsetField("betRaiseStateCash");
+    refused->UnsetField("betRaiseStateGold");
+    if (cashShort) {
+      refused->SetBetRaiseStateCash(wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+    } else {
+      refused->SetBetRaiseStateGold(wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+    }
+    if (!refused->BetCall()) refused->SetBetCall(wire::Clone(total));
+    auto answer = New<wire::SimpleRealtimeBetResponse>();
+    answer->SetBetStatus(refused);
+    return answer;
+  }
+  record.SetFunds(record.Funds() - total->Cash());
+  record.SetPremiumFunds(record.PremiumFunds() - total->Gold());
+  stake_ = wire::Clone(total);
+  auto answer = wire::Clone(betResponse_);
+  answer->SetProfile(profile->Thrift());
+  if (responseHandler) responseHandler->Handle(nullptr, answer, {});
+  return answer;
+}
+
+// The bet race's outcome, as the offline world settles it: a winner has the stake back and the
+// offline award of 100 gold, of which the bank kept a fee of 100 gold; a draw gives the stake
+// back; a lost run, a stalled or blown engine among them, loses the stake.
+void OfflineDragRealtimeGameManager::Settle(
+    wire::SimpleRealtimeResult& result, const Ptr<wire::SimpleRealtimeRaceEndResponse>& response) {
+  const Ptr<wire::RealtimeBet> stake = stake_ ? stake_ : Bet(0, 0);
+  stake_ = nullptr;
+  auto awards = New<wire::RaceAwards>();
+  int backCash = 0, backGold = 0;
+  if (result.Win()) {
+    awards->SetBet(Bet(0, 100));
+    awards->SetBetBankFee(Bet(0, 100));
+    backCash = stake->Cash();
+    backGold = stake->Gold() + 100;
+  } else if (result.Draw()) {
+    awards->SetBet(Bet(0, 0));
+    backCash = stake->Cash();
+    backGold = stake->Gold();
+  } else {
+    awards->SetBet(Bet(-stake->Cash(), -stake->Gold()));
+  }
+  result.SetAwards(awards);
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  wire::Profile& record = *profile->Thrift();
+  record.SetFunds(record.Funds() + backCash);
+  record.SetPremiumFunds(record.PremiumFunds() + backGold);
+  response->SetProfile(profile->Thrift());
+  if (responseHandler) responseHandler->Handle(nullptr, response, {});
 }
 
 void OfflineDragRealtimeGameManager::SendStartRequest(
@@ -197,14 +266,10 @@ void OfflineDragRealtimeGameManager::SendRaceEndRequest(
     run->SetRaceTime(static_cast<int32_t>(std::lround(rivalSeconds * 1000)));
     result->SetOpponentRaceDetails(run);
   }
-  // The recorded rival stakes nothing, so nothing of the player's is staked either: the race
-  // takes no currency the player may not hold, and pays none.
-  auto awards = New<wire::RaceAwards>();
-  awards->SetBet(Bet(0, 0));
-  result->SetAwards(awards);
   result->SetBetNewEntryFee(Bet(100, 0));
   auto response = New<wire::SimpleRealtimeRaceEndResponse>();
   response->SetResult(result);
+  Settle(*result, response);
   onSuccess.Fire(response);
 }
 

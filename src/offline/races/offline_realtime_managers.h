@@ -14,6 +14,7 @@
 #include "wire/RaceTrack.h"
 
 class DriftManager;
+class ResponseHandler;
 
 class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   REFLECTED;
@@ -25,6 +26,7 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   ~OfflineDragRealtimeGameManager() override;
 
   Inject<OfflineRaceBuilders> races{this};
+  Inject<ResponseHandler> responseHandler{this};
 
   void Stop() override {}
   void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
@@ -55,9 +57,19 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   void SearchOpponent();
 
   const Ptr<wire::RealtimeBet>& DefaultBet() const { return defaultBet_; }
+  // What the player has on the table for the race to come, none before the race starts.
+  const Ptr<wire::RealtimeBet>& Stake() const { return stake_; }
 
  private:
+  // The answer that starts the race takes the player's total bet from the player's funds; a
+  // player who cannot cover it is given the turn back, told that the money is short.
+  Ptr<wire::SimpleRealtimeBetResponse> StakeOrRefuse();
+  // Settles the stake by the race's outcome into the answer's awards and the player's funds.
+  void Settle(wire::SimpleRealtimeResult& result,
+              const Ptr<wire::SimpleRealtimeRaceEndResponse>& response);
+
   Ptr<wire::RealtimeBet> defaultBet_;
+  Ptr<wire::RealtimeBet> stake_;
   Ptr<wire::SimpleRealtimeBetResponse> betResponse_;
   Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> takePrizeResponse_;
 };
