@@ -11,12 +11,16 @@
 #include <fmt/format.h>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "../ui/ui_test_fixture.h"
 #include "cars/car_purchase_manager.h"
+#include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
 #include "core/device/server_utils.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
@@ -572,54 +576,154 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
   }
 }
 
-// Every operation of the interface's table, as the client sends it: refused with each kind of
-// server error the game tells apart, and with its answer lost after the server applied it. The
-// player is told (an alert or a ticker), no request that spends or changes the player's state
-// reaches the server twice unless the game found the first copy not applied, and afterwards
-// the game takes input and syncs. A new operation joins the table by being declared.
-struct Refusal {
-  wire::ResponseError code;
-  std::string told;  // the key of what the player is shown
-  bool ticker;
+// Every operation of the interface's table, as the client sends it: refused with each error
+// code that its own description names (the generic ones where it names none), and with its
+// answer lost after the server applied it. The player is told (an alert or a ticker, or nothing
+// where the error handler leaves the code to the screen that asked), no request that spends or
+// changes the player's state reaches the server twice unless the game found the first copy not
+// applied, and afterwards the game takes input and syncs. A new operation joins the table by
+// being declared.
+class StoreTools : public SystemTools {
+  REFLECTED;
+
+ public:
+  int opened = 0;
+  void OpenAppInStore() override { ++opened; }
 };
+REFLECT(StoreTools, SystemTools);
 
 TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLeavesTheGameUsable) {
-  using wire::ResponseError;
-  // Every code the game shows in an alert of its own, by the code's name unless it has a text
-  // of its own; the operations take them in turn. Left out: the codes shown as nothing or only
-  // logged, the outdated client (it opens the store) and the lost synchronization (it loads the
-  // lobby), each held by the error handler's tests.
-  std::vector<Refusal> alerts = {
-      {ResponseError::TECHNICAL_SERVER_MAINTENANCE, "labelTechnicalServerMaintenance", false},
-      {ResponseError::TECHNICAL_SERVER_FAILURE, "labelTechnicalServerFailure", false},
+  using enum wire::ResponseError;
+  using O = wire::Operation;
+  using Codes = std::vector<wire::ResponseError>;
+  // The codes each request's description names. A code may name another request of the same
+  // description; the error handler's answer to it is the same whichever request it refuses.
+  const std::map<O, Codes> own = {
+      {O::SYNC,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::SYNC_CHALLENGE_EVENT, {SYNCHRONIZATION_LOST}},
+      {O::UPDATE_PROFILE,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_GAME_CENTER_PLAYER_ID_IN_USE,
+        UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::GET_CURRENT_CLAN_STATS, {SYNCHRONIZATION_LOST}},
+      {O::PASSWORD_RECOVERY,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, PRIVACY_POLICY_NOT_AGREED,
+        UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::PLAYER_CAR_UPGRADE_SALE, {MARKET_ITEM_SOLD}},
+      {O::INVENTORY_PURCHASE_SLOT, {MARKET_ITEM_SOLD}},
+      {O::INVENTORY_SALE, {MARKET_ITEM_SOLD}},
+      {O::MARKET_ADS, {MARKET_ITEM_SOLD}},
+      {O::MARKET_PURCHASE, {MARKET_ITEM_SOLD}},
+      {O::MARKET_SALE, {MARKET_ITEM_SOLD}},
+      {O::MARKET_PURCHASE_SLOT, {MARKET_ITEM_SOLD}},
+      {O::GET_SHORT_PROFILE, {UPDATE_PROFILE_EMAIL_INVALID}},
+      {O::MARKET_RECALL, {MARKET_ITEM_SOLD}},
+      {O::SOCIALIZE,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::TEAM_CREATE,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_EDIT,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_GET,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_FIND,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_JOIN,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_ABANDON,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_JOIN_MEMBER,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_ABANDON_MEMBER,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_CHAT, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::TEAM_BONUS, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::TEAM_LEADERBOARD, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::HIDE_PROFILE, {UPDATE_PROFILE_EMAIL_INVALID}},
+      {O::TEAM_EVENT_REGISTER, {SYNCHRONIZATION_LOST, TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::TEAM_ASSIGN_LEADER,
+       {TEAM_MEMBER_RESTRICTION_VIOLATED, TEAM_IS_FULL, TEAM_NOT_FOUND, FORBIDDEN_WORDS_DETECTED,
+        TEAM_NAME_IN_USE}},
+      {O::TEAM_EVENT_UNREGISTER, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::RACE_PREPARE, {SYNCHRONIZATION_LOST}},
+      {O::RACE_START, {SYNCHRONIZATION_LOST}},
+      {O::RACE_END, {SYNCHRONIZATION_LOST}},
+      {O::PRIZE_CARD_OPEN, {SYNCHRONIZATION_LOST, CAR_ENGINE_BLOWN}},
+      {O::CLIENT_ACKNOWLEDGEMENT,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::TEAM_EVENTS_LEADERBOARD, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::SPECIAL_OFFER_PURCHASE, {MARKET_ITEM_SOLD}},
+      {O::APPLY_WILD_CARD, {MARKET_ITEM_SOLD}},
+      {O::REALTIME_SIMPLE_SEARCH_OPPONENT, {RACE_TIMEOUT}},
+      {O::REALTIME_SIMPLE_RACE_START, {RACE_TIMEOUT}},
+      {O::REALTIME_SIMPLE_RACE_END, {RACE_TIMEOUT}},
+      {O::REALTIME_SIMPLE_STATUS, {SYNCHRONIZATION_LOST, RACE_TIMEOUT}},
+      {O::TEAM_GET_ACTIVE_BONUSES, {TEAM_EVENT_TEAM_NOT_REGISTERED}},
+      {O::RUMBLE_ENTER, {CLIENT_MISBEHAVE_ERROR}},
+      {O::RUMBLE_LEAVE, {CLIENT_MISBEHAVE_ERROR}},
+      {O::RUMBLE_STATUS, {CLIENT_MISBEHAVE_ERROR}},
+      {O::RUMBLE_RACE_END, {CLIENT_MISBEHAVE_ERROR}},
+      {O::USER_DELETE, {PRIVACY_POLICY_NOT_AGREED}},
+      {O::PLAYER_CAR_SUSPENSION_TUNING, {CLIENT_MISBEHAVE_ERROR}},
+      {O::PLAYER_CAR_SELECT,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::PURCHASE_EVENT_TICKET, {INVALID_EVENT_STATE, SYNCHRONIZATION_LOST}},
+      {O::SYNC_ML_OFFERS,
+       {UPDATE_PROFILE_FACEBOOK_ID_IN_USE, UPDATE_PROFILE_EMAIL_INVALID,
+        UPDATE_PROFILE_GOOGLE_ID_IN_USE, UPDATE_PROFILE_APPLE_ID_IN_USE}},
+      {O::SEND_TOKEN, {PRIVACY_POLICY_NOT_AGREED}},
   };
-  const wire::EnumInfo& codes = wire::Describe(ResponseError{});
-  for (uint32_t c = 0; c < codes.count; ++c) {
-    switch (static_cast<ResponseError>(codes.entries[c].value)) {
-      using enum ResponseError;
+  // Any request may be refused as from a client too old, or by a server that failed.
+  const Codes generic = {TECHNICAL_ERROR, UNSUPPORTED_CLIENT_VERSION, TECHNICAL_SERVER_MAINTENANCE,
+                         TECHNICAL_SERVER_FAILURE};
+  // What the player is shown of a code: an alert, by the code's name unless it has a text of
+  // its own, a ticker, or nothing. The outdated client's alert opens the store, and a lost
+  // synchronization's loads the lobby.
+  struct Told {
+    std::string key;  // empty: nothing
+    bool ticker = false;
+  };
+  auto toldOf = [](wire::ResponseError code) -> Told {
+    switch (code) {
       case UPDATE_PROFILE_FACEBOOK_ID_IN_USE:
       case UPDATE_PROFILE_GOOGLE_ID_IN_USE:
       case UPDATE_PROFILE_GAME_CENTER_PLAYER_ID_IN_USE:
       case UPDATE_PROFILE_APPLE_ID_IN_USE:
-      case UNSUPPORTED_CLIENT_VERSION:
-      case SYNCHRONIZATION_LOST:
-      case CAR_ENGINE_BLOWN:
-      case MARKET_ITEM_SOLD:
-      case TEAM_IS_FULL:
       case TEAM_NOT_FOUND:
       case RACE_TIMEOUT:
+        return {};
+      case MARKET_ITEM_SOLD:
+        return {"labelItemBeenSold", true};
+      case TEAM_IS_FULL:
+        return {"labelTeamMemberLimit", true};
       case TECHNICAL_SERVER_MAINTENANCE:
+        return {"labelTechnicalServerMaintenance"};
       case TECHNICAL_SERVER_FAILURE:
-        break;
+        return {"labelTechnicalServerFailure"};
       default:
-        alerts.push_back({static_cast<ResponseError>(codes.entries[c].value),
-                          std::string(codes.entries[c].name), false});
+        return {std::string(ClientServerException::ErrorName(code))};
     }
-  }
-  const Refusal tickers[] = {
-      {ResponseError::MARKET_ITEM_SOLD, "labelItemBeenSold", true},
-      {ResponseError::TEAM_IS_FULL, "labelTeamMemberLimit", true},
   };
+  auto store = New<StoreTools>();
+  DependencyInjector::ReplaceComponent<SystemTools>(store);
+  int synchronizationLost = 0;
+  auto lostOwner = New<Object>();
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSynchronizationLost +=
+      {Keep{lostOwner}, [&] { ++synchronizationLost; }};
   std::vector<std::string> presented;
   std::mutex presentedMutex;
   const int watch = LogSink::AddObserver([&](LogLevel, std::string_view line) {
@@ -633,7 +737,7 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
     int id;
     ~Unwatch() { LogSink::RemoveObserver(id); }
   } unwatch{watch};
-  auto told = [&](const std::string& key) {
+  auto wasTold = [&](const std::string& key) {
     std::lock_guard lock(presentedMutex);
     return std::find(presented.begin(), presented.end(), key) != presented.end();
   };
@@ -645,16 +749,23 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
   // Presses whatever alert is up (the network alert's try again, an error's OK) until the
   // game is idle with no alert; the number of presses.
   auto settle = [&] {
-    int presses = 0;
+    int presses = 0, idle = 0;
     EXPECT_TRUE(Await([&] {
       Alert* alert = Ui().GetAlert();
       if (alert && alert->Shown()) {
+        idle = 0;
         if (alert->Fading() || Ui().IsLoadingShown()) return false;
         Press(alert->positiveButton.get());
         ++presses;
         return false;
       }
-      return !client->Active() && Ui().IsInputEnabled();
+      // A try again is sent once its alert has gone, under the loading overlay where one was
+      // up: idle only once nothing has moved for some frames.
+      if (client->Active() || !Ui().IsInputEnabled() || Ui().IsLoadingShown()) {
+        idle = 0;
+        return false;
+      }
+      return ++idle >= 10;
     }));
     return presses;
   };
@@ -669,45 +780,58 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
     const ResendRule rule = ResendRules::Of(op);
     int answered = 0, failedCalls = 0;
     Failure failure;
+    // The operation's callbacks end with its row, so that nothing of it late counts for the next.
+    auto caller = New<Object>();
     auto send = [&] {
       answered = failedCalls = 0;
       failure = nullptr;
       client->Send<wire::ClientAcknowledgementResponse>(
           operation, New<wire::DeleteUserRequest>(),
-          {{Keep{owner}, [&](Ptr<wire::ClientAcknowledgementResponse>) { ++answered; }}},
-          Callback<Failure>{{Keep{owner}, [&](Failure f) {
+          {{Keep{caller}, [&](Ptr<wire::ClientAcknowledgementResponse>) { ++answered; }}},
+          Callback<Failure>{{Keep{caller}, [&](Failure f) {
                                ++failedCalls;
                                failure = f;
                              }}});
     };
 
     // Refused: the caller hears the code, the player is told, and nothing is sent again.
-    for (const Refusal& refusal : {alerts[i % alerts.size()], tickers[i % std::size(tickers)]}) {
-      SCOPED_TRACE(refusal.told);
+    const auto named = own.find(operation);
+    for (const wire::ResponseError code : named == own.end() ? generic : named->second) {
+      const Told told = toldOf(code);
+      SCOPED_TRACE(std::string(ClientServerException::ErrorName(code)));
       // An answer without an error field cannot carry a refusal.
-      if (!server_->Control(fmt::format("refusable {}", op))["refusable"].get<bool>()) continue;
+      if (!server_->Control(fmt::format("refusable {}", op))["refusable"].get<bool>()) break;
       server_->Control("clear");
-      server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(refusal.code)));
+      server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(code)));
       const size_t from = RequestCount();
       {
         std::lock_guard lock(presentedMutex);
         presented.clear();
       }
+      const int storeOpened = store->opened, lost = synchronizationLost;
       send();
-      if (refusal.ticker) {
+      if (told.key.empty() || told.ticker) {
         ASSERT_TRUE(Await([&] { return failedCalls > 0 && !client->Active(); }));
+        if (told.key.empty()) {
+          Frames(5);
+          EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
+        }
       } else {
         const std::string message = AwaitAlertMessage();
-        EXPECT_EQ(message, Localize(refusal.told));
-        EXPECT_NE(message, refusal.told) << "no text";
+        EXPECT_EQ(message, Localize(told.key));
+        EXPECT_NE(message, told.key) << "no text";
       }
-      EXPECT_TRUE(told(refusal.told));
+      if (!told.key.empty()) EXPECT_TRUE(wasTold(told.key));
       EXPECT_EQ(failedCalls, 1);
       EXPECT_EQ(answered, 0);
       const auto* refused = FailureAs<ClientServerException>(failure);
       ASSERT_NE(refused, nullptr);
-      EXPECT_EQ(refused->Error(), refusal.code);
+      EXPECT_EQ(refused->Error(), code);
       settle();
+      EXPECT_EQ(store->opened - storeOpened, code == UNSUPPORTED_CLIENT_VERSION ? 1 : 0);
+      const bool toLobby = code == SYNCHRONIZATION_LOST || code == CAR_ENGINE_BLOWN;
+      EXPECT_EQ(synchronizationLost - lost, toLobby ? 1 : 0);
+      if (toLobby) EXPECT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby"; }));
       const std::vector<int> ops = OperationsSince(from);
       EXPECT_EQ(std::count(ops.begin(), ops.end(), op), 1);
     }
