@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
@@ -20,6 +21,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/CarBooster.h"
@@ -55,11 +57,24 @@ class ScriptedBoxes : public PrizeBoxManager {
   int picks = 0;
   int32_t pickedSlot = -1;
   bool storageFull = false;
+  // The server refuses the pick: its alert drops every input lock, then the failure callback
+  // runs. With `takenAnyway` the profile no longer holds the box (the pick went through and
+  // only its answer was lost, or the box is gone).
+  bool refuse = false;
+  bool takenAnyway = false;
+  Ptr<Settings> settings;
+  Ptr<UIManager> ui;
   void GetPrizeBox(int32_t id, wire::PrizeBoxType type, int32_t slot, bool special,
                    Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
-                   Callback<Failure>) override {
+                   Callback<Failure> onFailure) override {
     ++picks;
     pickedSlot = special ? slot : -1;
+    if (refuse) {
+      if (takenAnyway) settings->Profile()->PrizeBoxes()->clear();
+      ui->ClearInputLocks();
+      onFailure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+      return;
+    }
     auto prize = New<wire::Prize>();
     auto award = New<wire::PrizeAwardResult>();
     if (storageFull) {
@@ -98,6 +113,8 @@ class BoxRewardControllerTest : public ui::testing::UiScreensTest {
     car->SetCarId(7);
     settings->Profile()->PlayerCars->Add(car);
     boxes = New<ScriptedBoxes>();
+    boxes->settings = settings;
+    boxes->ui = DependencyInjector::Resolve<UIManager>();
     DependencyInjector::ReplaceComponent<PrizeBoxManager>(boxes);
   }
   BoxRewardController* Open(int32_t id, Ptr<List<Ptr<RewardPrize>>> rewards) {
@@ -197,6 +214,39 @@ TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShow
   EXPECT_FALSE(seen.NotEnoughStorage);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A refused pick leaves the cards to press again while the box still waits for its pick; once
+// the profile no longer holds it, the opener goes instead of asking for it again and again.
+TEST_F(BoxRewardControllerTest, ARefusedPickLetsThePlayerPickAgainOrLeaveOnceTheBoxIsGone) {
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "the box is gone" : "the box still waits");
+    settings->Profile()->PrizeBoxes()->clear();
+    Box(9, wire::PrizeBoxState::SPECIAL);
+    boxes->picks = 0;
+    boxes->refuse = true;
+    boxes->takenAnyway = taken;
+    auto* screen = Open(9, nullptr);
+    ASSERT_NE(screen, nullptr);
+    Frames(60);
+    TapChest(screen);
+    ASSERT_TRUE(Until([&] { return screen->CardPressesAllowed() && Ui().IsInputEnabled(); }));
+    Click(screen->item1.get());
+    ASSERT_EQ(boxes->picks, 1);
+    EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+    if (taken) {
+      EXPECT_TRUE(Until([&] { return !Open(); }));
+      continue;
+    }
+    Frames(30);
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(screen->CardPressesAllowed());
+    boxes->refuse = false;
+    Click(screen->item2.get());
+    EXPECT_EQ(boxes->picks, 2);
+    EXPECT_EQ(boxes->pickedSlot, 0);
+    EXPECT_TRUE(Until([&] { return !Open(); }));
+  }
 }
 
 // The chest's pictures follow the box type; an elite box at Christmas has its own.

@@ -368,11 +368,26 @@ void BoxRewardController::OpenSpecialPrize(int32_t slot) {
   Slot& picked = SlotAt(slot);
   if (Planimator* p = PlanimatorOf(picked.item)) p->Sample01("Select", 0);
   if (!currentPrizeBox_ || currentPrizeBox_->State() != wire::PrizeBoxState::SPECIAL) return;
-  // A refused pick goes the general way (its alert releases the locks); the cards stay and
-  // may be pressed again.
+  // A refused pick goes the general way, whose alert tells the player why.
   prizeBoxManager->PickSpecialPrize(
       currentPrizeBoxId_, prizeBoxType_, slot,
-      {{this, [this](SpecialPrizeOutcome outcome) { ShowPicked(outcome); }}});
+      {{this, [this](SpecialPrizeOutcome outcome) { ShowPicked(outcome); }}},
+      {{this, [this](Failure) { OnPickRefused(); }}});
+}
+
+void BoxRewardController::OnPickRefused() {
+  Unlock();
+  // While the profile still holds the box waiting for its pick, the cards stay to be pressed
+  // again. Once it no longer does (the pick went through and only its answer was lost, or the
+  // box is gone), every further pick would be refused too: the opener goes.
+  currentPrizeBox_ = nullptr;
+  if (settings && settings->Profile())
+    if (auto boxes = settings->Profile()->PrizeBoxes())
+      for (const auto& box : *boxes)
+        if (box && box->Id() == currentPrizeBoxId_ && !currentPrizeBox_) currentPrizeBox_ = box;
+  if (currentPrizeBox_ && currentPrizeBox_->State() == wire::PrizeBoxState::SPECIAL) return;
+  isSpecialPrizeClickAllowed_ = false;
+  CloseAfter(1);
 }
 
 void BoxRewardController::ShowPicked(const SpecialPrizeOutcome& outcome) {

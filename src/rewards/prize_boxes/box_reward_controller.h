@@ -140,6 +140,7 @@ class BoxRewardController : public PlanimatedScreen {
   void ProcessRemainingPrizes();
   void UpdatePendingItems(int32_t slotsBought);
   void OpenSpecialPrize(int32_t slot);
+  void OnPickRefused();
   void ShowPicked(const SpecialPrizeOutcome& outcome);
   void AfterPickedCard();
   void SetPrizeItem(const Ref<SceneObject>& card, const Ptr<RewardPrize>& boxPrize,

@@ -102,13 +102,14 @@ void PrizeBoxManager::GetPrizeBox(
 }
 
 void PrizeBoxManager::PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType,
-                                       int32_t slotIdx, Callback<SpecialPrizeOutcome> onPicked) {
+                                       int32_t slotIdx, Callback<SpecialPrizeOutcome> onPicked,
+                                       Callback<Failure> onRefused) {
   GetPrizeBox(prizeBoxId, boxType, slotIdx, true,
               {{Keep{this},
                 [onPicked](int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse> response) {
                   onPicked.Fire(ReadSpecialPrize(response));
                 }}},
-              {});
+              std::move(onRefused));
 }
 
 SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response) {

@@ -73,10 +73,10 @@ class PrizeBoxManager : public Object {
       Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
       Callback<Failure> onFailure);
   // Sends the pick of a special prize card (its slot index) and hands over what it gave; the
-  // limit-exceeded tickers of a prize that did not fit are queued first. A failure takes the
-  // general road only, so the player may pick again.
+  // limit-exceeded tickers of a prize that did not fit are queued first. A refusal takes the
+  // general road (its alert tells the player), then `onRefused` runs.
   void PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType, int32_t slotIdx,
-                        Callback<SpecialPrizeOutcome> onPicked);
+                        Callback<SpecialPrizeOutcome> onPicked, Callback<Failure> onRefused = {});
   // The outcome of a pick's answer.
   static SpecialPrizeOutcome ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response);
   // Queues the limit-exceeded tickers of a short pick: the full prize's kits and boosters when
