@@ -6,6 +6,7 @@
 #include "drift/drift_manager.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_result.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/catalogue/cars.h"
@@ -127,7 +128,7 @@ void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse
 }
 
 bool OfflineLobbyRequestsManager::WinsPreset() const {
-  return offlineModeManager && offlineModeManager->CareerAndSeriesRacesWonWhateverTheTimes;
+  return world && world->CareerAndSeriesRacesWonWhateverTheTimes;
 }
 
 Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(

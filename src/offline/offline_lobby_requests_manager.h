@@ -6,6 +6,7 @@
 #pragma once
 
 #include "lobby/lobby_requests_manager.h"
+#include "offline/offline_world.h"
 #include "wire/EventType.h"
 
 class OfflineModeManager;
@@ -55,6 +56,7 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                                          wire::EventType type, bool wonAnyway = false);
 
   Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineWorld> world{this};
 
  private:
   // A scenario's preset that career and car-series races are won whatever the times.

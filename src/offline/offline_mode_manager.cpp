@@ -48,6 +48,7 @@
 #include "offline/offline_settings.h"
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_car_rent_manager.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -234,7 +235,7 @@ OfflineModeManager::OfflineModeManager()
 OfflineModeManager::~OfflineModeManager() = default;
 
 int32_t OfflineModeManager::NextId() {
-  return sequence_--;
+  return world->NextId();
 }
 
 int32_t OfflineModeManager::NumberOfCreatedAwards() {
@@ -255,9 +256,10 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
                                            wire::CustomizationVariant defaultVariant) {
   Log::Info("INITIALIZING OFFLINE MODE");
   if (whitelist) carsWhitelist_ = *whitelist;
-  playedWorld_ = whitelist.has_value();
   defaultCarVariant_ = defaultVariant;
-  sequence_ = 0;
+  // A new world, with ids from 0 again, for every family to build in.
+  DependencyInjector::ReplaceComponent<OfflineWorld>(
+      New<OfflineWorld>(carsWhitelist_, defaultCarVariant_, whitelist.has_value()));
   ReinitSameComponents();
   InitOfflineSettings();
   ReplaceComponents();
@@ -405,6 +407,7 @@ void OfflineModeManager::InitOfflineSettings() {
   offline->ClearPriceList();
   // The builders below work on the new root; the injector learns of it in ReplaceComponents.
   settings.Assign(offline);
+  world->settings.Assign(offline);
   InitConfig();
   offline->Cars()->Clear();
   if (!carsWhitelist_.empty() && !carsWhitelist_.front().empty()) {

@@ -36,6 +36,7 @@ class OfflineTeamBuilders;
 class OfflineShopBuilders;
 class OfflineSeasonManager;
 class OfflineSettings;
+class OfflineWorld;
 class PlayerCar;
 class Profile;
 class Settings;
@@ -65,7 +66,8 @@ class OfflineModeManager : public Object {
   void EnableOfflineMode(const std::optional<std::vector<std::string>>& whitelist,
                          wire::CustomizationVariant defaultVariant);
 
-  // The id counter: each read answers the counter and then lowers it (0, -1, -2, ...).
+  // The id counter of the world of the latest entry: each read answers the counter and then
+  // lowers it (0, -1, -2, ...).
   int32_t NextId();
   // How many blueprints race awards carry, for the whole process; kept within 0 to 20.
   static int32_t NumberOfCreatedAwards();
@@ -109,15 +111,9 @@ class OfflineModeManager : public Object {
   // Test and scenario runs set this too: their new players are already in a club, so that the
   // club invitation does not stop every lobby; a test of the invitation clears the club.
   static inline bool NewPlayersAreClubMembers = false;
-  // A scenario's preset: its career and car-series races are won whatever the times, so that a
-  // scenario about what follows a win does not hang on the run it drives. Off for players.
-  bool CareerAndSeriesRacesWonWhateverTheTimes = false;
   static constexpr int32_t kTestPlayersClub = 1;
   void FillMinimalProfile(wire::Profile& record);
   Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
-  // The surface every event built from now on races on (the benchmark's rain); none leaves
-  // the events' own.
-  std::optional<wire::Surface> GameEventSurface;
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
 
@@ -216,15 +212,14 @@ class OfflineModeManager : public Object {
   void LoadDriftReplayThrift(wire::RaceTrack track);
 
   Inject<Settings> settings{this};
+  // The world of the latest entry, which the builder families work on.
+  Inject<OfflineWorld> world{this};
   // The builder families the operations above forward to.
   Inject<OfflineGarageBuilders> garage{this};
   Inject<OfflineRaceBuilders> races{this};
   Inject<OfflineShopBuilders> shop{this};
   Inject<OfflineTeamBuilders> teams{this};
   Inject<OfflineRealtimeBuilders> realtime{this};
-
-  // Entered with a whitelist of its own: a game played rather than a test.
-  bool PlayedWorld() const { return playedWorld_; }
 
  private:
   void ReinitSameComponents();
@@ -234,10 +229,7 @@ class OfflineModeManager : public Object {
   void AddDefaultCustomizationPrice();
   OfflineSettings& Offline();
 
-  int32_t sequence_ = 0;
   std::vector<std::string> carsWhitelist_;
-  // Entered with a whitelist of its own: a game played rather than a test.
-  bool playedWorld_ = false;
   wire::CustomizationVariant defaultCarVariant_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/offline_world_fixture.h"
 #include "player/profile.h"
 #include "wire/CarSeries.h"
@@ -129,7 +130,7 @@ TEST_F(OfflineCarSeriesRequestsTest, ASlowerRunLosesAndTheSeriesStaysAtItsRace) 
   const auto& prize = settings_->Profile()->CarSeriesSeriePrizeData;
   EXPECT_FALSE(prize && prize->SeriePrizeAwardResult());
 
-  DependencyInjector::Resolve<OfflineModeManager>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  DependencyInjector::Resolve<OfflineWorld>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
   auto preset = End(18444, 13.249f);
   ASSERT_TRUE(preset && preset->RaceResult());
   EXPECT_TRUE(preset->RaceResult()->Win());

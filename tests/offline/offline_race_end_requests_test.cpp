@@ -11,6 +11,7 @@
 #include "events/game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/offline_world_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -365,7 +366,7 @@ TEST_F(OfflineRaceEndRequestsTest, OnlyAWonCareerRaceMovesOnAndEachCarCountsItsW
   EXPECT_EQ(career->CurrentRaceNr(), 4);
   EXPECT_EQ(tally(), std::make_pair(1, 2));
 
-  DependencyInjector::Resolve<OfflineModeManager>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  DependencyInjector::Resolve<OfflineWorld>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
   EXPECT_TRUE(end(18444));
   EXPECT_EQ(career->CurrentRaceNr(), 5);
   EXPECT_EQ(tally(), std::make_pair(2, 3));

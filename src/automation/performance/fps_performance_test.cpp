@@ -22,6 +22,7 @@
 #include "events/game_event_manager.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -220,8 +221,7 @@ Routine FPSPerformanceTest::RunQualityTest(QualityLevel quality, bool isRain) {
 void FPSPerformanceTest::InitEvents() {
   // Rainy races run on the wet surface, which brings the rain into the scene.
   if (rain) {
-    DependencyInjector::Resolve<OfflineModeManager>()->GameEventSurface =
-        wire::Surface::WET_ASPHALT;
+    DependencyInjector::Resolve<OfflineWorld>()->GameEventSurface = wire::Surface::WET_ASPHALT;
   }
   Ptr<::PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
   if (!car) return;

@@ -1,5 +1,7 @@
 // The offline world's stock catalogue, its cars' upgrades and customizations, and player cars.
 #include "offline/garage/offline_garage_builders.h"
+#include "offline/offline_world.h"
+#include "offline/races/offline_race_builders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,34 +109,33 @@ const std::pair<glm::vec4, wire::PaintFinishType> kStockColours[] = {
 REFLECT(OfflineGarageBuilders, Object);
 SERVICE(OfflineGarageBuilders)
 
-OfflineModeManager& OfflineGarageBuilders::World() {
-  return *DependencyInjector::Resolve<OfflineModeManager>();
-}
+OfflineGarageBuilders::OfflineGarageBuilders() = default;
+OfflineGarageBuilders::~OfflineGarageBuilders() = default;
 
 void OfflineGarageBuilders::InitStockCar(const std::string& assetName) {
   OfflineStockCarOptions options;
   options.assetName = assetName;
   options.modelName = assetName;
-  options.variant = World().DefaultCarVariant();
+  options.variant = world->DefaultCarVariant();
   auto car = CreateStockCar(options);
-  World().settings->Cars()->AddCar(car);
-  auto& config = *World().settings->Config();
+  world->settings->Cars()->AddCar(car);
+  auto& config = *world->settings->Config();
   config.AddPlayerSelectableCarMock(car->Id());
   config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
 }
 
 void OfflineGarageBuilders::InitStockCars() {
-  auto& cars = *World().settings->Cars();
+  auto& cars = *world->settings->Cars();
   if (cars.Count() > 0) return;
   cars.Version = 0;
-  for (const auto& name : World().CarsWhitelist()) {
+  for (const auto& name : world->CarsWhitelist()) {
     OfflineStockCarOptions options;
     options.assetName = name;
     options.modelName = name;
-    options.variant = World().DefaultCarVariant();
+    options.variant = world->DefaultCarVariant();
     cars.AddCar(CreateStockCar(options));
   }
-  auto& config = *World().settings->Config();
+  auto& config = *world->settings->Config();
   std::vector<int32_t> ids;
   for (const auto& car : cars.All()) {
     ids.push_back(car->Id());
@@ -145,8 +146,8 @@ void OfflineGarageBuilders::InitStockCars() {
 
 std::vector<Ptr<Cars::Car>> OfflineGarageBuilders::AddDealerCars(
     const std::vector<std::string>& assetNames) {
-  auto& cars = *World().settings->Cars();
-  auto& config = *World().settings->Config();
+  auto& cars = *world->settings->Cars();
+  auto& config = *world->settings->Config();
   std::vector<Ptr<Cars::Car>> added;
   for (const std::string& name : assetNames) {
     bool known = name.empty();
@@ -156,7 +157,7 @@ std::vector<Ptr<Cars::Car>> OfflineGarageBuilders::AddDealerCars(
     options.assetName = name;
     // A car without offline data of its own gets a model name of ours, never its asset name.
     options.modelName = OfflineCarData::Load(name) ? name : CarContent::ModelNameOf(name);
-    options.variant = World().DefaultCarVariant();
+    options.variant = world->DefaultCarVariant();
     Ptr<Cars::Car> car = CreateStockCar(options);
     cars.AddCar(car);
     config.AddPlayerSelectableCarMock(car->Id());
@@ -168,7 +169,7 @@ std::vector<Ptr<Cars::Car>> OfflineGarageBuilders::AddDealerCars(
 
 Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOptions& o) {
   auto record = New<wire::Car>();
-  int32_t id = World().NextId();
+  int32_t id = world->NextId();
   record->SetId(id);
   record->SetBrandId(o.brandId ? *o.brandId : (id < 0 ? -id : id) % 40 + 1);
   record->SetCls(o.carClass);
@@ -265,7 +266,7 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
   }
   // The dealer sells every offline car, at a price of its class and power.
   record->SetPriceId(id);
-  if (auto* offline = dynamic_cast<OfflineSettings*>(World().settings.get()))
+  if (auto* offline = dynamic_cast<OfflineSettings*>(world->settings.get()))
     offline->AddCarPrice(id,
                          static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
                              record->Tier(), record->Cls())),
@@ -287,7 +288,7 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
   auto suspension = New<wire::SuspensionTuningAttributes>();
   suspension->SetAttributes(tunings);
   record->SetSuspensionTunings(suspension);
-  wire::Config& config = *World().settings->Config()->GetThriftData();
+  wire::Config& config = *world->settings->Config()->GetThriftData();
   auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
     Ptr<List<int32_t>> target = list ? list : New<List<int32_t>>();
     target->Add(id);
@@ -295,11 +296,11 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
   };
   if (o.bestForDrag) addTo(config.DragBestCars(), &wire::Config::SetDragBestCars, config);
   if (o.bestForDrift) addTo(config.DriftBestCars(), &wire::Config::SetDriftBestCars, config);
-  if (o.isNew) World().settings->Config()->NewCars()->Add(id);
+  if (o.isNew) world->settings->Config()->NewCars()->Add(id);
   if (o.obtainableFromCratesOnly)
     addTo(config.OutOfStockCars(), &wire::Config::SetOutOfStockCars, config);
   if (o.onSale) {
-    if (const auto& profile = World().settings->Profile()) {
+    if (const auto& profile = world->settings->Profile()) {
       const auto& player = profile->Thrift();
       if (!player->SpecialOffers()) player->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
       player->SpecialOffers()->Add(
@@ -336,11 +337,11 @@ Ptr<wire::Customizations> OfflineGarageBuilders::CreateCustomizations(
   auto catalogue = New<wire::Customizations>();
   // The rim and decal assets are registered once and shared by every car's catalogue: one set
   // per car would fill the settings' asset table with hundreds of copies per car.
-  if (!rimIds_ || assetsRoot_.get() != World().settings.get()) {
-    assetsRoot_ = World().settings.get();
+  if (!rimIds_ || assetsRoot_.get() != world->settings.get()) {
+    assetsRoot_ = world->settings.get();
     rimIds_ = New<List<int32_t>>();
     for (const std::string& rim : AssetsConfig::RIMS_WHITELIST) {
-      rimIds_->Add(World().settings->AddCarCustomizationAsset(CreateRimAsset(rim)));
+      rimIds_->Add(world->settings->AddCarCustomizationAsset(CreateRimAsset(rim)));
     }
     decalIds_ = New<List<int32_t>>();
     for (const auto& [id, name] : DependencyInjector::Resolve<DecalLibrary>()->DecalsById()) {
@@ -348,7 +349,7 @@ Ptr<wire::Customizations> OfflineGarageBuilders::CreateCustomizations(
       asset->SetId(id);
       asset->SetPriceId(1);
       asset->SetPaintPriceId(1);
-      decalIds_->Add(World().settings->AddCarCustomizationAsset(asset));
+      decalIds_->Add(world->settings->AddCarCustomizationAsset(asset));
     }
   }
   catalogue->SetRimIds(New<List<int32_t>>(rimIds_->Items()));
@@ -453,13 +454,13 @@ Ptr<wire::PlayerCar> OfflineGarageBuilders::CreateThriftPlayerCar(const Ptr<Cars
   Ptr<Cars::Car> stock = stockCar;
   if (!stock) {
     // The catalogue's own order is the whitelist's; every offline car is active.
-    auto cars = World().settings->Cars()->Active();
+    auto cars = world->settings->Cars()->Active();
     if (cars.empty()) throw std::logic_error("the offline catalogue has no car");
     stock = cars.front();
   }
   auto car = New<wire::PlayerCar>();
   car->SetName(stock->ModelName());
-  car->SetId(World().NextId());
+  car->SetId(world->NextId());
   car->SetVersion(1);
   car->SetCarId(stock->Id());
   car->SetPotentialRank(0);
@@ -482,14 +483,14 @@ Ptr<wire::PlayerCar> OfflineGarageBuilders::CreateThriftPlayerCar(const Ptr<Cars
 }
 
 Ptr<::PlayerCar> OfflineGarageBuilders::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
-  auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), World().settings->Cars());
-  car->SetEvents(World().CreateEvents());
+  auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), world->settings->Cars());
+  car->SetEvents(races->CreateEvents());
   return car;
 }
 
 Ptr<::PlayerCar> OfflineGarageBuilders::CreatePlayerCar(int32_t carId,
                                                         const std::string& customBuildId) {
-  Ptr<Cars::Car> stock = World().settings->Cars()->Item(carId);
+  Ptr<Cars::Car> stock = world->settings->Cars()->Item(carId);
   if (!stock) Log::Error("Can't find stock car with id: " + std::to_string(carId));
   auto car = CreatePlayerCar(stock);
   if (customBuildId.empty()) return car;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
@@ -23,7 +24,8 @@
 #include "wire/UpgradeCategory.h"
 #include "wire/wire_fwd.h"
 
-class OfflineModeManager;
+class OfflineWorld;
+class OfflineRaceBuilders;
 class PlayerCar;
 class Settings;
 
@@ -49,6 +51,9 @@ class OfflineGarageBuilders : public Object {
   REFLECTED;
 
  public:
+  OfflineGarageBuilders();
+  ~OfflineGarageBuilders() override;
+
   // The stock catalogue: one car of the asset, added with its price and made selectable.
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
@@ -75,10 +80,12 @@ class OfflineGarageBuilders : public Object {
   Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
   Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
 
- private:
-  // The manager whose world these records belong to.
-  static OfflineModeManager& World();
+  // The world these records belong to.
+  Inject<OfflineWorld> world{this};
+  // The family that builds the game events a new player car holds.
+  Inject<OfflineRaceBuilders> races{this};
 
+ private:
   Ptr<List<int32_t>> rimIds_, decalIds_;
   // The settings root whose asset table holds those ids: a root made afresh gets its own.
   Ref<Settings> assetsRoot_;

@@ -1,7 +1,10 @@
 // The offline world's events and races: opponents, prizes, the career, the rating ladder, the
 // car series, recorded runs, signed race caches, race awards and game events.
 #include "offline/races/offline_race_builders.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_prize_parts.h"
+#include "offline/offline_world.h"
+#include "offline/shop/offline_shop_builders.h"
 
 #include <filesystem>
 #include <fstream>
@@ -81,15 +84,14 @@
 REFLECT(OfflineRaceBuilders, Object);
 SERVICE(OfflineRaceBuilders)
 
-OfflineModeManager& OfflineRaceBuilders::World() {
-  return *DependencyInjector::Resolve<OfflineModeManager>();
-}
+OfflineRaceBuilders::OfflineRaceBuilders() = default;
+OfflineRaceBuilders::~OfflineRaceBuilders() = default;
 
 namespace {
 // A tuning run with no earlier run to race meets the offline world's stand-in opponent.
 [[maybe_unused]] const bool kTellsTheTuningRuns = [] {
   RaceTuning::StandInOpponent = [] {
-    return DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    return DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
   };
   return true;
 }();
@@ -118,10 +120,10 @@ Ptr<wire::EventRestrictions> ClassLevelRestrictions(int32_t level) {
 }  // namespace
 
 Ptr<wire::OpponentCar> OfflineRaceBuilders::CreateOpponentCar(const Ptr<Cars::Car>& stockCar) {
-  World().InitStockCars();
+  garage->InitStockCars();
   Ptr<Cars::Car> stock = stockCar;
   if (!stock) {
-    auto cars = World().settings->Cars()->Active();
+    auto cars = world->settings->Cars()->Active();
     if (!cars.empty()) stock = cars.front();
   }
   auto car = New<wire::OpponentCar>();
@@ -167,7 +169,7 @@ Ptr<wire::Prize> OfflineRaceBuilders::CreatePrize(const Ptr<::PlayerCar>& car) {
   if (car) {
     auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
     for (int32_t n = 0; n < Random::Shared().Range(1, 10); ++n) {
-      blueprints->Add(World().CreateBlueprint(*car, n));
+      blueprints->Add(shop->CreateBlueprint(*car, n));
     }
     prize->SetBlueprints(blueprints);
   }
@@ -178,7 +180,7 @@ Ptr<wire::Prize> OfflineRaceBuilders::CreateSeriesRacePrize(const Ptr<::PlayerCa
   auto prize = OfflinePrizeParts::FundsPrize(150);
   if (car) {
     auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
-    blueprints->Add(World().CreateBlueprint(*car, 0));
+    blueprints->Add(shop->CreateBlueprint(*car, 0));
     prize->SetBlueprints(blueprints);
   }
   return prize;
@@ -218,7 +220,7 @@ Ptr<wire::CareerRaceInfo> OfflineRaceBuilders::CreateRaceInfo() {
 
 Ptr<wire::RatingLadder> OfflineRaceBuilders::CreateRatingLadder(const Ptr<::PlayerCar>& car) {
   auto ladder = New<wire::RatingLadder>();
-  ladder->SetAward(World().CreatePrize(car));
+  ladder->SetAward(CreatePrize(car));
   auto opponents = New<Map<wire::Distance, Ptr<wire::RatingLadderOpponent>>>();
   for (wire::Distance d : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
                            wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
@@ -245,7 +247,7 @@ Ptr<wire::CarSeriesData> OfflineRaceBuilders::CreateCarSeries(const Ptr<::Player
     for (int32_t level = 0; level < kCarSeriesPerSet; ++level) {
       auto serie = New<wire::CarSeries>();
       serie->SetCurrentRaceNr(0);
-      serie->SetAward(World().CreatePrize(car));
+      serie->SetAward(CreatePrize(car));
       serie->SetResourceId(wire::ClientResource::SERIE_ICON_1);
       // The first series leaves its background to the client's default; the others take turns.
       if (level > 0) {
@@ -293,7 +295,7 @@ Ptr<T> ReadLocalRecord(const std::string& path) {
 Ptr<wire::OpponentGame> OfflineRaceBuilders::CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
                                                                 const Ptr<GameEvent>& event) {
   Ptr<wire::OpponentCar> opponentCar = car ? car : CreateOpponentCar(nullptr);
-  if (Ptr<Cars::Car> stock = World().settings->Cars()->Item(opponentCar->CarId())) {
+  if (Ptr<Cars::Car> stock = world->settings->Cars()->Item(opponentCar->CarId())) {
     // Named as the car's pictures are, a variant with its letter ("bmw_m4_a").
     std::string path = "VehicleData/" + stock->AdditionalAssetName() + ".cd";
     if (auto details = ReadLocalRecord<wire::CarDetails>(path)) {
@@ -360,7 +362,7 @@ Ptr<wire::RaceCacheSigned> OfflineRaceBuilders::CreateRaceCacheSigned(
   const bool paysFunds = club || paidFor == wire::EventType::CAR_INTRODUCTION ||
                          paidFor == wire::EventType::SPECIAL_RACE_SET ||
                          paidFor == wire::EventType::DRIVERS_BATTLE;
-  const Ptr<::Profile>& profile = World().settings ? World().settings->Profile() : nullptr;
+  const Ptr<::Profile>& profile = world->settings ? world->settings->Profile() : nullptr;
   const int32_t clubPoints = profile && profile->IsClanMember() ? 1 : 0;
   auto cache = New<wire::RaceCache>();
   auto awards = New<List<Ptr<wire::RaceCacheCostAndAward>>>();
@@ -383,7 +385,7 @@ Ptr<wire::RaceAwards> OfflineRaceBuilders::CreateRaceAwards(const Ptr<::PlayerCa
   const int32_t funds = OfflineRaceFunds(type);
   auto awards = New<wire::RaceAwards>();
   // Team points go to the player's club; a player outside every club earns none.
-  if (const Ptr<::Profile>& profile = World().settings->Profile();
+  if (const Ptr<::Profile>& profile = world->settings->Profile();
       profile && profile->IsClanMember())
     awards->SetClanPoints(1);
   awards->SetOriginalFunds(funds);
@@ -396,7 +398,7 @@ Ptr<wire::RaceAwards> OfflineRaceBuilders::CreateRaceAwards(const Ptr<::PlayerCa
   for (int32_t n = 0; n < OfflineModeManager::NumberOfCreatedAwards(); ++n) {
     auto item = New<wire::InventoryItem>();
     item->SetId(n);
-    if (car) item->SetUpgradeBlueprint(World().CreateBlueprint(*car, n));
+    if (car) item->SetUpgradeBlueprint(shop->CreateBlueprint(*car, n));
     items->Add(item);
   }
   awards->SetCollectedInventoryItems(items);
@@ -463,7 +465,7 @@ Ptr<List<Ptr<wire::PlacePrize>>> OfflineRaceBuilders::CreatePlacePrizes() {
 
 Ptr<wire::Event> OfflineRaceBuilders::CreateThriftEvent(wire::EventType type) {
   auto event = New<wire::Event>();
-  event->SetId(World().NextId());
+  event->SetId(world->NextId());
   event->SetType(type);
   event->SetState(wire::EventState::ASSIGNED);
   event->SetRaceCount(2);
@@ -481,7 +483,7 @@ Ptr<wire::Event> OfflineRaceBuilders::CreateThriftEvent(wire::EventType type) {
   auto tracks = New<List<int32_t>>();
   for (int i = 0; i < 20; ++i) tracks->Add(static_cast<int32_t>(wire::RaceTrack::AmsterdamNight));
   event->SetRaceTracks(tracks);
-  if (World().GameEventSurface) event->SetSurface(*World().GameEventSurface);
+  if (world->GameEventSurface) event->SetSurface(*world->GameEventSurface);
   int64_t now = LocalTimestampNow();
   switch (type) {
     case wire::EventType::SHORT_TERM_LEADERBOARD:
@@ -563,7 +565,7 @@ Ptr<List<Ptr<wire::Event>>> OfflineRaceBuilders::CreateThriftEvents() {
     // In a game played the team tournament is one the team registers for first; a car that
     // held one would keep the team events closed. It is still made, so that the records made
     // after it keep their ids.
-    if (World().PlayedWorld() && type == wire::EventType::TEAM_TOURNAMENT) continue;
+    if (world->PlayedWorld() && type == wire::EventType::TEAM_TOURNAMENT) continue;
     events->Add(event);
   }
   return events;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
@@ -19,13 +20,18 @@
 #include "wire/wire_fwd.h"
 
 class GameEvent;
-class OfflineModeManager;
+class OfflineWorld;
+class OfflineGarageBuilders;
+class OfflineShopBuilders;
 class PlayerCar;
 
 class OfflineRaceBuilders : public Object {
   REFLECTED;
 
  public:
+  OfflineRaceBuilders();
+  ~OfflineRaceBuilders() override;
+
   // Opponents and prizes. A null catalogue car means the first one; a null distance means the
   // whole mile.
   Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
@@ -70,7 +76,10 @@ class OfflineRaceBuilders : public Object {
   std::vector<Ptr<GameEvent>> CreateEvents();
   Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
 
- private:
-  // The manager whose world these records belong to.
-  static OfflineModeManager& World();
+  // The world these records belong to.
+  Inject<OfflineWorld> world{this};
+  // The family that builds the stock catalogue it fills when empty.
+  Inject<OfflineGarageBuilders> garage{this};
+  // The family that builds the blueprints its prizes carry.
+  Inject<OfflineShopBuilders> shop{this};
 };

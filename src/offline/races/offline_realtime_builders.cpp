@@ -1,12 +1,12 @@
 // The offline world's live drift event and recorded drift replays.
 #include "offline/races/offline_realtime_builders.h"
+#include "offline/offline_world.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "core/device/system_tools.h"
 #include "core/injector.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/profile.h"
@@ -20,16 +20,15 @@
 REFLECT(OfflineRealtimeBuilders, Object);
 SERVICE(OfflineRealtimeBuilders)
 
-OfflineModeManager& OfflineRealtimeBuilders::World() {
-  return *DependencyInjector::Resolve<OfflineModeManager>();
-}
+OfflineRealtimeBuilders::OfflineRealtimeBuilders() = default;
+OfflineRealtimeBuilders::~OfflineRealtimeBuilders() = default;
 
 void OfflineRealtimeBuilders::LoadDriftReplayThrift(wire::RaceTrack track) {
   const std::string name(wire::EnumName(track));
   auto tools = DependencyInjector::Resolve<SystemTools>();
   auto scene = tools->LoadThriftFromResources<wire::DriftScene>(name + "-Scene-Performance");
   if (!scene) throw std::invalid_argument("scene empty " + name);
-  World().settings->DriftConfig = OfflineDriftManager::CreateDriftConfig(scene);
+  world->settings->DriftConfig = OfflineDriftManager::CreateDriftConfig(scene);
   auto bonusPoints = OfflineDriftManager::PrepareBonusPoints(scene);
   auto replay =
       tools->LoadThriftFromResources<wire::DriftReplayRaceData>(name + "-Replay-Performance");
@@ -43,7 +42,7 @@ void OfflineRealtimeBuilders::OpenLiveDriftEvent() {
   auto* drift = dynamic_cast<OfflineDriftRealtimeGameManager*>(
       DependencyInjector::Resolve<DriftRealtimeGameManager>().get());
   if (!drift) return;
-  if (const Ptr<::Profile>& profile = World().settings->Profile();
+  if (const Ptr<::Profile>& profile = world->settings->Profile();
       profile && !profile->DriftRealtime)
     profile->DriftRealtime = drift->CreateEvent();
 }

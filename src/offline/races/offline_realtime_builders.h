@@ -6,15 +6,19 @@
 // Main thread only.
 #pragma once
 
+#include "core/injector.h"
 #include "engine/runtime/reflection.h"
 #include "wire/RaceTrack.h"
 
-class OfflineModeManager;
+class OfflineWorld;
 
 class OfflineRealtimeBuilders : public Object {
   REFLECTED;
 
  public:
+  OfflineRealtimeBuilders();
+  ~OfflineRealtimeBuilders() override;
+
   // Gives the offline player the live drift event when he has none (entry calls it once the
   // substitutes are in).
   void OpenLiveDriftEvent();
@@ -24,7 +28,6 @@ class OfflineRealtimeBuilders : public Object {
   // std::invalid_argument naming "scene empty <Track>" or "replay empty <Track>".
   void LoadDriftReplayThrift(wire::RaceTrack track);
 
- private:
-  // The manager whose world these records belong to.
-  static OfflineModeManager& World();
+  // The world these records belong to.
+  Inject<OfflineWorld> world{this};
 };

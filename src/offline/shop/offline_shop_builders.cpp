@@ -1,9 +1,9 @@
 // The offline player's storage items, the offline market's listings and the store's goods.
 #include "offline/shop/offline_shop_builders.h"
+#include "offline/offline_world.h"
 
 #include <array>
 #include "core/injector.h"
-#include "offline/offline_mode_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -101,9 +101,8 @@ Ptr<wire::Price> Funds(int32_t funds, int32_t premium = 0) {
 REFLECT(OfflineShopBuilders, Object);
 SERVICE(OfflineShopBuilders)
 
-OfflineModeManager& OfflineShopBuilders::World() {
-  return *DependencyInjector::Resolve<OfflineModeManager>();
-}
+OfflineShopBuilders::OfflineShopBuilders() = default;
+OfflineShopBuilders::~OfflineShopBuilders() = default;
 
 Ptr<wire::UpgradeBlueprint> OfflineShopBuilders::CreateUpgradeBlueprint(
     int32_t carId, wire::UpgradeCategory category, wire::UpgradeUnit unit, int32_t plusPoints) {
@@ -127,7 +126,7 @@ Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprint(int32_t carId,
                                                               wire::UpgradeUnit unit,
                                                               int32_t plusPoints) {
   auto item = New<wire::InventoryItem>();
-  item->SetId(World().NextId());
+  item->SetId(world->NextId());
   item->SetUpgradeBlueprint(CreateUpgradeBlueprint(carId, category, unit, plusPoints));
   return item;
 }
@@ -140,7 +139,7 @@ Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprint(
 
 Ptr<wire::InventoryItem> OfflineShopBuilders::CreateBlueprintInventoryItem(const ::PlayerCar& car) {
   auto item = New<wire::InventoryItem>();
-  item->SetId(World().NextId());
+  item->SetId(world->NextId());
   item->SetUpgradeBlueprint(CreateBlueprint(car, 0));
   return item;
 }
@@ -159,7 +158,7 @@ Ptr<wire::InventoryItem> OfflineShopBuilders::CreateImproverRedrawForBlueprint(
   improver->SetCarId(bp.CarId());
   improver->SetType(RedrawType(bp.PlusPoints()));
   auto item = New<wire::InventoryItem>();
-  item->SetId(World().NextId());
+  item->SetId(world->NextId());
   item->SetUpgradeBlueprintImprover(improver);
   return item;
 }
@@ -170,7 +169,7 @@ Ptr<wire::InventoryItem> OfflineShopBuilders::CreateImproverUpgradeForBlueprint(
   improver->SetCarId(bp.CarId());
   improver->SetType(UpgradeType(bp.PlusPoints()));
   auto item = New<wire::InventoryItem>();
-  item->SetId(World().NextId());
+  item->SetId(world->NextId());
   item->SetUpgradeBlueprintImprover(improver);
   return item;
 }
@@ -182,7 +181,7 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateWildCards(
     auto card = New<wire::WildCard>();
     card->SetType(type);
     auto item = New<wire::InventoryItem>();
-    item->SetId(World().NextId());
+    item->SetId(world->NextId());
     item->SetWildCard(card);
     items->Add(item);
   }
@@ -194,21 +193,21 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateInventoryItems(
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   for (auto consumable : Values<wire::Consumable>()) {
     auto item = New<wire::InventoryItem>();
-    item->SetId(World().NextId());
+    item->SetId(world->NextId());
     item->SetConsumable(consumable);
     item->SetAmount(1);
     items->Add(item);
   }
   for (int32_t n = 0; n < 3; ++n) {
     auto item = New<wire::InventoryItem>();
-    item->SetId(World().NextId());
+    item->SetId(world->NextId());
     item->SetUpgradeBlueprint(CreateBlueprint(car, n));
     items->Add(item);
   }
   for (auto type : Values<wire::SuspensionTuningType>()) {
     for (auto level : Values<wire::SuspensionTuningLevel>()) {
       auto item = New<wire::InventoryItem>();
-      item->SetId(World().NextId());
+      item->SetId(world->NextId());
       item->SetSuspensionTuningUpgrade(Suspension(car.CarId(), type, level));
       items->Add(item);
     }
@@ -217,7 +216,7 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateInventoryItems(
 }
 
 void OfflineShopBuilders::CreateBlueprintsAndImporvers() {
-  const auto& profile = World().settings->Profile();
+  const auto& profile = world->settings->Profile();
   if (!profile) return;
   auto blueprints = New<List<Ptr<wire::InventoryItem>>>();
   for (const auto& car : profile->PlayerCars->Items()) {
@@ -239,7 +238,7 @@ void OfflineShopBuilders::CreateBlueprintsAndImporvers() {
     if (bp.PlusPoints() < 3) items->Add(CreateImproverUpgradeForBlueprint(bp));
   }
   profile->Thrift()->SetInventoryItems(items);
-  World().settings->SetProfile(profile);
+  world->settings->SetProfile(profile);
 }
 
 Ptr<wire::MarketItem> OfflineShopBuilders::CreateMarketItem(
@@ -271,10 +270,10 @@ Ptr<wire::MarketItem> OfflineShopBuilders::CreateMarketItem(
 Ptr<List<Ptr<wire::MarketItem>>> OfflineShopBuilders::CreateMarketItems(const ::PlayerCar& car) {
   auto listings = New<List<Ptr<wire::MarketItem>>>();
   for (auto category : Values<wire::UpgradeCategory>())
-    listings->Add(CreateMarketItem(car.CarId(), World().NextId(), 1, category,
+    listings->Add(CreateMarketItem(car.CarId(), world->NextId(), 1, category,
                                    wire::UpgradeUnit::UNIT_1, 1, kSchema, 1, 1, 1, "riv ize"));
   auto item = New<wire::InventoryItem>();
-  item->SetId(World().NextId());
+  item->SetId(world->NextId());
   item->SetAmount(1);
   item->SetSuspensionTuningUpgrade(Suspension(
       car.CarId(), wire::SuspensionTuningType::ANTI_ROLL_BARS, wire::SuspensionTuningLevel::FULL));
@@ -293,8 +292,8 @@ Ptr<List<Ptr<wire::InventoryItem>>> OfflineShopBuilders::CreateSellMarketItems(
   int32_t carId = 0;
   if (car) {
     carId = car->Id();
-  } else if (World().settings->Profile() && World().settings->Profile()->PlayerCars) {
-    if (auto current = World().settings->Profile()->PlayerCars->CurrentCar())
+  } else if (world->settings->Profile() && world->settings->Profile()->PlayerCars) {
+    if (auto current = world->settings->Profile()->PlayerCars->CurrentCar())
       carId = current->CarId();
   }
   auto items = New<List<Ptr<wire::InventoryItem>>>();
@@ -351,7 +350,7 @@ Ptr<List<Ptr<wire::MarketItem>>> OfflineShopBuilders::CreateSaleItems(const ::Pl
 }
 
 void OfflineShopBuilders::FillBlueprintMarketPrice() {
-  auto record = World().settings->Config()->GetThriftData();
+  auto record = world->settings->Config()->GetThriftData();
   if (!record) return;
   if (!record->Market()) record->SetMarket(New<wire::MarketConfig>());
   using Prices = Map<wire::MarketPriceType, Ptr<wire::Price>>;
@@ -406,7 +405,7 @@ Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineShopBuilders::CreatePrizeBoxes() {
 
 Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineShopBuilders::CreateProducts() {
   auto products = New<List<Ptr<wire::PurchaseProduct>>>();
-  std::vector<Ptr<Cars::Car>> cars = World().settings->Cars()->Active();
+  std::vector<Ptr<Cars::Car>> cars = world->settings->Cars()->Active();
   if (cars.empty()) return products;
   auto car = New<wire::PrizeCar>();
   car->SetCarId(cars.back()->Id());
@@ -530,7 +529,7 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineShopBuilders::CreateProducts() {
 Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineShopBuilders::CreateGifts(
     const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds) {
   auto gifts = New<Map<wire::GiftType, Ptr<wire::Gift>>>();
-  int64_t now = World().settings->CurrentServerTimestamp();
+  int64_t now = world->settings->CurrentServerTimestamp();
   for (const auto& [type, delay] : delaysInSeconds) {
     auto gift = New<wire::Gift>();
     gift->SetType(type);

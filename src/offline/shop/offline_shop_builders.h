@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
@@ -26,13 +27,16 @@
 #include "wire/WildCardType.h"
 #include "wire/wire_fwd.h"
 
-class OfflineModeManager;
+class OfflineWorld;
 class PlayerCar;
 
 class OfflineShopBuilders : public Object {
   REFLECTED;
 
  public:
+  OfflineShopBuilders();
+  ~OfflineShopBuilders() override;
+
   // Storage items. Blueprint pattern n of a car is category n mod 7, unit n mod 5 and plus
   // points n mod 3 + 1.
   Ptr<wire::UpgradeBlueprint> CreateBlueprint(const ::PlayerCar& car, int32_t pattern);
@@ -80,7 +84,6 @@ class OfflineShopBuilders : public Object {
   Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
       const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
 
- private:
-  // The manager whose world these records belong to.
-  static OfflineModeManager& World();
+  // The world these records belong to.
+  Inject<OfflineWorld> world{this};
 };

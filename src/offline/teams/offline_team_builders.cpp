@@ -1,11 +1,11 @@
 // The offline world's crew, the automation's crew presets and the club tournament's standings.
 #include "offline/teams/offline_team_builders.h"
+#include "offline/offline_world.h"
 
 #include <utility>
 
 #include "core/injector.h"
 #include "core/time/device_clock.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -25,9 +25,8 @@
 REFLECT(OfflineTeamBuilders, Object);
 SERVICE(OfflineTeamBuilders)
 
-OfflineModeManager& OfflineTeamBuilders::World() {
-  return *DependencyInjector::Resolve<OfflineModeManager>();
-}
+OfflineTeamBuilders::OfflineTeamBuilders() = default;
+OfflineTeamBuilders::~OfflineTeamBuilders() = default;
 
 namespace {
 
@@ -90,7 +89,7 @@ Ptr<wire::CrewMember> OfflineTeamBuilders::CreateCrewMember(wire::CrewSpeciality
 }
 
 void OfflineTeamBuilders::InitCrewMemberRacer() {
-  auto crew = ActiveCrew(World().settings.get());
+  auto crew = ActiveCrew(world->settings.get());
   if (!crew) return;
   auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
   works->Set(wire::CrewRacerWorkType::RACE_ONE, RacerWork(wire::CarClassTierCode::rA));
@@ -107,7 +106,7 @@ void OfflineTeamBuilders::AvailableMechanic() {
   auto mechanic = New<wire::CrewMember>();
   mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
   mechanic->SetLastUseTime(0);
-  PutMechanic(World().settings.get(), mechanic);
+  PutMechanic(world->settings.get(), mechanic);
 }
 
 void OfflineTeamBuilders::CooldownMechanic(int32_t seconds) {
@@ -115,8 +114,8 @@ void OfflineTeamBuilders::CooldownMechanic(int32_t seconds) {
   mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
   mechanic->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
   mechanic->SetCooldownInSeconds(seconds);
-  PutMechanic(World().settings.get(), mechanic);
-  if (auto* offline = dynamic_cast<OfflineSettings*>(World().settings.get())) {
+  PutMechanic(world->settings.get(), mechanic);
+  if (auto* offline = dynamic_cast<OfflineSettings*>(world->settings.get())) {
     auto price = New<wire::Price>();
     price->SetPremiumAmount(10);
     offline->AddPrice(wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, price);

@@ -8,17 +8,21 @@
 
 #include <cstdint>
 
+#include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/wire_fwd.h"
 
-class OfflineModeManager;
+class OfflineWorld;
 
 class OfflineTeamBuilders : public Object {
   REFLECTED;
 
  public:
+  OfflineTeamBuilders();
+  ~OfflineTeamBuilders() override;
+
   // A new player's crew: a mechanic, a manager, a promoter and a racer, each used just now and
   // resting 9,999 seconds; the racer has two works of his own.
   Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
@@ -34,7 +38,6 @@ class OfflineTeamBuilders : public Object {
   Ptr<wire::ClanRaceStats> CreateClanRaceStats();
   Ptr<wire::ClanMemberStats> CreateClanMemberStats();
 
- private:
-  // The manager whose world these records belong to.
-  static OfflineModeManager& World();
+  // The world these records belong to.
+  Inject<OfflineWorld> world{this};
 };

@@ -7,6 +7,7 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -83,10 +84,10 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
   }
   // Events keep their own surface until the world is given one.
   EXPECT_FALSE(career->HasSurface());
-  manager_->GameEventSurface = wire::Surface::WET_ASPHALT;
+  DependencyInjector::Resolve<OfflineWorld>()->GameEventSurface = wire::Surface::WET_ASPHALT;
   auto wet = manager_->CreateThriftEvents();
   for (const auto& event : *wet) EXPECT_EQ(event->Surface(), wire::Surface::WET_ASPHALT);
-  manager_->GameEventSurface.reset();
+  DependencyInjector::Resolve<OfflineWorld>()->GameEventSurface.reset();
 }
 
 TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {
