@@ -25,6 +25,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_resources.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/cars.h"
@@ -44,7 +45,7 @@ struct Setup : BenchUi {
                    const auto& carried = AssetsConfig::STOCK_CARS_WHITELIST;
                    std::vector<std::string> names(
                        carried.begin(), carried.begin() + std::min<size_t>(carried.size(), 200));
-                   DependencyInjector::Resolve<OfflineModeManager>()->AddDealerCars(names);
+                   DependencyInjector::Resolve<OfflineGarageBuilders>()->AddDealerCars(names);
                  }}) {}
   CarShopScreen* OpenDealer() {
     DependencyInjector::Resolve<CarsFilter>()->Reset();

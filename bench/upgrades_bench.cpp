@@ -29,6 +29,7 @@
 #include "engine/ui/ui_resources.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
@@ -209,7 +210,8 @@ void BM_OpenStorageWithAThousandItems(benchmark::State& state) {
                                               wire::UpgradeCategory::INTAKE};
   const wire::UpgradeUnit units[] = {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2};
   for (int i = 0; i < 1000; ++i)
-    items->Add(offline->CreateBlueprint(carId, categories[i % 2], units[(i / 2) % 2], 1 + i % 3));
+    items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, categories[i % 2], units[(i / 2) % 2], 1 + i % 3));
   if (OfflineMarketManager* market = OfflineMarket()) market->RefreshProfileItems();
   TimeOpeningAndClosing(game, VMInventory::MarketTab::Storage, "storage", state);
 }

@@ -19,6 +19,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -192,7 +193,7 @@ void UITest::GiveRealtimeRacer(::Profile& profile) {
   profile.Thrift()->SetFunds(6000);
   profile.Thrift()->SetPremiumFunds(6000);
   if (Ptr<PlayerCar> car = profile.PlayerCars ? profile.PlayerCars->CurrentCar() : nullptr)
-    car->SetEvents(DependencyInjector::Resolve<OfflineModeManager>()->CreateEvents());
+    car->SetEvents(DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateEvents());
   if (profile.CrossSessionData)
     profile.CrossSessionData->SetLastPlayedEventType(
         static_cast<int32_t>(wire::EventType::REALTIME_BET));

@@ -13,6 +13,7 @@
 #include "offline/offline_settings.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
 #include "player/settings.h"
 #include "wire/AchievementConfig.h"
@@ -178,7 +179,7 @@ void OfflineModeManager::InitConfig() {
   record->SetMarket(market);
   record->SetMarketSlots(3);
   // What a blueprint may ask on the market, by class and colour.
-  FillBlueprintMarketPrice();
+  shop->FillBlueprintMarketPrice();
 
   auto notification = New<wire::NotificationConfig>();
   notification->SetServerNotifications(New<List<Ptr<wire::ServerNotification>>>());
@@ -338,8 +339,8 @@ Ptr<wire::CarCustomBuild> CreateCustomBuild(int32_t carId, const std::string& mo
   build->SetTimeCreated(1492529285);
   build->SetTimeModified(1492529488);
   auto upgrades = New<List<Ptr<wire::UpgradeBlueprint>>>();
-  upgrades->Add(OfflineModeManager::CreateUpgradeBlueprint(carId, wire::UpgradeCategory::ENGINE,
-                                                           wire::UpgradeUnit::UNIT_1, 1));
+  upgrades->Add(OfflineShopBuilders::CreateUpgradeBlueprint(carId, wire::UpgradeCategory::ENGINE,
+                                                            wire::UpgradeUnit::UNIT_1, 1));
   build->SetUpgrades(upgrades);
   auto stats = New<wire::CarShopStats>();
   stats->SetPower(781628);

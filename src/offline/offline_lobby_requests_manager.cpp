@@ -7,6 +7,7 @@
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_world.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/catalogue/cars.h"
@@ -121,14 +122,14 @@ void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse
   bool hasSets = data && data->CarSeriesSets() && data->CarSeriesSets()->Sets();
   if (profile && !hasSets) {
     if (Ptr<::PlayerCar> car = CurrentCar(settings.get())) {
-      profile->CarSeriesData = offlineModeManager->CreateCarSeries(car);
+      profile->CarSeriesData = raceBuilders->CreateCarSeries(car);
     }
   }
   onSuccess.Fire(nullptr);
 }
 
 bool OfflineLobbyRequestsManager::WinsPreset() const {
-  return world && world->CareerAndSeriesRacesWonWhateverTheTimes;
+  return world && world->careerAndSeriesRacesWonWhateverTheTimes;
 }
 
 Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
@@ -144,7 +145,7 @@ Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
 
 void OfflineLobbyRequestsManager::StartRaceCareer(
     int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess, Callback<>) {
-  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  auto game = raceBuilders->CreateOpponentGame(nullptr, nullptr);
   // The opponent races the player's own model, prepared the better the further the stage has
   // gone: its recorded run then takes a time of its own in each race.
   auto car = New<wire::OpponentCar>();
@@ -206,7 +207,7 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
 void OfflineLobbyRequestsManager::StartRaceRatingLadder(
     Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess, Callback<>) {
   auto state = New<wire::RatingLadderState>();
-  state->SetOpponentGame(offlineModeManager->CreateOpponentGame(nullptr, nullptr));
+  state->SetOpponentGame(raceBuilders->CreateOpponentGame(nullptr, nullptr));
   auto response = New<wire::RatingLadderStartResponse>();
   response->SetState(state);
   response->SetRepairCost(0);
@@ -252,7 +253,7 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
 
 void OfflineLobbyRequestsManager::StartRaceCarSeries(
     Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess, Callback<>) {
-  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  auto game = raceBuilders->CreateOpponentGame(nullptr, nullptr);
   // The opponent's run is at the due race's own distance: the race is reported at it, and the
   // car's best of that distance is what its record badge is measured against.
   game->RaceDetails()->SetDistance(DueSeriesRaceDistance(ActiveProfile(settings.get()).get()));
@@ -354,7 +355,7 @@ void OfflineLobbyRequestsManager::StartRaceLeagueTournament(
     bool, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<>) {
   // Drag and drift starts get the same answer: a drift race takes its start point from it, a
   // drag race its opponent.
-  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  auto game = raceBuilders->CreateOpponentGame(nullptr, nullptr);
   // The opponent's run is at the stage's distance, a quarter mile when the stage names none.
   auto stage = DependencyInjector::Resolve<SeasonManager>()->GetActiveStage(false);
   game->RaceDetails()->SetDistance(stage && stage->HasDistance() ? stage->Distance()

@@ -2,11 +2,12 @@
 // the offline world, before the call returns; no request is sent and no failure is reported.
 // Every race is decided by time against the opponent's run (OfflineRaceResult), and counted on
 // the raced car's tally; a scenario may preset career and car-series races to be won whatever
-// the times (OfflineModeManager). Main thread only.
+// the times (OfflineWorld). Main thread only.
 #pragma once
 
 #include "lobby/lobby_requests_manager.h"
 #include "offline/offline_world.h"
+#include "offline/races/offline_race_builders.h"
 #include "wire/EventType.h"
 
 class OfflineModeManager;
@@ -56,6 +57,7 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                                          wire::EventType type, bool wonAnyway = false);
 
   Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> raceBuilders{this};
   Inject<OfflineWorld> world{this};
 
  private:

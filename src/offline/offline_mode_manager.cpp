@@ -379,10 +379,10 @@ void OfflineModeManager::StockPlayWorld() {
   const auto& carried = AssetsConfig::STOCK_CARS_WHITELIST;
   names.insert(names.end(), carried.begin(),
                carried.begin() + std::min<size_t>(carried.size(), kPlayDealerCars));
-  std::vector<Ptr<Cars::Car>> added = AddDealerCars(names);
+  std::vector<Ptr<Cars::Car>> added = garage->AddDealerCars(names);
   const Ptr<::Profile>& profile = settings->Profile();
   if (!added.empty() && profile && profile->PlayerCars)
-    profile->PlayerCars->Add(CreatePlayerCar(added.front()));
+    profile->PlayerCars->Add(garage->CreatePlayerCar(added.front()));
   // The mailbox holds a welcome and a gift, so that a player can read and claim a mail.
   if (profile && profile->Thrift())
     profile->Thrift()->SetMails(OfflineInternalMailboxHelper::LoadMails(
@@ -411,11 +411,11 @@ void OfflineModeManager::InitOfflineSettings() {
   InitConfig();
   offline->Cars()->Clear();
   if (!carsWhitelist_.empty() && !carsWhitelist_.front().empty()) {
-    InitStockCar(carsWhitelist_.front());
+    garage->InitStockCar(carsWhitelist_.front());
   } else {
     Log::Warning("The cars whitelist names no first car; offline mode uses " +
                  std::string(DEFAULT_CAR_ASSET_NAME));
-    InitStockCar(DEFAULT_CAR_ASSET_NAME);
+    garage->InitStockCar(DEFAULT_CAR_ASSET_NAME);
   }
   InitAchievementConfig();
   InitVideOfferConfig();
@@ -516,7 +516,7 @@ Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
 }
 
 void OfflineModeManager::FillMinimalProfile(wire::Profile& record) {
-  record.SetCrew(CreateCrew());
+  record.SetCrew(teams->CreateCrew());
   record.SetUnlockedContent(CreateUnlockableContent());
   auto highest = New<wire::CarClassTier>();
   highest->SetCarClass(wire::CarClass::SUPERCAR);
@@ -531,7 +531,7 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   auto ratios = New<Map<int64_t, Ptr<wire::WinRatio>>>();
   for (const auto& stock : settings->Cars()->Active()) {
     if (stock->AssetName().empty()) continue;
-    auto car = CreatePlayerCar(stock);
+    auto car = garage->CreatePlayerCar(stock);
     profile->PlayerCars->Add(car);
     likes->Set(car->Id(), 2);
     // A new player has raced no car yet: the offline race ends count each race and win.
@@ -543,7 +543,7 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   const Ptr<wire::Profile>& record = profile->Thrift();
   record->SetPlayerCarLikes(likes);
   if (auto current = profile->PlayerCars->CurrentCar())
-    record->SetInventoryItems(CreateInventoryItems(*current));
+    record->SetInventoryItems(shop->CreateInventoryItems(*current));
   record->SetAchievements(CreateAchievements());
   record->SetTimeCreated(UnixSecondsNow());
   record->SetPlayerCarWinRatios(ratios);
@@ -552,21 +552,21 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   record->SetLicense(wire::License::LICENSE_1);
   // A new player's first basic box is free, and the nitro tutorial leads him to it.
   if (!NewPlayersHavePlayedTheTutorials)
-    record->SetGifts(CreateGifts({{wire::GiftType::BASIC_PRIZE_BOX, 0}}));
+    record->SetGifts(shop->CreateGifts({{wire::GiftType::BASIC_PRIZE_BOX, 0}}));
   auto products = New<wire::PurchaseProducts>();
   products->SetVersion(1);
-  products->SetPrizeBoxes(CreatePrizeBoxes());
-  products->SetProducts(CreateProducts());
+  products->SetPrizeBoxes(shop->CreatePrizeBoxes());
+  products->SetProducts(shop->CreateProducts());
   profile->PurchaseProducts = products;
   if (profile->CrossSessionData) {
     profile->CrossSessionData->SetTECRimsUnlocked(true);
     profile->CrossSessionData->SetDriftTutorialShown(true);
   }
-  profile->Career = CreateCareer();
+  profile->Career = races->CreateCareer();
   if (profile->PlayerCars && profile->PlayerCars->Count() > 0) {
     auto current = profile->PlayerCars->CurrentCar();
-    profile->RatingLadder = CreateRatingLadder(current);
-    profile->CarSeriesData = CreateCarSeries(current);
+    profile->RatingLadder = races->CreateRatingLadder(current);
+    profile->CarSeriesData = races->CreateCarSeries(current);
   }
   return profile;
 }
@@ -593,225 +593,10 @@ wire::Bytes OfflineModeManager::CreateUnlockableContent() {
 
 // ---- Events and races ----
 
-Ptr<wire::OpponentCar> OfflineModeManager::CreateOpponentCar(const Ptr<Cars::Car>& stockCar) {
-  return races->CreateOpponentCar(stockCar);
-}
-Ptr<wire::ShortOpponentCar> OfflineModeManager::CreateShortOpponentCar(
-    const Ptr<wire::OpponentCar>& car) {
-  return races->CreateShortOpponentCar(car);
-}
-Ptr<wire::ShortOpponentGame> OfflineModeManager::CreateShortOpponentGame(
-    const Ptr<wire::OpponentCar>& car, std::optional<wire::Distance> distance) {
-  return races->CreateShortOpponentGame(car, distance);
-}
 Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
   return races->CreatePrize(car);
-}
-Ptr<wire::Prize> OfflineModeManager::CreateSeriesRacePrize(const Ptr<::PlayerCar>& car) {
-  return races->CreateSeriesRacePrize(car);
-}
-Ptr<wire::Career> OfflineModeManager::CreateCareer() {
-  return races->CreateCareer();
-}
-Ptr<wire::CareerStageInfo> OfflineModeManager::CreateStageInfo(int32_t stageIndex) {
-  return races->CreateStageInfo(stageIndex);
-}
-Ptr<wire::CareerRaceInfo> OfflineModeManager::CreateRaceInfo() {
-  return races->CreateRaceInfo();
-}
-Ptr<wire::RatingLadder> OfflineModeManager::CreateRatingLadder(const Ptr<::PlayerCar>& car) {
-  return races->CreateRatingLadder(car);
-}
-Ptr<wire::RatingLadderOpponent> OfflineModeManager::CreateRatingLadderOpponent() {
-  return races->CreateRatingLadderOpponent();
-}
-Ptr<wire::CarSeriesData> OfflineModeManager::CreateCarSeries(const Ptr<::PlayerCar>& car) {
-  return races->CreateCarSeries(car);
-}
-Ptr<wire::OpponentGame> OfflineModeManager::CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                                               const Ptr<GameEvent>& event) {
-  return races->CreateOpponentGame(car, event);
-}
-Ptr<wire::RaceDetails> OfflineModeManager::CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
-                                                             const Ptr<GameEvent>& event) {
-  return races->CreateRaceDetails(car, event);
-}
-Ptr<wire::RaceCacheSigned> OfflineModeManager::CreateRaceCacheSigned(
-    std::optional<wire::EventType> paidFor) {
-  return races->CreateRaceCacheSigned(paidFor);
 }
 Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                            std::optional<wire::EventType> type) {
   return races->CreateRaceAwards(car, type);
-}
-Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
-  return races->CreateThriftEvent(type);
-}
-Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
-  return races->CreateThriftEvents();
-}
-std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
-  return races->CreateEvents();
-}
-Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
-  return races->CreatePlacePrizes();
-}
-
-// ---- Storage items ----
-
-Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineModeManager::CreatePrizeBoxes() {
-  return shop->CreatePrizeBoxes();
-}
-Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
-  return shop->CreateProducts();
-}
-Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineModeManager::CreateGifts(
-    const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds) {
-  return shop->CreateGifts(delaysInSeconds);
-}
-Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateBlueprint(const ::PlayerCar& car,
-                                                                int32_t pattern) {
-  return shop->CreateBlueprint(car, pattern);
-}
-Ptr<wire::UpgradeBlueprint> OfflineModeManager::CreateUpgradeBlueprint(
-    int32_t carId, wire::UpgradeCategory category, wire::UpgradeUnit unit, int32_t plusPoints) {
-  return OfflineShopBuilders::CreateUpgradeBlueprint(carId, category, unit, plusPoints);
-}
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(int32_t carId,
-                                                             wire::UpgradeCategory category,
-                                                             wire::UpgradeUnit unit,
-                                                             int32_t plusPoints) {
-  return shop->CreateBlueprint(carId, category, unit, plusPoints);
-}
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprint(
-    const wire::UpgradeBlueprint& blueprint) {
-  return shop->CreateBlueprint(blueprint);
-}
-Ptr<wire::InventoryItem> OfflineModeManager::CreateBlueprintInventoryItem(const ::PlayerCar& car) {
-  return shop->CreateBlueprintInventoryItem(car);
-}
-Ptr<wire::UpgradeBlueprintImprover> OfflineModeManager::CreateBlueprintImprover(
-    const ::PlayerCar& car, wire::UpgradeBlueprintImproverType type) {
-  return OfflineShopBuilders::CreateBlueprintImprover(car, type);
-}
-Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverRedrawForBlueprint(
-    const wire::UpgradeBlueprint& bp) {
-  return shop->CreateImproverRedrawForBlueprint(bp);
-}
-Ptr<wire::InventoryItem> OfflineModeManager::CreateImproverUpgradeForBlueprint(
-    const wire::UpgradeBlueprint& bp) {
-  return shop->CreateImproverUpgradeForBlueprint(bp);
-}
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateWildCards(
-    const std::vector<wire::WildCardType>& types) {
-  return shop->CreateWildCards(types);
-}
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateInventoryItems(
-    const ::PlayerCar& car) {
-  return shop->CreateInventoryItems(car);
-}
-void OfflineModeManager::CreateBlueprintsAndImporvers() {
-  shop->CreateBlueprintsAndImporvers();
-}
-Ptr<wire::MarketItem> OfflineModeManager::CreateMarketItem(
-    int32_t carId, int32_t itemId, int32_t amount, wire::UpgradeCategory category,
-    wire::UpgradeUnit unit, int32_t plusPoints, int16_t schema, int32_t fundsPrice,
-    int32_t premiumPrice, int64_t sellerId, const std::string& sellerName,
-    std::optional<wire::UpgradeBrand> brand) {
-  return shop->CreateMarketItem(carId, itemId, amount, category, unit, plusPoints, schema,
-                                fundsPrice, premiumPrice, sellerId, sellerName, brand);
-}
-Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateMarketItems(const ::PlayerCar& car) {
-  return shop->CreateMarketItems(car);
-}
-Ptr<List<Ptr<wire::InventoryItem>>> OfflineModeManager::CreateSellMarketItems(
-    const Ptr<Cars::Car>& car) {
-  return shop->CreateSellMarketItems(car);
-}
-Ptr<List<Ptr<wire::MarketItem>>> OfflineModeManager::CreateSaleItems(const ::PlayerCar& car) {
-  return shop->CreateSaleItems(car);
-}
-void OfflineModeManager::FillBlueprintMarketPrice() {
-  shop->FillBlueprintMarketPrice();
-}
-void OfflineModeManager::SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
-                                  wire::UpgradeBlueprintType type) {
-  OfflineShopBuilders::SetPrice(attributes, priceId, type);
-}
-
-// ---- The stock catalogue and player cars ----
-
-void OfflineModeManager::InitStockCar(const std::string& assetName) {
-  garage->InitStockCar(assetName);
-}
-void OfflineModeManager::InitStockCars() {
-  garage->InitStockCars();
-}
-std::vector<Ptr<Cars::Car>> OfflineModeManager::AddDealerCars(
-    const std::vector<std::string>& assetNames) {
-  return garage->AddDealerCars(assetNames);
-}
-Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& options) {
-  return garage->CreateStockCar(options);
-}
-Ptr<wire::Upgrades> OfflineModeManager::CreateUpgrades() {
-  return garage->CreateUpgrades();
-}
-Ptr<wire::Customizations> OfflineModeManager::CreateCustomizations(
-    wire::CustomizationVariant variant, const std::string& assetName) {
-  return garage->CreateCustomizations(variant, assetName);
-}
-Ptr<wire::CustomizationAsset> OfflineModeManager::CreateRimAsset(const std::string& rimName) {
-  return garage->CreateRimAsset(rimName);
-}
-Ptr<wire::UpgradeAssembly> OfflineModeManager::CreateUpgradeAssembly(
-    wire::UpgradeCategory category) {
-  return garage->CreateUpgradeAssembly(category);
-}
-Ptr<wire::UpgradeAttributes> OfflineModeManager::CreateUpgradeAttributes(
-    wire::UpgradeCategory category) {
-  return garage->CreateUpgradeAttributes(category);
-}
-Ptr<wire::UpgradePotential> OfflineModeManager::CreateUpgradePotential(const Cars::Car& car) {
-  return garage->CreateUpgradePotential(car);
-}
-Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
-  return garage->CreatePlayerCar(stockCar);
-}
-Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
-                                                     const std::string& customBuildId) {
-  return garage->CreatePlayerCar(carId, customBuildId);
-}
-Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
-  return garage->CreateThriftPlayerCar(stockCar);
-}
-
-// ---- The crew ----
-
-Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> OfflineModeManager::CreateCrew() {
-  return teams->CreateCrew();
-}
-Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality speciality) {
-  return teams->CreateCrewMember(speciality);
-}
-void OfflineModeManager::InitCrewMemberRacer() {
-  teams->InitCrewMemberRacer();
-}
-void OfflineModeManager::AvailableMechanic() {
-  teams->AvailableMechanic();
-}
-void OfflineModeManager::CooldownMechanic(int32_t seconds) {
-  teams->CooldownMechanic(seconds);
-}
-Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
-  return teams->CreateClanRaceStats();
-}
-Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
-  return teams->CreateClanMemberStats();
-}
-
-// ---- The real-time world ----
-
-void OfflineModeManager::LoadDriftReplayThrift(wire::RaceTrack track) {
-  realtime->LoadDriftReplayThrift(track);
 }

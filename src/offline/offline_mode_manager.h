@@ -3,10 +3,10 @@
 // service of the injector. Entry has no exit: the substitutes stay until the injector is
 // cleared, and every entry builds a new world with ids counting down from 0 again.
 //
-// The builders make the records of that world; the substitutes and the scenarios call them. They
-// live in five families beside the substitutes that use them (see the end of this file), and
-// the manager forwards to them. Every record that needs a fresh id takes it from NextId(). Main
-// thread only.
+// The builders that make the records of that world live in five families beside the substitutes
+// that use them (see the end of this file); the substitutes and the scenarios inject the family
+// they need. Entry builds the world's value (`OfflineWorld`: its settings root, id counter and
+// car names) and every family works on it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,6 @@
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
-#include "offline/garage/offline_garage_builders.h"
 #include "player/catalogue/cars.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
@@ -30,6 +29,7 @@
 #include "wire/wire_fwd.h"
 
 class GameEvent;
+class OfflineGarageBuilders;
 class OfflineRaceBuilders;
 class OfflineRealtimeBuilders;
 class OfflineTeamBuilders;
@@ -117,111 +117,24 @@ class OfflineModeManager : public Object {
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
 
-  // The stock catalogue and player cars, built by OfflineGarageBuilders
-  // (offline/garage/offline_garage_builders.h, where each is described).
-  using StockCarOptions = OfflineStockCarOptions;
-  void InitStockCar(const std::string& assetName);
-  void InitStockCars();
-  std::vector<Ptr<Cars::Car>> AddDealerCars(const std::vector<std::string>& assetNames);
-  Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
-  Ptr<wire::Upgrades> CreateUpgrades();
-  Ptr<wire::Customizations> CreateCustomizations(wire::CustomizationVariant variant,
-                                                 const std::string& assetName);
-  Ptr<wire::CustomizationAsset> CreateRimAsset(const std::string& rimName);
-  Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
-  Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
-  Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
-  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
-  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
-  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
-
-  // Events and races, built by OfflineRaceBuilders (offline/races/offline_race_builders.h,
-  // where each is described).
-  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
-  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
-  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                                       std::optional<wire::Distance> distance);
+  // The race side's two operations a subclass may answer otherwise; both are the race family's
+  // (offline/races/offline_race_builders.h), which builds every other event and race record.
   virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
-  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
-  Ptr<wire::Career> CreateCareer();
-  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
-  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
-  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
-  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
-  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
-  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
-                                             const Ptr<GameEvent>& event);
-  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
-                                           const Ptr<GameEvent>& event);
-  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned(
-      std::optional<wire::EventType> paidFor = std::nullopt);
   virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                  std::optional<wire::EventType> type);
-  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
-  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
-  std::vector<Ptr<GameEvent>> CreateEvents();
-  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
-
-  // Storage items, market listings and store goods, built by OfflineShopBuilders
-  // (offline/shop/offline_shop_builders.h, where each is described).
-  Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
-  Ptr<List<Ptr<wire::PurchaseProduct>>> CreateProducts();
-  Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
-      const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
-  Ptr<wire::UpgradeBlueprint> CreateBlueprint(const ::PlayerCar& car, int32_t pattern);
-  static Ptr<wire::UpgradeBlueprint> CreateUpgradeBlueprint(int32_t carId,
-                                                            wire::UpgradeCategory category,
-                                                            wire::UpgradeUnit unit,
-                                                            int32_t plusPoints);
-  Ptr<wire::InventoryItem> CreateBlueprint(int32_t carId, wire::UpgradeCategory category,
-                                           wire::UpgradeUnit unit, int32_t plusPoints);
-  Ptr<wire::InventoryItem> CreateBlueprint(const wire::UpgradeBlueprint& blueprint);
-  Ptr<wire::InventoryItem> CreateBlueprintInventoryItem(const ::PlayerCar& car);
-  static Ptr<wire::UpgradeBlueprintImprover> CreateBlueprintImprover(
-      const ::PlayerCar& car, wire::UpgradeBlueprintImproverType type);
-  Ptr<wire::InventoryItem> CreateImproverRedrawForBlueprint(const wire::UpgradeBlueprint& bp);
-  Ptr<wire::InventoryItem> CreateImproverUpgradeForBlueprint(const wire::UpgradeBlueprint& bp);
-  Ptr<List<Ptr<wire::InventoryItem>>> CreateWildCards(const std::vector<wire::WildCardType>& types);
-  Ptr<List<Ptr<wire::InventoryItem>>> CreateInventoryItems(const ::PlayerCar& car);
-  void CreateBlueprintsAndImporvers();
-  Ptr<wire::MarketItem> CreateMarketItem(int32_t carId, int32_t itemId, int32_t amount,
-                                         wire::UpgradeCategory category, wire::UpgradeUnit unit,
-                                         int32_t plusPoints, int16_t schema, int32_t fundsPrice,
-                                         int32_t premiumPrice, int64_t sellerId,
-                                         const std::string& sellerName,
-                                         std::optional<wire::UpgradeBrand> brand = {});
-  Ptr<List<Ptr<wire::MarketItem>>> CreateMarketItems(const ::PlayerCar& car);
-  Ptr<List<Ptr<wire::InventoryItem>>> CreateSellMarketItems(const Ptr<Cars::Car>& car);
-  Ptr<List<Ptr<wire::MarketItem>>> CreateSaleItems(const ::PlayerCar& car);
-  void FillBlueprintMarketPrice();
-  static void SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
-                       wire::UpgradeBlueprintType type);
-
-  // The crew, its presets and the club tournament's standings, built by OfflineTeamBuilders
-  // (offline/teams/offline_team_builders.h, where each is described).
-  Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
-  Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
-  void InitCrewMemberRacer();
-  void AvailableMechanic();
-  void CooldownMechanic(int32_t seconds);
-  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
-  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
-
-  // The real-time world, built by OfflineRealtimeBuilders
-  // (offline/races/offline_realtime_builders.h, where it is described).
-  void LoadDriftReplayThrift(wire::RaceTrack track);
 
   Inject<Settings> settings{this};
   // The world of the latest entry, which the builder families work on.
   Inject<OfflineWorld> world{this};
-  // The builder families the operations above forward to.
+
+ private:
+  // The builder families that entry builds the world with; callers inject the one they need.
   Inject<OfflineGarageBuilders> garage{this};
   Inject<OfflineRaceBuilders> races{this};
   Inject<OfflineShopBuilders> shop{this};
   Inject<OfflineTeamBuilders> teams{this};
   Inject<OfflineRealtimeBuilders> realtime{this};
 
- private:
   void ReinitSameComponents();
   void InitOfflineSettings();
   void ReplaceComponents();
@@ -245,10 +158,11 @@ class OfflineModeManager : public Object {
 //   use it: `OfflineRaceBuilders` (events, career and races, `races/`), `OfflineGarageBuilders`
 //   (the stock catalogue and player cars, `garage/`), `OfflineShopBuilders` (storage items, market
 //   and store goods, `shop/`), `OfflineTeamBuilders` (crew and club standings, `teams/`) and
-//   `OfflineRealtimeBuilders` (the live drift event and drift replays, `races/`). The manager
-//   holds them and forwards its builder operations to them; a substitute that needs one family
-//   injects that family. Every family takes ids from `NextId()` and works on the manager's
-//   `settings`, which during entry is the new root before the injector knows it.
+//   `OfflineRealtimeBuilders` (the live drift event and drift replays, `races/`). A substitute or
+//   a scenario injects the family it needs, and a family injects another one it builds with.
+//   Every family injects the world of the latest entry (`OfflineWorld`): it takes ids from its
+//   counter and works on its settings root, which during entry is the new root before the
+//   injector knows it.
 // - Offline race ends have no server to replay the opponent: before its end request a two-car race
 //   hands the opponent's time (`TwoCarRace::OpponentTimeForOfflineEnd`, the largest float when the
 //   opponent had not reached the line) to `OfflineModTimeForTests` of the lobby or the game-event
@@ -274,8 +188,10 @@ class OfflineModeManager : public Object {
 //   leagues (`CreateActiveLeague`, `SetRealtimeBetResponse`) and each of it, the rumble and the VIP
 //   substitutes has its own `CreatePrize(kinds)` with fixed test contents; `CreateRumblerSet` opens
 //   the rumble event; `OfflineInAppPurchaseManager::FailPurchase` fails every purchase.
-//   `OfflineModeManager` sets the crew (`InitCrewMemberRacer`, `AvailableMechanic`,
-//   `CooldownMechanic`) and loads a recorded drift scene and replay of a track
+//   The crew presets (`InitCrewMemberRacer`, `AvailableMechanic`, `CooldownMechanic`) stand beside
+//   the scenarios in `automation/presets/offline_crew_presets.h`; the world value holds the
+//   presets a family reads (`GameEventSurface`, `careerAndSeriesRacesWonWhateverTheTimes`);
+//   `OfflineRealtimeBuilders` loads a recorded drift scene and replay of a track
 //   (`LoadDriftReplayThrift`: the compact resources "<Track>-Scene-Performance" and
 //   "<Track>-Replay-Performance"; a missing one throws "scene empty <Track>" or "replay empty
 //   ...").

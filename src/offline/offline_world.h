@@ -49,7 +49,7 @@ class OfflineWorld : public Object {
   std::optional<wire::Surface> GameEventSurface;
   // Career and car-series races are won whatever the times, so that a test about what follows
   // a win does not hang on the run it drives. Off for players.
-  bool CareerAndSeriesRacesWonWhateverTheTimes = false;
+  bool careerAndSeriesRacesWonWhateverTheTimes = false;
 
  private:
   int32_t sequence_ = 0;

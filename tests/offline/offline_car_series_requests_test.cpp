@@ -130,7 +130,7 @@ TEST_F(OfflineCarSeriesRequestsTest, ASlowerRunLosesAndTheSeriesStaysAtItsRace) 
   const auto& prize = settings_->Profile()->CarSeriesSeriePrizeData;
   EXPECT_FALSE(prize && prize->SeriePrizeAwardResult());
 
-  DependencyInjector::Resolve<OfflineWorld>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  DependencyInjector::Resolve<OfflineWorld>()->careerAndSeriesRacesWonWhateverTheTimes = true;
   auto preset = End(18444, 13.249f);
   ASSERT_TRUE(preset && preset->RaceResult());
   EXPECT_TRUE(preset->RaceResult()->Win());

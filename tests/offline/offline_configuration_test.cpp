@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/extensions/base_types_extensions.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_world_fixture.h"
 #include "player/config.h"
@@ -123,13 +124,13 @@ TEST_F(OfflineConfigurationTest, StockCarsArePlayerSelectableWithAPremiumDivisor
   // A filled catalogue is left alone.
   auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   settings_->Cars()->Version = 7;
-  manager->InitStockCars();
+  DependencyInjector::Resolve<OfflineGarageBuilders>()->InitStockCars();
   EXPECT_EQ(settings_->Cars()->Count(), 1);
   EXPECT_EQ(settings_->Cars()->Version, 7);
 
   // An empty one is filled from the whitelist, and every car becomes the selectable list.
   settings_->Cars()->Clear();
-  manager->InitStockCars();
+  DependencyInjector::Resolve<OfflineGarageBuilders>()->InitStockCars();
   EXPECT_EQ(settings_->Cars()->Version, 0);
   auto all = settings_->Cars()->All();
   ASSERT_EQ(all.size(), manager->CarsWhitelist().size());
@@ -143,13 +144,12 @@ TEST_F(OfflineConfigurationTest, StockCarsArePlayerSelectableWithAPremiumDivisor
 }
 
 TEST_F(OfflineConfigurationTest, ScenarioCarsCarryTheirCustomBuildAndSaleOffer) {
-  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = "bmw_m4";
   options.modelName = "Test M4";
   options.hasCustomBuilds = true;
   options.onSale = true;
-  auto car = manager->CreateStockCar(options);
+  auto car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
   const auto& builds = car->Thrift()->CustomBuilds();
   ASSERT_TRUE(builds);
   ASSERT_EQ(builds->Count(), 1);

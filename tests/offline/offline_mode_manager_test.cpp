@@ -1,4 +1,5 @@
 #include "offline/offline_mode_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,6 +32,8 @@
 #include "offline/offline_settings.h"
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
+#include "offline/offline_world.h"
+#include "offline/races/offline_race_builders.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/cross_session_data.h"
@@ -61,10 +64,12 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/Customization.h"
 #include "wire/Distance.h"
+#include "wire/Event.h"
 #include "wire/EventRestrictions.h"
 #include "wire/License.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/Profile.h"
@@ -207,11 +212,13 @@ TEST_F(OfflineModeTest, ACarOfACustomBuildWearsItsLookAndPhysics) {
   stock->Thrift()->SetCustomBuilds(New<List<Ptr<wire::CarCustomBuild>>>());
   stock->Thrift()->CustomBuilds()->Add(build);
 
-  auto dressed = manager_->CreatePlayerCar(stock->Id(), "street");
+  auto dressed =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock->Id(), "street");
   EXPECT_EQ(dressed->Customization(), build->Customization());
   EXPECT_EQ(dressed->Details(), build->CarDetails());
   // Build ids compare exactly: another id leaves the car as it comes.
-  auto plain = manager_->CreatePlayerCar(stock->Id(), "Street");
+  auto plain =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock->Id(), "Street");
   EXPECT_NE(plain->Customization(), build->Customization());
   EXPECT_NE(plain->Details(), build->CarDetails());
 }
@@ -228,6 +235,33 @@ TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
   EXPECT_NE(Root().get(), first.get()) << "every entry builds a new world";
   EXPECT_EQ(Root()->Profile()->Id(), -1);
   EXPECT_EQ(manager_->NextId(), -47);
+}
+
+TEST_F(OfflineModeTest, EveryEntryHandsTheFamiliesANewWorldThatFollowsItsSettingsRoot) {
+  Enter();
+  Ptr<OfflineWorld> first = DependencyInjector::Resolve<OfflineWorld>();
+  EXPECT_EQ(first->settings.get(), Root().get());
+  EXPECT_EQ(first->CarsWhitelist(), manager_->CarsWhitelist());
+  EXPECT_FALSE(first->PlayedWorld());
+  // The manager's counter is the world's.
+  const int32_t next = manager_->NextId();
+  EXPECT_EQ(first->NextId(), next - 1);
+
+  Enter();
+  Ptr<OfflineWorld> second = DependencyInjector::Resolve<OfflineWorld>();
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineRaceBuilders>()
+                ->CreateThriftEvent(wire::EventType::CAREER)
+                ->Id(),
+            -47)
+      << "a family takes its ids from the new world";
+
+  // A root put in later, as a first start has it, is the one the families fill.
+  DependencyInjector::ReplaceComponent<Settings>(New<OfflineSettings>(Root().get()));
+  ASSERT_EQ(Root()->Cars()->Count(), 0);
+  EXPECT_EQ(second->settings.get(), Root().get());
+  DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentCar(nullptr);
+  EXPECT_EQ(Root()->Cars()->Count(), static_cast<int32_t>(manager_->CarsWhitelist().size()));
 }
 
 TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
@@ -255,7 +289,7 @@ TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
                               wire::CustomizationVariant::S);
   EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");
   Root()->Cars()->Clear();
-  auto car = manager_->CreatePlayerCar(nullptr);
+  auto car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(nullptr);
   auto all = Root()->Cars()->All();
   ASSERT_EQ(all.size(), 2u);
   // Ids count down, so the second whitelisted car has the lower id.

@@ -4,6 +4,7 @@
 
 #include <set>
 #include "../career/offline_lobby_fixture.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include "car_scene/car_drift_race.h"
 #include "career/briefings/event_briefing_base.h"
@@ -23,6 +24,7 @@
 #include "events/rumble_event_manager.h"
 #include "events/season_manager.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/config.h"
@@ -382,8 +384,8 @@ class OfflineChristmasQuestTest : public OfflinePlayEventsTest {
     // The mechanic trades a car only while the garage holds another one to drive.
     auto profile = DependencyInjector::Resolve<Settings>()->Profile();
     profile->PlayerCars->Add(
-        DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(Ptr<Cars::Car>()));
-    DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>()));
+    OfflineCrewPresets::AvailableMechanic();
     MechanicScreen::Launch();
     MechanicScreen* screen = nullptr;
     ASSERT_TRUE(Until([&] {

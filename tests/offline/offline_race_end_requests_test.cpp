@@ -366,7 +366,7 @@ TEST_F(OfflineRaceEndRequestsTest, OnlyAWonCareerRaceMovesOnAndEachCarCountsItsW
   EXPECT_EQ(career->CurrentRaceNr(), 4);
   EXPECT_EQ(tally(), std::make_pair(1, 2));
 
-  DependencyInjector::Resolve<OfflineWorld>()->CareerAndSeriesRacesWonWhateverTheTimes = true;
+  DependencyInjector::Resolve<OfflineWorld>()->careerAndSeriesRacesWonWhateverTheTimes = true;
   EXPECT_TRUE(end(18444));
   EXPECT_EQ(career->CurrentRaceNr(), 5);
   EXPECT_EQ(tally(), std::make_pair(2, 3));

@@ -15,6 +15,7 @@
 #include "net/opponent_game_wrapper.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_drift_manager.h"
+#include "offline/races/offline_realtime_builders.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
@@ -200,7 +201,6 @@ TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
 }
 
 TEST_F(OfflineRealtimeTest, ARecordedDriftSceneAndReplayBecomeTheDriftMatch) {
-  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   const fs::path previousRoot = Resources::Root();
   Resources::SetRoot(folder_ / "assets");
   fs::create_directories(folder_ / "assets");
@@ -212,7 +212,8 @@ TEST_F(OfflineRealtimeTest, ARecordedDriftSceneAndReplayBecomeTheDriftMatch) {
   };
   auto expectFailure = [&](const char* message) {
     try {
-      manager->LoadDriftReplayThrift(wire::RaceTrack::DockDay);
+      DependencyInjector::Resolve<OfflineRealtimeBuilders>()->LoadDriftReplayThrift(
+          wire::RaceTrack::DockDay);
       ADD_FAILURE() << "no failure for " << message;
     } catch (const std::invalid_argument& e) {
       EXPECT_EQ(std::string(e.what()), message);
@@ -242,7 +243,8 @@ TEST_F(OfflineRealtimeTest, ARecordedDriftSceneAndReplayBecomeTheDriftMatch) {
   auto replay = New<wire::DriftReplayRaceData>();
   replay->SetDriftRealtimeRace(race);
   write("DockDay-Replay-Performance", replay);
-  manager->LoadDriftReplayThrift(wire::RaceTrack::DockDay);
+  DependencyInjector::Resolve<OfflineRealtimeBuilders>()->LoadDriftReplayThrift(
+      wire::RaceTrack::DockDay);
   Resources::SetRoot(previousRoot);
 
   auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();

@@ -8,6 +8,7 @@
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/garage/offline_tuning_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/upgrades.h"
 #include "player/config.h"
@@ -112,7 +113,7 @@ TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
   auto won = New<wire::InventoryItem>();
   won->SetId(-900);
   won->SetUpgradeBlueprint(
-      DependencyInjector::Resolve<OfflineModeManager>()->CreateBlueprint(*car_, 0));
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(*car_, 0));
   settings_->Profile()->Thrift()->SetInventoryItems(
       New<List<Ptr<wire::InventoryItem>>>(std::vector{won}));
   for (int open = 0; open < 2; ++open) {

@@ -25,6 +25,7 @@
 #include "lobby/lobby_screen.h"
 #include "master_server_stub.h"
 #include "net/client_server_exception.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "platform/deployment.h"
 #include "player/profile/game_event.h"
@@ -125,7 +126,7 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
   // A match against a live player: the opponent carries no recorded run.
   void LiveMatch() {
     Ptr<wire::OpponentGame> recorded =
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+        DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
     auto opponent = New<wire::OpponentGame>();
     opponent->SetOpponent(recorded->Opponent());
     opponent->SetOpponentCar(recorded->OpponentCar());

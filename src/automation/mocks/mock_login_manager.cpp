@@ -1,4 +1,5 @@
 #include "automation/mocks/mock_login_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 
 #include <stdexcept>
 

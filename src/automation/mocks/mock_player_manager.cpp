@@ -2,6 +2,7 @@
 
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -36,7 +37,7 @@ void MockPlayerManager::Sync(Callback<> onSuccess, Callback<Failure> onFailure) 
   auto cars = New<wire::PlayerCars>();
   cars->SetVersion(0);
   auto items = New<List<Ptr<wire::PlayerCar>>>();
-  items->Add(offlineModeManager->CreateThriftPlayerCar(nullptr));
+  items->Add(DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateThriftPlayerCar(nullptr));
   cars->SetItems(items);
   response->SetPlayerCars(cars);
   if (const Ptr<Profile>& profile = settings->Profile()) {

@@ -10,7 +10,9 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -65,7 +67,7 @@ void TestCarPhysics::MockGameEventManager::StartRace(const Ptr<GameEvent>& event
   start->SetRepairCost(0);
   start->SetMaintenanceCost(0);
   start->SetRaceCacheSigned(
-      DependencyInjector::Resolve<OfflineModeManager>()->CreateRaceCacheSigned());
+      DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateRaceCacheSigned(std::nullopt));
   start->SetOpponentGame(opponentGame);
   event->SetRaceStartResponse(start);
   onSuccess.Fire();
@@ -129,7 +131,8 @@ void TestCarPhysics::SetOpponentFinished(float time) {
 Routine TestCarPhysics::LoadRaceFor(Ptr<Cars::Car> stock, wire::Distance distance) {
   auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   auto settings = DependencyInjector::Resolve<Settings>();
-  Ptr<::PlayerCar> car = manager->CreatePlayerCar(stock);
+  Ptr<::PlayerCar> car =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock);
   Ptr<::Profile> profile = settings->Profile();
   profile->PlayerCars->Add(car);
   profile->PlayerCars->SetCurrentCar(car);
@@ -181,13 +184,13 @@ Routine TestCarPhysics::CheckData(Ptr<wire::ValidatePhysicsTestData> data) {
   settings->Cars()->AddCar(stock);
   // The player drives a plain test car of its own, so the recorded car races only as the
   // opponent whose run is replayed.
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = "alfa_gt_v6";
   options.modelName = "Test Car";
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
   Ptr<Cars::Car> testCar =
-      DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(options);
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
   settings->Cars()->AddCar(testCar);
   co_await LoadRaceFor(testCar, game->RaceDetails()->Distance());
   auto raceAppeared = New<ComponentAppeared<ValidatePhysicsRace>>();
@@ -228,7 +231,6 @@ Routine TestCarPhysics::PhysicsTest() {
 }
 
 Routine TestCarPhysics::RecordRuns() {
-  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   auto settings = DependencyInjector::Resolve<Settings>();
   const std::vector<std::string>& names = OfflineModeManager::StockCarsForTesting();
   auto list = New<wire::ValidatePhysicsTestDataList>();
@@ -239,14 +241,15 @@ Routine TestCarPhysics::RecordRuns() {
       if (car->AssetName() == name) stock = car;
     }
     if (!stock) {
-      manager->InitStockCar(name);
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->InitStockCar(name);
       for (const auto& car : settings->Cars()->All()) {
         if (car->AssetName() == name) stock = car;
       }
     }
     Check(stock != nullptr, "the test car " + name);
     // The player races the built-in run and shifts on the perfect moments; that run is kept.
-    MockGameEventManager::opponentGame = manager->CreateOpponentGame(nullptr, nullptr);
+    MockGameEventManager::opponentGame =
+        DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
     // The player's run is kept at the distance of the opponent's.
     MockGameEventManager::opponentGame->RaceDetails()->SetDistance(wire::Distance::DISTANCE_1_2);
     co_await LoadRaceFor(stock, wire::Distance::DISTANCE_1_2);

@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 
 REFLECT(UITestCarPhysics, UITest);
@@ -324,13 +325,14 @@ Routine UITestCarPhysics::ValidateCar(std::string assetName, wire::Customization
     co_return;
   }
   Log::Info("Validating physics for: " + assetName);
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = assetName;
   options.modelName = assetName;
   options.variant = variant;
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
-  Ptr<Cars::Car> stock = DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(options);
+  Ptr<Cars::Car> stock =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
 
   Ptr<CarDragRace> race = factory_->Car()->For(stock)->Create<CarDragRace>();
   const float raced = race->TrackPosition();

@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_car_repair.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -8,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -49,9 +51,8 @@ Routine UITestCarRepair::Init() {
   profile->Thrift()->SetFunds(1000000);
   profile->Thrift()->SetPremiumFunds(100);
   profile->PlayerCars = New<PlayerCars>(settings_->Cars());
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   for (Ptr<PlayerCar>* car : {&firstCar_, &secondCar_, &thirdCar_}) {
-    *car = offline->CreatePlayerCar(Ptr<Cars::Car>());
+    *car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
     profile->PlayerCars->Add(*car);
   }
   Ptr<PlayerCar> current = profile->PlayerCars->CurrentCar();
@@ -220,7 +221,7 @@ Routine UITestCarRepair::RepairCarFromRacer() {
   repairCost_ = REPAIR_COST;
   cars->CurrentCar()->SetEngineBlown(false);
   third->SetEngineBlown(true);
-  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  OfflineCrewPresets::InitCrewMemberRacer();
   co_await OpenCrewRacer();
   co_await Press("Button_ChangeCar");
   co_await CheckBrokenCarIcon(

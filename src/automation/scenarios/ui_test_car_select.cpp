@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -78,10 +79,11 @@ Ptr<Cars::Car> UITestCarSelect::AdditionalBrandCar() {
 }
 
 void UITestCarSelect::OwnEveryCar() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  offline->AddDealerCars(OfflineModeManager::StockCarsForTesting());
+  DependencyInjector::Resolve<OfflineGarageBuilders>()->AddDealerCars(
+      OfflineModeManager::StockCarsForTesting());
   for (const Ptr<Cars::Car>& stock : Offline().Cars()->Active())
-    if (!Owned().HasStockCar(stock->Id())) Owned().Add(offline->CreatePlayerCar(stock));
+    if (!Owned().HasStockCar(stock->Id()))
+      Owned().Add(DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock));
 }
 
 void UITestCarSelect::AddEveryCarToFavourite() {

@@ -22,6 +22,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -500,12 +501,12 @@ Routine UITestCarShop::UnlockWithLike() {
 }
 
 Ptr<Cars::Car> UITestCarShop::MakeCar(const std::string& model) {
-  OfflineModeManager::StockCarOptions o;
+  OfflineStockCarOptions o;
   o.assetName = OfflineModeManager::StockCarsForTesting().front();
   o.modelName = model;
   o.carClass = wire::CarClass::STREET_RACER;
   o.tier = wire::Tier::STREET;
-  return DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(o);
+  return DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(o);
 }
 
 Routine UITestCarShop::BadgesTest() {
@@ -542,18 +543,18 @@ Routine UITestCarShop::BadgesTest() {
     offers->Add(offer);
     ActiveProfile()->Thrift()->SetSpecialOffers(offers);
   }
-  OfflineModeManager::StockCarOptions atelier;
+  OfflineStockCarOptions atelier;
   atelier.assetName = OfflineModeManager::StockCarsForTesting().front();
   atelier.modelName = "0_Test ABT Car";
   atelier.tuningAtelier = wire::TuningAtelier::ABT;
   Ptr<Cars::Car> abt =
-      add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(atelier));
-  OfflineModeManager::StockCarOptions built;
+      add(DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(atelier));
+  OfflineStockCarOptions built;
   built.assetName = atelier.assetName;
   built.modelName = "Custom Build";
   built.hasCustomBuilds = true;
   Ptr<Cars::Car> customBuild =
-      add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(built));
+      add(DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(built));
   Ptr<Cars::Car> newCar = add(MakeCar("New Car Test"));
   config->SetNewCars(append(config->NewCars(), newCar->Id()));
   Ptr<Cars::Car> outOfStock = add(MakeCar("Out of stock Test"));

@@ -15,6 +15,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -181,7 +182,7 @@ void UITestCareer::RemoveSuitableCars() {
 void UITestCareer::AddSuitableCarBesideCurrent() {
   auto& cars = *ActiveProfile()->PlayerCars;
   Ptr<PlayerCar> compact =
-      DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(nullptr);
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(nullptr);
   compact->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
   compact->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
   cars.Add(compact);
@@ -203,7 +204,8 @@ void UITestCareer::GiveStreetCompact() {
   // Beside the offline world's street racer the player owns a street compact, the one class
   // that the first career stage and the first car series admit.
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  std::vector<Ptr<Cars::Car>> added = offline->AddDealerCars({kSuitableCarAsset});
+  std::vector<Ptr<Cars::Car>> added =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->AddDealerCars({kSuitableCarAsset});
   const Ptr<Profile>& profile = ActiveProfile();
   if (added.empty() || !profile || !profile->PlayerCars) return;
   // It leads the catalogue, so that an offline car made without a model is one of it.
@@ -214,7 +216,8 @@ void UITestCareer::GiveStreetCompact() {
   catalogue.Clear();
   catalogue.AddCar(added.front());
   for (const Ptr<Cars::Car>& car : others) catalogue.AddCar(car);
-  profile->PlayerCars->Add(offline->CreatePlayerCar(added.front()));
+  profile->PlayerCars->Add(
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(added.front()));
 }
 
 void UITestCareer::SuitableCar() {

@@ -14,6 +14,7 @@
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
+#include "offline/teams/offline_team_builders.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -100,10 +101,11 @@ Routine UITestClanTournament::ClanEventStatsAreShownWhenClanStatsButtonIsPressed
 
 Routine UITestClanTournament::ClanEventFinalStatsAreShownIfReceivedFromServer() {
   DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
-  car->FinalClanRaceStats = offline->CreateClanRaceStats();
-  car->FinalClanMemberStats = offline->CreateClanMemberStats();
+  car->FinalClanRaceStats =
+      DependencyInjector::Resolve<OfflineTeamBuilders>()->CreateClanRaceStats();
+  car->FinalClanMemberStats =
+      DependencyInjector::Resolve<OfflineTeamBuilders>()->CreateClanMemberStats();
   co_await LoadScene(SceneName::Lobby);
   // The award without digit grouping.
   co_await CheckStatsPopup("Over", "Award", "19999");

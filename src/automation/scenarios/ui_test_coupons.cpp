@@ -12,6 +12,7 @@
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -214,7 +215,7 @@ void UITestCoupons::MockGameEventManager::LoadEvents(Callback<> callback) {
   if (!car) throw std::runtime_error("the events load without a current car");
   auto details = New<wire::ChallengeEventSyncDetails>();
   details->SetVersion(car->ChallengeEventSyncVersion() + 1);
-  details->SetAllEvents(offlineModeManager->CreateThriftEvents());
+  details->SetAllEvents(DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvents());
   Ptr<wire::Event> event;
   for (const Ptr<wire::Event>& e : *details->AllEvents()) {
     if (e && e->Type() == wire::EventType::CAR_INTRODUCTION) {

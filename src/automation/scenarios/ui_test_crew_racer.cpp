@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_crew_racer.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/config.h"
@@ -127,9 +129,8 @@ void UITestCrewRacer::InitPlayerCars() {
   auto settings = DependencyInjector::Resolve<Settings>();
   const Ptr<Profile>& profile = ActiveProfile();
   profile->PlayerCars = New<PlayerCars>(settings->Cars());
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   for (Ptr<PlayerCar>* car : {&firstCar, &secondCar, &thirdCar}) {
-    *car = offline->CreatePlayerCar(Ptr<Cars::Car>());
+    *car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
     profile->PlayerCars->Add(*car);
   }
 }
@@ -137,7 +138,7 @@ void UITestCrewRacer::InitPlayerCars() {
 Routine UITestCrewRacer::Init() {
   co_await UITestGenericFunctions::Init();
   InitCrewRacerConfig();
-  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  OfflineCrewPresets::InitCrewMemberRacer();
   InitPlayerCars();
 }
 
@@ -417,7 +418,7 @@ Routine UITestCrewRacer::OpenMechanicTradeCar() {
 }
 
 Routine UITestCrewRacer::CheckSoldCarInList() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await OpenRacerScreen();
   co_await CheckRaceIsAvailable();
   co_await Press("Button_ChangeCar");
@@ -442,7 +443,7 @@ Routine UITestCrewRacer::CheckSoldCarInList() {
 }
 
 Routine UITestCrewRacer::CheckSellLastNonRacerCar() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await StartWork();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();

@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_holidays.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -7,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "events/holiday/holiday_quest_views.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -81,9 +83,9 @@ Routine UITestHolidays::Init() {
       RunningHoliday(settings->CurrentServerTimestamp()));
   // The mechanic trades a car only while the garage holds another one to drive.
   if (const Ptr<Profile>& profile = settings->Profile()) {
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
     if (profile->PlayerCars && profile->PlayerCars->Count() < 2)
-      profile->PlayerCars->Add(offline->CreatePlayerCar(Ptr<Cars::Car>()));
+      profile->PlayerCars->Add(
+          DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>()));
   }
 }
 
@@ -115,14 +117,14 @@ Routine UITestHolidays::NoQuestButtonFor(double seconds) {
 }
 
 Routine UITestHolidays::OpenMechanicTradeCar() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await LoadLobbyGarage();
   co_await OpenMechanicHome();
   co_await OpenTradeCar();
 }
 
 Routine UITestHolidays::QuestNotAvailable() {
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   auto off = New<wire::SpecialAppearanceConfig>();
   off->SetStartDate(0);
   off->SetEndDate(0);

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
 #include "player/locks.h"
@@ -88,7 +89,7 @@ void UITestInventory::PriceFirstStages(wire::Upgrades& upgrades, int32_t funds) 
     auto attributes =
         assembly ? Upgrades::GetUpgradeAttributes(*assembly, wire::UpgradeUnit::UNIT_1) : nullptr;
     if (attributes)
-      OfflineModeManager::SetPrice(*attributes, id, wire::UpgradeBlueprintType::WHITE);
+      OfflineShopBuilders::SetPrice(*attributes, id, wire::UpgradeBlueprintType::WHITE);
   }
 }
 
@@ -172,9 +173,9 @@ Routine UITestInventory::BuyItemInMarket() {
 Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
   Seed(200, 20);
   settings->Profile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   settings->Profile()->Thrift()->SetMarketItems(
-      offline->CreateSaleItems(*settings->Profile()->PlayerCars->CurrentCar()));
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSaleItems(
+          *settings->Profile()->PlayerCars->CurrentCar()));
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Sale");
@@ -196,8 +197,8 @@ Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
 
 Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
   Seed(200, 20);
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(nullptr));
+  settings->Profile()->Thrift()->SetInventoryItems(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(nullptr));
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");
@@ -228,7 +229,8 @@ Routine UITestInventory::InstallItemStorageMarket() {
   SetUnlocked(static_cast<int32_t>(wire::UnlockableContent::SUSPENSION_TUNING), true);
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const Ptr<Cars::Car> stock = settings->Profile()->PlayerCars->CurrentCar()->StockCar();
-  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(stock));
+  settings->Profile()->Thrift()->SetInventoryItems(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(stock));
   // The offline schemas price no install: the stored blueprints' stage gets one.
   const int32_t installPrice = 50;
   Check(stock->Thrift()->Upgrades() != nullptr, "the current car has an upgrade schema");
@@ -286,9 +288,9 @@ Routine UITestInventory::InstallItemStorageMarket() {
 
 Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
   Seed(withMoney ? 10000 : 0, withMoney ? 10000 : 0);
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   settings->Profile()->Thrift()->SetMarketItems(
-      offline->CreateSaleItems(*settings->Profile()->PlayerCars->CurrentCar()));
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSaleItems(
+          *settings->Profile()->PlayerCars->CurrentCar()));
   if (tab == "Storage")
     settings->Profile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
   marketManager->RefreshProfileItems();
@@ -356,9 +358,9 @@ Routine UITestInventory::OpenSellListFromMarketAndSell() {
   // A large balance, nothing on sale: the sale from the storage shows in the top panel with
   // thousands separators.
   Seed(10000, 10000);
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   settings->Profile()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
-  settings->Profile()->Thrift()->SetInventoryItems(offline->CreateSellMarketItems(nullptr));
+  settings->Profile()->Thrift()->SetInventoryItems(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(nullptr));
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");

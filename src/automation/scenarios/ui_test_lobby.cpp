@@ -19,6 +19,7 @@
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/catalogue/cars.h"
@@ -89,7 +90,7 @@ Routine UITestLobby::FundsIsDisplayedCorrectlyInTheLobbyHeader() {
   Ptr<::Profile> profile = settings->Profile();
   Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
   car->StockCar()->Thrift()->SetUpgrades(
-      DependencyInjector::Resolve<OfflineModeManager>()->CreateUpgrades());
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateUpgrades());
   profile->Thrift()->SetFunds(100);
   profile->Thrift()->SetPremiumFunds(20);
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
@@ -144,9 +145,10 @@ Routine UITestLobby::SwitchCarInTheList(int tile) {
 
 Routine UITestLobby::CarSwitchedWhenCarThumbnailPressedInTheList() {
   // The test's offline world holds one car; the two the list switches between join it.
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  for (const Ptr<Cars::Car>& stock : offline->AddDealerCars({"golf_gti", "bmw_m4"}))
-    settings->Profile()->PlayerCars->Add(offline->CreatePlayerCar(stock));
+  for (const Ptr<Cars::Car>& stock :
+       DependencyInjector::Resolve<OfflineGarageBuilders>()->AddDealerCars({"golf_gti", "bmw_m4"}))
+    settings->Profile()->PlayerCars->Add(
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock));
   co_await OpenGaragePage();
   co_await Press("Tile-MyCars");
   co_await WaitScreenAppeared<GarageScreen>();

@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_login.h"
+#include "offline/garage/offline_garage_builders.h"
 
 #include "automation/mocks/mock_client.h"
 #include "automation/mocks/mock_facebook_client.h"

@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_mechanic.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include <algorithm>
 
@@ -11,7 +12,9 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -106,18 +109,20 @@ int UITestMechanic::CountWildCards() const {
 
 Routine UITestMechanic::Init() {
   co_await UITestGenericFunctions::Init();
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const Ptr<Profile>& profile = ActiveProfile();
   profile->PlayerCars = New<PlayerCars>(DependencyInjector::Resolve<Settings>()->Cars());
-  firstCar = offline->CreatePlayerCar(Ptr<Cars::Car>());
-  secondCar = offline->CreatePlayerCar(Ptr<Cars::Car>());
+  firstCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
+  secondCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
   profile->PlayerCars->Add(firstCar);
   profile->PlayerCars->Add(secondCar);
   profile->PlayerCars->SetCurrentCar(firstCar);
   profile->Thrift()->SetInventoryItems(
-      offline->CreateWildCards({wire::WildCardType::BLUEPRINT_YELLOW}));
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+          {wire::WildCardType::BLUEPRINT_YELLOW}));
   profile->Thrift()->SetPremiumFunds(100);
-  offline->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
 }
 
 Routine UITestMechanic::OpenMechanic() {
@@ -230,7 +235,7 @@ Routine UITestMechanic::LockedWorksExplainThemselves() {
 }
 
 Routine UITestMechanic::RestEndsForPremium() {
-  DependencyInjector::Resolve<OfflineModeManager>()->CooldownMechanic(5400);
+  OfflineCrewPresets::CooldownMechanic(5400);
   co_await ReloadLobby({"Navigation/NavigationButtons/Button-2", "Grid/Tile-Mechanic"});
   co_await WaitScreenAppeared<MechanicScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));
@@ -264,12 +269,14 @@ Routine UITestMechanic::TradeCarForItsParts() {
 }
 
 Routine UITestMechanic::ImproveWith(bool upgrade) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  auto blueprint = offline->CreateBlueprint(firstCar->CarId(), wire::UpgradeCategory::ENGINE,
-                                            wire::UpgradeUnit::UNIT_1, 1);
-  auto improver = upgrade
-                      ? offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint())
-                      : offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint());
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      firstCar->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto improver =
+      upgrade
+          ? DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+                *blueprint->UpgradeBlueprint())
+          : DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverRedrawForBlueprint(
+                *blueprint->UpgradeBlueprint());
   const auto& items = ActiveProfile()->Thrift()->InventoryItems();
   items->Add(blueprint);
   items->Add(improver);

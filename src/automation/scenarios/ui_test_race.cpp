@@ -11,8 +11,10 @@
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -66,17 +68,17 @@ Routine UITestRace::Init() {
 }
 
 Routine UITestRace::StartTrainingRace(bool withTestCar) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   Ptr<Cars::Car> testCar;
   if (withTestCar) {
-    OfflineModeManager::StockCarOptions options;
+    OfflineStockCarOptions options;
     options.assetName = "alfa_gt_v6";
     options.modelName = "Test Car";
     options.carClass = wire::CarClass::STREET_RACER;
     options.tier = wire::Tier::STREET;
-    testCar = offline->CreateStockCar(options);
+    testCar = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
     settings->Cars()->AddCar(testCar);
-    Ptr<::PlayerCar> car = offline->CreatePlayerCar(testCar);
+    Ptr<::PlayerCar> car =
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(testCar);
     settings->Profile()->PlayerCars->Add(car);
     settings->Profile()->PlayerCars->SetCurrentCar(car);
   } else {
@@ -88,7 +90,9 @@ Routine UITestRace::StartTrainingRace(bool withTestCar) {
   Ptr<GameEvent> event = current ? current->FindEventByType(wire::EventType::TRAINING) : nullptr;
   Check(static_cast<bool>(event), "the current car has a training event");
   if (!event) co_return;
-  if (testCar) event->ManualOpponentCar = offline->CreateOpponentCar(testCar);
+  if (testCar)
+    event->ManualOpponentCar =
+        DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentCar(testCar);
   event->ManualDistance = withTestCar ? wire::Distance::DISTANCE_1 : wire::Distance::DISTANCE_1_8;
   applicationEventDispatcher->FireOnGameEventsSync(current, nullptr);
   gameEventManager->CheckAndResetPrepares();

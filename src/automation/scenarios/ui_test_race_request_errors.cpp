@@ -10,6 +10,7 @@
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -69,11 +70,11 @@ class UITestRaceRequestErrors::MockLobbyRequestsManager : public LobbyRequestsMa
 class UITestRaceRequestErrors::MockStartRaceLobbyRequestsManager
     : public UITestRaceRequestErrors::MockLobbyRequestsManager {
  public:
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineRaceBuilders> raceBuilders{this};
 
   void StartRaceCareer(int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
                        Callback<>) override {
-    auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+    auto game = raceBuilders->CreateOpponentGame(nullptr, nullptr);
     game->RaceDetails()->SetRaceTime(0);
     auto state = New<wire::CareerState>();
     state->SetOpponentGame(game);
@@ -86,7 +87,7 @@ class UITestRaceRequestErrors::MockStartRaceLobbyRequestsManager
   void StartRaceRatingLadder(Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess,
                              Callback<>) override {
     auto state = New<wire::RatingLadderState>();
-    state->SetOpponentGame(offlineModeManager->CreateOpponentGame(nullptr, nullptr));
+    state->SetOpponentGame(raceBuilders->CreateOpponentGame(nullptr, nullptr));
     auto response = New<wire::RatingLadderStartResponse>();
     response->SetRepairCost(0);
     response->SetMaintenanceCost(0);

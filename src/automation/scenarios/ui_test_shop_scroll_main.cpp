@@ -4,6 +4,7 @@
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
@@ -62,7 +63,7 @@ Routine UITestShopScrollMain::LoadLobby() {
 void UITestShopScrollMain::SetGifts(int32_t basicDelay, int32_t proDelay) {
   const auto& profile = settings ? settings->Profile() : nullptr;
   Check(profile && profile->Thrift(), "an active profile");
-  profile->Thrift()->SetGifts(DependencyInjector::Resolve<OfflineModeManager>()->CreateGifts(
+  profile->Thrift()->SetGifts(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateGifts(
       {{wire::GiftType::BASIC_PRIZE_BOX, basicDelay}, {wire::GiftType::PRO_PRIZE_BOX, proDelay}}));
 }
 

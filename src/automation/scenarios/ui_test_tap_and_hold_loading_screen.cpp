@@ -8,7 +8,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/game_event_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -53,23 +55,24 @@ Routine UITestTapAndHoldLoadingScreen::Init() {
 }
 
 Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = "alfa_gt_v6";
   options.modelName = "Test Car";
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
-  Ptr<Cars::Car> stock = offline->CreateStockCar(options);
+  Ptr<Cars::Car> stock =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
   settings->Cars()->AddCar(stock);
   const auto& cars = settings->Profile()->PlayerCars;
-  Ptr<PlayerCar> car = offline->CreatePlayerCar(stock);
+  Ptr<PlayerCar> car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock);
   cars->Add(car);
   cars->SetCurrentCar(car);
 
   gameEventManager->LoadEventsForCurrentCar({});
   Ptr<GameEvent> event = cars->CurrentCar()->FindEventByType(wire::EventType::TRAINING);
   Check(static_cast<bool>(event), "the new car has a training event");
-  event->ManualOpponentCar = offline->CreateOpponentCar(stock);
+  event->ManualOpponentCar =
+      DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentCar(stock);
   event->ManualDistance = wire::Distance::DISTANCE_1;
   applicationEventDispatcher->FireOnGameEventsSync(cars->CurrentCar(), nullptr);
   gameEventManager->CheckAndResetPrepares();

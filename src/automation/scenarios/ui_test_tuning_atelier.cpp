@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_tuning_atelier.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include <algorithm>
 #include <map>
@@ -28,8 +29,10 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -87,7 +90,7 @@ UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenLB)
 UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenWCC)
 UI_TEST(UITestTuningAtelier, BlueprintsManufacturerLogoInNewMechanicScreenFOOSE)
 
-using Options = OfflineModeManager::StockCarOptions;
+using Options = OfflineStockCarOptions;
 
 namespace {
 
@@ -240,7 +243,6 @@ Routine UITestTuningAtelier::Init() {
   const Ptr<::Profile>& profile = settings->Profile();
   Check(profile != nullptr, "the offline profile");
   profile->PlayerCars = New<PlayerCars>(settings->Cars());
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   std::map<std::string, Ptr<Cars::Car>> byModel;
   for (const SeededCar& seeded : SeededCars()) {
     Options o;
@@ -252,16 +254,21 @@ Routine UITestTuningAtelier::Init() {
       seeded.mark(o);
     else
       o.badge = seeded.model;
-    Ptr<Cars::Car> car = offline->CreateStockCar(o);
+    Ptr<Cars::Car> car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(o);
     settings->Cars()->AddCar(car);
     byModel[seeded.model] = car;
     if (o.isNew) newCarIds_.push_back(car->Id());
   }
-  abt_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarABT"]);
-  lb_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarLB"]);
-  wcc_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarWCC"]);
-  foose_PlayerCar = offline->CreatePlayerCar(byModel["tunedCarFOOSE"]);
-  playerCar = offline->CreatePlayerCar(byModel["stockCar1"]);
+  abt_PlayerCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(byModel["tunedCarABT"]);
+  lb_PlayerCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(byModel["tunedCarLB"]);
+  wcc_PlayerCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(byModel["tunedCarWCC"]);
+  foose_PlayerCar = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(
+      byModel["tunedCarFOOSE"]);
+  playerCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(byModel["stockCar1"]);
   for (const Ptr<PlayerCar>& car :
        {abt_PlayerCar, lb_PlayerCar, wcc_PlayerCar, foose_PlayerCar, playerCar})
     profile->PlayerCars->Add(car);
@@ -393,7 +400,6 @@ void UITestTuningAtelier::CheckSellerLabel(const std::string& expected) {
 }
 
 Ptr<List<Ptr<wire::MarketItem>>> UITestTuningAtelier::CreateMarketItems() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
   struct Lot {
     wire::UpgradeCategory category;
@@ -411,8 +417,9 @@ Ptr<List<Ptr<wire::MarketItem>>> UITestTuningAtelier::CreateMarketItems() {
   };
   auto items = New<List<Ptr<wire::MarketItem>>>();
   for (const Lot& lot : lots)
-    items->Add(offline->CreateMarketItem(carId, 1, 2, lot.category, lot.unit, 1, 4096, 100, 1,
-                                         lot.sellerId, lot.sellerName, lot.brand));
+    items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItem(
+        carId, 1, 2, lot.category, lot.unit, 1, 4096, 100, 1, lot.sellerId, lot.sellerName,
+        lot.brand));
   return items;
 }
 
@@ -461,20 +468,20 @@ Routine UITestTuningAtelier::BlueprintsSponsorAndUserSellersAreNotChanged() {
 }
 
 void UITestTuningAtelier::CreateInventoryItems() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
-  auto blueprint =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
   const Ptr<List<Ptr<wire::InventoryItem>>> items = settings->Profile()->InventoryItems();
   items->Add(blueprint);
-  items->Add(offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverRedrawForBlueprint(
+      *blueprint->UpgradeBlueprint()));
 }
 
 Routine UITestTuningAtelier::CheckAtelierBlueprintsManufacturerLogoInNewMechanicScreen(
     Ptr<PlayerCar> setCurrentCar, std::string logo) {
   MakeCurrent(setCurrentCar);
   CreateInventoryItems();
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await Press("Navigation/NavigationButtons/Button-2");
@@ -633,7 +640,7 @@ Routine UITestTuningAtelier::CkeckCustomizeTileAfterRacerSwitchCar(Ptr<PlayerCar
   MakeCurrent(playerCar);
   std::vector<Ptr<PlayerCar>> removed =
       TemporaryRemoveAllCarsExceptPlayerCarFromStockAndTargetedCar(targetedPlayerCar);
-  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  OfflineCrewPresets::InitCrewMemberRacer();
   // The racer takes the current car, the stock one, and the garage goes on with the target.
   co_await StartRacerWork("Element-CarTile-Racer-0");
   if (mustBeLocked) {
@@ -954,7 +961,7 @@ Routine UITestTuningAtelier::ABTCustomBuild() {
   o.hasCustomBuilds = true;
   o.carClass = wire::CarClass::STREET_RACER;
   o.tier = wire::Tier::STREET;
-  Ptr<Cars::Car> car = DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(o);
+  Ptr<Cars::Car> car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(o);
   settings->Cars()->AddCar(car);
   settings->Profile()->SetFunds(100);
   co_await LoadScene(SceneName::Lobby);

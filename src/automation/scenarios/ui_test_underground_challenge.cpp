@@ -15,6 +15,7 @@
 #include "events/underground/list_style/underground_results_screen.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -107,8 +108,8 @@ Routine UITestUndergroundChallenge::VerifyEnoughMoney() {
 }
 
 Routine UITestUndergroundChallenge::UCPrizeVerification(int numBoxes) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  profile->Thrift()->SetPendingInventoryItems(offline->CreateSellMarketItems(nullptr));
+  profile->Thrift()->SetPendingInventoryItems(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(nullptr));
   profile->Thrift()->SetFunds(100000);
   profile->UCPrize = 20;
   Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;

@@ -22,7 +22,10 @@
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
@@ -140,12 +143,12 @@ void UITestUpgrades::SetAttributes(wire::UpgradeAssembly& a, wire::UpgradeCatego
   price->SetAmount(20);
   const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
   for (const auto& unit : {a.Unit_1(), a.Unit_2(), a.Unit_3(), a.Unit_4()})
-    if (unit) OfflineModeManager::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
+    if (unit) OfflineShopBuilders::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
   // Nitro and forced induction have four units.
   if (category == wire::UpgradeCategory::NITRO ||
       category == wire::UpgradeCategory::FORCED_INDUCTION)
     return;
-  if (a.Unit_5()) OfflineModeManager::SetPrice(*a.Unit_5(), id, wire::UpgradeBlueprintType::WHITE);
+  if (a.Unit_5()) OfflineShopBuilders::SetPrice(*a.Unit_5(), id, wire::UpgradeBlueprintType::WHITE);
 }
 
 void UITestUpgrades::SetPrices() {
@@ -165,7 +168,6 @@ void UITestUpgrades::SetPrices() {
 }
 
 void UITestUpgrades::StoreWhiteBlueprints(std::initializer_list<wire::UpgradeCategory> categories) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const Ptr<Cars::Car> stock = CurrentCar()->StockCar();
   const Ptr<wire::Profile>& record = ActiveProfile()->Thrift();
   if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
@@ -173,7 +175,8 @@ void UITestUpgrades::StoreWhiteBlueprints(std::initializer_list<wire::UpgradeCat
     for (int u = 0; u < 4; ++u)
       if (stock->HasUpgrade(category, static_cast<wire::UpgradeUnit>(u)))
         record->InventoryItems()->Add(
-            offline->CreateBlueprint(stock->Id(), category, static_cast<wire::UpgradeUnit>(u), 0));
+            DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+                stock->Id(), category, static_cast<wire::UpgradeUnit>(u), 0));
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
 }
 
@@ -184,8 +187,8 @@ void UITestUpgrades::StoreWhiteBlueprintsOfEveryCategory() {
 }
 
 void UITestUpgrades::NewUpgradeSchema() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  CurrentCar()->StockCar()->Thrift()->SetUpgrades(offline->CreateUpgrades());
+  CurrentCar()->StockCar()->Thrift()->SetUpgrades(
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateUpgrades());
 }
 
 int32_t UITestUpgrades::PriceWeightUnits(const Ptr<wire::Price>& price, int units) {
@@ -194,7 +197,7 @@ int32_t UITestUpgrades::PriceWeightUnits(const Ptr<wire::Price>& price, int unit
   const Ptr<wire::UpgradeAttributes> all[] = {weight->Unit_1(), weight->Unit_2(), weight->Unit_3(),
                                               weight->Unit_4(), weight->Unit_5()};
   for (int u = 0; u < units && u < 5; ++u)
-    if (all[u]) OfflineModeManager::SetPrice(*all[u], id, wire::UpgradeBlueprintType::WHITE);
+    if (all[u]) OfflineShopBuilders::SetPrice(*all[u], id, wire::UpgradeBlueprintType::WHITE);
   return id;
 }
 
@@ -429,16 +432,17 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
 // A training race whose offline award puts blueprints in storage: the lobby's upgrades tile
 // then counts them.
 Routine UITestUpgrades::CheckUpgradeTileCounterMark() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   auto events = DependencyInjector::Resolve<GameEventManager>();
-  OfflineModeManager::StockCarOptions options;
+  OfflineStockCarOptions options;
   options.assetName = "alfa_gt_v6";
   options.modelName = "Test Car";
   options.carClass = wire::CarClass::STREET_RACER;
   options.tier = wire::Tier::STREET;
-  Ptr<Cars::Car> testCar = offline->CreateStockCar(options);
+  Ptr<Cars::Car> testCar =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
   settings->Cars()->AddCar(testCar);
-  Ptr<::PlayerCar> car = offline->CreatePlayerCar(testCar);
+  Ptr<::PlayerCar> car =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(testCar);
   ActiveProfile()->PlayerCars->Add(car);
   ActiveProfile()->PlayerCars->SetCurrentCar(car);
   // Every category open, so that each awarded blueprint counts on the tile.
@@ -450,7 +454,8 @@ Routine UITestUpgrades::CheckUpgradeTileCounterMark() {
   Ptr<GameEvent> event = CurrentCar()->FindEventByType(wire::EventType::TRAINING);
   Check(event != nullptr, "the test car has a training event");
   if (!event) co_return;
-  event->ManualOpponentCar = offline->CreateOpponentCar(testCar);
+  event->ManualOpponentCar =
+      DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentCar(testCar);
   event->ManualDistance = wire::Distance::DISTANCE_1_8;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(CurrentCar(),
                                                                                   nullptr);

@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_upgrades_manage_print.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "lobby/lobby_tile.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/locks.h"
 #include "player/profile.h"
@@ -76,9 +78,8 @@ Routine UITestUpgradesManagePrint::Init() {
   co_await UITestGenericFunctions::Init();
   mechanic =
       dynamic_cast<OfflineMechanicManager*>(DependencyInjector::Resolve<MechanicManager>().get());
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  offline->CreateBlueprintsAndImporvers();
-  offline->FillBlueprintMarketPrice();
+  DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprintsAndImporvers();
+  DependencyInjector::Resolve<OfflineShopBuilders>()->FillBlueprintMarketPrice();
 }
 
 void UITestUpgradesManagePrint::LockMechanic() {
@@ -137,8 +138,7 @@ Routine UITestUpgradesManagePrint::TradePrint() {
 }
 
 Routine UITestUpgradesManagePrint::AnalysePrint() {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  offline->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   if (auto* vip =
           dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get())) {
     vip->InitVipConfing(true, true, true);
@@ -171,7 +171,7 @@ Routine UITestUpgradesManagePrint::AnalyseAndTakeResult(std::string result) {
 
 Routine UITestUpgradesManagePrint::ImproveAndRedo(bool upgrade) {
   mechanic->CanRedoAgain = true;
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await OpenManageScreen(1);
   controls = TakeControls();
   co_await Press((upgrade ? controls.Upgrade : controls.Redraw)->GameObject());
@@ -196,7 +196,7 @@ Routine UITestUpgradesManagePrint::Upgrade() {
 }
 
 Routine UITestUpgradesManagePrint::CooldownUpgrade() {
-  DependencyInjector::Resolve<OfflineModeManager>()->CooldownMechanic(30);
+  OfflineCrewPresets::CooldownMechanic(30);
   co_await OpenManageScreen(1);
   controls = TakeControls();
   co_await Press(controls.Upgrade->GameObject());
@@ -221,7 +221,7 @@ Routine UITestUpgradesManagePrint::CooldownUpgrade() {
 
 Routine UITestUpgradesManagePrint::ModifyPrices() {
   mechanic->ModifyBpForCash = true;
-  DependencyInjector::Resolve<OfflineModeManager>()->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   co_await OpenManageScreen(1);
   controls = TakeControls();
   co_await WaitFor(Shown(controls.RedrawPrice, true, "the redraw price"));

@@ -11,7 +11,9 @@
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -119,7 +121,8 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   Ptr<Profile> profile = settings->Profile();
   Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
-  car->StockCar()->Thrift()->SetUpgrades(offline->CreateUpgrades());
+  car->StockCar()->Thrift()->SetUpgrades(
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateUpgrades());
   car->Thrift()->SetActiveUpgrades(
       New<Map<wire::UpgradeCategory, Ptr<Map<wire::UpgradeUnit, int32_t>>>>());
   profile->Thrift()->SetFunds(1000);
@@ -130,13 +133,14 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
   const int32_t priceId = settings->AddPrice(price);
   if (const auto& engine = car->StockCar()->Thrift()->Upgrades()->Engine())
     if (const auto& unit = engine->Unit_1())
-      OfflineModeManager::SetPrice(*unit, priceId, wire::UpgradeBlueprintType::WHITE);
+      OfflineShopBuilders::SetPrice(*unit, priceId, wire::UpgradeBlueprintType::WHITE);
   profile->UpgradesUnlocks->Add(
       static_cast<int32_t>(wire::UnlockableContent::UPGRADE_FORCED_INDUCTION));
   // The nitro blueprint that the tutorial's first box gives: the install screen offers only
   // what the player has.
-  profile->Thrift()->InventoryItems()->Add(offline->CreateBlueprint(
-      car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0));
+  profile->Thrift()->InventoryItems()->Add(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0));
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
 
   co_await ReloadLobby({"NavigationButtons/Button-2"});
@@ -214,10 +218,9 @@ Routine UITestUpgradesTutorial::CheckNitroTutorHand() {
   }
   profile->PlayerCars->SetCurrentCar(car);
   // The install screen offers only the player's own parts: a nitro blueprint for the car.
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   auto items = New<List<Ptr<wire::InventoryItem>>>();
-  auto nitro = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::NITRO,
-                                        wire::UpgradeUnit::UNIT_1, 0);
+  auto nitro = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0);
   if (auto schema = car->StockCar()->GetDefaultUpgradeSchema(wire::UpgradeCategory::NITRO,
                                                              wire::UpgradeUnit::UNIT_1))
     nitro->UpgradeBlueprint()->SetSchema(*schema);

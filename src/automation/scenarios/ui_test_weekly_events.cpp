@@ -13,6 +13,7 @@
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -116,10 +117,12 @@ void UITestWeeklyEvents::WeeklyEventsOfflineGameEventManager::LoadEvents(Callbac
   if (GenerateOfflineData) {
     GenerateOfflineData = false;
     std::vector<Ptr<GameEvent>> events;
-    for (const Ptr<GameEvent>& event : offlineModeManager->CreateEvents())
+    for (const Ptr<GameEvent>& event :
+         DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateEvents())
       if (event->Type() != kLeague) events.push_back(event);
     if (GenerateLeagueLeaderboardEvent) {
-      auto league = New<GameEvent>(offlineModeManager->CreateThriftEvent(kLeague));
+      auto league = New<GameEvent>(
+          DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvent(kLeague));
       league->SetLeagueLeaderboardGroup(CreateLEG());
       events.push_back(league);
     }
@@ -128,7 +131,8 @@ void UITestWeeklyEvents::WeeklyEventsOfflineGameEventManager::LoadEvents(Callbac
     dispatcher->FireOnGameEventsSync(car, nullptr);
     if (GenerateLeagueLeaderboardStats) {
       if (!NextLeagueLeaderboardStatsPlacePrizes)
-        NextLeagueLeaderboardStatsPlacePrizes = offlineModeManager->CreatePlacePrizes();
+        NextLeagueLeaderboardStatsPlacePrizes =
+            DependencyInjector::Resolve<OfflineRaceBuilders>()->CreatePlacePrizes();
       Ptr<wire::LeagueLeaderboardStats> stats = CreateLeagueLeaderboardStats(
           NextLeagueLeaderboardStatsRank, NextLeagueLeaderboardStatsPlacePrizes,
           NextLeagueLeaderboardStatsLeagueUpdate);
@@ -226,8 +230,8 @@ Routine UITestWeeklyEvents::CheckLeagueLeaderboardFinalPrizesPopup() {
   profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(kLeague));
   gameEventManager->GenerateLeagueLeaderboardEvent = false;
   gameEventManager->GenerateLeagueLeaderboardStats = true;
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  Ptr<List<Ptr<wire::PlacePrize>>> prizes = offline->CreatePlacePrizes();
+  Ptr<List<Ptr<wire::PlacePrize>>> prizes =
+      DependencyInjector::Resolve<OfflineRaceBuilders>()->CreatePlacePrizes();
   gameEventManager->NextLeagueLeaderboardStatsPlacePrizes = prizes;
   auto line = New<wire::Variant>();
   line->SetValue_string(kEventName);

@@ -2,8 +2,8 @@
 // (a car per whitelisted name, the dealer's cars), each catalogue car with its upgrades, its
 // customization catalogue and its physics, and the player's cars made from them.
 //
-// A service of the injector that the offline manager holds and forwards to; the substitutes of
-// the garage services call it directly. Every car takes its id from the manager's counter and
+// A service of the injector that the offline manager, the substitutes of the garage services and
+// the scenarios inject. Every car takes its id from the world's counter and
 // goes into the offline world's settings root. It keeps one thing: the rim and decal assets,
 // registered once and shared by every car's catalogue. Main thread only.
 #pragma once

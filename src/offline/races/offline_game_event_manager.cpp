@@ -6,9 +6,13 @@
 
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_prize_parts.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
+#include "offline/shop/offline_shop_builders.h"
+#include "offline/teams/offline_team_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -83,7 +87,7 @@ void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
   auto details = New<wire::ChallengeEventSyncDetails>();
   details->SetVersion(1);
   if (car && car->ChallengeEventSyncVersion() == 0) {
-    details->SetAllEvents(offlineModeManager->CreateThriftEvents());
+    details->SetAllEvents(raceBuilders->CreateThriftEvents());
   }
   auto request = New<wire::ChallengeEventSyncRequest>();
   if (car) request->SetPlayerCarId(car->Id());
@@ -156,7 +160,7 @@ void SetRivalAhead(const GameEvent& event, wire::RacePrepareResponse& prepare,
 void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
   if (!event || event->RacePrepareResponse()) return;
   auto prepare = New<wire::RacePrepareResponse>();
-  prepare->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned(event->Type()));
+  prepare->SetRaceCacheSigned(raceBuilders->CreateRaceCacheSigned(event->Type()));
   auto offered = New<wire::ShortOpponentGames>();
   offered->SetTimeCreated(settings->CurrentServerTimestamp());
   auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
@@ -164,8 +168,8 @@ void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
     games = CreateUndergroundRivals(*event);
   } else {
     for (int32_t i = 0; i < event->RaceCount(); ++i) {
-      games->Add(offlineModeManager->CreateShortOpponentGame(event->ManualOpponentCar,
-                                                             event->ManualDistance));
+      games->Add(
+          raceBuilders->CreateShortOpponentGame(event->ManualOpponentCar, event->ManualDistance));
     }
   }
   offered->SetGames(games);
@@ -218,7 +222,7 @@ Ptr<List<Ptr<wire::ShortOpponentGame>>> OfflineGameEventManager::CreateUndergrou
                                             "Kilo Mara", "Vex Duran",   "Lowrider Sol"};
   static constexpr wire::CarBooster kBoosters[] = {
       wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST, wire::CarBooster::POWER_BOOST};
-  offlineModeManager->InitStockCars();
+  garageBuilders->InitStockCars();
   std::vector<Ptr<Cars::Car>> cars;
   Ptr<::PlayerCar> player = Current();
   Ptr<Cars::Car> own = player ? player->StockCar() : nullptr;
@@ -231,8 +235,8 @@ Ptr<List<Ptr<wire::ShortOpponentGame>>> OfflineGameEventManager::CreateUndergrou
   const auto stage = static_cast<size_t>(std::max(0, event.Thrift()->Race()));
   for (size_t i = 0; i < 4; ++i) {
     Ptr<Cars::Car> stock = cars.empty() ? nullptr : cars[(stage + i * 3) % cars.size()];
-    auto game = offlineModeManager->CreateShortOpponentGame(
-        stock ? offlineModeManager->CreateOpponentCar(stock) : nullptr, event.ManualDistance);
+    auto game = raceBuilders->CreateShortOpponentGame(
+        stock ? raceBuilders->CreateOpponentCar(stock) : nullptr, event.ManualDistance);
     game->Opponent()->SetName(kRivals[(stage + i) % std::size(kRivals)]);
     game->Opponent()->SetCountryId(static_cast<int32_t>(1 + (stage + i) % 5));
     game->SetUnderground(true);
@@ -316,9 +320,9 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
   auto start = New<wire::RaceStartResponse>();
   start->SetRepairCost(0);
   start->SetMaintenanceCost(0);
-  start->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned());
+  start->SetRaceCacheSigned(raceBuilders->CreateRaceCacheSigned(std::nullopt));
   start->SetOpponentGame(
-      offlineModeManager->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
+      raceBuilders->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE)
     RaceThePickedRival(*event, *start->OpponentGame());
   if (event) event->SetRaceStartResponse(start);
@@ -441,7 +445,7 @@ void OfflineGameEventManager::OpenPrizeCard(int32_t cardId,
         categories.entries[static_cast<uint32_t>(cardId < 0 ? -cardId : cardId) % categories.count]
             .value);
     Ptr<wire::InventoryItem> item =
-        offlineModeManager->CreateBlueprint(carId, category, wire::UpgradeUnit::UNIT_1, plusPoints);
+        shopBuilders->CreateBlueprint(carId, category, wire::UpgradeUnit::UNIT_1, plusPoints);
     const bool storageFull =
         held->PendingInventoryItems() && held->PendingInventoryItems()->Count() > 0;
     auto items = New<List<Ptr<wire::InventoryItem>>>();
@@ -462,7 +466,7 @@ void OfflineGameEventManager::OpenPrizeCard(int32_t cardId,
 void OfflineGameEventManager::GetClanStats(std::optional<int32_t>,
                                            Callback<Ptr<wire::ClanRaceStats>> onSuccess,
                                            Callback<>) {
-  onSuccess.Fire(offlineModeManager->CreateClanRaceStats());
+  onSuccess.Fire(teamBuilders->CreateClanRaceStats());
 }
 
 // --- real-time leagues ---
@@ -606,7 +610,7 @@ Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeTyp
   auto improvers = [&](std::initializer_list<wire::UpgradeBlueprintImproverType> types) {
     if (!car) return;
     auto list = New<List<Ptr<wire::UpgradeBlueprintImprover>>>();
-    for (auto type : types) list->Add(OfflineModeManager::CreateBlueprintImprover(*car, type));
+    for (auto type : types) list->Add(OfflineShopBuilders::CreateBlueprintImprover(*car, type));
     prize->SetBlueprintImprovers(list);
   };
   auto boosters = [&](std::initializer_list<wire::CarBooster> types) {
@@ -617,7 +621,7 @@ Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeTyp
   if (has(PrizeType::Funds)) prize->SetFunds(1200);
   if (has(PrizeType::Blueprints) && car) {
     auto list = New<List<Ptr<wire::UpgradeBlueprint>>>();
-    for (int32_t n = 0; n < 3; ++n) list->Add(offlineModeManager->CreateBlueprint(*car, n));
+    for (int32_t n = 0; n < 3; ++n) list->Add(shopBuilders->CreateBlueprint(*car, n));
     prize->SetBlueprints(list);
   }
   if (has(PrizeType::RedrawCards)) improvers({I::MODIFY_1, I::MODIFY_2, I::MODIFY_3});

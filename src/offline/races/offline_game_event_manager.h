@@ -12,6 +12,10 @@
 
 #include "engine/runtime/random.h"
 #include "events/game_event_manager.h"
+#include "offline/garage/offline_garage_builders.h"
+#include "offline/races/offline_race_builders.h"
+#include "offline/shop/offline_shop_builders.h"
+#include "offline/teams/offline_team_builders.h"
 #include "wire/Distance.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/RealtimeLeague.h"
@@ -100,6 +104,10 @@ class OfflineGameEventManager : public GameEventManager {
 
   Inject<ResponseHandler> responseHandler{this};
   Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineTeamBuilders> teamBuilders{this};
+  Inject<OfflineShopBuilders> shopBuilders{this};
+  Inject<OfflineRaceBuilders> raceBuilders{this};
+  Inject<OfflineGarageBuilders> garageBuilders{this};
 
  protected:
   void LoadEvents(Callback<> onSuccess) override;

@@ -2,9 +2,9 @@
 // their recorded runs, prizes and race awards, the career, the rating ladder, the car series,
 // one game event of every type and the club tournament's standings.
 //
-// A service of the injector that the offline manager holds and forwards to; the substitutes of
-// the race services call it directly. It keeps no state: every record takes its id from the
-// manager's counter and reads the offline world's settings root, so it is only called once
+// A service of the injector that the offline manager, the substitutes of the race services and
+// the scenarios inject. It keeps no state: every record takes its id from the
+// world's counter and reads the offline world's settings root, so it is only called once
 // offline mode has been entered (or while it is being entered). Main thread only.
 #pragma once
 
@@ -69,7 +69,7 @@ class OfflineRaceBuilders : public Object {
                                          std::optional<wire::EventType> type);
 
   // Game events: one of every event type, with ten race prizes and the night track, on the
-  // manager's GameEventSurface when it names one.
+  // world's GameEventSurface when it names one.
   Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
   // Every event type's record; in a game played (a whitelist of its own), no team tournament.
   Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();

@@ -1,7 +1,7 @@
 // The offline world's real-time side: the live drift event that a server's sync would give the
 // profile, and a track's recorded drift scene and replay for the drift bot.
 //
-// A service of the injector that the offline manager holds and forwards to. It keeps no state:
+// A service of the injector that the offline manager and the scenarios inject. It keeps no state:
 // it writes into the offline world's settings root and the offline real-time drift service.
 // Main thread only.
 #pragma once

@@ -8,7 +8,9 @@
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_prize_parts.h"
+#include "offline/races/offline_race_builders.h"
 #include "offline/shop/offline_prize_payment.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -298,7 +300,7 @@ void OfflineRumbleEventManager::SetEnterRumblerResponse(std::optional<bool> ques
                                                         std::optional<int32_t> currentProgress,
                                                         std::optional<int32_t> maxProgress) {
   auto response = New<wire::RumbleEnterResponse>();
-  response->SetCar(offlineModeManager->CreateOpponentCar(nullptr));
+  response->SetCar(raceBuilders->CreateOpponentCar(nullptr));
   response->SetPreparationTimeInSeconds(30);
   response->SetCompetitionTimeInSeconds(120);
   response->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
@@ -335,7 +337,7 @@ void OfflineRumbleEventManager::SetRumbleStatusResponse(wire::RumbleState state,
     response->SetQuest(info->Quest);
     auto result = New<wire::PrizeAwardResult>();
     result->SetPendingInventoryItems(
-        offlineModeManager->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}));
+        shopBuilders->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}));
     auto award = New<wire::RaceAwardResult>();
     award->SetLastRaceAdditionalAwardResult(result);
     response->SetAwardResult(award);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "events/rumble_event_manager.h"
+#include "offline/races/offline_race_builders.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "wire/ResponseError.h"
 #include "wire/RumbleState.h"
 
@@ -84,6 +86,8 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }
 
   Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineShopBuilders> shopBuilders{this};
+  Inject<OfflineRaceBuilders> raceBuilders{this};
 
  private:
   std::exception_ptr Failure() const;

@@ -6,6 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -86,7 +87,7 @@ MarketManager::Lots OfflineMarketManager::CreateItems() {
   const auto& profile = settings->Profile();
   auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   if (!car) return New<List<Ptr<wire::MarketItem>>>();
-  return offlineModeManager->CreateMarketItems(*car);
+  return shopBuilders->CreateMarketItems(*car);
 }
 
 void OfflineMarketManager::RecreateMarketItemsList(const Lots& lots) {
@@ -109,7 +110,7 @@ void OfflineMarketManager::RecreateMarketItems(bool standard, int32_t count) {
     int64_t seller = 42LL * (i + 1);
     char name[32];
     std::snprintf(name, sizeof name, "User %09lld", static_cast<long long>(seller));
-    lots->Add(offlineModeManager->CreateMarketItem(
+    lots->Add(shopBuilders->CreateMarketItem(
         car ? car->CarId() : 0, i, 1, static_cast<wire::UpgradeCategory>(i % 7),
         static_cast<wire::UpgradeUnit>(i % 5), i % 4, 4096, i * 100, i + 1, seller, name));
   }
@@ -343,7 +344,7 @@ void OfflineMarketManager::ApplyWildCard(int64_t playerCarId, int32_t inventoryI
   // Without the card or the car there is nothing to apply; the answer names no item.
   if (card && car) {
     stored->Remove(card);
-    auto blueprint = offlineModeManager->CreateBlueprintInventoryItem(*car);
+    auto blueprint = shopBuilders->CreateBlueprintInventoryItem(*car);
     blueprint->UpgradeBlueprint()->SetCategory(category);
     blueprint->UpgradeBlueprint()->SetUnit(unit);
     blueprint->UpgradeBlueprint()->SetPlusPoints(

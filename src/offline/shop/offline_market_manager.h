@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "offline/shop/offline_shop_builders.h"
 #include "shop/market/market_manager.h"
 
 class OfflineModeManager;
@@ -56,6 +57,7 @@ class OfflineMarketManager : public MarketManager {
   const Lots& Listings() const { return marketItems_; }
 
   Inject<::OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineShopBuilders> shopBuilders{this};
 
  protected:
   void MarketAds(const Ptr<::Profile>& profile, int32_t carId, Callback<Lots> success,

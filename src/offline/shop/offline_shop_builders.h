@@ -2,9 +2,9 @@
 // improvers, wild cards, consumables and suspension upgrades as storage items, the market's
 // listings and prices, the store's prize boxes and products, and the player's gifts.
 //
-// A service of the injector that the offline manager holds and forwards to; the substitutes of
-// the shop and garage services call it directly. It keeps no state: every item takes a new id
-// from the manager's counter (except the fixed ids of CreateSellMarketItems) and reads the
+// A service of the injector that the offline manager, the substitutes of the shop and garage
+// services and the scenarios inject. It keeps no state: every item takes a new id
+// from the world's counter (except the fixed ids of CreateSellMarketItems) and reads the
 // offline world's settings root. Main thread only.
 #pragma once
 

@@ -25,6 +25,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/garage/offline_car_purchase_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -95,13 +96,13 @@ class CarShopScreenTest : public career_testing::OfflineLobbyTest {
   CarShopScreen* OpenDealer(bool brand = false, bool secondOutOfStock = false) {
     profile()->Thrift()->SetFunds(10'000'000);
     profile()->Thrift()->SetPremiumFunds(100'000);
-    OfflineModeManager::StockCarOptions second;
+    OfflineStockCarOptions second;
     second.assetName = OfflineModeManager::StockCarsForTesting().front();
     second.modelName = "Second";
     second.brandId = 39;
     auto settings = DependencyInjector::Resolve<Settings>();
     Ptr<Cars::Car> added =
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(second);
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(second);
     settings->Cars()->AddCar(added);
     if (secondOutOfStock)
       settings->Config()->GetThriftData()->SetOutOfStockCars(
@@ -213,12 +214,12 @@ TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
 TEST_F(CarShopScreenTest, TheFirstArrowBrowsesTheRowAndUpReachesTheButtonsAboveIt) {
   auto settings = DependencyInjector::Resolve<Settings>();
   for (int i = 0; i < 3; ++i) {
-    OfflineModeManager::StockCarOptions more;
+    OfflineStockCarOptions more;
     more.assetName = OfflineModeManager::StockCarsForTesting().front();
     more.modelName = "More " + std::to_string(i);
     more.brandId = 40 + i;
     settings->Cars()->AddCar(
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(more));
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(more));
   }
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);

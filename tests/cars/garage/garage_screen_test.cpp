@@ -26,6 +26,7 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -70,13 +71,13 @@ class GarageScreenTest : public career_testing::OfflineLobbyTest {
 };
 
 TEST_F(GarageScreenTest, AnotherCarIsPlacedBehindItsNameAndTheButtonsComeBackOnceItStands) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  OfflineModeManager::StockCarOptions second;
+  OfflineStockCarOptions second;
   second.assetName = OfflineModeManager::StockCarsForTesting().front();
   second.modelName = "Second";
-  Ptr<Cars::Car> stock = offline->CreateStockCar(second);
+  Ptr<Cars::Car> stock =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(second);
   DependencyInjector::Resolve<Settings>()->Cars()->AddCar(stock);
-  Cars().Add(offline->CreatePlayerCar(stock));
+  Cars().Add(DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock));
   ASSERT_GE(Cars().Count(), 2);
   GarageScreen* garage = OpenGarage();
   ASSERT_NE(garage, nullptr);

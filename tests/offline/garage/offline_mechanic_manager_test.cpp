@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "automation/presets/offline_crew_presets.h"
 #include "offline/offline_world_fixture.h"
 
 #include <filesystem>
 
 #include "core/injector.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
@@ -57,7 +59,7 @@ TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
   auto profile = settings_->Profile();
   // A second car to trade in.
   auto stock = settings_->Cars()->All().front();
-  auto traded = DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(stock);
+  auto traded = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock);
   profile->PlayerCars->Add(traded);
   const int32_t funds = profile->Thrift()->Funds();
   bool done = false;
@@ -92,8 +94,7 @@ TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
 }  // namespace
 
 TEST_F(OfflineMechanicTest, CrewPresetsSetTheRacerAndTheMechanicsCooldown) {
-  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
-  manager->InitCrewMemberRacer();
+  OfflineCrewPresets::InitCrewMemberRacer();
   auto racer = Record()->Crew()->Get(wire::CrewSpeciality::RACER, nullptr);
   ASSERT_TRUE(racer && racer->RacerDetails() && racer->RacerDetails()->Works());
   const auto& works = *racer->RacerDetails()->Works();
@@ -105,7 +106,7 @@ TEST_F(OfflineMechanicTest, CrewPresetsSetTheRacerAndTheMechanicsCooldown) {
   EXPECT_FALSE(racer->HasCooldownInSeconds());
   EXPECT_FALSE(racer->HasLastUseTime());
 
-  manager->CooldownMechanic(600);
+  OfflineCrewPresets::CooldownMechanic(600);
   auto mechanic = Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC, nullptr);
   ASSERT_TRUE(mechanic);
   EXPECT_EQ(mechanic->CooldownInSeconds(), 600);
@@ -115,7 +116,7 @@ TEST_F(OfflineMechanicTest, CrewPresetsSetTheRacerAndTheMechanicsCooldown) {
   ASSERT_TRUE(price);
   EXPECT_EQ(price->PremiumAmount(), 10);
 
-  manager->AvailableMechanic();
+  OfflineCrewPresets::AvailableMechanic();
   mechanic = Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC, nullptr);
   EXPECT_FALSE(mechanic->HasCooldownInSeconds());
   EXPECT_EQ(mechanic->LastUseTime(), 0);

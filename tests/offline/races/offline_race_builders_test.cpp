@@ -8,6 +8,8 @@
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_world.h"
+#include "offline/races/offline_race_builders.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -55,19 +57,21 @@ class OfflineRaceBuildersTest : public ::testing::Test {
 };
 
 TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
-  auto events = manager_->CreateThriftEvents();
+  auto events = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvents();
   ASSERT_EQ(events->Count(), 20);
   for (int i = 1; i < events->Count(); ++i) {
     EXPECT_EQ((*events)[i]->Id(), (*events)[i - 1]->Id() - 1);
   }
-  auto career = manager_->CreateThriftEvent(wire::EventType::CAREER);
+  auto career = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvent(
+      wire::EventType::CAREER);
   std::string tenTimes;
   for (int i = 0; i < 10; ++i) tenTimes += ",CAREER";
   EXPECT_EQ(career->LocalizedName()->Value_string(), tenTimes);
   EXPECT_EQ(career->RacePrizes()->Count(), 10);
   EXPECT_EQ(career->RaceTracks()->Count(), 20);
   EXPECT_FALSE(career->PlacePrizes());
-  auto league = manager_->CreateThriftEvent(wire::EventType::LEAGUE_LEADERBOARD);
+  auto league = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvent(
+      wire::EventType::LEAGUE_LEADERBOARD);
   ASSERT_TRUE(league->PlacePrizes());
   ASSERT_EQ(league->PlacePrizes()->Count(), 3);
   EXPECT_EQ((*league->PlacePrizes())[0]->Prize()->Funds(), 1000);
@@ -80,29 +84,40 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
     ASSERT_TRUE(Localization::Exists(key)) << key;
     std::string expected;
     for (int i = 0; i < 10; ++i) expected += "," + Localize(key);
-    EXPECT_EQ(manager_->CreateThriftEvent(type)->LocalizedName()->Value_string(), expected);
+    EXPECT_EQ(DependencyInjector::Resolve<OfflineRaceBuilders>()
+                  ->CreateThriftEvent(type)
+                  ->LocalizedName()
+                  ->Value_string(),
+              expected);
   }
   // Events keep their own surface until the world is given one.
   EXPECT_FALSE(career->HasSurface());
   DependencyInjector::Resolve<OfflineWorld>()->GameEventSurface = wire::Surface::WET_ASPHALT;
-  auto wet = manager_->CreateThriftEvents();
+  auto wet = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvents();
   for (const auto& event : *wet) EXPECT_EQ(event->Surface(), wire::Surface::WET_ASPHALT);
   DependencyInjector::Resolve<OfflineWorld>()->GameEventSurface.reset();
 }
 
 TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {
-  auto game = manager_->CreateOpponentGame(nullptr, nullptr);
+  auto game =
+      DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
   const auto& run = game->RaceDetails();
   ASSERT_TRUE(run);
   EXPECT_FALSE(run->HasRaceTime());
   EXPECT_EQ(run->GearFrames()->Count(), 5);
   EXPECT_EQ(run->StartTick(), 180);
   EXPECT_EQ(game->Opponent()->Name(), "Opponent Racer");
-  auto record = manager_->CreateThriftEvent(wire::EventType::TRAINING);
+  auto record = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvent(
+      wire::EventType::TRAINING);
   record->SetDistance(wire::Distance::DISTANCE_1_8);
   auto event = New<GameEvent>(record);
-  EXPECT_EQ(manager_->CreateRaceDetails(nullptr, event)->Distance(), wire::Distance::DISTANCE_1_8);
-  auto cache = manager_->CreateRaceCacheSigned()->RaceCacheObject();
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineRaceBuilders>()
+                ->CreateRaceDetails(nullptr, event)
+                ->Distance(),
+            wire::Distance::DISTANCE_1_8);
+  auto cache = DependencyInjector::Resolve<OfflineRaceBuilders>()
+                   ->CreateRaceCacheSigned(std::nullopt)
+                   ->RaceCacheObject();
   ASSERT_TRUE(cache);
   EXPECT_EQ(cache->RaceAwards()->Count(), 20);
 }
@@ -135,7 +150,8 @@ TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZe
       const auto& item = (*awards->CollectedInventoryItems())[i];
       EXPECT_EQ(item->Id(), i);
       ASSERT_TRUE(item->UpgradeBlueprint());
-      EXPECT_TRUE(item->UpgradeBlueprint()->Equals(*manager_->CreateBlueprint(*car, i)));
+      EXPECT_TRUE(item->UpgradeBlueprint()->Equals(
+          *DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(*car, i)));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -70,36 +71,44 @@ TEST_F(OfflineInventoryTest, TheStartingStorageHoldsTwentyFourItemsWithConsecuti
 }
 
 TEST_F(OfflineInventoryTest, PatternsImproversAndTheFullBlueprintSet) {
-  auto seventh = manager_->CreateBlueprint(*car_, 7);
+  auto seventh = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(*car_, 7);
   EXPECT_EQ(seventh->Category(), wire::UpgradeCategory::ENGINE);
   EXPECT_EQ(seventh->Unit(), wire::UpgradeUnit::UNIT_3);
   EXPECT_EQ(seventh->PlusPoints(), 2);
   seventh->SetSchema(8192);
-  EXPECT_EQ(manager_->CreateBlueprint(*seventh)->UpgradeBlueprint()->Schema(), 4096);
-  EXPECT_EQ(
-      manager_->CreateImproverRedrawForBlueprint(*seventh)->UpgradeBlueprintImprover()->Type(),
-      wire::UpgradeBlueprintImproverType::MODIFY_2);
-  EXPECT_EQ(
-      manager_->CreateImproverUpgradeForBlueprint(*seventh)->UpgradeBlueprintImprover()->Type(),
-      wire::UpgradeBlueprintImproverType::UPGRADE_2);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineShopBuilders>()
+                ->CreateBlueprint(*seventh)
+                ->UpgradeBlueprint()
+                ->Schema(),
+            4096);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineShopBuilders>()
+                ->CreateImproverRedrawForBlueprint(*seventh)
+                ->UpgradeBlueprintImprover()
+                ->Type(),
+            wire::UpgradeBlueprintImproverType::MODIFY_2);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineShopBuilders>()
+                ->CreateImproverUpgradeForBlueprint(*seventh)
+                ->UpgradeBlueprintImprover()
+                ->Type(),
+            wire::UpgradeBlueprintImproverType::UPGRADE_2);
 
   int cars = settings_->Profile()->PlayerCars->Count();
-  manager_->CreateBlueprintsAndImporvers();
+  DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprintsAndImporvers();
   EXPECT_EQ(settings_->Profile()->Thrift()->InventoryItems()->Count(), cars * (99 + 99 + 66));
 }
 
 TEST_F(OfflineInventoryTest, MarketListingsAndFixedSaleItems) {
-  auto listings = manager_->CreateMarketItems(*car_);
+  auto listings = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItems(*car_);
   ASSERT_EQ(listings->Count(), 8);
   EXPECT_FALSE(listings->Items().back()->Price()->HasAmount());
   EXPECT_EQ(listings->Items().back()->Username(), "amber falcon");
-  auto sell = manager_->CreateSellMarketItems(nullptr);
+  auto sell = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(nullptr);
   ASSERT_EQ(sell->Count(), 3);
   EXPECT_EQ((*sell)[0]->Id(), 1);
   EXPECT_EQ((*sell)[2]->Id(), 3);
   EXPECT_FALSE((*sell)[2]->HasAmount());
   EXPECT_EQ((*sell)[0]->UpgradeBlueprint()->CarId(), car_->CarId());
-  auto own = manager_->CreateSaleItems(*car_);
+  auto own = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSaleItems(*car_);
   ASSERT_EQ(own->Count(), 3);
   EXPECT_TRUE((*own)[0]->InventoryItem()->UpgradeBlueprintImprover());
   EXPECT_EQ((*own)[2]->Username(), "amberfalcon");

@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -126,7 +127,7 @@ TEST_F(OfflineMarketTest, ALotThePlayerCannotPayForStaysListedAndNothingIsCharge
 }
 
 TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
-  auto cards = DependencyInjector::Resolve<OfflineModeManager>()->CreateWildCards(
+  auto cards = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
       {wire::WildCardType::BLUEPRINT_BLACK});
   Record()->InventoryItems()->Add((*cards)[0]);
   auto car = settings_->Profile()->PlayerCars->CurrentCar();

@@ -17,6 +17,7 @@
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -78,7 +79,7 @@ class ScriptedEvents : public GameEventManager {
     }
     auto start = New<wire::RaceStartResponse>();
     auto game =
-        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+        DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
     if (opponentStartTick > 0) {
       game->RaceDetails()->SetRaceStartTick(opponentStartTick);
       game->RaceDetails()->SetStartTick(opponentStartTick + 12);

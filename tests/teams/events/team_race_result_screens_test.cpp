@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_builders.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -46,7 +47,7 @@ class TeamRaceResultTest : public career_testing::OfflineLobbyTest {
   // A team tournament on `day` whose first races went as `results` (true: won).
   Ptr<GameEvent> Event(wire::TeamEventStage day, const std::vector<bool>& results,
                        wire::EventState state = wire::EventState::STARTED) {
-    auto record = DependencyInjector::Resolve<OfflineModeManager>()->CreateThriftEvent(
+    auto record = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateThriftEvent(
         wire::EventType::TEAM_TOURNAMENT);
     record->SetState(state);
     record->SetRaceCount(10);

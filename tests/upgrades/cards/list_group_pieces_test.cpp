@@ -8,6 +8,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -35,8 +36,8 @@ class ListGroupPiecesTest : public UpgradeScreensTest {
     return tile;
   }
   Ptr<wire::InventoryItem> Blueprint(UpgradeUnit unit) {
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-    return offline->CreateBlueprint(TheCar()->CarId(), UpgradeCategory::ENGINE, unit, 1);
+    return DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        TheCar()->CarId(), UpgradeCategory::ENGINE, unit, 1);
   }
   FilterBlock* Block() {
     auto assets = DependencyInjector::Resolve<UIAssetManager>();

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -70,8 +71,8 @@ class SmallItemTilesTest : public UpgradeScreensTest {
 
 TEST_F(SmallItemTilesTest, ABlueprintTileShowsItsColourUnitRankAndChangesAgainstTheCar) {
   Options::SetIsBlueprintsAdvancedView(true);
-  auto item = offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
-                                        wire::UpgradeUnit::UNIT_1, 3);
+  auto item = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      TheCar()->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 3);
   auto* tile = Small<BlueprintSmall>(item);
   ASSERT_NE(tile, nullptr);
   EXPECT_EQ(Ground(tile), InventoryItemTile::BackgroundColor(3).rgba);
@@ -92,7 +93,8 @@ TEST_F(SmallItemTilesTest, ABlueprintTileShowsItsColourUnitRankAndChangesAgainst
       *MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
   EXPECT_FALSE(Active(tile, "Marks/Upgrade"));
   ThePlayer()->Thrift()->InventoryItems()->Add(
-      offline_->CreateImproverRedrawForBlueprint(*item->UpgradeBlueprint()));
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverRedrawForBlueprint(
+          *item->UpgradeBlueprint()));
   tile->ShowModificationMarkers(
       *MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
   EXPECT_TRUE(Active(tile, "Marks/Redraw"));
@@ -104,8 +106,9 @@ TEST_F(SmallItemTilesTest, ABlueprintTileShowsItsColourUnitRankAndChangesAgainst
   auto other = New<Cars::Car>(wire::Clone(TheCar()->StockCar()->Thrift()));
   other->SetId(TheCar()->CarId() + 1000);
   DependencyInjector::Resolve<Settings>()->Cars()->AddCar(other);
-  auto foreign = Small<BlueprintSmall>(offline_->CreateBlueprint(
-      other->Id(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+  auto foreign =
+      Small<BlueprintSmall>(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          other->Id(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
   ASSERT_NE(foreign, nullptr);
   EXPECT_EQ(Ground(foreign), InventoryItemTile::BackgroundColor(1).rgba);
   EXPECT_FALSE(Active(foreign, "Params"));
@@ -122,7 +125,7 @@ TEST_F(SmallItemTilesTest, AWildCardTileShowsItsColourAStarPerLevelAndItsName) {
   };
   for (const Case& c : {Case{wire::WildCardType::BLUEPRINT_BLUE, 1, "Blue wild card"},
                         Case{wire::WildCardType::BLUEPRINT_BLACK, 3, "Black wild card"}}) {
-    auto items = offline_->CreateWildCards({c.type});
+    auto items = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards({c.type});
     auto* tile = Small<WildCardSmall>((*items)[0]);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(Ground(tile), InventoryItemTile::BackgroundColor(c.stars).rgba);
@@ -134,7 +137,7 @@ TEST_F(SmallItemTilesTest, AWildCardTileShowsItsColourAStarPerLevelAndItsName) {
 
 TEST_F(SmallItemTilesTest, AnImproverTileNamesItsCarOrSaysItFitsAny) {
   auto personal = New<wire::InventoryItem>();
-  personal->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+  personal->SetUpgradeBlueprintImprover(OfflineShopBuilders::CreateBlueprintImprover(
       *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
   auto* tile = Small<ImproverSmall>(personal);
   ASSERT_NE(tile, nullptr);
@@ -174,7 +177,7 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
   EXPECT_FALSE(Active(any, "Car/Text-Brand"));
 
   auto personal = New<wire::InventoryItem>();
-  personal->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+  personal->SetUpgradeBlueprintImprover(OfflineShopBuilders::CreateBlueprintImprover(
       *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
   auto* own = InventoryItemTile::Spawn<ImproverBig>(root);
   ASSERT_NE(own, nullptr);
@@ -185,7 +188,8 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
 
   auto* black = InventoryItemTile::Spawn<WildCardBig>(root);
   ASSERT_NE(black, nullptr);
-  black->Init((*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}))[0]);
+  black->Init((*DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+      {wire::WildCardType::BLUEPRINT_BLACK}))[0]);
   EXPECT_EQ(Ground(black), InventoryItemTile::BackgroundColor(3).rgba);
   EXPECT_TRUE(Active(black, "Stars/Star-3"));
   EXPECT_EQ(Text(black, "Text-Description"),
@@ -209,7 +213,7 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
 TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
   SceneObject* root = Ui().Canvas()->GameObject();
   auto improver = New<wire::InventoryItem>();
-  improver->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+  improver->SetUpgradeBlueprintImprover(OfflineShopBuilders::CreateBlueprintImprover(
       *TheCar(), UpgradeBlueprintImproverType::MODIFY_2));
   auto kit = New<wire::InventoryItem>();
   auto upgrade = New<wire::SuspensionTuningUpgrade>();
@@ -222,10 +226,11 @@ TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
     const TypeInfo* tile;
   };
   const Case cases[] = {
-      {offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
-                                 wire::UpgradeUnit::UNIT_1, 2),
+      {DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+           TheCar()->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2),
        &BlueprintBig::StaticType()},
-      {(*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}))[0],
+      {(*DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+           {wire::WildCardType::BLUEPRINT_BLACK}))[0],
        &WildCardBig::StaticType()},
       {improver, &ImproverBig::StaticType()},
       {kit, &SuspensionUpgradeTileBig::StaticType()},
@@ -286,12 +291,14 @@ TEST_F(SmallItemTilesTest, TheTilesDrawSideBySide) {
   layout->kind = LayoutKind::row;
   layout->gap = 24;
   auto improver = New<wire::InventoryItem>();
-  improver->SetUpgradeBlueprintImprover(OfflineModeManager::CreateBlueprintImprover(
+  improver->SetUpgradeBlueprintImprover(OfflineShopBuilders::CreateBlueprintImprover(
       *TheCar(), UpgradeBlueprintImproverType::UPGRADE_1));
   const Ptr<wire::InventoryItem> items[] = {
-      offline_->CreateBlueprint(TheCar()->CarId(), wire::UpgradeCategory::ENGINE,
-                                wire::UpgradeUnit::UNIT_1, 2),
-      (*offline_->CreateWildCards({wire::WildCardType::BLUEPRINT_YELLOW}))[0], improver};
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          TheCar()->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2),
+      (*DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+          {wire::WildCardType::BLUEPRINT_YELLOW}))[0],
+      improver};
   for (const auto& item : items) ASSERT_NE(InventoryItemTile::SpawnSmall(item, row.get()), nullptr);
   auto* big = InventoryItemTile::Spawn<ImproverBig>(row.get());
   ASSERT_NE(big, nullptr);

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -57,9 +58,9 @@ class CrewRacerScreenTest : public career_testing::OfflineLobbyTest {
   // The racer takes a car the player is not driving: the offline garage gets two more.
   void SetUp() override {
     OfflineLobbyTest::SetUp();
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
     for (int i = 0; i < 2; ++i)
-      ThePlayer()->PlayerCars->Add(offline->CreatePlayerCar(Ptr<Cars::Car>()));
+      ThePlayer()->PlayerCars->Add(
+          DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>()));
   }
   Ptr<Settings> TheSettings() { return DependencyInjector::Resolve<Settings>(); }
   Ptr<Profile> ThePlayer() { return TheSettings()->Profile(); }

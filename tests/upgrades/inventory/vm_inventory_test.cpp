@@ -24,6 +24,7 @@
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_market_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/new_items.h"
@@ -460,15 +461,17 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
 }
 
 TEST_F(VMInventoryTest, TheStorageFilterKeepsOnlyWhatPassesAndRefusesAFilterThatLeavesNothing) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
   using Category = wire::UpgradeCategory;
   using Unit = wire::UpgradeUnit;
-  items->Add(offline->CreateBlueprint(carId, Category::ENGINE, Unit::UNIT_1, 1));
-  items->Add(offline->CreateBlueprint(carId, Category::ENGINE, Unit::UNIT_2, 2));
-  items->Add(offline->CreateBlueprint(carId, Category::INTAKE, Unit::UNIT_1, 1));
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, Category::ENGINE, Unit::UNIT_1, 1));
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, Category::ENGINE, Unit::UNIT_2, 2));
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, Category::INTAKE, Unit::UNIT_1, 1));
   Market()->RefreshProfileItems();
   VMInventory::Open(Tab::Storage);
   VMInventory* screen = UntilInventory();
@@ -552,12 +555,11 @@ class SilentSaleMarket : public OfflineMarketManager {
 }  // namespace
 
 TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsAndShowsOnSale) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto blueprint =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
   items->Add(blueprint);
   Market()->RefreshProfileItems();
   VMInventory::Open(Tab::Storage);
@@ -616,10 +618,9 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
 TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   auto market = New<SilentSaleMarket>();
   DependencyInjector::ReplaceComponent<MarketManager>(market);
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
-  auto blueprint =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
   ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
   market->RefreshProfileItems();
   auto* auction = Ui().Open<VMAuctionSell>();
@@ -675,10 +676,9 @@ class StorageSellTest : public VMInventoryTest {
     VMInventoryTest::SetUp();
     market = New<RecordingSellMarket>();
     DependencyInjector::ReplaceComponent<MarketManager>(market);
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
     const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
-    blueprint = offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE,
-                                         wire::UpgradeUnit::UNIT_2, 1);
+    blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2, 1);
     ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
     market->RefreshProfileItems();
   }
@@ -783,12 +783,11 @@ TEST_F(StorageSellTest, TheAskingPriceIsTheSellingContextsValueBetweenTheBounds)
 }
 
 TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWithItChosen) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto blueprint =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
   items->Add(blueprint);
   Market()->RefreshProfileItems();
   VMInventory::Open(Tab::Storage);
@@ -812,7 +811,6 @@ TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWit
 }
 
 TEST_F(VMInventoryTest, ABlueprintForAModelThePlayerDoesNotOwnOffersTheDealersListOfIt) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   auto settings = DependencyInjector::Resolve<Settings>();
   // A catalogue model that the player does not own: a copy of the current car's under a new id.
   Ptr<Cars::Car> stock = ThePlayer()->PlayerCars->CurrentCar()->StockCar();
@@ -824,8 +822,8 @@ TEST_F(VMInventoryTest, ABlueprintForAModelThePlayerDoesNotOwnOffersTheDealersLi
   ASSERT_NE(other, nullptr);
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  items->Add(offline->CreateBlueprint(other->Id(), wire::UpgradeCategory::ENGINE,
-                                      wire::UpgradeUnit::UNIT_1, 1));
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      other->Id(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
   Market()->RefreshProfileItems();
   VMInventory::Open(Tab::Storage);
   VMInventory* screen = UntilInventory();
@@ -855,16 +853,15 @@ TEST_F(VMInventoryTest, ABlueprintForAModelThePlayerDoesNotOwnOffersTheDealersLi
 // A blueprint that has just arrived is marked new until the player picks it; the mark stays off
 // when the storage is made again from the profile.
 TEST_F(VMInventoryTest, PickingANewStoredBlueprintClearsItsMarkForGood) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto seen =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
+  auto seen = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::INTAKE, wire::UpgradeUnit::UNIT_2, 1);
   items->Add(seen);
   ThePlayer()->NewStorageItems->Update(ThePlayer()->Thrift());
-  auto fresh =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto fresh = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
   items->Add(fresh);
   ThePlayer()->NewStorageItems->Update(ThePlayer()->Thrift());
   ASSERT_TRUE(ThePlayer()->NewStorageItems->IsNew(*fresh));
@@ -888,12 +885,11 @@ TEST_F(VMInventoryTest, PickingANewStoredBlueprintClearsItsMarkForGood) {
 // Whatever way a blueprint leaves the storage for the game, its new-blueprint mark goes with it,
 // so no category keeps counting it.
 TEST_F(VMInventoryTest, SellingABlueprintToTheGameClearsItsNewBlueprintMark) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto blueprint =
-      offline->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
   blueprint->SetUnmarketable(true);
   items->Add(blueprint);
   ThePlayer()->NewUpgrades->Update(ThePlayer()->Thrift());
@@ -959,7 +955,6 @@ TEST_F(VMInventoryTest, TheSuspensionTutorialsFreePartCannotBeSold) {
 // and a press says why; a wild card is sold to the game at its price, a marketable blueprint
 // goes to the market without one.
 TEST_F(VMInventoryTest, TheStorageButtonsFollowTheItemsLocksAndTheCarsItFits) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   auto settings = DependencyInjector::Resolve<Settings>();
   Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
   std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
@@ -968,12 +963,12 @@ TEST_F(VMInventoryTest, TheStorageButtonsFollowTheItemsLocksAndTheCarsItFits) {
   ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto blueprint = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
-                                            wire::UpgradeUnit::UNIT_1, 3);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 3);
   items->Add(blueprint);
   items->Add(StoredWildCard(5551));
-  auto listed = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
-                                         wire::UpgradeUnit::UNIT_2, 1);
+  auto listed = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2, 1);
   auto lot = New<wire::MarketItem>();
   lot->SetInventoryItem(listed);
   ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
@@ -1107,12 +1102,11 @@ TEST_F(VMInventoryTest, TheMarketPanelNamesTheSellerOrTheMaker) {
   EXPECT_EQ(InfoMarket::MakerOfIcon("DEC", "x"), " Detroit Engine Corporation");
   EXPECT_EQ(InfoMarket::MakerOfIcon("duzi", "Duzi Tires"), " Duzi Tires");
   EXPECT_EQ(InfoMarket::MakerOfIcon("unknown", "x"), "");
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto lots = New<List<Ptr<wire::MarketItem>>>();
-  lots->Add(offline->CreateMarketItem(carId, 7001, 1, wire::UpgradeCategory::ENGINE,
-                                      wire::UpgradeUnit::UNIT_1, 1, 4096, 100, 1, 4242, "Hidden",
-                                      std::nullopt));
+  lots->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItem(
+      carId, 7001, 1, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1, 4096, 100, 1,
+      4242, "Hidden", std::nullopt));
   (*lots)[0]->SetHiddenProfile(true);
   Market()->RecreateMarketItemsList(lots);
   VMInventory::Open(Tab::Market);
@@ -1136,10 +1130,9 @@ TEST_F(VMInventoryTest, TheMarketPanelNamesTheSellerOrTheMaker) {
 
 // A seller's name too long for the panel is shrunk into 500 by 40 and stays inside it.
 TEST_F(VMInventoryTest, ALongSellerNameIsShrunkIntoThePanel) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
   auto lots = New<List<Ptr<wire::MarketItem>>>();
-  lots->Add(offline->CreateMarketItem(
+  lots->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItem(
       carId, 7001, 1, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1, 4096, 100, 1,
       4242, "Maximilian Featherstonehaugh-Worthington of Great Snoring", std::nullopt));
   Market()->RecreateMarketItemsList(lots);
@@ -1226,7 +1219,6 @@ TEST_F(VMInventoryTest, ALockedRowShowsTheCartOnTheMarketAndTheUsedMarkOtherwise
 // nothing in it cannot be opened and a press on it says so; an improver with nothing to work
 // on says that too and stays in the storage.
 TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsSayWhy) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
   std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
   for (auto c : {wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE,
@@ -1235,11 +1227,13 @@ TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsS
   ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
   auto items = ThePlayer()->Thrift()->InventoryItems();
   items->clear();
-  auto fits = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
-                                       wire::UpgradeUnit::UNIT_1, 1);
-  auto moreStars = offline->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
-                                            wire::UpgradeUnit::UNIT_2, 2);
-  auto improver = offline->CreateImproverUpgradeForBlueprint(*fits->UpgradeBlueprint());
+  auto fits = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto moreStars = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2, 2);
+  auto improver =
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+          *fits->UpgradeBlueprint());
   ASSERT_EQ(improver->UpgradeBlueprintImprover()->Type(),
             wire::UpgradeBlueprintImproverType::UPGRADE_1);
   for (const auto& item : {fits, moreStars, improver}) items->Add(item);

@@ -2,6 +2,7 @@
 // mechanic upgrades it (and then rests, so the next work waits for his rest), a blueprint
 // without an improver is sold to the game, and the market price slider keeps to its bounds.
 #include "upgrades/mechanic/manage_blueprint_screen.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -35,17 +37,18 @@ class ManageBlueprintScreenTest : public career_testing::OfflineLobbyTest {
   void SetUp() override {
     OfflineLobbyTest::SetUp();
     offline_ = DependencyInjector::Resolve<OfflineModeManager>();
-    offline_->AvailableMechanic();
+    OfflineCrewPresets::AvailableMechanic();
   }
   Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   Ptr<wire::InventoryItem> Stored(int32_t plusPoints, bool withUpgrader) {
     const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
-    auto item = offline_->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE,
-                                          wire::UpgradeUnit::UNIT_2, plusPoints);
+    auto item = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_2, plusPoints);
     Player()->Thrift()->InventoryItems()->Add(item);
     if (withUpgrader)
       Player()->Thrift()->InventoryItems()->Add(
-          offline_->CreateImproverUpgradeForBlueprint(*item->UpgradeBlueprint()));
+          DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+              *item->UpgradeBlueprint()));
     return item;
   }
   bool Holds(int32_t id) {

@@ -1,6 +1,7 @@
 // The crew mechanic as a player without a mouse meets it: the keys walk the welcome page's
 // works, make a blueprint from a wild card page by page and claim it, and the back key leaves.
 #include "upgrades/mechanic/mechanic_screen.h"
+#include "automation/presets/offline_crew_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,10 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -53,10 +56,10 @@ class MechanicScreenTest : public career_testing::OfflineLobbyTest {
  protected:
   void SetUp() override {
     OfflineLobbyTest::SetUp();
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-    offline->AvailableMechanic();
+    OfflineCrewPresets::AvailableMechanic();
     Player()->Thrift()->SetInventoryItems(
-        offline->CreateWildCards({wire::WildCardType::BLUEPRINT_BLUE}));
+        DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+            {wire::WildCardType::BLUEPRINT_BLUE}));
   }
   Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   SceneObject* Selected() { return Ui().InputModule()->Selected(); }
@@ -136,16 +139,18 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
 }
 
 TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheStickyCaption) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
   const auto& items = Player()->Thrift()->InventoryItems();
   for (auto category :
        {wire::UpgradeCategory::ENGINE, wire::UpgradeCategory::INTAKE, wire::UpgradeCategory::TIRES})
     for (auto unit :
          {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2, wire::UpgradeUnit::UNIT_3}) {
-      auto blueprint = offline->CreateBlueprint(carId, category, unit, 1);
+      auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          carId, category, unit, 1);
       items->Add(blueprint);
-      items->Add(offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+      items->Add(
+          DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+              *blueprint->UpgradeBlueprint()));
     }
   Options::SetMechanicFilterMode(1);  // by category: three groups
   MechanicScreen* screen = Open();
@@ -206,7 +211,6 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
 // on, two moves a frame. The blueprint chosen is chosen again, second in view, when the list
 // opens once more; a new grouping starts on the first blueprint at the start of the row.
 TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastChosen) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
   const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
   const auto& items = Player()->Thrift()->InventoryItems();
   using C = wire::UpgradeCategory;
@@ -215,9 +219,12 @@ TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastCho
   for (auto category : {C::ENGINE, C::INTAKE, C::TIRES, C::DRIVETRAIN, C::WEIGHT})
     for (auto unit : {U::UNIT_1, U::UNIT_2, U::UNIT_3})
       for (int32_t plus : {1, 2}) {
-        auto blueprint = offline->CreateBlueprint(carId, category, unit, plus);
+        auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+            carId, category, unit, plus);
         items->Add(blueprint);
-        items->Add(offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+        items->Add(
+            DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+                *blueprint->UpgradeBlueprint()));
         ++made;
       }
   ASSERT_EQ(made, 30);
@@ -347,8 +354,8 @@ TEST_F(MechanicScreenTest, AFewTilesShowALongListAndItOpensOnTheBlueprintLastCho
 // Another device takes the session over while the events reload after a trade: the profile is
 // gone when the reload answers, and the player still sees what the mechanic gave.
 TEST_F(MechanicScreenTest, ATradeAnsweredAfterTheProfileWasClearedStillShowsItsReward) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  Ptr<PlayerCar> second = offline->CreatePlayerCar(Ptr<Cars::Car>());
+  Ptr<PlayerCar> second =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
   Player()->PlayerCars->Add(second);
   auto events = New<HeldEventReload>();
   DependencyInjector::ReplaceComponent<GameEventManager>(events);

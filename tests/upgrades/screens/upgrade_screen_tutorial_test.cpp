@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "career/career_screen.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
@@ -72,7 +73,7 @@ TEST_F(UpgradeScreenTutorialTest,
   RegisterAsNewPlayer();
   // A nitro blueprint in storage, as the first box the tutorial opens gives one.
   ThePlayer()->Thrift()->InventoryItems()->Add(
-      DependencyInjector::Resolve<OfflineModeManager>()->CreateBlueprint(
+      DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
           TheCar()->CarId(), UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 0));
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   UpgradeCategoriesScreen::LoadInGarage();

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -57,7 +58,6 @@ class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
   // A stored white blueprint of the unit's standard schema for every unit of the category
   // that the car's model has: what the install screen's row then offers.
   void StoreWhiteBlueprints(wire::UpgradeCategory category) {
-    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
     const Ptr<Cars::Car> stock = TheCar()->StockCar();
     auto items = ThePlayer()->Thrift()->InventoryItems();
     if (!items) {
@@ -67,7 +67,8 @@ class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
     for (int u = 0; u < 5; ++u) {
       const auto unit = static_cast<wire::UpgradeUnit>(u);
       if (!stock->HasUpgrade(category, unit)) continue;
-      auto item = offline->CreateBlueprint(stock->Id(), category, unit, 0);
+      auto item = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          stock->Id(), category, unit, 0);
       item->UpgradeBlueprint()->SetSchema(
           stock->GetDefaultUpgradeSchema(category, unit).value_or(0));
       items->Add(item);

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
 #include "player/locks.h"
@@ -115,7 +116,7 @@ class InstallScreenTest : public UpgradeScreensTest {
     const auto& engine = TheCar()->StockCar()->Thrift()->Upgrades()->Engine();
     for (const auto& unit :
          {engine->Unit_1(), engine->Unit_2(), engine->Unit_3(), engine->Unit_4(), engine->Unit_5()})
-      if (unit) OfflineModeManager::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
+      if (unit) OfflineShopBuilders::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
   }
   UpgradesScreenController* OpenCategory(const char* name) {
     UnlockEveryCategory();
@@ -464,9 +465,8 @@ TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestor
 namespace {
 
 TEST_F(InstallScreenTest, ManageOpensAStoredBlueprintAndSellingItTakesItOffTheRow) {
-  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
-  auto blueprint =
-      offline->CreateBlueprint(TheCar()->CarId(), UpgradeCategory::ENGINE, UpgradeUnit::UNIT_3, 0);
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      TheCar()->CarId(), UpgradeCategory::ENGINE, UpgradeUnit::UNIT_3, 0);
   ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   UpgradesScreenController* s = OpenCategory("ENGINE");
