@@ -8,10 +8,12 @@
 #include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
+#include "firstrun/login_policy_asker.h"
 #include "net/error_handler.h"
 #include "net/sign_in_helpers.h"
 #include "player/notification_manager.h"
 #include "player/settings.h"
+#include "services/mode_login_extras.h"
 #include "social/achievements_manager.h"
 
 namespace {
@@ -35,6 +37,10 @@ void Row() {
   Row<FacebookClient, FacebookClientNative>();
   Row<AchievementsManager, GoogleAchievements>();
   Row<NotificationManager, AndroidNotificationManager>();
+  // What a lower layer asks of a feature above it: the feature's answer to the lower layer's
+  // small interface.
+  Row<LoginRequestExtras, ModeLoginExtras>();
+  Row<PrivacyPolicyAsker, LoginPolicyAsker>();
   return true;
 }();
 

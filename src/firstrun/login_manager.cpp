@@ -1,5 +1,7 @@
 #include "firstrun/login_manager.h"
 
+#include "core/injector.h"
+#include "firstrun/login_policy_asker.h"
 #include "lobby/deep_link_manager.h"
 
 #include "ads/anzu_manager.h"
@@ -69,16 +71,14 @@
 REFLECT(LoginManager, Object);
 SERVICE(LoginManager)
 
-namespace {
+REFLECT(LoginPolicyAsker, PrivacyPolicyAsker);
+SERVICE(LoginPolicyAsker)
+
 // A queued operation whose login is refused for the privacy policy drops the operation; the
 // login of the active profile then asks for the policy.
-[[maybe_unused]] const bool kAsksForThePolicy = [] {
-  Client::PrivacyPolicyNeeded = [] {
-    DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
-  };
-  return true;
-}();
-}  // namespace
+void LoginPolicyAsker::AskForPolicy() {
+  DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
+}
 
 LoginManager::LoginManager() = default;
 LoginManager::~LoginManager() = default;

@@ -10,6 +10,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/render/renderer.h"
@@ -21,8 +22,10 @@
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
+#include "net/login_request_extras.h"
 #include "net/lost_answer_probe.h"
 #include "net/password.h"
+#include "net/privacy_policy_asker.h"
 #include "net/requests/request_filler.h"
 #include "net/requests/response_handler.h"
 #include "net/resend_rule.h"
@@ -52,6 +55,10 @@
 #include "wire/UnlockableContent.h"
 #include "wire/schema.h"
 
+REFLECT(LoginRequestExtras, Object);
+SERVICE(LoginRequestExtras)
+REFLECT(PrivacyPolicyAsker, Object);
+SERVICE(PrivacyPolicyAsker)
 REFLECT(Client, Object);
 SERVICE(Client)
 
@@ -671,7 +678,7 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
         {{this, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
         onFailure, {{this, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
                        // The operation is dropped; the login manager asks for the policy.
-                       if (PrivacyPolicyNeeded) PrivacyPolicyNeeded();
+                       DependencyInjector::Resolve<PrivacyPolicyAsker>()->AskForPolicy();
                      }}});
 }
 
@@ -684,7 +691,7 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
   request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
   request->SetPlatform(static_cast<wire::Platform>(systemTools->GetPlatform()));
   request->SetVersion(systemTools->GetVersionName());
-  if (FillLogin) FillLogin(*request);
+  DependencyInjector::Resolve<LoginRequestExtras>()->Fill(*request);
   auto exchange = New<LoginExchange>(this, std::move(request), std::move(onSuccess),
                                      std::move(onFailure), std::move(onPrivacyPolicyError));
   exchange->Start();

@@ -109,12 +109,6 @@ class Client : public AsyncClient {
 
   static Ptr<wire::DeviceInfo> CreateDeviceInfo();
 
-  // Installed by the features above the network: what a login request carries of theirs (the
-  // modes' remote configuration), and who asks for the privacy policy when the login that a
-  // queued operation needs is refused for it.
-  static inline std::function<void(wire::LoginRequest&)> FillLogin;
-  static inline std::function<void()> PrivacyPolicyNeeded;
-
   // The codec of one response type.
   template <class Response>
   static RecordCodec CodecFor() {

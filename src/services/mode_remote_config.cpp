@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "net/client.h"
+#include "services/mode_login_extras.h"
 #include "services/remote_config_manager.h"
 #include "wire/LoginRequest.h"
 
@@ -179,16 +181,10 @@ void RacePrizeMultiplierRemoteConfigManager::FillLogin(wire::LoginRequest& reque
   if (auto map = GetPercentByEventType()) request.SetRacePrizeMultiplierPercent(map);
 }
 
-namespace {
-// Every login carries the race prize multipliers and the mode unlocks.
-[[maybe_unused]] const bool kFillsLogins = [] {
-  Client::FillLogin = [](wire::LoginRequest& request) {
-    DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(request);
-    DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(request);
-  };
-  return true;
-}();
-}  // namespace
+void ModeLoginExtras::Fill(wire::LoginRequest& request) {
+  DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(request);
+  DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(request);
+}
 
 void RacePrizeMultiplierRemoteConfigManager::OverrideAll(int32_t percent) {
   if (percent < 0) return;
@@ -214,6 +210,8 @@ RacePrizeMultiplierRemoteConfigManager::AnalyticsAttributes() const {
   return values_.Attributes(Keys(EventTypesByKey()));
 }
 
+REFLECT(ModeLoginExtras, LoginRequestExtras);
+SERVICE(ModeLoginExtras)
 REFLECT(ModeUnlockRemoteConfigManager, Object);
 SERVICE(ModeUnlockRemoteConfigManager)
 REFLECT(RacePrizeMultiplierRemoteConfigManager, Object);
