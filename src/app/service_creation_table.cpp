@@ -8,12 +8,14 @@
 #include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
+#include "events/events_season_keeper.h"
 #include "firstrun/login_policy_asker.h"
 #include "net/error_handler.h"
 #include "net/sign_in_helpers.h"
 #include "player/notification_manager.h"
 #include "player/settings.h"
 #include "services/mode_login_extras.h"
+#include "shop/goods/shop_goods_keeper.h"
 #include "social/achievements_manager.h"
 
 namespace {
@@ -41,6 +43,8 @@ void Row() {
   // small interface.
   Row<LoginRequestExtras, ModeLoginExtras>();
   Row<PrivacyPolicyAsker, LoginPolicyAsker>();
+  Row<GoodsKeeper, ShopGoodsKeeper>();
+  Row<SeasonKeeper, EventsSeasonKeeper>();
   return true;
 }();
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
+#include "events/events_season_keeper.h"
 #include "events/league/league_tournament_screen.h"
 #include "net/client.h"
 #include "net/requests/response_handler.h"
@@ -42,15 +44,12 @@
 REFLECT(SeasonManager, Object);
 SERVICE(SeasonManager)
 
-namespace {
-// The season of every answer reaches this manager.
-[[maybe_unused]] const bool kReceivesSeasons = [] {
-  ResponseHandler::SeasonArrived = [](const Ptr<wire::Season>& season) {
-    DependencyInjector::Resolve<SeasonManager>()->SetSeason(season);
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(EventsSeasonKeeper, SeasonKeeper);
+SERVICE(EventsSeasonKeeper)
+
+void EventsSeasonKeeper::SeasonArrived(const Ptr<wire::Season>& season) {
+  DependencyInjector::Resolve<SeasonManager>()->SetSeason(season);
+}
 
 namespace {
 

@@ -5,8 +5,11 @@
 #include <map>
 
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "net/client_server_exception.h"
+#include "net/requests/goods_keeper.h"
+#include "net/requests/season_keeper.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -155,6 +158,10 @@
 #include "wire/WinRatio.h"
 #include "wire/schema.h"
 
+REFLECT(GoodsKeeper, Object);
+SERVICE(GoodsKeeper)
+REFLECT(SeasonKeeper, Object);
+SERVICE(SeasonKeeper)
 REFLECT(ResponseHandler, Object);
 SERVICE(ResponseHandler)
 
@@ -230,7 +237,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
       {"purchasegoods",
        [](ResponseHandler&, const Call& c) {
          auto goods = Field<wire::PurchaseGoods>(c, "purchaseGoods");
-         if (PurchaseGoodsArrived) PurchaseGoodsArrived(goods);
+         DependencyInjector::Resolve<GoodsKeeper>()->GoodsArrived(goods);
          return true;
        }},
       {"playercars",
@@ -308,7 +315,8 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
        }},
       {"season",
        [](ResponseHandler& h, const Call& c) {
-         if (SeasonArrived) SeasonArrived(Field<wire::Season>(c, "season"));
+         DependencyInjector::Resolve<SeasonKeeper>()->SeasonArrived(
+             Field<wire::Season>(c, "season"));
          return true;
        }},
       {"driftrealtime",

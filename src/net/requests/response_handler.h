@@ -35,11 +35,6 @@ class ResponseHandler : public Object {
   Inject<Settings> settings{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
 
-  // Where the answer fields that features above the network keep go: the shop's goods and
-  // the season. The features install them.
-  static inline std::function<void(const Ptr<wire::PurchaseGoods>&)> PurchaseGoodsArrived;
-  static inline std::function<void(const Ptr<wire::Season>&)> SeasonArrived;
-
   struct Call {
     const Ptr<wire::Record>& request;
     const Ptr<wire::Record>& response;

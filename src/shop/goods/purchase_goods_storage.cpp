@@ -2,6 +2,7 @@
 
 #include "core/injector.h"
 #include "net/requests/response_handler.h"
+#include "shop/goods/shop_goods_keeper.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
@@ -10,16 +11,13 @@
 REFLECT(PurchaseGoodsStorage, Object);
 SERVICE(PurchaseGoodsStorage)
 
-namespace {
-// The goods of every answer reach the shop's list and this storage.
-[[maybe_unused]] const bool kReceivesGoods = [] {
-  ResponseHandler::PurchaseGoodsArrived = [](const Ptr<wire::PurchaseGoods>& goods) {
-    DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
-    DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(ShopGoodsKeeper, GoodsKeeper);
+SERVICE(ShopGoodsKeeper)
+
+void ShopGoodsKeeper::GoodsArrived(const Ptr<wire::PurchaseGoods>& goods) {
+  DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+}
 
 PurchaseGoodsStorage::PurchaseGoodsStorage() = default;
 PurchaseGoodsStorage::~PurchaseGoodsStorage() = default;
