@@ -17,6 +17,7 @@
 #include "services/mode_login_extras.h"
 #include "shop/goods/shop_goods_keeper.h"
 #include "social/achievements_manager.h"
+#include "upgrades/crew/crew_racer_car.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void Row() {
   Row<PrivacyPolicyAsker, LoginPolicyAsker>();
   Row<GoodsKeeper, ShopGoodsKeeper>();
   Row<SeasonKeeper, EventsSeasonKeeper>();
+  Row<CrewRacerCarSource, CrewManagerRacerCar>();
   return true;
 }();
 

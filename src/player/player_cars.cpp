@@ -5,6 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "player/crew_racer_car_source.h"
 #include "player/profile/game_event.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
@@ -38,6 +39,9 @@
 #include "wire/Tier.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
+
+REFLECT(CrewRacerCarSource, Object);
+SERVICE(CrewRacerCarSource)
 
 // -- PlayerCar ------------------------------------------------------------------------------
 
@@ -405,7 +409,8 @@ void PlayerCars::RemoveCar(int64_t playerCarId) {
   cars_.erase(cars_.begin() + at);
   if (currentIndex_ >= at) currentIndex_ = std::max(0, currentIndex_ - 1);
   // The crew racer's car is away at its work: the one after it becomes current instead.
-  std::optional<int64_t> away = CrewRacerActiveCarId ? CrewRacerActiveCarId() : std::nullopt;
+  std::optional<int64_t> away =
+      DependencyInjector::Resolve<CrewRacerCarSource>()->CrewRacerActiveCarId();
   if (away && cars_.size() > 1 && currentIndex_ < static_cast<int32_t>(cars_.size()) &&
       cars_[static_cast<size_t>(currentIndex_)]->Id() == *away)
     currentIndex_ = (currentIndex_ + 1) % static_cast<int32_t>(cars_.size());

@@ -159,10 +159,8 @@ class PlayerCars : public Object {
   void Update(const Ptr<wire::PlayerCar>& received);
   void Add(const Ptr<wire::PlayerCar>& received);
   void Add(const Ptr<PlayerCar>& car);
+  // Skips the car away at the crew racer's work (CrewRacerCarSource) when the current one goes.
   void RemoveCar(int64_t playerCarId);
-  // The player car away at the crew racer's work (0 for none), or nothing while the crew's
-  // service does not run; the crew installs it.
-  static inline std::function<std::optional<int64_t>()> CrewRacerActiveCarId;
   // Race results for the current car, or for the car of `playerCarId`.
   void Update(const Ptr<wire::PlayerCarModifications>& modifications,
               const Ptr<wire::RaceDetails>& raceDetails);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "cars/dealer/cars_filter.h"
+#include "core/injector.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -16,6 +17,7 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/popups/popups_manager.h"
+#include "player/crew_racer_car_source.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -107,7 +109,7 @@ void EventCarIntroSeasonScreenV2::CheckCurrentCarByRestrictions() {
     if (profile && profile->PlayerCars && !model->CarModelsRequired.empty()) {
       // The crew racer's car is not the player's to race.
       std::optional<int64_t> crewCar =
-          PlayerCars::CrewRacerActiveCarId ? PlayerCars::CrewRacerActiveCarId() : std::nullopt;
+          DependencyInjector::Resolve<CrewRacerCarSource>()->CrewRacerActiveCarId();
       SuitableCar = profile->PlayerCars->GetCarByStockId(model->CarModelsRequired.front(),
                                                          crewCar.value_or(-1));
     }

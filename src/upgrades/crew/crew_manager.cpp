@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
@@ -28,6 +29,7 @@
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_cooldown_screen.h"
+#include "upgrades/crew/crew_racer_car.h"
 #include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
@@ -55,16 +57,13 @@ REFLECT(ViewDataCrewMember, BindingContext);
 REFLECT(CrewManager, Object);
 SERVICE(CrewManager)
 
-namespace {
-// The player's cars skip the crew racer's car when the current one is removed.
-[[maybe_unused]] const bool kTellsThePlayerCars = [] {
-  PlayerCars::CrewRacerActiveCarId = []() -> std::optional<int64_t> {
-    if (!DependencyInjector::Has<CrewManager>()) return std::nullopt;
-    return DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId();
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(CrewManagerRacerCar, CrewRacerCarSource);
+SERVICE(CrewManagerRacerCar)
+
+std::optional<int64_t> CrewManagerRacerCar::CrewRacerActiveCarId() {
+  if (!DependencyInjector::Has<CrewManager>()) return std::nullopt;
+  return DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId();
+}
 
 CrewManager::CrewManager() = default;
 CrewManager::~CrewManager() = default;
