@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
 #include "events/events_season_keeper.h"
+#include "events/holiday_christmas_art_switch.h"
 #include "firstrun/login_policy_asker.h"
 #include "net/error_handler.h"
 #include "net/sign_in_helpers.h"
@@ -47,6 +48,7 @@ void Row() {
   Row<GoodsKeeper, ShopGoodsKeeper>();
   Row<SeasonKeeper, EventsSeasonKeeper>();
   Row<CrewRacerCarSource, CrewManagerRacerCar>();
+  Row<ChristmasArtSwitch, HolidayChristmasArtSwitch>();
   return true;
 }();
 

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
+#include "events/holiday_christmas_art_switch.h"
 #include "net/client.h"
 #include "platform/atomic_file.h"
 #include "player/config.h"
@@ -27,15 +29,12 @@
 REFLECT(HolidayManager, Object);
 SERVICE(HolidayManager)
 
-namespace {
-// The sprites choose the Christmas art while a Christmas holiday runs.
-[[maybe_unused]] const bool kTellsTheSprites = [] {
-  SpriteManager::ChristmasRuns = [] {
-    return DependencyInjector::Resolve<HolidayManager>()->IsActiveAndXmas();
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(HolidayChristmasArtSwitch, ChristmasArtSwitch);
+SERVICE(HolidayChristmasArtSwitch)
+
+bool HolidayChristmasArtSwitch::ChristmasRuns() {
+  return DependencyInjector::Resolve<HolidayManager>()->IsActiveAndXmas();
+}
 
 Ptr<wire::HolidayQuestNodes> HolidayConfigLoader::LoadConfig() {
   auto bytes = Resources::LoadBytes(std::string("Holiday/") + CONFIG);

@@ -1,4 +1,6 @@
 #include "ui/sprites/sprite_manager.h"
+#include "core/injector.h"
+#include "ui/sprites/christmas_art_switch.h"
 #include "ui/sprites/smile_type.h"
 
 #include <algorithm>
@@ -27,6 +29,8 @@
 #include "wire/WildCardType.h"
 #include "wire/schema.h"
 
+REFLECT(ChristmasArtSwitch, Object);
+SERVICE(ChristmasArtSwitch)
 REFLECT(SpriteManager, Object);
 SERVICE(SpriteManager)
 
@@ -47,7 +51,7 @@ std::string Num(int v) {
 
 bool SpriteManager::DuringChristmas() const {
   if (christmas_for_tests_) return *christmas_for_tests_;
-  return ChristmasRuns && ChristmasRuns();
+  return DependencyInjector::Resolve<ChristmasArtSwitch>()->ChristmasRuns();
 }
 
 Ptr<UiSprite> SpriteManager::Main(const std::string& name) {

@@ -81,10 +81,8 @@ class SpriteManager : public Object {
   Ptr<UiSprite> GetHolidayCollectible(wire::SpecialAppearance appearance);
   Ptr<UiSprite> GetTicketIcon(bool is_drift);
 
-  // Whether a Christmas holiday runs (special chest art).
+  // Whether a Christmas holiday runs (special chest art), as ChristmasArtSwitch tells.
   bool DuringChristmas() const;
-  // Asked by DuringChristmas; the holidays, which sit above the sprites, install it.
-  static inline std::function<bool()> ChristmasRuns;
   void SetChristmasForTests(std::optional<bool> on) { christmas_for_tests_ = on; }
 
  private:
