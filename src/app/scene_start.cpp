@@ -1,6 +1,5 @@
-// A scene started on its own, without the game's start-up (`--scene NAME`, a scenario or a
-// test), plays without a server: its root enters offline mode with the lobby's test cars,
-// makes the scene's own car current, and checks the graphics quality once its screens are open.
+#include "app/scene_start.h"
+
 #include "core/injector.h"
 #include "offline/garage/offline_test_car_manager.h"
 #include "offline/offline_mode_manager.h"
@@ -10,9 +9,10 @@
 #include "render/quality_settings.h"
 #include "ui/screens/scene_initializer.h"
 
-namespace {
+REFLECT(OfflineLoneSceneStart, LoneSceneStart);
+SERVICE(OfflineLoneSceneStart)
 
-void EnterOfflineMode(SceneInitializer& scene) {
+void OfflineLoneSceneStart::EnterOfflineMode(SceneInitializer& scene) {
   DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
       OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
   if (!scene.offlineCar.IsSet()) return;
@@ -22,12 +22,6 @@ void EnterOfflineMode(SceneInitializer& scene) {
   if (car && profile && profile->PlayerCars) profile->PlayerCars->SetCurrentCar(car);
 }
 
-[[maybe_unused]] const bool kInstalled = [] {
-  SceneInitializer::EnterOfflineModeAlone = EnterOfflineMode;
-  SceneInitializer::DetectQualityAlone = [] {
-    DependencyInjector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
-  };
-  return true;
-}();
-
-}  // namespace
+void OfflineLoneSceneStart::DetectQuality() {
+  DependencyInjector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
+}

@@ -3,6 +3,7 @@
 // type. Asking for the phone class itself makes a second, separate instance.
 
 #include "ads/halcyra_ads_manager.h"
+#include "app/scene_start.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -49,6 +50,7 @@ void Row() {
   Row<SeasonKeeper, EventsSeasonKeeper>();
   Row<CrewRacerCarSource, CrewManagerRacerCar>();
   Row<ChristmasArtSwitch, HolidayChristmasArtSwitch>();
+  Row<LoneSceneStart, OfflineLoneSceneStart>();
   return true;
 }();
 

@@ -6,9 +6,12 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
+#include "ui/screens/lone_scene_start.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 
+REFLECT(LoneSceneStart, Object);
+SERVICE(LoneSceneStart)
 REFLECT(SceneInitializer, Component, FIELD(defaultScreenPrefab), FIELD(forceLoadDefaultScreen),
         FIELD(offlineCar));
 
@@ -38,14 +41,15 @@ void SceneInitializer::Awake() {
   ui->Init();
   if (AppStartInitialized) return;
   // Started on its own: the game plays without a server.
+  Ptr<LoneSceneStart> alone = DependencyInjector::Resolve<LoneSceneStart>();
   if (!OfflineModeEntered) {
-    if (EnterOfflineModeAlone) EnterOfflineModeAlone(*this);
+    alone->EnterOfflineMode(*this);
     OfflineModeEntered = true;
   }
   // A scene the screen manager loads gets its starting screens from it.
   if (!ui->WaitingForSceneLoad())
     for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
-  if (DetectQualityAlone) DetectQualityAlone();
+  alone->DetectQuality();
 }
 
 void SceneInitializer::Start() {

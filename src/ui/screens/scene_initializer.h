@@ -28,11 +28,6 @@ class SceneInitializer : public Component {
   static inline bool AppStartInitialized = false;
   // Set by the start-up when it has already entered offline mode itself.
   static inline bool OfflineModeEntered = false;
-  // What a scene started on its own does, installed by the game's start-up: enter offline
-  // mode (with the scene's `offlineCar`) before the scene's screens open, and detect the
-  // graphics quality after.
-  static inline std::function<void(SceneInitializer&)> EnterOfflineModeAlone;
-  static inline std::function<void()> DetectQualityAlone;
 
   // The scene root of the active scene, or null.
   static SceneInitializer* Current();
