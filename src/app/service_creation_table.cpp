@@ -16,6 +16,7 @@
 #include "net/sign_in_helpers.h"
 #include "player/notification_manager.h"
 #include "player/settings.h"
+#include "services/analytics/funnel_race_tutorial_load_watcher.h"
 #include "services/mode_login_extras.h"
 #include "shop/goods/shop_goods_keeper.h"
 #include "social/achievements_manager.h"
@@ -51,6 +52,7 @@ void Row() {
   Row<CrewRacerCarSource, CrewManagerRacerCar>();
   Row<ChristmasArtSwitch, HolidayChristmasArtSwitch>();
   Row<LoneSceneStart, OfflineLoneSceneStart>();
+  Row<RaceTutorialLoadWatcher, FunnelRaceTutorialLoadWatcher>();
   return true;
 }();
 

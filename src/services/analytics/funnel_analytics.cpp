@@ -7,6 +7,7 @@
 #include "platform/device_info.h"
 #include "platform/system_memory.h"
 #include "services/analytics/data_science_analytics.h"
+#include "services/analytics/funnel_race_tutorial_load_watcher.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "ui/screens/ui_manager.h"
 
@@ -232,13 +233,6 @@ void SendEndLoadingTutorial() {
   SendEvent("race_0_0_loaded");
 }
 
-namespace {
-[[maybe_unused]] const bool kCountsTheTutorialLoad = [] {
-  UIManager::RaceTutorialLoading = SendStartLoadingTutorial;
-  UIManager::RaceTutorialLoaded = SendEndLoadingTutorial;
-  return true;
-}();
-}  // namespace
 void SendDialogGas() {
   SendEvent("race_0_0_dialog_gas");
 }
@@ -258,6 +252,16 @@ void SendRaceFinished(float averageFps, float maxFrameMs, float slowFramePct) {
 }
 
 }  // namespace TutorialFunnelAnalytics
+
+REFLECT(FunnelRaceTutorialLoadWatcher, RaceTutorialLoadWatcher);
+SERVICE(FunnelRaceTutorialLoadWatcher)
+
+void FunnelRaceTutorialLoadWatcher::Loading() {
+  TutorialFunnelAnalytics::SendStartLoadingTutorial();
+}
+void FunnelRaceTutorialLoadWatcher::Loaded() {
+  TutorialFunnelAnalytics::SendEndLoadingTutorial();
+}
 
 namespace CratesAnalytics {
 

@@ -6,6 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
 #include "core/error_reports.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -22,6 +23,7 @@
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/race_tutorial_load_watcher.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
@@ -29,6 +31,8 @@
 #include "ui/widgets/chain.h"
 #include "ui/widgets/ticker.h"
 
+REFLECT(RaceTutorialLoadWatcher, Object);
+SERVICE(RaceTutorialLoadWatcher)
 REFLECT(InputLock, Object, PROPERTY(LockName));
 REFLECT(UIManager, Object, METHOD(Init), METHOD(CloseAllScreens), METHOD(ClearInputLocks));
 SERVICE(UIManager)
@@ -726,9 +730,9 @@ void UIManager::OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& o
 void UIManager::LoadRaceTutorial() {
   if (DroppedForForcedLoad("race tutorial")) return;
   if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
-  if (RaceTutorialLoading) RaceTutorialLoading();
+  DependencyInjector::Resolve<RaceTutorialLoadWatcher>()->Loading();
   Callback<> loaded{{this, [] {
-                       if (RaceTutorialLoaded) RaceTutorialLoaded();
+                       DependencyInjector::Resolve<RaceTutorialLoadWatcher>()->Loaded();
                        try {
                          Resources::LoadTemplate("tutorials/RaceTutorial")->Instantiate(nullptr);
                        } catch (const std::exception& e) {

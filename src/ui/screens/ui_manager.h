@@ -207,12 +207,9 @@ class UIManager : public Object {
   // new object once it is active; `onLoaded` gets that component.
   void LoadRace(const std::string& sceneName, const TypeInfo& race,
                 Callback<Component*> onLoaded = {});
-  // The race tutorial on its track, and a stage of the drift tutorial.
+  // The race tutorial on its track (telling RaceTutorialLoadWatcher when it starts loading and
+  // when it has loaded), and a stage of the drift tutorial.
   void LoadRaceTutorial();
-  // Told when the race tutorial's track starts loading and when it has loaded; the onboarding
-  // funnel, which sits above the screen framework, installs them.
-  static inline std::function<void()> RaceTutorialLoading;
-  static inline std::function<void()> RaceTutorialLoaded;
   void LoadDriftRaceTutorial(int stage);
   bool DroppedForForcedLoad(const std::string& what);
   [[nodiscard]] Routine WaitLoadScene(std::string sceneName, Callback<> onLoaded);
