@@ -9,6 +9,7 @@
 #include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
+#include "drift/controls/drift_controls_auto_steering.h"
 #include "events/events_season_keeper.h"
 #include "events/holiday_christmas_art_switch.h"
 #include "firstrun/login_policy_asker.h"
@@ -53,6 +54,7 @@ void Row() {
   Row<ChristmasArtSwitch, HolidayChristmasArtSwitch>();
   Row<LoneSceneStart, OfflineLoneSceneStart>();
   Row<RaceTutorialLoadWatcher, FunnelRaceTutorialLoadWatcher>();
+  Row<AutoSteeringChoice, DriftControlsAutoSteering>();
   return true;
 }();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car_scene/auto_steering_choice.h"
 #include "car_scene/physics/wheel.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@
 #include "wire/network_drift_constants.h"
 #include "wire/thrift_extensions.h"
 
+REFLECT(AutoSteeringChoice, Object);
+SERVICE(AutoSteeringChoice)
 REFLECT(CarDriftRace, CarRace);
 
 namespace {
@@ -107,7 +110,7 @@ void CarDriftRace::InitRigidbody() {
 bool CarDriftRace::AutoSteering() const {
   // The player's stored drift controls, made with their defaults when there are none yet.
   if (!DependencyInjector::Has<Settings>()) return false;
-  return AutoSteeringChosen && AutoSteeringChosen();
+  return DependencyInjector::Resolve<AutoSteeringChoice>()->AutoSteeringChosen();
 }
 
 void CarDriftRace::InitPhysics(const Ptr<wire::CarDetails>& details,

@@ -33,9 +33,6 @@ class CarDriftRace : public CarRace, public CollisionReceiver {
   // Colliders whose objects carry this tag count as hard obstacles.
   static constexpr const char* kHardObstaclesTag = "DriftHardObstacles";
   static constexpr int kOverlapBuffer = 64;
-  // Whether the player's drift controls steer by themselves, told by the drift controls;
-  // unset, they do not.
-  static inline std::function<bool()> AutoSteeringChosen;
 
   Event<const Collision&> CollisionEnter, CollisionStay, CollisionExit;
   Event<Collider&> TriggerEnter, TriggerStay, TriggerExit;

@@ -1,6 +1,7 @@
 #include "drift/controls/drift_control_manager.h"
 #include "car_scene/car_drift_race.h"
 #include "core/injector.h"
+#include "drift/controls/drift_controls_auto_steering.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
@@ -18,20 +19,18 @@
 
 REFLECT(DriftControlManager, Object);
 SERVICE(DriftControlManager)
+REFLECT(DriftControlsAutoSteering, AutoSteeringChoice);
+SERVICE(DriftControlsAutoSteering)
+
+bool DriftControlsAutoSteering::AutoSteeringChosen() {
+  Ptr<wire::DriftControlsConfig> config =
+      DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
+  return config && config->AutoSteering();
+}
 
 using wire::DriftHudControl;
 
 namespace {
-
-// A drift car steers by itself as the player's stored controls say.
-[[maybe_unused]] const bool kTellsTheDriftCars = [] {
-  CarDriftRace::AutoSteeringChosen = [] {
-    Ptr<wire::DriftControlsConfig> config =
-        DependencyInjector::Resolve<DriftControlManager>()->DriftControlsConfig();
-    return config && config->AutoSteering();
-  };
-  return true;
-}();
 
 constexpr float kDefaultCanvasWidth = 1920, kDefaultCanvasHeight = 1080;
 
