@@ -21,6 +21,7 @@
 #include "services/mode_login_extras.h"
 #include "shop/goods/shop_goods_keeper.h"
 #include "social/achievements_manager.h"
+#include "tutorial/remote_config_tutorial_attributes.h"
 #include "upgrades/crew/crew_racer_car.h"
 
 namespace {
@@ -55,6 +56,7 @@ void Row() {
   Row<LoneSceneStart, OfflineLoneSceneStart>();
   Row<RaceTutorialLoadWatcher, FunnelRaceTutorialLoadWatcher>();
   Row<AutoSteeringChoice, DriftControlsAutoSteering>();
+  Row<TutorialAttributesSource, RemoteConfigTutorialAttributes>();
   return true;
 }();
 

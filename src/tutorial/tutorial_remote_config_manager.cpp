@@ -5,20 +5,19 @@
 #include "core/injector.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/remote_config_manager.h"
+#include "tutorial/remote_config_tutorial_attributes.h"
 #include "tutorial/tutorial_stages_settings.h"
 
 REFLECT(TutorialRemoteConfigManager, Object);
 SERVICE(TutorialRemoteConfigManager)
 
-namespace {
-// Every analytics event carries the tutorial switches the player was given.
-[[maybe_unused]] const bool kTellsTheAnalytics = [] {
-  DataScienceAnalytics::TutorialAttributes = [] {
-    return DependencyInjector::Resolve<TutorialRemoteConfigManager>()->GetAnalyticsAttributes();
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(RemoteConfigTutorialAttributes, TutorialAttributesSource);
+SERVICE(RemoteConfigTutorialAttributes)
+
+std::vector<std::pair<std::string, std::string>>
+RemoteConfigTutorialAttributes::TutorialAttributes() {
+  return DependencyInjector::Resolve<TutorialRemoteConfigManager>()->GetAnalyticsAttributes();
+}
 
 using TT = wire::TutorialType;
 

@@ -1,5 +1,7 @@
 #include "services/analytics/data_science_analytics.h"
+#include "core/injector.h"
 #include "player/player_cars.h"
+#include "services/analytics/tutorial_attributes_source.h"
 #include "wire/AppliedPatches.h"
 #include "wire/thrift_extensions.h"
 
@@ -167,8 +169,9 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   a.Add("server_timestamp", std::to_string(settings->CurrentServerTimestamp()));
   a.Add("server", Options::Host());
   a.Add("device_time", DeviceTime());
-  if (TutorialAttributes)
-    for (const auto& [key, value] : TutorialAttributes()) a.Add(key, value);
+  for (const auto& [key, value] :
+       DependencyInjector::Resolve<TutorialAttributesSource>()->TutorialAttributes())
+    a.Add(key, value);
   for (const auto& [key, value] :
        DependencyInjector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);
@@ -474,5 +477,7 @@ void DataScienceAnalytics::PostRequest(const nlohmann::ordered_json& record) {
   });
 }
 
+REFLECT(TutorialAttributesSource, Object);
+SERVICE(TutorialAttributesSource)
 REFLECT(DataScienceAnalytics, Object);
 SERVICE(DataScienceAnalytics)

@@ -47,10 +47,6 @@ class DataScienceAnalytics : public Object {
   static constexpr double ERRORLOG_LIFETIME = 1.0;
   static constexpr int ERRORLOG_COUNTER_CONSIDERED_SPAM = 5;
   static constexpr double PriceInDollarsConvertValue = 1000.0;
-  // The tutorial switches' attributes that every event carries, told by the tutorials; unset,
-  // there are none.
-  static inline std::function<std::vector<std::pair<std::string, std::string>>()>
-      TutorialAttributes;
 
   // A recently reported error, for the spam limit.
   struct ErrorLog {
