@@ -15,6 +15,7 @@
 #include "firstrun/login_policy_asker.h"
 #include "net/error_handler.h"
 #include "net/sign_in_helpers.h"
+#include "offline/races/offline_stand_in_opponent.h"
 #include "player/notification_manager.h"
 #include "player/settings.h"
 #include "services/analytics/funnel_race_tutorial_load_watcher.h"
@@ -57,6 +58,7 @@ void Row() {
   Row<RaceTutorialLoadWatcher, FunnelRaceTutorialLoadWatcher>();
   Row<AutoSteeringChoice, DriftControlsAutoSteering>();
   Row<TutorialAttributesSource, RemoteConfigTutorialAttributes>();
+  Row<StandInOpponentSource, OfflineStandInOpponent>();
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_prize_parts.h"
 #include "offline/offline_world.h"
+#include "offline/races/offline_stand_in_opponent.h"
 #include "offline/shop/offline_shop_builders.h"
 
 #include <filesystem>
@@ -87,15 +88,13 @@ SERVICE(OfflineRaceBuilders)
 OfflineRaceBuilders::OfflineRaceBuilders() = default;
 OfflineRaceBuilders::~OfflineRaceBuilders() = default;
 
-namespace {
+REFLECT(OfflineStandInOpponent, StandInOpponentSource);
+SERVICE(OfflineStandInOpponent)
+
 // A tuning run with no earlier run to race meets the offline world's stand-in opponent.
-[[maybe_unused]] const bool kTellsTheTuningRuns = [] {
-  RaceTuning::StandInOpponent = [] {
-    return DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
-  };
-  return true;
-}();
-}  // namespace
+Ptr<wire::OpponentGame> OfflineStandInOpponent::StandInOpponent() {
+  return DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateOpponentGame(nullptr, nullptr);
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
+#include "race/drivers/stand_in_opponent_source.h"
 #include "race/hud/drag_hud.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/results/race_result_screen.h"
@@ -35,6 +36,8 @@
 #include "wire/codec.h"
 #include "wire/thrift_extensions.h"
 
+REFLECT(StandInOpponentSource, Object);
+SERVICE(StandInOpponentSource)
 REFLECT(RaceTuning, TwoCarRace);
 REFLECT(RaceTuningAlone, SingleCarRace);
 
@@ -154,7 +157,8 @@ void RaceTuning::InitRace() {
   PlayerCarGearboxTuning = t ? t->CurrentGearbox() : nullptr;
   bestTestRaceData = t ? t->GetBestRace(GetDistance(), Surface) : nullptr;
   OpponentGame = bestTestRaceData ? bestTestRaceData->OpponentGame() : nullptr;
-  if (!OpponentGame && StandInOpponent) OpponentGame = StandInOpponent();
+  if (!OpponentGame)
+    OpponentGame = DependencyInjector::Resolve<StandInOpponentSource>()->StandInOpponent();
   OpponentCar =
       RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
   if (!PlayerCar || !OpponentCar) {

@@ -50,9 +50,6 @@ class RaceTuning : public TwoCarRace {
  public:
   Inject<TuningManager> tuningManager{this};
   Ptr<wire::TuningTestRaceData> bestTestRaceData;
-  // The stand-in opponent of a run with no earlier run to race, told by the offline world;
-  // unset, there is none.
-  static inline std::function<Ptr<wire::OpponentGame>()> StandInOpponent;
 
   wire::Distance GetDistance() const override;
   void SceneInitialized() override;
