@@ -11,6 +11,7 @@
 #include "core/input/haptics_manager.h"
 #include "drift/controls/drift_controls_auto_steering.h"
 #include "events/events_season_keeper.h"
+#include "events/game_events_forgetter.h"
 #include "events/holiday_christmas_art_switch.h"
 #include "firstrun/login_policy_asker.h"
 #include "net/error_handler.h"
@@ -59,6 +60,7 @@ void Row() {
   Row<AutoSteeringChoice, DriftControlsAutoSteering>();
   Row<TutorialAttributesSource, RemoteConfigTutorialAttributes>();
   Row<StandInOpponentSource, OfflineStandInOpponent>();
+  Row<DeletedProfileEvents, GameEventsForgetter>();
   return true;
 }();
 

@@ -10,9 +10,11 @@
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
 #include "events/game_event_model.h"
+#include "events/game_events_forgetter.h"
 #include "events/restrictions/event_restrictions.h"
 #include "events/tickets/event_tickets_manager.h"
 #include "firstrun/privacy_screens.h"
@@ -87,15 +89,12 @@ REFLECT(GameEventManager, Object);
 SERVICE(GameEventManager)
 REFLECT(GameEventsList, Object);
 
-namespace {
-// A deleted profile's events are forgotten before the next profile logs in.
-[[maybe_unused]] const bool kTellsTheDataDeletion = [] {
-  DeleteDataConfirmScreen::ClearEvents = [] {
-    DependencyInjector::Resolve<GameEventManager>()->ClearEvents();
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(GameEventsForgetter, DeletedProfileEvents);
+SERVICE(GameEventsForgetter)
+
+void GameEventsForgetter::ForgetEvents() {
+  DependencyInjector::Resolve<GameEventManager>()->ClearEvents();
+}
 
 namespace {
 

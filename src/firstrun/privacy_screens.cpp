@@ -3,11 +3,13 @@
 #include <set>
 
 #include "core/device/system_tools.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/deleted_profile_events.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
@@ -29,6 +31,8 @@
 #include "wire/Platform.h"
 #include "wire/SubscriptionV2.h"
 
+REFLECT(DeletedProfileEvents, Object);
+SERVICE(DeletedProfileEvents)
 REFLECT(DeleteDataConfirmScreen, ScreenController, FIELD(confirmInput), FIELD(incorrectInputHint),
         FIELD(acceptButton), FIELD(declineButton), FIELD(confirmText), FIELD(subscriptionWarning),
         METHOD(Accept), METHOD(Decline));
@@ -126,7 +130,7 @@ void DeleteDataConfirmScreen::OnDeleted() {
       Format(Localize("labelDataDeleted"), deletedName_, settings->Profile()->Username());
   Callback<> relogin{{Keep{ui}, [players, login] {
                         EndSession(*players);
-                        if (ClearEvents) ClearEvents();
+                        DependencyInjector::Resolve<DeletedProfileEvents>()->ForgetEvents();
                         login->LoginActiveProfile();
                       }}};
   Callback<> afterAlert{{Keep{ui}, [ui, relogin] {

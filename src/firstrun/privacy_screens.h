@@ -26,9 +26,6 @@ class DeleteDataConfirmScreen : public ScreenController {
   Inject<PlayerManager> playerService{this};
   Inject<LoginManager> loginManager{this};
   Inject<SubscriptionsManager> subscriptionsManager{this};
-  // Forgets the events loaded for the deleted profile before the next one logs in, told by
-  // the events; unset, there are none to forget.
-  static inline std::function<void()> ClearEvents;
 
   // Set from the template.
   Ref<SceneObject> confirmInput, incorrectInputHint, acceptButton, declineButton;
