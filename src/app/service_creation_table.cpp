@@ -24,6 +24,7 @@
 #include "shop/goods/shop_goods_keeper.h"
 #include "social/achievements_manager.h"
 #include "tutorial/remote_config_tutorial_attributes.h"
+#include "tutorial/tutorial_upgrade_version_check.h"
 #include "upgrades/crew/crew_racer_car.h"
 
 namespace {
@@ -61,6 +62,7 @@ void Row() {
   Row<TutorialAttributesSource, RemoteConfigTutorialAttributes>();
   Row<StandInOpponentSource, OfflineStandInOpponent>();
   Row<DeletedProfileEvents, GameEventsForgetter>();
+  Row<UpgradeTutorialVersionCheck, TutorialUpgradeVersionCheck>();
   return true;
 }();
 

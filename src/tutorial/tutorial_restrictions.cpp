@@ -2,6 +2,7 @@
 
 #include "cars/car_class_level_extensions.h"
 #include "cars/garage/garage_screen.h"
+#include "core/injector.h"
 #include "offline/offline_settings.h"
 #include "player/game_version_utils.h"
 #include "player/locks.h"
@@ -13,6 +14,7 @@
 #include "tutorial/played_tutorials.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_stages_settings.h"
+#include "tutorial/tutorial_upgrade_version_check.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/CarClassTier.h"
 #include "wire/Career.h"
@@ -22,15 +24,14 @@
 
 using TT = wire::TutorialType;
 
-namespace {
+REFLECT(TutorialUpgradeVersionCheck, UpgradeTutorialVersionCheck);
+SERVICE(TutorialUpgradeVersionCheck)
 
-// The garage shows its upgrade button by the upgrade tutorial once the client fits it.
-[[maybe_unused]] const bool kTellsTheGarage = [] {
-  NavigationButtons::UpgradeTutorialFitsVersion = [](const Profile& profile) {
-    return TutorialRestrictions::IsAvailableByGameVersion(&profile, TT::UPGRADE_CAR);
-  };
-  return true;
-}();
+bool TutorialUpgradeVersionCheck::UpgradeTutorialFitsVersion(const Profile& profile) {
+  return TutorialRestrictions::IsAvailableByGameVersion(&profile, TT::UPGRADE_CAR);
+}
+
+namespace {
 
 bool Unlocked(const Profile& profile, wire::UnlockableContent content) {
   return Locks(profile.Thrift()->UnlockedContent()).IsUnlocked(content);

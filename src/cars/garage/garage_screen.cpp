@@ -6,6 +6,7 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_preview.h"
+#include "cars/garage/upgrade_tutorial_version_check.h"
 #include "cars/widgets/car_icon_loading.h"
 #include "core/extensions/game_domain_extensions.h"
 #include "core/injector.h"
@@ -35,6 +36,8 @@
 #include "wire/Config.h"
 #include "wire/GoodPopupPlacement.h"
 
+REFLECT(UpgradeTutorialVersionCheck, Object);
+SERVICE(UpgradeTutorialVersionCheck)
 REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customizationRoot),
         OPTIONAL(atelierBrandRoot), OPTIONAL(atelierBrandImage), FIELD(upgradeRoot),
         FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar), METHOD(OpenCarDealer));
@@ -50,7 +53,8 @@ bool NavigationButtons::IsUpgradeButtonAvailable(const PlayerCar& playerCar,
                                                  const Profile& profile) {
   if (playerCar.EngineBlown() || !profile.Locks().IsUnlocked(wire::UnlockableContent::UPGRADE))
     return false;
-  if (UpgradeTutorialFitsVersion && UpgradeTutorialFitsVersion(profile)) {
+  if (DependencyInjector::Resolve<UpgradeTutorialVersionCheck>()->UpgradeTutorialFitsVersion(
+          profile)) {
     return profile.CompletedTutorialsValidator &&
            profile.CompletedTutorialsValidator->IsCompleted(wire::TutorialType::UPGRADE_CAR);
   }

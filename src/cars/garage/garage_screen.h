@@ -40,9 +40,6 @@ class NavigationButtons : public Component {
  public:
   Inject<UIManager> uiManager{this};
   Inject<::Settings> settings{this};
-  // Whether the player's client is recent enough for the upgrade tutorial, told by the
-  // tutorials; unset, it is not.
-  static inline std::function<bool(const Profile&)> UpgradeTutorialFitsVersion;
 
   // Set from the template.
   Ref<SceneObject> navigationPanelRoot, customizationRoot, upgradeRoot, carDealerRoot;
