@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
 #include "drift/controls/drift_controls_auto_steering.h"
+#include "drift/drift_upgrade_offer.h"
 #include "events/events_season_keeper.h"
 #include "events/game_events_forgetter.h"
 #include "events/holiday_christmas_art_switch.h"
@@ -63,6 +64,7 @@ void Row() {
   Row<StandInOpponentSource, OfflineStandInOpponent>();
   Row<DeletedProfileEvents, GameEventsForgetter>();
   Row<UpgradeTutorialVersionCheck, TutorialUpgradeVersionCheck>();
+  Row<DriftUpgradeOfferCheck, DriftManagerUpgradeOffer>();
   return true;
 }();
 

@@ -4,7 +4,9 @@
 
 #include "cars/dealer/car_shop_manager.h"
 #include "core/data/thrift_record_extensions.h"
+#include "core/injector.h"
 #include "core/log.h"
+#include "drift/drift_upgrade_offer.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -30,16 +32,13 @@
 REFLECT(DriftManager, Object);
 SERVICE(DriftManager)
 
-namespace {
-// A new car's drift suspension offer is shown after its purchase while it stands.
-[[maybe_unused]] const bool kTellsTheDealer = [] {
-  CarShopManager::DriftUpgradeOfferStands = [] {
-    auto drift = DependencyInjector::Resolve<DriftManager>();
-    return drift && drift->HasValidDriftUpgradeOfferForCurrentCar(false);
-  };
-  return true;
-}();
-}  // namespace
+REFLECT(DriftManagerUpgradeOffer, DriftUpgradeOfferCheck);
+SERVICE(DriftManagerUpgradeOffer)
+
+bool DriftManagerUpgradeOffer::DriftUpgradeOfferStands() {
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  return drift && drift->HasValidDriftUpgradeOfferForCurrentCar(false);
+}
 
 DriftManager::DriftManager() = default;
 DriftManager::~DriftManager() = default;

@@ -7,10 +7,12 @@
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/dealer/drift_upgrade_offer_check.h"
 #include "cars/garage/garage_screen.h"
 #include "cars/garage/rename_car_screen.h"
 #include "cars/screenshot_root.h"
 #include "core/data/thrift_record_extensions.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "customization/car_customization_data.h"
 #include "engine/runtime/format.h"
@@ -38,6 +40,8 @@
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
 
+REFLECT(DriftUpgradeOfferCheck, Object);
+SERVICE(DriftUpgradeOfferCheck)
 REFLECT(CarShopManager, Object);
 SERVICE(CarShopManager)
 
@@ -283,7 +287,7 @@ void CarShopManager::Finish() {
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
   // A drift car's suspension offer may stand without an offer in the purchase's answer.
-  if (offer_ || (DriftUpgradeOfferStands && DriftUpgradeOfferStands())) {
+  if (offer_ || DependencyInjector::Resolve<DriftUpgradeOfferCheck>()->DriftUpgradeOfferStands()) {
     ShowOffer();
     return;
   }
@@ -305,8 +309,9 @@ void CarShopManager::ShowOffer() {
   }
   auto conditions = DependencyInjector::Resolve<CarConditionManager>();
   Ptr<Cars::Car> stock = car->StockCar();
-  const bool driftOffer = stock && conditions && conditions->IsBestForDrift(*stock) &&
-                          DriftUpgradeOfferStands && DriftUpgradeOfferStands();
+  const bool driftOffer =
+      stock && conditions && conditions->IsBestForDrift(*stock) &&
+      DependencyInjector::Resolve<DriftUpgradeOfferCheck>()->DriftUpgradeOfferStands();
   // A drift offer for a car that is not one of the drift cars, and no offer in the answer:
   // there is nothing to offer, and the garage comes at once.
   if (!driftOffer && !offer_) {

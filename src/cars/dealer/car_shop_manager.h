@@ -38,10 +38,6 @@ class CarShopManager : public Object {
   CarShopManager();
   ~CarShopManager() override;
 
-  // Whether the current car's drift suspension offer stands, told by the drift events; unset,
-  // there is none.
-  static inline std::function<bool()> DriftUpgradeOfferStands;
-
   Inject<::Settings> settings{this};
   Inject<::UIManager> uiManager{this};
   Inject<::PriceManager> priceManager{this};
