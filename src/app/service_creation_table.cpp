@@ -4,6 +4,7 @@
 
 #include "ads/halcyra_ads_manager.h"
 #include "app/scene_start.h"
+#include "car_scene/garage/environment_garage_scene_check.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -65,6 +66,7 @@ void Row() {
   Row<DeletedProfileEvents, GameEventsForgetter>();
   Row<UpgradeTutorialVersionCheck, TutorialUpgradeVersionCheck>();
   Row<DriftUpgradeOfferCheck, DriftManagerUpgradeOffer>();
+  Row<GarageSceneCheck, EnvironmentGarageSceneCheck>();
   return true;
 }();
 

@@ -1,7 +1,9 @@
 #include "car_scene/garage/garage_environment.h"
 
+#include "car_scene/garage/environment_garage_scene_check.h"
 #include "car_scene/looks/car_picture_renderer.h"
 #include "cars/car_asset_manager.h"
+#include "core/injector.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/optional_reference.h"
 
@@ -58,16 +60,14 @@ SERVICE(EnvironmentManager);
 REFLECT(GaragePodium, Component, FIELD(radius), FIELD(height), FIELD(floorColor),
         FIELD(backdropBottom), FIELD(backdropTop));
 
-namespace {
+REFLECT(EnvironmentGarageSceneCheck, GarageSceneCheck);
+SERVICE(EnvironmentGarageSceneCheck)
+
 // The planar reflections take more samples in a garage-type scene.
-[[maybe_unused]] const bool kTellsTheReflections = [] {
-  PlanarReflection::InGarageScene = [] {
-    auto environments = DependencyInjector::Resolve<EnvironmentManager>();
-    return environments && environments->GetAbstractGarageEnvironment() != nullptr;
-  };
-  return true;
-}();
-}  // namespace
+bool EnvironmentGarageSceneCheck::InGarageScene() {
+  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+  return environments && environments->GetAbstractGarageEnvironment() != nullptr;
+}
 
 // --- AbstractGarageEnvironment ---
 

@@ -21,10 +21,13 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/render_maths.h"
+#include "render/reflection/garage_scene_check.h"
 #include "render/reflection/streaky_lights_renderer.h"
 #include "render/render_layers.h"
 #include "render/render_textures_manager.h"
 
+REFLECT(GarageSceneCheck, Object);
+SERVICE(GarageSceneCheck)
 REFLECT(PlanarReflection, Component, FIELD(resolutionFactor), FIELD(reflectLayerNames),
         FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression), OPTIONAL(reflectedCamera),
         FIELD(streakyLightsRenderer), FIELD(surfaceMaterial), FIELD(surfaceSize),
@@ -233,7 +236,7 @@ void PlanarReflection::CreateRenderTexture() {
   if (!renderTexturesManager_)
     renderTexturesManager_ = DependencyInjector::Resolve<RenderTexturesManager>();
   // Garage-type scenes get more samples at High than a race does.
-  const bool inGarage = InGarageScene && InGarageScene();
+  const bool inGarage = DependencyInjector::Resolve<GarageSceneCheck>()->InGarageScene();
   reflectionTexture_ = renderTexturesManager_->GetPlanarReflectionRT(resolutionFactor, inGarage);
 }
 

@@ -61,8 +61,6 @@ class PlanarReflection : public Component {
   static constexpr float DynamicRange = 8.0f;
   static constexpr const char* kReflectionTex = "global_PlanarReflectionTex";
   static constexpr const char* kDecompressFactor = "global_PlanarReflectionDecompressFactor";
-  // Whether the active scene is a garage-type one, told by the garage scenes; unset, it is not.
-  static inline std::function<bool()> InGarageScene;
 
   // The layer only the reflection camera draws (its HDR quad, the streaks).
   struct Layers {
