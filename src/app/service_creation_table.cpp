@@ -27,6 +27,7 @@
 #include "social/achievements_manager.h"
 #include "tutorial/remote_config_tutorial_attributes.h"
 #include "tutorial/tutorial_upgrade_version_check.h"
+#include "tutorial/tutorials_nitro_check.h"
 #include "upgrades/crew/crew_racer_car.h"
 
 namespace {
@@ -67,6 +68,7 @@ void Row() {
   Row<UpgradeTutorialVersionCheck, TutorialUpgradeVersionCheck>();
   Row<DriftUpgradeOfferCheck, DriftManagerUpgradeOffer>();
   Row<GarageSceneCheck, EnvironmentGarageSceneCheck>();
+  Row<NitroTutorialCheck, TutorialsNitroCheck>();
   return true;
 }();
 

@@ -2,6 +2,7 @@
 
 #include "car_scene/garage/garage_environment.h"
 #include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -22,6 +23,7 @@
 #include "tutorial/tutorial_restrictions.h"
 #include "tutorial/tutorial_stages_settings.h"
 #include "tutorial/tutorial_view.h"
+#include "tutorial/tutorials_nitro_check.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CompleteTutorialRequest.h"
@@ -32,17 +34,15 @@
 REFLECT(TutorialsManager, Object);
 SERVICE(TutorialsManager)
 
-namespace {
+REFLECT(TutorialsNitroCheck, NitroTutorialCheck);
+SERVICE(TutorialsNitroCheck)
+
 // The shop opens on the nitro tutorial's explanation at the tutorial's shop stage.
-[[maybe_unused]] const bool kTellsTheShop = [] {
-  ShopScrollMainScreen::NitroTutorialAtStage = [](int32_t stage) {
-    auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
-    return tutorials && tutorials->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
-           tutorials->CurrentStage() == stage;
-  };
-  return true;
-}();
-}  // namespace
+bool TutorialsNitroCheck::NitroTutorialAtStage(int32_t stage) {
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  return tutorials && tutorials->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
+         tutorials->CurrentStage() == stage;
+}
 REFLECT(TutorialsSetUp, Component, FIELD(tutorialView), FIELD(topPanel));
 
 using TT = wire::TutorialType;

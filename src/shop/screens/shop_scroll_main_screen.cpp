@@ -1,5 +1,7 @@
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "core/injector.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "shop/screens/nitro_tutorial_check.h"
 
 #include "engine/runtime/optional_reference.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
@@ -71,6 +73,8 @@
 #include "wire/VideoOfferType.h"
 #include "wire/record.h"
 
+REFLECT(NitroTutorialCheck, Object);
+SERVICE(NitroTutorialCheck)
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
         FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate),
@@ -214,7 +218,8 @@ void ShopScrollMainScreen::OnStart() {
 
 void ShopScrollMainScreen::OnShow() {
   PlanimatedScreen::OnShow();
-  if (NitroTutorialAtStage && NitroTutorialAtStage(StartingStageForInstallingNitro)) {
+  if (DependencyInjector::Resolve<NitroTutorialCheck>()->NitroTutorialAtStage(
+          StartingStageForInstallingNitro)) {
     UpgradeFunnelAnalytics::SendUpgradeWindowOpened();
     if (auto* informing = uiManager ? uiManager->Open<InformingScreen>() : nullptr)
       informing->Init(Localize("TutorialBlueprintHeader_1"), Localize("TutorialBlueprintBody_1"),

@@ -62,9 +62,6 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   Inject<VideoOffersManager> videoOffersManager{this};
   Inject<GiftsManager> giftsManager{this};
   Inject<PurchaseGoodsStorage> goodsStorage{this};
-  // Whether the nitro upgrade tutorial runs at `stage`, told by the tutorials; unset, it does
-  // not.
-  static inline std::function<bool(int32_t stage)> NitroTutorialAtStage;
 
   // Set from the template.
   Ref<ShopScrollLayout> layout;
