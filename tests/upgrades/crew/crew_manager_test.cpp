@@ -6,6 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
+#include "player/crew_racer_car_source.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
 #include "services/analytics/analytics_manager.h"
@@ -237,6 +238,38 @@ TEST_F(CrewManagerTest, RemovingACarSkipsTheRacersCar) {
   Racer().RacerDetails()->Works()->At(wire::CrewRacerWorkType::RACE_TWO)->SetPlayerCarId(next);
   cars->RemoveCar(42);
   EXPECT_NE(cars->CurrentCar()->Id(), next);
+}
+
+// The player's cars take the racer's car from whatever answers their source: one that names a
+// car moves the current one past it, one without the crew's service leaves the index alone.
+class NamedRacerCar : public CrewRacerCarSource {
+ public:
+  std::optional<int64_t> away;
+  std::optional<int64_t> CrewRacerActiveCarId() override { return away; }
+};
+
+TEST_F(CrewManagerTest, RemovingACarSkipsTheCarThatTheSourceNames) {
+  for (int64_t id : {42, 43}) {
+    auto record = New<wire::PlayerCar>();
+    record->SetId(id);
+    record->SetCarId(stock_->Id());
+    profile_->PlayerCars->Add(record);
+  }
+  auto source = New<NamedRacerCar>();
+  DependencyInjector::ReplaceComponent<CrewRacerCarSource>(source);
+  auto cars = profile_->PlayerCars;
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    cars->SetCurrentCar(cars->GetCarById(42));
+    const int64_t next = cars->Items()[static_cast<size_t>(cars->GetCarIndex(42)) - 1]->Id();
+    source->away = named ? std::optional<int64_t>(next) : std::nullopt;
+    cars->RemoveCar(42);
+    EXPECT_EQ(cars->CurrentCar()->Id() == next, !named);
+    auto record = New<wire::PlayerCar>();
+    record->SetId(42);
+    record->SetCarId(stock_->Id());
+    cars->Add(record);
+  }
 }
 
 }  // namespace
