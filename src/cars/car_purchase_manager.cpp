@@ -1,6 +1,8 @@
 #include "cars/car_purchase_manager.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "career/career_race_loader.h"
 #include "cars/car_asset_manager.h"
@@ -156,15 +158,17 @@ bool CarPurchaseManager::IsPurchasable(const Cars::Car& car, bool forPremium) co
 bool CarPurchaseManager::IsPurchaseForbidden(const Cars::Car& car) const {
   if (!car.BuyingUnlockable()) return false;
   const auto& profile = settings->Profile();
-  const auto& unlocked = profile ? profile->Thrift()->UnlockedCars() : nullptr;
-  return !(unlocked && unlocked->Contains(car.Id()));
+  if (!profile) return true;
+  const std::vector<int32_t> unlocked = profile->CarsUnlockedForPurchase();
+  return std::find(unlocked.begin(), unlocked.end(), car.Id()) == unlocked.end();
 }
 
 bool CarPurchaseManager::IsPurchaseForbidden(const wire::CustomizationAsset& asset) const {
   if (!asset.BuyingUnlockable()) return false;
   const auto& profile = settings->Profile();
-  const auto& unlocked = profile ? profile->Thrift()->UnlockedDecals() : nullptr;
-  return !(unlocked && unlocked->Contains(asset.Id()));
+  if (!profile) return true;
+  const std::vector<int32_t> unlocked = profile->CustomizationAssetsUnlockedForPurchase();
+  return std::find(unlocked.begin(), unlocked.end(), asset.Id()) == unlocked.end();
 }
 
 bool CarPurchaseManager::ForbiddenByLevel(int32_t id, bool cars) const {

@@ -196,8 +196,8 @@ void EventUndergroundScreen::Restart() {
 bool EventUndergroundScreen::IsEventNotPrepare() const {
   if (!EventModel || !EventModel->IsStarted || !GameEvent) return true;
   const auto& prepare = GameEvent->RacePrepareResponse();
-  const auto& offered = prepare ? prepare->ShortOpponentGames() : nullptr;
-  return !offered || !offered->Games() || offered->Games()->Count() == 0;
+  const auto games = prepare ? prepare->ShortOpponentGamesList() : nullptr;
+  return !games || games->Count() == 0;
 }
 
 void EventUndergroundScreen::InitBriefing() {

@@ -196,12 +196,10 @@ void GameEvent::SetRacePrepareResponse(Ptr<wire::RacePrepareResponse> value) {
   UpdateRaceprepareResponseTime();
   if (!prepare_) return;
   Log::Info("Set prepare:\n" + LoggingExtensions::Dump(this));
-  const auto& offered = prepare_->ShortOpponentGames();
-  if (offered && offered->HasGames() && offered->Games() && offered->Games()->Count() > 0) {
+  if (const auto games = prepare_->ShortOpponentGamesList(); games && games->Count() > 0) {
     int32_t race = Race();
-    if (race >= 0 && race < offered->Games()->Count() &&
-        (*offered->Games())[static_cast<size_t>(race)])
-      OpponentComplexity = (*offered->Games())[static_cast<size_t>(race)]->OpponentComplexity();
+    if (race >= 0 && race < games->Count() && (*games)[static_cast<size_t>(race)])
+      OpponentComplexity = (*games)[static_cast<size_t>(race)]->OpponentComplexity();
   }
   if (Type() == wire::EventType::SHORT_TERM_LEADERBOARD ||
       Type() == wire::EventType::LEAGUE_LEADERBOARD) {
@@ -289,9 +287,7 @@ std::string GameEvent::GetPrepareValidnessLogString() const {
 
 Ptr<List<Ptr<wire::ShortOpponentGame>>> GameEvent::ValidGames() const {
   if (!IsRacePrepareResponseValid() || !prepare_) return nullptr;
-  const auto& offered = prepare_->ShortOpponentGames();
-  if (!offered || !offered->HasGames()) return nullptr;
-  return offered->Games();
+  return prepare_->ShortOpponentGamesList();
 }
 
 bool GameEvent::IsRaceable() const {
