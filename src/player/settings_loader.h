@@ -118,7 +118,6 @@ class SettingsLoader {
   bool Drain(std::chrono::milliseconds bound);
 
   const std::filesystem::path& SettingsFile() const { return thriftFilename_; }
-  const std::filesystem::path& ProfilesBackupFile() const { return profilesBackupFilename_; }
   static std::filesystem::path BackupOf(const std::filesystem::path& path);
 
  private:

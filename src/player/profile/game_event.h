@@ -97,8 +97,6 @@ class GameEvent : public Object {
   // Drops the prepare, start and end answers; keeps the prepare time, the real-time status and
   // the hand-made choices.
   void ClearRaceResponces();
-  // Device-clock milliseconds (Unix epoch) at which the prepare answer was stored.
-  std::optional<int64_t> PrepareTimeMs() const { return prepareTimeMs_; }
   void UpdateRaceprepareResponseTime();
 
   bool IsRacePrepareResponseValid() const;
