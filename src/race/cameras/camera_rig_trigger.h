@@ -91,7 +91,6 @@ class CameraRigOpponentPassTrigger : public CameraRigTrigger {
 
   void Enable(DragCameraController* controller, RacingCar* playerCar, RacingCar* opponentCar);
   void Update() override;
-  bool IsCameraActive() const { return isCameraActive_; }
 
  private:
   Ref<DragCameraController> controller_;

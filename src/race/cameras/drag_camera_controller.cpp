@@ -195,11 +195,6 @@ void DragCameraController::OnCameraActivated(VirtualCamera* now, VirtualCamera*)
   UpdateShake();
 }
 
-float DragCameraController::ShakeGain() const {
-  CameraNoise* noise = activeCameraNoise_.get();
-  return noise ? noise->amplitudeGain : 0.0f;
-}
-
 void DragCameraController::UpdateShake() {
   CameraNoise* noise = activeCameraNoise_.get();
   DragRaceEnvironment* env = noise ? DragRaceEnvironment::Find() : nullptr;

@@ -61,8 +61,6 @@ class DragCameraController : public Component {
   void EnableThirdCameraController();
   void DisableThirdCameraController();
   void ToggleThirdCameraController();
-  // The noise gain of the shown camera, 0 when it does not shake with speed.
-  float ShakeGain() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -72,7 +70,6 @@ class DragCameraController : public Component {
   CarRace* PlayerCarRace() const;
   void OnCameraActivated(VirtualCamera* now, VirtualCamera* before);
   void UpdateShake();
-  void ShowNitro();
   void HideNitro();
   void ShowCrash();
 

@@ -185,10 +185,7 @@ class DragHud : public Component {
   // What is shown, for the view and for tests.
   float ShownRpm() const { return rpm_; }
   float OptimalRpm() const { return optimalRpm_; }
-  float OptimalRpmSize() const { return optimalRpmSize_; }
   float TachometerMaxRpm() const { return tachometerMaxRpm_; }
-  float RedZoneX() const { return redZoneX_; }
-  int ShownSpeed() const { return currentSpeed_; }
   const std::string& RaceTimeText() const { return raceTimeText_; }
   const std::string& ReactionTimeText() const { return reactionTimeText_; }
   // The countdown state shown last: "Countdown-3" .. "Countdown-GO", or empty.
@@ -202,8 +199,6 @@ class DragHud : public Component {
   float NitroSpeed() const { return nitroTime_ > 0 ? 1.0f / nitroTime_ : 0.0f; }
   // The share of the nitro shot left, shown draining on the nitro button; 0 at rest.
   float NitroLeft() const { return nitroLeft_; }
-  bool GearUpUsable() const { return gearUpUsable_; }
-  bool NitroUsable() const { return nitroUsable_; }
   bool AcceleratorUsable() const { return acceleratorUsable_; }
   bool LaunchUsable() const { return launchUsable_; }
   bool TractionControl() const { return tractionControl_; }

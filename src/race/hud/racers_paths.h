@@ -11,8 +11,6 @@ class RacersPaths : public Component {
  public:
   Ref<SceneObject> playerPath, playerEmojiParent, opponentPath, opponentEmojiParent;
 
-  SceneObject* PlayerPath() const { return playerPath.get(); }
   SceneObject* PlayerEmojiParent() const { return playerEmojiParent.get(); }
-  SceneObject* OpponentPath() const { return opponentPath.get(); }
   SceneObject* OpponentEmojiParent() const { return opponentEmojiParent.get(); }
 };

@@ -99,8 +99,6 @@ class RaceResultScreen : public ScreenController {
   // from this screen sent the game there; coming back forgets the ad.
   void OnApplicationPause(bool paused) override;
 
-  // The total shown so far, while it counts up.
-  int ShownTotal() const { return shownTotal_; }
   int Total() const { return total_; }
 
  private:

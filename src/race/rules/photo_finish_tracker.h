@@ -37,9 +37,6 @@ class PhotoFinishTracker : public Component {
   bool CheckIfPhotoFinish() const;
   void Trigger();
 
-  // The slow motion once triggered; null before.
-  SlowMotionEffectController* Effect() const { return effect_.get(); }
-
   PhotoFinishTracker();
   ~PhotoFinishTracker() override;
   void OnEnable() override;

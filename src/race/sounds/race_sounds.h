@@ -48,7 +48,6 @@ class EnvironmentSound : public Component {
   Inject<EnvironmentManager> environmentManager{this};
 
   AudioSource* Source() const;
-  float CurrentDistance() const { return currentDistance_; }
 
   void Awake() override;
   void Update() override;
@@ -130,7 +129,6 @@ class FinishSound : public Component {
   void Init();
   void OnEngineStalled();
   void OnCarFinish(const RacingCar* car);
-  bool MusicMuted() const { return musicMuted_; }
 
   void Start() override;
   void Update() override;
