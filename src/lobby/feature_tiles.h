@@ -103,7 +103,6 @@ class LuckyWheelTile : public LobbyFeatureTile {
   void OpenTile() override;
   void UpdateTile() override;
   bool IsWheelAvailable() const;
-  bool IsUnlock() const { return isUnlock_; }
 
  private:
   bool isUnlock_ = true;

@@ -59,7 +59,6 @@ void LobbyHelpPanel::Close() {
 }
 
 void LobbyHelpPanel::ShowPage(bool gamepad) {
-  gamepad_ = gamepad;
   keyboardCard->SetActive(!gamepad);
   gamepadCard->SetActive(gamepad);
   // Silently: a tab's own change is what may have called here.

@@ -30,7 +30,6 @@ class LobbyHelpPanel : public Component {
   void Open();
   // Hides it and gives the keys back to the lobby's own choice.
   void Close();
-  bool ShowsGamepad() const { return gamepad_; }
 
   void Awake() override;
 
@@ -38,6 +37,5 @@ class LobbyHelpPanel : public Component {
   void ShowPage(bool gamepad);
   ScreenController* Screen() const;
 
-  bool gamepad_ = false;
   Ref<SceneObject> screenChoice_, keysChoice_;
 };

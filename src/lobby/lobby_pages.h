@@ -188,7 +188,6 @@ class LobbyPageHome : public LobbyPageWithEvents {
 
   int CountNotification() override;
   int CountUnlockedEvents();
-  LobbyTile* CarSeriesTile() const { return carSeriesLobbyTile_.get(); }
   void RefreshCarSeriesRecommendation();
   // Today's quest video already collected: the countdown to the server's next midnight, the
   // waiting picture and no mark; else the play picture and the mark.

@@ -128,7 +128,6 @@ class LobbyScreen : public ScreenController {
   void OpenPremiumShop();
   // Starts the first due tutorial of the lobby; a hub tutorial shown elsewhere scrolls home.
   void TryStartTutorial();
-  bool GoingHomeForTutorial() const { return goingHomeForTutorial_; }
 
  private:
   LobbyPage* PageAt(int position) const;

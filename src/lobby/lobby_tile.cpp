@@ -522,10 +522,6 @@ void LobbyTile::Unrecomend() {
   Show(recomendedIcon, false);
 }
 
-bool LobbyTile::IsRecomended() const {
-  return Shown(recomendedIcon);
-}
-
 void LobbyTile::UnlockAndAnimate() {
   if (!IsLocked()) return;
   CancelInvoke();

@@ -222,7 +222,6 @@ class LobbyTile : public Component {
   void SetExtendLock(bool on, const Ptr<UiSprite>& picture);
   void Recomend();
   void Unrecomend();
-  bool IsRecomended() const;
   bool IsUnlocking() const { return isUnlocking_; }
   void UnlockAndAnimate();
   void PlayNewAnimation(Callback<> onFinished);

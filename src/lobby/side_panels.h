@@ -235,7 +235,6 @@ class LobbyFreeRewardTile : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Init();
-  int AvailableCount() const { return available_; }
   void OpenShop();
 
  private:

@@ -34,7 +34,6 @@ class SpecialOfferTile : public Component {
   void NextBanner();
 
   const std::vector<Ptr<SpecialOfferBannerController>>& Banners() const { return bannersList_; }
-  int CurrentBannerIndex() const { return currenBannerIndex_; }
 
   void Update() override;
   void OnEnable() override { changeTime_ = 0; }
