@@ -91,7 +91,6 @@ class CarCompareView : public Component {
   void OnListUpdate(const std::vector<Ptr<FilteredCar>>& cars);
   void OnCarSelected(const Ptr<Cars::CustomBuildOrStock>& entry);
   const Ptr<Cars::CustomBuildOrStock>& CurrentCar() const { return currentCar_; }
-  const Ptr<Cars::CustomBuildOrStock>& ComparingCar() const { return comparingCar_; }
 
  private:
   void OnCompareToggled(bool on);

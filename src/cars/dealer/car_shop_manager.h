@@ -61,8 +61,6 @@ class CarShopManager : public Object {
     std::vector<std::string> parameters;
   };
   Refusal LockedCarRefusal(const Cars::Car& car) const;
-  // Whether a purchase runs (from the first check until the request is answered).
-  bool PurchaseRunning() const { return running_; }
 
  private:
   bool MayBuy(const Cars::CustomBuildOrStock& entry) const;

@@ -47,11 +47,9 @@ class CarPreview : public Component {
   void NotReady() { inited_ = false; }
   void ClearVariable();
   bool Ready() const { return inited_; }
-  bool EngineStarted() const { return engineStarted_; }
   // True from the share press until the lock is released after the picture was handed over.
   bool ScreenshotInProgress() const { return sharing_; }
   bool StartPlayed() const { return startPlayed_; }
-  float AccelInput() const { return static_cast<float>(accel_); }
 
   void OnStartEnginePressed();
   // The pedal button's click: by keys, a short rev.

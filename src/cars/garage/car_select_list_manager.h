@@ -119,9 +119,6 @@ class CarSelectListManager : public Component {
 
   // The tiles lent to placeholders now, in the pool's order.
   std::vector<CarSelectTile*> TilesInUse() const;
-  // The headers and placeholders of the last load, in list order.
-  int PlaceholderCount() const { return static_cast<int>(pool_.SpawnedPlaceholders.size()); }
-  const Content& SelectedContent() const { return selectedToggle_; }
 
   void Awake() override;
   void Update() override;

@@ -42,8 +42,6 @@ class RenameCarScreen : public ScreenController {
   void OnCheckboxChange(bool on);
   void OnBackPressed() override;
 
-  const std::string& CurrentName() const { return _currentName; }
-
  protected:
   void OnAwake() override;
   void OnStart() override;
