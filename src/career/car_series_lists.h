@@ -58,8 +58,6 @@ class CarSeriesStageList : public Component {
   void SnapToStage(UiRect* rect);
 
   const std::vector<Ref<CarSeriesStageTile>>& StageTiles() const { return stageTiles_; }
-  const std::vector<int32_t>& StageOrder() const { return stageOrder_; }
-  const std::map<size_t, CarSeriesMarkerType>& Markers() const { return stageIndexToMarker_; }
 
   // Display order of a set: stage indexes, and the marker before a position.
   static void OrderStages(CarSeriesManager& manager, std::vector<int32_t>& order,

@@ -22,7 +22,6 @@ class CareerMessageScreen : public ScreenController {
   Callback<> OnCloseCallback;
 
   void Init(const std::string& prefix, const std::string& trigger);
-  const std::string& CurrentMessagePrefix() const { return currentMessagePrefix_; }
   SceneObject* Button() const { return button_.get(); }
 
   // The buttons' actions.

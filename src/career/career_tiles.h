@@ -149,7 +149,6 @@ class CareerRaceTile : public Component {
   void Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stageIndex,
             const Ptr<wire::CareerRaceInfo>& race, int32_t raceIndex, int32_t currentRaceIndex);
   CareerRaceTileSkeleton* TileSkeleton() const;
-  int32_t RaceIndex() const { return raceIndex_; }
   bool IsDue() const { return raceIndex_ == currentRaceIndex_; }
   const Ptr<EventRestrictions>& Restrictions() const { return eventRestrictions_; }
   // The status line and markers, from the restrictions of the due race.
