@@ -3,6 +3,8 @@
 // and a catalogue with nothing to show does not hold the search up.
 #include "realtime/search_opponent_screen.h"
 
+#include <algorithm>
+
 #include "../race/race_scene_fixture.h"
 #include "automation/wait_conditions.h"
 #include "core/application_event_dispatcher.h"
@@ -10,6 +12,7 @@
 #include "net/opponent_game_wrapper.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/catalogue/cars.h"
+#include "player/profile.h"
 #include "realtime/bets_controller.h"
 #include "realtime/race_real_time.h"
 #include "realtime/racer_card.h"
@@ -35,6 +38,11 @@ class SearchOpponentScreenTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
+  // The offline match stakes its default bet, 60 cash and 60 gold, when the race starts.
+  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile()) {
+    profile->SetFunds(std::max(profile->Funds(), 60));
+    profile->SetPremiumFunds(std::max(profile->PremiumFunds(), 60));
+  }
   SearchOpponentScreen* screen = OpenSearch();
   ASSERT_NE(screen, nullptr);
   // The race's scene load closes the screen: it is read through a reference that knows.
