@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/feature_tiles.h"
+#include "net/answer_lost.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -27,6 +29,8 @@
 #include "shop/products/product_tile_loader.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/recording_client.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/timer.h"
@@ -331,6 +335,79 @@ TEST_F(CrateViewsTest, TenCratesBoughtAfterTheConfirmationCloseItBeforeTheirPriz
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<STV::ConfirmPurchaseScreen>() == nullptr; }));
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<BoxRewardController>() != nullptr; }));
   EXPECT_EQ(settings->Profile()->PremiumFunds(), 550);
+}
+
+// Ten crates confirmed, and the answer lost: found applied (the sync brought the crates and the
+// charge), or nothing tells. Either way the purchase is not sent again, so its confirmation
+// closes and the player is told what became of it; buying again takes a fresh confirmation. A
+// purchase the server refused keeps its confirmation, to try again.
+TEST_F(CrateViewsTest, TenCratesWhoseAnswerWasLostCloseTheConfirmationAndSayWhatBecameOfThem) {
+  struct Case {
+    const char* name;
+    std::optional<AnswerLost::Outcome> lost;  // none: refused by the server
+    const char* told;
+    bool stillOpen;
+  };
+  const Case cases[] = {
+      {"applied", AnswerLost::Outcome::Applied, "labelAnswerLostApplied", false},
+      {"unknown", AnswerLost::Outcome::Unknown, "labelAnswerLostUnknown", false},
+      {"refused", std::nullopt, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->Profile()->Thrift()->SetPremiumFunds(1000);
+    Opened(3, 100);
+    auto* tile = Tile();
+    ASSERT_NE(tile, nullptr);
+    Click(tile->buyCratesButton->GameObject());
+    STV::ConfirmPurchaseScreen* confirm = nullptr;
+    ASSERT_TRUE(Until([&] { return Ui().TryGetScreen(confirm) && confirm->Shown(); }));
+    // The tile lies on the canvas above the screens here, so the confirmation is pressed in code.
+    confirm->Confirm();
+    ASSERT_TRUE(Until([&] { return client->Count(wire::Operation::CRATE_BUY) == 1; }));
+
+    if (c.lost) {
+      if (*c.lost == AnswerLost::Outcome::Applied) {
+        // What the sync after the lost answer brought: ten more crates, 450 premium funds less.
+        Opened(13, 100);
+        settings->Profile()->Thrift()->SetPremiumFunds(550);
+      }
+      client->Lose(*c.lost);
+    } else {
+      client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+    }
+    Frames(30);
+    EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>() != nullptr, c.stillOpen);
+    EXPECT_EQ(Ui().GetScreen<BoxRewardController>(), nullptr);
+    if (c.told) {
+      Alert* alert = Ui().GetAlert();
+      ASSERT_TRUE(alert && alert->Shown());
+      EXPECT_EQ(alert->message->Text(), Localize(c.told));
+      alert->Positive();
+      ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+    }
+    EXPECT_EQ(client->Count(wire::Operation::CRATE_BUY), 1u);
+    if (c.stillOpen) {
+      // Refused: confirming again buys again.
+      confirm->Confirm();
+      EXPECT_TRUE(Until([&] { return client->Count(wire::Operation::CRATE_BUY) == 2; }));
+      confirm->CloseScreen();
+    } else {
+      // A second press asks again before anything is sent.
+      Click(tile->buyCratesButton->GameObject());
+      EXPECT_TRUE(Until([&] { return Ui().TryGetScreen(confirm) && confirm->Shown(); }));
+      EXPECT_EQ(client->Count(wire::Operation::CRATE_BUY), 1u);
+      confirm->CloseScreen();
+    }
+    if (c.lost == AnswerLost::Outcome::Applied) {
+      auto* first = tile->cratePurchasingRewards->firstCratePurchasingRewardInfo.get();
+      EXPECT_FLOAT_EQ(first->progressFill->FillAmount(), 0.6f);  // 13 of a milestone of 5
+    }
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<STV::ConfirmPurchaseScreen>() == nullptr; }));
+    client->sent.clear();
+    Destroy(tile->GameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(CrateViewsTest, ThePrizeListOfTheReportsNamesEachKindInOrder) {

@@ -1,7 +1,9 @@
 // A server client that sends nothing: it keeps every request with its callbacks, so a test can
 // look at what a service sent and answer it as the server would. Answer applies the response
 // through the real response handler first, as the live client does, then runs the success
-// callback; Fail hands a server error to the failure handler. Install it with Install().
+// callback; Fail hands a server error to the failure handler; Lose settles a request whose
+// answer was lost as the live client does once its sync has told (the failure handler first,
+// then the error handler unless the handler claimed it). Install it with Install().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
+#include "net/error_handler.h"
 #include "net/requests/response_handler.h"
 #include "wire/ResponseError.h"
 
@@ -64,6 +68,13 @@ class RecordingClient : public Client {
     s.answered = true;
     auto failure = std::make_exception_ptr(ClientServerException(error));
     if (s.failureHandler) s.failureHandler.Fire(failure);
+  }
+  void Lose(AnswerLost::Outcome outcome) {
+    Sent& s = Next();
+    s.answered = true;
+    auto lost = std::make_exception_ptr(AnswerLost(outcome, "the request"));
+    if (s.failureHandler && s.failureHandler.Fire(lost)) return;
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(lost, nullptr);
   }
   size_t Pending() const {
     size_t n = 0;

@@ -262,11 +262,15 @@ void CommonCratesView::InitView() {
 }
 
 void CommonCratesView::BuyOne() {
-  if (crates_) crates_->BuyCrate({{this, &CommonCratesView::OnCratesPurchased}});
+  if (crates_)
+    crates_->BuyCrate({{this, &CommonCratesView::OnCratesPurchased}},
+                      {{this, &CommonCratesView::OnPurchaseAnswerLost}});
 }
 
 void CommonCratesView::BuyTen() {
-  if (crates_) crates_->BuyCrates({{this, &CommonCratesView::OnCratesPurchased}});
+  if (crates_)
+    crates_->BuyCrates({{this, &CommonCratesView::OnCratesPurchased}},
+                       {{this, &CommonCratesView::OnPurchaseAnswerLost}});
 }
 
 void CommonCratesView::InitSubscriptionsOnEvents() {
@@ -346,6 +350,16 @@ void CommonCratesView::OnCratesPurchased(Ptr<List<Ptr<RewardPrize>>> rewards, bo
   UpdateView();
   CratesAnalytics::SendLootboxOpened(isFree, rewards ? rewards->Count() : 0, viewSource,
                                      GetRewardsList(rewards));
+}
+
+void CommonCratesView::OnPurchaseAnswerLost(bool applied) {
+  // The purchase is not sent again: a confirmation left open would only charge a second time.
+  // The error handler tells the player whether it went through; the profile holds the
+  // server's crate state when it did.
+  STV::ConfirmPurchaseScreen* confirm = nullptr;
+  if (uiManager && uiManager->TryGetScreen(confirm)) confirm->CloseScreen();
+  UpdateView();
+  if (applied) SendFreeCrateAvailableNotification();
 }
 
 void CommonCratesView::OnFreeCrateClaimed() {

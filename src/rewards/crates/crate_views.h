@@ -4,7 +4,8 @@
 // free-crate countdown of the lobby's crate tile (`FreeCrateTimer`).
 //
 // Opened crates are shown through the prize box opener, claimed milestone rewards through the
-// multi-reward popup. A failed crate request leaves every view as it was. Main thread only.
+// multi-reward popup. A failed crate request leaves every view as it was, save a purchase whose
+// answer was lost and that is not sent again: its confirmation closes. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -193,6 +194,9 @@ class CommonCratesView : public Object {
   static std::string GetRewardsList(const Ptr<List<Ptr<RewardPrize>>>& rewardPrizes);
 
   void OnCratesPurchased(Ptr<List<Ptr<RewardPrize>>> rewards, bool isFree);
+  // A purchase whose answer was lost and that is not sent again (`applied`: the server took
+  // it): closes the confirmation and shows the crate state the profile now holds.
+  void OnPurchaseAnswerLost(bool applied);
   void OnFreeCrateClaimed();
   void OnClaimRewardInvoked(CratePurchasingRewardInfo* rewardInfo);
   void OnRewardClaimed(Ptr<List<Ptr<RewardPrize>>> rewards);

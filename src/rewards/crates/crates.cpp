@@ -1,6 +1,7 @@
 #include "rewards/crates/crates.h"
 
 #include "core/log.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -65,8 +66,9 @@ int64_t Crates::TimeToFreeCrate() const {
                                           CurrentServerTimestamp());
 }
 
-void Crates::BuyCrate(ResultCallback success) {
+void Crates::BuyCrate(ResultCallback success, LostCallback lost) {
   pending_ = std::move(success);
+  lost_ = std::move(lost);
   if (TimeToFreeCrate() <= 0) {
     GetFreeCrate();
     return;
@@ -74,8 +76,9 @@ void Crates::BuyCrate(ResultCallback success) {
   BuyCrates(OneCrate, OneCratePrice());
 }
 
-void Crates::BuyCrates(ResultCallback success) {
+void Crates::BuyCrates(ResultCallback success, LostCallback lost) {
   pending_ = std::move(success);
+  lost_ = std::move(lost);
   BuyCrates(ManyCrates, ManyCratesPrice());
 }
 
@@ -129,7 +132,7 @@ void Crates::BuyCrates(int32_t count, int32_t goldPrice) {
                 [this, count, goldPrice, before](const Ptr<wire::BuyCrateResponse>& response) {
                   OnCratesPurchased(response, count, goldPrice, before);
                 }}},
-              Callback<Failure>());
+              Client::FailureHandler{{this, &Crates::OnPurchaseFailed}});
         }}},
       {}, false, false, std::move(confirm));
 }
@@ -157,7 +160,17 @@ void Crates::GetFreeCrate() {
         [this, before](const Ptr<wire::OpenFreeCrateResponse>& response) {
           OnFreeCrateOpened(response, before);
         }}},
-      Callback<Failure>());
+      Client::FailureHandler{{this, &Crates::OnPurchaseFailed}});
+}
+
+bool Crates::OnPurchaseFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AnswerLost& lost) {
+    lost_.Fire(lost.GetOutcome() == AnswerLost::Outcome::Applied);
+  } catch (...) {
+  }
+  return false;
 }
 
 void Crates::OnFreeCrateOpened(const Ptr<wire::OpenFreeCrateResponse>& response, Balance before) {

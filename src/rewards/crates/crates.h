@@ -3,11 +3,15 @@
 // milestone rewards are claimed one track at a time. Answers become display items for the
 // crate views. A component on the shop's crate widget; main thread only.
 //
-// None of the three requests has a failure callback: a failure goes to the server link's
-// error handling, and neither the result callback nor the events fire.
+// A failure of any of the three requests goes to the server link's error handling, and neither
+// the result callback nor the events fire. A purchase whose answer was lost and that the link
+// does not send again (it found it applied, or nothing tells) fires the lost callback instead,
+// so that its confirmation closes rather than offering a second charge; the error handler still
+// tells the player what became of it.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +45,9 @@ class Crates : public Component {
   using Rewards = Ptr<List<Ptr<RewardPrize>>>;
   // The display items of the opened crates, and whether it was the free crate.
   using ResultCallback = Callback<Rewards, bool>;
+  // A purchase whose answer was lost and that is not sent again: true when the server applied
+  // it (the profile now holds the crates), false when nothing tells.
+  using LostCallback = Callback<bool>;
 
   Inject<::Settings> settings{this};
   Inject<::Client> client{this};
@@ -57,9 +64,9 @@ class Crates : public Component {
   int64_t TimeToFreeCrate() const;
 
   // The single-crate button.
-  void BuyCrate(ResultCallback success);
+  void BuyCrate(ResultCallback success, LostCallback lost = {});
   // The ten-crate button; never free.
-  void BuyCrates(ResultCallback success);
+  void BuyCrates(ResultCallback success, LostCallback lost = {});
   // Claims the milestone reward of one track.
   void ClaimReward(int32_t rewardIndex);
 
@@ -85,7 +92,11 @@ class Crates : public Component {
   void ReportEarnings(const Ptr<wire::Profile>& profile, Balance before,
                       const nlohmann::json& parameters) const;
   void OpenCrate(const Ptr<List<Ptr<wire::PrizeAwardResult>>>& awardResults, bool isFree);
+  // The failure handler of a purchase: hands a lost answer to the lost callback and leaves
+  // every failure to the error handler.
+  bool OnPurchaseFailed(const std::exception_ptr& failure);
   ResultCallback pending_;
+  LostCallback lost_;
 };
 
 }  // namespace Crates
