@@ -43,8 +43,11 @@
 #include "wire/UnlockableContent.h"
 #include "wire/VideoOfferType.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 REFLECT(RaceRewardsView, Component, FIELD(rewardsPanel), FIELD(currencyRacePrizeLabel),
         FIELD(currencyRacePrizeCount), FIELD(skillPrizeRoot), FIELD(bonusFundsRoot),
@@ -72,6 +75,22 @@ void Tint(const Ref<UiText>& t, uint32_t color) {
   if (UiText* u = t.get()) u->SetColor(UiColor{color});
 }
 
+// A figure as the labels show it. Beyond an int's range it stays at the nearest end, so that an
+// absurd award reads as the largest figure instead of wrapping round to a wrong one; a figure
+// that is not a number is none.
+int Saturated(int64_t v) {
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+int WholeOf(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
+int Plus(int total, int64_t amount) {
+  return Saturated(int64_t{total} + amount);
+}
+
 // A whole percentage of an amount, to the nearest whole number with halves to the even one. The
 // percentage stays an integer throughout: 115 % as a binary fraction is a little under 1.15.
 int PercentOf(int amount, int percent) {
@@ -82,12 +101,12 @@ int PercentOf(int amount, int percent) {
     --whole;
   }
   if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
-  return static_cast<int>(whole);
+  return Saturated(whole);
 }
 
 // What a percentage above 100 adds to an amount, truncated.
 int PercentExtra(int amount, int percent) {
-  return static_cast<int>(static_cast<int64_t>(amount) * (percent - 100) / 100);
+  return Saturated(static_cast<int64_t>(amount) * (int64_t{percent} - 100) / 100);
 }
 
 SceneObject* ObjectOf(const Ref<UiText>& t) {
@@ -108,12 +127,14 @@ std::string RaceRewardsView::CashAmount(int amount) {
 
 std::string RaceRewardsView::CashTotal(int amount) {
   return std::string(amount < 0 ? "-" : "") + " " + UiFormat::CASH_ICON_SDF + " " +
-         std::to_string(std::abs(amount));
+         std::to_string(std::llabs(int64_t{amount}));
 }
 
 std::string RaceRewardsView::Multiplier(double m) {
   // At most two decimals, trailing zeros left out.
-  long hundredths = std::lround(m * 100.0);
+  // Far beyond any multiplier a race gives, and still inside a long.
+  constexpr double kLimit = 1e15;
+  long hundredths = std::isnan(m) ? 0 : std::lround(std::clamp(m * 100.0, -kLimit, kLimit));
   std::string s = std::to_string(hundredths / 100);
   long rest = std::labs(hundredths % 100);
   if (rest != 0) {
@@ -183,10 +204,10 @@ void RaceRewardsView::SetDisplayedTotal(int value) {
 
 void RaceRewardsView::UpdateTotalFundsByAnimation(int modifier) {
   if (AutoCount* count = totalCashAutoCount.get()) {
-    count->CountAsCurrency(totalFunds_, totalFunds_ + modifier, CountCurrency::CASH);
+    count->CountAsCurrency(totalFunds_, Plus(totalFunds_, modifier), CountCurrency::CASH);
     count->Play({});
   } else {
-    SetDisplayedTotal(totalFunds_ + modifier);
+    SetDisplayedTotal(Plus(totalFunds_, modifier));
   }
 }
 
@@ -306,7 +327,7 @@ void RaceRewardsView::SetPrizes(const FullPlayerStatistics& stats, bool finished
     SetTeamBonus(bonus, finished);
     if (past) CheckVideoRow(bonus);
   }
-  totalFunds_ -= totalMaintenance;
+  totalFunds_ = Plus(totalFunds_, -int64_t{totalMaintenance});
   UpdateTotalFunds();
 }
 
@@ -322,12 +343,12 @@ void RaceRewardsView::SetBonusPrizes(const Ptr<wire::BonusAward>& bonus) {
     int shown = PercentOf(funds_, percent);
     Write(currencyRacePrizeCount, CashAmount(shown));
     RecordRowCash(RacePrizeRow(), shown);
-    if (percent > 100) totalFunds_ += PercentExtra(funds_, percent);
+    if (percent > 100) totalFunds_ = Plus(totalFunds_, PercentExtra(funds_, percent));
   }
   if (bonus->HasSkillFunds() && bonus->SkillFunds() > 0) {
     Show(skillPrizeRoot, true);
     Write(skillPrizeCount, CashAmount(bonus->SkillFunds()));
-    totalFunds_ += bonus->SkillFunds();
+    totalFunds_ = Plus(totalFunds_, bonus->SkillFunds());
     RecordRowCash(skillPrizeRoot.get(), bonus->SkillFunds());
   } else {
     Show(skillPrizeRoot, false);
@@ -380,13 +401,13 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
   if (bonus && bonus->HasTeamFunds()) {
     Write(teamBonusCount, CashAmount(bonus->TeamFunds()));
     Tint(teamBonusCount, kWhite);
-    totalFunds_ += bonus->TeamFunds();
+    totalFunds_ = Plus(totalFunds_, bonus->TeamFunds());
     RecordRowCash(teamBonusRoot.get(), bonus->TeamFunds());
     return;
   }
   double p = 0;
   if (!TeamBonusEstimate(p)) return;
-  const int estimate = static_cast<int>(std::ceil(p * funds_));
+  const int estimate = WholeOf(std::ceil(p * funds_));
   // Nothing a team would have added ("0/0") says nothing: the row goes.
   if (estimate <= 0) {
     Show(teamBonusRoot, false);
@@ -394,7 +415,7 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
   }
   Write(teamBonusCount, TeamEstimateText(estimate));
   Tint(teamBonusCount, kRed);
-  if (p > 1) totalFunds_ += static_cast<int>(p * funds_ - funds_);
+  if (p > 1) totalFunds_ = Plus(totalFunds_, WholeOf(p * funds_ - funds_));
 }
 
 void RaceRewardsView::CheckVideoRow(const Ptr<wire::BonusAward>& bonus) {
@@ -418,7 +439,7 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
   bool won = stats.Winner;
   // The main prizes; the total is the award's own.
   funds_ = awards->OriginalFunds();
-  totalFunds_ = awards->TotalFunds() - std::max(0, totalMaintenance);
+  totalFunds_ = Plus(awards->TotalFunds(), -int64_t{std::max(0, totalMaintenance)});
   UpdateTotalFunds();
   const int percent =
       awards->HasBonusFundsManagerInPercent() ? awards->BonusFundsManagerInPercent() : 100;
@@ -464,7 +485,7 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     } else {
       double p = 0;
       if (TeamBonusEstimate(p)) {
-        const int estimate = static_cast<int>(std::ceil(p * awards->OriginalFunds()));
+        const int estimate = WholeOf(std::ceil(p * awards->OriginalFunds()));
         if (estimate > 0) {
           Write(teamBonusCount, TeamEstimateText(estimate));
           Tint(teamBonusCount, kRed);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "../../ui/ui_test_fixture.h"
@@ -257,6 +259,55 @@ TEST_F(RaceRewardsViewTest, TheTeamEstimateShowsOnlyWhenATeamWouldHaveAddedSomet
   EXPECT_TRUE(Active(view->teamBonusRoot));
   EXPECT_NE(view->teamBonusCount->Text().find("0/30"), std::string::npos)
       << view->teamBonusCount->Text();
+}
+
+// Awards beyond what an int holds stay at the top of the range in every row and in the total,
+// never wrapping round to a negative or small figure; a multiplier that is not a number reads 0.
+TEST_F(RaceRewardsViewTest, AnAbsurdAwardStaysAtTheLargestFigureInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    int funds, managerPercent, skill, passivePercent;
+    int prizeShown, total;
+    const char* estimate;  // the team row's estimate, when it shows one
+  };
+  const Case cases[] = {
+      {"a manager's multiplier past the range", 2'000'000'000, 1000, 0, 0, kMax, kMax, nullptr},
+      {"a skill bonus on top of the largest prize", kMax, 100, 1000, 0, kMax, kMax, nullptr},
+      {"a team's share past the range", 2'000'000'000, 100, 0, kMax, 2'000'000'000, kMax,
+       "0/2147483647"},
+  };
+  UnlockTeam();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto level = New<wire::TeamLeagueLevelConfig>();
+    level->SetPassiveBonusInPercent(c.passivePercent);
+    auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
+    levels->Set(wire::TeamLeagueLevel::ONE, level);
+    auto entries = New<
+        Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
+    entries->Set(wire::TeamLeague::BRONZE, levels);
+    auto team = New<wire::TeamConfig>();
+    team->SetEntries(entries);
+    settings->Config()->GetThriftData()->SetTeam(team);
+
+    auto bonus = New<wire::BonusAward>();
+    bonus->SetManagerFundsInPercent(c.managerPercent);
+    if (c.skill) bonus->SetSkillFunds(c.skill);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->SetPrizes(*Won(c.funds, bonus), true, 0);
+    EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(c.prizeShown));
+    EXPECT_EQ(view->TotalFunds(), c.total);
+    EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(c.total));
+    if (c.estimate) {
+      EXPECT_NE(view->teamBonusCount->Text().find(c.estimate), std::string::npos)
+          << view->teamBonusCount->Text();
+    }
+  }
+  EXPECT_EQ(RaceRewardsView::Multiplier(std::nan("")), "0");
+  EXPECT_EQ(RaceRewardsView::Multiplier(1e300), "10000000000000");
+  EXPECT_EQ(RaceRewardsView::CashTotal(std::numeric_limits<int>::min()),
+            std::string("- ") + UiFormat::CASH_ICON_SDF + " 2147483648");
 }
 
 TEST_F(RaceRewardsViewTest, ConsumablesAreSummedByKindWithTheIconOfOneKindOrOfSeveral) {
