@@ -33,7 +33,7 @@
 #include "rewards/crates/crate_views.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
-#include "services/analytics/onboarding_funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
@@ -303,7 +303,10 @@ SceneObject* CareerStageTileObject(CareerScreen& screen, size_t index) {
 // --- Finders ---
 
 void DynamicFirstCareerRaceElements::InitStageActions() {
-  stageActions_[1] = [this] { LobbyEventTile(LobbyPageType::Home, "CAREER"); };
+  stageActions_[1] = [this] {
+    FirstCareerTutorialFunnelAnalytics::SendCareerDialogOpened();
+    LobbyEventTile(LobbyPageType::Home, "CAREER");
+  };
   stageActions_[2] = [this] {
     CareerScreen* screen = GetScreen<CareerScreen>();
     SceneObject* tile = screen ? CareerStageTileObject(*screen, FirstCareerStageIndex) : nullptr;
@@ -311,7 +314,7 @@ void DynamicFirstCareerRaceElements::InitStageActions() {
   };
   stageActions_[3] = [this] { CareerCurrentRaceTile(false); };
   stageActions_[4] = [this] {
-    OnboardingFunnelAnalytics::SendEvent("race_1_5_stage_dialog_opened");
+    RaceFunnelAnalytics::SendLastStageTileShown();
     CareerCurrentRaceTile(false);
   };
 }

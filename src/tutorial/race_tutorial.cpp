@@ -23,7 +23,6 @@
 #include "race/rules/finish_checker_on_tick.h"
 #include "services/analytics/firebase_analytics_manager.h"
 #include "services/analytics/funnel_analytics.h"
-#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
@@ -151,7 +150,7 @@ void RaceTutorial::StartUserInteraction() {
     h->SetOpponentPathEnabled(false);
   }
   ShowTutorialMessage(TutorialMessageScreen::RaceStart);
-  OnboardingFunnelAnalytics::SendEvent("race_0_0_dialog_gas");
+  TutorialFunnelAnalytics::SendDialogGas();
 }
 
 void RaceTutorial::ShowTutorialMessage(const std::string& id) {
@@ -174,7 +173,7 @@ void RaceTutorial::Countdown() {
 
 void RaceTutorial::StartRace() {
   DragRace::StartRace();
-  OnboardingFunnelAnalytics::SendEvent("race_0_0_start");
+  TutorialFunnelAnalytics::SendRaceStarted();
 }
 
 void RaceTutorial::PrePhysicsUpdate() {
@@ -194,7 +193,7 @@ void RaceTutorial::ShowShiftGearMessage() {
 Routine RaceTutorial::StopTimeAndShowTutorialMessage() {
   co_await PauseRace(kFirstPauseScale, kFirstPauseSpeed);
   ShowTutorialMessage(TutorialMessageScreen::ShiftGears);
-  OnboardingFunnelAnalytics::SendEvent("race_0_0_dialog_switch");
+  TutorialFunnelAnalytics::SendDialogSwitch();
   StartRoutine(PauseRace(kSecondPauseScale, kSecondPauseSpeed));
 }
 

@@ -55,10 +55,10 @@ SwitchingCarAnalytics::SwitchingCarAnalytics() {
 }
 
 UpgradeAnalytics::UpgradeAnalytics() {
-  analyticActions[StageForUpgradeTileClicked] = [] { Send("upgrade_tile_pressed"); };
+  analyticActions[StageForUpgradeTileClicked] = UpgradeFunnelAnalytics::SendUpgradeTilePressed;
 }
 void UpgradeAnalytics::SendStartEvent() {
-  Send("upgrade_dialog_opened");
+  UpgradeFunnelAnalytics::SendUpgradeDialogOpened();
 }
 
 TutorialAnalytics::TutorialAnalytics() {

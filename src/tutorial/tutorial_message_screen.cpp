@@ -5,7 +5,7 @@
 #include "engine/ui/ui_text.h"
 #include "race/drag_race_environment.h"
 #include "race/hud/drag_hud.h"
-#include "services/analytics/onboarding_funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/text/localization.h"
@@ -82,7 +82,7 @@ void TutorialMessageScreen::OnControlPressed() {
     if (messageId_ == RaceStart) hud->SetAccelTutor(false);
     if (messageId_ == ShiftGears) hud->SetGearUpTutor(false);
   }
-  if (messageId_ == ShiftGears) OnboardingFunnelAnalytics::SendEvent("race_0_0_tap_switch");
+  if (messageId_ == ShiftGears) TutorialFunnelAnalytics::SendTapSwitch();
   if (!GameObject()) return;
   if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
   AudioListener::SetVolume(1);

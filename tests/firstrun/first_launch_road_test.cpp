@@ -256,6 +256,10 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_TRUE(race->Finished());
   EXPECT_TRUE(shiftAsked);
   // The finish reports how smoothly the race ran, with the device it ran on.
+  // Each step of the race is told to the onboarding funnel on its way.
+  for (const char* step :
+       {"race_0_0_dialog_gas", "race_0_0_start", "race_0_0_dialog_switch", "race_0_0_tap_switch"})
+    EXPECT_NE(funnel->Find(step), nullptr) << step;
   const nlohmann::json* finish = funnel->Find("race_0_0_finish");
   ASSERT_NE(finish, nullptr);
   EXPECT_GT(finish->value("avg_fps", 0), 0);

@@ -25,6 +25,8 @@
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "shop/products/shop_scroll_lootboxes.h"
 #include "shop/products/shop_scroll_prize_box.h"
@@ -122,6 +124,37 @@ TEST_F(DynamicElementsTest, TheRealtimeBetTileIsLookedForAfterThePageChangeUntil
   Ask(*finder, lobby->GameObject(), 2);
   EXPECT_TRUE(answered_);
   EXPECT_FALSE(answer_.has_value());
+}
+
+// Keeps the onboarding steps that reach the analytics.
+class FunnelSteps : public IAnalyticsLogger {
+ public:
+  std::vector<std::string> steps;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "OnboradingFunnel") steps.push_back(attributes.value("step_id", ""));
+  }
+};
+
+TEST_F(DynamicElementsTest, TheFirstCareerTutorialFramesTheCareerTileAndTellsTheFunnelOnce) {
+  // Offline mode sends no analytics; the online service is put back to hear the steps.
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
+  auto funnel = New<FunnelSteps>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(funnel);
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Home);
+  Glide(lobby);
+  EventTile* tile = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER);
+  ASSERT_NE(tile, nullptr);
+  funnel->steps.clear();  // the lobby's own steps
+  auto finder = New<DynamicFirstCareerRaceElements>(dispatcher_);
+  Ask(*finder, lobby->GameObject(), 1);
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  EXPECT_TRUE(AnsweredWith(tile->GameObject()));
+  // The tutorial continued later frames the tile again; the funnel has the step already.
+  Ask(*finder, lobby->GameObject(), 1);
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  EXPECT_EQ(funnel->steps, std::vector<std::string>{"race_1_1_career_dialog_opened"});
+  DependencyInjector::Resolve<AnalyticsManager>()->RemoveLogger(funnel);
 }
 
 TEST_F(DynamicElementsTest, TheUndergroundTutorialGoesThroughTheHubsEventButtonToItsTile) {

@@ -443,6 +443,8 @@ void RaceCareer::ShowCareerScreen() {
   int32_t prevStage = profile && profile->Session ? profile->Session->CareerPrevStageIndex : 0;
   bool popup = !rewards->empty() && prevStage != 0;
   const bool completedStage = stageRewards != nullptr;
+  // A stage's rewards follow its tenth and last race.
+  if (completedStage) RaceFunnelAnalytics::SendStageRewardOpened(prevStage + 1, 10);
   ClearRaceScene(
       {{this, [this, rewards, popup, completedStage]() {
           Ptr<UIManager> ui = uiManager.ptr();

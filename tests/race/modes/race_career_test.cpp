@@ -431,6 +431,9 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
   settings->Profile()->Career->SetCurrentRaceNr(9);
   auto stats = New<StatsRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(stats);
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
+  auto recorder = New<EventRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   RaceCareer* race = LoadRace<RaceCareer>();
   ASSERT_NE(race, nullptr);
   // The boss race opens with the career's messages; the back key answers each.
@@ -456,6 +459,13 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
     return popup && popup->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_GE(popup->RewardsList()->Count(), 1);
+  // The onboarding funnel hears that the second stage's rewards were shown.
+  const bool stageRewardStep =
+      std::any_of(recorder->events.begin(), recorder->events.end(), [](const auto& e) {
+        return e.first == "OnboradingFunnel" &&
+               e.second.value("step_id", "") == "race_2_10_stage_reward_opened";
+      });
+  EXPECT_TRUE(stageRewardStep);
   popup->ClaimRewards();
   ASSERT_TRUE(Until([&] {
     auto* career = Ui().GetScreen<CareerScreen>();
