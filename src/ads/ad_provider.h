@@ -58,7 +58,6 @@ class AAdProvider : public InitializableBase<Component> {
   // Nothing while rewarded ads are disabled.
   void ShowRewardedAd(const std::string& placement);
   void GiveReward() { OnRewardedAdRewardEvent.Fire(); }
-  bool UsingFallback() const { return usingFallback_; }
 
   void OnEnable() override;
   void OnDisable() override;

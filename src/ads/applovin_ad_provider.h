@@ -39,7 +39,6 @@ class AppLovinAdProvider : public AAdProvider {
 
   const ParallelAdUnitWaterfall& InterstitialWaterfall() const { return interstitial_.waterfall; }
   const ParallelAdUnitWaterfall& RewardedWaterfall() const { return rewarded_.waterfall; }
-  const AdUnitWaterfall& BannerWaterfall() const { return banner_; }
   float AdLoadTimeoutSeconds() const { return adLoadTimeoutSeconds_; }
   bool IsLoading(int format, const std::string& unit) const;
 
@@ -78,7 +77,6 @@ class AppLovinAdProvider : public AAdProvider {
   Routine DelayedLoad(int format);
   Routine LoadTimeout(int format, std::string unit, int64_t number, double seconds);
   Routine ReloadRoutine(int format, std::string unit, int32_t errorCode, bool internetError);
-  Routine LoadGroupAfter(int format, size_t group, double seconds);
 
   // The SDK's reports.
   void OnSdkInitialized();

@@ -41,7 +41,6 @@ class HalcyraAdsManager : public VideoOffersManager {
   bool NoAdsPurchased(bool& foundNoAdsGood);
 
   ActiveAdType ActiveType() const { return activeAdType_; }
-  bool ClaimInProgress() const { return attemptClaimPrizeInProgress_; }
 
  protected:
   void ActivateInternal() override;

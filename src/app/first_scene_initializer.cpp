@@ -1,5 +1,6 @@
 #include "app/first_scene_initializer.h"
 
+#include "ads/ads_settings.h"
 #include "app/dev_pickers.h"
 #include "core/a_initializable.h"
 #include "core/device/low_memory_handler.h"
@@ -43,6 +44,8 @@ void FirstSceneInitializer::InitializeModule() {
   // off for the live server.
   ServerUtils::InitServerHost();
   CustomSignalsBridge::InitializeReceiver();
+  // The ads' availability listeners hear once that the remote switches can be read.
+  AdsAvailability::RegisterRemoteConfigHook();
 }
 
 void FirstSceneInitializer::Awake() {

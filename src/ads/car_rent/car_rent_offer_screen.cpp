@@ -36,11 +36,10 @@ Ptr<wire::PrizeCar> FirstPrizeCar(const wire::PurchaseGood& good) {
 
 }  // namespace
 
-void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool wonRace,
+void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool /*wonRace*/,
                               Callback<> onClosed) {
   DependencyInjector::InjectObject(*this);
   good_ = good;
-  wonRace_ = wonRace;
   if (onClosed) OnClosed += {this, [onClosed] { onClosed.Fire(); }};
   Ptr<wire::PrizeCar> prizeCar = good ? FirstPrizeCar(*good) : nullptr;
   const auto& catalogue = settings ? settings->Cars() : nullptr;

@@ -33,14 +33,13 @@ class CarRentOfferScreen : public PlanimatedScreen {
   Ref<SceneObject> bestUpgradesTxt;
   Ref<InAppPriceInfoView> price;
 
-  // `onClosed` runs once the screen has closed, also when it closes at once.
+  // `onClosed` runs once the screen has closed, also when it closes at once. The offer reads
+  // the same after a lost race as after a won one.
   void Init(const Ptr<wire::PurchaseGood>& good, bool wonRace, Callback<> onClosed);
   // Buys the good through the shop; the screen stays open when the purchase fails.
   void Buy();
   const Ptr<wire::PurchaseGood>& Good() const { return good_; }
-  bool WonRace() const { return wonRace_; }
 
  private:
   Ptr<wire::PurchaseGood> good_;
-  bool wonRace_ = false;
 };

@@ -29,7 +29,6 @@ class AggregatedAnalyticsLogger : public IAnalyticsLogger {
   // Appends `logger` unless it is there already.
   void RegisterLogger(const Ptr<IAnalyticsLogger>& logger);
   bool UnregisterLogger(const Ptr<IAnalyticsLogger>& logger);
-  const std::vector<Ptr<IAnalyticsLogger>>& Loggers() const { return loggers_; }
   auto begin() const { return loggers_.begin(); }
   auto end() const { return loggers_.end(); }
 

@@ -90,10 +90,6 @@ void CustomSignalsBridge::InitializeReceiver() {
   bridge.receiverReady = true;
 }
 
-bool CustomSignalsBridge::ReceiverReady() {
-  return State().receiverReady;
-}
-
 void CustomSignalsBridge::ResetForTests() {
   Bridge& bridge = State();
   if (bridge.receiver) Destroy(bridge.receiver.get());

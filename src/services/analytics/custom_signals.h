@@ -32,7 +32,6 @@ inline constexpr const char* ReceiverObjectName = "CustomSignalsBridge";
 Ptr<Task<bool>> SetCustomSignalsAsync(const std::string& json);
 // Makes the receiver once; main thread, before the first scene.
 void InitializeReceiver();
-bool ReceiverReady();
 // Drops the receiver and every pending call (tests).
 void ResetForTests();
 }  // namespace CustomSignalsBridge

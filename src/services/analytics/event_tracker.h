@@ -106,7 +106,6 @@ class JsonFileBuffer : public IEventBuffer {
   void Stash(const Event& event) override;
   Batch Read() override;
   void Drop(const Batch& batch) override;
-  const std::filesystem::path& File() const { return file_; }
   uint64_t TakeDropped();
 
  private:

@@ -69,8 +69,6 @@ class LeaderboardManager : public Object {
                                  Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess,
                                  Callback<> onFailure);
 
-  const Map<int32_t, CarIntroEntry>& CarIntroLeaderboards() const { return carIntroLeaderboards_; }
-
  protected:
   virtual void GetSeasonLeaderboard(std::optional<int32_t> seasonId,
                                     std::optional<wire::SeasonLeague> seasonLeague, bool isDrift,

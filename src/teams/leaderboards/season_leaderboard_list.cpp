@@ -531,10 +531,6 @@ bool SeasonLeaderboardList::BottomPlayerEntryShown() const {
   return bottomPlayerEntryRoot && bottomPlayerEntryRoot->ActiveSelf() &&
          bottomPlayerEntryRoot->ChildCount();
 }
-bool SeasonLeaderboardList::TopPlayerPlacePrizeShown() const {
-  return topPlayerPlacePrizeRoot && topPlayerPlacePrizeRoot->ActiveSelf() &&
-         topPlayerPlacePrizeRoot->ChildCount();
-}
 bool SeasonLeaderboardList::BottomPlayerPlacePrizeShown() const {
   return bottomPlayerPlacePrizeRoot && bottomPlayerPlacePrizeRoot->ActiveSelf() &&
          bottomPlayerPlacePrizeRoot->ChildCount();

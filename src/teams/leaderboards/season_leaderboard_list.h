@@ -188,7 +188,6 @@ class SeasonLeaderboardList : public Component {
   // Whether the pinned copies of the player's row show at the top and the bottom edge.
   bool TopPlayerEntryShown() const;
   bool BottomPlayerEntryShown() const;
-  bool TopPlayerPlacePrizeShown() const;
   bool BottomPlayerPlacePrizeShown() const;
   // Switches off the rows far outside the viewport and on the others.
   void UpdateEntries();

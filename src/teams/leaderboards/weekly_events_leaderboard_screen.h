@@ -87,7 +87,6 @@ class WeeklyEventsLeaderboardController : public ToolkitScreenController {
   std::vector<WeeklyEventsLeaderboardEntrySubcontroller*> Rows() const;
   // Whether the pinned copy of the player's row shows, and whether at the top edge.
   bool PlayerPinned() const;
-  bool PlayerPinnedAtTop() const { return pinnedAtTop_; }
 
   // The colour of a place: the first prize whose place reaches it, opaque white without one.
   static uint32_t RankColor(const Ptr<List<Ptr<wire::PlacePrize>>>& prizes, int32_t rank);

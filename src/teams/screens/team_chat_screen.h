@@ -51,7 +51,6 @@ class TeamChatMessage : public Component {
   void Init(const Ptr<TeamChatEntry>& entry, bool me, bool leader, bool iAmLeader);
   void OpenProfile();
   const Ptr<TeamChatEntry>& Entry() const { return chatEntry_; }
-  bool ProfileAvailable() const { return profileAvailable_; }
 
  private:
   Ptr<TeamChatEntry> chatEntry_;

@@ -43,7 +43,6 @@ class TeamRestrictionsSubcontroller : public Component {
   void OnCarClassLevelPressed(SceneObject* mark);
   void OnUserRankPressed(SceneObject* mark);
 
-  const Ptr<wire::Team>& Edited() const { return team_; }
   // The marks of a row, in its order.
   static std::vector<SceneObject*> Marks(SceneObject* choices);
   // Every mark but `selected` off; the index of `selected` when it is on, else -1.

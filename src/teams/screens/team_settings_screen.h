@@ -41,7 +41,6 @@ class TeamSettingsController : public ToolkitScreenController {
   void OnSaveTeamSettingsPressed();
 
   const Ptr<wire::Team>& Confirmed() const { return team_; }
-  const Ptr<wire::Team>& Working() const { return teamSettings_; }
 
  protected:
   void OnAwake() override;
