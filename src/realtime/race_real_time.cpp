@@ -812,6 +812,12 @@ void RaceRealTime::ProcessAfterRace() {
   TwoCarRace::ProcessAfterRace();
 }
 
+void RaceRealTime::PrematurelyQuitRace() {
+  // Leaving without a result settles the bet as a player who leaves: the stake is lost.
+  if (!hasRaceEndResponse) realtimeManager->LeftRace();
+  TwoCarRace::PrematurelyQuitRace();
+}
+
 void RaceRealTime::OnDestroy() {
   if (NetworkConnector* link = networkConnector.get()) link->OnConnectedChange.RemoveOwner(this);
   TwoCarRace::OnDestroy();

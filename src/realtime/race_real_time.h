@@ -97,6 +97,7 @@ class RaceRealTime : public TwoCarRace {
   void SceneInitialized() override;
   void OnApplicationPause(bool paused) override;
   void ProcessAfterRace() override;
+  void PrematurelyQuitRace() override;
   wire::Distance GetDistance() const override;
   void FixedUpdate() override;
   void UpdateAccelarationAndTractionControl() override;

@@ -97,6 +97,9 @@ class DragRealtimeGameManager : public AbstractRealtimeGameManager {
   virtual void SendTakeLeaguePrizesRequest(
       const std::string& leagueId,
       Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess);
+  // The player left the race before it had a result (an interruption, a jump start). Nothing is
+  // sent: the server settles a player who leaves by itself, who loses the stake as a fold does.
+  virtual void LeftRace() {}
 
   bool BotRace = false;
   Ptr<wire::SimpleRealtimeSearchOpponentResponse> SearchResponse;

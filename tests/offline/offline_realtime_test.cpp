@@ -173,6 +173,73 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   EXPECT_EQ(profile->PremiumFunds(), 0);
 }
 
+// A bet that ends in a fold moves its money once: the player's fold on a raised turn is answered
+// as the fold and loses the bet on the table (never more than the player holds); an opponent's
+// fold pays the prize, the bank less its fee.
+TEST_F(OfflineRealtimeTest, AFoldLosesThePlayersBetAndAnOpponentsFoldPaysThePrize) {
+  using State = wire::RealtimeBetState;
+  auto base = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  auto* game = dynamic_cast<OfflineDragRealtimeGameManager*>(base.get());
+  ASSERT_NE(game, nullptr);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile);
+  auto bet = [](int cash, int gold) {
+    auto b = New<wire::RealtimeBet>();
+    b->SetCash(cash);
+    b->SetGold(gold);
+    return b;
+  };
+  Ptr<wire::SimpleRealtimeBetResponse> answer;
+  auto ask = [&](wire::RealtimeBetRequestType type) {
+    answer = nullptr;
+    game->SendBetRequest(type, "",
+                         {{game, [&](Ptr<wire::SimpleRealtimeBetResponse> r) { answer = r; }}});
+    return answer && answer->BetStatus() ? answer->BetStatus()->State() : State::START_RACE;
+  };
+  struct Case {
+    const char* name;
+    State seeded;
+    wire::RealtimeBetRequestType request;
+    int funds, premiumFunds;
+    State answered;
+    int fundsAfter, premiumFundsAfter;
+  };
+  using Type = wire::RealtimeBetRequestType;
+  const Case cases[] = {
+      {"the player folds on a raised turn", State::PLAYER_TURN_OPPONENT_RAISED, Type::FOLD, 1000,
+       50, State::PLAYER_FOLDED, 800, 42},
+      {"the turn runs out into the player's fold", State::PLAYER_FOLDED, Type::FOLD, 1000, 50,
+       State::PLAYER_FOLDED, 800, 42},
+      {"a fold with less than the bet left", State::PLAYER_FOLDED, Type::FOLD, 150, 5,
+       State::PLAYER_FOLDED, 0, 0},
+      {"the opponent folds", State::OPPONENT_FOLDED, Type::STATUS, 1000, 50, State::OPPONENT_FOLDED,
+       1380, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile->SetFunds(c.funds);
+    profile->SetPremiumFunds(c.premiumFunds);
+    OfflineDragRealtimeGameManager::BetPreset preset;
+    preset.state = c.seeded;
+    preset.playerTotal = bet(200, 8);
+    preset.prize = bet(380, 10);
+    preset.bank = bet(400, 10);
+    preset.bankFee = bet(20, 0);
+    preset.call = bet(0, 10);
+    game->SetBetResponse(preset);
+    EXPECT_EQ(ask(c.request), c.answered);
+    EXPECT_EQ(profile->Funds(), c.fundsAfter);
+    EXPECT_EQ(profile->PremiumFunds(), c.premiumFundsAfter);
+    ASSERT_TRUE(answer && answer->Profile());
+    // Asked again, the same ending moves nothing more.
+    EXPECT_EQ(ask(Type::STATUS), c.answered);
+    EXPECT_EQ(profile->Funds(), c.fundsAfter);
+    EXPECT_EQ(profile->PremiumFunds(), c.premiumFundsAfter);
+  }
+  // Nothing is staked by a fold: the race that never ran has nothing to settle.
+  EXPECT_EQ(game->Stake(), nullptr);
+}
+
 TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
   auto drift = DependencyInjector::Resolve<DriftManager>();
   ASSERT_TRUE(dynamic_cast<OfflineDriftManager*>(drift.get()));

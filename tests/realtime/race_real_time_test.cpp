@@ -21,6 +21,7 @@
 
 #include "../race/race_scene_fixture.h"
 #include "car_scene/car_realtime_opponent.h"
+#include "engine/runtime/runtime.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/lobby_screen.h"
 #include "master_server_stub.h"
@@ -43,7 +44,9 @@
 #include "wire/OpponentGame.h"
 #include "wire/Profile.h"
 #include "wire/RaceDetails.h"
+#include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeBetResponse.h"
 #include "wire/SimpleRealtimeRaceEndRequest.h"
 #include "wire/SimpleRealtimeRaceEndResponse.h"
 #include "wire/SimpleRealtimeRaceStartResponse.h"
@@ -477,6 +480,51 @@ TEST_F(RaceRealTimeTest, AStalledEngineInABotMatchIsAnsweredOfflineAsALostRun) {
   EXPECT_TRUE(answer->Result()->RaceDetails()->EngineStall());
   ASSERT_TRUE(answer->Result()->Awards() && answer->Result()->Awards()->Bet());
   EXPECT_EQ(answer->Result()->Awards()->Bet()->Gold(), 0);
+}
+
+// A bet race left after its start (the game went to the background and back, and the player
+// took the alert's way out) loses its stake at once, as a player who leaves loses it: the next
+// bet takes a stake of its own instead of the old one being settled by the next race.
+TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStakesAgain) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Thrift()->SetFunds(1000);
+  profile->Thrift()->SetPremiumFunds(200);
+  auto owner = New<Object>();
+  auto bet = [&] {
+    Ptr<wire::SimpleRealtimeBetResponse> answer;
+    offline->SendBetRequest(
+        wire::RealtimeBetRequestType::CALL, "",
+        {{Keep{owner}, [&](Ptr<wire::SimpleRealtimeBetResponse> r) { answer = r; }}});
+    return answer;
+  };
+  ASSERT_NE(bet(), nullptr);
+  ASSERT_NE(offline->Stake(), nullptr);
+  EXPECT_EQ(profile->Funds(), 940);
+  EXPECT_EQ(profile->PremiumFunds(), 140);
+
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  Runtime::Current()->SetPaused(true);
+  Frame();
+  Runtime::Current()->SetPaused(false);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  Frames(30);
+  Escape();  // the alert's only button
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_EQ(offline->Stake(), nullptr);
+  EXPECT_EQ(profile->Funds(), 940);
+  EXPECT_EQ(profile->PremiumFunds(), 140);
+
+  ASSERT_NE(bet(), nullptr);
+  ASSERT_NE(offline->Stake(), nullptr);
+  EXPECT_EQ(profile->Funds(), 880);
+  EXPECT_EQ(profile->PremiumFunds(), 80);
 }
 
 // A bot match as the player meets it offline: the recorded rival crossing the line first ends

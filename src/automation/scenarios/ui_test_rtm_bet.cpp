@@ -587,8 +587,7 @@ Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearchNoMoney() {
 
 Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutExitLobby() {
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - 200);
-  record.SetPremiumFunds(record.PremiumFunds() - 8);
+  const int funds = record.Funds(), premiumFunds = record.PremiumFunds();
   realtimeGameManager->SetBetResponse(
       Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt, kPossible, FillBet(200, 10),
            FillBet(0, 10), FillBet(0, 90), FillBet(200, 8), nullptr, FillBet(100, 0), nullptr));
@@ -598,12 +597,17 @@ Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutExitLobby() {
                                            FillBet(200, 20), FillBet(0, 10), FillBet(0, 100),
                                            FillBet(200, 8), nullptr, FillBet(100, 0), nullptr));
   co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 8));
+  // The fold lost the bet on the table, and nothing else.
+  Check(record.Funds() == funds - 200 && record.PremiumFunds() == premiumFunds - 8,
+        Format("the fold took the stake of 200 cash and 8 gold: {0} and {1} left of {2} and {3}",
+               record.Funds(), record.PremiumFunds(), funds, premiumFunds));
   co_await ExitEnding();
 }
 
 Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutNewSearch() {
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - 300);
+  // The entry fee; the fold takes the stake.
+  record.SetFunds(record.Funds() - 100);
   realtimeGameManager->SetBetResponse(
       Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible, std::nullopt, FillBet(600, 0),
            FillBet(200, 0), FillBet(800, 0), FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
@@ -617,8 +621,6 @@ Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutNewSearch() {
 
 Routine UITestRTMBet::PlayerLostTimeoutNewSearch() {
   co_await OpenBriefing();
-  wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - 200);
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
                                            std::nullopt, FillBet(400, 0), FillBet(400, 0),
                                            FillBet(200, 0), nullptr, nullptr, nullptr, nullptr));
@@ -632,9 +634,6 @@ Routine UITestRTMBet::PlayerLostTimeoutNewSearch() {
 
 Routine UITestRTMBet::PlayerLostTimeoutExitLobby() {
   co_await OpenBriefing();
-  wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() - 200);
-  record.SetPremiumFunds(record.PremiumFunds() - 30);
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, std::nullopt,
                                            kPossible, FillBet(0, 50), FillBet(0, 30),
                                            FillBet(0, 25), nullptr, nullptr, nullptr, nullptr));
@@ -669,8 +668,7 @@ Routine UITestRTMBet::PlayerLostTimeoutNewSearchNoMoney() {
 Routine UITestRTMBet::OpponentLostExitLobby() {
   co_await OpenBriefing();
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() + 380);
-  record.SetPremiumFunds(record.PremiumFunds() + 10);
+  const int funds = record.Funds(), premiumFunds = record.PremiumFunds();
   realtimeGameManager->SetBetResponse(
       Seed(State::OPPONENT_TURN, std::nullopt, kPossible, FillBet(400, 10), FillBet(0, 20),
            FillBet(200, 10), nullptr, FillBet(380, 10), FillBet(100, 0), FillBet(20, 0)));
@@ -687,13 +685,18 @@ Routine UITestRTMBet::OpponentLostExitLobby() {
   // The panel's status poll during the opponent's turn brings the fold.
   co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 10), FillBet(20, 0),
                                            FillBet(400, 10));
+  // The opponent's fold paid the prize, the bank less its fee.
+  Check(record.Funds() == funds + 380 && record.PremiumFunds() == premiumFunds + 10,
+        Format("the opponent's fold paid 380 cash and 10 gold: {0} and {1} from {2} and {3}",
+               record.Funds(), record.PremiumFunds(), funds, premiumFunds));
   co_await ExitEnding();
 }
 
 Routine UITestRTMBet::OpponentLostNewSearch() {
   co_await OpenBriefing();
   wire::Profile& record = Record(*settings);
-  record.SetFunds(record.Funds() + 380 - 100);
+  // The entry fee; the opponent's fold pays the prize.
+  record.SetFunds(record.Funds() - 100);
   realtimeGameManager->SetBetResponse(
       Seed(State::OPPONENT_FOLDED, kPossible, std::nullopt, FillBet(400, 0), FillBet(400, 0),
            FillBet(200, 0), nullptr, FillBet(380, 0), FillBet(100, 0), FillBet(20, 0)));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/log.h"
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/track/drift_ghost_run.h"
@@ -59,6 +60,7 @@
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRaiseState.h"
+#include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeLeague.h"
@@ -134,6 +136,7 @@ void OfflineDragRealtimeGameManager::SetBetResponse(const BetPreset& preset) {
   status->SetTimeoutDuration(TURN_TIMEOUT);
   betResponse_ = New<wire::SimpleRealtimeBetResponse>();
   betResponse_->SetBetStatus(status);
+  foldSettled_ = false;
 }
 
 void OfflineDragRealtimeGameManager::SetTakeLeaguePrizeResponse(
@@ -154,7 +157,7 @@ void OfflineDragRealtimeGameManager::SearchOpponent() {
 }
 
 void OfflineDragRealtimeGameManager::SendBetRequest(
-    wire::RealtimeBetRequestType, const std::string&,
+    wire::RealtimeBetRequestType type, const std::string&,
     Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
   if (!betResponse_) {
     BetPreset preset;
@@ -162,7 +165,56 @@ void OfflineDragRealtimeGameManager::SendBetRequest(
     preset.raiseCash = wire::RealtimeBetRaiseState::RAISE_POSSIBLE;
     SetBetResponse(preset);
   }
+  const Ptr<wire::RealtimeBetStatus>& status = betResponse_->BetStatus();
+  const auto state = status ? status->State() : wire::RealtimeBetState::START_RACE;
+  if (type == wire::RealtimeBetRequestType::FOLD &&
+      (state == wire::RealtimeBetState::PLAYER_TURN ||
+       state == wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED)) {
+    // The player's fold on the player's turn ends the bet: the answer, and every later one, is
+    // the fold.
+    auto folded = wire::Clone(status);
+    folded->SetState(wire::RealtimeBetState::PLAYER_FOLDED);
+    betResponse_ = New<wire::SimpleRealtimeBetResponse>();
+    betResponse_->SetBetStatus(folded);
+  }
+  const auto now = betResponse_->BetStatus() ? betResponse_->BetStatus()->State() : state;
+  if (!foldSettled_ && (now == wire::RealtimeBetState::PLAYER_FOLDED ||
+                        now == wire::RealtimeBetState::OPPONENT_FOLDED)) {
+    onSuccess.Fire(SettleFold());
+    return;
+  }
   onSuccess.Fire(StakeOrRefuse());
+}
+
+Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::SettleFold() {
+  foldSettled_ = true;
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::RealtimeBetStatus>& status = betResponse_->BetStatus();
+  if (!profile || !status) return betResponse_;
+  wire::Profile& record = *profile->Thrift();
+  if (status->State() == wire::RealtimeBetState::PLAYER_FOLDED) {
+    // The bet on the table is lost; it never takes more than the player holds.
+    if (const Ptr<wire::RealtimeBet>& lost = status->PlayerTotalBet()) {
+      record.SetFunds(record.Funds() - std::clamp(lost->Cash(), 0, std::max(0, record.Funds())));
+      record.SetPremiumFunds(record.PremiumFunds() -
+                             std::clamp(lost->Gold(), 0, std::max(0, record.PremiumFunds())));
+    }
+  } else if (const Ptr<wire::RealtimeBet>& prize = status->Prize()) {
+    // The bank, less its fee, goes to the player who stayed.
+    record.SetFunds(record.Funds() + std::max(0, prize->Cash()));
+    record.SetPremiumFunds(record.PremiumFunds() + std::max(0, prize->Gold()));
+  }
+  auto answer = wire::Clone(betResponse_);
+  answer->SetProfile(profile->Thrift());
+  if (responseHandler) responseHandler->Handle(nullptr, answer, {});
+  return answer;
+}
+
+void OfflineDragRealtimeGameManager::LeftRace() {
+  if (!stake_) return;
+  // The race's start took it from the funds already; nothing comes back.
+  Log::Info("The player left the bet race before its result: the stake is lost");
+  stake_ = nullptr;
 }
 
 Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::StakeOrRefuse() {

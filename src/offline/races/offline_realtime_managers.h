@@ -42,6 +42,9 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   void SendTakeLeaguePrizesRequest(
       const std::string& leagueId,
       Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess) override;
+  // The stake that the race's start took is lost, as a player who leaves loses it; the next
+  // race stakes its own.
+  void LeftRace() override;
 
   // The bet answer: bets not given are the default bet (60 cash, 60 gold); the call is absent
   // unless given; the turn ends TURN_TIMEOUT seconds from now.
@@ -64,6 +67,9 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   // The answer that starts the race takes the player's total bet from the player's funds; a
   // player who cannot cover it is given the turn back, told that the money is short.
   Ptr<wire::SimpleRealtimeBetResponse> StakeOrRefuse();
+  // A bet that ends in a fold, settled once for each answer: the player who folds loses the
+  // total bet, an opponent who folds leaves the player the prize.
+  Ptr<wire::SimpleRealtimeBetResponse> SettleFold();
   // Settles the stake by the race's outcome into the answer's awards and the player's funds.
   void Settle(wire::SimpleRealtimeResult& result,
               const Ptr<wire::SimpleRealtimeRaceEndResponse>& response);
@@ -71,6 +77,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   Ptr<wire::RealtimeBet> defaultBet_;
   Ptr<wire::RealtimeBet> stake_;
   Ptr<wire::SimpleRealtimeBetResponse> betResponse_;
+  // The fold of the bet answer in force has moved its money.
+  bool foldSettled_ = false;
   Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> takePrizeResponse_;
 };
 
