@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/player_cars.h"
@@ -171,6 +176,79 @@ TEST_F(CarOfferTilesTest, ARefreshGivesEachOfferAFreshTileAndOnlyItsPurchaseReac
   EXPECT_FALSE(shop->IsSomethingPurchased);
   drift->Tile()->PurchaseSuccess.Fire();
   EXPECT_TRUE(shop->IsSomethingPurchased);
+}
+
+// The assets as they are, seen through a folder of links, with an offer picture stored for
+// one car: the artists' art for an offer car, which the shipped game has for none.
+class OfferArt {
+ public:
+  OfferArt(const std::string& folder, const std::string& file) : real_(Resources::Root()) {
+    namespace fs = std::filesystem;
+    root_ = fs::path(testing::TempDir()) / ("offer_art_" + file);
+    fs::remove_all(root_);
+    const fs::path inner = fs::path("ui") / "sprites" / folder;
+    Mirror(real_, root_, inner);
+    std::ofstream(root_ / inner / (file + ".svg"))
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
+           "<rect width='8' height='4' fill='#e33'/></svg>";
+    Resources::SetRoot(root_);
+  }
+  ~OfferArt() {
+    Resources::SetRoot(real_);
+    std::filesystem::remove_all(root_);
+  }
+
+ private:
+  // Links every entry of `from` into `to`, except the first folder of `keep`, which is made
+  // anew and mirrored the same way one level down.
+  static void Mirror(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::filesystem::path& keep) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    const fs::path head = keep.empty() ? fs::path() : *keep.begin();
+    if (fs::exists(from))
+      for (const fs::directory_entry& entry : fs::directory_iterator(from))
+        if (entry.path().filename() != head)
+          fs::create_symlink(entry.path(), to / entry.path().filename());
+    if (head.empty()) return;
+    fs::path rest;
+    for (auto it = std::next(keep.begin()); it != keep.end(); ++it) rest /= *it;
+    Mirror(from / head, to / head, rest);
+  }
+
+  std::filesystem::path real_, root_;
+};
+
+TEST_F(CarOfferTilesTest, AnOfferCarWithItsOwnOfferArtShowsTheArtAndOtherwiseItsThumbnail) {
+  const std::string name = StockCar()->AdditionalAssetName();
+  Offer(wire::OfferType::CAREER, "career_1", "stv.career_offer", StockCar()->Id());
+  Offer(wire::OfferType::DRIFT, "drift_1", "stv.drift_offer", StockCar()->Id());
+  {
+    // Without art (the shipped assets): the car as the garage draws it, not the stand-in.
+    ShopScrollMainScreen* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    CarOfferCareerTile* tile = Element<ShopScrollElementCareerOffer>(*shop)->Tile();
+    ASSERT_NE(tile, nullptr);
+    const std::string shown = tile->carInfoView->image->Picture();
+    EXPECT_EQ(shown.rfind('@', 0), 0u) << shown;
+    Escape();
+    EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
+  }
+  OfferArt career("CareerOffer", name);
+  auto* screen = Ui().Open<CareerOfferScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init({}, "Store", false);
+  EXPECT_EQ(screen->carImage->Picture(), "sprites/CareerOffer/" + name);
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_offer_art.png");
+  screen->CloseScreen();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CareerOfferScreen>(); }));
+
+  OfferArt drift("DriftOffer", "driftoffer_" + name);
+  auto* driftScreen = Ui().Open<DriftOfferScreen>();
+  ASSERT_NE(driftScreen, nullptr);
+  driftScreen->Init({}, "Store", false);
+  EXPECT_EQ(driftScreen->carImage->Picture(), "sprites/DriftOffer/driftoffer_" + name);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "shop/invest/invest_offer_helper.h"
 
 #include "cars/car_asset_manager.h"
-#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "player/config.h"
 #include "player/game_version_utils.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/offers/offer_car_picture.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "wire/Career.h"
@@ -50,8 +50,11 @@ Ptr<Cars::Car> GetCar(const Settings& settings) {
   return nullptr;
 }
 
-Ptr<Texture2D> GetCarImage(CarAssetManager* carAssets, const Ptr<Cars::Car>& car) {
-  return carAssets && car ? carAssets->GetCarThumbnail(car) : nullptr;
+bool GetCarImage(UiPicture* picture, SpriteManager* sprites, CarAssetManager* carAssets,
+                 const Ptr<Cars::Car>& car) {
+  if (!picture || !car) return false;
+  OfferCarPicture::Show(picture, car, OfferCarPicture::Kind::career, sprites, carAssets);
+  return true;
 }
 
 int32_t GetPremiumFundsFromOffer(const Settings& settings) {

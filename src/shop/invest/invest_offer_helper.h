@@ -14,9 +14,10 @@
 #include "player/catalogue/cars.h"
 
 class CarAssetManager;
+class SpriteManager;
+class UiPicture;
 class Profile;
 class Settings;
-class Texture2D;
 
 namespace InvestOfferHelper {
 
@@ -37,8 +38,10 @@ inline bool OfferInCarDealerShown = false;
 
 // The catalogue car of the first configured prize that has prize cars; null without one.
 Ptr<Cars::Car> GetCar(const Settings& settings);
-// The car's picture on the offer; null without a car.
-Ptr<Texture2D> GetCarImage(CarAssetManager* carAssets, const Ptr<Cars::Car>& car);
+// Shows the car's career-offer picture on `picture` (OfferCarPicture); false without a car or
+// a picture.
+bool GetCarImage(UiPicture* picture, SpriteManager* sprites, CarAssetManager* carAssets,
+                 const Ptr<Cars::Car>& car);
 // The premium funds of every stage prize together.
 int32_t GetPremiumFundsFromOffer(const Settings& settings);
 // The offer's pitch: its premium funds and the car's name, each in its colour.

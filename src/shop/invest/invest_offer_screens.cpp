@@ -4,7 +4,6 @@
 
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
-#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -22,6 +21,7 @@
 #include "shop/invest/invest_offer_stages.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPrize.h"
 #include "wire/InvestOfferRequest.h"
@@ -41,9 +41,9 @@ namespace {
 
 void ShowCar(UiPicture* picture, CarAssetManager* carAssets, const Ptr<Cars::Car>& car) {
   if (!picture) return;
-  Ptr<Texture2D> image = InvestOfferHelper::GetCarImage(carAssets, car);
-  picture->GameObject()->SetActive(image != nullptr);
-  CarAssetManager::ShowThumbnail(picture, image);
+  const bool shown = InvestOfferHelper::GetCarImage(
+      picture, DependencyInjector::Resolve<SpriteManager>().get(), carAssets, car);
+  picture->GameObject()->SetActive(shown);
 }
 
 }  // namespace

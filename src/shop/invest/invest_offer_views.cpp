@@ -1,7 +1,6 @@
 #include "shop/invest/invest_offer_views.h"
 
 #include "cars/car_asset_manager.h"
-#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -20,6 +19,7 @@
 #include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/InvestOfferInfo.h"
@@ -46,9 +46,9 @@ void SetActive(SceneObject* object, bool on) {
 
 void ShowCar(UiPicture* picture, CarAssetManager* carAssets, const Ptr<Cars::Car>& car) {
   if (!picture) return;
-  Ptr<Texture2D> image = InvestOfferHelper::GetCarImage(carAssets, car);
-  picture->GameObject()->SetActive(image != nullptr);
-  CarAssetManager::ShowThumbnail(picture, image);
+  const bool shown = InvestOfferHelper::GetCarImage(
+      picture, DependencyInjector::Resolve<SpriteManager>().get(), carAssets, car);
+  picture->GameObject()->SetActive(shown);
 }
 
 // The name the popup reports as its opener: the screen on top.

@@ -14,11 +14,13 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_car_picture.h"
 #include "shop/offers/offer_timer.h"
 #include "shop/products/product_tile_drift_offer.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "wire/OfferType.h"
 #include "wire/PurchaseGood.h"
@@ -45,8 +47,8 @@ void Shop::CarInfoView::Awake() {
 
 void Shop::CarInfoView::Init(const Ptr<Cars::Car>& car) {
   if (!car) return;
-  if (carAssetManager)
-    CarAssetManager::ShowThumbnail(image.get(), carAssetManager->GetCarThumbnail(car));
+  OfferCarPicture::Show(image.get(), car, OfferCarPicture::Kind::career, spriteManager.get(),
+                        carAssetManager.get());
   brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
   model->SetText(car->ShortModelName());
 }

@@ -22,6 +22,7 @@
 #include "shop/goods/shop_scroll_element.h"
 
 class CarAssetManager;
+class SpriteManager;
 class OfferTimer;
 class RewardsManager;
 class ScreenController;
@@ -39,6 +40,7 @@ class CarInfoView : public Component {
 
  public:
   Inject<CarAssetManager> carAssetManager{this};
+  Inject<SpriteManager> spriteManager{this};
 
   // Set from the template.
   Ref<UiPicture> image;

@@ -15,6 +15,8 @@
 #include "rewards/views/reward_views.h"
 #include "services/analytics/data_science_analytics.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/offer_car_picture.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
 #include "wire/Prize.h"
@@ -56,18 +58,22 @@ std::string DollarsText(int64_t thousandths) {
 
 void CareerOfferScreen::CacheOfferAndCar() {
   careerOffer = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;
-  car = careerOffer ? productManager->GetCarFromCareerOffer(*careerOffer) : nullptr;
+  car = careerOffer ? productManager->GetCareerOfferCar() : nullptr;
 }
 
 void DriftOfferScreen::CacheOfferAndCar() {
   careerOffer = productManager ? productManager->GetPendingDriftCareerOffer() : std::nullopt;
-  car = careerOffer ? productManager->GetCarFromCareerOffer(*careerOffer) : nullptr;
+  car = careerOffer ? productManager->GetDriftCareerOfferCar() : nullptr;
 }
 
 void CareerOfferScreen::LoadCarSprite() {
-  // The game pictures its offer cars by their thumbnails, for career and drift offers alike.
-  if (carAssetManager && car)
-    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  OfferCarPicture::Show(carImage.get(), car, OfferCarPicture::Kind::career, spriteManager.get(),
+                        carAssetManager.get());
+}
+
+void DriftOfferScreen::LoadCarSprite() {
+  OfferCarPicture::Show(carImage.get(), car, OfferCarPicture::Kind::drift, spriteManager.get(),
+                        carAssetManager.get());
 }
 
 void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom, bool popup) {

@@ -23,6 +23,7 @@
 #include "wire/wire_fwd.h"
 
 class CarAssetManager;
+class SpriteManager;
 class DataScienceAnalytics;
 class RewardsManager;
 class Timer;
@@ -47,6 +48,7 @@ class CareerOfferScreen : public PlanimatedScreen {
   Inject<ProductManager> productManager{this};
   Inject<RewardsManager> rewardsManager{this};
   Inject<CarAssetManager> carAssetManager{this};
+  Inject<SpriteManager> spriteManager{this};
   Inject<DataScienceAnalytics> dataScienceAnalytics{this};
 
   // Set from the template; a template without `titleText` keeps its own title (the drift offer's).
@@ -73,7 +75,7 @@ class CareerOfferScreen : public PlanimatedScreen {
 
  protected:
   virtual void CacheOfferAndCar();
-  // The car's picture on `carImage`, its proportions kept.
+  // The car's offer picture on `carImage`, its proportions kept.
   virtual void LoadCarSprite();
   void OnShow() override;
 
@@ -93,4 +95,5 @@ class DriftOfferScreen : public CareerOfferScreen {
 
  protected:
   void CacheOfferAndCar() override;
+  void LoadCarSprite() override;
 };

@@ -7,7 +7,9 @@
 #include "player/settings.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_car_picture.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/widgets/timer.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -34,9 +36,8 @@ void ProductTileCareerOffer::Init(Callback<ProductTileCareerOffer*> onOfferEnded
   onOfferEnded_ = std::move(onOfferEnded);
   offer_ = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;
   if (!offer_) return;
-  if (Ptr<Cars::Car> car = productManager->GetCarFromCareerOffer(*offer_);
-      car && carAssetManager && carImage)
-    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  OfferCarPicture::Show(carImage.get(), productManager->GetCareerOfferCar(),
+                        OfferCarPicture::Kind::career, spriteManager.get(), carAssetManager.get());
   inited_ = true;
   UpdateTimer();
 }
@@ -65,9 +66,9 @@ void ProductTileCareerOffer::InitViewOnly(const Ptr<InAppProductInfo>& product) 
   const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
   const auto& cars = record && record->Prize() ? record->Prize()->PrizeCars() : nullptr;
   if (cars && !cars->empty() && settings && settings->Cars())
-    if (Ptr<Cars::Car> car = settings->Cars()->Item((*cars)[0]->CarId());
-        car && carAssetManager && carImage)
-      CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+    OfferCarPicture::Show(carImage.get(), settings->Cars()->Item((*cars)[0]->CarId()),
+                          OfferCarPicture::Kind::career, spriteManager.get(),
+                          carAssetManager.get());
   for (const std::string& path : disableWhenPurchasedPaths)
     if (SceneObject* o = GameObject()->Find(path)) o->SetActive(false);
   button->SetInteractable(false);

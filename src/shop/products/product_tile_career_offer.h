@@ -15,6 +15,7 @@
 #include "shop/funds/product_manager.h"
 
 class CarAssetManager;
+class SpriteManager;
 class InAppProductInfo;
 class Timer;
 class UIManager;
@@ -27,6 +28,7 @@ class ProductTileCareerOffer : public Component {
  public:
   Inject<ProductManager> productManager{this};
   Inject<CarAssetManager> carAssetManager{this};
+  Inject<SpriteManager> spriteManager{this};
   Inject<UIManager> uiManager{this};
   Inject<Settings> settings{this};
 

@@ -5,6 +5,8 @@
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
 #include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/offer_car_picture.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -21,9 +23,8 @@ void ProductTileDriftOffer::InitView(const Ptr<InAppProductInfo>& product) {
     return;
   Ptr<Cars::Car> car = settings->Cars()->Item((*prizeCars)[0]->CarId());
   if (!car) return;
-  // The game draws its offer cars from their thumbnails, as the career offer does.
-  if (carAssetManager)
-    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  OfferCarPicture::Show(carImage.get(), car, OfferCarPicture::Kind::drift, spriteManager.get(),
+                        carAssetManager.get());
   brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
   model->SetText(car->ShortModelName());
 }

@@ -7,6 +7,7 @@
 #include "engine/runtime/reflection.h"
 
 class CarAssetManager;
+class SpriteManager;
 class InAppProductInfo;
 class Settings;
 class UiPicture;
@@ -18,6 +19,7 @@ class ProductTileDriftOffer : public Component {
  public:
   Inject<Settings> settings{this};
   Inject<CarAssetManager> carAssetManager{this};
+  Inject<SpriteManager> spriteManager{this};
 
   // Set from the template.
   Ref<UiPicture> carImage;
