@@ -89,8 +89,7 @@ void CrewRacerScreen::OnStart() {
     ShowObject(carInfoGO, false);
     ShowObject(additionalBtnsContainer, false);
   }
-  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
-    profile->CrossSessionData->SetCrewMemberRacerReadyMark(false);
+  crewManager->MarkCrewMember(wire::CrewSpeciality::RACER, false);
   ShowObject(carsList, false);
   CheckChangeCar();
 }

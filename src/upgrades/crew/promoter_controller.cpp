@@ -127,8 +127,7 @@ void PromoterController::OnStart() {
   selectedMultiplier_.reset();
   selectedTab_ = PromoterTab::ConsumableMultiplier;
   UpdateStatusText();
-  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
-    profile->CrossSessionData->SetCrewMemberPromoterReadyMark(false);
+  crewManager->MarkCrewMember(wire::CrewSpeciality::PROMOTER, false);
   started_ = true;
 }
 

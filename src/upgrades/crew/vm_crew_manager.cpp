@@ -93,8 +93,7 @@ void VMCrewManager::OnStart() {
   c.SelectedVariantProperty.changed += {this, &VMCrewManager::OnSelectedVariantChange};
   OnSelectedVariantChange();
   SetConsumableIcons();
-  if (profile && profile->CrossSessionData)
-    profile->CrossSessionData->SetCrewMemberManagerReadyMark(false);
+  crewManager->MarkCrewMember(wire::CrewSpeciality::MANAGER, false);
   ShowContext();
 }
 

@@ -1079,30 +1079,37 @@ void VMInventory::StorageSellItem() {
 }
 
 void VMInventory::StorageCancelAuction() {
+  // One cancel button serves both panels: on the Sale tab it takes the sale's own path.
+  if (selectedTab_ == Tab::Sale) {
+    SaleCancelAuction();
+    return;
+  }
+  if (selectedTab_ != Tab::Storage) return;
+  RecallSelectedLot([this] {
+    marketManager->FilterStorageBlueprints.Clear();
+    marketManager->FilterStorageImprovers.Clear();
+    RefreshStorageList(list ? list->SelectedIndex() : 0);
+    UpdateSaleTabButton();
+  });
+}
+
+void VMInventory::SaleCancelAuction() {
+  if (selectedTab_ != Tab::Sale) return;
+  RecallSelectedLot([this] { RefreshSaleList(); });
+}
+
+void VMInventory::RecallSelectedLot(std::function<void()> finish) {
   Ptr<InventoryItemModel> model = SelectedItemModel();
   if (Loading() || !model || !model->LockMarket) return;
-  if (selectedTab_ != Tab::Storage && selectedTab_ != Tab::Sale) return;
   SetLoading(true);
   const Ptr<::Profile>& profile = settings->Profile();
   if (profile && profile->Session) profile->Session->CancelledSaleItemIds->Add(model->Id());
   auto lot = New<wire::MarketItem>();
   lot->SetInventoryItem(model->InventoryItem);
-  const Tab tab = selectedTab_;
-  marketManager->RecallMarketItem(lot, {{this, [this, tab](bool) {
+  marketManager->RecallMarketItem(lot, {{this, [this, finish = std::move(finish)](bool) {
                                            SetLoading(false);
-                                           if (tab == Tab::Sale) {
-                                             RefreshSaleList();
-                                             return;
-                                           }
-                                           marketManager->FilterStorageBlueprints.Clear();
-                                           marketManager->FilterStorageImprovers.Clear();
-                                           RefreshStorageList(list ? list->SelectedIndex() : 0);
-                                           UpdateSaleTabButton();
+                                           finish();
                                          }}});
-}
-
-void VMInventory::SaleCancelAuction() {
-  StorageCancelAuction();
 }
 
 void VMInventory::StorageApplyImprover() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -162,6 +163,8 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void RefreshMarketList(bool force);
   void ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots);
   void RefreshSaleList();
+  // Takes the chosen lot off the auction; `finish` runs once the answer is in, loading off.
+  void RecallSelectedLot(std::function<void()> finish);
   void RefreshStorageList(int selectIndex);
   void RefreshCurrentList();
   bool LeaveEmptySection();
