@@ -123,10 +123,6 @@ void UpgradeCategoryTile::ShowMarkers() {
   }
 }
 
-void UpgradeUnitTile::SetImage(const std::string& picture) {
-  if (UiPicture* p = image.get()) p->SetPicture(picture);
-}
-
 UiToggle* UpgradeUnitTile::Toggle() {
   if (!t_) t_ = GameObject()->GetComponent<UiToggle>();
   return t_.get();

@@ -59,7 +59,6 @@ class UpgradeUnitTile : public Component {
   Ref<UiPicture> image;
 
   wire::UpgradeUnit Unit() const;
-  void SetImage(const std::string& picture);
   UiToggle* Toggle();
   UiGraphic* Background();
 

@@ -74,7 +74,6 @@ class CrewRacerTile : public Component {
   float TimeLeft() const { return timeLeft_; }
   // The premium price of finishing now: the hourly price for every hour begun.
   int32_t ForceFinishPremiumAmount() const;
-  int32_t CarBonusChance() const { return carBonusChance_; }
   // The three chances shown: funds, prize box and next-level prize box, in percent.
   struct Chances {
     int32_t funds = 0, box = 0, nextLevelBox = 0;

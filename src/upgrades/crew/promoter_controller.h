@@ -66,7 +66,6 @@ class PromoterController : public ToolkitScreenController {
   PromoterTab SelectedTab() const { return selectedTab_; }
   std::optional<int32_t> SelectedMultiplier() const { return selectedMultiplier_; }
   std::optional<wire::EventType> SelectedEvent() const { return selectedEvent_; }
-  bool IsCrewLocked() const { return crewLocked_; }
   // Whether accepting would act now (it is dimmed otherwise).
   bool AcceptEnabled() const { return acceptEnabled_; }
   // Whether the current car has the event and it is (andActive) or is not yet raceable.

@@ -123,10 +123,6 @@ bool InfoStorage::InstallEnabled() const {
   return buttonInstall && buttonInstall->Interactable();
 }
 
-bool InfoStorage::SellEnabled() const {
-  return buttonSell && buttonSell->Interactable();
-}
-
 void InfoStorage::Apply(InventoryItemModel* model) {
   ApplyApplyButton(model);
   ApplyCancelAuctionButton(model);

@@ -55,8 +55,6 @@ class InfoStorage : public Component {
   void OnDisabledInstallPressed();
 
   bool InstallEnabled() const;
-  bool SellEnabled() const;
-  const std::string& InstallLockMessage() const { return installLockMessage_; }
 
  protected:
   void Awake() override;

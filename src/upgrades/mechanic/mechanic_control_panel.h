@@ -89,7 +89,6 @@ class MechanicScreenControlPanel : public Component {
   static void SelectFirst(UIManager* ui, const std::vector<UiSelectable*>& candidates,
                           bool keys = false);
   BlueprintBig* Blueprint() const;
-  const std::vector<UiButton*>& AllButtons() const { return allButtons_; }
 
   void Buttons_HideAll();
   void Buttons_CreateNew(bool wildCardsAvailable, Callback<> onRandom, Callback<> onWildCard);

@@ -67,9 +67,6 @@ std::string EnumText(wire::UpgradeUnit u) {
 MechanicScreenStatusBar* MechanicScreenCreateBlueprint::StatusBar() const {
   return statusBar_.get();
 }
-void MechanicScreenCreateBlueprint::SetStatusBar(MechanicScreenStatusBar* bar) {
-  statusBar_ = bar;
-}
 void MechanicScreenCreateBlueprint::SetCreateRandomResponse(
     Ptr<wire::CrewMechanicCreateBlueprintResponse> response) {
   createRandomResponse_ = std::move(response);

@@ -95,7 +95,6 @@ class MechanicScreenCreateBlueprint : public Component {
   const std::vector<Ref<UpgradeUnitTile>>& Units() const { return step3UnitCache_; }
   ::FlipPage* FlipPage() const;
   MechanicScreenStatusBar* StatusBar() const;
-  void SetStatusBar(MechanicScreenStatusBar* bar);
   const SelectedOptions& Selected() const { return selected_; }
   bool StateOver() const { return stateOver_; }
 

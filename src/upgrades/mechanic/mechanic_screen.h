@@ -48,7 +48,6 @@ class MechanicScreen : public ScreenController {
   MechanicScreenManageBlueprints* ManageBlueprints() const;
   MechanicScreenTradeCar* TradeCar() const;
   MechanicScreenControlPanel* ControlPanel() const;
-  const Ptr<MechanicInventory>& Inventory() const { return inventory_; }
   bool Busy() const { return busy_; }
 
   // Opens the screen unless it is the active one; `onClosed` runs when it closes.

@@ -66,7 +66,6 @@ class MechanicScreenTradeCar : public Component {
   const Ptr<PlayerCar>& SelectedCar() const { return selectedCar_; }
   // The funds the shown reward promises, with the VIP bonus when it was added; 0 before one.
   int32_t ShownFunds() const { return shownFunds_; }
-  bool HasAnswerFor(int64_t playerCarId) const { return cachedQueries_.contains(playerCarId); }
 
  private:
   void OnToggle(const Ptr<PlayerCar>& car, bool on);

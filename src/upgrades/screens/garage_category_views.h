@@ -45,8 +45,6 @@ class CategoryNodeElement : public Component {
 
   void Init(const PlayerCar& car, wire::UpgradeCategory category, wire::UpgradeUnit unit);
   void InitSuspension(const PlayerCar& car, wire::SuspensionTuningType type);
-  // The colour index last shown: 0 for nothing installed.
-  int ColorIndex() const { return colorIndex_; }
 
  private:
   // `level` is the plus points or tuning level of what is installed; negative for nothing.

@@ -41,8 +41,6 @@ class UpgradeTutorialView : public Component {
   void ShowHorizontalArrow(SceneObject* pivot, glm::vec2 shift);
   void Hide();
 
-  bool BalloonOpensRight() const { return opensRight_; }
-
   void Update() override;
 
  private:

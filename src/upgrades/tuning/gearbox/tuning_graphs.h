@@ -45,8 +45,6 @@ class Graph : public Component {
   int UnitsCount() const { return unitsCount_; }
   int yUnitVal() const { return yUnitVal_; }
   int xUnitVal() const { return xUnitVal_; }
-  const std::vector<Ref<UiText>>& HorizontalUnits() const { return horizontalUnits_; }
-  const std::vector<Ref<UiText>>& VerticalUnits() const { return verticalUnits_; }
   const std::vector<Ref<UiLine>>& Images() const { return images_; }
 
   void GenerateAxisMarkup(int units, bool electric);

@@ -54,7 +54,6 @@ class TuningPresets : public Component {
   void OnSuccess(const std::string& messageKey);
 
   const std::vector<Preset>& Presets() const { return presets_; }
-  wire::GearboxTuningPreset SelectedSlot() const { return selectedSlot_; }
 
  private:
   Ptr<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>> CarPresets() const;

@@ -88,7 +88,6 @@ class TuningStats : public Component {
   Event<Ptr<wire::GearboxTuning>> LoadRaceData;
 
   const std::vector<Ref<TuningStatEntry>>& Rows() const { return spawned_; }
-  wire::Distance CurrentDistance() const { return currentDistance_; }
   void DistanceSelected(bool on, wire::Distance distance);
   void Start() override;
 
