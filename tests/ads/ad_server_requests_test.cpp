@@ -15,6 +15,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/RentCar.h"
 #include "wire/RentCarsRequest.h"
 #include "wire/RentCarsResponse.h"
 #include "wire/VideoOfferConfirmRequest.h"
@@ -101,6 +102,30 @@ TEST_F(AdServerRequestsTest, TheRentQuestionNamesTheEventAndAnEmptyAnswerSkipsTh
   int closed = 0;
   rent->ShowRentCarOffer(true, {{rent.get(), [&closed] { ++closed; }}});
   EXPECT_EQ(closed, 1);
+}
+
+// The server refusing the rent question must not leave the race waiting for a choice: the error
+// handler tells the player, and the race goes on with the player's own car.
+TEST_F(AdServerRequestsTest, ARefusedRentQuestionGoesOnWithThePlayersOwnCar) {
+  auto rent = DependencyInjector::Resolve<CarRentManager>();
+  int skipped = 0;
+  int chosen = 0;
+  rent->ShowRentCarsIfAvailable(wire::EventType::CAREER,
+                                {{rent.get(), [&chosen](const Ptr<wire::RentCar>&) { ++chosen; }}},
+                                {{rent.get(), [&skipped] { ++skipped; }}});
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(rent->GetCurrentSelectedRentCar(), nullptr);
+  // A refusal that comes after the next question was asked leaves that question alone.
+  rent->ShowRentCarsIfAvailable(wire::EventType::CAREER, {},
+                                {{rent.get(), [&skipped] { ++skipped; }}});
+  rent->ShowRentCarsIfAvailable(wire::EventType::CAREER, {},
+                                {{rent.get(), [&skipped] { ++skipped; }}});
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(skipped, 1);
+  client_->Answer(New<wire::RentCarsResponse>());
+  EXPECT_EQ(skipped, 2);
 }
 
 }  // namespace

@@ -40,11 +40,19 @@ void CarRentManager::ShowRentCarsIfAvailable(wire::EventType eventType,
 void CarRentManager::RequestRentCars(wire::EventType eventType) {
   auto request = New<wire::RentCarsRequest>();
   request->SetEventType(eventType);
-  // No failure callback: the error handler presents a broken link, and the pipe waits for the
-  // next rent question.
+  // The error handler presents the failure as well. A refused question offers no car, as an
+  // empty answer does; otherwise a race that waits for the choice would wait for ever.
+  Ptr<CarRentPipe> asked = carRentPipe;
   client->Send<wire::RentCarsResponse>(wire::Operation::RENT_CARS, request,
                                        {{this, &CarRentManager::ShowSelectRentCar}},
-                                       Callback<Failure>{}, false, true);
+                                       Callback<Failure>{{this,
+                                                          [this, asked](Failure) {
+                                                            if (!asked || carRentPipe != asked)
+                                                              return;
+                                                            carRentPipe = nullptr;
+                                                            asked->onSkipped.Fire();
+                                                          }}},
+                                       false, true);
 }
 
 void CarRentManager::ShowSelectRentCar(const Ptr<wire::RentCarsResponse>& response) {

@@ -51,7 +51,8 @@ class CarRentManager : public Object {
   ~CarRentManager() override;
 
   // Starts a new pipe (dropping any old one) and asks the server for the rent cars of the event
-  // type. A server link failure goes to the general error handling and leaves the pipe.
+  // type. A refusal goes to the general error handling, which tells the player, and ends the
+  // pipe as skipped, so that the race goes on with the player's own car.
   void ShowRentCarsIfAvailable(wire::EventType eventType,
                                Callback<const Ptr<wire::RentCar>&> onRentCarSelected,
                                Callback<> onSkipped);
