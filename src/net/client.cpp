@@ -277,7 +277,8 @@ class Client::SendHandler : public Object {
       // server that applied it without raising them, tells nothing.
       outcome = LostAnswerProbe::Judge(
           *request_, sent.holdings,
-          LostAnswerProbe::Read(*request_, client_->settings->Profile().get()));
+          LostAnswerProbe::Read(*request_, client_->settings->Profile().get(),
+                                client_->settings->Config().get()));
     } else {
       outcome = client_->CurrentVersions(request_.get()).SameVersions(sent)
                     ? LostAnswerOutcome::NotApplied
@@ -581,7 +582,8 @@ void Client::PreprocessRequest(const Ptr<Object>& request) {
   if (!record) return;
   requestFiller->Fill(record);
   // Read once filled: the filler names the current car where the request names none.
-  sentVersions_.holdings = LostAnswerProbe::Read(*record, settings->Profile().get());
+  sentVersions_.holdings =
+      LostAnswerProbe::Read(*record, settings->Profile().get(), settings->Config().get());
 }
 
 void Client::AskForWholeProfile() {

@@ -2,13 +2,21 @@
 
 #include <functional>
 
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "wire/BuyCrateRequest.h"
+#include "wire/ClaimGiftRequest.h"
+#include "wire/ClaimMailRewardRequest.h"
 #include "wire/ClaimRacePassTierRewardRequest.h"
 #include "wire/EngineRepairRequest.h"
+#include "wire/FortuneWheelConfig.h"
+#include "wire/FortuneWheelSlotPrize.h"
+#include "wire/FortuneWheelSpinRequest.h"
+#include "wire/Gift.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/InternalMail.h"
 #include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
 #include "wire/MarketItem.h"
@@ -25,6 +33,8 @@
 #include "wire/Prize.h"
 #include "wire/PrizeBox.h"
 #include "wire/PrizeBoxRequest.h"
+#include "wire/PrizeCard.h"
+#include "wire/PrizeCardOpenRequest.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseGood.h"
@@ -48,10 +58,12 @@ using O = wire::Operation;
 
 // How an operation reads what it names, and what it does to it. Without `change`, any change
 // of the reading tells that it was applied; with it, each entry of the reading moves by its
-// own amount (0: that entry tells nothing).
+// own amount (0: that entry tells nothing). A probe whose effect depends on what the reading
+// itself holds judges the two readings with `judge` instead.
 struct Probe {
-  std::function<std::optional<Reading>(const wire::Record&, const Profile&)> read;
+  std::function<std::optional<Reading>(const wire::Record&, const Profile&, const Config*)> read;
   std::function<std::optional<Reading>(const wire::Record&)> change;
+  std::function<LostAnswerOutcome(const Reading&, const Reading&)> judge;
 };
 
 std::optional<Reading> Funds(const wire::Record&, const Profile& p) {
@@ -269,27 +281,111 @@ std::optional<Reading> CurrentTier(const wire::Record&, const Profile& p) {
   return Reading{info->CurrentTierIndex()};
 }
 
+// A prize card opened leaves the player's cards.
+std::optional<Reading> PrizeCardHeld(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::PrizeCardOpenRequest&>(record);
+  if (!request.HasPrizeCardId() || !p.Thrift()) return std::nullopt;
+  if (const auto& cards = p.Thrift()->PrizeCards())
+    for (const auto& card : *cards)
+      if (card && card->Id() == request.PrizeCardId()) return Reading{1};
+  return Reading{0};
+}
+
+// A gift claimed is taken: the server moves its open time on to the next gift of its kind, or
+// drops it. Read as its open time, or -1 without a gift of that kind.
+std::optional<Reading> GiftOfKind(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::ClaimGiftRequest&>(record);
+  if (!request.HasGiftType()) return std::nullopt;
+  const auto& gifts = p.Gifts();
+  if (!gifts || !gifts->Contains(request.GiftType())) return Reading{-1};
+  const auto& gift = gifts->Get(request.GiftType());
+  return Reading{gift ? int64_t{gift->OpenTime()} : -1};
+}
+
+// A mail's rewards claimed mark it claimed, or take it from the mailbox: 0 while it waits, 1
+// once claimed, 2 once gone.
+std::optional<Reading> MailClaimed(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::ClaimMailRewardRequest&>(record);
+  if (!request.HasId()) return std::nullopt;
+  if (const auto& mails = p.Mails())
+    for (const auto& mail : *mails)
+      if (mail && mail->Id() == request.Id()) return Reading{mail->Claimed() ? 1 : 0};
+  return Reading{2};
+}
+
+// A premium spin of the fortune wheel names nothing, but the wheel's configuration, as it was
+// when the spin left, names its cost and every slot it may land on: the premium funds and
+// funds the player holds, then, slot by slot, how the two move when it lands there.
+// Without a wheel that costs something, only the holdings are read, and they tell nothing.
+std::optional<Reading> WheelSpin(const wire::Record&, const Profile& p, const Config* config) {
+  Reading reading{p.PremiumFunds(), p.Funds()};
+  const auto wheel = config ? config->FortuneWheelConfig() : nullptr;
+  if (!wheel || wheel->SpinCostInPremium() <= 0 || !wheel->PrizesForPremium()) return reading;
+  for (const auto& slot : *wheel->PrizesForPremium()) {
+    const auto& prize = slot ? slot->Prize() : nullptr;
+    reading.push_back(int64_t{prize ? prize->PremiumFunds() : 0} - wheel->SpinCostInPremium());
+    reading.push_back(prize ? prize->Funds() : 0);
+  }
+  return reading;
+}
+
+// Applied when the two holdings moved just as one slot moves them; not applied when neither
+// moved and no slot leaves both as they were; anything else (a payout meanwhile) tells nothing.
+LostAnswerOutcome JudgeSpin(const Reading& before, const Reading& after) {
+  if (before.size() < 4 || before.size() % 2 != 0 || after.size() < 2)
+    return LostAnswerOutcome::Unknown;
+  const int64_t premium = after[0] - before[0], funds = after[1] - before[1];
+  bool landed = false, stillSlot = false;
+  for (size_t i = 2; i + 1 < before.size(); i += 2) {
+    if (before[i] == premium && before[i + 1] == funds) landed = true;
+    if (before[i] == 0 && before[i + 1] == 0) stillSlot = true;
+  }
+  if (landed && !(premium == 0 && funds == 0)) return LostAnswerOutcome::Applied;
+  if (premium == 0 && funds == 0 && !stillSlot) return LostAnswerOutcome::NotApplied;
+  return LostAnswerOutcome::Unknown;
+}
+
+// The readers that need the profile alone.
+template <std::optional<Reading> (*F)(const wire::Record&, const Profile&)>
+std::optional<Reading> ByProfile(const wire::Record& r, const Profile& p, const Config*) {
+  return F(r, p);
+}
+
 // By the request's record, which each operation that spends or grants has of its own; a
 // request of another kind that carries a price is judged by the funds of that price.
 const Probe* ProbeOf(const wire::Record& request) {
-  static const Probe kGood{Funds, GoodChange};
-  static const Probe kCar{CarsOfModel, [](const wire::Record&) { return Reading{1}; }};
-  static const Probe kPart{PartsOfCategory, nullptr};
-  static const Probe kCrate{Crates, nullptr};
-  static const Probe kRepair{EngineBlown, [](const wire::Record&) { return Reading{-1}; }};
-  static const Probe kPriced{Funds, PriceChange};
-  static const Probe kLot{Funds, LotChange};
-  static const Probe kSale{SoldItem, [](const wire::Record&) { return Reading{-1, 1}; }};
-  static const Probe kRecall{RecalledItem, [](const wire::Record&) { return Reading{1, -1}; }};
-  static const Probe kMarketSlot{MarketSlots, SlotsBought<wire::MarketPurchaseSlotRequest>};
-  static const Probe kInventorySlot{InventorySlots,
+  static const Probe kGood{ByProfile<Funds>, GoodChange};
+  static const Probe kCar{ByProfile<CarsOfModel>, [](const wire::Record&) { return Reading{1}; }};
+  static const Probe kPart{ByProfile<PartsOfCategory>, nullptr};
+  static const Probe kCrate{ByProfile<Crates>, nullptr};
+  static const Probe kRepair{ByProfile<EngineBlown>,
+                             [](const wire::Record&) { return Reading{-1}; }};
+  static const Probe kPriced{ByProfile<Funds>, PriceChange};
+  static const Probe kLot{ByProfile<Funds>, LotChange};
+  static const Probe kSale{ByProfile<SoldItem>, [](const wire::Record&) { return Reading{-1, 1}; }};
+  static const Probe kRecall{ByProfile<RecalledItem>,
+                             [](const wire::Record&) { return Reading{1, -1}; }};
+  static const Probe kMarketSlot{ByProfile<MarketSlots>,
+                                 SlotsBought<wire::MarketPurchaseSlotRequest>};
+  static const Probe kInventorySlot{ByProfile<InventorySlots>,
                                     SlotsBought<wire::InventoryPurchaseSlotRequest>};
-  static const Probe kBoxBought{BoxesOfType, BoxBought};
-  static const Probe kBoxOpened{BoxState, nullptr};
-  static const Probe kVip{PremiumFunds, VipBought};
-  static const Probe kTierPrize{TierPrizeReceived, [](const wire::Record&) { return Reading{1}; }};
-  static const Probe kTierSkip{CurrentTier, [](const wire::Record&) { return Reading{1}; }};
+  static const Probe kBoxBought{ByProfile<BoxesOfType>, BoxBought};
+  static const Probe kBoxOpened{ByProfile<BoxState>, nullptr};
+  static const Probe kVip{ByProfile<PremiumFunds>, VipBought};
+  static const Probe kTierPrize{ByProfile<TierPrizeReceived>,
+                                [](const wire::Record&) { return Reading{1}; }};
+  static const Probe kTierSkip{ByProfile<CurrentTier>,
+                               [](const wire::Record&) { return Reading{1}; }};
+  static const Probe kPrizeCard{ByProfile<PrizeCardHeld>,
+                                [](const wire::Record&) { return Reading{-1}; }};
+  static const Probe kGift{ByProfile<GiftOfKind>, nullptr};
+  static const Probe kMail{ByProfile<MailClaimed>, nullptr};
+  static const Probe kSpin{WheelSpin, nullptr, JudgeSpin};
   const wire::RecordInfo* type = &request.Info();
+  if (type == &wire::PrizeCardOpenRequest::kInfo) return &kPrizeCard;
+  if (type == &wire::ClaimGiftRequest::kInfo) return &kGift;
+  if (type == &wire::ClaimMailRewardRequest::kInfo) return &kMail;
+  if (type == &wire::FortuneWheelSpinRequest::kInfo) return &kSpin;
   if (type == &wire::MarketPurchaseRequest::kInfo) return &kLot;
   if (type == &wire::MarketSaleRequest::kInfo) return &kSale;
   if (type == &wire::MarketRecallRequest::kInfo) return &kRecall;
@@ -363,16 +459,18 @@ bool JudgesByHoldings(int32_t operation) {
   }
 }
 
-std::optional<Reading> Read(const wire::Record& request, const Profile* profile) {
+std::optional<Reading> Read(const wire::Record& request, const Profile* profile,
+                            const Config* config) {
   const Probe* probe = ProbeOf(request);
   if (!probe || !profile) return std::nullopt;
-  return probe->read(request, *profile);
+  return probe->read(request, *profile, config);
 }
 
 LostAnswerOutcome Judge(const wire::Record& request, const std::optional<Reading>& before,
                         const std::optional<Reading>& after) {
   const Probe* probe = ProbeOf(request);
   if (!probe || !before || !after) return LostAnswerOutcome::Unknown;
+  if (probe->judge) return probe->judge(*before, *after);
   if (!probe->change)
     return *before == *after ? LostAnswerOutcome::NotApplied : LostAnswerOutcome::Applied;
   const std::optional<Reading> change = probe->change(request);

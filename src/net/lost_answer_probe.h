@@ -22,13 +22,17 @@
 //   VIP time                       the premium funds of its price
 //   a race pass tier's prize       whether the tier's prize of its track was received
 //   a race pass tier skip          the current tier
+//   a prize card opened            whether the card is still the player's
+//   a gift claimed                 the open time of the gift of its kind
+//   a mail's rewards claimed       whether the mail is claimed (or gone)
+//   a premium spin of the wheel    the premium funds and funds, against what each slot of the
+//                                  wheel's configuration does to them (its request names
+//                                  nothing, so the configuration is read when it leaves)
 //   anything else priced           the funds of its price
 //
 // The sync that follows asks for the profile and the player cars whole, so that a change the
-// server made without a new version arrives as well. A premium spin of the fortune wheel names
-// neither its cost nor its prize, which may be premium funds again, so nothing tells. Where nothing
-// the client can read tells, the outcome is unknown and the player is told that it may have gone
-// through.
+// server made without a new version arrives as well. Where nothing the client can read tells,
+// the outcome is unknown and the player is told that it may have gone through.
 //
 // Plain functions over records; no state.
 #pragma once
@@ -37,6 +41,7 @@
 #include <optional>
 #include <vector>
 
+class Config;
 class Profile;
 namespace wire {
 class Record;
@@ -53,8 +58,10 @@ bool JudgesByHoldings(int32_t operation);
 // The holdings the request names, as `profile` holds them; none when nothing the client reads
 // names them (no probe for the request's kind, no profile, or a request without what it
 // needs). Each operation that spends or grants has a request record of its own, so the record
-// tells which probe applies.
-std::optional<std::vector<int64_t>> Read(const wire::Record& request, const Profile* profile);
+// tells which probe applies. `config` (may be null) is the game's configuration, which names
+// what a request that names nothing itself spends and grants (the fortune wheel's spin).
+std::optional<std::vector<int64_t>> Read(const wire::Record& request, const Profile* profile,
+                                         const Config* config = nullptr);
 
 // What the two readings tell. Unknown when either is missing or the named holdings moved in a
 // way the operation does not explain.

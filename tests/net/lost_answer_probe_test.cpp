@@ -6,11 +6,21 @@
 #include <functional>
 
 #include "net/lost_answer_probe.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "wire/ClaimGiftRequest.h"
+#include "wire/ClaimMailRewardRequest.h"
 #include "wire/ClaimRacePassTierRewardRequest.h"
+#include "wire/Config.h"
+#include "wire/FortuneWheelConfig.h"
+#include "wire/FortuneWheelSlotPrize.h"
+#include "wire/FortuneWheelSpinRequest.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/InternalMail.h"
 #include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
 #include "wire/MarketItem.h"
@@ -24,6 +34,8 @@
 #include "wire/PrizeBoxRequest.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
+#include "wire/PrizeCard.h"
+#include "wire/PrizeCardOpenRequest.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseGood.h"
@@ -174,6 +186,12 @@ TEST(LostAnswerProbeTest, EachSpendingRequestIsJudgedByWhatItsHoldingsDidInEithe
   tierPrize->SetTierIndex(4);
   tierPrize->SetPremium(true);
   auto tierSkip = New<wire::SkipRacePassTierRequest>();
+  auto cardOpened = New<wire::PrizeCardOpenRequest>();
+  cardOpened->SetPrizeCardId(9);
+  auto giftClaimed = New<wire::ClaimGiftRequest>();
+  giftClaimed->SetGiftType(wire::GiftType::PRO_PRIZE_BOX);
+  auto mailClaimed = New<wire::ClaimMailRewardRequest>();
+  mailClaimed->SetId(12);
 
   auto inventory = [](wire::Profile& p, std::vector<Ptr<wire::InventoryItem>> items) {
     p.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>(std::move(items)));
@@ -192,6 +210,28 @@ TEST(LostAnswerProbeTest, EachSpendingRequestIsJudgedByWhatItsHoldingsDidInEithe
       p.SetRacePassInfo(info);
     }
     return *p.RacePassInfo();
+  };
+  auto cards = [](wire::Profile& p, std::vector<int32_t> ids) {
+    auto held = New<List<Ptr<wire::PrizeCard>>>();
+    for (int32_t id : ids) {
+      auto card = New<wire::PrizeCard>();
+      card->SetId(id);
+      held->Add(card);
+    }
+    p.SetPrizeCards(held);
+  };
+  auto gift = [](wire::Profile& p, wire::GiftType type, int32_t openTime) {
+    if (!p.Gifts()) p.SetGifts(New<Map<wire::GiftType, Ptr<wire::Gift>>>());
+    auto g = New<wire::Gift>();
+    g->SetType(type);
+    g->SetOpenTime(openTime);
+    p.Gifts()->Set(type, g);
+  };
+  auto mail = [](wire::Profile& p, int32_t id, bool claimed) {
+    auto m = New<wire::InternalMail>();
+    m->SetId(id);
+    m->SetClaimed(claimed);
+    p.SetMails(New<List<Ptr<wire::InternalMail>>>(std::vector{m}));
   };
   auto spend = [](int32_t premium) {
     return [premium](wire::Profile& p) { p.SetPremiumFunds(p.PremiumFunds() - premium); };
@@ -250,6 +290,20 @@ TEST(LostAnswerProbeTest, EachSpendingRequestIsJudgedByWhatItsHoldingsDidInEithe
        [&](wire::Profile& p) { pass(p).SetCurrentTierIndex(3); },
        // A race meanwhile raised the tier too.
        [&](wire::Profile& p) { pass(p).SetCurrentTierIndex(4); }},
+      {"a prize card opened", cardOpened, [&](wire::Profile& p) { cards(p, {4, 9}); },
+       [&](wire::Profile& p) { cards(p, {4}); }, nullptr},
+      {"a gift claimed", giftClaimed,
+       [&](wire::Profile& p) {
+         gift(p, wire::GiftType::BASIC_PRIZE_BOX, 100);
+         gift(p, wire::GiftType::PRO_PRIZE_BOX, 200);
+       },
+       // The next gift of its kind waits a day.
+       [&](wire::Profile& p) { gift(p, wire::GiftType::PRO_PRIZE_BOX, 86600); }, nullptr},
+      {"a mail's rewards claimed", mailClaimed, [&](wire::Profile& p) { mail(p, 12, false); },
+       [&](wire::Profile& p) { mail(p, 12, true); }, nullptr},
+      {"a mail's rewards claimed, and the mail gone", mailClaimed,
+       [&](wire::Profile& p) { mail(p, 12, false); },
+       [](wire::Profile& p) { p.SetMails(New<List<Ptr<wire::InternalMail>>>()); }, nullptr},
   };
   for (const HoldingsCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,6 +335,68 @@ TEST(LostAnswerProbeTest, EachSpendingRequestIsJudgedByWhatItsHoldingsDidInEithe
       EXPECT_EQ(LostAnswerProbe::Judge(*c.request, before, after), expected);
     }
   }
+}
+
+// A premium spin names nothing: the wheel's configuration when it left names its cost of 10
+// premium funds and its slots, here 100, 200 and 300 funds, and one that pays 10 premium funds
+// back. Where it landed shows in the two holdings together; a payout meanwhile blurs it.
+TEST(LostAnswerProbeTest, AWheelSpinIsJudgedByTheSlotsOfTheWheelItLeftWith) {
+  auto wheel = New<wire::FortuneWheelConfig>();
+  wheel->SetSpinCostInPremium(10);
+  wheel->SetPrizesForPremium(New<List<Ptr<wire::FortuneWheelSlotPrize>>>());
+  auto slot = [&](int32_t funds, int32_t premium) {
+    auto prize = New<wire::Prize>();
+    if (funds) prize->SetFunds(funds);
+    if (premium) prize->SetPremiumFunds(premium);
+    auto s = New<wire::FortuneWheelSlotPrize>();
+    s->SetPrize(prize);
+    wheel->PrizesForPremium()->Add(s);
+  };
+  slot(100, 0);
+  slot(200, 0);
+  slot(300, 0);
+  auto config = New<Config>();
+  config->SetFortuneWheelConfig(wheel);
+  const auto spin = New<wire::FortuneWheelSpinRequest>();
+
+  struct Moved {
+    const char* what;
+    int32_t premium, funds;
+    Outcome expected;
+  };
+  const Moved cases[] = {
+      {"landed on the second slot", -10, 200, Outcome::Applied},
+      {"nothing moved", 0, 0, Outcome::NotApplied},
+      {"a payout of funds, no spin", 0, 500, Outcome::Unknown},
+      {"a spin and a payout together", -10, 700, Outcome::Unknown},
+  };
+  for (const Moved& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto record = New<wire::Profile>();
+    record->SetFunds(1000);
+    record->SetPremiumFunds(100);
+    auto profile = New<Profile>(record, nullptr, nullptr);
+    const auto before = LostAnswerProbe::Read(*spin, profile.get(), config.get());
+    ASSERT_TRUE(before);
+    record->SetFunds(1000 + c.funds);
+    record->SetPremiumFunds(100 + c.premium);
+    // The sync may bring another wheel; the one the spin left with judges it.
+    const auto after = LostAnswerProbe::Read(*spin, profile.get(), New<Config>().get());
+    EXPECT_EQ(LostAnswerProbe::Judge(*spin, before, after), c.expected);
+  }
+
+  // A slot that pays the cost back leaves both holdings as they were: nothing tells.
+  slot(0, 10);
+  auto record = New<wire::Profile>();
+  record->SetPremiumFunds(100);
+  auto profile = New<Profile>(record, nullptr, nullptr);
+  const auto before = LostAnswerProbe::Read(*spin, profile.get(), config.get());
+  EXPECT_EQ(LostAnswerProbe::Judge(*spin, before, before), Outcome::Unknown);
+  // Without the wheel's configuration nothing names what a spin does.
+  const auto unnamed = LostAnswerProbe::Read(*spin, profile.get());
+  record->SetPremiumFunds(90);
+  EXPECT_EQ(LostAnswerProbe::Judge(*spin, unnamed, LostAnswerProbe::Read(*spin, profile.get())),
+            Outcome::Unknown);
 }
 
 }  // namespace

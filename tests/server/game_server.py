@@ -5,7 +5,9 @@ It speaks the framed secure transport (RSA handshake, resume, RC4 variant with H
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car, upgrade installs and gearbox saves
 (answered with the car's details as the performance model makes them), career race starts, the
-free crate and completed tutorials from records that it generates at start with `thrift --gen py` from the interface files, the
+free crate, the rewards of `reward_operations.py` (the fortune wheel's premium spin, VIP time,
+the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
+from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
 named in the deployment's "realtime" section). It shares no
@@ -34,7 +36,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
-                               parts bought
+                               parts bought, wheel spins, VIP time bought and its end, the race
+                               pass (tier, free and premium prizes taken), prize boxes held
+    grant USER PREMIUM         gives the player premium funds
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -80,6 +84,7 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realtime_server  # noqa: E402
+import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
 OP_SYNC = 1
@@ -172,7 +177,7 @@ FREE_CRATE_COOLDOWN = 86400
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
-                **realtime_server.RECORD_NAMES}
+                **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -755,7 +760,8 @@ class Drop(Exception):
     """Ends the connection without a word."""
 
 
-class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandler):
+class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
+              socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1057,6 +1063,9 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         return r.make("LoginResponse", userId=user_id, sessionId=sid, newProfile=new_profile,
                       version="test-1", **fields)
 
+    def wallet_of(self, user):
+        return funds_of(self.state, user)
+
     def require_session(self, name):
         if self.session is None or self.session["replaced"]:
             response_name = RECORD_NAMES.get(name, (None, name + "Response"))[1]
@@ -1083,6 +1092,8 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
         if user.get("crates"):
             fields["openCratesInfo"] = r.make("OpenCratesInfo", count=user["crates"]["count"],
                                               openFreeCrateDate=user["crates"]["free"])
+        if user:
+            fields.update(self.reward_profile_fields(user))
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
@@ -1292,6 +1303,8 @@ class Handler(realtime_server.RealtimeOperations, socketserver.BaseRequestHandle
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
                                       team=self.team_config(r),
                                       realtimeConnectionConfig=realtime_server.connection_config(r))
+        with self.state.lock:
+            fields.update(self.reward_configs(req))
         if (req.carVersion or 0) < v["cars"]:
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
@@ -1739,7 +1752,7 @@ class GameServer:
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate",
-                  **realtime_server.OPERATIONS}
+                  **realtime_server.OPERATIONS, **reward_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -1936,8 +1949,18 @@ class Control(socketserver.StreamRequestHandler):
                     reply["versions"] = st.versions
                     reply["requests"] = [dict(r) for r in st.requests]
                     reply["sessions"] = len(st.sessions)
+                elif cmd == "grant":
+                    # "grant USER PREMIUM": the player is given premium funds.
+                    wallet = st.users[int(rest[0])].setdefault("wallet", {})
+                    wallet["premium"] = wallet.get("premium", 0) + int(rest[1])
+                    st.users[int(rest[0])]["edits"] = st.users[int(rest[0])].get("edits", 0) + 1
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
+                    reply["spins"] = user.get("spins", 0)
+                    reply["vipEnds"] = user.get("vip_ends", 0)
+                    reply["vipBought"] = user.get("vip_bought", 0)
+                    reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
+                    reply["boxes"] = user.get("boxes", [])
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])

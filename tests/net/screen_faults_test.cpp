@@ -1,0 +1,389 @@
+// The screens that spend or grant, played against the test game server by mouse while it
+// refuses their request with each error the request's description names (the generic ones
+// where it names none), drops it before applying it, applies it and loses the answer, or
+// applies it without a new version and loses the answer. Each time the player is told (the
+// error's alert, the network alert whose try again sends it once more, or that it went
+// through), the server has applied it at most once and charged for it only then, the game
+// holds the server's funds, and the screen is still up and takes the next press, which the
+// server applies.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/server_utils.h"
+#include "core/device/system_tools.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/login_manager.h"
+#include "firstrun/player_manager.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/test_server.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_track.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "rewards/vip/vip_status_popup_screen.h"
+#include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/product_tile_subscription.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/screens/scene_name.h"
+#include "ui/text/localization.h"
+#include "wire/Config.h"
+#include "wire/NetworkConfig.h"
+#include "wire/Operation.h"
+#include "wire/ResponseError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The store an outdated client is sent to, counted rather than opened.
+class StoreCounter : public SystemTools {
+  REFLECTED;
+
+ public:
+  int opened = 0;
+  void OpenAppInStore() override { ++opened; }
+};
+REFLECT(StoreCounter, SystemTools);
+
+class ScreenFaultsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+  }
+  void TearDown() override {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    if (ui_) ui_->ClearOnlyForTests();
+    ui_ = nullptr;
+    runtime_.Frame();
+    DependencyInjector::ClearCache();
+    UIManager::SetPreventBlockInput(false);
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+    server_.reset();
+    platform::SetCurrentDeployment(std::nullopt);
+    UiScreensTest::TearDown();
+  }
+
+  // A new install against the server, registered, past its lobby sync and idle.
+  void Register() {
+    fs::remove_all(root_ / "data");
+    fs::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
+    ServerUtils::InitServerHost();
+    runtime_.LoadScene("First");
+    Frame();
+    Ui();
+    auto network = New<wire::NetworkConfig>();
+    network->SetConnectionTimeoutInSeconds(2);
+    network->SetReadTimeoutInSeconds(2);
+    network->SetWriteTimeoutInSeconds(2);
+    network->SetKeepAliveInSeconds(50);
+    Saves()->Config()->GetThriftData()->SetNetwork(network);
+    PrivacyPolicyScreen* policy = nullptr;
+    ASSERT_TRUE(Await([&] {
+      policy = Ui().GetScreen<PrivacyPolicyScreen>();
+      return policy && policy->Shown() && Ui().IsInputEnabled();
+    }));
+    Press(policy->GameObject()->Find("Panel/Btn-Accept"));
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(Await([&] {
+      return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !Client()->Active();
+    }));
+    // The screens are opened from the lobby, once it is up and its popups are done.
+    ASSERT_TRUE(Await([&] { return !Ui().IsLoadingShown() && Ui().IsInputEnabled(); }));
+    Ui().LoadScene(SceneName::Lobby);
+    int idle = 0;
+    ASSERT_TRUE(Await([&] {
+      const bool still = Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() &&
+                         Ui().IsInputEnabled() && !Client()->Active();
+      idle = still ? idle + 1 : 0;
+      return idle >= 60;
+    }));
+  }
+  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
+  Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
+
+  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
+  bool Await(const std::function<bool()>& done, double seconds = 30) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  // A press within 0.2 s of the last release is taken for a double tap and dropped.
+  void Press(SceneObject* o) {
+    Frames(15);
+    Click(o);
+  }
+  Alert* ShownAlert() {
+    Alert* alert = Ui().GetAlert();
+    return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() ? alert : nullptr;
+  }
+  // The message of the first alert that is up and done fading in; empty when none comes.
+  std::string AwaitAlertMessage() {
+    std::string text;
+    Await([&] {
+      Alert* alert = ShownAlert();
+      if (alert) text = alert->message->Text();
+      return alert != nullptr;
+    });
+    return text;
+  }
+  // Closes what a granted answer opens over the screen (the reward popup, the VIP popup), by
+  // mouse, until the game has been idle for a while with `screen` on top.
+  bool SettleOn(const std::function<bool()>& screenShown) {
+    int idle = 0;
+    return Await([&] {
+      if (auto* popup = Ui().GetScreen<MultiRewardPopupScreen>()) {
+        idle = 0;
+        if (popup->Shown() && Ui().IsInputEnabled()) Press(popup->_claimRewardsButton.get());
+        return false;
+      }
+      if (auto* vip = Ui().GetScreen<VipStatusPopupScreen>()) {
+        idle = 0;
+        if (vip->Shown() && Ui().IsInputEnabled()) Press(vip->GameObject());
+        return false;
+      }
+      if (Ui().GetAlert() && Ui().GetAlert()->Shown()) return false;
+      if (Client()->Active() || !Ui().IsInputEnabled() || Ui().IsLoadingShown() || !screenShown()) {
+        idle = 0;
+        return false;
+      }
+      return ++idle >= 30;
+    });
+  }
+
+  // Back by the back key until the lobby is on top.
+  void BackToLobby() {
+    for (int i = 0; i < 10; ++i) {
+      ScreenController* top = Ui().ActiveScreen();
+      if (!top || top->GameObject()->Name() == "Screen-Lobby") return;
+      Await([&] { return Ui().IsInputEnabled(); });
+      Frames(15);
+      Escape();
+      Await([&] { return Ui().ActiveScreen() != top && Ui().IsInputEnabled(); }, 10);
+    }
+  }
+
+  nlohmann::json OnServer() {
+    return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
+  }
+  size_t RequestCount() { return server_->Control("stats")["requests"].size(); }
+  int CopiesSince(size_t from, int op) {
+    nlohmann::json requests = server_->Control("stats")["requests"];
+    int copies = 0;
+    for (size_t i = from; i < requests.size(); ++i) copies += requests[i]["op"] == op ? 1 : 0;
+    return copies;
+  }
+
+  std::unique_ptr<TestServer> server_;
+};
+
+// What the player is shown of a refusal: the code's own text where it has one, else its name.
+std::string ToldOf(wire::ResponseError code) {
+  switch (code) {
+    case wire::ResponseError::TECHNICAL_SERVER_MAINTENANCE:
+      return "labelTechnicalServerMaintenance";
+    case wire::ResponseError::TECHNICAL_SERVER_FAILURE:
+      return "labelTechnicalServerFailure";
+    default:
+      return std::string(ClientServerException::ErrorName(code));
+  }
+}
+
+// One request a screen sends: how the player opens the screen and finds the button that sends
+// it, whether the screen is up, and how often the server has applied it and at what price.
+struct ScreenRow {
+  const char* what;
+  wire::Operation operation;
+  std::vector<wire::ResponseError> codes;
+  std::function<SceneObject*()> open;
+  std::function<bool()> shown;
+  std::function<int(const nlohmann::json& player)> applied;
+  int premiumEach;
+};
+
+// How the server meets the request, and how often it applies it.
+struct Fault {
+  std::string name;  // the server's fault, "" for a refusal
+  wire::ResponseError code = wire::ResponseError::TECHNICAL_ERROR;
+  int applies = 0;
+};
+
+TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndChargesOnce) {
+  using enum wire::ResponseError;
+  // The descriptions of these requests name no error of their own.
+  const std::vector<wire::ResponseError> generic = {TECHNICAL_ERROR, UNSUPPORTED_CLIENT_VERSION,
+                                                    TECHNICAL_SERVER_MAINTENANCE,
+                                                    TECHNICAL_SERVER_FAILURE};
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  auto store = New<StoreCounter>();
+  DependencyInjector::ReplaceComponent<SystemTools>(store);
+  const int64_t id = Saves()->Profile()->Id();
+  server_->Control(fmt::format("grant {} 400", id));
+  // The sync brings the grant, and the rewards' configurations.
+  bool synced = false;
+  auto owner = New<Object>();
+  DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                     nullptr);
+  ASSERT_TRUE(Await([&] { return synced; }));
+
+  auto wheelShown = [this] {
+    auto* s = Ui().GetScreen<FortuneWheelScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  auto passShown = [this] {
+    auto* s = Ui().GetScreen<RacePass::RacePassScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  auto vipListShown = [this] {
+    auto* s = Ui().GetScreen<ProductListPopupScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  // VIP time bought brings the VIP club's screen once its popups are closed.
+  auto vipShown = [this, vipListShown] {
+    auto* club = Ui().GetScreen<VipInfoScreen>();
+    return vipListShown() || (club && club->Shown() && Ui().ActiveScreen() == club);
+  };
+  auto openPass = [this, passShown]() -> RacePass::RacePassScreen* {
+    if (!passShown()) {
+      BackToLobby();
+      if (auto* pass = Ui().Open<RacePass::RacePassScreen>()) pass->Init();
+      Await([&] { return passShown() && Ui().IsInputEnabled(); });
+    }
+    return Ui().GetScreen<RacePass::RacePassScreen>();
+  };
+
+  const ScreenRow rows[] = {
+      {"the fortune wheel's premium spin", wire::Operation::FORTUNE_WHEEL_SPIN, generic,
+       [&]() -> SceneObject* {
+         if (!wheelShown()) {
+           BackToLobby();
+           Ui().Open<FortuneWheelScreen>();
+           Await([&] { return wheelShown() && Ui().IsInputEnabled(); });
+         }
+         auto* wheel = Ui().GetScreen<FortuneWheelScreen>();
+         return wheel ? wheel->premiumSpinBtn.get() : nullptr;
+       },
+       wheelShown, [](const nlohmann::json& p) { return p["spins"].get<int>(); }, 10},
+      {"VIP time from the VIP time list", wire::Operation::PURCHASE_VIP_STATUS, generic,
+       [&]() -> SceneObject* {
+         if (!vipListShown()) {
+           BackToLobby();
+           ProductListVipTime::Open(Ui());
+           Await([&] { return vipListShown() && Ui().IsInputEnabled(); });
+         }
+         auto* list = Ui().GetScreen<ProductListPopupScreen>();
+         // The first offer's tile, one day of VIP time.
+         SceneObject* tile =
+             list ? list->GameObject()->FindDeep("Element-ProductTile-VipTime") : nullptr;
+         return tile ? tile->Find("Footer/Button-Buy") : nullptr;
+       },
+       vipShown, [](const nlohmann::json& p) { return p["vipBought"].get<int>(); }, 5},
+      {"a race pass tier's free prize", wire::Operation::CLAIM_RACE_PASS_TIER_REWARD, generic,
+       [&]() -> SceneObject* {
+         auto* pass = openPass();
+         auto* row = pass ? pass->_rewardsHandler->GetFirstAvailableForClaimReward() : nullptr;
+         return row ? row->FreeReward()->_claimedRewardButton->GameObject() : nullptr;
+       },
+       passShown,
+       [](const nlohmann::json& p) { return static_cast<int>(p["racePass"]["free"].size()); }, 0},
+      {"a race pass tier skipped", wire::Operation::SKIP_RACE_PASS_TIER, generic,
+       [&]() -> SceneObject* {
+         auto* pass = openPass();
+         return pass ? pass->_levelSeller->_buyButton->GameObject() : nullptr;
+       },
+       passShown, [](const nlohmann::json& p) { return p["racePass"]["tier"].get<int>() - 6; }, 5},
+  };
+
+  for (const ScreenRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int op = static_cast<int>(row.operation);
+    std::vector<Fault> faults;
+    for (const wire::ResponseError code : row.codes) faults.push_back({"", code, 0});
+    faults.push_back({fmt::format("drop_before_apply_op {}", op), TECHNICAL_ERROR, 1});
+    faults.push_back({fmt::format("drop_after_apply_op {}", op), TECHNICAL_ERROR, 1});
+    faults.push_back({fmt::format("unversioned_op {}", op), TECHNICAL_ERROR, 1});
+    // Last, a press that meets no fault: the screen is still usable.
+    faults.push_back({"none", TECHNICAL_ERROR, 1});
+    for (const Fault& fault : faults) {
+      const std::string trace = fault.name.empty()
+                                    ? std::string(ClientServerException::ErrorName(fault.code))
+                                    : fault.name;
+      SCOPED_TRACE(trace);
+      server_->Control("clear");
+      SceneObject* button = row.open();
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(row.shown());
+      const nlohmann::json before = OnServer();
+      const size_t from = RequestCount();
+      const int storeOpened = store->opened;
+      if (fault.name.empty())
+        server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(fault.code)));
+      else if (fault.name.starts_with("unversioned_op")) {
+        server_->Control("fault " + fault.name);
+        server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+      } else if (fault.name != "none")
+        server_->Control("fault " + fault.name);
+      Press(button);
+
+      // What the player is told.
+      std::string expected;
+      if (fault.name.empty())
+        expected = ToldOf(fault.code);
+      else if (fault.name.starts_with("drop_before"))
+        expected = "networkError";
+      else if (fault.name != "none")
+        expected = "labelAnswerLostApplied";
+      if (!expected.empty()) {
+        EXPECT_EQ(AwaitAlertMessage(), Localize(expected));
+        Alert* alert = ShownAlert();
+        ASSERT_NE(alert, nullptr);
+        Press(alert->positiveButton.get());
+      }
+      EXPECT_TRUE(SettleOn(row.shown)) << "the screen is not up and idle again";
+      if (fault.code == UNSUPPORTED_CLIENT_VERSION && fault.name.empty())
+        EXPECT_EQ(store->opened, storeOpened + 1);
+
+      // Applied as often as it should be, charged only for that, and held by the game.
+      const nlohmann::json after = OnServer();
+      EXPECT_EQ(row.applied(after) - row.applied(before), fault.applies);
+      EXPECT_EQ(after["premiumFunds"].get<int>(),
+                before["premiumFunds"].get<int>() - row.premiumEach * fault.applies);
+      EXPECT_EQ(Saves()->Profile()->PremiumFunds(), after["premiumFunds"].get<int>());
+      EXPECT_EQ(Saves()->Profile()->Funds(), after["funds"].get<int>());
+      // Only a try again after the server was found not to have applied it sends it again.
+      EXPECT_EQ(CopiesSince(from, op), fault.name.starts_with("drop_before") ? 2 : 1);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace

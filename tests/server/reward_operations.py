@@ -1,0 +1,270 @@
+"""Rewards of the test game server: the fortune wheel's premium spin, VIP time bought for
+premium funds, the race pass's tier prizes and tier skip, and prize boxes bought and opened.
+
+Each player starts with the same wheel, VIP offers, race pass season and prize box offer, which
+the sync hands out with their versions:
+
+- the wheel has WHEEL_SLOTS slots of funds on each side; a premium spin costs WHEEL_COST and
+  lands on the slots in turn, first slot first, so a test knows what each spin pays;
+- VIP is on, with one level and two offers of paid time; the player is at level 1 with no
+  paid time; a purchase must name an offer at its list price (no level here gives a discount)
+  and adds its days to the paid interval;
+- the race pass season has RACE_PASS_TIERS tiers, each with funds on the free track and
+  premium funds on the premium one (locked: the player has no premium pass); the player stands
+  at tier RACE_PASS_START_TIER, so the tiers before it hold prizes to claim; a skip costs
+  RACE_PASS_SKIP_PRICE and raises the tier by one;
+- the prize box offer BOX_OFFER sells a box for BOX_PRICE premium funds; an opened box pays
+  BOX_FUNDS and is gone.
+
+Every change of these raises the profile's version, as the other operations' changes do. What
+the player may not do (too few premium funds, a prize not reached or already taken, a box the
+player does not hold) is refused with the technical error, as the dealer refuses missing funds.
+"""
+
+import time
+
+OP_PRIZE_BOX_OPEN = 89
+OP_PRIZE_BOX_PURCHASE = 90
+OP_PURCHASE_VIP_STATUS = 115
+OP_FORTUNE_WHEEL_SPIN = 147
+OP_CLAIM_RACE_PASS_TIER_REWARD = 152
+OP_SKIP_RACE_PASS_TIER = 154
+
+OPERATIONS = {
+    OP_PRIZE_BOX_OPEN: "PrizeBoxOpen",
+    OP_PRIZE_BOX_PURCHASE: "PurchasePrizeBox",
+    OP_PURCHASE_VIP_STATUS: "PurchaseVipStatus",
+    OP_FORTUNE_WHEEL_SPIN: "FortuneWheelSpin",
+    OP_CLAIM_RACE_PASS_TIER_REWARD: "ClaimRacePassTierReward",
+    OP_SKIP_RACE_PASS_TIER: "SkipRacePassTier",
+}
+RECORD_NAMES = {"PrizeBoxOpen": ("PrizeBoxRequest", "PrizeBoxResponse")}
+
+TECHNICAL_ERROR = 1
+CONFIG_VERSION = 1
+
+WHEEL_SLOTS = 8
+WHEEL_COST = 10
+
+
+def wheel_prize(slot):
+    """The funds of a premium slot; the video slots pay half."""
+    return 100 * (slot + 1)
+
+
+VIP_OFFERS = ((5, 1), (12, 3))  # (premium funds, days)
+VIP_LEVEL_POINTS = 100
+
+RACE_PASS_TIERS = 12
+RACE_PASS_START_TIER = 6
+RACE_PASS_SKIP_PRICE = 5
+RACE_PASS_SEASON = 1
+
+
+def tier_funds(tier):
+    return 50 * (tier + 1)
+
+
+TIER_PREMIUM_FUNDS = 2
+
+BOX_OFFER = "online_box"
+BOX_TYPE = 1
+BOX_PRICE = 6
+BOX_FUNDS = 300
+BOX_NEW = 1  # not opened yet
+
+
+class RewardOperations:
+    """Operations of the game server's handler; it lends `server_`, `state`, `session`,
+    `require_session`, `profile_of` and `wallet_of`."""
+
+    # Configurations ------------------------------------------------------------------------
+
+    def reward_configs(self, req):
+        """The sync's reward configurations that the client does not hold yet."""
+        r = self.server_.records
+        fields = {}
+        if (req.fortuneWheelConfigVersion or 0) != CONFIG_VERSION:
+            slot = lambda funds: r.make("FortuneWheelSlotPrize", prize=r.make("Prize", funds=funds),
+                                        probability=1)
+            fields["fortuneWheelConfig"] = r.make(
+                "FortuneWheelConfig", version=CONFIG_VERSION, spinCostInPremium=WHEEL_COST,
+                spinSpeedTimeForAds=1000, spinSpeedTimeForGold=1000,
+                prizesForPremium=[slot(wheel_prize(i)) for i in range(WHEEL_SLOTS)],
+                prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(WHEEL_SLOTS)])
+        if (req.vipConfigLastModified or 0) != CONFIG_VERSION:
+            offers = [r.make("VipStatusPurchase", gold=gold, days=days)
+                      for gold, days in VIP_OFFERS]
+            level = r.make("VipLevelConfig", level=1, vipPoints=VIP_LEVEL_POINTS,
+                           prize=r.make("Prize", funds=100), bonuses=[])
+            fields["vipConfig"] = r.make(
+                "VipConfig", active=True, statusFree=False, levels=[level],
+                vipStatusPurchase=r.make("VipStatusPurchaseConfig", purchases=offers, active=True),
+                lastModified=CONFIG_VERSION)
+        if ((req.racePassVersion or 0) != CONFIG_VERSION or
+                (req.racePassId or 0) != RACE_PASS_SEASON):
+            now = int(time.time())
+            tiers = [r.make("RacePassTierInfo", tierXP=100,
+                            singlePrize=r.make("Prize", funds=tier_funds(i)),
+                            premiumPrize=r.make("Prize", premiumFunds=TIER_PREMIUM_FUNDS))
+                     for i in range(RACE_PASS_TIERS)]
+            fields["racePassConfig"] = r.make(
+                "RacePassConfig", seasonId=RACE_PASS_SEASON, version=CONFIG_VERSION,
+                startTime=now - 86400, endTime=now + 30 * 86400,
+                tierSkipPrice=RACE_PASS_SKIP_PRICE, racePassTasks=[], tiersInfo=tiers,
+                active=True)
+        return fields
+
+    def reward_profile_fields(self, user):
+        """What the profile holds of the player's rewards."""
+        r = self.server_.records
+        fields = {}
+        vip = r.make("Vip", level=1, points=user.get("vip_points", 0))
+        if user.get("vip_ends"):
+            vip.status = r.make("VipStatus", activeInterval=r.make(
+                "UnixTimeInterval", starts=user["vip_starts"], ends=user["vip_ends"]))
+        fields["vip"] = vip
+        race_pass = self.race_pass_of(user)
+        fields["racePassInfo"] = r.make(
+            "RacePassInfo", premium=False, available=True, currentXp=0,
+            currentTierIndex=race_pass["tier"], receivedRewards=set(race_pass["free"]),
+            receivedPremiumRewards=set(race_pass["premium"]), taskProgress={})
+        fields["prizeboxes"] = [r.make("PrizeBox", id=box, type=BOX_TYPE, state=BOX_NEW)
+                                for box in user.get("boxes", [])]
+        return fields
+
+    @staticmethod
+    def race_pass_of(user):
+        return user.setdefault("race_pass", {"tier": RACE_PASS_START_TIER, "free": [],
+                                             "premium": []})
+
+    # Helpers -------------------------------------------------------------------------------
+
+    def reward_user(self):
+        user_id = self.session["user"]
+        return user_id, self.state.users[user_id]
+
+    def pay(self, user, premium):
+        """Takes `premium` premium funds; False when the player holds fewer."""
+        if self.wallet_of(user)[1] < premium:
+            return False
+        wallet = user.setdefault("wallet", {})
+        wallet["premium"] = wallet.get("premium", 0) - premium
+        return True
+
+    @staticmethod
+    def give(user, funds=0, premium=0):
+        wallet = user.setdefault("wallet", {})
+        wallet["funds"] = wallet.get("funds", 0) + funds
+        wallet["premium"] = wallet.get("premium", 0) + premium
+
+    def changed(self, user):
+        user["edits"] = user.get("edits", 0) + 1
+        self.state.save()
+
+    def award(self, prize):
+        return self.server_.records.make("PrizeAwardResult", fullPrize=prize,
+                                         collectedPrize=prize)
+
+    # Operations ----------------------------------------------------------------------------
+
+    def on_FortuneWheelSpin(self, req):
+        refused = self.require_session("FortuneWheelSpin")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            if not self.pay(user, WHEEL_COST):
+                return r.make("FortuneWheelSpinResponse", error=TECHNICAL_ERROR)
+            slot = user.get("spins", 0) % WHEEL_SLOTS
+            user["spins"] = user.get("spins", 0) + 1
+            self.give(user, funds=wheel_prize(slot))
+            self.changed(user)
+            return r.make("FortuneWheelSpinResponse", prizeIndex=slot,
+                          profile=self.profile_of(user_id),
+                          awardResult=self.award(r.make("Prize", funds=wheel_prize(slot))))
+
+    def on_PurchaseVipStatus(self, req):
+        refused = self.require_session("PurchaseVipStatus")
+        if refused:
+            return refused
+        r = self.server_.records
+        offer = req.vipStatusPurchase
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            if offer is None or (offer.gold, offer.days) not in VIP_OFFERS or \
+                    not self.pay(user, offer.gold):
+                return r.make("PurchaseVipStatusResponse", error=TECHNICAL_ERROR)
+            now = int(time.time())
+            if user.get("vip_ends", 0) <= now:
+                user["vip_starts"], user["vip_ends"] = now, now
+            user["vip_ends"] += offer.days * 86400
+            user["vip_bought"] = user.get("vip_bought", 0) + 1
+            self.changed(user)
+            return r.make("PurchaseVipStatusResponse", profile=self.profile_of(user_id))
+
+    def on_ClaimRacePassTierReward(self, req):
+        refused = self.require_session("ClaimRacePassTierReward")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            race_pass = self.race_pass_of(user)
+            tier = req.tierIndex
+            track = race_pass["premium" if req.premium else "free"]
+            # The premium track is locked for every player here.
+            if tier is None or req.premium or not 0 <= tier < race_pass["tier"] or tier in track:
+                return r.make("ClaimRacePassTierRewardResponse", error=TECHNICAL_ERROR)
+            track.append(tier)
+            self.give(user, funds=tier_funds(tier))
+            self.changed(user)
+            return r.make("ClaimRacePassTierRewardResponse", profile=self.profile_of(user_id),
+                          award=self.award(r.make("Prize", funds=tier_funds(tier))))
+
+    def on_SkipRacePassTier(self, req):
+        refused = self.require_session("SkipRacePassTier")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            race_pass = self.race_pass_of(user)
+            if race_pass["tier"] >= RACE_PASS_TIERS or not self.pay(user, RACE_PASS_SKIP_PRICE):
+                return r.make("SkipRacePassTierResponse", error=TECHNICAL_ERROR)
+            race_pass["tier"] += 1
+            self.changed(user)
+            return r.make("SkipRacePassTierResponse", profile=self.profile_of(user_id))
+
+    def on_PurchasePrizeBox(self, req):
+        refused = self.require_session("PurchasePrizeBox")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            box = req.prizeBox
+            if box is None or box.id != BOX_OFFER or not self.pay(user, BOX_PRICE):
+                return r.make("PurchasePrizeBoxResponse", error=TECHNICAL_ERROR)
+            box_id = self.state.__dict__.setdefault("next_box", [1])
+            user.setdefault("boxes", []).append(box_id[0])
+            box_id[0] += 1
+            self.changed(user)
+            return r.make("PurchasePrizeBoxResponse", profile=self.profile_of(user_id),
+                          purchasedPrizeBoxId=user["boxes"][-1])
+
+    def on_PrizeBoxOpen(self, req):
+        refused = self.require_session("PrizeBoxOpen")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            if req.id not in user.get("boxes", []):
+                return r.make("PrizeBoxResponse", error=TECHNICAL_ERROR)
+            user["boxes"].remove(req.id)
+            self.give(user, funds=BOX_FUNDS)
+            self.changed(user)
+            return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
+                          awardResult=self.award(r.make("Prize", funds=BOX_FUNDS)))
