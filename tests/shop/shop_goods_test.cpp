@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "player/cross_session_data.h"
+#include "player/profile.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "services/video_offers_manager.h"
@@ -103,10 +105,10 @@ class ShopGoodsTest : public shop_testing::ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     shop_ = DependencyInjector::Resolve<ShopScrollManager>();
-    for (const char* key :
-         {ShopScrollManager::TabsContentHashKey, ShopScrollManager::PopupGoodPlacementViewTotalKey,
-          ShopScrollManager::PopupGoodPlacementViewPauseKey})
-      ProfileValues::SetTextMap(*settings_->Profile(), key, {});
+    ProfileValues::SetTextMap(*settings_->Profile(), ShopScrollManager::TabsContentHashKey, {});
+    for (const char* key : {ShopScrollManager::PopupGoodPlacementViewTotalKey,
+                            ShopScrollManager::PopupGoodPlacementViewPauseKey})
+      ProfileValues::SetIntMap(*settings_->Profile(), key, {});
   }
   Ptr<ShopScrollManager> shop_;
 };
@@ -198,6 +200,33 @@ TEST_F(ShopGoodsTest, PopupsAreDueByTheirCountersAndANewPersonalOfferStartsAgain
   EXPECT_FALSE(shop_->CheckPopupConditions(offer, "STORE-ml", *conditions));
   offer->SetMlPersonalOfferId("second");
   EXPECT_TRUE(shop_->CheckPopupConditions(offer, "STORE-ml", *conditions));
+}
+
+// The counters, signatures and view times are the player's cross-session values: a restart
+// builds the profile's values again from the store and finds them as they were left.
+TEST_F(ShopGoodsTest, PopupCountersTabSignaturesAndViewTimesOutliveARestart) {
+  auto conditions = New<wire::GoodPopupConditions>();
+  conditions->SetShowTimesTotal(3);
+  conditions->SetShowTimesPause(2);
+  auto good = Good("pack");
+  ASSERT_TRUE(shop_->CheckPopupConditions(good, "LOBBY-pack", *conditions));
+  shop_->IncrementPopupView("LOBBY-pack", *conditions);
+  ShopScrollNotifyUtility::UpdateTabContentHash(*settings_, "CARS2", "abc");
+  ShopScrollNotifyUtility::UpdateLastTimeView(*settings_, "CARS2");
+  ShopScrollNotifyUtility::UpdateLastTimeAdView(*settings_, "Goldpack");
+
+  auto& profile = *settings_->Profile();
+  profile.CrossSessionData = New<CrossSessionData>(profile.Id());
+
+  EXPECT_FALSE(shop_->CheckPopupConditions(good, "LOBBY-pack", *conditions));  // paused
+  EXPECT_EQ(profile.CrossSessionData->PopupGoodPlacementViewTotal(),
+            (PlayerPrefVariables::PrefEntries<int32_t>{{"LOBBY-pack", 1}}));
+  std::string hash;
+  ASSERT_TRUE(ShopScrollNotifyUtility::TryGetTabContentHash(*settings_, "CARS2", hash));
+  EXPECT_EQ(hash, "abc");
+  const int64_t now = ShopScrollNotifyUtility::LocalNow();
+  EXPECT_EQ(ShopScrollNotifyUtility::GetLastTimeView(*settings_, "CARS2"), now);
+  EXPECT_EQ(ShopScrollNotifyUtility::GetLastTimeAdView(*settings_, "Goldpack"), now);
 }
 
 // Candidates need active conditions and a good in the catalogue that is available, or linked

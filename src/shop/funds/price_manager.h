@@ -124,8 +124,8 @@ class PriceManager : public Object {
 //   `SubscriptionsManager` reads the profile's subscriptions.
 // - `shop/goods/`: `ShopScrollManager` holds the goods catalogue (every answer with `purchaseGoods`
 //   reaches it and `PurchaseGoodsStorage`, a login clears it) and prunes the per-profile values of
-//   tabs and popups it no longer has (`ProfileValues`: JSON maps in the preference store, key
-//   followed by the profile id). `ShopScrollPrizeUtility` unpacks a good's prizes by kind and
+//   tabs and popups it no longer has (`ProfileValues`: the player's cross-session maps of
+//   those keys). `ShopScrollPrizeUtility` unpacks a good's prizes by kind and
 //   display priority. `InAppPurchaseManager::PurchaseV2` runs the purchase chain of a good (lock,
 //   clean-up, notification 143, purchase 142, follow-ups) and keeps one `InAppProductInfo` per
 //   catalogue product (`GetProductDescriptors`), made again when the product ids or the language

@@ -1,5 +1,8 @@
-// Per-profile maps kept in the preference store under a key followed by the profile id, as
-// JSON objects. Reading a key that holds no valid object gives an empty map.
+// The shop's per-profile maps, by their key in the preference store: the player's cross-session
+// values (`CrossSessionData`) of that key, read and stored whole. Integer maps are
+// "lastCategoryViewTimes", "lastAdViewTimes", "popupGoodPlacementViewTotal" and
+// "popupGoodPlacementViewPause"; text maps are "tabsContentHash" and "mlOfferViewed". Another
+// key, or a key of the other kind, reads as an empty map and stores nothing (an error is logged).
 #pragma once
 
 #include <cstdint>
