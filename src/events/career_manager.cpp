@@ -5,11 +5,10 @@
 #include "ads/car_rent/car_rent_manager.h"
 #include "career/career_message_screen.h"
 #include "cars/car_class_level_extensions.h"
-#include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "events/clan/join_clan_message_screen.h"
 #include "events/restrictions/event_restrictions.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -59,17 +58,18 @@ std::string CareerManager::MessagePrefix(int32_t stage, int32_t race, const std:
   return std::to_string(stage) + "-" + std::to_string(race) + "-" + trigger;
 }
 
-std::string CareerManager::ProfileKey(const char* name) const {
-  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
-  return std::string(name) + std::to_string(id);
+CrossSessionData* CareerManager::Marks() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->CrossSessionData.get() : nullptr;
 }
 
 int32_t CareerManager::LastSeenCareerMessageId() const {
-  return PlayerPrefs::Store().GetInt(ProfileKey("lastSeenCareerMessageId"), 0);
+  auto* marks = Marks();
+  return marks ? marks->LastSeenCareerMessageId() : 0;
 }
 
 void CareerManager::SetLastSeenCareerMessageId(int32_t value) {
-  PlayerPrefs::Store().SetInt(ProfileKey("lastSeenCareerMessageId"), value);
+  if (auto* marks = Marks()) marks->SetLastSeenCareerMessageId(value);
 }
 
 void CareerManager::ProcessBeforeRace(Callback<> onClose) {
@@ -142,12 +142,11 @@ bool CareerManager::CheckIfCareerMessageShouldBeShown(const std::string& prefix)
   if (!Localization::Exists(prefix + "-message")) return false;
   if (Localize(prefix + "-next") != "Profile") return true;
   // The create-profile message: shown at every second check while no password is set.
-  std::string key = ProfileKey("createProfileCareerMessageShown");
-  bool stored = PlayerPrefs::Store().GetInt(key, 0) != 0;
-  bool passwordSet = settings && settings->Profile() && settings->Profile()->Thrift() &&
-                     settings->Profile()->Thrift()->PasswordSet();
-  bool shown = !passwordSet && !stored;
-  PlayerPrefs::Store().SetInt(key, shown ? 1 : 0);
+  auto* marks = Marks();
+  if (!marks) return false;
+  bool passwordSet = settings->Profile()->Thrift() && settings->Profile()->Thrift()->PasswordSet();
+  bool shown = !passwordSet && !marks->CreateProfileCareerMessageShown();
+  marks->SetCreateProfileCareerMessageShown(shown);
   return shown;
 }
 

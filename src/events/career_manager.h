@@ -1,8 +1,8 @@
 // The career as the player sees it: the current stage and race counted from 1, the character
 // messages before, at the start of and after a career race (with the rent-car offers around
 // them), and the car that races in a career race. The career itself is the server's record in
-// the profile; this service only reads it. Progress of the messages is kept per profile in
-// the preference store. A service; main thread only.
+// the profile; this service only reads it. Progress of the messages is kept in the player's
+// cross-session values. A service; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "wire/wire_fwd.h"
 
 class CarRentManager;
+class CrossSessionData;
 class EventRestrictions;
 class PlayerCar;
 class Settings;
@@ -65,7 +66,8 @@ class CareerManager : public Object {
   Inject<::CarRentManager> carRentManager{this};
 
  private:
-  std::string ProfileKey(const char* name) const;
+  // The player's cross-session values; null without a profile.
+  CrossSessionData* Marks() const;
   void ShowBeforeMessage(Callback<> onClose);
   void ShowEndMessage(bool won, Callback<> onClose);
 };

@@ -8,13 +8,12 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/settings/player_prefs.h"
 #include "events/events_season_keeper.h"
 #include "events/league/league_tournament_screen.h"
 #include "net/client.h"
 #include "net/requests/response_handler.h"
-#include "platform/preference_store.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -208,11 +207,10 @@ int64_t SeasonManager::GetSeasonTimeLeftInSeconds(const Ptr<wire::Season>& seaso
 }
 
 int32_t SeasonManager::ValidTimestamp(bool isDrift) const {
-  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
-  std::string key =
-      std::string(isDrift ? "driftSeasonValidTimestamp" : "dragSeasonValidTimestamp") +
-      std::to_string(id);
-  return PlayerPrefs::Store().GetInt(key, 0);
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->CrossSessionData) return 0;
+  auto& marks = *profile->CrossSessionData;
+  return isDrift ? marks.DriftSeasonValidTimestamp() : marks.DragSeasonValidTimestamp();
 }
 
 bool SeasonManager::IsSeasonValid(bool isDrift) const {
@@ -220,23 +218,28 @@ bool SeasonManager::IsSeasonValid(bool isDrift) const {
 }
 
 void SeasonManager::UpdateValidTimestamp() {
-  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->CrossSessionData) return;
+  auto& marks = *profile->CrossSessionData;
   for (bool isDrift : {false, true}) {
-    std::string key =
-        std::string(isDrift ? "driftSeasonValidTimestamp" : "dragSeasonValidTimestamp") +
-        std::to_string(id);
+    auto store = [&](int64_t ends) {
+      if (isDrift)
+        marks.SetDriftSeasonValidTimestamp(static_cast<int32_t>(ends));
+      else
+        marks.SetDragSeasonValidTimestamp(static_cast<int32_t>(ends));
+    };
     if (auto active = GetActiveStage(isDrift); active && active->ActiveInterval())
-      PlayerPrefs::Store().SetInt(key, active->ActiveInterval()->Ends());
+      store(active->ActiveInterval()->Ends());
     if (auto next = GetNextStage(isDrift); next && next->ActiveInterval())
-      PlayerPrefs::Store().SetInt(key, next->ActiveInterval()->Ends());
+      store(next->ActiveInterval()->Ends());
   }
 }
 
 Ptr<wire::SeasonLeagueConfig> SeasonManager::GetLeagueOrQualificationConfig(
     bool isDrift, std::optional<wire::SeasonLeague> league) const {
   if (!settings || !settings->Config() || !settings->Config()->GetThriftData()) return nullptr;
-  const auto& record = settings->Config()->GetThriftData();
-  const auto& config = isDrift ? record->DriftSeasonConfig() : record->SeasonConfig();
+  const auto& wrapper = *settings->Config();
+  const auto config = isDrift ? wrapper.DriftSeasonConfig() : wrapper.DragSeasonConfig();
   if (!config) return nullptr;
   if (!league) return config->Qualification();
   return config->LeagueConfig() ? config->LeagueConfig()->Get(*league) : nullptr;

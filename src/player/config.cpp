@@ -338,6 +338,9 @@ Ptr<wire::SeasonConfig> Config::DragSeasonConfig() const {
 void Config::SetDragSeasonConfig(Ptr<wire::SeasonConfig> v) {
   config_->SetSeasonConfig(std::move(v));
 }
+Ptr<wire::SeasonConfig> Config::DriftSeasonConfig() const {
+  return config_->DriftSeasonConfig();
+}
 
 Config::TeamLeaguesMap::TeamLeaguesMap(const wire::TeamConfig& team) {
   if (const auto& entries = team.Entries()) {

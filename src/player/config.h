@@ -104,6 +104,7 @@ class Config : public Object {
   void SetConsumableLimits(Ptr<Map<wire::Consumable, int32_t>> v);
   Ptr<wire::SeasonConfig> DragSeasonConfig() const;
   void SetDragSeasonConfig(Ptr<wire::SeasonConfig> v);
+  Ptr<wire::SeasonConfig> DriftSeasonConfig() const;
 
   // The team leagues by the rating that opens each league level.
   class TeamLeaguesMap {

@@ -66,8 +66,8 @@ double VideoOffersManager::GetCooldown(wire::VideoOfferType type) {
   auto entry = GetVideoOfferConfigByType(type);
   if (!entry || entry->CooldownInSeconds() <= 0) return 0;
   const auto& profile = settings->Profile();
-  if (!profile || !profile->Thrift() || !profile->Thrift()->UsedVideoOffers()) return 0;
-  auto use = profile->Thrift()->UsedVideoOffers()->Get(type, nullptr);
+  if (!profile || !profile->Thrift() || !profile->VideoOffers()) return 0;
+  auto use = profile->VideoOffers()->Get(type, nullptr);
   if (!use) return 0;
   const double now = static_cast<double>(settings->CurrentServerTime()) / 1000.0;
   return entry->CooldownInSeconds() - (now - use->LastUseTime());

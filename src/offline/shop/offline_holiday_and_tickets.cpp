@@ -77,10 +77,10 @@ void OfflineEventTicketsManager::SetupTicketsForEvent(wire::EventType type, bool
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!profile || !profile->Thrift()) return;
   int64_t now = settings->CurrentServerTimestamp();
-  auto tickets = profile->Thrift()->EventTickets();
+  auto tickets = profile->Tickets();
   if (!tickets) {
     tickets = New<Map<wire::EventType, Ptr<wire::EventTicket>>>();
-    profile->Thrift()->SetEventTickets(tickets);
+    profile->SetTickets(tickets);
   }
   Ptr<wire::EventTicket> record = tickets->Get(type, nullptr);
   if (!record) {

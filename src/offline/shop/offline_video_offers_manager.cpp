@@ -43,14 +43,13 @@ OfflineVideoOffersManager::~OfflineVideoOffersManager() = default;
 void OfflineVideoOffersManager::AddUsedVideoOffer(wire::VideoOfferType type) {
   const auto& profile = settings->Profile();
   if (!profile) return;
-  const auto& record = profile->Thrift();
-  if (!record->UsedVideoOffers())
-    record->SetUsedVideoOffers(New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>());
-  auto use = record->UsedVideoOffers()->Get(type, nullptr);
+  if (!profile->VideoOffers())
+    profile->SetVideoOffers(New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>());
+  auto use = profile->VideoOffers()->Get(type, nullptr);
   if (!use) {
     use = New<wire::VideoOffer>();
     use->SetType(type);
-    record->UsedVideoOffers()->Set(type, use);
+    profile->VideoOffers()->Set(type, use);
   }
   use->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
 }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "core/settings/player_prefs.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/double_reward_popup_screen.h"
@@ -30,14 +29,14 @@ bool DoubleRaceRewardAdManager::DoubleRaceRewardCounterEnabled() {
 
 int32_t DoubleRaceRewardAdManager::DoubleRaceRewardSkippedCounter() const {
   const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile) return 0;
-  return PlayerPrefs::Store().GetInt(SkippedCounterKey + std::to_string(profile->Id()), 0);
+  if (!profile || !profile->CrossSessionData) return 0;
+  return profile->CrossSessionData->DoubleRaceRewardSkippedCounter();
 }
 
 void DoubleRaceRewardAdManager::SetDoubleRaceRewardSkippedCounter(int32_t value) {
   const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile) return;
-  PlayerPrefs::Store().SetInt(SkippedCounterKey + std::to_string(profile->Id()), value);
+  if (!profile || !profile->CrossSessionData) return;
+  profile->CrossSessionData->SetDoubleRaceRewardSkippedCounter(value);
 }
 
 int32_t DoubleRaceRewardAdManager::IncreasedAmount(int32_t basePrizeAmount,

@@ -19,8 +19,6 @@ class DoubleRaceRewardAdManager : public Object {
   REFLECTED;
 
  public:
-  static constexpr const char* SkippedCounterKey = "doubleRaceRewardSkippedCounter";
-
   DoubleRaceRewardAdManager();
   ~DoubleRaceRewardAdManager() override;
 

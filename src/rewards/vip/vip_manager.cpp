@@ -9,9 +9,8 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/settings/player_prefs.h"
 #include "net/client.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
@@ -323,14 +322,14 @@ void VipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurchase>& pu
 
 int32_t VipManager::LastSeenVipLevelPopup() const {
   const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile) return 0;
-  return PlayerPrefs::Store().GetInt(LastSeenVipLevelPopupKey + std::to_string(profile->Id()), 0);
+  if (!profile || !profile->CrossSessionData) return 0;
+  return profile->CrossSessionData->LastSeenVipLevelPopup();
 }
 
 void VipManager::SetLastSeenVipLevelPopup(int32_t level) {
   const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile) return;
-  PlayerPrefs::Store().SetInt(LastSeenVipLevelPopupKey + std::to_string(profile->Id()), level);
+  if (!profile || !profile->CrossSessionData) return;
+  profile->CrossSessionData->SetLastSeenVipLevelPopup(level);
 }
 
 void VipManager::ResetRemembered() {

@@ -25,8 +25,6 @@ class VipManager : public Object {
   REFLECTED;
 
  public:
-  static constexpr const char* LastSeenVipLevelPopupKey = "lastSeenVipLevelPopup";
-
   VipManager();
   ~VipManager() override;
 

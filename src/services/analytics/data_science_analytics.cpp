@@ -96,7 +96,7 @@ bool DataScienceAnalytics::IsAnalyticsAvaliable() {
   if (Options::HostTag() == "OFFLINE" || !settings.get()) return false;
   const auto& config = settings->Config();
   if (config && config->GetThriftData() && config->GetThriftData()->HasDsAnalytiscEnabled())
-    return config->GetThriftData()->DsAnalytiscEnabled();
+    return config->DsAnalyticsEnabled();
   return true;
 }
 

@@ -48,14 +48,13 @@ int32_t SubscriptionsManager::PremiumAmountReward() const {
 bool SubscriptionsManager::HasActiveSubscriptionInProfile() const {
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!profile || !profile->Thrift()) return false;
-  const auto& subscriptions = profile->Thrift()->SubscriptionsV2();
+  const auto& subscriptions = profile->SubscriptionV2();
   return subscriptions && subscriptions->Investments() && !subscriptions->Investments()->empty();
 }
 
 bool SubscriptionsManager::HasSubscription(wire::SubscriptionTypeV2 type) const {
   if (!HasActiveSubscriptionInProfile()) return false;
-  for (const auto& [platform, subscription] :
-       *settings->Profile()->Thrift()->SubscriptionsV2()->Investments())
+  for (const auto& [platform, subscription] : *settings->Profile()->SubscriptionV2()->Investments())
     if (subscription && subscription->Type() == type) return true;
   return false;
 }
@@ -63,7 +62,7 @@ bool SubscriptionsManager::HasSubscription(wire::SubscriptionTypeV2 type) const 
 Ptr<wire::SubscriptionV2> SubscriptionsManager::GetActiveInvestmentSubscriptionV2() const {
   if (!HasActiveSubscriptionInProfile()) return nullptr;
   for (const auto& [platform, subscription] :
-       *settings->Profile()->Thrift()->SubscriptionsV2()->Investments()) {
+       *settings->Profile()->SubscriptionV2()->Investments()) {
     if (subscription &&
         std::find(InvestmentSubscriptionTypes.begin(), InvestmentSubscriptionTypes.end(),
                   subscription->Type()) != InvestmentSubscriptionTypes.end())

@@ -133,11 +133,7 @@ InAppProductInfo::PrePurchaseState InAppProductInfo::PrePurchaseState::SampleV2(
     const Settings& settings, Ptr<InAppProductInfo> product) {
   PrePurchaseState state;
   const auto& profile = settings.Profile();
-  state.Wallet = New<wire::Price>();
-  if (profile) {
-    state.Wallet->SetAmount(std::max(0, profile->Funds()));
-    state.Wallet->SetPremiumAmount(std::max(0, profile->PremiumFunds()));
-  }
+  state.Wallet = profile ? profile->WalletSample() : New<wire::Price>();
   if (product && profile) {
     state.ProductBaseAmount = product->GetBaseAmount(*profile);
     state.ProductBonusAmount = product->GetBonusAmount(*profile);

@@ -195,8 +195,7 @@ void MarketManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
   auto config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
   auctionEmptySlots_ = record->MarketPurchasedSlots() + (config ? config->MarketSlots() : 0);
   additionalSlotsFromVip_ = vipManager ? vipManager->GetAdditionalMarketSlots() : 0;
-  StorageEmptySlotsCount =
-      record->InventoryPurchasedSlots() + (config ? config->InventorySlots() : 0);
+  StorageEmptySlotsCount = profile->InventorySlotsTotal();
   const auto& marked = profile->NewStorageItems;
   if (const auto& items = record->InventoryItems()) {
     for (const auto& item : *items) {

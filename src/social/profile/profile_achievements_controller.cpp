@@ -135,7 +135,7 @@ std::vector<ProfileAchievementsController::Group> ProfileAchievementsController:
   if (profile && profile->AllAchievements()) {
     for (const Ptr<wire::Achievement>& a : *profile->AllAchievements()) {
       if (!a || !AchievementExtension::IsCompleted(*a)) continue;
-      const bool isActive = active && active->Contains(a->Type());
+      const bool isActive = achievementConfig && achievementConfig->IsAchievementActive(*a);
       if (isActive && !IsEventWon(a->Type())) continue;
       auto points =
           achievementConfig ? achievementConfig->GetAchievementPoints(a->Type()) : nullptr;

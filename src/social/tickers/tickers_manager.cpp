@@ -423,15 +423,10 @@ void TickersManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
     const int newLevel = update->HasAchievementLevel() ? update->AchievementLevel() : oldLevel;
     if (old.HasAchievementLevel() && newLevel > oldLevel && settings->Config() &&
         settings->Config()->GetThriftData()) {
-      const auto& levels = settings->Config()->GetThriftData()->AchievementLevels();
-      for (int n = oldLevel + 1; n <= newLevel && levels; ++n) {
-        for (const Ptr<wire::AchievementLevel>& level : *levels) {
-          // Only the player's own table applies; an entry without a version is of table 0.
-          if (level && level->Level() == n && level->Version() == old.AchievementLevelVersion()) {
-            ShowAchievementLevel(level);
-            break;
-          }
-        }
+      // Only the player's own table applies; an entry without a version is of table 0.
+      for (int n = oldLevel + 1; n <= newLevel; ++n) {
+        if (auto level = settings->Config()->GetAchievementLevel(n, old.AchievementLevelVersion()))
+          ShowAchievementLevel(level);
       }
     }
     // Clan rank.

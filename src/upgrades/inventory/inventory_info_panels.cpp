@@ -473,9 +473,8 @@ void InfoConsumables::Refresh(wire::Consumable selected) {
   for (size_t i = 0; i < selectionRects.size(); ++i)
     Show(GameObject()->Find(selectionRects[i]), static_cast<int32_t>(i) == selectedIndex);
   const Ptr<::Profile> profile = ProfileOf(settings.get());
-  const auto config =
-      settings && settings->Config() ? settings->Config()->GetThriftData() : nullptr;
-  const auto& limits = config ? config->ConsumableV2Limits() : nullptr;
+  const auto limits =
+      settings && settings->Config() ? settings->Config()->ConsumableLimits() : nullptr;
   const int32_t extra = vipManager ? vipManager->GetAdditionalConsumablesSlots() : 0;
   for (size_t i = 0; i < list.size(); ++i) {
     const wire::Consumable c = list[i];
