@@ -23,6 +23,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_tile.h"
 #include "player/catalogue/upgrades.h"
@@ -33,6 +34,7 @@
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_helper.h"
 #include "rewards/race_pass/race_pass_screen.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -188,6 +190,14 @@ CarPricesData CarPricesData::Calculate(const Input& in) {
   }
   if (in.outOfStock && !in.mlCar) {
     data.cratesShown = true;
+    return data;
+  }
+  if (!PriceChecks::IsPossible(in.current)) {
+    // Never a price, nor a reason to hide the car's button: it is not for sale, as such a good
+    // is not in the shop.
+    data.notForSale = true;
+    data.softShown = true;
+    data.softDisabled = true;
     return data;
   }
   bool premiumOnly = in.catalogPremiumOnly || Soft(in.current) < 1;
@@ -400,7 +410,12 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
   SetShown(cratesButton, data.cratesShown);
   SetShown(softPrice, data.softShown);
   SetShown(softPriceDisabled, data.softDisabled);
-  SetLabel(softPriceText, wire::Price::Format(data.softCurrent));
+  if (SceneObject* button = softPrice.get())
+    if (auto* control = button->GetComponent<UiSelectable>())
+      control->SetInteractable(!data.notForSale);
+  SetShown(softPriceMark, !data.notForSale);
+  SetLabel(softPriceText, data.notForSale ? Localize("labelShopNotForSale")
+                                          : wire::Price::Format(data.softCurrent));
   SetLabel(softOldPriceText, data.softOldShown ? wire::Price::Format(data.softOld) : std::string());
   SetShown(hardPrice, data.hardShown);
   SetShown(hardPriceDisabled, data.hardDisabled);
@@ -441,12 +456,13 @@ REFLECT(CarInformation::CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), F
         FIELD(driveTypeLabel), FIELD(engineLabel), FIELD(accelerationLabel),
         FIELD(quarterMileLabel), OPTIONAL(powerRatingLabel), OPTIONAL(powerRating),
         FIELD(bestForDrag), FIELD(bestForDrift), FIELD(bestForDragAndDrift), FIELD(softPrice),
-        OPTIONAL(softPriceDisabled), FIELD(hardPrice), OPTIONAL(hardPriceDisabled),
-        FIELD(cratesButton), FIELD(softPriceText), FIELD(softOldPriceText), FIELD(hardPriceText),
-        FIELD(hardOldPriceText), OPTIONAL(planimator), OPTIONAL(racePassButton),
-        FIELD(lockedByLikeButton), FIELD(lockMessage), FIELD(tuningAtelier),
-        FIELD(tuningAtelierText), OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage),
-        OPTIONAL(mlTimer), OPTIONAL(mlBadge), METHOD(OpenRacePass));
+        OPTIONAL(softPriceDisabled), OPTIONAL(softPriceMark), FIELD(hardPrice),
+        OPTIONAL(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
+        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText),
+        OPTIONAL(planimator), OPTIONAL(racePassButton), FIELD(lockedByLikeButton),
+        FIELD(lockMessage), FIELD(tuningAtelier), FIELD(tuningAtelierText),
+        OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage), OPTIONAL(mlTimer),
+        OPTIONAL(mlBadge), METHOD(OpenRacePass));
 
 namespace {
 void SetTextOf(const Ref<UiText>& label, const std::string& text) {

@@ -75,6 +75,8 @@ struct CarPricesData {
   bool cratesShown = false;
   // The race pass's car and the car unlocked by a like show a button in place of the prices.
   bool racePassShown = false, lockedByLikeShown = false;
+  // A price the server sent below zero: the cash button alone, dimmed, reads "Not for sale".
+  bool notForSale = false;
 
   struct Input {
     const wire::Price* current = nullptr;
@@ -153,6 +155,8 @@ class CarInfo : public Component {
   Ref<SceneObject> powerRating, bestForDrag, bestForDrift, bestForDragAndDrift;
   Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled, cratesButton;
   Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText, lockMessage;
+  // The currency mark beside the cash price, hidden while the car is not for sale.
+  Ref<SceneObject> softPriceMark;
   Ref<ClipPlayer> planimator;
   Ref<SceneObject> tuningAtelier;
   Ref<UiText> tuningAtelierText;

@@ -13,7 +13,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
@@ -122,6 +124,12 @@ void SuspensionCategoryNodes::Init(const PlayerCar& car, int32_t upgradeCount) {
 
 void LightUpgradeView::Show(const Ptr<wire::Price>& price) {
   if (!price) {
+    kitIcon->GameObject()->SetActive(false);
+    return;
+  }
+  if (!PriceChecks::IsPossible(price.get())) {
+    // A price below zero is the server's fault: the part is not for sale, as in the shop.
+    priceLabel->SetText(Localize("labelShopNotForSale"));
     kitIcon->GameObject()->SetActive(false);
     return;
   }

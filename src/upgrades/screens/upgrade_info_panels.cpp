@@ -20,6 +20,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -663,6 +664,15 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
   owned_ = owned;
   ShowOnly(nullptr);
   if (!price) return;
+  if (!PriceChecks::IsPossible(price.get())) {
+    // A price below zero is the server's fault, never a price (nor free): the part is not for
+    // sale, as a good with such a price is not in the shop.
+    ShowOnly(priceWidget.get());
+    Show(moneyWidget.get(), true);
+    if (moneyLabel) moneyLabel->SetText(Localize("labelShopNotForSale"));
+    Show(consumableWidget.get(), false);
+    return;
+  }
   if (price->IsZero()) {
     ShowOnly(freeWidget.get());
     if (freeLabel) freeLabel->SetText(Localize(owned ? "labelOwned" : "labelUpgradeFree"));

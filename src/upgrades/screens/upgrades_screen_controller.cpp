@@ -221,7 +221,9 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   installPriceSubcontroller->Init(model ? model->InstallPrice : nullptr,
                                   model && model->PlayerCarUpgrade);
   Activate(installButton.get(), true);
-  Enable(installButton.get(), model != nullptr);
+  // A part whose price the server sent below zero is not for sale: its button stays dimmed.
+  Enable(installButton.get(),
+         model != nullptr && PriceChecks::IsPossible(model->InstallPrice.get()));
   Enable(manageButton.get(), model && model->DefaultUpgradeSchema == 0 && !tutorialIsActive_);
   Activate(removeButton.get(), false);
   Ptr<::PlayerCar> car = CurrentCar();

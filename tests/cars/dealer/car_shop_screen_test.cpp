@@ -22,6 +22,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/garage/offline_car_purchase_manager.h"
@@ -306,6 +307,42 @@ TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), bought);
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->VisualName(), "Night Runner");
   EXPECT_LT(profile()->Funds(), 10'000'000);
+}
+
+// A car whose price the server sent below zero reads "Not for sale" on a dimmed buy button, as
+// such a good does in the shop; neither the mouse nor Return buys it, and nothing reads "-".
+TEST_F(CarShopScreenTest, ACarPricedBelowZeroIsNotForSaleOnADimmedButton) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 2u);
+  auto price = New<wire::Price>();
+  price->SetAmount(-500);
+  const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
+  tiles[1]->Entry()->Car()->Thrift()->SetPriceId(id);
+  dealer->tileList->snapList->SnapCenter(tiles[1]->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(tiles[1]->GameObject());
+  ASSERT_TRUE(Settled(dealer));
+  ASSERT_EQ(dealer->tileList->SelectedCarTile(), tiles[1]);
+  SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+  ASSERT_TRUE(buy && buy->ActiveInHierarchy());
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Menu/ButtonCredits/PriceRow/Price"),
+            Localize("labelShopNotForSale"));
+  EXPECT_FALSE(buy->GetComponent<UiSelectable>()->Interactable());
+  SceneObject* gold = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonGold");
+  EXPECT_FALSE(gold && gold->ActiveInHierarchy());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/dealer_not_for_sale.png");
+  const int owned = profile()->PlayerCars->Count();
+  const int32_t funds = profile()->Funds();
+  Click(buy);
+  Frames(30);
+  Ui().InputModule()->SetSelected(buy);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<RenameCarScreen>(), nullptr);
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned);
+  EXPECT_EQ(profile()->Funds(), funds);
 }
 
 // A drift car bought while a drift offer runs for it is offered its suspension before the

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_shop_builders.h"
@@ -29,6 +30,7 @@
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "support/headless_screen.h"
+#include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrade_screens_fixture.h"
@@ -108,19 +110,19 @@ class RecordingAnalytics : public IAnalyticsLogger {
 
 class InstallScreenTest : public UpgradeScreensTest {
  protected:
-  // Every engine unit costs 20 funds for a white blueprint.
-  void PriceTheEngineStages() {
+  // Every engine unit costs 20 funds for a white blueprint, or the given amount.
+  void PriceTheEngineStages(int32_t amount = 20) {
     auto price = New<wire::Price>();
-    price->SetAmount(20);
+    price->SetAmount(amount);
     const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
     const auto& engine = TheCar()->StockCar()->Thrift()->Upgrades()->Engine();
     for (const auto& unit :
          {engine->Unit_1(), engine->Unit_2(), engine->Unit_3(), engine->Unit_4(), engine->Unit_5()})
       if (unit) OfflineShopBuilders::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
   }
-  UpgradesScreenController* OpenCategory(const char* name) {
+  UpgradesScreenController* OpenCategory(const char* name, int32_t engineStagePrice = 20) {
     UnlockEveryCategory();
-    PriceTheEngineStages();
+    PriceTheEngineStages(engineStagePrice);
     StoreWhiteBlueprints(UpgradeCategory::ENGINE);
     ThePlayer()->Thrift()->SetFunds(1'000'000);
     UpgradeCategoriesScreen* categories = OpenCategories();
@@ -358,6 +360,31 @@ TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
   EXPECT_NE(Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>(), nullptr);
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
+}
+
+// A part whose price the server sent below zero reads "Not for sale" on a dimmed install button,
+// as such a good does in the shop, and neither a click nor Return buys it.
+TEST_F(InstallScreenTest, APartPricedBelowZeroIsNotForSaleOnADimmedButton) {
+  UpgradesScreenController* s = OpenCategory("ENGINE", -20);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(FirstStage(s), nullptr);
+  ClickEntry(FirstStage(s));
+  ASSERT_TRUE(Chosen(s) && Chosen(s)->InstallPrice && Chosen(s)->InstallPrice->Amount() < 0);
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
+            Localize("labelShopNotForSale"));
+  SceneObject* install = Find(s, "Info/Buttons/Button-Install");
+  ASSERT_TRUE(install && install->ActiveInHierarchy());
+  EXPECT_FALSE(install->GetComponent<UiSelectable>()->Interactable());
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  Click(install);
+  Frames(30);
+  Ui().InputModule()->SetSelected(install);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+  EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
 }
 
 TEST_F(InstallScreenTest, ShortFundsAreBoughtForPremiumWithTheCashNamedAndTheBalanceBefore) {
