@@ -88,7 +88,6 @@ class RewardScroller : public Component {
   void Align();
   void SnapToElement(RangeReward* card);
   void Clear();
-  bool Snapping() const { return snapping_; }
   RangeRewardToggle* Current() const { return _currentCategoryPosition.get(); }
   void Update() override;
 

@@ -41,9 +41,6 @@ class LeaderboardWeeklyScreen : public CommonLeaderboardScreen {
   // Back closes the prizes panel first, then the standings.
   void OnBackPressed() override;
 
-  const Ptr<wire::ShortTermLeaderboardResponse>& TopResponse() const {
-    return _shortTermTopResponse;
-  }
   Ptr<List<Ptr<wire::LeaderboardEntry>>> PlayerEntries() const;
   bool Loading() const { return _loadingState; }
 

@@ -7,7 +7,6 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
-#include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "wire/Distance.h"
 #include "wire/InventoryItem.h"
@@ -24,10 +23,6 @@ namespace UndergroundChallengeRules {
 int32_t BoosterPriceId(wire::CarBooster kind) {
   const auto& table = wire::network_commonConstants::CAR_BOOSTER_PRICELIST();
   return table && table->Contains(kind) ? table->Get(kind) : 0;
-}
-
-void ShowOpponentNotFound() {
-  DependencyInjector::Resolve<TickersManager>()->ShowMessage(OpponentNotFoundKey);
 }
 
 void ShowChooseRival() {
@@ -148,62 +143,6 @@ StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown) {
     return StartRefusal::RestrictionError;
   if (!event.IsRaceable()) return StartRefusal::NotRaceable;
   return StartRefusal::Race;
-}
-
-int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore) {
-  return item.Amount() - heldBefore.value_or(0);
-}
-
-HeldAmounts RecordHeld(const Profile& profile, bool withBoosters) {
-  HeldAmounts held;
-  const auto& record = profile.Thrift();
-  const auto& items = record ? record->InventoryItems() : nullptr;
-  if (!items) return held;
-  for (const auto& item : *items) {
-    if (!item || item->Amount() <= 0) continue;
-    if (item->HasConsumable()) held.consumables[item->Consumable()] += item->Amount();
-    if (withBoosters && item->HasCarBooster()) held.boosters[item->CarBooster()] += item->Amount();
-  }
-  return held;
-}
-
-Ptr<wire::InventoryItem> FindWonItem(Profile& profile, int32_t inventoryItemId) {
-  if (Ptr<wire::InventoryItem> item = profile.GetInventoryItem(inventoryItemId)) return item;
-  if (const auto& pending = profile.PendingInventoryItems()) {
-    for (const auto& item : *pending)
-      if (item && item->Id() == inventoryItemId) return item;
-  }
-  return nullptr;
-}
-
-std::optional<int32_t> TakeWonAmount(const wire::InventoryItem& item, const HeldAmounts& held,
-                                     bool withBoosters) {
-  auto before = [](const auto& map, auto kind) -> std::optional<int32_t> {
-    auto found = map.find(kind);
-    if (found == map.end()) return std::nullopt;
-    return found->second;
-  };
-  if (item.HasConsumable()) {
-    const int32_t won = WonAmount(item, before(held.consumables, item.Consumable()));
-    if (won < 1) TickersHelper::ShowTickerForOverflowConsumables({item.Consumable()});
-    return won;
-  }
-  if (withBoosters && item.HasCarBooster()) {
-    const int32_t won = WonAmount(item, before(held.boosters, item.CarBooster()));
-    if (won < 1) TickersHelper::ShowTickerForOverflowBoosters({item.CarBooster()});
-    return won;
-  }
-  return std::nullopt;
-}
-
-StageStatus StatusOfStage(const GameEvent& event, int32_t stage) {
-  const int32_t current = event.Race();
-  if (stage < current) return StageStatus::Completed;
-  return stage == current ? StageStatus::Current : StageStatus::Ahead;
-}
-
-bool ShowsAttemptsLeft(const GameEvent& event) {
-  return event.Loss() > 0;
 }
 
 OpponentGames CurrentOpponentGames(const GameEvent& event) {

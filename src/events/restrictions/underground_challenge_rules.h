@@ -13,7 +13,6 @@
 
 #include "engine/runtime/object.h"
 #include "wire/CarBooster.h"
-#include "wire/Consumable.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/wire_fwd.h"
 
@@ -35,7 +34,6 @@ int32_t BoosterPriceId(wire::CarBooster kind);
 // chosen opponent.
 inline constexpr const char* OpponentNotFoundKey = "labelOpponentNotFound";
 inline constexpr const char* ChooseRivalKey = "labelUCChooseRival";
-void ShowOpponentNotFound();
 void ShowChooseRival();
 
 // Bits of a booster's state.
@@ -86,12 +84,6 @@ enum class StartRefusal {
 };
 StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown);
 
-// Stages: those below the event's stage index are raced, the one at it is next. The attempts
-// left are shown only once a race was lost.
-enum class StageStatus { Completed, Current, Ahead };
-StageStatus StatusOfStage(const GameEvent& event, int32_t stage);
-bool ShowsAttemptsLeft(const GameEvent& event);
-
 // The four prepared opponent games of the stage (index 0 to 3), null where none is prepared.
 using OpponentGames = std::array<Ptr<wire::ShortOpponentGame>, 4>;
 OpponentGames CurrentOpponentGames(const GameEvent& event);
@@ -133,26 +125,5 @@ class GameEventCache {
   const Entry* FindEntry(const GameEvent& event) const;
   std::vector<Entry> entries_;
 };
-
-// A consumable (or booster) won by a prize card: the item's amount minus what was held of its
-// kind before the card, when that was recorded. Below 1 means the storage was full.
-int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore);
-
-// What the player held of each consumable kind (and, for the event screens, of each booster
-// kind) just before a prize card is opened: inventory items with an amount above 0; two items
-// of one kind add up.
-struct HeldAmounts {
-  std::map<wire::Consumable, int32_t> consumables;
-  std::map<wire::CarBooster, int32_t> boosters;
-};
-HeldAmounts RecordHeld(const Profile& profile, bool withBoosters);
-// The item a card revealed: the profile's inventory item of that id, else the first pending
-// item with it; null when neither holds it.
-Ptr<wire::InventoryItem> FindWonItem(Profile& profile, int32_t inventoryItemId);
-// The amount a revealed consumable (or, when boosters were recorded, booster) brought, with the
-// "labelLimitExceeded" ticker when it brought nothing because the storage was full; nothing for
-// other items.
-std::optional<int32_t> TakeWonAmount(const wire::InventoryItem& item, const HeldAmounts& held,
-                                     bool withBoosters);
 
 }  // namespace UndergroundChallengeRules

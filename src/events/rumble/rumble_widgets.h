@@ -40,7 +40,6 @@ class RumbleRewards : public Component {
   // The bank of `participants` fees less the commission, and a place's share of it; both
   // rounded up in single precision, as the server computes them.
   static int32_t BankShare(int32_t participants, int32_t fee, int32_t commission, int32_t percent);
-  const std::vector<Ref<AbstractRewardController>>& MiniRewards() const { return miniRewards_; }
   bool IsPremium() const { return isPremium_; }
 
  private:

@@ -126,7 +126,6 @@ class EventUndergroundRewardScreen : public PlanimatedScreen {
 
   const std::vector<Ref<UndergroundPrizeCard>>& Cards() const { return prizeCardsView_; }
   bool CanClose() const { return canCloseEvent_; }
-  int32_t WonCash() const { return wonCash_; }
 
  protected:
   void OnStart() override;

@@ -102,7 +102,6 @@ class UndergroundBoosters : public Component {
   bool CanBuySelectionBooster(UndergroundBooster& booster);
 
   const std::vector<Ref<UndergroundBooster>>& PlayerBoosters();
-  const std::vector<Ref<UndergroundBooster>>& OpponentBoosters() const { return _opponentBoosters; }
 
  protected:
   void Awake() override;

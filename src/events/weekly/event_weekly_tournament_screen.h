@@ -41,7 +41,6 @@ class RequirementCarParameter : public Component {
   void ClearClasses();
   void CreateClass(const wire::CarClassTier& classTier);
   void UpdateValidState(bool valid);
-  size_t ClassCount() const { return _restrictedClasses.size(); }
 
  private:
   void SetValue(const std::string& text, bool valid);

@@ -59,7 +59,6 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   // A bot match on the night salt lake at 1/8 mile.
   void SearchOpponent();
 
-  const Ptr<wire::RealtimeBet>& DefaultBet() const { return defaultBet_; }
   // What the player has on the table for the race to come, none before the race starts.
   const Ptr<wire::RealtimeBet>& Stake() const { return stake_; }
 

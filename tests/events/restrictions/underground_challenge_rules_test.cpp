@@ -5,10 +5,7 @@
 #include "events/boosters_settings.h"
 #include "player/profile/game_event.h"
 #include "shop/service_fixture.h"
-#include "social/tickers/tickers_helper.h"
-#include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
-#include "ui/text/localization_extensions.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/Distance.h"
@@ -128,57 +125,6 @@ TEST_F(UndergroundRulesTest, TheFeeIsFundsOnlyAndAShortfallIsReported) {
   EXPECT_FALSE(UC::MissingEntryFunds(*event, *settings_->Profile()));
   EXPECT_EQ(UC::CheckRaceStart(*event, true), UC::StartRefusal::EngineBlown);
   EXPECT_EQ(UC::CheckRaceStart(*event, false), UC::StartRefusal::SyncLost);
-
-  wire::InventoryItem kits;
-  kits.SetAmount(3);
-  EXPECT_EQ(UC::WonAmount(kits, 3), 0);  // storage full
-  EXPECT_EQ(UC::WonAmount(kits, std::nullopt), 3);
-}
-
-// A card's consumable counts what it added to the kit held before; one that found the storage
-// full adds nothing and says so; the item is found among the pending ones too, and boosters
-// count only where they were recorded.
-TEST_F(UndergroundRulesTest, APrizeCardCountsWhatItAddedAndReportsAFullStorage) {
-  Own(CarBooster::NITRO_BOOST, 1);
-  auto kits = New<wire::InventoryItem>();
-  kits->SetId(5);
-  kits->SetConsumable(wire::Consumable::NITROUS_KIT);
-  kits->SetAmount(3);
-  Record()->InventoryItems()->Add(kits);
-  auto& profile = *settings_->Profile();
-  const UC::HeldAmounts before = UC::RecordHeld(profile, true);
-  EXPECT_EQ(before.consumables.at(wire::Consumable::NITROUS_KIT), 3);
-  EXPECT_EQ(before.boosters.at(CarBooster::NITRO_BOOST), 1);
-  EXPECT_TRUE(UC::RecordHeld(profile, false).boosters.empty());
-
-  kits->SetAmount(5);  // the answer's profile holds the opened card's kits
-  ASSERT_EQ(UC::FindWonItem(profile, 5), kits);
-  EXPECT_EQ(UC::TakeWonAmount(*kits, before, false), 2);
-  const std::string full =
-      Localize(TickersHelper::OverflowBoostersAndConsumablesLocalizationKey,
-               LocalizationExtensions::Localize(wire::Consumable::NITROUS_KIT));
-  auto told = [&] {
-    auto tickers = DependencyInjector::Resolve<TickersManager>();
-    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == full) return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == full) return true;
-    return false;
-  };
-  EXPECT_FALSE(told());
-  kits->SetAmount(3);  // the storage was full
-  EXPECT_EQ(UC::TakeWonAmount(*kits, before, false), 0);
-  EXPECT_TRUE(told());
-
-  auto pending = New<wire::InventoryItem>();
-  pending->SetId(8);
-  pending->SetCarBooster(CarBooster::NITRO_BOOST);
-  pending->SetAmount(1);
-  profile.SetPendingInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
-  profile.PendingInventoryItems()->Add(pending);
-  ASSERT_EQ(UC::FindWonItem(profile, 8), pending);
-  EXPECT_FALSE(UC::FindWonItem(profile, 9));
-  EXPECT_FALSE(UC::TakeWonAmount(*pending, before, false));
-  EXPECT_EQ(UC::TakeWonAmount(*pending, before, true), 0);
 }
 
 // A stage prepared with opponents named by `names` (an empty name: a game without opponent).
@@ -236,13 +182,8 @@ TEST(UndergroundStagesTest, StagesAndAttemptsFollowTheEvent) {
   event->SetRaceCount(5);
   event->SetLossCount(3);
   event->Thrift()->SetRace(2);
-  EXPECT_EQ(UC::StatusOfStage(*event, 1), UC::StageStatus::Completed);
-  EXPECT_EQ(UC::StatusOfStage(*event, 2), UC::StageStatus::Current);
-  EXPECT_EQ(UC::StatusOfStage(*event, 4), UC::StageStatus::Ahead);
   EXPECT_EQ(event->RaceCountString(), "3/5");
-  EXPECT_FALSE(UC::ShowsAttemptsLeft(*event));
   event->SetLoss(1);
-  EXPECT_TRUE(UC::ShowsAttemptsLeft(*event));
   EXPECT_EQ(event->AttemptsLeft(), 2);
 }
 

@@ -114,8 +114,6 @@ class UndergroundResultsController : public ToolkitScreenController {
   void Proceed() { OnBackPressed(); }
   void OnBackPressed() override;
 
-  bool CanCloseEvent() const { return canCloseEvent; }
-  bool HavePrizes() const { return havePrizes; }
   int32_t MoneyWon() const { return moneyWon; }
   std::array<PrizeCardSubcontroller*, kSlots> Slots() const {
     return {slot1.get(), slot2.get(), slot3.get(), slot4.get(), slot5.get()};
