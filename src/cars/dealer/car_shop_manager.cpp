@@ -1,5 +1,7 @@
 #include "cars/dealer/car_shop_manager.h"
 
+#include <algorithm>
+
 #include "car_scene/garage/garage_environment.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
@@ -17,6 +19,7 @@
 #include "customization/car_customization_data.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "net/answer_lost.h"
 #include "net/requests/common_requests.h"
 #include "player/config.h"
 #include "player/locks.h"
@@ -193,6 +196,10 @@ void CarShopManager::SendPurchase(const std::string& name) {
   const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
   const int32_t fundsBefore = profile ? profile->Funds() : 0;
   running_ = true;
+  std::vector<int64_t> carsBefore;
+  if (profile && profile->PlayerCars)
+    for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
+      if (car) carsBefore.push_back(car->Id());
   carPurchaseManager->PurchaseCar(
       entry_->Car, entry_->CustomBuild, name, currency_,
       {{this,
@@ -200,13 +207,38 @@ void CarShopManager::SendPurchase(const std::string& name) {
           ReportSpending(premiumBefore, fundsBefore);
           OnPurchased(response);
         }}},
-      {{this, [this](Failure) {
-          // Funds and cars stay as they were; the server link reports the error.
+      {{this, [this, carsBefore](Failure failure) {
           running_ = false;
+          // Bought, though its answer was lost: the dealer must not offer the same purchase
+          // again as if nothing had happened. The server link tells the player.
+          if (Ptr<PlayerCar> bought = BoughtWithoutAnswer(failure, carsBefore)) {
+            TakeBoughtCar(bought);
+            return false;
+          }
+          // Funds and cars stay as they were; the server link reports the error.
           OnCancel();
           Forget();
           return false;
         }}});
+}
+
+Ptr<PlayerCar> CarShopManager::BoughtWithoutAnswer(const std::exception_ptr& failure,
+                                                   const std::vector<int64_t>& carsBefore) const {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AnswerLost& lost) {
+    if (lost.GetOutcome() != AnswerLost::Outcome::Applied) return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  const Ptr<Profile>& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars || !entry_ || !entry_->Car) return nullptr;
+  Ptr<PlayerCar> bought;
+  for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
+    if (car && car->CarId() == entry_->Car->Id() &&
+        std::find(carsBefore.begin(), carsBefore.end(), car->Id()) == carsBefore.end())
+      bought = car;
+  return bought;
 }
 
 void CarShopManager::ReportSpending(int32_t premiumBefore, int32_t fundsBefore) {
@@ -226,15 +258,20 @@ void CarShopManager::ReportSpending(int32_t premiumBefore, int32_t fundsBefore) 
 }
 
 void CarShopManager::OnPurchased(const Ptr<wire::PurchaseCarResponse>& response) {
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> bought;
+  if (profile && profile->PlayerCars && response)
+    bought = profile->PlayerCars->GetCarById(response->PlayerCarId());
+  TakeBoughtCar(bought, response ? response->CarUpgradeOffer() : nullptr);
+}
+
+void CarShopManager::TakeBoughtCar(const Ptr<PlayerCar>& bought,
+                                   const Ptr<wire::CarUpgradeOffer>& offer) {
   if (CarShopScreen* s = screen_.get()) s->CloseScreen();
   screen_ = nullptr;
   const Ptr<Profile>& profile = settings->Profile();
-  Ptr<PlayerCar> bought;
-  if (profile && profile->PlayerCars && response) {
-    bought = profile->PlayerCars->GetCarById(response->PlayerCarId());
-    if (bought) profile->PlayerCars->SetCurrentCar(bought);
-  }
-  if (response && response->CarUpgradeOffer()) offer_ = response->CarUpgradeOffer();
+  if (bought && profile && profile->PlayerCars) profile->PlayerCars->SetCurrentCar(bought);
+  if (offer) offer_ = offer;
   if (bought && entry_)
     PlayGameStats::CarAcquired(entry_->Car->Class(), bought->CarRank(),
                                currency_ == wire::PriceCurrency::Premium);

@@ -9,8 +9,11 @@
 //
 //   carShopManager->BuyCar(wire::PriceCurrency::Soft, screen->SelectedEntry(), screen);
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
@@ -25,6 +28,7 @@ class CarPurchaseManager;
 class CarShopScreen;
 class CarsFilter;
 class DataScienceAnalytics;
+class PlayerCar;
 class PriceManager;
 class SceneObject;
 class Settings;
@@ -69,6 +73,13 @@ class CarShopManager : public Object {
   void AskName();
   void SendPurchase(const std::string& name);
   void OnPurchased(const Ptr<wire::PurchaseCarResponse>& response);
+  // The purchase's answer was lost and the server is known to have applied it: the player car
+  // of the chosen catalogue car that was not there before, none when no such car arrived.
+  Ptr<PlayerCar> BoughtWithoutAnswer(const std::exception_ptr& failure,
+                                     const std::vector<int64_t>& carsBefore) const;
+  // The car is the player's: the dealer closes, the car becomes the current one, the garage.
+  void TakeBoughtCar(const Ptr<PlayerCar>& bought,
+                     const Ptr<wire::CarUpgradeOffer>& offer = nullptr);
   void ReportSpending(int32_t premiumBefore, int32_t fundsBefore);
   void Finish();
   // With sharing chosen: the overview picture of the bought car to the share sheet, then Finish.

@@ -25,6 +25,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/answer_lost.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
@@ -87,6 +88,23 @@ class DriftOfferPurchases : public OfflineCarPurchaseManager {
          }}};
     OfflineCarPurchaseManager::SendPurchaseReq(price, offerId, carId, name, buildId, look,
                                                std::move(withOffer), std::move(onFailure));
+  }
+};
+
+// The offline dealer whose answer is lost once the purchase is applied: the car and the charge
+// are in the profile, as the sync after the loss brings them, and the failure says so.
+class LostAnswerPurchases : public OfflineCarPurchaseManager {
+ public:
+  void SendPurchaseReq(const Ptr<wire::Price>& price, const std::string& offerId, int32_t carId,
+                       const std::string& name, const std::string& buildId,
+                       const Ptr<wire::Customization>& look, PurchaseSuccess,
+                       FailureHandler onFailure) override {
+    PurchaseSuccess lost{{this, [onFailure](Ptr<wire::PurchaseCarResponse>) {
+                            onFailure.Fire(std::make_exception_ptr(
+                                AnswerLost(AnswerLost::Outcome::Applied, "PURCHASE_CAR")));
+                          }}};
+    OfflineCarPurchaseManager::SendPurchaseReq(price, offerId, carId, name, buildId, look,
+                                               std::move(lost), std::move(onFailure));
   }
 };
 
@@ -363,6 +381,28 @@ TEST_F(CarShopScreenTest, ADriftCarBoughtWithARunningDriftOfferIsOfferedItsSuspe
     return offer && offer->Shown();
   }));
   EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
+}
+
+// A purchase whose answer was lost after the server applied it ends as a purchase does: the car
+// is the current one in the garage, charged once, and the dealer does not come back offering
+// the same purchase again.
+TEST_F(CarShopScreenTest, ACarBoughtWhoseAnswerWasLostIsTakenToTheGarageInsteadOfOfferedAgain) {
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<LostAnswerPurchases>());
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  const int owned = profile()->PlayerCars->Count();
+  const int32_t chosen = dealer->SelectedCar()->Id();
+  const int32_t funds = profile()->Funds();
+  Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+  RenameCarScreen* naming = Naming();
+  ASSERT_NE(naming, nullptr);
+  Click(naming->_confirm->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Garage"; }));
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned + 1);
+  ASSERT_TRUE(profile()->PlayerCars->CurrentCar());
+  EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), chosen);
+  EXPECT_LT(profile()->Funds(), funds);
+  EXPECT_EQ(Ui().GetScreen<CarShopScreen>(), nullptr);
 }
 
 TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
