@@ -414,6 +414,9 @@ void CrewRacerTile::SetBgAndName() {
     bgImage->SetPicture(std::string(BackgroundsPath) + bgSpiteNames[bg % bgSpiteNames.size()]);
   }
   if (!raceNames.empty()) curRaceName_ = Localize(raceNames[name % raceNames.size()]);
+  // Each tile names its race whether or not it is the chosen one: a tile without a name reads
+  // as an empty slot.
+  SetText(raceName, curRaceName_);
 }
 
 void CrewRacerTile::UpdateNotifications() {

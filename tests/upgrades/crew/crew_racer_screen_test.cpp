@@ -124,9 +124,11 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_EQ(one->WorkDurationSeconds(),
             WorkConfig(CrewRacerWorkType::RACE_ONE)->WorkTimeInSeconds());
   EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Duration/Value")).empty());
-  // The chosen work is named; the other tile names its race once it is chosen.
+  // Both works name their races, the chosen one and the other.
   EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Label-Name")).empty());
-  EXPECT_TRUE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty());
+  EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")).empty());
+  EXPECT_NE(TextOf(Find(screen, "EventContent/Event8h/Label-Name")),
+            TextOf(Find(screen, "EventContent/Event3h/Label-Name")));
   // The offline player owns several cars: the racer takes one that is not the current car.
   ASSERT_GT(screen->PlayerCars().size(), 1u);
   ASSERT_TRUE(screen->SelectedCar());
