@@ -27,6 +27,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/modes/race_career.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "shop/goods/purchase_good_popup_placement.h"
@@ -740,17 +741,9 @@ void CareerScreen::OpenRaceListAfterRace(Callback<> overrideBackButton) {
 }
 
 Ptr<wire::CareerStageInfo> CareerScreen::GetStageInfo(int32_t index) const {
-  auto career = Career();
-  if (!career) return nullptr;
-  int32_t cur = career->CurrentStageNr();
-  auto session = SessionOf(settings.ptr().get());
-  if (index < cur - 1) return nullptr;
-  if (index == cur - 1) return session ? session->CareerPrevStage : nullptr;
-  if (index == cur) return career->CurrentStage();
-  const auto& later = career->UncompletedStages();
-  int32_t at = index - cur - 1;
-  if (!later || at < 0 || at >= later->Count()) return nullptr;
-  return (*later)[static_cast<size_t>(at)];
+  // The career race keeps the one rule for which stage an index names.
+  const Settings* current = settings.ptr().get();
+  return current ? RaceCareer::GetStageInfo(index, *current) : nullptr;
 }
 
 void CareerScreen::OnAwake() {

@@ -144,7 +144,6 @@ class BetsController : public Component {
   void SetButtonsInteractable(bool interactable);
   void FirstStatusAnimation();
   void ShowBetResultPopup();
-  void UpdateTimer();
   void RunDefaultAction();
   void Trigger(const std::string& name);
   void ShowLockedRaiseTicker(bool gold);

@@ -152,7 +152,6 @@ class RaceRealTime : public TwoCarRace {
   void OnEndFailure(Failure failure);
   // The alert for a race that has no result, then the lobby.
   [[nodiscard]] Routine LeaveWithoutResult(bool raceTimeout);
-  void SendFinishAnalytics();
   bool AllCarsFinished() const;
 
   std::vector<uint8_t> outBytes_, inBytes_;

@@ -33,7 +33,6 @@ class DynamicElements : public Object {
 
   // Runs the stage's action, or answers nothing at once for a stage without one.
   void GetElements(SceneObject* screen, int32_t stage, TutorialElementsCallback callback);
-  bool HasStage(int32_t stage) const { return stageActions_.count(stage) > 0; }
 
  protected:
   virtual void InitStageActions() = 0;

@@ -97,7 +97,6 @@ void Highlighter::SetUpHighlighter(TutorialElement& element) {
 }
 
 void Highlighter::SetFrameSize(glm::vec2 sizeOffset) {
-  frameOffset_ = sizeOffset;
   if (frame)
     frame->SetMargin({-sizeOffset.x / 2, -sizeOffset.y / 2, -sizeOffset.x / 2, -sizeOffset.y / 2});
 }

@@ -32,12 +32,10 @@ class Highlighter : public Component {
   // Mask and frame over the element's rectangle, grown by its mask offset.
   void SetUpHighlighter(TutorialElement& element);
   void SetFrameSize(glm::vec2 sizeOffset);
-  glm::vec2 FrameSizeOffset() const { return frameOffset_; }
   bool Animating() const { return animating_; }
 
  private:
   [[nodiscard]] Routine AnimateRoutine();
-  glm::vec2 frameOffset_{0, 0};
   bool animating_ = false;
 };
 

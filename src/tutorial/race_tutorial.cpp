@@ -181,10 +181,6 @@ void RaceTutorial::PrePhysicsUpdate() {
   if (tutorialHelper_) tutorialHelper_->Update();
 }
 
-bool RaceTutorial::ShiftMessageShown() const {
-  return tutorialHelper_ && tutorialHelper_->ShiftGearsMessageWasShown();
-}
-
 void RaceTutorial::ShowShiftGearMessage() {
   AudioListener::SetVolume(kShiftMessageVolume);
   StartRoutine(StopTimeAndShowTutorialMessage());

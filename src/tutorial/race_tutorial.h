@@ -46,7 +46,6 @@ class RaceTutorial : public SingleCarRace {
   // The tutorial's own car: a catalogue car of id -1 of the tutorial asset, with its physics.
   Ptr<::PlayerCar> CreateTutorialCar();
 
-  bool ShiftMessageShown() const;
   bool Finished() const { return finished_; }
 
  protected:
@@ -83,10 +82,6 @@ class RaceTutorialHelper {
 
   // Once per physics tick, from the race: works the pointers out and shows them on the HUD.
   void Update();
-  bool ShiftGearsMessageWasShown() const { return shiftGearsMessageWasShown_; }
-  bool AcceleratorPointer() const { return acceleratorPointer_; }
-  bool GearUpPointer() const { return gearUpPointer_; }
-  bool NitroPointer() const { return nitroPointer_; }
 
  private:
   void UpdatePointers();

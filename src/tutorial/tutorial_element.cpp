@@ -72,7 +72,3 @@ bool TutorialClickableElement::Handles(UiEventKind kind) const {
 void TutorialClickableElement::OnEvent(UiEventKind kind, UiPointer&) {
   if (kind == UiEventKind::Click) Press();
 }
-
-UiButton* TutorialButton::GetButton() const {
-  return button.get();
-}

@@ -67,7 +67,6 @@ class TutorialButton : public TutorialElement {
 
  public:
   Ref<UiButton> button;  // the button on the object, taken at creation
-  UiButton* GetButton() const;
 
  protected:
   void Awake() override;

@@ -61,8 +61,6 @@ class TutorialFlow : public ITutorialFlow {
   wire::TutorialType TutorialType() const override;
   int32_t CurrentStage() const override;
 
-  ITutorial* CurrentTutorial() const { return currentTutorial_.get(); }
-
  private:
   // The current tutorial; throws std::logic_error when none is.
   ITutorial& Current() const;

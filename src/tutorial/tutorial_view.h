@@ -69,8 +69,6 @@ class TutorialElementsSelector : public Component {
   void ClearSelector();
   void SetFocusableElements(const TutorialElements& elements);
   void ActivateInteractableElements(const TutorialElements& elements);
-  const TutorialElements& FocusableElements() const { return focusableElements_; }
-  const TutorialElements& InteractableElements() const { return interactableElements_; }
   // Narrows the navigation to the active elements again (after an alert had it free).
   void RestoreNavigation();
 
@@ -107,7 +105,6 @@ class TutorialView : public Component {
   void EndTutorial();
   void UnlockInput();
   bool HoldsInputLock() const;
-  const std::optional<TutorialStage>& LastTutorialStage() const { return lastTutorialStage_; }
 
   void Awake() override;
   void Update() override;

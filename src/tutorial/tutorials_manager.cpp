@@ -57,10 +57,6 @@ TutorialView* TutorialsManager::View() const {
 ITutorialFlow* TutorialsManager::Flow() const {
   return tutorialFlow_.get();
 }
-TutorialElementsGetter* TutorialsManager::ElementsGetter() const {
-  return tutorialElementsGetter_.get();
-}
-
 void TutorialsManager::PostConstruct() {
   MakeFlow();
   tutorialAnalytics_ = New<TutorialAnalytics>();

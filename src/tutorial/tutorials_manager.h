@@ -84,7 +84,6 @@ class TutorialsManager : public Object {
 
   TutorialView* View() const;
   ITutorialFlow* Flow() const;
-  TutorialElementsGetter* ElementsGetter() const;
 
  protected:
   void PostConstruct();

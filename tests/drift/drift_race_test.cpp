@@ -379,7 +379,7 @@ TEST_F(DriftRaceTest, TheKeyHintNamesOnlyTheButtonsShown) {
   hud->cameraBtn->SetActive(false);
   hud->pauseBtn->SetActive(false);
   hud->SetDevice("Gamepad");
-  EXPECT_EQ(hint(), "RT gas \u00B7 LT brake \u00B7 Stick steer \u00B7 A handbrake");
+  EXPECT_EQ(hint(), "RT gas \u00B7 LT brake \u00B7 Stick steer \u00B7 X handbrake");
   DestroyImmediate(object.get());
 }
 

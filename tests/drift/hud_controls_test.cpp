@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "drift/controls/appearing_control_animator.h"
@@ -58,6 +59,8 @@ class HudControlsTest : public ui::testing::UiScreensTest {
   void TearDown() override {
     Options::SetIsHideHud(false);
     race_ = nullptr;
+    // A pad a test plugged in is forgotten by the next.
+    GamepadInput::ResetForTests();
     UiScreensTest::TearDown();
   }
   wire::DriftControlsConfig& Config() {
@@ -282,8 +285,9 @@ TEST_F(HudControlsTest, AKeyShowsTheButtonOfWhatItDrivesPressed) {
   EXPECT_EQ(collector_->Acceleration(), 0);
 }
 
-// A pad plugged in: its trigger shows the accelerator pressed, its stick to the left the left
-// arrow, and its A button the handbrake, each as long as it is held.
+// A pad plugged in drives the car as every race reads a pad: a trigger pressed past half way is
+// the full pedal and less is none, the stick steers, and X is the handbrake. The HUD shows the
+// accelerator, the left arrow and the handbrake pressed as long as each is held.
 TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (!input_->OpenDevices()) GTEST_SKIP() << "no pads on this machine";
@@ -297,6 +301,8 @@ TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_NE(pad, nullptr);
+  // The pad is looked for again at once rather than at the next scan.
+  GamepadInput::ResetForTests();
   // A frame with what the pad sent, as the window hands it over.
   auto padFrame = [&] {
     input_->BeginFrame();
@@ -313,14 +319,21 @@ TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
   padFrame();
   auto pressed = [&](K kind) { return builder_->GetAppearingControl(kind)->Pressed(); };
   EXPECT_FALSE(pressed(K::ACCELERATION_PEDAL));
+  // A trigger pressed a third of the way and the A button drive nothing.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768 + 65535 / 3);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  for (int i = 0; i < 10; ++i) padFrame();
+  EXPECT_EQ(collector_->Acceleration(), 0);
+  EXPECT_EQ(collector_->HandBrake(), 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
   padFrame();
   padFrame();
-  EXPECT_GT(collector_->Acceleration(), 0.5f);
+  EXPECT_EQ(collector_->Acceleration(), 1);
   EXPECT_GT(collector_->Steering(), 0.5f);
-  EXPECT_GT(collector_->HandBrake(), 0.5f);
+  EXPECT_EQ(collector_->HandBrake(), 1);
   EXPECT_TRUE(pressed(K::ACCELERATION_PEDAL));
   EXPECT_TRUE(pressed(K::LEFT_ARROW));
   EXPECT_FALSE(pressed(K::RIGHT_ARROW));
@@ -330,7 +343,7 @@ TEST_F(HudControlsTest, APadShowsTheButtonsOfWhatItDrivesPressed) {
   EXPECT_FLOAT_EQ(AlphaOf(K::BRAKE_PEDAL), AppearingTouchControl::FADE_ALPHA);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
-  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 0);
   padFrame();
   padFrame();
   EXPECT_FALSE(pressed(K::ACCELERATION_PEDAL));

@@ -27,6 +27,7 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
+#include "race/results/result_screen_maintenance_controller.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
 #include "social/tickers/tickers_manager.h"
@@ -678,6 +679,52 @@ TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
   // Leaving with no reminder due closes the screen on the way to the lobby.
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// The repair cost's row of either result screen opens the breakdown of that cost, and closing
+// the breakdown leaves the result where it was.
+TEST_F(RaceScreensTest, TheRepairCostRowOpensItsBreakdownOnBothResultScreens) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = Race().PlayerStatistics->Time;
+  stats->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  stats->AwardResult = New<wire::RaceAwardResult>();
+  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::CAR_SERIES,
+               false, true, false, true, Race().maintenance.get());
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->maintenancesRoot->ActiveInHierarchy());
+  auto breakdownOpens = [&](SceneObject* row) {
+    Click(row);
+    ResultScreenMaintenanceController* breakdown = nullptr;
+    if (!Until([&] {
+          breakdown = Ui().GetScreen<ResultScreenMaintenanceController>();
+          return breakdown && breakdown->Shown() && Ui().IsInputEnabled();
+        }))
+      return std::string("no breakdown");
+    const std::string total = breakdown->totalMoney->Text();
+    breakdown->Close();
+    Until([&] { return !Ui().DoesScreenExist<ResultScreenMaintenanceController>(); });
+    return total;
+  };
+  // The race's repair cost is 350.
+  EXPECT_NE(breakdownOpens(screen->maintenancesRoot.get()).find("350"), std::string::npos);
+  EXPECT_TRUE(Until([&] { return screen->Shown(); }));
+  // The older awards screen of the same race.
+  auto* older = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(older);
+  older->Init(&Race(), stats.get(), wire::EventType::RUMBLE, true);
+  ASSERT_TRUE(Until([&] { return older->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(older->maintenancesGO->ActiveInHierarchy());
+  EXPECT_NE(breakdownOpens(older->maintenancesGO.get()).find("350"), std::string::npos);
+  EXPECT_TRUE(Until([&] { return older->Shown(); }));
 }
 
 }  // namespace

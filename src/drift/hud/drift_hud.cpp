@@ -158,14 +158,6 @@ void DriftHud::ShowWaitingMessage() {
   SetActive(waitingForOpponent, true);
 }
 
-bool DriftHud::WaitingShown() const {
-  return waitingForOpponent && waitingForOpponent->ActiveSelf();
-}
-
-bool DriftHud::DisconnectedShown() const {
-  return opponentDisconnected && opponentDisconnected->ActiveSelf();
-}
-
 void DriftHud::OpponentDisconnected() {
   // Shown once the HUD has faded in, not while it is still appearing.
   disconnectPending_ = true;

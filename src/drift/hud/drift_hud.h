@@ -76,8 +76,6 @@ class DriftHud : public Component {
   // Shown once the HUD has appeared.
   void OpponentDisconnected();
   int OpponentScoreShown() const { return opponentShown_; }
-  bool WaitingShown() const;
-  bool DisconnectedShown() const;
   // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
   // it, beside the HUD on the canvas; null without a canvas.
   HudTutorial* InitTutorial(const HudSinglePlayerData& data, int raceSeconds);

@@ -81,11 +81,7 @@ class HudPlayerScore : public Component {
   // What the panel shows, readable headless.
   int ScoreShown() const { return lastScore_; }
   int TotalShown() const { return lastTotalScore_; }
-  const std::string& MultiplierShown() const { return multiplier_; }
-  const std::string& MultiplierBonusShown() const { return multiplierBonus_; }
-  const std::string& TrickShown() const { return trick_; }
   bool ScoreTracking() const { return scoreTracking_; }
-  bool FlightShown() const { return flight_; }
 
  private:
   void OnScoring(DriftScoringType type, float value);

@@ -44,7 +44,6 @@ void HudRealtimeLeadingAnimation::Init(const IDriftTickModel* own, const IDriftT
   own_ = own;
   other_ = other;
   leadingScoreAnimationPlayed_ = false;
-  leading_ = false;
   ShowAll(false);
 }
 
@@ -62,12 +61,10 @@ void HudRealtimeLeadingAnimation::LateUpdate() {
   if (own->TotalScore() > other->TotalScore()) {
     if (leadingScoreAnimationPlayed_) {
       ShowAll(true);
-      leading_ = true;
       leadingScoreAnimationPlayed_ = false;
     }
   } else if (!leadingScoreAnimationPlayed_) {
     ShowAll(false);
-    leading_ = false;
     leadingScoreAnimationPlayed_ = true;
   }
 }

@@ -39,14 +39,12 @@ class HudRealtimeLeadingAnimation : public Component {
   // Both models must outlive the component.
   void Init(const IDriftTickModel* own, const IDriftTickModel* other);
   void LateUpdate() override;
-  bool Leading() const { return leading_; }
 
  private:
   void ShowAll(bool on);
   const IDriftTickModel* own_ = nullptr;
   const IDriftTickModel* other_ = nullptr;
   bool leadingScoreAnimationPlayed_ = false;
-  bool leading_ = false;
 };
 
 class RealtimeScore : public Component {
@@ -63,7 +61,6 @@ class RealtimeScore : public Component {
   void LateUpdate() override;
 
   const std::string& State() const { return state_; }
-  int CurrentShown() const { return lastScore_; }
   int TotalShown() const { return lastTotalScore_; }
 
  private:
@@ -102,7 +99,6 @@ class HudReplay : public Component {
             const std::string& opponentName, int raceSeconds);
   void SetPause(bool paused);
   bool Paused() const { return paused_; }
-  int SpeedIndex() const { return speedIndex_; }
   const std::string& TimeShown() const { return time_; }
 
   // The buttons.

@@ -135,7 +135,6 @@ class HudTutorial : public Component {
   bool MessageShown() const { return messageShown_; }
   bool CanSkip() const { return static_cast<bool>(onSkipMessage_); }
   const std::string& TextShown() const { return text_; }
-  const std::string& StepShown() const { return step_; }
   // Where the panel stands for a step.
   glm::vec2 PanelPositionFor(TutorialSequence step) const;
   HudTutorialReplayInput& ReplayInput() { return replayInput_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/input/gamepad_input.h"
 #include "drift/controls/drift_control_manager.h"
 #include "drift/controls/touch_controls.h"
 #include "engine/input/input.h"
@@ -207,13 +208,13 @@ void DriftInputCollector::Update() {
   Input* input = Input::Current();
   Runtime* runtime = Runtime::Current();
   if (input) {
-    // The steering axis already reads positive with the stick to the left, as the race's
-    // steering does; the pad's handbrake is the A button (joystick button 0). Whichever device
-    // was used last names the HUD's hints.
-    padSteer_ = input->GetAxis("JoystickSteer");
-    padGas_ = input->GetAxis("JoystickRightTrigger");
-    padBrake_ = input->GetAxis("JoystickLeftTrigger");
-    padHandbrake_ = input->GetKey(static_cast<Key>(330)) ? 1.0f : 0.0f;
+    // The pad's race controls, as every race reads them: the stick steers (positive to the
+    // left, as the race's steering), the triggers are the pedals, X is the handbrake; all 0
+    // without a pad. Whichever device was used last names the HUD's hints.
+    padSteer_ = GamepadInput::GetSteer();
+    padGas_ = GamepadInput::GetAcceleration();
+    padBrake_ = GamepadInput::GetBrake();
+    padHandbrake_ = GamepadInput::GetHandbrake();
     if (std::abs(padSteer_) > 0.05f || padGas_ > 0.05f || padBrake_ > 0.05f || padHandbrake_ > 0)
       pad_ = true;
     if (std::abs(input->GetAxisRaw("KeyboardSteer")) > 0 || input->GetAxisRaw("KeyboardGas") > 0)

@@ -77,8 +77,6 @@ class DriftInputCollector : public Component, public DriftInputSource {
   // The frame's ramps (also run by Update).
   void OnUpdate(float dt);
   Directions Direction() const { return directions_; }
-  float RampedSteering() const { return steeringInput_; }
-  float RampedAcceleration() const { return accelInput_; }
 
  private:
   struct Tagged {

@@ -248,7 +248,6 @@ Routine DriftRealtimeRace::SyncPeers() {
 }
 
 Routine DriftRealtimeRace::PreCountdownRtmRace(int64_t startTime) {
-  agreedStartTime_ = startTime;
   const int64_t now = NetworkTicks();
   double delay = static_cast<double>(startTime - now) * TICKS_TO_SECONDS;
   // A start far in the future is no start a peer may set: it waits no longer than the delay.

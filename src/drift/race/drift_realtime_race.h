@@ -48,12 +48,9 @@ class DriftRealtimeRace : public DriftTwoCarRace {
   DriftRealtimeRace();
   ~DriftRealtimeRace() override;
 
-  const Ptr<wire::DriftRealtimeRace>& RaceRecord() const { return race_; }
   DriftTicksModel* OpponentTickModel() const { return opponentTicks_.get(); }
   DriftRTMTickDataSender* TickDataSender() const { return tickDataSender_.get(); }
   bool OpponentDisconnected() const { return opponentDisconnected_; }
-  // The start instant the handshake settled on, in time ticks; 0 before.
-  int64_t AgreedStartTime() const { return agreedStartTime_; }
 
   void SceneInitialized() override;
   void InitRace() override;
@@ -107,7 +104,6 @@ class DriftRealtimeRace : public DriftTwoCarRace {
   std::unique_ptr<DriftRTMTickDataSender> tickDataSender_;
   Ref<SmileController> opponentSmile_;
   std::vector<uint8_t> message_;
-  int64_t agreedStartTime_ = 0;
   bool opponentDisconnected_ = false;
   bool subscribed_ = false;
 };

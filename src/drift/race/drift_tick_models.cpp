@@ -156,7 +156,6 @@ bool DriftRTMTicksModel::AddPacket(const std::vector<uint8_t>& bytes) {
     Log::Warning("a tick packet out of range was dropped: tick " + std::to_string(record->Tick()));
     return false;
   }
-  inRaceData_ = record;
   Add(record);
   return true;
 }

@@ -84,14 +84,11 @@ class DriftRTMTicksModel : public DriftTicksModel {
   bool IsPlausible(const wire::DriftTickData& record) const;
 
   int TickShift() const { return tickShift_; }
-  int LatestReceivedTick() const { return latestReceivedTick_; }
-  const Ptr<wire::DriftTickData>& InRaceData() const { return inRaceData_; }
 
  private:
   void ReadPackets();
   void Add(const Ptr<wire::DriftTickData>& record);
   Ptr<NetworkConnector> link_;
-  Ptr<wire::DriftTickData> inRaceData_;
   std::vector<uint8_t> packet_;
   int maxTick_ = 0;
   int tickShift_ = 0;

@@ -46,7 +46,6 @@ class DriftCarCrashTracker {
   void HandleTriggerStay(std::string_view tag, const void* trigger);
   void HandleTriggerExit(const void* trigger);
 
-  int32_t OverturnTime() const { return overturnTime_; }
   size_t RestingContacts() const { return stuckOverturnIds_.size(); }
 
  private:

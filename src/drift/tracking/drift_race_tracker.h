@@ -106,7 +106,6 @@ class DriftRaceTracker : public Object, public IDriftCarReadings {
   float TotalScoreAccumulationProgress() const;
   float DriftScoreMultiplierCooldownProgress() const;
   float DriftScoreMultiplierProgress() const;
-  const DriftScoreTracker& ScoreTracker() const { return scoreTracker_; }
   const DriftCalculator* GetDriftCalculator() const;
   const FlightCalculator* GetFlightCalculator() const;
   // The tick that gathers events now, and the last finished one.

@@ -13,8 +13,6 @@ class CameraRigBrainManual : public Component {
   REFLECTED;
 
  public:
-  CameraBrain* Brain() const { return brain_.get(); }
-
   void Awake() override;
   void LateUpdate() override;
 

@@ -202,10 +202,6 @@ class DragHud : public Component {
   bool AcceleratorUsable() const { return acceleratorUsable_; }
   bool LaunchUsable() const { return launchUsable_; }
   bool TractionControl() const { return tractionControl_; }
-  float PlayerPathPosition() const { return playerPath_; }
-  bool PlayerPathEnabled() const { return playerPathEnabled_; }
-  bool OpponentPathEnabled() const { return opponentPathEnabled_; }
-  float OpponentPathPosition() const { return opponentPath_; }
 
  private:
   void PlayGradeMessage(const char* early, const char* good, const char* perfect,

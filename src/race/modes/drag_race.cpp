@@ -422,9 +422,10 @@ void DragRace::PostPhysicsUpdate() {
   if (FinishCheckerOnTick* checker = FinishChecker.get()) checker->FixedTick(tick_ - RaceStartTick);
   DragPlayerController* controller = PlayerController.get();
   if (controller && !controller->IsEnded() && tick_ > RaceStartTick) {
-    if (DragHud* h = hud.get()) {
-      h->SetRaceTime(DisplayJitter() +
-                     vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick));
+    // The shown time carries a little noise, drawn only while there is a HUD to show it.
+    if (hud.get()) {
+      controller->UpdateRaceTimer(DisplayJitter() +
+                                  vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick));
     }
   }
   CheckEngineShutdown();

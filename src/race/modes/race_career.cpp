@@ -23,8 +23,8 @@
 #include "race/race_constants.h"
 #include "race/race_fps_sampler.h"
 #include "race/races_helper.h"
+#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
-#include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
@@ -298,12 +298,10 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
         Format("career_stage{0:00}_race{1:00}", careerStageBefore_, careerRaceBefore_);
     Log::Info(wonRace);
     analytics->LogEvent(wonRace, nlohmann::json::object());
-    if (stageChanged && careerStageInfoBefore_ && careerStageInfoBefore_->StageAward()) {
-      stageRewards = New<List<Ptr<wire::Prize>>>();
-      stageRewards->Add(careerStageInfoBefore_->StageAward());
-      const auto& cars = careerStageInfoBefore_->StageAward()->PrizeCars();
-      prizeCarForStage = cars && cars->Count() > 0 ? (*cars)[0] : nullptr;
-    }
+    // The session holds the stage as it was before the race, so the helper sees the change.
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    stageRewards = RewardsHelper::GetStageRewardsAfterLastRaceInStage(settings.get());
+    prizeCarForStage = RewardsHelper::GetPrizeCarFromRewards(stageRewards);
   } else {
     ++CareerRaceLostInARow;
   }
@@ -431,14 +429,7 @@ void RaceCareer::ShowCareerScreen() {
   }
   // The rewards of a completed stage are shown before the career screen; the first stage's
   // come without a popup.
-  auto rewards = New<List<Ptr<RewardPrize>>>();
-  if (stageRewards) {
-    for (const Ptr<wire::Prize>& prize : *stageRewards) {
-      if (auto items = PrizeExtention::ToRewardPrizes(prize, nullptr)) {
-        for (const Ptr<RewardPrize>& r : *items) rewards->Add(r);
-      }
-    }
-  }
+  Ptr<List<Ptr<RewardPrize>>> rewards = stageRewards ? stageRewards : New<List<Ptr<RewardPrize>>>();
   Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
   int32_t prevStage = profile && profile->Session ? profile->Session->CareerPrevStageIndex : 0;
   bool popup = !rewards->empty() && prevStage != 0;

@@ -27,6 +27,7 @@ class CareerStageInfo;
 }  // namespace wire
 
 class RaceTutorialHelper;
+class RewardPrize;
 
 class RaceCareer : public TwoCarRace {
   REFLECTED;
@@ -52,7 +53,9 @@ class RaceCareer : public TwoCarRace {
   Inject<CareerManager> careerManager{this};
 
   PopupCheckerState popupState = PopupCheckerState::CareerProcess;
-  Ptr<List<Ptr<wire::Prize>>> stageRewards;
+  // The rewards of the stage the race just completed, as the player is shown them; none when
+  // the race completed no stage.
+  Ptr<List<Ptr<RewardPrize>>> stageRewards;
   // The first car among the stage rewards; none without one.
   Ptr<wire::PrizeCar> prizeCarForStage;
   float endRaceBackendSeconds = 0;

@@ -34,6 +34,7 @@
 #include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "race/results/result_buttons.h"
+#include "race/results/result_screen_maintenance_controller.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
@@ -74,7 +75,7 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
         FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
         METHOD(OnShowVideoAd), METHOD(OnAdButton), METHOD(OnRestart), METHOD(OnRestartRTM),
-        METHOD(OnRepairBtn));
+        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 template const TypeInfo& ScreenType<RaceResultScreen>();
 
 namespace {
@@ -569,4 +570,10 @@ void RaceResultScreen::OnRepairBtn() {
   Ptr<PlayerCar> car = CurrentCar();
   Callback<> update{{this, [this] { UpdateRtmButtons(); }}};
   repair->Init(update, update, car ? std::optional<int64_t>(car->Id()) : std::nullopt);
+}
+
+void RaceResultScreen::OnMaintenanceBtn() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* race = dynamic_cast<TwoCarRace*>(race_.get());
+  if (ui) ResultScreenMaintenanceController::Open(*ui, race ? race->maintenance.get() : nullptr);
 }

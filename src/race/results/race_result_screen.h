@@ -80,6 +80,8 @@ class RaceResultScreen : public ScreenController {
   void OnRestart();
   // The engine repair of a real-time race; the buttons follow its outcome.
   void OnRepairBtn();
+  // The repair cost's row opens its breakdown, part by part.
+  void OnMaintenanceBtn();
   // New search while the engine works and the league goes on, the briefing once the league is
   // done, the repair while the engine is blown.
   void UpdateRtmButtons();
