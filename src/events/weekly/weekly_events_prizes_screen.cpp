@@ -50,9 +50,9 @@ REFLECT(WeeklyEventsPrizesController, ToolkitScreenController,
         FIELD(claimTopLabel), FIELD(nextLeagueLabel), FIELD(hintBlock), FIELD(hintRewardsArea),
         FIELD(arrowLeft), FIELD(arrowRight), FIELD(rangesRow), FIELD(hintLeagueLabel),
         FIELD(hintTopLabel), FIELD(rulesLabel), FIELD(rewardsBlock), FIELD(rewardsTitle),
-        FIELD(prizesRow), FIELD(claimMargin), FIELD(hintMargin), METHOD(ArrowLeftPressed),
-        METHOD(ArrowRightPressed), METHOD(OnClaimPressed), METHOD(ShowWildCardHelp),
-        METHOD(ShowRealPrizeDesc));
+        FIELD(prizesRow), OPTIONAL(wildCardHelpButton), FIELD(claimMargin), FIELD(hintMargin),
+        METHOD(ArrowLeftPressed), METHOD(ArrowRightPressed), METHOD(OnClaimPressed),
+        METHOD(ShowWildCardHelp), METHOD(ShowRealPrizeDesc));
 template const TypeInfo& ScreenType<WeeklyEventsPrizesController>();
 
 namespace {
@@ -439,6 +439,10 @@ void WeeklyEventsPrizesController::SetUpPrizes(SceneObject* area, bool showTitle
     rect->SetPos({0, 0});
   }
   SetShown(rewardsTitle, showTitle);
+  const bool wild = prize && prize->WildCards() &&
+                    std::any_of(prize->WildCards()->begin(), prize->WildCards()->end(),
+                                [](const Ptr<wire::WildCard>& card) { return card != nullptr; });
+  SetShown(wildCardHelpButton, wild);
   SceneObject* row = prizesRow.get();
   if (!row) return;
   for (const Ptr<SceneObject>& child : row->Children()) child->SetActive(false);

@@ -97,6 +97,8 @@ class WeeklyEventsPrizesController : public ToolkitScreenController {
   Ref<UiText> hintLeagueLabel, hintTopLabel, rulesLabel;
   // The prize row, moved into the area of the mode shown.
   Ref<SceneObject> rewardsBlock, rewardsTitle, prizesRow;
+  // Shown while the prize holds wild cards; opens their help page.
+  Ref<SceneObject> wildCardHelpButton;  // optional
   // The background's top and bottom margins in each mode.
   float claimMargin = 150, hintMargin = 190;
 

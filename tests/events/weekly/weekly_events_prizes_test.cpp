@@ -9,8 +9,11 @@
 
 #include "../event_lobby_fixture.h"
 
+#include "career/briefings/after_race_tips_screen.h"
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -21,6 +24,7 @@
 #include "player/settings.h"
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLeaderboardStats.h"
@@ -31,6 +35,7 @@
 #include "wire/ShortTermLeaderboardStats.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
+#include "wire/WildCardType.h"
 
 namespace {
 
@@ -152,9 +157,10 @@ TEST_F(WeeklyEventsPrizesTest, TheStandingsPrizesButtonPagesTheGroupsRangesByMou
   Press(popup->arrowLeft.get());
   EXPECT_EQ(Top(popup), "1");
 
-  // Keys: from OK up to the right arrow, Return pages on; back closes to the standings.
+  // Keys: up to the wild cards' help at the corner, down to the right arrow, and Return pages
+  // on; back closes to the standings.
   Tap(SDL_SCANCODE_UP, SDLK_UP);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_EQ(Top(popup), "2");
   // At the last range the right arrow hides and the keys go on from the left one.
@@ -165,6 +171,54 @@ TEST_F(WeeklyEventsPrizesTest, TheStandingsPrizesButtonPagesTheGroupsRangesByMou
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
   EXPECT_TRUE(Until([&] { return board->Shown() && Ui().IsInputEnabled(); }));
+}
+
+// A range whose prize holds wild cards offers their help page, by mouse and by keys; a range
+// without them offers none.
+TEST_F(WeeklyEventsPrizesTest, APrizeWithWildCardsOpensTheirHelpByMouseAndByKeys) {
+  auto first = Place(1, 900);
+  auto wilds = New<List<Ptr<wire::WildCard>>>();
+  auto card = New<wire::WildCard>();
+  card->SetType(wire::WildCardType::BLUEPRINT_YELLOW);
+  card->SetAmount(2);
+  wilds->Add(card);
+  first->Prize()->SetWildCards(wilds);
+  auto* popup = Ui().Open<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(popup);
+  popup->InitHint(Places({first, Place(3, 500)}));
+  ASSERT_TRUE(UntilPopup());
+  SceneObject* help = At(popup, "Panel/Button-WildCardHelp");
+  ASSERT_TRUE(help);
+  ASSERT_TRUE(help->ActiveInHierarchy());
+  auto helpShown = [&] {
+    auto* page = Ui().GetScreen<WildCardHelpController>();
+    return page && page->Shown() && Ui().IsInputEnabled();
+  };
+
+  // Keys: up to the right arrow and on up to the help button at the corner; Return opens the
+  // page and back closes it.
+  auto selected = [] { return UiEventSystem::Current()->Selected(); };
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(selected(), popup->arrowRight.get());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(selected(), help);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until(helpShown));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WildCardHelpController>() && popup->Shown(); }));
+
+  // Mouse: the help page opens over the prizes, and its button closes it.
+  Press(help);
+  ASSERT_TRUE(Until(helpShown));
+  EXPECT_EQ(Ui().GetScreen<WildCardHelpController>()->titleText->Text(),
+            Localize("labelWEFeature4"));
+  Press(Ui().GetScreen<WildCardHelpController>()->closeButton->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WildCardHelpController>() && popup->Shown(); }));
+
+  // The next range pays cash only: no help.
+  Press(popup->arrowRight.get());
+  EXPECT_EQ(Top(popup), "2-3");
+  EXPECT_FALSE(help->ActiveInHierarchy());
 }
 
 TEST_F(WeeklyEventsPrizesTest, AFinishedShortTermEventShowsThePlaceAndTheWonPrizeOnce) {
