@@ -709,6 +709,7 @@ TEST_F(RaceScreensTest, TheRepairCostRowOpensItsBreakdownOnBothResultScreens) {
           return breakdown && breakdown->Shown() && Ui().IsInputEnabled();
         }))
       return std::string("no breakdown");
+    ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_maintenance.png");
     const std::string total = breakdown->totalMoney->Text();
     breakdown->Close();
     Until([&] { return !Ui().DoesScreenExist<ResultScreenMaintenanceController>(); });
@@ -716,7 +717,19 @@ TEST_F(RaceScreensTest, TheRepairCostRowOpensItsBreakdownOnBothResultScreens) {
   };
   // The race's repair cost is 350.
   EXPECT_NE(breakdownOpens(screen->maintenancesRoot.get()).find("350"), std::string::npos);
-  EXPECT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  // By keys: up from the way on reaches the row, and Return opens the breakdown.
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(screen->continueButton.get());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(input->Selected(), screen->maintenancesRoot.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().DoesScreenExist<ResultScreenMaintenanceController>(); }));
+  // Escape closes it again.
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<ResultScreenMaintenanceController>(); }));
   // The older awards screen of the same race.
   auto* older = Ui().Open<RaceRewardsScreenController>();
   ASSERT_TRUE(older);
