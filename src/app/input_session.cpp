@@ -55,7 +55,7 @@ void InputSession::Seen(int64_t frame, const SDL_Event& event) {
 
 void InputSession::Feed(int64_t frame, Input& input) {
   if (!replaying_) return;
-  for (const SDL_Event& e : recording_.At(frame, next_)) input.HandleEvent(e);
+  recording_.Feed(frame, next_, input);
 }
 
 std::vector<std::string> InputSession::ProfileState() {

@@ -3,6 +3,7 @@
 // type. Asking for the phone class itself makes a second, separate instance.
 
 #include "ads/halcyra_ads_manager.h"
+#include "app/failure_screens.h"
 #include "app/scene_start.h"
 #include "car_scene/garage/environment_garage_scene_check.h"
 #include "core/application_event_dispatcher.h"
@@ -53,6 +54,7 @@ void Row() {
   Row<NotificationManager, AndroidNotificationManager>();
   // What a lower layer asks of a feature above it: the feature's answer to the lower layer's
   // small interface.
+  Row<ErrorHandlerFeatures, FailureScreens>();
   Row<LoginRequestExtras, ModeLoginExtras>();
   Row<PrivacyPolicyAsker, LoginPolicyAsker>();
   Row<GoodsKeeper, ShopGoodsKeeper>();

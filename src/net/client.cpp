@@ -22,6 +22,7 @@
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
+#include "net/error_handler_features.h"
 #include "net/login_request_extras.h"
 #include "net/lost_answer_probe.h"
 #include "net/password.h"
@@ -248,10 +249,8 @@ class Client::SendHandler : public Object {
   // The request left and its answer was lost: the server may have applied it. Nothing is sent
   // again until a sync has shown whether it did; the input lock stays held meanwhile.
   Routine LearnOutcome(Failure dropped, Client::StateVersions sent) {
-    const auto& sync = ErrorHandler::features.syncState;
     const auto operation = static_cast<int32_t>(operation_);
-    if (ResendRules::Of(operation) != ResendRule::AfterSync || !sync ||
-        sent.request != request_.get()) {
+    if (ResendRules::Of(operation) != ResendRule::AfterSync || sent.request != request_.get()) {
       Settle(AnswerLost::Outcome::Unknown);
       co_return;
     }
@@ -261,7 +260,9 @@ class Client::SendHandler : public Object {
     if (byHoldings) client_->AskForWholeProfile();
     // The sync's own network failures bring the network alert, whose try again sends the
     // sync, never this request.
-    std::optional<bool> synced = co_await Called<bool>([sync](Callback<bool> done) { sync(done); });
+    std::optional<bool> synced = co_await Called<bool>([](Callback<bool> done) {
+      DependencyInjector::Resolve<ErrorHandlerFeatures>()->SyncState(done);
+    });
     if (DroppedAfterSessionReplaced(nullptr)) co_return;
     if (!synced || !*synced) {
       // The sync failed and was presented; the outcome stays unknown.

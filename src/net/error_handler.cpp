@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/answer_lost.h"
 #include "net/client_server_exception.h"
+#include "net/error_handler_features.h"
 #include "net/failure_text.h"
 #include "net/transport/transport_exception.h"
 #include "platform/http_client.h"
@@ -29,6 +30,8 @@
 
 REFLECT(ErrorHandler, Object);
 SERVICE(ErrorHandler)
+REFLECT(ErrorHandlerFeatures, Object);
+SERVICE(ErrorHandlerFeatures)
 
 ErrorHandler::ErrorHandler() = default;
 ErrorHandler::~ErrorHandler() {
@@ -223,7 +226,7 @@ bool ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   last_ = {kind, std::move(key), std::move(button), std::move(detail)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
-    if (features.showTicker) features.showTicker(last_.key);
+    DependencyInjector::Resolve<ErrorHandlerFeatures>()->ShowTicker(last_.key);
     return true;
   }
   auto ui = DependencyInjector::Resolve<UIManager>();
@@ -369,7 +372,7 @@ void ErrorHandler::SessionError() {
   Callback<> closed{{this, [this] { handlingReplacedSession_ = false; }}};
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized()) {
-    if (features.invalidateSession) features.invalidateSession(false);
+    DependencyInjector::Resolve<ErrorHandlerFeatures>()->InvalidateSession(false);
     // Without screens there is no alert whose closing would end the handling: it ends here,
     // or every later takeover (and the re-sync notice) would wait for ever.
     if (!Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk",
@@ -377,15 +380,15 @@ void ErrorHandler::SessionError() {
       handlingReplacedSession_ = false;
     return;
   }
-  ui->ForceLoadScene(SceneName::Garage, features.welcomeScreen,
-                     {{this,
-                       [this, closed] {
-                         Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated",
-                              "buttonLabelOk", closed);
-                       }}},
-                     {{this, [] {
-                         if (features.invalidateSession) features.invalidateSession(true);
-                       }}});
+  ui->ForceLoadScene(
+      SceneName::Garage, DependencyInjector::Resolve<ErrorHandlerFeatures>()->WelcomeScreen(),
+      {{this,
+        [this, closed] {
+          Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk",
+               closed);
+        }}},
+      {{this,
+        [] { DependencyInjector::Resolve<ErrorHandlerFeatures>()->InvalidateSession(true); }}});
 }
 
 void ErrorHandler::DropLocalCacheForServerResync() {
@@ -431,7 +434,8 @@ void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized() || ui->IsLoadingShown() || ui->WaitingForSceneLoad()) return;
   if (Alert* alert = ui->GetAlert(); !alert || alert->Shown()) return;
-  if (!features.lobbyScreen || !ui->DoesScreenExist(*features.lobbyScreen)) return;
+  const TypeInfo* lobby = DependencyInjector::Resolve<ErrorHandlerFeatures>()->LobbyScreen();
+  if (!lobby || !ui->DoesScreenExist(*lobby)) return;
   serverResyncCompleted_ = false;
   PlayerPrefs::Store().DeleteKey(PendingServerResyncProfileKey);
   PlayerPrefs::Save();

@@ -25,24 +25,6 @@ class ApplicationEventDispatcher;
 class Settings;
 class TypeInfo;
 
-// What the failures lead to in the features above the network, which the error handler cannot
-// see.
-struct ErrorHandlerFeatures {
-  // Shows a ticker message by its key.
-  std::function<void(const std::string& key)> showTicker;
-  // Drops the active session; with `signOut`, also the social network's sign-in.
-  std::function<void(bool signOut)> invalidateSession;
-  // The screen shown in the garage after another device took the session over.
-  const TypeInfo* welcomeScreen = nullptr;
-  // The notice that the progress was re-synced waits until this screen is open.
-  const TypeInfo* lobbyScreen = nullptr;
-  // Brings the player's state up to date with the server (the full sync), then calls back
-  // with whether it succeeded; its network failures meet the network alert, whose try again
-  // sends the sync again. The client learns this way whether a request whose answer was lost
-  // was applied.
-  std::function<void(Callback<bool> synced)> syncState;
-};
-
 class ErrorHandler : public Object {
   REFLECTED;
 
@@ -76,10 +58,6 @@ class ErrorHandler : public Object {
     // Shown on a line of its own below the message (a client error's text in development).
     std::string detail;
   };
-
-  // What the failures lead to above the network; the game's start-up installs it.
-  using Features = ErrorHandlerFeatures;
-  static inline Features features;
 
   ErrorHandler();
   ~ErrorHandler() override;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <sstream>
 
+#include <SDL2/SDL_events.h>
+
+#include "engine/input/input.h"
+
 namespace {
 
 constexpr std::string_view kMagic = "strevo-input 1";
@@ -151,20 +155,24 @@ void InputRecording::Add(int64_t frame, const SDL_Event& event) {
   const std::string text = EventText(event);
   for (std::string_view w : Words(text)) words.push_back(w);
   if (!ParseEvent(words, copy)) return;
-  events.push_back({frame, copy});
+  events.push_back({frame, std::make_shared<const SDL_Event>(copy)});
 }
 
 std::vector<SDL_Event> InputRecording::At(int64_t frame, size_t& next) const {
   std::vector<SDL_Event> out;
-  while (next < events.size() && events[next].frame <= frame) out.push_back(events[next++].event);
+  while (next < events.size() && events[next].frame <= frame) out.push_back(*events[next++].event);
   return out;
+}
+
+void InputRecording::Feed(int64_t frame, size_t& next, Input& input) const {
+  for (const SDL_Event& e : At(frame, next)) input.HandleEvent(e);
 }
 
 std::string InputRecording::Write() const {
   std::string out = std::string(kMagic) + "\n";
   out +=
       fmt::format("start {}\nsize {} {}\nmouse {}\n", start_unix_ms, width, height, mouse ? 1 : 0);
-  for (const Entry& e : events) out += fmt::format("at {} {}\n", e.frame, EventText(e.event));
+  for (const Entry& e : events) out += fmt::format("at {} {}\n", e.frame, EventText(*e.event));
   out += fmt::format("frames {}\n", frames);
   for (const std::string& line : end_state) out += "end " + line + "\n";
   return out;
@@ -216,7 +224,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
       if (!Number(w[1], frame) || frame < lastFrame) return fail("a frame out of order");
       SDL_Event e;
       if (!ParseEvent(w, e)) return fail("an event that cannot be read");
-      r.events.push_back({frame, e});
+      r.events.push_back({frame, std::make_shared<const SDL_Event>(e)});
       lastFrame = frame;
       continue;
     }

@@ -19,17 +19,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <SDL2/SDL_events.h>
+union SDL_Event;
+class Input;
 
 struct InputRecording {
   struct Entry {
     int64_t frame = 0;
-    SDL_Event event{};
+    std::shared_ptr<const SDL_Event> event;
   };
 
   int64_t start_unix_ms = 0;
@@ -46,6 +48,8 @@ struct InputRecording {
   void Add(int64_t frame, const SDL_Event& event);
   // The events of one frame, in the order they came; `next` walks the list from the start.
   std::vector<SDL_Event> At(int64_t frame, size_t& next) const;
+  // Hands the events of one frame to the input, in the order they came; `next` as for `At`.
+  void Feed(int64_t frame, size_t& next, Input& input) const;
 
   std::string Write() const;
   // Null with the line's number and what is wrong with it in `error`.
