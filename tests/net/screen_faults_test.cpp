@@ -12,12 +12,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "../ui/ui_test_fixture.h"
+#include "automation/wait_conditions.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/server_utils.h"
 #include "core/device/system_tools.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -39,8 +43,13 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/vip/vip_info_screen.h"
 #include "rewards/vip/vip_status_popup_screen.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_subscription.h"
+#include "shop/screens/purchase_celebration_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "shop/views/purchase_good_view.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
@@ -48,6 +57,7 @@
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Operation.h"
+#include "wire/PurchaseGood.h"
 #include "wire/ResponseError.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +81,16 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
     server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    observer_ = LogSink::AddObserver([this](LogLevel, std::string_view line) {
+      constexpr std::string_view kAsked = "Ticker asked: ";
+      const size_t at = line.find(kAsked);
+      if (at == std::string_view::npos) return;
+      std::lock_guard lock(mutex_);
+      tickers_.emplace(line.substr(at + kAsked.size()));
+    });
   }
   void TearDown() override {
+    LogSink::RemoveObserver(observer_);
     Settings::Loader().Drain(std::chrono::seconds(5));
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;
@@ -155,7 +173,8 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
     });
     return text;
   }
-  // Closes what a granted answer opens over the screen (the reward popup, the VIP popup), by
+  // Closes what a granted answer opens over the screen (the reward popup, the celebration of a
+  // good bought, the VIP popup), by
   // mouse, until the game has been idle for a while with `screen` on top.
   bool SettleOn(const std::function<bool()>& screenShown) {
     int idle = 0;
@@ -163,6 +182,11 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
       if (auto* popup = Ui().GetScreen<MultiRewardPopupScreen>()) {
         idle = 0;
         if (popup->Shown() && Ui().IsInputEnabled()) Press(popup->_claimRewardsButton.get());
+        return false;
+      }
+      if (auto* bought = Ui().GetScreen<PurchaseCelebrationScreen>()) {
+        idle = 0;
+        if (bought->Shown() && Ui().IsInputEnabled()) Press(bought->okBtn.get());
         return false;
       }
       if (auto* vip = Ui().GetScreen<VipStatusPopupScreen>()) {
@@ -178,6 +202,19 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
       return ++idle >= 30;
     });
   }
+
+  // The banners the game was asked to show since the last `Tickers().clear()`.
+  std::set<std::string> Tickers() {
+    std::lock_guard lock(mutex_);
+    return tickers_;
+  }
+  void ClearTickers() {
+    std::lock_guard lock(mutex_);
+    tickers_.clear();
+  }
+  std::mutex mutex_;
+  std::set<std::string> tickers_;
+  int observer_ = -1;
 
   // Back by the back key until the lobby is on top.
   void BackToLobby() {
@@ -227,6 +264,8 @@ struct ScreenRow {
   std::function<bool()> shown;
   std::function<int(const nlohmann::json& player)> applied;
   int premiumEach;
+  // A confirmation the press opens, whose yes sends the request.
+  bool confirmed = false;
 };
 
 // How the server meets the request, and how often it applies it.
@@ -281,7 +320,36 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     return Ui().GetScreen<RacePass::RacePassScreen>();
   };
 
+  auto shopShown = [this] {
+    auto* s = Ui().GetScreen<ShopScrollMainScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+
   const ScreenRow rows[] = {
+      {"a shop good for premium funds", wire::Operation::PURCHASE_V2, generic,
+       [&]() -> SceneObject* {
+         if (!shopShown()) {
+           BackToLobby();
+           Press(FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop"));
+           // The shop's VIP bar first shows the level the player has reached, then the club.
+           SettleOn([&] { return shopShown() || vipShown(); });
+           if (!shopShown()) {
+             Escape();
+             SettleOn(shopShown);
+           }
+         }
+         auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
+         if (!shop) return nullptr;
+         // The cash pack: 500 funds for 10 premium funds.
+         for (PurchaseGoodView* view :
+              shop->GameObject()->GetComponentsInChildren<PurchaseGoodView>())
+           if (view->Good() && view->Good()->Id() == "online_cash_pack" &&
+               !view->purchaseGoodPrice->Buttons().empty())
+             return view->purchaseGoodPrice->Buttons()[0]->GameObject();
+         return nullptr;
+       },
+       shopShown, [](const nlohmann::json& p) { return p["goods"].value("online_cash_pack", 0); },
+       10},
       {"the fortune wheel's premium spin", wire::Operation::FORTUNE_WHEEL_SPIN, generic,
        [&]() -> SceneObject* {
          if (!wheelShown()) {
@@ -352,7 +420,16 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
         server_->Control(fmt::format("fault drop_after_apply_op {}", op));
       } else if (fault.name != "none")
         server_->Control("fault " + fault.name);
+      ClearTickers();
       Press(button);
+      if (row.confirmed) {
+        STV::ConfirmPurchaseScreen* confirm = nullptr;
+        ASSERT_TRUE(Await([&] {
+          confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
+          return confirm && confirm->Shown() && Ui().IsInputEnabled();
+        }));
+        Press(confirm->GameObject()->Find("Dialog/Positive"));
+      }
 
       // What the player is told.
       std::string expected;
@@ -379,6 +456,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
                 before["premiumFunds"].get<int>() - row.premiumEach * fault.applies);
       EXPECT_EQ(Saves()->Profile()->PremiumFunds(), after["premiumFunds"].get<int>());
       EXPECT_EQ(Saves()->Profile()->Funds(), after["funds"].get<int>());
+      // Nothing says that it failed once the server has applied it.
+      if (fault.applies) EXPECT_EQ(Tickers().count(Localize("labelShopPurchaseFailed")), 0u);
       // Only a try again after the server was found not to have applied it sends it again.
       EXPECT_EQ(CopiesSince(from, op), fault.name.starts_with("drop_before") ? 2 : 1);
       if (HasFatalFailure()) return;

@@ -36,7 +36,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
-                               parts bought, wheel spins, VIP time bought and its end, the race
+                               parts bought, goods bought, wheel spins, VIP time bought and its end, the race
                                pass (tier, free and premium prizes taken), prize boxes held
     grant USER PREMIUM         gives the player premium funds
     quit                       stop the server
@@ -1959,6 +1959,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["spins"] = user.get("spins", 0)
                     reply["vipEnds"] = user.get("vip_ends", 0)
                     reply["vipBought"] = user.get("vip_bought", 0)
+                    reply["goods"] = user.get("purchases", {})
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)

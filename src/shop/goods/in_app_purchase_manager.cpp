@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "lobby/lobby_manager.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/failure_text.h"
 #include "net/requests/common_requests.h"
@@ -363,6 +364,9 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
                                   return true;  // stale: nothing to show
                                 Log::Info("Purchase failed: " + FailureText(f));
                                 Release(*config);
+                                const auto* lost = FailureAs<AnswerLost>(f);
+                                config->AppliedThoughAnswerLost =
+                                    lost && lost->GetOutcome() == AnswerLost::Outcome::Applied;
                                 config->OnFailure.Fire();
                                 return false;
                               }}},

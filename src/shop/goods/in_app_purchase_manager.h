@@ -109,6 +109,9 @@ struct PurchasingGoodConfig {
   bool ShowCelebrationPopup = true;
   // The wallet before this purchase, taken as it is sent, for its celebration.
   InAppProductInfo::PrePurchaseState PrePurchase;
+  // Set before OnFailure fires when the answer was lost but a sync found the purchase applied:
+  // the player holds the good, and has been told so.
+  bool AppliedThoughAnswerLost = false;
 };
 
 class InAppPurchaseManager : public Object {

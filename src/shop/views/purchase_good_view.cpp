@@ -313,8 +313,16 @@ void PurchaseGoodPriceView::PurchaseWithCurrency() {
                                   PurchaseSuccess.Fire();
                                   RebuildRequested.Fire();
                                 }}};
-          config->OnFailure = {{this, [this] {
+          // A purchase whose answer was lost and that the server applied has been bought: the
+          // player was told so, and the view goes on as after a purchase.
+          std::weak_ptr<PurchasingGoodConfig> sent = config;
+          config->OnFailure = {{this, [this, sent] {
                                   purchasing_ = false;
+                                  if (auto c = sent.lock(); c && c->AppliedThoughAnswerLost) {
+                                    PurchaseSuccess.Fire();
+                                    RebuildRequested.Fire();
+                                    return;
+                                  }
                                   if (tickersManager)
                                     tickersManager->ShowMessage("labelShopPurchaseFailed");
                                   PurchaseFailed.Fire();

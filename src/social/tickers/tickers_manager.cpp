@@ -305,6 +305,7 @@ void TickersManager::CheckAndShowNextTicker() {
 }
 
 void TickersManager::QueueMessage(TickerData entry) {
+  Log::Info("Ticker asked: " + entry.Message);
   const auto same = [&](const TickerData& other) {
     return other.Type == entry.Type && other.Message == entry.Message;
   };
