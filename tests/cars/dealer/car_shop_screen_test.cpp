@@ -727,6 +727,38 @@ TEST_F(CarShopScreenTest, ShowAllCarsAppendsTheCarsOutOfStockOnce) {
   EXPECT_EQ(list->ShownTiles().size(), before + list->GetFilteredCars()->OutOfStockCars.size());
 }
 
+// The preview's engine buttons read whole, the pedal's name as much as the engine start's.
+TEST_F(CarShopScreenTest, ThePreviewsPedalAndStartButtonsReadWhole) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  Click(dealer->previewButton.get());
+  CarShopPreviewScreen* preview = nullptr;
+  ASSERT_TRUE(Until([&] {
+    preview = Ui().GetScreen<CarShopPreviewScreen>();
+    return preview && preview->Shown() && Ui().IsInputEnabled();
+  }));
+  Ui().Canvas()->Rebuild();
+  for (const char* button : {"Engine/Button-Start", "Engine/Button-Accel"}) {
+    SCOPED_TRACE(button);
+    SceneObject* label =
+        preview->GameObject()->Find("EngineSoundTest/" + std::string(button) + "/Label");
+    ASSERT_TRUE(label && label->ActiveInHierarchy());
+    UiText* text = label->GetComponent<UiText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->Text().empty());
+    EXPECT_FALSE(text->Mesh().truncated) << text->Text();
+    // The name lies on its button's plate, not over its edge.
+    const ui::Rect plate = label->Parent()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect name = label->GetComponent<UiRect>()->WorldRect();
+    // The plate leans: its name keeps clear of the slanted ends.
+    constexpr float kClear = 16;
+    EXPECT_GE(name.x0, plate.x0 + kClear);
+    EXPECT_LE(name.x1, plate.x1 - kClear);
+    EXPECT_LE(text->Mesh().size.x, name.Width() + 0.5f);
+  }
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/dealer_preview.png");
+}
+
 // The preview by keys keeps the keys' navigation; with a pad plugged in, the sticks turn the
 // camera alone while it shows, its buttons answer the pad directly, and back by the pad gives
 // the dealer its navigation again.
