@@ -39,6 +39,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -228,6 +229,9 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
 
   ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  // The HUD is back at once when the popup closes, not fading in behind the first message.
+  ASSERT_TRUE(Race()->Hud());
+  EXPECT_EQ(Race()->Hud()->GameObject()->GetComponent<UiRect>()->Alpha(), 1);
   HudTutorial* tutor = Race()->Tutor();
   ASSERT_TRUE(tutor);
   EXPECT_EQ(tutor->TextShown(), Localize("Stage1_2_MessageAccelerateControl"));

@@ -543,8 +543,9 @@ void DriftTutorialRace::ShowTutorialPopup() {
     return;
   }
   popup->Init(currentStep_);
+  // The HUD is back at once, so that the next message points at controls that are there.
   popup->OnClosed += {this, [this] {
-                        if (DriftHud* h = Hud()) h->Show();
+                        if (DriftHud* h = Hud()) h->ShowImmediate();
                         AdvanceStep();
                       }};
 }
