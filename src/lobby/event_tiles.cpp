@@ -215,22 +215,15 @@ void EventTile::InitActive() {
     if (eventTicketsManager->CheckIfEnoughTickets(EventType)) {
       SetupTickets(0);
     } else {
-      bool drift = EventType == wire::EventType::DRIFT_SEASON ||
-                   EventType == wire::EventType::DRIFT_REALTIME;
-      tile->SetInfoLine(0, TileInfoLineDTO()
-                               .SetBackground(MainSprite(InfoBackground))
-                               .SetIcon(SpriteManager->GetTicketIcon(drift))
-                               .SetFirstText(" ")
-                               .SetPreferredWidthActive(false));
-      Callback<> restored{{this, [this] {
-                             if (!eventTicketsManager->CheckIfEnoughTickets(EventType)) {
-                               eventTicketsManager->AddFreeTickets(EventType);
-                             }
-                             UpdateTile();
-                           }}};
-      // Nothing to count down to when even a granted restore leaves the player without a ticket.
-      Timer* timer = nextFree > ServerNow() ? tile->AttachTimerToInfoLine(0) : nullptr;
-      if (timer) timer->Init(static_cast<int32_t>(nextFree), restored, "", "", kTwoNumbers);
+      const bool drift = EventType == wire::EventType::DRIFT_SEASON ||
+                         EventType == wire::EventType::DRIFT_REALTIME;
+      SetupTicketsTimer(0, nextFree, drift,
+                        {{this, [this] {
+                            if (!eventTicketsManager->CheckIfEnoughTickets(EventType)) {
+                              eventTicketsManager->AddFreeTickets(EventType);
+                            }
+                            UpdateTile();
+                          }}});
     }
   } else {
     InitTimer();
@@ -373,6 +366,8 @@ void EventTile::SetupTicketsTimer(int line, int64_t end, bool drift, Callback<> 
                               .SetIcon(SpriteManager->GetTicketIcon(drift))
                               .SetFirstText(" ")
                               .SetPreferredWidthActive(false));
+  // Nothing to count down to when even a granted restore left the player without a ticket.
+  if (end <= ServerNow()) return;
   if (Timer* timer = tile->AttachTimerToInfoLine(line))
     timer->Init(static_cast<int32_t>(end), std::move(onFinished), "", "", kTwoNumbers);
 }

@@ -104,7 +104,7 @@ int LobbyScreen::Clamp(int position) const {
 
 LobbyPage* LobbyScreen::GetLobbyPage(LobbyPageType type) const {
   for (int i = 0, n = PageCount(); i < n; ++i) {
-    if (LobbyPage* page = PageAt(i); page && page->pageType == type) return page;
+    if (LobbyPage* page = PageAt(i); page && page->PageType() == type) return page;
   }
   return nullptr;
 }
@@ -120,7 +120,7 @@ EventTile* LobbyScreen::GetEventTile(LobbyPageType pageType, wire::EventType typ
 
 LobbyPageType LobbyScreen::CurrentLobbyPageType() const {
   LobbyPage* page = PageAt(activePage_);
-  return page ? page->pageType : LobbyPageType::Home;
+  return page ? page->PageType() : LobbyPageType::Home;
 }
 
 bool LobbyScreen::IsHomeReturnPage(int position) const {
@@ -128,8 +128,8 @@ bool LobbyScreen::IsHomeReturnPage(int position) const {
   // The drift school is reached from the hub's tile like the event pages, so back leaves it
   // for the hub as well.
   return page &&
-         (page->pageType == LobbyPageType::Seasons || page->pageType == LobbyPageType::Career ||
-          page->pageType == LobbyPageType::Hardcore);
+         (page->PageType() == LobbyPageType::Seasons || page->PageType() == LobbyPageType::Career ||
+          page->PageType() == LobbyPageType::Hardcore);
 }
 
 void LobbyScreen::GoToPage(int position) {
@@ -150,7 +150,7 @@ void LobbyScreen::GoToPage(int position) {
 
 void LobbyScreen::GoToPageByType(LobbyPageType type) {
   for (int i = 0, n = PageCount(); i < n; ++i) {
-    if (PageAt(i)->pageType == type) {
+    if (PageAt(i)->PageType() == type) {
       GoToPage(i);
       return;
     }

@@ -22,6 +22,7 @@
 #include "events/underground/event_underground_reward_screen.h"
 #include "events/underground/event_underground_screen.h"
 #include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -295,6 +296,14 @@ void DynamicElements::LobbyScreenTile(LobbyPageType pageType, bool onlyThatPage,
   });
 }
 
+void DynamicElements::GarageUpgradesTile(bool onlyThatPage) {
+  WithLobbyPage(LobbyPageType::Garage, onlyThatPage, [this](LobbyScreen& lobby) {
+    auto* page = dynamic_cast<LobbyPageGarage*>(lobby.GetLobbyPage(LobbyPageType::Garage));
+    LobbyTile* tile = page ? page->UpgradesTile() : nullptr;
+    CallbackGotElements(tile ? TutorialElementOn(tile->GameObject()) : nullptr);
+  });
+}
+
 SceneObject* CareerStageTileObject(CareerScreen& screen, size_t index) {
   const auto& tiles = screen.StageTiles();
   return index < tiles.size() && tiles[index] ? tiles[index]->GameObject() : nullptr;
@@ -339,7 +348,7 @@ void DynamicFirstSwitchingCarElements::InitStageActions() {
   };
   stageActions_[4] = [this] {
     CarSelectScreen* screen = GetScreen<CarSelectScreen>();
-    CarSelectListManager* list = screen ? screen->carListManager.get() : nullptr;
+    CarSelectListManager* list = screen ? screen->CarSelectManager() : nullptr;
     SceneObject* button =
         list ? list->GetCarSelectorByClass(static_cast<wire::CarClassLevel>(CarClassLevelForCar))
              : nullptr;
@@ -352,7 +361,7 @@ void DynamicFirstSwitchingCarElements::OnCarsListInited() {
   if (screen)
     screen->OnCarsListInited -= {this, &DynamicFirstSwitchingCarElements::OnCarsListInited};
   carSelect_ = nullptr;
-  CarSelectListManager* list = screen ? screen->carListManager.get() : nullptr;
+  CarSelectListManager* list = screen ? screen->CarSelectManager() : nullptr;
   SceneObject* tile =
       list ? list->GetCarByClass(static_cast<wire::CarClassLevel>(CarClassLevelForCar)) : nullptr;
   CallbackGotElements(tile ? TutorialElementOn(tile) : nullptr);
@@ -366,7 +375,7 @@ void DynamicFirstSwitchingCarElements::Reset() {
 }
 
 void DynamicFirstUpgradeElements::InitStageActions() {
-  stageActions_[1] = [this] { LobbyScreenTile(LobbyPageType::Garage, false, "UpgradeScreen"); };
+  stageActions_[1] = [this] { GarageUpgradesTile(false); };
 }
 
 void DynamicUpgradeNitroElements::InitStageActions() {
@@ -402,7 +411,7 @@ void DynamicUpgradeNitroElements::InitStageActions() {
       return true;
     });
   };
-  stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
+  stageActions_[5] = [this] { GarageUpgradesTile(true); };
   stageActions_[6] = [this] {
     // The categories screen comes with the garage scene; its nitro entry once it stands.
     Poll(0, [this] {

@@ -57,6 +57,8 @@ class DynamicElements : public Object {
   void CareerCurrentRaceTile(bool frameRaceState);
   // A lobby tile that opens a screen, on a page the player must reach first.
   void LobbyScreenTile(LobbyPageType page, bool onlyThatPage, const std::string& screen);
+  // The garage page's upgrades tile, once the player is on that page.
+  void GarageUpgradesTile(bool onlyThatPage);
   // Tries `attempt` now and then every `interval` seconds (every frame for 0) until it answers
   // true or the lookup is reset.
   void Poll(float interval, std::function<bool()> attempt);
