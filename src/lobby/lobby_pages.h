@@ -109,7 +109,6 @@ class LobbyPage : public Component {
   virtual int CountNotification();
   const std::vector<Ref<LobbyTile>>& Tiles() const { return tiles_; }
   const std::vector<Ref<EventTile>>& EventTiles() const { return eventTiles_; }
-  bool Initialised() const { return initialised_; }
 
  protected:
   virtual void InitPageInternal() {}
