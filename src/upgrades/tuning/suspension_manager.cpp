@@ -4,11 +4,10 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/settings/player_prefs.h"
 #include "engine/runtime/runtime.h"
 #include "net/client.h"
-#include "platform/preference_store.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -48,10 +47,6 @@ Ptr<wire::SuspensionTuningUpgrade> ActiveUpgradeOf(const PlayerCar& car,
   for (const auto& [id, upgrade] : *active)
     if (upgrade && upgrade->Type() == type) return upgrade;
   return nullptr;
-}
-
-std::string ShownKey(int64_t profileId) {
-  return "suspensionTutorialShown" + std::to_string(profileId);
 }
 
 }  // namespace
@@ -251,16 +246,15 @@ wire::SuspensionTuningType SuspensionManager::GetTutorialItemType() const {
 
 bool SuspensionManager::SuspensionTutorialShown() const {
   const auto& profile = settings->Profile();
-  if (!profile) return false;
-  return PlayerPrefs::Store().GetInt(ShownKey(profile->Id()), 0) != 0;
+  return profile && profile->CrossSessionData &&
+         profile->CrossSessionData->SuspensionTutorialShown();
 }
 
 void SuspensionManager::SetSuspensionTutorialShown(bool shown) {
   Log::InfoFormat("Set SuspensionTutorialShown {0}", shown ? "True" : "False");
   const auto& profile = settings->Profile();
-  if (!profile) return;
-  PlayerPrefs::Store().SetInt(ShownKey(profile->Id()), shown ? 1 : 0);
-  PlayerPrefs::Save();
+  if (!profile || !profile->CrossSessionData) return;
+  profile->CrossSessionData->SetSuspensionTutorialShown(shown);
 }
 
 bool SuspensionManager::ShouldShowSuspensionTutorial() const {
