@@ -20,10 +20,12 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/planimator.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlacePrize.h"
 #include "wire/Prize.h"
@@ -71,8 +73,17 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
       screen = Ui().GetScreen<SeasonStandingLeaderboardScreen>();
       return screen && screen->Shown() && !screen->Loading() && Ui().IsInputEnabled();
     }));
+    EXPECT_TRUE(ListSettled(screen));
     Frames(2);
     return screen;
+  }
+
+  // The standings are filled and faded in: the list's fade has played out.
+  bool ListSettled(SeasonStandingLeaderboardScreen* screen) {
+    return Until([&] {
+      Planimator* animator = screen ? screen->GetPlanimator() : nullptr;
+      return animator && !animator->Playing();
+    });
   }
 
   static int PlayerIndex(const std::vector<SeasonLeaderboardEntryController*>& rows) {
@@ -219,6 +230,7 @@ TEST_F(SeasonStandingLeaderboardTest, KeysSwitchToThePreviousSeasonAndBackWithou
     return !screen->Loading() &&
            screen->Response(SeasonStandingLeaderboardScreen::ScreenMode::PreviousSeason);
   }));
+  ASSERT_TRUE(ListSettled(screen));
   Frames(2);
   EXPECT_EQ(screen->Mode(), SeasonStandingLeaderboardScreen::ScreenMode::PreviousSeason);
   EXPECT_EQ(screen->Requests(), 2);
@@ -232,6 +244,7 @@ TEST_F(SeasonStandingLeaderboardTest, KeysSwitchToThePreviousSeasonAndBackWithou
   Ui().InputModule()->SetSelected(screen->currentSeasonButton->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(3);
+  ASSERT_TRUE(ListSettled(screen));
   EXPECT_EQ(screen->Mode(), SeasonStandingLeaderboardScreen::ScreenMode::CurrentSeason);
   EXPECT_EQ(screen->Requests(), 2);
   EXPECT_TRUE(screen->previousSeasonButtonRoot->ActiveSelf());
@@ -241,6 +254,54 @@ TEST_F(SeasonStandingLeaderboardTest, KeysSwitchToThePreviousSeasonAndBackWithou
 
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SeasonStandingLeaderboardScreen>(); }));
+}
+
+// How much the standings' area of a picture differs from another picture of it.
+double ListDifference(const ui::Image& a, const ui::Image& b, const ui::Rect& area, float scale) {
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(area.y0 * scale); y < static_cast<int>(area.y1 * scale); y += 4)
+    for (int x = static_cast<int>(area.x0 * scale); x < static_cast<int>(area.x1 * scale); x += 4) {
+      if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+      const uint32_t p = a.At(x, y), q = b.At(x, y);
+      for (int shift = 8; shift < 32; shift += 8)
+        sum +=
+            std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+      ++n;
+    }
+  return n ? sum / n : 0;
+}
+
+TEST_F(SeasonStandingLeaderboardTest, AnotherSeasonsStandingsFadeOutAndInByMouse) {
+  SeasonStandingLeaderboardScreen* screen = OpenFromTheLobby();
+  ASSERT_NE(screen, nullptr);
+  auto* fade = screen->list->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  ASSERT_TRUE(Until([&] { return fade->Alpha() == 1.0f; }));
+  const ui::Rect area = screen->list->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Image before = Render();
+  ui::SavePng(before, std::string(STREVO_BINARY_DIR) + "/ui_season_standings_before.png");
+
+  Click(screen->previousSeasonButton->GameObject());
+  // The list fades away while the other season's standings come, and back once they are in.
+  float lowest = 1;
+  double darkest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame();
+    if (fade->Alpha() < lowest) {
+      lowest = fade->Alpha();
+      const ui::Image during = Render();
+      darkest = ListDifference(before, during, area, scale);
+      if (lowest < 0.5f)
+        ui::SavePng(during, std::string(STREVO_BINARY_DIR) + "/ui_season_standings_fading.png");
+    }
+  }
+  EXPECT_LT(lowest, 0.2f);
+  EXPECT_GT(darkest, 8.0) << "the fade shows in the picture";
+  ASSERT_TRUE(Until([&] { return fade->Alpha() == 1.0f && !screen->Loading(); }));
+  EXPECT_EQ(screen->Mode(), SeasonStandingLeaderboardScreen::ScreenMode::PreviousSeason);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_season_standings_previous.png");
 }
 
 // A list filled by hand: teams, clans and neither; a player given only apart from the list;
