@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/clip_player.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
@@ -86,6 +87,25 @@ void PreventRotation::Start() {
 }
 
 void PreventRotation::LateUpdate() {
+  due_ = true;
+}
+
+void PreventRotation::OnEnable() {
+  Camera::AnyCameraDrawing() += {this, &PreventRotation::TurnIfDue};
+}
+
+void PreventRotation::OnDisable() {
+  Camera::AnyCameraDrawing() -= {this, &PreventRotation::TurnIfDue};
+  due_ = false;
+}
+
+void PreventRotation::TurnIfDue() {
+  if (!due_) return;
+  due_ = false;
+  Turn();
+}
+
+void PreventRotation::Turn() {
   SceneObject* locator = wheelLocator.get();
   if (!locator) return;
   SceneObject* self = GameObject();
@@ -150,6 +170,21 @@ glm::vec3 DriverAnimationController::HeadEuler(double gameTime, float steer) {
 }
 
 void DriverAnimationController::Update() {
+  due_ = true;
+}
+
+void DriverAnimationController::OnEnable() {
+  Camera::AnyCameraDrawing() += {this, &DriverAnimationController::PoseIfDue};
+}
+
+void DriverAnimationController::OnDisable() {
+  Camera::AnyCameraDrawing() -= {this, &DriverAnimationController::PoseIfDue};
+  due_ = false;
+}
+
+void DriverAnimationController::PoseIfDue() {
+  if (!due_) return;
+  due_ = false;
   double t = Time::time();
   float c = SteerValue(t, speed_ ? speed_() : 0.0f, steer_ ? steer_() : 0.0f);
   Sample((c + 1) / 2);

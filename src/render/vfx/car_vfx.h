@@ -82,6 +82,8 @@ class VfxWind : public Component {
 
 // Keeps an object below a spinning wheel locator (a brake calliper) turned with the wheel's
 // steering but not with its spin.
+// The turn matters only once the part is seen: each frame marks it due, and it is worked out
+// when a camera next begins to draw, so a frame that draws nothing costs nothing.
 class PreventRotation : public Component {
   REFLECTED;
 
@@ -90,8 +92,15 @@ class PreventRotation : public Component {
 
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Turns the part now if a frame has passed since it was last turned.
+  void TurnIfDue();
 
  private:
+  void Turn();
+
+  bool due_ = false;
   glm::quat cachedLocalRotation_{1, 0, 0, 0};
   // What the last turn was worked out from: while neither the object's nor the locator's
   // transform has moved since, the turn it set still holds.
@@ -102,7 +111,9 @@ class PreventRotation : public Component {
 
 // The driver figure in a race car: poses its "Steer" clip (normalised time 0 full left, 1 full
 // right) from the car's steering on a drift car, or from noise that grows with speed on a drag
-// car, and turns its head with the same noise and against the steering.
+// car, and turns its head with the same noise and against the steering. The pose is only ever
+// seen: each frame marks it due and it is taken when a camera next begins to draw, from the
+// game time and the car's speed and steering at that moment.
 class DriverAnimationController : public Component {
   REFLECTED;
 
@@ -114,6 +125,10 @@ class DriverAnimationController : public Component {
   void Init(std::function<float()> speedKmh, std::function<float()> steer);
   void Awake() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Poses the figure now if a frame has passed since it was last posed.
+  void PoseIfDue();
   // Poses the figure once from the "Steer" clip at `time`, leaving the state disabled.
   void Sample(float time);
 
@@ -126,4 +141,5 @@ class DriverAnimationController : public Component {
  private:
   std::function<float()> speed_, steer_;
   ClipState* steerState_ = nullptr;
+  bool due_ = false;
 };

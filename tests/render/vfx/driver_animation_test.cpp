@@ -9,6 +9,7 @@
 
 #include "content/cars/generated_driver.h"
 #include "engine/camera/clip_player.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -36,6 +37,12 @@ struct Figure {
   Ptr<SceneObject> object;
   DriverAnimationController* controller = nullptr;
 };
+
+// A frame as a window shows it: the updates, then a camera begins to draw.
+void DrawnFrame(Runtime& runtime) {
+  runtime.Frame();
+  Camera::AnyCameraDrawing().Fire();
+}
 
 Figure Make() {
   Ptr<Template> t = Resources::LoadTemplate("CarVfx/Driver");
@@ -84,7 +91,7 @@ TEST(DriverAnimationController, ADragCarsHandsFollowTheNoiseScaledBySpeed) {
     f.controller->Init([&c] { return c.speed; }, [] { return 0.9f; });
     // Two game times: the pose is the rule's at each.
     for (int frames : {7, 90}) {
-      for (int i = 0; i < frames; ++i) runtime.Frame();
+      for (int i = 0; i < frames; ++i) DrawnFrame(runtime);
       double t = Time::time();
       float a = float(t * 0.5);
       float steer = (PerlinNoise(0, a) - 0.5f) * c.scale;
@@ -111,7 +118,7 @@ TEST(DriverAnimationController, ADriftCarsHandsFollowItsSteeringAndTheEndsOfTheC
   f.controller->Init([] { return 200.0f; }, [&steer] { return steer; });
   for (float s : {-1.0f, -0.4f, 0.0f, 0.7f, 1.0f}) {
     steer = s;
-    runtime.Frame();
+    DrawnFrame(runtime);
     EXPECT_NEAR(WheelTurn(*f.object), WheelTurnFor(s), 0.05f) << s;
     // Steering right turns the head right and down against it.
     double t = Time::time();
@@ -120,6 +127,12 @@ TEST(DriverAnimationController, ADriftCarsHandsFollowItsSteeringAndTheEndsOfTheC
                 (PerlinNoise(a, 0) - 0.5f) * 40 - 30 * s, 1e-4f);
   }
   EXPECT_FALSE(f.controller->SteerState()->enabled);
+  // Frames that draw nothing leave the last pose; the next camera to draw poses it afresh.
+  steer = -1;
+  for (int i = 0; i < 3; ++i) runtime.Frame();
+  EXPECT_NEAR(WheelTurn(*f.object), WheelTurnFor(1), 0.05f);
+  Camera::AnyCameraDrawing().Fire();
+  EXPECT_NEAR(WheelTurn(*f.object), WheelTurnFor(-1), 0.05f);
 }
 
 TEST(PerlinNoise, StaysInRangeAndWandersSmoothly) {

@@ -6,11 +6,18 @@
 #include <functional>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/vfx/car_vfx.h"
 
 namespace {
+
+// A frame as a window shows it: the updates, then a camera begins to draw.
+void DrawnFrame(Runtime& runtime) {
+  runtime.Frame();
+  Camera::AnyCameraDrawing().Fire();
+}
 
 TEST(PreventRotationTest, TheCalliperSteersButDoesNotSpin) {
   Runtime runtime;
@@ -19,14 +26,14 @@ TEST(PreventRotationTest, TheCalliperSteersButDoesNotSpin) {
   auto locator = SceneObject::Create("locator_wheel_fl", car.get());
   auto brake = SceneObject::Create("brake_skiprot", locator.get());
   brake->AddComponent<PreventRotation>()->wheelLocator = locator.get();
-  runtime.Frame();
+  DrawnFrame(runtime);
 
   const glm::vec3 forward(0, 0, 1), axle(1, 0, 0), up(0, 1, 0);
   for (float spin : {0.0f, 37.0f, 90.0f, 200.0f}) {
     for (float steer : {0.0f, 20.0f}) {
       locator->SetLocalRotation(glm::angleAxis(glm::radians(steer), up) *
                                 glm::angleAxis(glm::radians(spin), axle));
-      runtime.Frame();
+      DrawnFrame(runtime);
       const glm::vec3 heading = brake->Rotation() * forward;
       const glm::vec3 expected = glm::angleAxis(glm::radians(steer), up) * forward;
       EXPECT_NEAR(glm::dot(heading, expected), 1.0f, 1e-4f) << spin << " " << steer;
@@ -63,7 +70,7 @@ TEST(PreventRotationTest, FollowsEveryMoveAndLeavesAStillPartAlone) {
   brake->AddComponent<PreventRotation>()->wheelLocator = locator.get();
   // A part whose parent is not the locator.
   support->AddComponent<PreventRotation>()->wheelLocator = locator.get();
-  runtime.Frame();
+  DrawnFrame(runtime);
 
   const glm::vec3 up(0, 1, 0), axle(1, 0, 0);
   struct Move {
@@ -81,7 +88,7 @@ TEST(PreventRotationTest, FollowsEveryMoveAndLeavesAStillPartAlone) {
   };
   for (const Move& move : moves) {
     move.apply();
-    runtime.Frame();
+    DrawnFrame(runtime);
     const glm::quat expected = TurnedLocal(*locator, *twin, own);
     const glm::quat expectedSupport = TurnedLocal(*locator, *supportTwin, own);
     for (int i = 0; i < 4; ++i) {
@@ -89,9 +96,30 @@ TEST(PreventRotationTest, FollowsEveryMoveAndLeavesAStillPartAlone) {
       EXPECT_EQ(support->LocalRotation()[i], expectedSupport[i]) << move.what;
     }
     const uint64_t version = brake->TransformVersion();
-    runtime.Frame();
+    DrawnFrame(runtime);
     EXPECT_EQ(brake->TransformVersion(), version) << move.what << ": a still part is rewritten";
   }
+}
+
+// Frames that draw nothing leave the part as it was; the next camera to draw turns it.
+TEST(PreventRotationTest, IsTurnedOnlyWhenACameraDraws) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  auto car = SceneObject::Create("Car");
+  auto locator = SceneObject::Create("locator_wheel_fl", car.get());
+  auto brake = SceneObject::Create("brake_skiprot", locator.get());
+  brake->AddComponent<PreventRotation>()->wheelLocator = locator.get();
+  DrawnFrame(runtime);
+  const glm::vec3 up(0, 1, 0), axle(1, 0, 0), forward(0, 0, 1);
+  locator->SetLocalRotation(glm::angleAxis(glm::radians(25.0f), up) *
+                            glm::angleAxis(glm::radians(120.0f), axle));
+  const glm::quat spunWithTheWheel = brake->Rotation();
+  for (int i = 0; i < 3; ++i) runtime.Frame();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(brake->Rotation()[i], spunWithTheWheel[i]);
+  Camera::AnyCameraDrawing().Fire();
+  const glm::vec3 expected = glm::angleAxis(glm::radians(25.0f), up) * forward;
+  EXPECT_NEAR(glm::dot(brake->Rotation() * forward, expected), 1.0f, 1e-4f);
+  EXPECT_NEAR((brake->Rotation() * up).y, 1.0f, 1e-4f);
 }
 
 }  // namespace
