@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 #include "customization/screens/car_tap_area.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/color_picker.h"
 #include "customization/session/current_decal_editor.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -249,6 +255,30 @@ TEST_F(DecalLimitsTest, AKeypadTapWithinOneFrameStillNudgesTheDecal) {
   Frame();
   editor_->InputWrapper()->Move(previous, current);
   EXPECT_EQ(current, previous);
+}
+
+// Moving, scaling or turning the decal plays the editor's edit sound; the decals editor names its
+// sound, and a step that changes nothing is silent.
+TEST_F(DecalLimitsTest, EditingTheDecalPlaysTheEditSound) {
+  std::ifstream file(ui::testing::SourceDir() + "/assets/customization/View-DecalsEditor.yaml");
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  std::smatch named;
+  ASSERT_TRUE(
+      std::regex_search(text, named, std::regex(R"(CurrentDecalEditor: \{[^}]*sound: (\w+))")));
+  editor_->sound = named[1];
+  auto ears = SceneObject::Create("Camera");
+  ears->AddComponent<AudioListener>();
+  Frames(5);
+  ASSERT_EQ(editor_->State(), CurrentDecalEditor::DecalEditState::DoPlacing);
+  auto playing = [&] {
+    AudioSource* source = ears->GetComponent<AudioSource>();
+    return source && source->IsPlaying();
+  };
+  Pinch(1.f);  // no change: no sound
+  EXPECT_FALSE(playing());
+  Pinch(1.5f);
+  ASSERT_TRUE(playing());
+  EXPECT_NE(editor_->audioClip, nullptr);
 }
 
 TEST(RimsProfileTest, TheLabelGreysTheSizeNotFittedAndSizesRoundFromTheLocator) {

@@ -27,9 +27,9 @@
 #include "wire/DecalLayer.h"
 #include "wire/codec.h"
 
-REFLECT(CurrentDecalEditor, Component, FIELD(useGamepad), OPTIONAL(audioClip), FIELD(volume),
-        FIELD(pitch), METHOD(ResetColor), METHOD(DeleteDecal), METHOD(DoneEditDecal), METHOD(Flip),
-        METHOD(Mirror), METHOD(OnEditDecal));
+REFLECT(CurrentDecalEditor, Component, FIELD(useGamepad), OPTIONAL(audioClip), FIELD(sound),
+        FIELD(volume), FIELD(pitch), METHOD(ResetColor), METHOD(DeleteDecal), METHOD(DoneEditDecal),
+        METHOD(Flip), METHOD(Mirror), METHOD(OnEditDecal));
 
 using wire::DecalView;
 
@@ -400,6 +400,7 @@ void CurrentDecalEditor::PlacingStep() {
     }
   }
   if (!changed) return;
+  OnEditDecal();
   context_->DecalChangedInEditing = true;
   Redraw(context_->CurrentSelectedDecal->DecalLayerMirrored != nullptr);
 }
@@ -501,6 +502,7 @@ Routine CurrentDecalEditor::ShowMirror(std::string side) {
 }
 
 void CurrentDecalEditor::OnEditDecal() {
+  if (!audioClip && !sound.empty()) audioClip = Resources::Load<AudioClip>("Sounds/" + sound);
   if (!audioClip || clipLength_ > 0) return;
   AudioTools::PlaySound(audioClip, volume, pitch);
   clipLength_ = audioClip->Length();

@@ -120,7 +120,10 @@ class CurrentDecalEditor : public Component {
   Inject<::CustomizationManager> customizationManager{this};
 
   bool useGamepad = true;
-  Ptr<AudioClip> audioClip;  // may be unset
+  // The edit sound: a clip, or when none is set a generated sound by its name under "Sounds/".
+  // Both may be unset: editing is silent then.
+  Ptr<AudioClip> audioClip;
+  std::string sound;
   float volume = 1, pitch = 1;
   Event<glm::vec4> OnResetColor;
 
