@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -18,8 +20,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/planimator.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Season.h"
 #include "wire/SeasonGroup.h"
@@ -48,8 +52,13 @@ class SeasonStageLeaderboardPageTest : public career_testing::OfflineLobbyTest {
     SeasonStageLeaderboardPage* page = screen->leaderboardPage.get();
     EXPECT_TRUE(
         Until([&] { return page->GameObject()->ActiveInHierarchy() && !page->Rows().empty(); }));
+    EXPECT_TRUE(Settled(page));
     Frames(2);
     return page;
+  }
+  // The view is filled and faded in: the page's fade has played out.
+  bool Settled(SeasonStageLeaderboardPage* page) {
+    return Until([&] { return page->planimator && !page->planimator->Playing(); });
   }
   static int Own(const std::vector<SeasonStageLeaderboardEntryController*>& rows) {
     const int64_t own = DependencyInjector::Resolve<Settings>()->Profile()->Id();
@@ -135,6 +144,7 @@ TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTw
   Frames(15);
   Click(page->nextLeagueController->button->GameObject());
   ASSERT_TRUE(Until([&] { return page->State() == PageState::LeagueUp && !page->Rows().empty(); }));
+  ASSERT_TRUE(Settled(page));
   Frames(2);
   EXPECT_EQ(page->Requests(), 2);
   EXPECT_EQ(page->CurrentLeagueOrQualification(), wire::SeasonLeague::SILVER);
@@ -148,9 +158,36 @@ TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTw
   Ui().InputModule()->SetSelected(page->previousLeagueController->button->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(3);
+  ASSERT_TRUE(Settled(page));
   EXPECT_EQ(page->State(), PageState::PlayerLeague);
   EXPECT_EQ(page->Requests(), 2);
   EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
+}
+
+TEST_F(SeasonStageLeaderboardPageTest, AnotherLeaguesStandingsFadeOutAndIn) {
+  auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
+  season->SetDriftQualification(nullptr);
+  season->DriftGroup()->SetLeague(wire::SeasonLeague::BRONZE);
+  season->DriftGroup()->SetGroupNumber(3);
+  Frames(20);
+  LeagueTournamentScreen* screen = OpenSeason(/*drift=*/true);
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  auto* fade = page->list->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  ASSERT_TRUE(Until([&] { return fade->Alpha() == 1.0f; }));
+  Frames(15);
+  Click(page->nextLeagueController->button->GameObject());
+  // The group fades away while the league above comes, and back once its rows are in.
+  float lowest = 1;
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame();
+    lowest = std::min(lowest, fade->Alpha());
+  }
+  EXPECT_LT(lowest, 0.2f);
+  ASSERT_TRUE(Until([&] { return fade->Alpha() == 1.0f; }));
+  EXPECT_EQ(page->CurrentLeagueOrQualification(), wire::SeasonLeague::SILVER);
+  EXPECT_FALSE(page->Rows().empty());
 }
 
 TEST(SeasonStageLeaderboardRangesTest, ZonesReadAsTheRanksThatMove) {
