@@ -183,16 +183,18 @@ Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
   Ptr<InventoryItemModel> onSale = Screen()->SelectedItemModel();
   Check(onSale != nullptr, "an item is on sale");
   const int32_t premium = 20;  // as seeded
-  const int32_t price = NumberAt("Info/Actions/Button-CancelAuction/Label-Price");
+  const int32_t recall = 1;    // the offline price list's recall fee
+  Check(NumberAt("Info/Actions/Button-CancelAuction/Label-Price") == recall,
+        "the cancel button names the recall fee");
   co_await Press("Info/Actions/Button-CancelAuction");
-  // It comes back to the storage for the price its button names.
+  // It comes back to the storage for the recall fee.
   co_await WaitFor(New<Predicate>("the item is back in the storage", [this, onSale] {
     for (const auto& m : marketManager->GetStorageItems())
       if (m && m->Id() == onSale->Id()) return true;
     return false;
   }));
   CheckListItems();
-  co_await CheckBalance(true, premium - price);
+  co_await CheckBalance(true, premium - recall);
 }
 
 Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
