@@ -301,26 +301,26 @@ Routine UITestWeeklyEvents::CheckLeagueLeaderboardHintPrizesPopup() {
       Cast<GameLeagueLeaderboardEventModel>(list ? list->GetGameEventData(kLeague) : nullptr);
   Check(model && model->PlacePrizes && model->PlacePrizes->Count() == 3,
         "the league event's model with its three place prizes");
-  auto place = [&](size_t k) { return std::to_string((*model->PlacePrizes)[k]->Place()); };
-  co_await CheckLabel(kHintLeague,
-                      model->LeagueName + " [FFB717]" + model->LeagueGroupNumber + "[-]");
-  co_await CheckLabel(kHintTop, place(0));
-  co_await CheckLabel(kRules, Localize(model->League == League::BRONZE   ? "labelStWeeklyRules2"
-                                       : model->League == League::SILVER ? "labelStWeeklyRules1"
-                                                                         : "labelStWeeklyRules3"));
+  // The seeded event: group 1 of region A's bronze league, paying places 1, 2 and 3.
+  co_await CheckLabel(kHintLeague, Localize("labelStWeeklyReg1") + " " +
+                                       Localize("labelStWeeklyBronze") + " " +
+                                       Localize("labelStWeeklyLeague") + " [FFB717]" +
+                                       Localize("labelStWeeklyGroup") + "1[-]");
+  co_await CheckLabel(kHintTop, "1");
+  co_await CheckLabel(kRules, Localize("labelStWeeklyRules2"));
   // First range: only the way on to the next.
   co_await CheckRangeMarkers(0, 3);
   co_await WaitFor(New<ObjectDisappeared>(kSwitchLeft));
   co_await WaitFor(New<ObjectAppeared>(kSwitchRight));
   co_await Press(kSwitchRight);
   // Second range: both ways.
-  co_await CheckLabel(kHintTop, place(1));
+  co_await CheckLabel(kHintTop, "2");
   co_await WaitFor(New<ObjectAppeared>(kSwitchLeft));
   co_await WaitFor(New<ObjectAppeared>(kSwitchRight));
   co_await CheckRangeMarkers(1, 3);
   co_await Press(kSwitchRight);
   // Last range: only the way back.
-  co_await CheckLabel(kHintTop, place(2));
+  co_await CheckLabel(kHintTop, "3");
   co_await WaitFor(New<ObjectAppeared>(kSwitchLeft));
   co_await WaitFor(New<ObjectDisappeared>(kSwitchRight));
   co_await CheckRangeMarkers(2, 3);
