@@ -6,6 +6,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_dropdown.h"
 #include "ui/ui_extensions.h"
 
 REFLECT(UISoundPlayer, Component, FIELD(sound), FIELD(Volume), FIELD(Pitch));
@@ -15,10 +16,11 @@ void UISoundPlayer::Awake() {
   button_ = GetComponent<UiButton>();
   toggle_ = GetComponent<UiToggle>();
   slider_ = GetComponent<UiSlider>();
+  dropdown_ = GetComponent<UiDropdown>();
 }
 
 void UISoundPlayer::OnEnable() {
-  // The engine has no drop-down control: a button, a toggle or a slider, in that order.
+  // The first control found: a button, a toggle, a slider or a dropdown, in that order.
   if (UiButton* button = button_.get()) {
     // Joins the control it sounds for, beside that button's own `on_click`.
     UIExtensions::ListenClick(*button, {this, &UISoundPlayer::Play});
@@ -26,6 +28,8 @@ void UISoundPlayer::OnEnable() {
     toggle->changed += {this, &UISoundPlayer::PlayToggle};
   } else if (UiSlider* slider = slider_.get()) {
     slider->changed += {this, &UISoundPlayer::PlaySlider};
+  } else if (UiDropdown* dropdown = dropdown_.get()) {
+    dropdown->changed += {this, &UISoundPlayer::PlayDropDown};
   } else {
     Play();
   }
@@ -35,6 +39,7 @@ void UISoundPlayer::OnDisable() {
   if (UiButton* button = button_.get()) button->clicked.RemoveOwner(this);
   if (UiToggle* toggle = toggle_.get()) toggle->changed.RemoveOwner(this);
   if (UiSlider* slider = slider_.get()) slider->changed.RemoveOwner(this);
+  if (UiDropdown* dropdown = dropdown_.get()) dropdown->changed.RemoveOwner(this);
 }
 
 void UISoundPlayer::Play() {

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds of the interface: a control's clip when it is used (a button pressed, a toggle
-// switched on, a slider moved), or once when shown on an object without a control; and an
+// switched on, a slider moved, another option chosen in a dropdown), or once when shown on an
+// object without a control; and an
 // object that plays its clip when shown and goes away once the clip has ended.
 
 #include "engine/audio/audio_clip.h"
@@ -10,6 +11,7 @@
 
 class AudioSource;
 class UiButton;
+class UiDropdown;
 class UiSlider;
 class UiToggle;
 
@@ -36,6 +38,7 @@ class UISoundPlayer : public Component {
   Ref<UiButton> button_;
   Ref<UiToggle> toggle_;
   Ref<UiSlider> slider_;
+  Ref<UiDropdown> dropdown_;
 };
 
 class AnimationSound : public Component {

@@ -19,6 +19,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_rect.h"
 #include "shop/service_fixture.h"
 
@@ -115,6 +116,24 @@ TEST_F(AudioToolsTest, AToggleSoundsOnlyWhenSwitchedOn) {
   EXPECT_EQ(ears->GetComponent<AudioSource>(), nullptr);
   toggle->SetIsOn(true);
   toggle->SetIsOn(false);
+  ASSERT_NE(ears->GetComponent<AudioSource>(), nullptr);
+  EXPECT_TRUE(ears->GetComponent<AudioSource>()->IsPlaying());
+}
+
+TEST_F(AudioToolsTest, ADropdownSoundsWhenAnotherOptionIsChosenAndNotWhenShown) {
+  auto ears = SceneObject::Create("Camera");
+  ears->AddComponent<AudioListener>();
+  auto control = SceneObject::Create("Dropdown");
+  control->AddComponent<UiRect>();
+  auto dropdown = control->AddComponent<UiDropdown>();
+  dropdown->options = {"Metric", "Imperial"};
+  auto player = control->AddComponent<UISoundPlayer>();
+  player->sound = "click";
+  runtime_.Frame();
+  EXPECT_EQ(ears->GetComponent<AudioSource>(), nullptr);  // shown: silent
+  dropdown->SetValue(0);                                  // the same option
+  EXPECT_EQ(ears->GetComponent<AudioSource>(), nullptr);
+  dropdown->SetValue(1);
   ASSERT_NE(ears->GetComponent<AudioSource>(), nullptr);
   EXPECT_TRUE(ears->GetComponent<AudioSource>()->IsPlaying());
 }
