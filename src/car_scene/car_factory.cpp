@@ -5,6 +5,7 @@
 #include "car_scene/looks/car_model.h"
 #include "car_scene/looks/car_reflection_model.h"
 #include "car_scene/physics/car_physics_template.h"
+#include "cars/car_asset_manager.h"
 #include "core/data/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -132,16 +133,37 @@ std::string CarFactory::CarAssembly::AssetName() const {
   return stockCar_ ? stockCar_->AssetName() : std::string(kDefaultCar);
 }
 
-Ptr<SceneObject> CarFactory::CarAssembly::Prepare(bool race) {
+bool CarFactory::CarAssembly::PrepareBuild(bool race) {
   physics_ = factory_->LoadPhysics("", AssetName());
   // Details that the catalogue lacks come from the car's own template.
   if (!carDetails_ && physics_) carDetails_ = physics_->Details();
   if (carDetails_) carDetails_ = wire::Clone(*carDetails_);
   race_ = race;
-  bool lowDetail = race && Options::QualityLevelIndex() <= 0;
+  return race && Options::QualityLevelIndex() <= 0;
+}
+
+Ptr<SceneObject> CarFactory::CarAssembly::Prepare(bool race) {
+  const bool lowDetail = PrepareBuild(race);
   Ptr<SceneObject> model = factory_->LoadCarModel(AssetName(), lowDetail);
   if (!model) throw std::runtime_error("No car model for " + AssetName());
   return model;
+}
+
+void CarFactory::CarAssembly::PrepareAsync(bool race, Callback<Ptr<SceneObject>> onModel) {
+  const bool lowDetail = PrepareBuild(race);
+  const std::string name = AssetName();
+  Ptr<CarAssembly> keep(this);
+  DependencyInjector::Resolve<CarAssetManager>()->LoadCarPrefabAsync(
+      name,
+      {{Keep{keep},
+        [this, name, lowDetail, onModel](Ptr<CarModel> model) {
+          // A carried name without its model is built as the default car, as at once.
+          Ptr<SceneObject> made =
+              model ? model->Instantiate() : factory_->LoadCarModel(name, lowDetail);
+          if (!made) throw std::runtime_error("No car model for " + name);
+          onModel.Fire(made);
+        }}},
+      lowDetail);
 }
 
 void CarFactory::CarAssembly::Configure(CarBase& car) {

@@ -53,13 +53,18 @@ class CarFactory : public Object {
       Finish(*car);
       return car;
     }
-    // Builds the car and hands it to `onCreated` (which may be empty) once it is set up.
+    // Builds the car and hands it to `onCreated` (which may be empty) once it is set up. The
+    // model comes through the car assets' loader, and the car is made when it has arrived.
     template <class T>
     void CreateAsync(Callback<T*> onCreated) {
-      Ptr<SceneObject> model = Prepare(T::kRaceCar);
-      Ptr<T> car = model->AddComponent<T>();
       Ptr<CarAssembly> keep(this);
-      FinishAsync(*car, {{Keep{keep}, [car, onCreated]() { onCreated.Fire(car.get()); }}});
+      PrepareAsync(T::kRaceCar,
+                   {{Keep{keep}, [this, onCreated](Ptr<SceneObject> model) {
+                       Ptr<T> car = model->AddComponent<T>();
+                       Ptr<CarAssembly> self(this);
+                       FinishAsync(
+                           *car, {{Keep{self}, [car, onCreated]() { onCreated.Fire(car.get()); }}});
+                     }}});
     }
 
     // Called with the new car's geometry before the tuning is applied.
@@ -69,6 +74,9 @@ class CarFactory : public Object {
 
    private:
     Ptr<SceneObject> Prepare(bool race);
+    void PrepareAsync(bool race, Callback<Ptr<SceneObject>> onModel);
+    // The physics and the details' copy; whether the cheaper model is wanted.
+    bool PrepareBuild(bool race);
     void Configure(CarBase& car);
     void Finish(CarBase& car);
     void FinishAsync(CarBase& car, Callback<> done);

@@ -171,18 +171,18 @@ std::string CarAssetManager::AdditionalAssetName(const Cars::Car& car) {
 
 // --- models and physics ---
 
-Ptr<CarModel> CarAssetManager::LoadCarPrefab(const std::string& name) {
+Ptr<CarModel> CarAssetManager::LoadCarPrefab(const std::string& name, bool lowDetail) {
   std::string asset = name;
   if (!AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, asset)) {
     Log::Warning("Car " + name + " does not exists on client!");
     asset = kDefaultCar;
   }
-  return Resources::Load<CarModel>(Format("Cars/{0}/{0}", asset));
+  return Resources::Load<CarModel>(Format(lowDetail ? "Cars/{0}/{0}_lod" : "Cars/{0}/{0}", asset));
 }
 
-void CarAssetManager::LoadCarPrefabAsync(const std::string& name,
-                                         Callback<Ptr<CarModel>> onLoaded) {
-  Ptr<CarModel> model = LoadCarPrefab(name);
+void CarAssetManager::LoadCarPrefabAsync(const std::string& name, Callback<Ptr<CarModel>> onLoaded,
+                                         bool lowDetail) {
+  Ptr<CarModel> model = LoadCarPrefab(name, lowDetail);
   onLoaded.Fire(model);
 }
 

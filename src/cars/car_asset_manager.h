@@ -78,10 +78,13 @@ class CarAssetManager : public Object {
   static std::string VariantAssetName(const std::string& assetName,
                                       wire::CustomizationVariant variant);
 
-  // The model "Cars/NAME/NAME"; a name this client does not carry logs a warning and loads the
-  // default car instead. Null when the model is missing.
-  Ptr<CarModel> LoadCarPrefab(const std::string& name);
-  void LoadCarPrefabAsync(const std::string& name, Callback<Ptr<CarModel>> onLoaded);
+  // The model "Cars/NAME/NAME" (or its cheaper "Cars/NAME/NAME_lod"); a name this client does
+  // not carry logs a warning and loads the default car instead. Null when the model is missing.
+  Ptr<CarModel> LoadCarPrefab(const std::string& name, bool lowDetail = false);
+  // The same, handed to `onLoaded`; the scene builds the car once it is there. Models are made
+  // on the main thread, so it is there before this returns.
+  void LoadCarPrefabAsync(const std::string& name, Callback<Ptr<CarModel>> onLoaded,
+                          bool lowDetail = false);
   // "Physics/" + the additional asset name, else + the asset name, else the default car's.
   Ptr<CarPhysicsTemplate> LoadPhysicsPrefab(const Cars::Car& car);
   // The variants A to Y (never Z) whose physics asset exists, in that order.
