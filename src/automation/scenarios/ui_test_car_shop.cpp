@@ -38,6 +38,7 @@
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarOffer.h"
@@ -71,6 +72,13 @@ CarShopScreen* Dealer() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopScreen>();
 }
 
+// The brand as the catalogue record names it, else the game's text for its brand id.
+std::string BrandOf(const Cars::Car& car) {
+  const std::string& name = car.Thrift()->BrandName();
+  if (!name.empty()) return name;
+  return car.BrandId() > 0 ? Localize("brand_" + std::to_string(car.BrandId())) : std::string();
+}
+
 std::string LabelOf(const std::string& path) {
   SceneObject* o = FindActiveObject(path);
   UiText* t = o ? o->GetComponent<UiText>() : nullptr;
@@ -87,7 +95,7 @@ bool DealerReady() {
 }  // namespace
 
 std::string UITestCarShop::ShopCarObjPath(const std::string& carName) {
-  return "Environment/CarRotationPivot/" + carName;
+  return "Environment/Podium/" + carName;
 }
 
 Ptr<Cars::CustomBuildOrStock> UITestCarShop::SelectedCar() {
@@ -109,13 +117,6 @@ std::string UITestCarShop::LastInStockTile() {
   Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
   Check(!cars->InStockCars.empty(), "the dealer lists a car in stock");
   const Ptr<FilteredCar>& car = cars->InStockCars.back();
-  return TileOf(*car->Car(), car->CustomBuildOrStock->CustomBuild != nullptr);
-}
-
-std::string UITestCarShop::FirstInStockTile() {
-  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
-  Check(!cars->InStockCars.empty(), "the dealer lists a car in stock");
-  const Ptr<FilteredCar>& car = cars->InStockCars.front();
   return TileOf(*car->Car(), car->CustomBuildOrStock->CustomBuild != nullptr);
 }
 
@@ -152,10 +153,15 @@ Routine UITestCarShop::LoadShopScene() {
 }
 
 Routine UITestCarShop::CheckCarPrefabInScene() {
+  // The showroom's stage holds the catalogue car of the chosen tile, and its model stands on
+  // the podium under the name of the car's asset.
   co_await WaitFor(New<Predicate>("the showroom shows the chosen car", [] {
     Ptr<Cars::CustomBuildOrStock> car = SelectedCar();
-    return car && DealerReady();
+    auto* env = DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment();
+    const Ptr<Cars::Car>& shown = env ? env->CurrentStockCar() : nullptr;
+    return car && car->Car && shown && shown->Id() == car->Car->Id() && DealerReady();
   }));
+  co_await WaitFor(New<ObjectAppeared>(ShopCarObjPath(SelectedCar()->Car->AssetName())));
 }
 
 Routine UITestCarShop::ReturnToGarage() {
@@ -262,6 +268,8 @@ Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
   const std::string brand = std::string(kInfo) + "BatchOptimizer/Text-CarBrand";
   const std::string model = std::string(kInfo) + "BatchOptimizer/Text-CarModel";
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
+  Check(LabelOf(brand) == BrandOf(*SelectedCar()->Car),
+        "the panel names the car's brand: " + LabelOf(brand));
   Ptr<Cars::CustomBuildOrStock> first = SelectedCar();
   const std::string last = LastInStockTile();
   co_await PressTile(last);
@@ -270,8 +278,8 @@ Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
         "another car is chosen: " + last + " of " +
             std::to_string(shopFilter->GetFilteredCars()->InStockCars.size()));
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
-  Check(LabelOf(brand) == SelectedCar()->Car->Thrift()->BrandName() || !LabelOf(brand).empty(),
-        "the panel's brand follows the tile");
+  Check(LabelOf(brand) == BrandOf(*SelectedCar()->Car),
+        "the panel's brand follows the tile: " + LabelOf(brand));
 }
 
 Routine UITestCarShop::RunTestDrive() {

@@ -40,6 +40,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine UnlockWithLike();
   Routine BadgesTest();
 
+  // Where the showroom stands a car model: on the podium, named by the car's asset.
   static std::string ShopCarObjPath(const std::string& carName);
   static Ptr<Cars::CustomBuildOrStock> SelectedCar();
   static std::string SelectedCarName();
@@ -60,9 +61,8 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine WaitSeconds(float seconds);
   Routine Reveal(std::string path);
   Routine PressTile(std::string path);
-  // The tile of the last or first in-stock car.
+  // The tile of the last in-stock car.
   std::string LastInStockTile();
-  std::string FirstInStockTile();
   std::string TileOf(const Cars::Car& car, bool customBuild = false) const;
   Ptr<Cars::Car> MakeCar(const std::string& model);
 };
