@@ -59,7 +59,6 @@ class CarDriftRace : public CarRace, public CollisionReceiver {
 
   MeshCollider* BodyCollider() const;
   BoxCollider* ProximityCollider() const;
-  uint32_t RoadLayerMask() const { return roadLayerMask_; }
 
   void Awake() override;
   void Update() override;

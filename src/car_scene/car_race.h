@@ -93,7 +93,6 @@ class CarDragRace : public CarRace, public RacingCar {
 
   double WheelBaseY() const { return control_.WheelBaseY(); }
   int ForceEngineShutdownTime() const { return control_.ForceEngineShutdownTime(); }
-  double WheelSpin() const { return control_.WheelSpin(); }
 
   // RacingCar.
   Object& Owner() override { return *this; }

@@ -160,7 +160,6 @@ class AsyncClient : public Object {
   // At quit: the socket work of workers (a connect, a request waiting for its answer) is cut
   // short so that no worker holds the quit up, and nothing more is sent. No callback runs.
   void Cancel();
-  bool Cancelled() const { return cancelled_.load(); }
 
   bool ContainsEnqueuedOperation(int32_t operation);
 
@@ -173,8 +172,8 @@ class AsyncClient : public Object {
   bool Active() const { return currentOperation_ || !operations_.empty(); }
   bool IsOpen() const;
   bool SessionReplaced() const { return sessionReplaced_.load(); }
+  // Lets requests through again after another device took the session (a new login does).
   void AcceptRequestsAgain() { sessionReplaced_ = false; }
-  State CurrentState() const { return state_; }
 
  protected:
   virtual void ResetTransportState() = 0;
@@ -191,8 +190,6 @@ class AsyncClient : public Object {
   // read). When not, such a failure is not retried and reaches the caller as
   // SentWithoutAnswer. A request that failed before it left is retried either way.
   virtual bool MayRepeat(int32_t operation) const { return true; }
-
-  void ClearSessionReplaced() { sessionReplaced_ = false; }
 
  private:
   struct Connection {

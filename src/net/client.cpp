@@ -688,7 +688,7 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
 void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, LoginFailure onFailure,
                    PrivacyPolicyError onPrivacyPolicyError) {
   Log::Info("Login: " + request->ToString());
-  ClearSessionReplaced();
+  AcceptRequestsAgain();
   ResetTransportState();
   request->SetDeviceInfo(CreateDeviceInfo());
   request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));

@@ -122,7 +122,6 @@ class FacebookClientNative : public FacebookClient {
   void Login(SocialLoggedIn onSuccess, Callback<> onFailure = {}) override;
   void LogPurchase(const std::string& productId, float amount,
                    const std::string& currency) override;
-  bool Initialised() const { return initialised_; }
 
  private:
   // Runs `action` once the SDK has started, else `failed`.

@@ -75,8 +75,6 @@ class TcpSocket {
   // Ends the connection; a thread blocked in this socket wakes with an error.
   void Shutdown();
 
-  const SocketAddress& Peer() const { return peer_; }
-
  private:
   TcpSocket(int fd, SocketAddress peer) : fd_(fd), peer_(peer) {}
   int fd_ = -1;

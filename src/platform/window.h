@@ -65,7 +65,6 @@ class Window final : public GpuContext {
   bool Fullscreen() const { return fullscreen_; }
   // Returns false when the driver refuses the swap interval.
   bool SetVsync(bool vsync);
-  bool Vsync() const { return vsync_; }
 
   // Reads every pending event. Window events update the state below and fire the callbacks;
   // all others go to the event handler.

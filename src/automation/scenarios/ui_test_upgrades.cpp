@@ -131,13 +131,6 @@ Routine UITestUpgrades::OpenCategory(std::string name) {
   co_await WaitFor(InputEnabled());
 }
 
-Routine UITestUpgrades::BackToCategories() {
-  co_await PressBack();
-  co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
-  co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
-  co_await WaitFor(InputEnabled());
-}
-
 void UITestUpgrades::SetAttributes(wire::UpgradeAssembly& a, wire::UpgradeCategory category) {
   auto price = New<wire::Price>();
   price->SetAmount(20);

@@ -52,7 +52,6 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine OpenUpgradesScreen();
   Routine OpenUpgradesWithWhiteBlueprints(int32_t money);
   Routine OpenCategory(std::string name);
-  Routine BackToCategories();
   // Back from an install screen to the categories, and from there to the lobby.
   Routine BackToLobby();
   // The current car's catalogue car gets the offline upgrade schema, its units unpriced.

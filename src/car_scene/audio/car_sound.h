@@ -77,7 +77,6 @@ class CarSound : public Component, public CollisionReceiver {
   AudioSource* GetEngineAudioSource(const std::string& name) const;
   bool IsGarageMode() const { return mode_ == Mode::Garage; }
   bool IsDriftMode() const { return mode_ == Mode::DriftRace; }
-  float MasterVolume() const { return masterVolume_; }
   const std::vector<RangeRPM>& Ranges() const { return ranges_; }
 
   void Update() override;

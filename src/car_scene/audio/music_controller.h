@@ -24,7 +24,6 @@ class StartPointsHistory {
  public:
   explicit StartPointsHistory(int count);
   int GetNextStartPointIndex();
-  const std::vector<int>& Order() const { return lastStartPoints_; }
 
  private:
   void Shuffle();

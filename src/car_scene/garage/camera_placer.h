@@ -67,8 +67,6 @@ class CarAnglesRenderer : public Component {
   void Update() override;
   // Every picture of the current car; the folder's name is the time it was started.
   void RenderScreenShotsFromAllAngles();
-  // The files it wrote last time, in order.
-  const std::vector<std::string>& LastFiles() const { return files_; }
 
  private:
   void RenderSeries(const std::string& angleName, glm::vec3 position, float pitch,

@@ -180,8 +180,6 @@ class CarGeometry : public Component {
 
   CarBounds Bounds;
   vehicle::RayTracer* RayTracer = nullptr;
-  // The resource folder of the car's part variants, "Cars/NAME/".
-  const std::string& ResourceFolder() const { return folder_; }
 
  private:
   void InitFrontLocator();

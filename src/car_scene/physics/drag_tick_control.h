@@ -37,7 +37,6 @@ class DragTickControl {
 
   double WheelBaseY() const { return wheelBaseY_; }
   int ForceEngineShutdownTime() const { return forceEngineShutdownTime_; }
-  double WheelSpin() const { return wsAmount_; }
 
  private:
   double wheelBaseY_ = -1;

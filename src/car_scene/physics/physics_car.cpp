@@ -52,11 +52,6 @@ void PhysicsCar::SetWheelTransform(int index, SceneObject* locator) {
   if (car_ && locator) car_->SetWheelPosition(index, locator->LocalPosition());
 }
 
-SceneObject* PhysicsCar::WheelTransform(int index) const {
-  if (index < 0 || index >= vehicle::kWheelCount) return nullptr;
-  return wheels_[index].get();
-}
-
 void PhysicsCar::LateUpdate() {
   if (!car_) return;
   SceneObject* self = GameObject();

@@ -47,7 +47,6 @@ class PhysicsCar : public Component {
 
   // The locator that shows physics wheel i (0 front left .. 3 rear right).
   void SetWheelTransform(int index, SceneObject* locator);
-  SceneObject* WheelTransform(int index) const;
 
   // Places the wheel locators from the simulated wheels (spin and suspension travel).
   void LateUpdate() override;

@@ -42,7 +42,6 @@ class DepthOfFieldRenderer {
   static float GaussianBlurRadius(float coc);
   static float EffectIntensity(float coc);
 
-  int DofWidth() const { return dofWidth_; }
   glm::vec4 DofTexelSize() const;
 
  private:

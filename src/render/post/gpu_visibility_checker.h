@@ -101,7 +101,6 @@ class GpuVisibilityChecker {
   std::span<const glm::vec2> VisibilityTexcoords() const { return visTexcoord_; }
   std::span<const glm::vec2> ColorTexcoords() const { return colorTexcoord_; }
   std::span<const glm::vec4> Colors() const { return colors_; }
-  const Ptr<Texture2D>& PatternTexture() const { return pattern_; }
   Material* MarkerMaterial() const { return markerMaterial_.get(); }
   Material* VisibilityMaterial() const { return visibilityMaterial_.get(); }
   static Ptr<Texture2D> CreatePatternTexture();

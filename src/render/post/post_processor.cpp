@@ -214,10 +214,6 @@ OffscreenFlaresRenderer* PostProcessor::FlaresRenderer() const {
   return chain_ ? chain_->flares.get() : nullptr;
 }
 
-Camera* PostProcessor::GetCamera() const {
-  return mainCamera_.get();
-}
-
 bool PostProcessor::IsMotionBlurActive() {
   return MotionBlurEffect::Active() && !DepthOfFieldEffect::Active();
 }

@@ -130,9 +130,6 @@ class PostProcessor : public Component {
   void Cleanup();
   void ChangeCameraCar(IPostProcessorCar* car);
 
-  Camera* GetCamera() const;
-  bool Activated() const { return activated_; }
-  bool IsUltraQuality() const { return isUltraQuality_; }
   static bool IsMotionBlurActive();
   bool IsSlowMotionEffectActive() const;
   // This frame's "_DepthPackAlphaConst": by the active depth-of-field effect, else the active

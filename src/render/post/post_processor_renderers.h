@@ -37,7 +37,6 @@ class PostProcessorRenderer {
 
   RenderTexture* CameraRT() const { return cameraRT_.get(); }
   RenderTexture* PrecomposeRT() const { return precomposeRT_.get(); }
-  FilterMode CameraRtFilterMode() const { return cameraRtFilterMode_; }
   const Ptr<RenderTexture>& CameraRTPtr() const { return cameraRT_; }
 
  private:

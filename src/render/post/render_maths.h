@@ -54,8 +54,6 @@ class GaussianBlurConstantsCalculator {
   void Evaluate(float sigma);
   std::span<const float> Weights() const { return weights_; }
   std::span<const float> Offsets() const { return offsets_; }
-  // The normalised factors of the last evaluation (for tests).
-  std::span<const float> Factors() const { return factors_; }
   int ValuesCount() const { return valuesCount_; }
 
  private:

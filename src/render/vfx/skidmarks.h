@@ -95,7 +95,6 @@ class WheelSkidmarkRenderer : public Component {
   bool Started() const { return started_; }
   const Patch& GetPatch(int i) const { return patches_[static_cast<size_t>(i)]; }
   bool MeshDirty() const { return meshDirty_; }
-  const Ptr<Mesh>& GetMesh() const { return mesh_; }
 
  private:
   std::vector<glm::vec2> uv_;

@@ -149,7 +149,6 @@ class SmokeOnStart : public Component {
   float CurrentStatus() const { return currentStatus_; }
   bool IsRenderingEnabled() const { return isRenderingEnabled_; }
   int ZeroAlphaTexelCount() const { return zeroAlphaTexelCount_; }
-  float TimeToNextStatus() const { return timeToNextStatus_; }
   const PiecewiseLinearApproximation& LifeTimeCurve() const { return lifeTimeCurve_; }
   // Opacity of a layer at a car speed.
   static float Opacity(const SmokeLayer& layer, float speedKmh);
