@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/application_event_dispatcher.h"
@@ -16,6 +17,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
+#include "services/video_offers_manager.h"
+#include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
@@ -108,6 +111,50 @@ TEST_F(FreeGiftScreenTest, TilesFollowTheirVideosAndShowTheirRewards) {
   EXPECT_TRUE(screen->consumableForAd->timerRoot->ActiveSelf());
   EXPECT_TRUE(screen->consumableForAd->countRoot->ActiveSelf());  // x3
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift.png");
+}
+
+// Video offers as on a phone, where the ad network runs.
+class PhoneVideoOffers : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return true; }
+};
+
+TEST_F(FreeGiftScreenTest, TheGoldsRaysTurnAndTheKitBeatsWhileTheirVideosCanBeWatched) {
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
+  Offer(wire::VideoOfferType::FREE_GOLD_LOBBY, true, 5);
+  Offer(wire::VideoOfferType::CONSUMABLE, true);
+  Offer(wire::VideoOfferType::FREE_CASH, false);
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  ASSERT_TRUE(screen->goldForAd->IsActive() && screen->consumableForAd->IsActive());
+  ASSERT_TRUE(screen->goldForAd->autoRotation && screen->consumableForAd->autoScale);
+  UiRect* shine = screen->goldForAd->autoRotation->GameObject()->GetComponent<UiRect>();
+  UiRect* kit = screen->consumableForAd->autoScale->GameObject()->GetComponent<UiRect>();
+  const float turned = shine->rotation;
+  float largest = 1;
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame();
+    largest = std::max(largest, kit->scale.x);
+  }
+  EXPECT_NE(shine->rotation, turned);
+  EXPECT_GT(largest, 1.04f);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift_watchable.png");
+
+  // The kit's video just watched: its picture rests at its own size while the gold's rays turn.
+  auto used = New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>();
+  auto last = New<wire::VideoOffer>();
+  last->SetType(wire::VideoOfferType::CONSUMABLE);
+  last->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 60));
+  used->Set(wire::VideoOfferType::CONSUMABLE, last);
+  settings->Profile()->Thrift()->SetUsedVideoOffers(used);
+  screen->consumableForAd->UpdateTile();
+  EXPECT_FALSE(screen->consumableForAd->IsActive());
+  Frames(20);
+  EXPECT_EQ(kit->scale, glm::vec2(1, 1));
+  const float now = shine->rotation;
+  Frames(10);
+  EXPECT_NE(shine->rotation, now);
 }
 
 TEST_F(FreeGiftScreenTest, AFollowIsRecordedOnceAndTheScreenGoesWhenNothingIsLeft) {

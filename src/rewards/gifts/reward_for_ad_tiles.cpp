@@ -14,6 +14,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -29,10 +30,11 @@
 REFLECT(ProductTileRewardForAd, Component, FIELD(type), FIELD(button), OPTIONAL(tapCountRoot),
         OPTIONAL(tapCountText), FIELD(timerRoot), FIELD(timer), FIELD(descriptionText),
         FIELD(watchEnableRoot), FIELD(watchDisableRoot), FIELD(backgroundImage), METHOD(OnClick));
-REFLECT(CurrencyForAdTile, ProductTileRewardForAd, FIELD(goldText));
+REFLECT(CurrencyForAdTile, ProductTileRewardForAd, FIELD(goldText), OPTIONAL(autoRotation));
 REFLECT(ProductTileCashForAd, CurrencyForAdTile);
 REFLECT(ProductTileGoldForAdd, CurrencyForAdTile);
-REFLECT(ProductTileConsumableForAd, ProductTileRewardForAd, FIELD(countRoot), FIELD(countText));
+REFLECT(ProductTileConsumableForAd, ProductTileRewardForAd, FIELD(countRoot), FIELD(countText),
+        OPTIONAL(autoScale));
 
 namespace {
 
@@ -121,6 +123,17 @@ void ProductTileRewardForAd::SetEnableImage(CanvasGroup* image, bool enabled) {
   if (image) image->SetAlpha(enabled ? 1.0f : 0.5f);
 }
 
+void ProductTileRewardForAd::SetAnimationRunning(AutoAnimation* animation, bool running) {
+  if (!animation) return;
+  if (running) {
+    animation->loop = true;
+    if (!animation->Playing()) animation->Play();
+    return;
+  }
+  animation->Cancel(false);
+  animation->Sample(0);
+}
+
 void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> consumable) {
   Inject();
   if (!videoOffersManager || !videoOffersManager->IsSupported()) {
@@ -157,11 +170,13 @@ void CurrencyForAdTile::UpdateState(bool isActive) {
   auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
   goldText->SetText(Amount(Icon(), config ? AmountOf(*config) : 0));
   goldText->SetColor(isActive ? Colour() : kDimmed);
+  SetAnimationRunning(autoRotation.get(), isActive);
 }
 
 void CurrencyForAdTile::ResetState() {
   ProductTileRewardForAd::ResetState();
   goldText->SetColor(kDimmed);
+  SetAnimationRunning(autoRotation.get(), false);
 }
 
 const char* ProductTileCashForAd::Icon() const {
@@ -222,6 +237,12 @@ void ProductTileConsumableForAd::UpdateState(bool isActive) {
   const int32_t count = config ? config->ConsumablesCount() : 0;
   Show(countRoot.get(), count > 1);
   if (count > 1) countText->SetText(Format("x{0}", count));
+  SetAnimationRunning(autoScale.get(), isActive);
+}
+
+void ProductTileConsumableForAd::ResetState() {
+  ProductTileRewardForAd::ResetState();
+  SetAnimationRunning(autoScale.get(), false);
 }
 
 void ProductTileConsumableForAd::OnClick() {

@@ -14,6 +14,9 @@
 #include "wire/VideoOfferType.h"
 #include "wire/wire_fwd.h"
 
+class AutoAnimation;
+class AutoRotation;
+class AutoScale;
 class CanvasGroup;
 class Settings;
 class TickersManager;
@@ -59,6 +62,8 @@ class ProductTileRewardForAd : public Component {
   bool TryGetCooldownTimestamp(const wire::VideoOfferTypeConfig& config, int64_t& end) const;
   void SetEnableWatchTitle(bool enabled);
   void SetEnableImage(CanvasGroup* image, bool enabled);
+  // Runs the loop while the video can be watched; stopped, it rests at its first pose.
+  static void SetAnimationRunning(AutoAnimation* animation, bool running);
 
   void Awake() override;
 
@@ -76,6 +81,8 @@ class CurrencyForAdTile : public ProductTileRewardForAd {
 
  public:
   Ref<UiText> goldText;
+  // The highlight that turns behind the reward while the video can be watched (optional).
+  Ref<AutoRotation> autoRotation;
   void UpdateState(bool isActive) override;
   void ResetState() override;
   void OnClick() override { WatchForReward(std::nullopt); }
@@ -113,9 +120,12 @@ class ProductTileConsumableForAd : public ProductTileRewardForAd {
 
   Ref<SceneObject> countRoot;
   Ref<UiText> countText;
+  // The kit's picture, which pulses while the video can be watched (optional).
+  Ref<AutoScale> autoScale;
 
   void UpdateState() override;
   void UpdateState(bool isActive) override;
+  void ResetState() override;
   void OnClick() override;
 
  private:
