@@ -313,8 +313,9 @@ Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
   Check(shown != nullptr, "the slot-buying row is in view");
   const std::string element = shown->GameObject()->Path();
   const int32_t premium = withMoney ? 10000 : 0;  // as seeded
-  const int32_t price = NumberAt(element + "/Price/Label");
-  Check(price > 0, "a slot costs premium funds");
+  // The offline price list's fees of an auction slot and of a storage slot.
+  const int32_t price = tab == "Sale" ? 2 : 3;
+  Check(NumberAt(element + "/Price/Label") == price, "the row names the slot's fee");
   const int32_t rows = Screen()->list->Count();
   co_await Press(element);
   if (!withMoney) {
