@@ -40,6 +40,7 @@
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
@@ -156,7 +157,12 @@ Routine UITestInventory::BuyItemInMarket() {
   Ptr<InventoryItemModel> lot = Screen()->SelectedItemModel();
   Check(lot != nullptr, "the market shows a lot");
   const int32_t premium = 20;  // as seeded
-  const int32_t price = NumberAt("Info/Item/Price/Label");
+  // The offline market's blueprint lots ask one gold each, its suspension lot nothing.
+  const wire::InventoryItem* item =
+      lot && lot->MarketItem ? lot->MarketItem->InventoryItem().get() : nullptr;
+  Check(item != nullptr, "the lot holds an item");
+  const int32_t price = item && item->UpgradeBlueprint() ? 1 : 0;
+  Check(NumberAt("Info/Item/Price/Label") == price, "the lot names its seeded price");
   SceneObject* buyLabel = FindActiveObject("Info/Actions/Button-Buy/Label");
   UiText* buyText = buyLabel ? buyLabel->GetComponent<UiText>() : nullptr;
   Check(buyText && buyText->Text() == Localize("buttonLabelBuy"),
