@@ -14,6 +14,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -247,7 +248,10 @@ void ItemBigBlueprintSubcontroller::ShowInstallPrice(const Cars::Car& car,
       break;
     }
   }
-  SetText(installPriceFundsLabel, std::to_string(price ? price->Amount() : 0));
+  // A price below zero is the server's fault: not a price to show, as the shop shows none.
+  SetText(installPriceFundsLabel, PriceChecks::IsPossible(price.get())
+                                      ? std::to_string(price ? price->Amount() : 0)
+                                      : Localize("labelShopNotForSale"));
 }
 
 void ItemBigBlueprintSubcontroller::Init(const wire::MarketItem& item, bool saleLock) {

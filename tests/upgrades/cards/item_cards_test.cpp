@@ -13,6 +13,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "player/catalogue/cars.h"
@@ -20,6 +21,7 @@
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
 #include "upgrades/cards/blueprint_cards.h"
@@ -32,6 +34,7 @@
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
 #include "wire/PrizeCar.h"
 #include "wire/SuspensionTuningConfig.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -40,8 +43,10 @@
 #include "wire/Tier.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"
@@ -414,6 +419,24 @@ TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
 
   Frames(3);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint.png");
+}
+
+// A blueprint whose install price the server sent below zero is not for sale: its card shows no
+// amount with a minus sign.
+TEST_F(BlueprintCardsTest, AnInstallPriceBelowZeroReadsNotForSale) {
+  auto price = New<wire::Price>();
+  price->SetAmount(-20);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const int32_t id = settings->AddPrice(price);
+  Ptr<Cars::Car> car = settings->Cars()->Item(8);
+  ASSERT_TRUE(car && car->Thrift()->Upgrades() && car->Thrift()->Upgrades()->Engine());
+  auto& engine = *car->Thrift()->Upgrades()->Engine();
+  if (!engine.Unit_1()) engine.SetUnit_1(New<wire::UpgradeAttributes>());
+  OfflineShopBuilders::SetPrice(*engine.Unit_1(), id, wire::UpgradeBlueprintType::YELLOW);
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt,
+             false, true, false, false, false, 0);
+  EXPECT_EQ(Text(card->GameObject(), "Price/Funds/Amount"), Localize("labelShopNotForSale"));
 }
 
 TEST_F(BlueprintCardsTest, ParameterRowsShowChangesWithTheirSign) {
