@@ -63,7 +63,11 @@ void VfxWind::Init(std::function<float()> speedKmh, SceneObject* car) {
 
 void VfxWind::Start() {
   if (!car_.get()) car_ = GameObject()->Root();
-  for (ParticleSystem* s : Systems(GameObject(), emitters)) s->Play();
+  systems_.clear();
+  for (ParticleSystem* s : Systems(GameObject(), emitters)) {
+    systems_.emplace_back(s);
+    s->Play();
+  }
 }
 
 float VfxWind::Intensity(float speedKmh) const {
@@ -79,7 +83,9 @@ void VfxWind::LateUpdate() {
   glm::vec3 p = car->Position();
   GameObject()->SetPosition({p.x + distance, 0, p.z});
   float rate = Intensity(speed_ ? speed_() : 0.0f);
-  for (ParticleSystem* s : Systems(GameObject(), emitters)) s->emissionRate = rate;
+  for (const Ref<ParticleSystem>& s : systems_) {
+    if (ParticleSystem* system = s.get()) system->emissionRate = rate;
+  }
 }
 
 void PreventRotation::Start() {

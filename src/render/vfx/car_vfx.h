@@ -61,7 +61,7 @@ class VfxWind : public Component {
   REFLECTED;
 
  public:
-  // Particle systems, by path below this object.
+  // Particle systems, by path below this object; looked up once, when the wind starts.
   std::vector<std::string> emitters;
   float cutoutSpeedMin = 50;
   float cutoutSpeedMax = 150;
@@ -78,6 +78,7 @@ class VfxWind : public Component {
  private:
   std::function<float()> speed_;
   Ref<SceneObject> car_;
+  std::vector<Ref<ParticleSystem>> systems_;
 };
 
 // Keeps an object below a spinning wheel locator (a brake calliper) turned with the wheel's
