@@ -182,16 +182,25 @@ void ParticleSystem::Simulate(float seconds) {
       emitDebt_ -= 1.0f;
     }
   }
-  const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+  // The settings are copied out of the object first: the particles could alias its fields
+  // as far as the compiler knows, so it would read them again for every particle. Particles
+  // whose life is over are dropped in the same pass, the others keep their order.
+  const glm::vec3 fall = glm::vec3(0.0f, -9.81f * gravityModifier, 0.0f) * seconds;
+  const glm::vec4 colorFrom = startColor, colorSpan = endColor - startColor;
+  const float sizeFrom = startSize, sizeSpan = endSize - 1.0f;
+  Particle* kept = particles_.data();
   for (Particle& p : particles_) {
     p.age += seconds;
-    p.velocity += gravity * seconds;
+    p.velocity += fall;
     p.position += p.velocity * seconds;
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    p.color = startColor + (endColor - startColor) * t;
-    p.size = startSize * (1.0f + (endSize - 1.0f) * t);
+    p.color = colorFrom + colorSpan * t;
+    p.size = sizeFrom * (1.0f + sizeSpan * t);
+    if (p.age >= p.lifetime) continue;
+    if (kept != &p) *kept = p;
+    ++kept;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(static_cast<size_t>(kept - particles_.data()));
 }
 
 void ParticleSystem::Update() {
