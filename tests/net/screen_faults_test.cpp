@@ -38,6 +38,8 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
+#include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -57,7 +59,9 @@
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Operation.h"
+#include "wire/Price.h"
 #include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
 #include "wire/ResponseError.h"
 
 namespace fs = std::filesystem;
@@ -173,8 +177,8 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
     });
     return text;
   }
-  // Closes what a granted answer opens over the screen (the reward popup, the celebration of a
-  // good bought, the VIP popup), by
+  // Closes what a granted answer opens over the screen (the reward popup, the box opener, the
+  // celebration of a good bought, the VIP popup), by
   // mouse, until the game has been idle for a while with `screen` on top.
   bool SettleOn(const std::function<bool()>& screenShown) {
     int idle = 0;
@@ -182,6 +186,14 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
       if (auto* popup = Ui().GetScreen<MultiRewardPopupScreen>()) {
         idle = 0;
         if (popup->Shown() && Ui().IsInputEnabled()) Press(popup->_claimRewardsButton.get());
+        return false;
+      }
+      if (ScreenController* top = Ui().ActiveScreen();
+          top && top->GameObject()->Name() == "View-BoxReward") {
+        // The box opener: the chest is pressed until every prize is out.
+        idle = 0;
+        if (top->Shown() && Ui().IsInputEnabled())
+          if (SceneObject* chest = top->GameObject()->Find("Chest")) Press(chest);
         return false;
       }
       if (auto* bought = Ui().GetScreen<PurchaseCelebrationScreen>()) {
@@ -445,7 +457,11 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
         ASSERT_NE(alert, nullptr);
         Press(alert->positiveButton.get());
       }
-      EXPECT_TRUE(SettleOn(row.shown)) << "the screen is not up and idle again";
+      EXPECT_TRUE(SettleOn(row.shown))
+          << "the screen is not up and idle again: "
+          << (Ui().ActiveScreen() ? Ui().ActiveScreen()->GameObject()->Name() : "no screen")
+          << (Ui().IsInputEnabled() ? "" : ", input locked")
+          << (Ui().GetAlert() && Ui().GetAlert()->Shown() ? ", an alert" : "");
       if (fault.code == UNSUPPORTED_CLIENT_VERSION && fault.name.empty())
         EXPECT_EQ(store->opened, storeOpened + 1);
 

@@ -37,7 +37,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
-                               pass (tier, free and premium prizes taken), prize boxes held
+                               pass (tier, free and premium prizes taken), prize boxes held and bought
     grant USER PREMIUM         gives the player premium funds
     quit                       stop the server
 
@@ -1962,6 +1962,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["goods"] = user.get("purchases", {})
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
+                    reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])

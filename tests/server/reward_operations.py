@@ -249,6 +249,7 @@ class RewardOperations:
                 return r.make("PurchasePrizeBoxResponse", error=TECHNICAL_ERROR)
             box_id = self.state.__dict__.setdefault("next_box", [1])
             user.setdefault("boxes", []).append(box_id[0])
+            user["boxes_bought"] = user.get("boxes_bought", 0) + 1
             box_id[0] += 1
             self.changed(user)
             return r.make("PurchasePrizeBoxResponse", profile=self.profile_of(user_id),
