@@ -29,7 +29,7 @@ glm::vec4 DepthOfFieldRenderer::PreparePackAlphaConst(const DepthOfFieldEffect& 
 }
 
 glm::vec4 DepthOfFieldRenderer::DofTexelSize() const {
-  return {1.0f / static_cast<float>(dofWidth_), 1.0f / DofHeight, 0, 0};
+  return {1.0f / static_cast<float>(DofWidth()), 1.0f / DofHeight, 0, 0};
 }
 
 void DepthOfFieldRenderer::Activate(PostProcessor& pp) {

@@ -42,6 +42,8 @@ class DepthOfFieldRenderer {
   static float GaussianBlurRadius(float coc);
   static float EffectIntensity(float coc);
 
+  // The softened picture's width: the screen's width scaled to its 180 lines.
+  int DofWidth() const { return dofWidth_; }
   glm::vec4 DofTexelSize() const;
 
  private:
