@@ -310,6 +310,46 @@ TEST_F(CrateViewsTest, AFailedClaimKeepsTheClaimButtonAndBadge) {
   EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
 }
 
+// A claim whose answer was lost is not sent again. Found applied, the sync took the reward off
+// the track, so the track shows its progress again instead of a claim button that can only be
+// refused; when nothing tells, the track shows what the profile holds, and the player is told.
+TEST_F(CrateViewsTest, AClaimWhoseAnswerWasLostShowsTheTrackAsTheSyncLeftIt) {
+  const struct {
+    AnswerLost::Outcome outcome;
+    const char* told;
+    bool claimLeft;
+  } cases[] = {{AnswerLost::Outcome::Applied, "labelAnswerLostApplied", false},
+               {AnswerLost::Outcome::Unknown, "labelAnswerLostUnknown", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    auto info = Opened(5, 100);
+    info->SetAvailableFirstRewards(New<List<Ptr<wire::Prize>>>());
+    info->AvailableFirstRewards()->Add(Funds(1));
+    auto* tile = Tile();
+    CratePurchasingRewardInfo* first =
+        tile->cratePurchasingRewards->firstCratePurchasingRewardInfo.get();
+    Click(first->claimButton->GameObject());
+    ASSERT_EQ(client->Count(wire::Operation::CLAIM_CRATE_REWARD), 1u);
+    // What the sync after the lost answer brought, when the server had applied the claim.
+    if (c.outcome == AnswerLost::Outcome::Applied) info->AvailableFirstRewards()->RemoveAt(0);
+    client->Lose(c.outcome);
+    Frames(5);
+    Alert* alert = Ui().GetAlert();
+    ASSERT_TRUE(alert && alert->Shown());
+    EXPECT_EQ(alert->message->Text(), Localize(c.told));
+    alert->Positive();
+    ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+    EXPECT_EQ(Shows(first->claimButton->GameObject()), c.claimLeft);
+    EXPECT_EQ(Shows(first->notice.get()), c.claimLeft);
+    EXPECT_EQ(Shows(first->progressSlider.get()), !c.claimLeft);
+    EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+    EXPECT_EQ(client->Count(wire::Operation::CLAIM_CRATE_REWARD), 1u);
+    client->sent.clear();
+    Destroy(tile->GameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(CrateViewsTest, TenCratesBoughtAfterTheConfirmationCloseItBeforeTheirPrizesShow) {
   auto* tile = Tile();
   ASSERT_NE(tile, nullptr);

@@ -17,6 +17,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/answer_lost.h"
+#include "net/error_handler.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -27,7 +29,9 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Profile.h"
@@ -297,6 +301,63 @@ TEST_F(RacePassScreenTest, ARefusedClaimChangesNothingAndLeavesTheInputFree) {
   Escape();
   Frames(30);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The server applies a claim or a skip, and its answer is lost: the sync brought the new state,
+// the request is not sent again, and the player is told. The screen then shows what the sync
+// left: the prize ticked off, the skipped tier reached.
+class LostAnswers : public OfflineRacePassRequests {
+ public:
+  void ClaimTierReward(int32_t tierIndex, bool premium, ClaimSuccess,
+                       Callback<Failure> onFailure) override {
+    OfflineRacePassRequests::ClaimTierReward(tierIndex, premium, {}, {});
+    Lose(onFailure);
+  }
+  void SkipTier(SkipSuccess, Callback<Failure> onFailure) override {
+    OfflineRacePassRequests::SkipTier({}, {});
+    Lose(onFailure);
+  }
+  int lost = 0;
+
+ private:
+  void Lose(const Callback<Failure>& onFailure) {
+    ++lost;
+    auto failure = std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the request"));
+    onFailure.Fire(failure);
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(failure, nullptr);
+  }
+};
+
+TEST_F(RacePassScreenTest, AClaimOrSkipWhoseAnswerWasLostShowsWhatTheSyncBrought) {
+  auto lost = New<LostAnswers>();
+  DependencyInjector::ReplaceComponent<RacePass::RacePassRequests>(lost);
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  auto dismiss = [&] {
+    Alert* alert = nullptr;
+    ASSERT_TRUE(Until([&] { return (alert = Ui().GetAlert()) && alert->Shown(); }));
+    EXPECT_EQ(alert->message->Text(), Localize("labelAnswerLostApplied"));
+    alert->Positive();
+    ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+    Frames(2);
+  };
+  Click(Row(*pass, 3)->_freeReward->_claimedRewardButton->GameObject());
+  dismiss();
+  EXPECT_EQ(lost->lost, 1);
+  EXPECT_TRUE(Info().ReceivedRewards()->Contains(2));
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  EXPECT_TRUE(Claimed(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 3)->_freeReward.get()));
+  EXPECT_EQ(Badge(*pass), "1");
+
+  Player().SetPremiumFunds(120);
+  Click(pass->_levelSeller->_buyButton->GameObject());
+  dismiss();
+  EXPECT_EQ(lost->lost, 2);
+  EXPECT_EQ(Info().CurrentTierIndex(), 4);
+  EXPECT_EQ(Player().PremiumFunds(), 70);
+  EXPECT_TRUE(Claimable(Row(*pass, 4)->_freeReward.get()));
+  EXPECT_EQ(Badge(*pass), "2");
 }
 
 TEST_F(RacePassScreenTest, TheTasksTabListsTheQuestsAndTheDayAndACompletedTaskFillsItsBar) {

@@ -277,6 +277,7 @@ void CommonCratesView::InitSubscriptionsOnEvents() {
   if (crates_) {
     crates_->FreeCrateClaimed += {this, &CommonCratesView::OnFreeCrateClaimed};
     crates_->Claimed += {this, &CommonCratesView::OnRewardClaimed};
+    crates_->ClaimAnswerLost += {this, &CommonCratesView::OnClaimAnswerLost};
   }
   if (auto* rewards = cratePurchasingRewards.get())
     rewards->ClaimRewardInvoked += {this, &CommonCratesView::OnClaimRewardInvoked};
@@ -286,6 +287,7 @@ void CommonCratesView::Dispose() {
   if (crates_) {
     crates_->FreeCrateClaimed.RemoveOwner(this);
     crates_->Claimed.RemoveOwner(this);
+    crates_->ClaimAnswerLost.RemoveOwner(this);
   }
   if (auto* rewards = cratePurchasingRewards.get()) rewards->ClaimRewardInvoked.RemoveOwner(this);
 }
@@ -364,6 +366,10 @@ void CommonCratesView::OnPurchaseAnswerLost(bool applied) {
 
 void CommonCratesView::OnFreeCrateClaimed() {
   SendFreeCrateAvailableNotification();
+}
+
+void CommonCratesView::OnClaimAnswerLost() {
+  UpdateView();
 }
 
 void CommonCratesView::OnClaimRewardInvoked(CratePurchasingRewardInfo* rewardInfo) {

@@ -198,6 +198,8 @@ class CommonCratesView : public Object {
   // it): closes the confirmation and shows the crate state the profile now holds.
   void OnPurchaseAnswerLost(bool applied);
   void OnFreeCrateClaimed();
+  // A claim whose answer was lost: the tracks show what the sync brought.
+  void OnClaimAnswerLost();
   void OnClaimRewardInvoked(CratePurchasingRewardInfo* rewardInfo);
   void OnRewardClaimed(Ptr<List<Ptr<RewardPrize>>> rewards);
 

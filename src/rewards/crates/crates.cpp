@@ -189,7 +189,17 @@ void Crates::ClaimReward(int32_t rewardIndex) {
         [this, rewardIndex, before](const Ptr<wire::ClaimCrateRewardResponse>& response) {
           OnRewardClaimed(response, rewardIndex, before);
         }}},
-      Callback<Failure>());
+      Client::FailureHandler{{this, &Crates::OnClaimFailed}});
+}
+
+bool Crates::OnClaimFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AnswerLost&) {
+    ClaimAnswerLost.Fire();
+  } catch (...) {
+  }
+  return false;
 }
 
 void Crates::OnRewardClaimed(const Ptr<wire::ClaimCrateRewardResponse>& response,

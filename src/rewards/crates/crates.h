@@ -6,8 +6,9 @@
 // A failure of any of the three requests goes to the server link's error handling, and neither
 // the result callback nor the events fire. A purchase whose answer was lost and that the link
 // does not send again (it found it applied, or nothing tells) fires the lost callback instead,
-// so that its confirmation closes rather than offering a second charge; the error handler still
-// tells the player what became of it.
+// so that its confirmation closes rather than offering a second charge; a milestone claim in
+// that case fires `ClaimAnswerLost`, so that the tracks show what the sync left. The error
+// handler still tells the player what became of it.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,9 @@ class Crates : public Component {
 
   Event<> FreeCrateClaimed;
   Event<Rewards> Claimed;
+  // A milestone claim whose answer was lost and that is not sent again; the profile holds what
+  // the sync brought.
+  Event<> ClaimAnswerLost;
 
   Ptr<wire::OpenCratesInfo> OpenCratesInfo() const;
   Ptr<wire::CrateConfig> CrateConfig() const;
@@ -95,6 +99,9 @@ class Crates : public Component {
   // The failure handler of a purchase: hands a lost answer to the lost callback and leaves
   // every failure to the error handler.
   bool OnPurchaseFailed(const std::exception_ptr& failure);
+  // The failure handler of a milestone claim: tells of a lost answer and leaves every failure
+  // to the error handler.
+  bool OnClaimFailed(const std::exception_ptr& failure);
   ResultCallback pending_;
   LostCallback lost_;
 };

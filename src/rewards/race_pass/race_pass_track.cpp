@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
+#include "net/answer_lost.h"
 #include "net/failure_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -59,6 +60,18 @@ std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
+}
+
+// A request whose answer was lost after it left: it is not sent again, and the sync before the
+// failure brought what the server made of it.
+bool AnswerWasLost(const Failure& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const AnswerLost&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
 }
 
 bool PremiumTrack(const RacePassHelper& helper) {
@@ -226,9 +239,12 @@ void TiersRewardsHandler::Claim(TierReward* view, int32_t tier) {
           }
           ShowRewards(award);
         }}},
-      {{this, [tier, premium](Failure failure) {
+      {{this, [this, tier, premium](Failure failure) {
           Log::Warning(Format("Race pass claim of tier {0} ({1}) failed: {2}", tier,
                               premium ? "premium" : "free", FailureText(failure)));
+          // The rows follow the synced profile, so a prize the server paid is ticked off
+          // rather than offered again.
+          if (AnswerWasLost(failure)) Claimed.Fire();
         }}});
 }
 
@@ -271,8 +287,10 @@ void LevelSeller::Buy() {
   }
   requests->SkipTier(
       {{this, [this](const Ptr<wire::SkipRacePassTierResponse>&) { LevelBought.Fire(); }}},
-      {{this, [](Failure failure) {
+      {{this, [this](Failure failure) {
           Log::Warning("Race pass tier skip failed: " + FailureText(failure));
+          // The screen shows the tier the sync brought.
+          if (AnswerWasLost(failure)) LevelBought.Fire();
         }}});
 }
 

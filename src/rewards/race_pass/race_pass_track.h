@@ -101,7 +101,8 @@ class TiersRewardsHandler : public Component {
   std::string _tierRewardPrefab;
   Ref<UiScrollRect> _scrollRect;
 
-  // A claim's reward popup has closed; the rows were refreshed.
+  // A claim's reward popup has closed, or its answer was lost and the sync has brought the
+  // server's state; the rows were refreshed.
   Event<> Claimed, RewardsUpdated;
 
   void CreateRewards();
@@ -130,6 +131,7 @@ class LevelSeller : public Component {
   Ref<UiText> _priceLabel;
   Ref<UiButton> _buyButton;
 
+  // A tier was bought, or the answer to the skip was lost and the sync has brought the tier.
   Event<> LevelBought;
 
   void Init(int32_t price);
