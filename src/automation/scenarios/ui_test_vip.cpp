@@ -19,7 +19,9 @@
 #include "social/profile/profile_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/Vip.h"
+#include "wire/VipStatus.h"
 
 REFLECT(UITestVip, UITest);
 UI_TEST_FIXTURE(UITestVip)
@@ -138,7 +140,10 @@ Routine UITestVip::PurchaseVipStatusPopup() {
 }
 
 Routine UITestVip::PurchaseVipStatusForGold() {
-  co_await Seed(true, true, 1, 1, false, false, 50);
+  // The offline club's first VIP time offer: ten days for five gold, at the list price while
+  // no status runs.
+  constexpr int32_t kGold = 50, kOfferGold = 5, kOfferDays = 10;
+  co_await Seed(true, true, 1, 1, false, false, kGold);
   co_await OpenVipTimeList();
   const std::string tile = STATUS_TILE;
   co_await WaitFor(New<ObjectDisappeared>(tile + "/Label-Timer"));
@@ -160,6 +165,13 @@ Routine UITestVip::PurchaseVipStatusForGold() {
   co_await WaitFor(New<ObjectAppeared>(tile + "/Label-Timer"));
   Check(Text(tile + "/Label-Activate") == Localize("labelGPActive"),
         "the status tile after the purchase");
+  const auto& profile = settings->Profile();
+  Check(profile->PremiumFunds() == kGold - kOfferGold, "the offer's price is charged once");
+  const auto& status = profile->Vip() ? profile->Vip()->Status() : nullptr;
+  const int64_t ends = status && status->ActiveInterval() ? status->ActiveInterval()->Ends() : 0;
+  Check(ends - settings->CurrentServerTimestamp() > (kOfferDays - 1) * 24 * 3600 &&
+            ends - settings->CurrentServerTimestamp() <= kOfferDays * 24 * 3600,
+        "the status runs for the offer's days");
 }
 
 Routine UITestVip::PurchaseVipStatusForGoldNotEnoughPremium() {
@@ -194,9 +206,10 @@ Routine UITestVip::CheckLevelBar(std::string bar, int32_t level, std::string whi
 }
 
 Routine UITestVip::VipLevelOnProgressBarIsCorrect() {
-  co_await Seed(true, false, 0, 1, false, false);
+  // The bars name the seeded level, not whatever the profile came to hold.
+  constexpr int32_t level = 2;
+  co_await Seed(true, false, level, 1, false, false);
   co_await OpenPremiumShop();
-  const int32_t level = VipLevel();
   const std::string bar = VIP_PROGRESSBAR;
   co_await CheckLevelBar(bar, level, "shop");
   co_await Press(VIP_PROGRESSBAR);
