@@ -55,6 +55,8 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/SpecialOffer.h"
 #include "wire/Subscription.h"
+#include "wire/SubscriptionSubType.h"
+#include "wire/SubscriptionType.h"
 #include "wire/SubscriptionTypeV2.h"
 #include "wire/SubscriptionV2.h"
 
@@ -195,6 +197,45 @@ TEST_F(PremiumScreenTest, TheLuxuryPageHoldsTheLicenceTileAndCoversWhatIsNotAvai
   EXPECT_EQ(covers, luxury.CareerOfferTile() ? 0 : 1);
   // Where the device sells no plans, the plans' place stays empty.
   EXPECT_EQ(luxury.InvestmentTile(), nullptr);
+}
+
+TEST_F(PremiumScreenTest, ALifetimePassBoughtWhileTheStoreIsOpenCoversThePassTileOnTheNextRefresh) {
+  PremiumScreen* premium = Open();
+  ASSERT_NE(premium, nullptr);
+  PremiumScreenLuxuryPage& luxury = *premium->luxuryPage.get();
+  ASSERT_NE(luxury.SubscriptionTile(), nullptr);
+  SceneObject* row = luxury.GameObject()->Find("Row");
+  ASSERT_NE(row, nullptr);
+  auto covers = [&] {
+    int count = 0;
+    for (const auto& child : row->Children())
+      if (child->Name() == "Element-Overlay-NotAvailable") ++count;
+    return count;
+  };
+  const int before = covers();
+  // The server's answer to the purchase: a lifetime pass that runs for ever.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto pass = New<wire::Subscription>();
+  pass->SetType(wire::SubscriptionType::GOLD_PASS);
+  pass->SetTimeActivated(static_cast<int32_t>(settings->CurrentServerTimestamp()) - 10);
+  pass->SetTimeExpire(-1);
+  pass->SetProducts(New<List<Ptr<wire::PurchaseProduct>>>());
+  auto lifetime = New<wire::PurchaseProduct>();
+  lifetime->SetSubscriptionSubType(wire::SubscriptionSubType::GOLD_PASS_LIFETIME);
+  pass->Products()->Add(lifetime);
+  settings->Profile()->Thrift()->SetSubscriptions(New<List<Ptr<wire::Subscription>>>());
+  settings->Profile()->Thrift()->Subscriptions()->Add(pass);
+  ASSERT_TRUE(settings->Profile()->IsLifetimeSubBought());
+  // The page is shown again: the pass can no more be bought, so its tile gives way to the cover.
+  luxury.GameObject()->SetActive(false);
+  luxury.GameObject()->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(luxury.SubscriptionTile(), nullptr);
+  EXPECT_EQ(covers(), before + 1);
+  // Later refreshes keep the one cover.
+  luxury.UpdatePage();
+  Frames(2);
+  EXPECT_EQ(covers(), before + 1);
 }
 
 TEST_F(PremiumScreenTest, WhereTheDeviceSellsPlansTheLuxuryPageHoldsThePlansTileWhichOpensThem) {

@@ -204,7 +204,17 @@ void PremiumScreenLuxuryPage::OnCareerOfferEnded(ProductTileCareerOffer* tile) {
 }
 
 void PremiumScreenLuxuryPage::UpdatePage() {
-  if (ProductTileSubscription* tile = subscriptionTile_.get()) tile->InitGenericView();
+  if (ProductTileSubscription* tile = subscriptionTile_.get()) {
+    // A lifetime pass bought meanwhile leaves nothing to sell here: the cover takes the place.
+    const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+    if (profile && profile->IsLifetimeSubBought()) {
+      Destroy(tile->GameObject());
+      subscriptionTile_ = nullptr;
+      LoadSubscriptionTile();
+    } else {
+      tile->InitGenericView();
+    }
+  }
   if (SubscriptionsStatusTileWide* tile = investmentTile_.get()) tile->UpdateTile();
   // A new offer since the page loaded takes the cover's place again.
   if (careerOffer_ && careerOfferUnavailableOverlay_) {
