@@ -370,6 +370,38 @@ TEST_F(InvestOfferTest, TheDealersGoodsPopupsOfferItOncePerRunAndNotToOlderOrOwn
   OfferedOncePerRunFrom(wire::GoodPopupPlacement::CARDEALER);
 }
 
+TEST_F(InvestOfferTest, TheLobbyOffersItNoMoreOnceAnotherPlacesPopupsHaveOfferedIt) {
+  Player().Thrift()->SetRegistrationClientVersion("7.1.4");
+  Reach(1, {}, false);
+  IOH::OfferInLobbyShown = false;
+  IOH::OfferInCarDealerShown = false;
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto owner = New<Object>();
+  int closed = 0;
+  for (auto place : {wire::GoodPopupPlacement::GARAGE, wire::GoodPopupPlacement::CARDEALER}) {
+    SCOPED_TRACE(std::string(wire::EnumName(place)));
+    IOH::OfferInLobbyShown = false;
+    IOH::OfferInCarDealerShown = false;
+    OfferInPopupsOf(place);
+    auto elsewhere = New<PurchaseGoodPopupPlacement>(place);
+    elsewhere->Show(&Ui(), shopManager.get(), {{Keep{owner.get()}, [&] { ++closed; }}});
+    auto* offer = Ui().GetScreen<PurchasingInvestOfferScreen>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(Until([&] { return offer->Shown() && Ui().IsInputEnabled(); }));
+    Escape();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<PurchasingInvestOfferScreen>() == nullptr; }));
+    const int before = closed;
+    OfferInPopupsOf(wire::GoodPopupPlacement::LOBBY);
+    auto lobby = New<PurchaseGoodPopupPlacement>(wire::GoodPopupPlacement::LOBBY);
+    lobby->Show(&Ui(), shopManager.get(), {{Keep{owner.get()}, [&] { ++closed; }}});
+    Frames(30);
+    EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
+    EXPECT_EQ(closed, before + 1);
+  }
+  IOH::OfferInLobbyShown = false;
+  IOH::OfferInCarDealerShown = false;
+}
+
 TEST_F(InvestOfferTest, TheShopsOwnGoodsPopupsOpenWhenTheShopIsShown) {
   Player().Thrift()->SetRegistrationClientVersion("7.1.4");
   Reach(1, {}, false);

@@ -93,7 +93,8 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
     if (type && type->IsA(CustomInAppPopup::StaticType())) {
       if (type->IsA(PurchasingInvestOfferScreen::StaticType())) {
         // Not for profiles of older clients; from the lobby and from the dealer once per run of
-        // the game, and from the dealer only to a player who has not bought it.
+        // the game, from the dealer only to a player who has not bought it, and from the lobby
+        // no more once any place's popups have offered it.
         auto settings = DependencyInjector::Resolve<Settings>();
         const auto& profile = settings ? settings->Profile() : nullptr;
         const bool fits = profile && InvestOfferHelper::IsGameVersionAvailable(*profile);
@@ -104,7 +105,7 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
         if (!fits || (lobby && InvestOfferHelper::OfferInLobbyShown) ||
             (dealer && (bought || InvestOfferHelper::OfferInCarDealerShown)))
           continue;
-        if (lobby) InvestOfferHelper::OfferInLobbyShown = true;
+        InvestOfferHelper::OfferInLobbyShown = true;
         if (dealer) InvestOfferHelper::OfferInCarDealerShown = true;
       }
       ScreenController* screen = uiManager->Open(*type);
