@@ -183,27 +183,21 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
   bool SettleOn(const std::function<bool()>& screenShown) {
     int idle = 0;
     return Await([&] {
-      if (auto* popup = Ui().GetScreen<MultiRewardPopupScreen>()) {
+      // Only the screen on top takes the press.
+      ScreenController* top = Ui().ActiveScreen();
+      SceneObject* press = nullptr;
+      if (auto* popup = dynamic_cast<MultiRewardPopupScreen*>(top))
+        press = popup->_claimRewardsButton.get();
+      else if (top && top->GameObject()->Name() == "View-BoxReward")
+        // The box opener: its chest is pressed until every prize is out.
+        press = top->GameObject()->Find("Chest");
+      else if (auto* bought = dynamic_cast<PurchaseCelebrationScreen*>(top))
+        press = bought->okBtn.get();
+      else if (dynamic_cast<VipStatusPopupScreen*>(top))
+        press = top->GameObject();
+      if (press) {
         idle = 0;
-        if (popup->Shown() && Ui().IsInputEnabled()) Press(popup->_claimRewardsButton.get());
-        return false;
-      }
-      if (ScreenController* top = Ui().ActiveScreen();
-          top && top->GameObject()->Name() == "View-BoxReward") {
-        // The box opener: the chest is pressed until every prize is out.
-        idle = 0;
-        if (top->Shown() && Ui().IsInputEnabled())
-          if (SceneObject* chest = top->GameObject()->Find("Chest")) Press(chest);
-        return false;
-      }
-      if (auto* bought = Ui().GetScreen<PurchaseCelebrationScreen>()) {
-        idle = 0;
-        if (bought->Shown() && Ui().IsInputEnabled()) Press(bought->okBtn.get());
-        return false;
-      }
-      if (auto* vip = Ui().GetScreen<VipStatusPopupScreen>()) {
-        idle = 0;
-        if (vip->Shown() && Ui().IsInputEnabled()) Press(vip->GameObject());
+        if (top->Shown() && Ui().IsInputEnabled()) Press(press);
         return false;
       }
       if (Ui().GetAlert() && Ui().GetAlert()->Shown()) return false;
@@ -337,12 +331,46 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     return s && s->Shown() && Ui().ActiveScreen() == s;
   };
 
+  auto chestShown = [this] {
+    auto* s = Ui().GetScreen<ChestPopupScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  // A box bought is opened at once, and its popup goes once the opener has closed; the lobby's
+  // own popups may follow (the VIP level reached, then the club).
+  auto chestOrLobby = [this, chestShown, vipShown] {
+    ScreenController* top = Ui().ActiveScreen();
+    return chestShown() || vipShown() || (top && top->GameObject()->Name() == "Screen-Lobby");
+  };
+
   const ScreenRow rows[] = {
+      {"a prize box from its popup", wire::Operation::PRIZE_BOX_PURCHASE, generic,
+       [&]() -> SceneObject* {
+         if (!chestShown()) {
+           BackToLobby();
+           // The box the server sells: a basic box for 6 premium funds.
+           auto offer = New<wire::PurchasePrizeBox>();
+           offer->SetId("online_box");
+           offer->SetType(wire::PrizeBoxType::BASIC);
+           auto price = New<wire::Price>();
+           price->SetPremiumAmount(6);
+           offer->SetPrice(price);
+           if (auto* popup = Ui().Open<ChestPopupScreen>())
+             popup->OnStarted +=
+                 {popup, [popup, offer] { popup->Init(offer, wire::PurchaseSource::Shop); }};
+           Await([&] { return chestShown() && Ui().IsInputEnabled(); });
+         }
+         auto* popup = Ui().GetScreen<ChestPopupScreen>();
+         return popup && popup->buyButton ? popup->buyButton->GameObject() : nullptr;
+       },
+       chestOrLobby, [](const nlohmann::json& p) { return p["boxesBought"].get<int>(); }, 6},
       {"a shop good for premium funds", wire::Operation::PURCHASE_V2, generic,
        [&]() -> SceneObject* {
          if (!shopShown()) {
            BackToLobby();
-           Press(FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop"));
+           SceneObject* shopButton =
+               FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
+           if (!shopButton) return nullptr;
+           Press(shopButton);
            // The shop's VIP bar first shows the level the player has reached, then the club.
            SettleOn([&] { return shopShown() || vipShown(); });
            if (!shopShown()) {
