@@ -98,6 +98,13 @@ TEST_F(RacePassScreenTest, TheTrackShowsEachTierWithItsPrizesAndWhatCanBeClaimed
   EXPECT_FALSE(Claimable(Row(*pass, 4)->_freeReward.get()));
   EXPECT_EQ(Row(*pass, 3)->TiersDifference(), 0);
   EXPECT_EQ(Row(*pass, 4)->TiersDifference(), 1);
+  // Only the tier being worked towards has its number lit, once the rows' looks have played.
+  Frames(20);
+  for (size_t tier = 1; tier <= 10; ++tier) {
+    SceneObject* mark = Row(*pass, tier)->GameObject()->Find("Number/Mark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->ActiveSelf(), tier == 4) << tier;
+  }
   // The premium track is locked: a lock on every premium prize and nothing to claim there.
   for (size_t tier = 1; tier <= 10; ++tier) {
     EXPECT_TRUE(Row(*pass, tier)->_premiumReward->_lockIcon->ActiveSelf()) << tier;
