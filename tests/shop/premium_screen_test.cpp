@@ -34,6 +34,7 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/subscriptions_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -105,7 +106,13 @@ TEST_F(PremiumScreenTest, TheGoldPageFillsItsPlacesWithThePacksAndHidesTheRest) 
   // No bonus: no old amount and no badge.
   EXPECT_FALSE(tiles[0]->oldAmountText->GameObject()->ActiveSelf());
   EXPECT_FALSE(tiles[0]->markerRoot->ActiveSelf());
-  EXPECT_TRUE(tiles[2]->shineAnimation->ActiveSelf());  // best value
+  // The best value pack's shine swells and ebbs while it shows.
+  ASSERT_TRUE(tiles[2]->shineAnimation->ActiveSelf());
+  auto* glow = tiles[2]->shineAnimation->GetComponent<CanvasGroup>();
+  ASSERT_NE(glow, nullptr);
+  const float alpha = glow->Alpha();
+  Frames(20);
+  EXPECT_NE(glow->Alpha(), alpha);
   EXPECT_EQ(premium->cashPage->LoadedTiles().size(), 2u);
 }
 
