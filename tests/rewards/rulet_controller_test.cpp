@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
@@ -30,6 +31,7 @@
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ class RuletControllerTest : public ui::testing::UiScreensTest {
     UiScreensTest::SetUp();
     namespace fs = std::filesystem;
     fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards");
-    for (const char* name : {"View-BoxReward.yaml", "View-Rulet.yaml"})
+    for (const char* name : {"View-BoxReward.yaml", "View-Rulet.yaml", "Screen-PurchaseSlots.yaml"})
       fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/" + name, root_ / "test" / name);
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
@@ -129,6 +131,33 @@ TEST_F(RuletControllerTest, TheWheelRestsInTheWonSectorAfterFiveTurnsAndSlowsOnT
     Click(roulette->tapToCloseButton->GameObject());
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RuletController>(); }));
   }
+}
+
+// A won prize with no room in storage: once the prize has shown, the slot purchase for it opens
+// instead of the tap to close, and closing that closes the roulette too.
+TEST_F(RuletControllerTest, APrizeWithoutRoomOffersItsSlotAndTheRouletteClosesWithIt) {
+  auto* roulette = Ui().Open<RuletController>();
+  ASSERT_NE(roulette, nullptr);
+  ASSERT_TRUE(Until([&] { return roulette->Shown(); }));
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetPlusPoints(2);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(77);
+  roulette->Init(New<RewardPrize>(blueprint, item, true), wire::PrizeRouletteSector::BLUEPRINT,
+                 true);
+  ASSERT_TRUE(Until([&] { return roulette->IsRotating(); }));
+  for (int frames = 0; roulette->IsRotating() && frames < 60 * 240; ++frames)
+    roulette->ApplyDelta(1.0f / 60.0f);
+  ASSERT_FALSE(roulette->IsRotating());
+  PurchaseSlotsScreen* slots = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return (slots = Ui().GetScreen<PurchaseSlotsScreen>()) && slots->Shown(); }));
+  EXPECT_TRUE(slots->purchaseSlotView->GameObject()->ActiveSelf());
+  EXPECT_FALSE(roulette->tapToCloseButton->Interactable());
+  EXPECT_FALSE(roulette->showCloseHint->ActiveSelf());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseSlotsScreen>(); }));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RuletController>(); }));
 }
 
 TEST_F(RuletControllerTest, AWonRouletteOpensAfterTheBoxOpenerAndItsCloseEndsTheOpening) {
