@@ -188,8 +188,10 @@ void ParticleSystem::Simulate(float seconds) {
   const glm::vec3 fall = glm::vec3(0.0f, -9.81f * gravityModifier, 0.0f) * seconds;
   const glm::vec4 colorFrom = startColor, colorSpan = endColor - startColor;
   const float sizeFrom = startSize, sizeSpan = endSize - 1.0f;
+  // Each particle is worked on in a copy and written once, to where it stays.
   Particle* kept = particles_.data();
-  for (Particle& p : particles_) {
+  for (const Particle& from : particles_) {
+    Particle p = from;
     p.age += seconds;
     p.velocity += fall;
     p.position += p.velocity * seconds;
@@ -197,8 +199,7 @@ void ParticleSystem::Simulate(float seconds) {
     p.color = colorFrom + colorSpan * t;
     p.size = sizeFrom * (1.0f + sizeSpan * t);
     if (p.age >= p.lifetime) continue;
-    if (kept != &p) *kept = p;
-    ++kept;
+    *kept++ = p;
   }
   particles_.resize(static_cast<size_t>(kept - particles_.data()));
 }
