@@ -3,18 +3,19 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "engine/ui/ui_controls.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/goods/shop_scroll_tabs.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/Profile.h"
-
-class LobbyScreen;
-class ShopScrollMainScreen;
 
 REFLECT(UITestShopScrollMain, UITest);
 UI_TEST_FIXTURE(UITestShopScrollMain)
@@ -107,4 +108,13 @@ Routine UITestShopScrollMain::CheckGiftBannerInStore() {
   co_await WaitSeconds(3);
   co_await Press(StorePageButton);
   co_await Press(FreeStuffGiftButton);
+  // The gift button opens the shop at its prize boxes, where the ready gift's box is free.
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  co_await WaitFor(New<Predicate>("the shop's prize-box tab is the current one", [] {
+    auto* shop = FindActiveComponent<ShopScrollMainScreen>();
+    ShopScrollTabs* tabs = shop ? shop->tabs.get() : nullptr;
+    ShopScrollTab* tab = tabs ? tabs->TryGetTab("prizebox") : nullptr;
+    return tab && tab->Toggle && tab->Toggle->IsOn();
+  }));
+  co_await AssertLabel(PricePath(0), Localize("labelFree"));
 }

@@ -1,7 +1,8 @@
 // Scenarios of the shop as the player reaches it from the lobby: the top bar's shop button opens
 // it and its prize-box tab lists the three boxes with their names and prices; a gift whose wait
 // runs out turns the first box's price into "free"; the store page's free-stuff tile offers its
-// gift button while gifts are ready. They run on the offline world.
+// gift button while gifts are ready, and that button opens the shop at its prize boxes with the
+// ready gift's box free. They run on the offline world.
 #pragma once
 
 #include <string>
