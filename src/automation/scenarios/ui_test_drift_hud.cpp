@@ -1,5 +1,6 @@
 #include "automation/scenarios/ui_test_drift_hud.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftControlsConfig.h"
+#include "wire/DriftReplayPlayerData.h"
+#include "wire/DriftReplayRaceData.h"
 #include "wire/DriftTickData.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
@@ -263,7 +266,17 @@ Routine UITestDriftHud::SinglePlayerHud() {
   co_await Seconds{3};
   Check(std::stoi(hud->SpeedShown()) > 20, "the speed shown rises: " + hud->SpeedShown());
   Check(hud->GearShown() != "0" && hud->GearShown() != "R", "a forward gear is shown");
-  Check(hud->TimeShown() < "0:58.0", "the time left runs down: " + hud->TimeShown());
+  // The test race lasts 60 seconds; what is left is 60 less the ticks the race timer counted.
+  // The HUD refreshes late in the frame, so it may be a frame behind the count.
+  const float tick = static_cast<float>(Runtime::kFixedDeltaTime);
+  const float left = 60 - static_cast<float>(race->RaceTimer()->FixedTicksCount()) * tick;
+  const std::string& shown = hud->TimeShown();
+  const auto colon = shown.find(':');
+  Check(colon != std::string::npos && left < 58, "the time left is a clock: " + shown);
+  const float shownLeft =
+      std::stoi(shown.substr(0, colon)) * 60 + std::stof(shown.substr(colon + 1));
+  Check(std::abs(shownLeft - left) <= 0.1f + 2 * tick,
+        "the time left runs down: " + shown + " against " + std::to_string(left));
 
   // Pause holds the race's time; closing it lets the race go on.
   const int ticks = race->RaceTimer()->FixedTicksCount();
@@ -310,7 +323,9 @@ Routine UITestDriftHud::ResultWhenTimeIsUp() {
   Check(race && result && race->PlayerStatistics(), "the result screen follows the race");
   SceneObject* score = result->GameObject()->Find("Player/Score");
   UiText* text = score ? score->GetComponent<UiText>() : nullptr;
-  Check(text && !text->Text().empty(), "the player's score is shown");
+  // Nothing drives the car in this race, so it never drifts and scores nothing.
+  Check(text && text->Text() == "\u00AC0",
+        "the player's score is shown as nothing scored: " + (text ? text->Text() : ""));
   SceneObject* opponent = result->GameObject()->Find("Opponent");
   Check(opponent && !opponent->ActiveSelf(), "a single-car race shows no opponent");
   co_await Press("View-DriftRaceResultScreen/Footer/Continue");
@@ -333,8 +348,32 @@ Routine UITestDriftHud::RealtimeRaceHud() {
   co_await Seconds{6};
   DriftRealtimeRace* race = FindActiveComponent<DriftRealtimeRace>();
   Check(race && race->Hud() && race->OpponentTickModel(), "the race has its rival");
-  Ptr<wire::DriftTickData> rival = race->OpponentTickModel()->LatestTickData();
-  Check(rival != nullptr, "the rival's run is playing");
-  Check(race->Hud()->OpponentScoreShown() == rival->TotalScore(),
-        "the rival's panel shows the rival's score");
+  // The rival's panel reads what the recorded run had banked by the tick it has played to. The
+  // run banks its first points some way in: the check waits for the rival to pass them.
+  Ptr<wire::DriftReplayRaceData> replay = offline->DriftReplayRaceData();
+  const auto& recorded =
+      replay && replay->PlayerTicks() ? replay->PlayerTicks()->TicksData() : nullptr;
+  Check(recorded != nullptr, "the rival's run is recorded");
+  int firstBanked = -1;
+  for (int i = 0; firstBanked < 0 && i < static_cast<int>(recorded->Count()); ++i)
+    if (const auto& t = (*recorded)[static_cast<size_t>(i)]; t && t->TotalScore() > 0)
+      firstBanked = i;
+  Check(firstBanked >= 0, "the rival's recorded run scores");
+  Ref<DriftRealtimeRace> live = race;
+  co_await WaitFor(New<Predicate>("the rival has banked its first points", [live, firstBanked] {
+    return live && live->OpponentTickModel() && live->OpponentTickModel()->tick > firstBanked + 1;
+  }));
+  // At the frame's end the panel has caught up with the frame's ticks.
+  co_await EndOfFrame{};
+  Check(live && live->OpponentTickModel(), "the race still runs");
+  const int played = live->OpponentTickModel()->tick;
+  Check(played > 0 && played <= static_cast<int>(recorded->Count()),
+        "the rival's recorded run is playing: tick " + std::to_string(played));
+  const Ptr<wire::DriftTickData>& record = (*recorded)[static_cast<size_t>(played - 1)];
+  const int32_t banked = record ? record->TotalScore() : 0;
+  UiText* label = live->Hud()->opponentScore.get();
+  const std::string shown =
+      label ? label->Text() : std::to_string(live->Hud()->OpponentScoreShown());
+  Check(shown == std::to_string(banked),
+        "the rival's panel shows the recorded run's " + std::to_string(banked) + ", not " + shown);
 }

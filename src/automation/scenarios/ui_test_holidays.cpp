@@ -53,22 +53,18 @@ Ptr<wire::SpecialAppearanceConfig> RunningHoliday(int64_t now) {
   return config;
 }
 
-// The button shown by the hiding place of that tag, when it shows one.
-HolidayQuestButton* NodeButton(const std::string& tag) {
-  HolidayQuestNode* node = nullptr;
+// Whether any hiding place on the screens shows its button, whatever its tag.
+bool AnyQuestButton() {
   Runtime* runtime = Runtime::Current();
   for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
     if (!scene) continue;
     for (const auto& root : scene->Roots())
-      for (HolidayQuestNode* n : root->GetComponentsInChildren<HolidayQuestNode>())
-        if (n->NodeTag == tag) node = n;
+      for (HolidayQuestNode* n : root->GetComponentsInChildren<HolidayQuestNode>()) {
+        HolidayQuestButton* button = n->Button();
+        if (button && button->Button && button->GameObject()->ActiveInHierarchy()) return true;
+      }
   }
-  HolidayQuestButton* button = node ? node->Button() : nullptr;
-  return button && button->Button && button->GameObject()->ActiveInHierarchy() ? button : nullptr;
-}
-
-bool AnyQuestButton() {
-  return NodeButton("mechanic_trade_car") || NodeButton("crew_racer");
+  return false;
 }
 }  // namespace
 
