@@ -70,10 +70,15 @@ Routine UITestCarRepair::CheckRepairSuccessfulRepair() {
   co_await AssertLabel("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN"));
   co_await AssertLabel("Screen-RepairChoice/LowMenu/Button/Text",
                        Localize("engineRepairConfirmYes") + " ~" + std::to_string(repairCost_));
+  const int32_t funds = settings_->Profile()->Funds();
   co_await Press("Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   co_await AssertLabel("Ticker/BG-Ticker/Text", Localize("labelRepairTicker"));
+  // The repair is charged once, at the cost the broken car was given.
+  Check(settings_->Profile()->Funds() == funds - REPAIR_COST,
+        "the repair took " + std::to_string(REPAIR_COST) + " cash: " + std::to_string(funds) +
+            " became " + std::to_string(settings_->Profile()->Funds()));
 }
 
 Routine UITestCarRepair::CheckBrokenCarIcon(std::string name, bool isActive) {

@@ -186,6 +186,19 @@ Routine UITestCoupons::Cart(int32_t coupons, bool useCoupon, bool buy) {
   if (buy) {
     co_await Press(kBuy);
     co_await WaitScreenAppeared<LobbyScreen>();
+    // Each paint action costs 1 cash and 10 gold; a used coupon takes 25 off the gold and is
+    // spent.
+    const Ptr<::Profile>& profile = settings->Profile();
+    const int32_t gold = useCoupon ? std::max(0, total - 25) : total;
+    Check(profile->Funds() == 10000 - paintedParts_,
+          "the purchase took " + std::to_string(paintedParts_) +
+              " cash: " + std::to_string(profile->Funds()) + " left of 10000");
+    Check(profile->PremiumFunds() == 1000 - gold,
+          "the purchase took " + std::to_string(gold) +
+              " gold: " + std::to_string(profile->PremiumFunds()) + " left of 1000");
+    Check(profile->CustomizationCouponsCount() == (useCoupon ? coupons - 1 : coupons),
+          "the purchase spent the coupons it used: " +
+              std::to_string(profile->CustomizationCouponsCount()) + " left");
   } else {
     co_await Press(kDiscard);
     co_await WaitScreenAppeared<VMCustomizationMain>();

@@ -210,13 +210,19 @@ Routine UITestCrewRacer::StartRaceOne() {
 
 Routine UITestCrewRacer::ForceRaceOne() {
   co_await StartWork();
+  // Finishing early costs the seeded speed-up price of 10 gold for each hour left, rounded up:
+  // with seconds of work left, one hour.
   Ptr<wire::Price> price =
       DependencyInjector::Resolve<Settings>()->GetPrice(workOneConfig->SpeedUpPriceId());
-  co_await WaitFor(CanvasLabelIs("AdditionalBtns/Button_Finish/PriceInside/Sv-Price",
-                                 std::to_string(price ? price->PremiumAmount() : 0)));
+  Check(price && price->PremiumAmount() == 10, "the speed-up is priced as seeded");
+  co_await WaitFor(CanvasLabelIs("AdditionalBtns/Button_Finish/PriceInside/Sv-Price", "10"));
+  const int32_t gold = ActiveProfile()->Thrift()->PremiumFunds();
   co_await Press("AdditionalBtns/Button_Finish");
   co_await ClaimRewardPopup();
   co_await CheckRaceIsAvailable();
+  Check(ActiveProfile()->Thrift()->PremiumFunds() == gold - 10,
+        "finishing early took 10 gold: " + std::to_string(gold) + " became " +
+            std::to_string(ActiveProfile()->Thrift()->PremiumFunds()));
 }
 
 Routine UITestCrewRacer::ForceRaceOneNotEnoughPremium() {

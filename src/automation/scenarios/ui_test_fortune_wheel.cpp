@@ -5,23 +5,26 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "lobby/lobby_screen.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/scene_name.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
+#include "wire/Consumable.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
 #include "wire/Prize.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
 #include "wire/VideoOfferType.h"
-
-class FortuneWheelScreen;
-class LobbyScreen;
-class MultiRewardPopupScreen;
-class NotEnoughPremiumScreen;
 
 REFLECT(UITestFortuneWheel, UITest);
 UI_TEST_FIXTURE(UITestFortuneWheel)
@@ -32,6 +35,47 @@ namespace {
 constexpr const char* kVideoButton = "Screen-FortuneWheel/Side/Buttons/Button-SpinVideo";
 constexpr const char* kGoldButton = "Screen-FortuneWheel/Side/Buttons/Button-SpinPremium";
 constexpr const char* kCountdown = "Screen-FortuneWheel/Side/Timer";
+
+// What the player holds of what a wheel's slot can pay.
+struct Holdings {
+  int32_t cash = 0, gold = 0, kits = 0, boxes = 0;
+  bool operator==(const Holdings&) const = default;
+  std::string Text() const {
+    return std::to_string(cash) + " cash, " + std::to_string(gold) + " gold, " +
+           std::to_string(kits) + " kits, " + std::to_string(boxes) + " boxes";
+  }
+};
+
+Holdings HeldBy(Profile& profile) {
+  const auto boxes = profile.PrizeBoxes();
+  return {profile.Funds(), profile.PremiumFunds(),
+          profile.GetConsumable(wire::Consumable::ENGINE_UPGRADE_KIT),
+          boxes ? static_cast<int32_t>(boxes->Count()) : 0};
+}
+
+Holdings PaidBy(const wire::Prize& prize) {
+  Holdings paid{prize.Funds(), prize.PremiumFunds(), 0, 0};
+  if (const auto& kits = prize.Consumables())
+    for (const auto& kit : *kits)
+      if (kit && kit->Consumable() == wire::Consumable::ENGINE_UPGRADE_KIT)
+        paid.kits += kit->Amount();
+  if (prize.PrizeBoxes()) paid.boxes = static_cast<int32_t>(prize.PrizeBoxes()->Count());
+  return paid;
+}
+
+// What the player gained between the two holdings; `spent` gold is what the spin cost.
+Holdings Gained(const Holdings& before, const Holdings& after, int32_t spent) {
+  return {after.cash - before.cash, after.gold - before.gold + spent, after.kits - before.kits,
+          after.boxes - before.boxes};
+}
+
+// The whole prize of the slot the wheel stopped on, as the seeded wheel lists it; nothing for a
+// slot the wheel does not have.
+Holdings SlotPrize(const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& slots, int32_t slot) {
+  if (!slots || slot < 0 || slot >= static_cast<int32_t>(slots->Count())) return {-1, -1, -1, -1};
+  const auto& entry = (*slots)[static_cast<size_t>(slot)];
+  return entry && entry->Prize() ? PaidBy(*entry->Prize()) : Holdings{};
+}
 }  // namespace
 
 Routine UITestFortuneWheel::Init() {
@@ -53,13 +97,20 @@ Routine UITestFortuneWheel::OpenWheel() {
 
 Routine UITestFortuneWheel::TakeThePrize() {
   co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  // The slot the wheel stopped on, by the spin it played: "Spin-Slot<n>".
+  landedSlot_ = -1;
+  // The wheel's screen waits under the prize's popup.
+  auto* wheel = DependencyInjector::Resolve<UIManager>()->GetScreen<FortuneWheelScreen>();
+  Planimator* spin = wheel ? wheel->spinPlanimator.get() : nullptr;
+  const std::string state = spin ? spin->CurrentStateName() : "";
+  if (state.rfind("Spin-Slot", 0) == 0) landedSlot_ = std::stoi(state.substr(9));
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
   co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
   co_await WaitScreenAppeared<FortuneWheelScreen>();
 }
 
 Routine UITestFortuneWheel::SpinForAVideo() {
-  int32_t cash = settings_->Profile()->Funds();
+  const Holdings before = HeldBy(*settings_->Profile());
   co_await OpenWheel();
   co_await WaitFor(New<ObjectAppeared>(kVideoButton));
   co_await Press(kVideoButton);
@@ -67,7 +118,13 @@ Routine UITestFortuneWheel::SpinForAVideo() {
   // The video spin rests now: the gold spin is offered with the time to the next video.
   co_await WaitFor(New<ObjectAppeared>(kGoldButton));
   co_await WaitFor(New<ObjectAppeared>(kCountdown));
-  Check(settings_->Profile()->Funds() >= cash, "the prize did not take any cash");
+  // The video spin costs nothing and pays one slot of the video set, whole.
+  const Holdings after = HeldBy(*settings_->Profile());
+  const Holdings prize =
+      SlotPrize(settings_->Config()->FortuneWheelConfig()->PrizesForVideoAd(), landedSlot_);
+  Check(Gained(before, after, 0) == prize, "the video spin paid its slot " +
+                                               std::to_string(landedSlot_) + ", " + prize.Text() +
+                                               ": from " + before.Text() + " to " + after.Text());
   // Once the cool-down has run out the video spin is back.
   co_await WaitFor(New<ObjectAppeared>(kVideoButton));
   co_await PressBack();
@@ -77,17 +134,19 @@ Routine UITestFortuneWheel::SpinForAVideo() {
 Routine UITestFortuneWheel::SpinForGold() {
   UseTheVideoSpin();
   settings_->Profile()->Thrift()->SetPremiumFunds(100);
+  const Holdings before = HeldBy(*settings_->Profile());
   co_await OpenWheel();
   co_await WaitFor(New<ObjectAppeared>(kGoldButton));
   co_await Press(kGoldButton);
   co_await TakeThePrize();
-  // The price went, and what came back is one slot's gold or none.
-  int32_t won = settings_->Profile()->PremiumFunds() - (100 - OfflineFortuneWheelManager::SpinCost);
-  bool oneSlot = won == 0;
-  if (auto config = settings_->Config()->FortuneWheelConfig())
-    for (const auto& slot : *config->PrizesForPremium())
-      if (slot && slot->Prize() && slot->Prize()->PremiumFunds() == won) oneSlot = true;
-  Check(oneSlot, "the gold after the spin is no price and slot: " + std::to_string(won));
+  // The price went, and what came back is one premium slot's prize, whole.
+  const Holdings after = HeldBy(*settings_->Profile());
+  const Holdings prize =
+      SlotPrize(settings_->Config()->FortuneWheelConfig()->PrizesForPremium(), landedSlot_);
+  Check(Gained(before, after, OfflineFortuneWheelManager::SpinCost) == prize,
+        "the gold spin cost " + std::to_string(OfflineFortuneWheelManager::SpinCost) +
+            " gold and paid its slot " + std::to_string(landedSlot_) + ", " + prize.Text() +
+            ": from " + before.Text() + " to " + after.Text());
 }
 
 Routine UITestFortuneWheel::SpinWithoutEnoughGold() {

@@ -23,4 +23,6 @@ class UITestFortuneWheel : public UITest {
   void UseTheVideoSpin();
 
   Ptr<Settings> settings_;
+  // The slot the last spin stopped on; -1 before a spin or when it showed none.
+  int32_t landedSlot_ = -1;
 };

@@ -19,9 +19,11 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/views/reward_views.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
@@ -256,16 +258,22 @@ Routine UITestMechanic::TradeCarForItsParts() {
   co_await Press(std::string(kWorks) + "/Button-TradeCar");
   const std::string tile = "Content/Element-CarTile-" + std::to_string(secondCar->Id());
   co_await Press(tile);
-  // What the mechanic gives is asked for and shown.
-  co_await WaitFor(New<Predicate>("offer shown", [] {
+  // What the mechanic gives is asked for and shown: the offline mechanic pays 1 cash a car.
+  const std::string offer = std::string(UiFormat::CASH_ICON_SDF) + "1";
+  co_await WaitFor(New<Predicate>("the offer of 1 cash shown", [offer] {
     auto* trade = Screen()->TradeCar();
-    return trade && trade->ShownFunds() > 0;
+    SceneObject* root = trade ? trade->rewardRoot.get() : nullptr;
+    auto* mini = root ? root->GetComponentInChildren<MiniRewardController>() : nullptr;
+    UiText* label = mini ? mini->moneyOrBrand.get() : nullptr;
+    return label && label->Text() == offer && trade->ShownFunds() == 1;
   }));
   co_await TradeChosenCar();
   co_await WaitFor(New<Predicate>("trade state gone", [] { return !Screen()->TradeCar(); }));
   Check(ActiveProfile()->PlayerCars->Count() == 1, "the traded car has left the garage");
   Check(!ActiveProfile()->PlayerCars->GetCarById(secondCar->Id()), "it is the chosen car");
-  Check(ActiveProfile()->Thrift()->Funds() > funds, "the mechanic paid for it");
+  Check(ActiveProfile()->Thrift()->Funds() == funds + 1,
+        "the mechanic paid the 1 cash it offered: " + std::to_string(funds) + " became " +
+            std::to_string(ActiveProfile()->Thrift()->Funds()));
 }
 
 Routine UITestMechanic::ImproveWith(bool upgrade) {

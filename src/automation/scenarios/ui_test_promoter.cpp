@@ -159,8 +159,14 @@ Routine UITestPromoter::CheckTicker(std::string text) {
 }
 
 Routine UITestPromoter::CheckMultiplierPurchase(int option) {
+  // The offline price list sells ten, fifty and two hundred races for 6, 40 and 150 gold.
+  const int32_t seeded[] = {0, 6, 40, 150};
+  const int32_t cost = seeded[option - 1];
   co_await Press(Option(option));
   Check(FindActiveObject(Option(option) + "/Price/Label") != nullptr, "the option shows its price");
+  co_await WaitFor(CanvasLabelIs(Option(option) + "/Price/Label",
+                                 cost == 0 ? Localize("labelFree") : std::to_string(cost)));
+  const int32_t gold = settings->Profile()->Thrift()->PremiumFunds();
   co_await Press(kAccept);
   // A large premium spend is confirmed first.
   Ptr<wire::Price> price = settings->GetPrice(*PromoterController::OptionPriceId(option - 1));
@@ -170,6 +176,9 @@ Routine UITestPromoter::CheckMultiplierPurchase(int option) {
   }
   co_await WaitScreenDisappeared<PromoterController>();
   co_await CheckTicker(Localize("labelPromoterMultipActivTiker"));
+  Check(settings->Profile()->Thrift()->PremiumFunds() == gold - cost,
+        Format("the races cost {0} gold: {1} became {2}", cost, gold,
+               settings->Profile()->Thrift()->PremiumFunds()));
 }
 
 Routine UITestPromoter::CheckLobbyPromoterIcon() {
