@@ -6,8 +6,10 @@
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
@@ -32,26 +34,37 @@ constexpr const char* kBriefingLimit = "Footer/Tickets/Count/Limit";
 constexpr const char* kBuySome = "Screen-BuyTicketsPopup/Panel/Buy";
 constexpr const char* kWatchAd = "Screen-BuyTicketsPopup/Panel/Video";
 
-// The label's text without its markup: "<b>3</b>/5" reads "3/5".
-std::string Plain(const std::string& text) {
-  std::string out;
-  bool tag = false;
-  for (char c : text) {
-    if (c == '<') tag = true;
-    if (!tag) out += c;
-    if (c == '>') tag = false;
-  }
-  return out;
+// The tile's and the briefing's counts are canvas labels; the tile's count is marked up
+// ("<b>3</b>/5"), and what the player reads is the text without its markup.
+Ptr<WaitCondition> LabelShows(std::string path, std::string expected) {
+  return New<Predicate>(path + " shows " + expected,
+                        [path, expected] { return UITest::ShownText(path) == expected; });
 }
 
-Ptr<WaitCondition> LabelShows(std::string path, std::string expected) {
-  return New<Predicate>(path + " shows " + expected, [path, expected] {
-    try {
-      return Plain(UITest::LabelText(path)) == expected;
-    } catch (const ScenarioFailure&) {
-      return false;
+// The season tile's ticket count as the lobby holds it, shown or kept under a screen opened
+// over the lobby, without its markup; empty when the lobby has no such tile.
+std::string TileCount(bool isDrift) {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return {};
+  for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->Roots()) {
+      SceneObject* tile = root->FindDeep(isDrift ? UITestEventTickets::DRIFT_SEASON_LOBBY_TILE
+                                                 : UITestEventTickets::DRAG_SEASON_LOBBY_TILE);
+      SceneObject* line = tile ? tile->Find("Info/InfoLinesLayout/InfoLine0/Label") : nullptr;
+      if (UiText* label = line ? line->GetComponent<UiText>() : nullptr) {
+        std::string plain;
+        bool tag = false;
+        for (char c : label->Text()) {
+          if (c == '<') tag = true;
+          if (!tag) plain += c;
+          if (c == '>') tag = false;
+        }
+        return plain;
+      }
     }
-  });
+  }
+  return {};
 }
 
 std::string TileLine(bool isDrift) {
@@ -76,11 +89,20 @@ Routine UITestEventTickets::Init() {
 }
 
 Routine UITestEventTickets::CheckAside(Ptr<WaitCondition> condition) {
+  ++asideChecks_;
   try {
     co_await WaitFor(condition);
   } catch (const ScenarioFailure& failure) {
     Log::Error(failure.what());
   }
+  --asideChecks_;
+}
+
+Routine UITestEventTickets::SettleAsideChecks() {
+  // A check still waiting when the screen it reads has gone cannot hold any more: it runs out
+  // its time-out and fails the scenario before this wait does.
+  co_await WaitFor(
+      New<Predicate>("the ticket checks have settled", [this] { return asideChecks_ == 0; }));
 }
 
 void UITestEventTickets::CheckLobbyTickets(int amount, int max, bool isDrift) {
@@ -92,8 +114,11 @@ void UITestEventTickets::CheckLobbyTickets(int amount, int max, bool isDrift) {
 }
 
 void UITestEventTickets::CheckBriefingTickets(int amount, int max, bool isDrift) {
-  StartRoutine(CheckAside(LabelShows(TileLine(isDrift) + "/Label",
-                                     std::to_string(amount) + "/" + std::to_string(max))));
+  // The lobby keeps its tiles under the briefing, hidden: the tile's count is read there.
+  const std::string count = std::to_string(amount) + "/" + std::to_string(max);
+  StartRoutine(
+      CheckAside(New<Predicate>(TileLine(isDrift) + "/Label under the briefing shows " + count,
+                                [isDrift, count] { return TileCount(isDrift) == count; })));
   StartRoutine(CheckAside(LabelShows(kBriefingHeld, std::to_string(amount))));
   StartRoutine(CheckAside(LabelShows(kBriefingLimit, std::to_string(max))));
 }
@@ -117,6 +142,7 @@ Routine UITestEventTickets::RaceCanBeStartedWhenEnoughTickets() {
   CheckBriefingTickets(AVALIABLE_TICKETS, MAX_TICKETS, false);
   co_await Press(kSeasonRace);
   co_await WaitRaceScene();
+  co_await SettleAsideChecks();
 }
 
 Routine UITestEventTickets::OpenSeasonWithoutTickets() {

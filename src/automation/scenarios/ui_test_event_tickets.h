@@ -28,7 +28,8 @@ class UITestEventTickets : public UITestGenericFunctions {
   Routine GetTicketWithVideoAd();
 
   // Start their checks beside the steps that follow and return at once; a check that does not
-  // hold within the wait time-out logs an error, which fails the scenario.
+  // hold within the wait time-out logs an error, which fails the scenario. A scenario that
+  // started them settles them before it ends, so that none is cut short by its end.
   void CheckLobbyTickets(int amount, int max, bool isDrift);
   void CheckBriefingTickets(int amount, int max, bool isDrift);
 
@@ -37,7 +38,10 @@ class UITestEventTickets : public UITestGenericFunctions {
   Routine WaitSeasonTile();
   Routine WaitRaceScene();
   Routine CheckAside(Ptr<WaitCondition> condition);
+  // Waits until every check started aside has held or failed.
+  Routine SettleAsideChecks();
 
   Ref<OfflineEventTicketsManager> eventTicketsManager;
   Ref<OfflineSeasonManager> seasonsManager;
+  int asideChecks_ = 0;
 };

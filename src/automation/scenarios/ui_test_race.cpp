@@ -7,6 +7,7 @@
 #include "career/career_race_loader.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
@@ -26,6 +27,7 @@
 #include "race/results/race_statistics.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/CarClass.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/EventType.h"
@@ -136,6 +138,12 @@ Routine UITestRace::LobbyOpenedAfterRaceVerificationFailed() {
   co_await RunRaceOnPerfects();
   co_await WaitFor(New<ComponentAppeared<Alert>>());
   auto* alert = uiManager->GetAlert();
+  // The server refused the race's result: the player reads why and a plain OK.
+  const std::string message = alert && alert->message ? alert->message->Text() : "";
+  Check(message == Localize("RACE_VERIFICATION_FAILED"),
+        "the alert says the race was not verified: " + message);
+  const std::string ok = alert->positiveButtonLabel ? alert->positiveButtonLabel->Text() : "";
+  Check(ok == Localize("buttonLabelOk"), "the alert's button reads OK: " + ok);
   co_await Press(ScenePath(alert->GameObject()) + "/Background/Buttons/Button-OK");
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }

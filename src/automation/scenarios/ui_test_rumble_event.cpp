@@ -308,9 +308,17 @@ Routine UITestRumbleEvent::RumbleRaceLeaderboardDisplayedCorrectly() {
   auto* screen = FindActiveComponent<RandomRumbleResultScreen>();
   Check(screen && static_cast<int32_t>(screen->Rows().size()) == opponents + 1,
         "one row per racer of the standing");
-  co_await WaitFor(New<Predicate>("the first row's prize is shown", [] {
+  // The standing's prize rows carry the seeded bank share of 199 gold, as a plain number after
+  // the gold mark.
+  const std::string share199 =
+      std::string(UiFormat::GOLD_ICON_SDF) + std::to_string(share->PremiumAmount());
+  co_await WaitFor(New<Predicate>("the first row's prize shows " + share199, [share199] {
     auto* s = FindActiveComponent<RandomRumbleResultScreen>();
-    return s && !s->Rows().empty() && s->Rows()[0] && s->Rows()[0]->PrizeShown();
+    if (!s || s->Rows().empty() || !s->Rows()[0] || !s->Rows()[0]->PrizeShown()) return false;
+    SceneObject* prize = s->Rows()[0]->prizeRoot.get();
+    auto* mini = prize ? prize->GetComponentInChildren<MiniRewardController>() : nullptr;
+    UiText* label = mini ? mini->moneyOrBrand.get() : nullptr;
+    return label && label->Text() == share199;
   }));
   co_await Press("Button_Lobby");
   co_await WaitScreenDisappeared<RandomRumbleResultScreen>();
