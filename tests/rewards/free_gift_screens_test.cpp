@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
 #include "platform/data_folders.h"
@@ -23,6 +25,7 @@
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
 #include "wire/Config.h"
+#include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/VideoOffer.h"
@@ -74,6 +77,10 @@ class FreeGiftScreenTest : public ui::testing::UiScreensTest {
     auto offers = New<wire::VideoOfferConfig>();
     offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
     settings->Config()->GetThriftData()->SetVideoOfferConfig(offers);
+    // Room for ten of each kit, as the server configures.
+    auto limits = New<Map<wire::Consumable, int32_t>>();
+    for (wire::Consumable c : ProductTileConsumableForAd::Candidates()) limits->Set(c, 10);
+    settings->Config()->SetConsumableLimits(limits);
   }
   void Offer(wire::VideoOfferType type, bool active, int32_t gold = 0, int32_t cash = 0) {
     auto config = New<wire::VideoOfferTypeConfig>();
@@ -113,11 +120,66 @@ TEST_F(FreeGiftScreenTest, TilesFollowTheirVideosAndShowTheirRewards) {
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift.png");
 }
 
-// Video offers as on a phone, where the ad network runs.
+// Video offers as on a phone, where the ad network runs; the videos started are counted and
+// never end.
 class PhoneVideoOffers : public VideoOffersManager {
  public:
+  int started = 0;
   bool IsSupported() override { return true; }
+
+ protected:
+  void ActivateInternal() override { ++started; }
 };
+
+// A kit's video has room only while the configured limit holds what the player owns and what
+// the video gives (3 here); a kit the limits do not list, or no limits at all, has none. With
+// no room the tile looks inactive and a tap starts no video.
+TEST_F(FreeGiftScreenTest, TheKitsVideoHasRoomOnlyWithinTheConfiguredLimits) {
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  Offer(wire::VideoOfferType::CONSUMABLE, true);
+  auto limitsOf = [](std::optional<int32_t> each) {
+    auto limits = New<Map<wire::Consumable, int32_t>>();
+    if (each)
+      for (wire::Consumable c : ProductTileConsumableForAd::Candidates()) limits->Set(c, *each);
+    return limits;
+  };
+  struct Case {
+    const char* name;
+    Ptr<Map<wire::Consumable, int32_t>> limits;
+    int32_t owned;
+    bool room;
+  } cases[] = {
+      {"no limits", nullptr, 0, false},
+      {"limits without the kits", limitsOf(std::nullopt), 0, false},
+      {"the video's kits fill the limit", limitsOf(5), 2, true},
+      {"one over the limit", limitsOf(5), 3, false},
+  };
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ProductTileConsumableForAd* tile = screen->consumableForAd.get();
+  ASSERT_NE(tile, nullptr);
+  for (const Case& c : cases) {
+    settings->Config()->SetConsumableLimits(c.limits);
+    auto items = New<List<Ptr<wire::InventoryItem>>>();
+    for (wire::Consumable kit : ProductTileConsumableForAd::Candidates()) {
+      auto item = New<wire::InventoryItem>();
+      item->SetConsumable(kit);
+      item->SetAmount(c.owned);
+      items->Add(item);
+    }
+    settings->Profile()->Thrift()->SetInventoryItems(items);
+    tile->UpdateTile();
+    EXPECT_EQ(tile->IsActive(), c.room) << c.name;
+    const int before = offers->started;
+    Frames(5);
+    Click(tile->button->GameObject());
+    EXPECT_EQ(offers->started, before + (c.room ? 1 : 0)) << c.name;
+    offers->Reset(true);
+    ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); })) << c.name;
+  }
+}
 
 TEST_F(FreeGiftScreenTest, TheGoldsRaysTurnAndTheKitBeatsWhileTheirVideosCanBeWatched) {
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());

@@ -11,6 +11,7 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "social/tickers/tickers_manager.h"
@@ -215,9 +216,14 @@ std::vector<wire::Consumable> ProductTileConsumableForAd::WithRoom() const {
   const auto& config =
       settings && settings->Config() ? settings->Config()->GetThriftData() : nullptr;
   const auto& limits = config ? config->ConsumableV2Limits() : nullptr;
+  const int32_t extra = vipManager ? vipManager->GetAdditionalConsumablesSlots() : 0;
+  auto offer = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  const int32_t count = offer ? offer->ConsumablesCount() : 0;
   for (wire::Consumable c : Candidates()) {
+    // A consumable the limits do not list has no room: its limit is 0, never unlimited.
     const int32_t* limit = limits ? limits->Find(c) : nullptr;
-    if (!profile || !limit || profile->GetConsumable(c) < *limit) out.push_back(c);
+    const int32_t owned = profile ? profile->GetConsumable(c) : 0;
+    if ((limit ? *limit : 0) + extra >= owned + count) out.push_back(c);
   }
   return out;
 }

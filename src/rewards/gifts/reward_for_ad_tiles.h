@@ -25,6 +25,7 @@ class UIManager;
 class UiButton;
 class UiText;
 class VideoOffersManager;
+class VipManager;
 
 class ProductTileRewardForAd : public Component {
   REFLECTED;
@@ -118,6 +119,8 @@ class ProductTileConsumableForAd : public ProductTileRewardForAd {
  public:
   static const std::vector<wire::Consumable>& Candidates();
 
+  ::Inject<VipManager> vipManager{this};
+
   Ref<SceneObject> countRoot;
   Ref<UiText> countText;
   // The kit's picture, which pulses while the video can be watched (optional).
@@ -129,6 +132,8 @@ class ProductTileConsumableForAd : public ProductTileRewardForAd {
   void OnClick() override;
 
  private:
-  // The candidates that still have room in the player's stock.
+  // The candidates that still have room in the player's stock for what a video gives: the
+  // configured limit (0 when the configuration lists none) and the VIP's extra slots hold what
+  // the player owns and the video's count.
   std::vector<wire::Consumable> WithRoom() const;
 };
