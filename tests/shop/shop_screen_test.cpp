@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "cars/garage/car_select_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -20,9 +21,11 @@
 #include "events/season_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/crates/crate_views.h"
@@ -56,6 +59,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "ui/virtual_pad.h"
+#include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarsCogsImprovers.h"
 #include "wire/Config.h"
@@ -234,6 +238,76 @@ TEST_F(ShopScreenTest, AGoodsInfoButtonAndARequestWithItsPopupOpenItsBundleOffer
   ASSERT_TRUE(Until([&] { return offerOf("offline_gold_small"); }));
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && shop->Shown(); }));
+}
+
+TEST_F(ShopScreenTest, AGoodForAnotherCarClassAsksForACarOfItFirstAndThenOpensItsBundle) {
+  // The player drives one car and owns another of a second class; the small cash pack gives
+  // cogs for the second class.
+  PlayerCars& cars = *Player().PlayerCars;
+  Ptr<PlayerCar> driven = cars.CurrentCar();
+  ASSERT_NE(driven, nullptr);
+  // A second car of the catalogue, of another class than the driven one.
+  auto record = wire::Clone(driven->StockCar()->Thrift());
+  record->SetId(record->Id() + 1000);
+  record->SetCls(driven->StockCar()->Class() == wire::CarClass::STREET_RACER
+                     ? wire::CarClass::COMPACT_SPORTS
+                     : wire::CarClass::STREET_RACER);
+  auto stock = New<Cars::Car>(record);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(stock);
+  Ptr<PlayerCar> other =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock);
+  cars.Add(other);
+  const wire::CarClass wanted = other->StockCar()->Class();
+  ASSERT_NE(driven->StockCar()->Class(), wanted);
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  for (const Ptr<wire::PurchaseGood>& good : *goods->Goods())
+    if (good->Id() == "offline_cash_small") {
+      auto improvers = New<wire::CarsCogsImprovers>();
+      improvers->SetCls(wanted);
+      improvers->SetCogs(5);
+      auto prize = New<wire::Prize>();
+      prize->SetCarsCogsImprovers(New<List<Ptr<wire::CarsCogsImprovers>>>());
+      prize->CarsCogsImprovers()->Add(improvers);
+      auto entry = New<wire::GoodPrize>();
+      entry->SetActive(true);
+      entry->SetPrize(prize);
+      if (!good->Prizes()) good->SetPrizes(New<List<Ptr<wire::GoodPrize>>>());
+      good->Prizes()->Add(entry);
+    }
+  shopManager->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  shop->RequestOpenElement("offline_cash_small", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  ShopScrollElementDefault* tile = Tile(*shop, "offline_cash_small");
+  ASSERT_NE(tile, nullptr);
+  Click(tile->infoButton.get());
+  CarSelectScreen* select = nullptr;
+  ASSERT_TRUE(Until([&] {
+    select = Ui().GetScreen<CarSelectScreen>();
+    return select && select->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Ui().GetScreen<BundleOfferScreen>(), nullptr);
+  Frames(30);
+  SceneObject* place = select->GameObject()->Find(
+      "Panel/ScrollRect/List/Element-Category-Allowed/Element-CarTile-Placeholder-" +
+      std::to_string(other->Id()));
+  ASSERT_NE(place, nullptr);
+  ASSERT_GT(place->ChildCount(), 0);
+  SceneObject* carTile = place->Child(0);
+  Click(carTile);
+  Frames(30);
+  Click(carTile->Find("Selector"));
+  // The car of that class is chosen, and the good's bundle follows.
+  ASSERT_TRUE(Until([&] {
+    auto* offer = Ui().GetScreen<BundleOfferScreen>();
+    return !Ui().GetScreen<CarSelectScreen>() && offer && offer->Shown() && offer->PurchaseGood() &&
+           offer->PurchaseGood()->Id() == "offline_cash_small";
+  }));
+  EXPECT_EQ(cars.CurrentCar(), other);
 }
 
 TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
