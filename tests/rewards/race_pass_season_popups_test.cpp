@@ -73,6 +73,11 @@ TEST_F(RacePassSeasonPopupsTest, ANewSeasonIsAnnouncedOnceAndItsButtonOpensTheRa
   EXPECT_EQ(Stored().AnnouncingRacePassShownId(), Season());
   EXPECT_NE(announcing->_descriptionLabel->Text().find("10 tiers"), std::string::npos)
       << announcing->_descriptionLabel->Text();
+  // This season gives no car: its stand makes way for the season's emblem.
+  EXPECT_FALSE(announcing->GameObject()->Find("Panel/Car")->ActiveSelf());
+  SceneObject* emblem = announcing->GameObject()->Find("Panel/Emblem");
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_TRUE(emblem->ActiveSelf());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_announcing.png");
   // Return presses the button the keys selected: the race pass opens and the announcement goes.
   Ui().InputModule()->SetSelected(announcing->GameObject()->Find("Panel/Button-Open"));

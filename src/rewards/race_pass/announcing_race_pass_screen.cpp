@@ -3,6 +3,7 @@
 #include "cars/car_asset_manager.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -15,7 +16,7 @@
 namespace RacePass {
 
 REFLECT(AnnouncingRacePassScreen, PlanimatedScreen, FIELD(_carIcon), FIELD(_descriptionLabel),
-        METHOD(OpenRacePass), METHOD(Close));
+        OPTIONAL(_seasonEmblem), METHOD(OpenRacePass), METHOD(Close));
 
 void AnnouncingRacePassScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
@@ -30,6 +31,7 @@ void AnnouncingRacePassScreen::OnAwake() {
   // Without a season car its stand goes too.
   SceneObject* stand = _carIcon->GameObject()->Parent();
   (stand ? stand : _carIcon->GameObject())->SetActive(car != nullptr);
+  if (SceneObject* emblem = _seasonEmblem.get()) emblem->SetActive(car == nullptr);
   CarAssetManager::ShowThumbnail(_carIcon.get(), car);
 }
 

@@ -31,6 +31,8 @@ class AnnouncingRacePassScreen : public PlanimatedScreen {
   // Set from the template.
   Ref<UiPicture> _carIcon;
   Ref<UiText> _descriptionLabel;
+  // Shown in the car's place for a season without a car; may be unset.
+  Ref<SceneObject> _seasonEmblem;
 
   // Bound to the open button.
   void OpenRacePass();
