@@ -44,6 +44,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/TutorialType.h"
+#include "wire/codec.h"
 
 REFLECT(UITestCrewRacer, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCrewRacer)
@@ -182,15 +183,14 @@ Routine UITestCrewRacer::CheckSecondRaceIsNotAvailable() {
       CanvasLabelIs("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
 }
 
-Routine UITestCrewRacer::CheckSelectedCar(Ptr<PlayerCar> playerCar) {
+Routine UITestCrewRacer::CheckSelectedCar(Ptr<PlayerCar> playerCar, int32_t carRank,
+                                          int32_t rating) {
   Ptr<Cars::Car> stock = playerCar->StockCar();
   co_await WaitFor(
       CanvasLabelIs("CarName/Text-CarBrand", stock ? stock->Thrift()->BrandName() : std::string()));
   co_await WaitFor(CanvasLabelIs("CarName/Text-CarModel", playerCar->ModelName()));
-  co_await WaitFor(CanvasLabelIs("Car-CPR/Text-CPR", std::to_string(playerCar->CarRank())));
-  Ptr<wire::LeagueLevelRating> rating = ActiveProfile()->GetRating(playerCar->Id());
-  co_await WaitFor(
-      CanvasLabelIs("Car-Rank/Text-Rank", std::to_string(rating ? rating->Rating() : 0)));
+  co_await WaitFor(CanvasLabelIs("Car-CPR/Text-CPR", std::to_string(carRank)));
+  co_await WaitFor(CanvasLabelIs("Car-Rank/Text-Rank", std::to_string(rating)));
 }
 
 Routine UITestCrewRacer::StartRaceOne() {
@@ -259,14 +259,27 @@ Routine UITestCrewRacer::CooldownRaceTwo() {
 }
 
 Routine UITestCrewRacer::ChangeCar() {
+  // The garage's cars are alike but for the rank and the rating given here, so that the panel
+  // can only show them for the car that was chosen.
+  auto ratings = New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>();
+  const std::pair<Ptr<PlayerCar>, std::pair<int32_t, int32_t>> seeded[] = {
+      {firstCar, {317, 1240}}, {secondCar, {562, 2085}}};
+  for (const auto& [car, figures] : seeded) {
+    car->SetCarRank(figures.first);
+    // The starting league's rating record, with the points changed.
+    Ptr<wire::LeagueLevelRating> rating = wire::Clone(*wire::LeagueLevelRating::Initial());
+    rating->SetRating(figures.second);
+    ratings->Set(car->Id(), rating);
+  }
+  ActiveProfile()->Thrift()->SetPlayerCarRatings(ratings);
   co_await OpenRacerScreen();
   co_await CheckRaceIsAvailable();
   co_await Press("Button_ChangeCar");
   co_await Press(Tile(0));
-  co_await CheckSelectedCar(firstCar);
+  co_await CheckSelectedCar(firstCar, 317, 1240);
   co_await Press("Button_ChangeCar");
   co_await Press(Tile(1));
-  co_await CheckSelectedCar(secondCar);
+  co_await CheckSelectedCar(secondCar, 562, 2085);
   co_await Press("Button_ChangeCar");
 }
 

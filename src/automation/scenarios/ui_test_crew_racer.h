@@ -43,7 +43,8 @@ class UITestCrewRacer : public UITestGenericFunctions {
   Routine CheckRaceIsAvailable();
   Routine CheckRaceIsRunning();
   Routine CheckSecondRaceIsNotAvailable();
-  Routine CheckSelectedCar(Ptr<PlayerCar> playerCar);
+  // The panel names the car and shows the rank and rating it was given.
+  Routine CheckSelectedCar(Ptr<PlayerCar> playerCar, int32_t carRank, int32_t rating);
   // Claims the reward on its popup and waits for the racer screen again.
   Routine ClaimRewardPopup();
   void InitCrewRacerConfig();

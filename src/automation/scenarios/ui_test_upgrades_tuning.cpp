@@ -4,6 +4,7 @@
 #include "automation/scenarios/ui_test_upgrades.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "automation/wait_conditions.h"
@@ -19,11 +20,14 @@
 #include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "race/modes/drag_race.h"
+#include "race/results/race_statistics.h"
 #include "race/rules/finish_checker_on_tick.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
@@ -39,6 +43,7 @@
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
 #include "wire/codec.h"
+#include "wire/thrift_extensions.h"
 
 namespace {
 
@@ -321,6 +326,28 @@ Routine UITestUpgrades::TestRaceBackToStats(std::string distanceButton) {
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   InputWrapper::SetAnyInput(true);
   co_await RunTestRace();
+  // What the race measured of the run, to hold the stats row against: its top speed and its
+  // times at the two splits and the line, each as stored to the millisecond.
+  DragRace* race = FindActiveComponent<DragRace>();
+  FullPlayerStatistics* stats = race ? race->PlayerStatistics.get() : nullptr;
+  Check(stats && stats->DistanceData, "the test race measured the run");
+  const wire::Distance distance = race->GetDistance();
+  const auto [half, quarter] = TuningStats::SplitsOf(distance);
+  auto measured = [stats](wire::Distance d) {
+    const Ptr<SwitchData>* data = stats->DistanceData->Find(d);
+    return data && *data
+               ? LocalizationExtensions::ToLocalizedSec(
+                     static_cast<float>(ThriftExtensions::ToFixedFloat((*data)->Time)) / 1000.0f, 3,
+                     true)
+               : std::string("no time at ") + Localize(d);
+  };
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.2f",
+                ThriftExtensions::ToFixedFloat(stats->TopSpeed) / 1000.0);
+  const std::pair<const char*, std::string> cells[] = {{"Cells/TopSpeed", speed},
+                                                       {"Cells/Half", measured(half)},
+                                                       {"Cells/Quarter", measured(quarter)},
+                                                       {"Cells/Total", measured(distance)}};
   co_await Seconds{2};
   co_await Press("Footer/Tuning");
   co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
@@ -331,14 +358,15 @@ Routine UITestUpgrades::TestRaceBackToStats(std::string distanceButton) {
   co_await WaitFor(newest);
   auto* row = newest->Found()->GetComponent<UiToggle>();
   Check(row && row->IsOn(), "the run just driven is marked");
-  for (const char* cell : {"Cells/TopSpeed", "Cells/Half", "Cells/Quarter", "Cells/Total"}) {
+  for (const auto& [cell, expected] : cells) {
     SceneObject* label = newest->Found()->Find(cell);
-    const std::string text = label && label->GetComponent<UiText>()
-                                 ? label->GetComponent<UiText>()->Text()
-                                 : std::string();
-    Check(!text.empty() && text.find(Localize("labelNA")) == std::string::npos &&
-              text.find("-1") == std::string::npos,
-          std::string("the driven run shows its ") + cell + ", not \"" + text + "\"");
+    std::string text = label && label->GetComponent<UiText>()
+                           ? label->GetComponent<UiText>()->Text()
+                           : std::string();
+    // A column's best is set in bold.
+    if (text.rfind("<b>", 0) == 0 && text.size() >= 7) text = text.substr(3, text.size() - 7);
+    Check(text == expected, std::string("the driven run's ") + cell + " shows what the race " +
+                                "measured, " + expected + ", not \"" + text + "\"");
   }
 }
 
