@@ -35,6 +35,7 @@
 #include "rewards/race_pass/race_pass_helper.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -414,8 +415,8 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
     if (auto* control = button->GetComponent<UiSelectable>())
       control->SetInteractable(!data.notForSale);
   SetShown(softPriceMark, !data.notForSale);
-  SetLabel(softPriceText, data.notForSale ? Localize("labelShopNotForSale")
-                                          : wire::Price::Format(data.softCurrent));
+  SetLabel(softPriceText,
+           data.notForSale ? PriceLabels::NotForSale() : wire::Price::Format(data.softCurrent));
   SetLabel(softOldPriceText, data.softOldShown ? wire::Price::Format(data.softOld) : std::string());
   SetShown(hardPrice, data.hardShown);
   SetShown(hardPriceDisabled, data.hardDisabled);

@@ -28,6 +28,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -131,7 +132,7 @@ void PurchaseGoodPriceButtonAmountView::Init(const Ptr<wire::Price>& price,
   SetActive(oldPriceCrossRoot, false);
   if (!PriceChecks::IsPossible(price.get())) {
     // A price below zero is the server's fault, never a price: the good is not for sale.
-    if (UiText* label = priceText.get()) label->SetText(Localize("labelShopNotForSale"));
+    if (UiText* label = priceText.get()) label->SetText(PriceLabels::NotForSale());
     return;
   }
   if (UiText* label = priceText.get())

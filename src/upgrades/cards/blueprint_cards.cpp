@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -251,7 +252,7 @@ void ItemBigBlueprintSubcontroller::ShowInstallPrice(const Cars::Car& car,
   // A price below zero is the server's fault: not a price to show, as the shop shows none.
   SetText(installPriceFundsLabel, PriceChecks::IsPossible(price.get())
                                       ? std::to_string(price ? price->Amount() : 0)
-                                      : Localize("labelShopNotForSale"));
+                                      : PriceLabels::NotForSale());
 }
 
 void ItemBigBlueprintSubcontroller::Init(const wire::MarketItem& item, bool saleLock) {

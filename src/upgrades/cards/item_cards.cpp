@@ -17,6 +17,8 @@
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -608,7 +610,11 @@ void ItemBigCouponSubcontroller::Init(int32_t amount) {
   const int32_t id =
       wire::network_commonConstants::COUPON_PRICELIST()->Get(wire::Coupon::CUSTOMIZATION, 0);
   Ptr<wire::Price> price = settings->GetPrice(id);
-  SetLabel(discountLabel, std::to_string(price ? price->PremiumAmount() : 0));
+  // A price below zero is the server's fault: coupons are not for sale, as in the shop.
+  const bool possible = PriceChecks::IsPossible(price.get());
+  Show(discountMark, possible);
+  SetLabel(discountLabel, possible ? std::to_string(price ? price->PremiumAmount() : 0)
+                                   : PriceLabels::NotForSale());
   SetLabel(couponsCountLabel, amount >= 2 ? ItemCountText(amount) : std::string());
 }
 
@@ -679,7 +685,7 @@ REFLECT(ItemSmallCarBoosterSubcontroller, AbstractItemSubcontroller, FIELD(carbo
 REFLECT(ItemSmallCouponSubcontroller, AbstractItemSubcontroller, FIELD(couponsCountLabel));
 REFLECT(ItemSmallFundsSubcontroller, AbstractItemSubcontroller, FIELD(fundsLabel));
 REFLECT(ItemBigCouponSubcontroller, AbstractItemSubcontroller, FIELD(discountLabel),
-        FIELD(couponsCountLabel));
+        FIELD(couponsCountLabel), OPTIONAL(discountMark));
 REFLECT(ItemSmallCarSubcontroller, AbstractItemSubcontroller, FIELD(backgroundTextureShopGO),
         FIELD(backgroundTextureCustomGO), FIELD(cprFooterGO), FIELD(brandTexture),
         FIELD(thumbnailTexture), FIELD(thumbnailCloakedCarTexture), FIELD(carClassTierSprite),

@@ -252,6 +252,8 @@ class ItemBigCouponSubcontroller : public AbstractItemSubcontroller {
 
  public:
   Ref<UiText> discountLabel, couponsCountLabel;
+  // The gold mark beside the discount, hidden while coupons are not for sale.
+  Ref<SceneObject> discountMark;  // optional
 
   void Init(const wire::PrizeCoupon& prize);
   void Init(int32_t amount);

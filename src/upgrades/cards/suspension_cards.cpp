@@ -13,6 +13,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -79,14 +81,15 @@ void ItemBigSuspensionSubcontroller::Init(const wire::SuspensionTuningUpgrade& u
   if (playerCarPrice) {
     if (Ptr<PlayerCar> current = CurrentCar(*settings)) priced = current->StockCar();
   }
-  int32_t funds = 0;
-  if (priced) {
-    if (auto attribute = Upgrade::GetSuspensionUpgradeAttribute(*priced, upgrade)) {
-      if (auto price = settings->GetCarEntityPrice(attribute->InstallPriceId()))
-        funds = price->Amount();
-    }
-  }
-  SetLabel(installPriceCash, std::to_string(funds));
+  Ptr<wire::Price> price;
+  if (priced)
+    if (auto attribute = Upgrade::GetSuspensionUpgradeAttribute(*priced, upgrade))
+      price = settings->GetCarEntityPrice(attribute->InstallPriceId());
+  // A price below zero is the server's fault: the upgrade is not for sale, as in the shop.
+  const bool possible = PriceChecks::IsPossible(price.get());
+  Show(installPriceMark, possible);
+  SetLabel(installPriceCash,
+           possible ? std::to_string(price ? price->Amount() : 0) : PriceLabels::NotForSale());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,7 +193,7 @@ void ParametersSuspensionSubcontroller::Init(const wire::SuspensionTuningUpgrade
 
 REFLECT(ParametersSuspensionSubcontroller, Component, OPTIONAL(layout), FIELD(rows));
 REFLECT(ItemBigSuspensionSubcontroller, AbstractItemSubcontroller, FIELD(iconSprite),
-        FIELD(installPriceCash), OPTIONAL(parametersSubcontroller));
+        FIELD(installPriceCash), OPTIONAL(installPriceMark), OPTIONAL(parametersSubcontroller));
 REFLECT(ItemSmallSuspensionUpgradeSubcontroller, AbstractItemSubcontroller, FIELD(simpleModeRoot),
         FIELD(advancedModeRoot), FIELD(simpleModeArrowUp), FIELD(simpleModeArrowDown),
         FIELD(simpleModeValue), reflect::Field<Self, &Self::spriteIconPaths>("spriteIcons"),

@@ -44,6 +44,8 @@ class ItemBigSuspensionSubcontroller : public AbstractItemSubcontroller {
  public:
   Ref<UiPicture> iconSprite;
   Ref<UiText> installPriceCash;
+  // The cash mark beside the price, hidden while the upgrade is not for sale.
+  Ref<SceneObject> installPriceMark;                               // optional
   Ref<ParametersSuspensionSubcontroller> parametersSubcontroller;  // optional
 
   void Init(const wire::MarketItem& item, bool saleLock, bool playerCarPrice);

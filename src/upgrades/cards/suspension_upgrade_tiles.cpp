@@ -15,9 +15,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_labels.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
-#include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/suspension_cards.h"
 #include "upgrades/tuning/suspension_extensions.h"
@@ -183,13 +183,16 @@ void SuspensionUpgradeTileSmall::SelectUpgradeButton() {
 
 void SuspensionUpgradeTileSmall::SetInstallPrice(const Ptr<wire::Price>& price) {
   upgradePrice->GameObject()->SetActive(true);
-  UIExtensions::ShowSingleCurrency(*upgradePrice, price.get());
+  notForSale_ = !PriceLabels::ShowSingleCurrency(*upgradePrice, price.get());
+  if (upgradeButton) upgradeButton->SetInteractable(!notForSale_);
 }
 
 void SuspensionUpgradeTileSmall::HidePrice() {
   if (upgradePrice) upgradePrice->GameObject()->SetActive(false);
+  notForSale_ = false;
+  if (upgradeButton) upgradeButton->SetInteractable(true);
 }
 
 void SuspensionUpgradeTileSmall::OnUpgradePressed() {
-  if (buttonEnabled_) onUpgrade_.Fire();
+  if (buttonEnabled_ && !notForSale_) onUpgrade_.Fire();
 }

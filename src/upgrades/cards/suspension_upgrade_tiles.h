@@ -77,6 +77,8 @@ class SuspensionUpgradeTileSmall : public SuspensionUpgradeTile {
   // The upgrade button's press (its on_click): the action given when it was enabled.
   void OnUpgradePressed();
   void SelectUpgradeButton();
+  // A price below zero reads "Not for sale" and dims the upgrade button, whose press then does
+  // nothing; a possible price (or none shown) makes it pressable again.
   void SetInstallPrice(const Ptr<wire::Price>& price);
   void HidePrice();
 
@@ -84,4 +86,5 @@ class SuspensionUpgradeTileSmall : public SuspensionUpgradeTile {
   void OnToggle(bool on);
   Callback<> onUpgrade_;
   bool buttonEnabled_ = false;
+  bool notForSale_ = false;
 };

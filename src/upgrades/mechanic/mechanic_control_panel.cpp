@@ -13,6 +13,8 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
@@ -21,7 +23,6 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
-#include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/blueprint_relative_params_panel.h"
@@ -244,15 +245,15 @@ void MechanicScreenControlPanel::Buttons_BpOptions_Enable(const wire::UpgradeBlu
   analyseButton->SetInteractable(true);
   const bool canModify = inventory_ && inventory_->RedrawersForBp(bp) > 0;
   const bool canUpgrade = inventory_ && inventory_->UpgradersForBp(bp) > 0;
-  modifyButton->SetInteractable(canModify);
-  upgradeButton->SetInteractable(canUpgrade);
-  auto price = [](UiText* label, const Ptr<wire::Price>& p, bool shown) {
+  // A price the server sent below zero reads "Not for sale" and leaves its button dimmed.
+  auto price = [](UiButton& button, UiText* label, const Ptr<wire::Price>& p, bool held) {
+    button.SetInteractable(held && PriceChecks::IsPossible(p.get()));
     if (!label) return;
-    label->GameObject()->SetActive(p && shown);
-    if (p && shown) UIExtensions::ShowSingleCurrency(*label, p.get());
+    label->GameObject()->SetActive(p && held);
+    if (p && held) PriceLabels::ShowSingleCurrency(*label, p.get());
   };
-  price(modifyPriceTxt.get(), mechanic->BlueprintModifyPrice(bp), canModify);
-  price(upgradePriceTxt.get(), mechanic->BlueprintUpgradePrice(bp), canUpgrade);
+  price(*modifyButton, modifyPriceTxt.get(), mechanic->BlueprintModifyPrice(bp), canModify);
+  price(*upgradeButton, upgradePriceTxt.get(), mechanic->BlueprintUpgradePrice(bp), canUpgrade);
   const auto upgradeType = ThriftExtensions::GetBpUpgradeType(bp);
   const auto redrawType = ThriftExtensions::GetBpRedrawType(bp);
   if (UiPicture* icon = modifyImage.get()) {
@@ -289,11 +290,13 @@ void MechanicScreenControlPanel::Button_RedrawResult(Callback<> onClick,
                                                      const wire::InventoryItem& item) {
   Buttons_HideAll();
   const wire::UpgradeBlueprint* bp = item.UpgradeBlueprint().get();
-  Show(redrawResult, std::move(onClick), bp && inventory_ && inventory_->RedrawersForBp(*bp) > 0);
   Ptr<wire::Price> price = bp ? mechanic->BlueprintModifyPrice(*bp) : nullptr;
+  Show(redrawResult, std::move(onClick),
+       bp && inventory_ && inventory_->RedrawersForBp(*bp) > 0 &&
+           PriceChecks::IsPossible(price.get()));
   if (UiText* label = redrawResultPrice.get()) {
     label->GameObject()->SetActive(price != nullptr);
-    if (price) UIExtensions::ShowSingleCurrency(*label, price.get());
+    if (price) PriceLabels::ShowSingleCurrency(*label, price.get());
   }
   if (UiPicture* icon = redrawResultImg.get(); icon && bp)
     if (auto type = ThriftExtensions::GetBpRedrawType(*bp))

@@ -14,6 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
@@ -129,7 +130,7 @@ void LightUpgradeView::Show(const Ptr<wire::Price>& price) {
   }
   if (!PriceChecks::IsPossible(price.get())) {
     // A price below zero is the server's fault: the part is not for sale, as in the shop.
-    priceLabel->SetText(Localize("labelShopNotForSale"));
+    priceLabel->SetText(PriceLabels::NotForSale());
     kitIcon->GameObject()->SetActive(false);
     return;
   }

@@ -21,6 +21,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -669,7 +670,7 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
     // sale, as a good with such a price is not in the shop.
     ShowOnly(priceWidget.get());
     Show(moneyWidget.get(), true);
-    if (moneyLabel) moneyLabel->SetText(Localize("labelShopNotForSale"));
+    if (moneyLabel) moneyLabel->SetText(PriceLabels::NotForSale());
     Show(consumableWidget.get(), false);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "career/class_badges.h"
 #include "core/settings/options.h"
@@ -33,13 +34,18 @@
 #include "wire/CarClass.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
+#include "wire/Coupon.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/PrizeCar.h"
+#include "wire/SuspensionTuningAttribute.h"
+#include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningConfig.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SyncResponse.h"
 #include "wire/Tier.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
@@ -51,6 +57,7 @@
 #include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"
 #include "wire/WildCardType.h"
+#include "wire/network_common_constants.h"
 
 namespace {
 
@@ -437,6 +444,63 @@ TEST_F(BlueprintCardsTest, AnInstallPriceBelowZeroReadsNotForSale) {
   card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt,
              false, true, false, false, false, 0);
   EXPECT_EQ(Text(card->GameObject(), "Price/Funds/Amount"), Localize("labelShopNotForSale"));
+}
+
+// A suspension upgrade or a coupon whose price the server sent below zero is not for sale: its
+// card reads so, without the currency's mark, where it would show an amount with a minus sign.
+TEST_F(BlueprintCardsTest, SuspensionAndCouponPricesBelowZeroReadNotForSale) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto below = New<wire::Price>();
+  below->SetAmount(-300);
+  below->SetPremiumAmount(-4);
+  const int32_t installId = settings->AddPrice(below);
+  auto attribute = New<wire::SuspensionTuningAttribute>();
+  attribute->SetLevel(wire::SuspensionTuningLevel::BASIC);
+  attribute->SetInstallPriceId(installId);
+  auto levels = New<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>();
+  levels->Set(wire::SuspensionTuningLevel::BASIC, attribute);
+  auto types =
+      New<Map<wire::SuspensionTuningType,
+              Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();
+  types->Set(wire::SuspensionTuningType::LOCK_KIT, levels);
+  auto tunings = New<wire::SuspensionTuningAttributes>();
+  tunings->SetAttributes(types);
+  settings->Cars()->Item(8)->Thrift()->SetSuspensionTunings(tunings);
+  wire::SuspensionTuningUpgrade upgrade;
+  upgrade.SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade.SetLevel(wire::SuspensionTuningLevel::BASIC);
+  upgrade.SetCarId(8);
+  const int32_t couponId =
+      wire::network_commonConstants::COUPON_PRICELIST()->Get(wire::Coupon::CUSTOMIZATION, 0);
+  // The coupon's price comes as a sync brings the price list.
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(New<wire::Pricelist>());
+  sync->Pricelist()->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  sync->Pricelist()->Items()->Set(couponId, below);
+  settings->Update(sync);
+
+  auto* suspension = Card<ItemBigSuspensionSubcontroller>(0);
+  suspension->Init(upgrade, false, false);
+  auto* coupon = Card<ItemBigCouponSubcontroller>(1);
+  coupon->Init(2);
+  for (auto [card, amount, mark] :
+       {std::tuple{suspension->GameObject(), "Price/Amount", "Price/Mark"},
+        std::tuple{coupon->GameObject(), "Discount/Amount", "Discount/Mark"}}) {
+    EXPECT_EQ(Text(card, amount), Localize("labelShopNotForSale")) << card->Name();
+    EXPECT_FALSE(card->Find(mark)->ActiveSelf()) << card->Name();
+  }
+  Frames(3);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_not_for_sale.png");
+
+  // A price the server mends shows again, with its mark.
+  below->SetAmount(300);
+  below->SetPremiumAmount(4);
+  suspension->Init(upgrade, false, false);
+  coupon->Init(2);
+  EXPECT_EQ(Text(suspension->GameObject(), "Price/Amount"), "300");
+  EXPECT_TRUE(suspension->GameObject()->Find("Price/Mark")->ActiveSelf());
+  EXPECT_EQ(Text(coupon->GameObject(), "Discount/Amount"), "4");
+  EXPECT_TRUE(coupon->GameObject()->Find("Discount/Mark")->ActiveSelf());
 }
 
 TEST_F(BlueprintCardsTest, ParameterRowsShowChangesWithTheirSign) {

@@ -18,6 +18,7 @@
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/garage/offline_garage_builders.h"
+#include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/shop/offline_shop_builders.h"
@@ -31,13 +32,16 @@
 #include "ui/text/localization.h"
 #include "upgrades/cards/filter_block.h"
 #include "upgrades/cards/small_item_tiles.h"
+#include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/mechanic/mechanic_manage_blueprints.h"
 #include "upgrades/mechanic/mechanic_manage_list_navigation.h"
 #include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
+#include "upgrades/model/mechanic_manager.h"
 #include "wire/InventoryItem.h"
+#include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
@@ -50,6 +54,16 @@ class HeldEventReload : public OfflineGameEventManager {
  public:
   std::vector<Callback<>> held;
   void LoadEventsForCurrentCar(Callback<> callback) override { held.push_back(callback); }
+};
+
+// The offline mechanic, but the server sends a blueprint's upgrade below zero.
+class BelowZeroMechanic : public OfflineMechanicManager {
+ public:
+  Ptr<wire::Price> BlueprintUpgradePrice(const wire::UpgradeBlueprint&) override {
+    auto price = New<wire::Price>();
+    price->SetAmount(-40);
+    return price;
+  }
 };
 
 class MechanicScreenTest : public career_testing::OfflineLobbyTest {
@@ -205,6 +219,48 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
   Frames(60);
   EXPECT_GE(leftOf(captions[0].c_str()), -1);
   EXPECT_NE(tools->StickyCaption(), second);
+}
+
+// A blueprint's upgrade whose cash price the server's percentages put below zero is not for
+// sale: the control panel's button reads so, dimmed, and a click or Return charges nothing and
+// leaves the panel as it was.
+TEST_F(MechanicScreenTest, AnUpgradePricedBelowZeroReadsNotForSaleOnADimmedButton) {
+  DependencyInjector::ReplaceComponent<MechanicManager>(New<BelowZeroMechanic>());
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  auto builders = DependencyInjector::Resolve<OfflineShopBuilders>();
+  auto blueprint =
+      builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  Player()->Thrift()->InventoryItems()->Add(blueprint);
+  Player()->Thrift()->InventoryItems()->Add(
+      builders->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+  Player()->SetFunds(100000);
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-Manage"));
+  MechanicScreenManageBlueprints* manage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    manage = screen->ManageBlueprints();
+    return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  MechanicScreenControlPanel* panel = screen->ControlPanel();
+  ASSERT_NE(panel, nullptr);
+  UiButton* upgrade = panel->upgradeButton.get();
+  EXPECT_FALSE(upgrade->Interactable());
+  EXPECT_TRUE(panel->upgradePriceTxt->GameObject()->ActiveSelf());
+  EXPECT_EQ(panel->upgradePriceTxt->Text(), Localize("labelShopNotForSale"));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_mechanic_not_for_sale.png");
+  const int32_t funds = Player()->Funds();
+  Click(upgrade->GameObject());
+  Frames(20);
+  Ui().InputModule()->SetSelected(upgrade->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  EXPECT_EQ(Player()->Funds(), funds);
+  EXPECT_EQ(screen->ManageBlueprints(), manage);
+  EXPECT_EQ(manage->SelectedItem(), blueprint);
+  EXPECT_FALSE(Ui().DoesScreenExist<Alert>());
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 // Thirty blueprints are shown by twelve tiles lent to the places in view; scrolling lends them

@@ -8,15 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "../screens/upgrade_screens_fixture.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/SuspensionTuningAttribute.h"
 #include "wire/SuspensionTuningUpgrade.h"
 
 namespace {
@@ -106,6 +111,53 @@ TEST_F(SuspensionUpgradePopupTest, ChoosingATileAndItsButtonInstallsItAndOpensTh
   // Back on the panel: the full kit leaves nothing to upgrade, and the sliders open.
   EXPECT_TRUE(s->Panel()->GameObject()->ActiveSelf());
   EXPECT_FALSE(s->Panel()->upgradeButton->GameObject()->ActiveSelf());
+}
+
+// An upgrade whose install price the server sent below zero is not for sale: its tile reads so
+// on a dimmed button, and neither a click nor Return installs it or charges anything.
+TEST_F(SuspensionUpgradePopupTest, AnInstallPriceBelowZeroReadsNotForSaleAndAPressDoesNothing) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto below = New<wire::Price>();
+  below->SetAmount(-2500);
+  const int32_t id = settings->AddPrice(below);
+  wire::SuspensionTuningUpgrade full;
+  full.SetType(SuspensionTuningType::LOCK_KIT);
+  full.SetLevel(SuspensionTuningLevel::FULL);
+  auto attribute = Upgrade::GetSuspensionUpgradeAttribute(*TheCar()->StockCar(), full);
+  ASSERT_NE(attribute, nullptr);
+  attribute->SetInstallPriceId(id);
+  SuspensionTuningScreen* s = OpenBare();
+  ASSERT_NE(s, nullptr);
+  const int32_t funds = ThePlayer()->Funds();
+  SuspensionUpgradePopup* popup = OpenPopup(s);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->Tiles().size(), 3u);
+  SuspensionUpgradeTileSmall* tile = popup->Tiles()[2].get();
+  Click(tile->GameObject()->Find("Content"));
+  ASSERT_EQ(popup->SelectedTile(), tile);
+  EXPECT_EQ(tile->upgradePrice->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(tile->upgradeButton->Interactable());
+  Frames(20);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_suspension_not_for_sale.png");
+  Click(ButtonOf(tile));
+  tile->SelectUpgradeButton();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  EXPECT_EQ(s->UpgradePopup(), popup);
+  EXPECT_FALSE(Suspension().GetActiveLevel(SuspensionTuningType::LOCK_KIT));
+  EXPECT_EQ(ThePlayer()->Funds(), funds);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+
+  // The tile beside it has a true price: its button is pressable and installs.
+  SuspensionUpgradeTileSmall* basic = popup->Tiles()[0].get();
+  Click(basic->GameObject()->Find("Content"));
+  EXPECT_TRUE(basic->upgradeButton->Interactable());
+  EXPECT_NE(basic->upgradePrice->Text(), Localize("labelShopNotForSale"));
+  Frames(20);
+  Click(ButtonOf(basic));
+  ASSERT_TRUE(Until([&] { return !s->UpgradePopup() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Suspension().GetActiveLevel(SuspensionTuningType::LOCK_KIT),
+            SuspensionTuningLevel::BASIC);
 }
 
 TEST_F(SuspensionUpgradePopupTest, ARefusedInstallKeepsThePopupTheCarAndTheFundsAndFreesTheInput) {
