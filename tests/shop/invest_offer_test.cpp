@@ -318,7 +318,8 @@ void InvestOfferTest::OfferedOncePerRunFrom(wire::GoodPopupPlacement placement) 
     bool& shownFlag = dealer ? IOH::OfferInCarDealerShown : IOH::OfferInLobbyShown;
     auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
     OfferInPopupsOf(placement);
-    shownFlag = false;
+    IOH::OfferInLobbyShown = false;
+    IOH::OfferInCarDealerShown = false;
     auto owner = New<Object>();
     int closed = 0;
     std::vector<Ptr<PurchaseGoodPopupPlacement>> visits;
@@ -358,7 +359,9 @@ void InvestOfferTest::OfferedOncePerRunFrom(wire::GoodPopupPlacement placement) 
     show();
     EXPECT_EQ(Ui().GetScreen<PurchasingInvestOfferScreen>(), nullptr);
     EXPECT_EQ(closed, ++visitsClosed);
-    shownFlag = false;
+    // Any place's showing marks the lobby's flag too: the next test starts afresh.
+    IOH::OfferInLobbyShown = false;
+    IOH::OfferInCarDealerShown = false;
   }
 }
 
