@@ -252,8 +252,11 @@ Routine UITestRTMLeague::BriefingAndTileCheck() {
   }));
   // The players online of the status answer; the drift record the set-up gave counts none.
   TileInfoLine* online = tile->GetInfoLine(0);
-  const std::string players = online ? Shown(online->firstLabel) : std::string();
-  Check(players.find(RESPONSE_PLAYERS_ONLINE) != std::string::npos,
+  // The count is set in bold: the player reads the text without its markup.
+  const std::string players = online && online->firstLabel
+                                  ? ShownText(online->firstLabel->GameObject()->Path())
+                                  : std::string();
+  Check(players == RESPONSE_PLAYERS_ONLINE,
         "the tile counts 101 players online, not \"" + players + "\"");
   Check(Shown(tile->tileNameLabel) == Localize("REALTIME_BET"),
         "the tile is named \"" + Localize("REALTIME_BET") + "\", not \"" +

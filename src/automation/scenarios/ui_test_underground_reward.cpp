@@ -75,7 +75,7 @@ Routine UITestUndergroundReward::StageRewardsShowTheirPictures() {
         {"improver MODIFY_1", r->improverBlue}, {"improver MODIFY_2", r->improverYellow},
         {"improver MODIFY_3", r->improverBlack}};
     auto want = pictures.find(expected[i]);
-    if (want == pictures.end()) continue;  // a kind without a picture of its own
+    Check(want != pictures.end(), "the stage reward " + expected[i] + " has a picture of its own");
     Check(r->icon->Picture() == want->second,
           expected[i] + " shows " + want->second + ", not " + r->icon->Picture());
   }
