@@ -22,6 +22,7 @@
 #include "rewards/vip/vip_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
@@ -64,6 +65,15 @@ Ptr<WaitCondition> Shown(UiText* text, bool shown, std::string what) {
   return New<Predicate>(what + (shown ? " shows" : " is hidden"), [t, shown] {
     const bool on = t && t->GameObject()->ActiveInHierarchy();
     return on == shown;
+  });
+}
+
+// The label shows the seeded price of the mechanic's work, 1 gold, as a plain amount.
+Ptr<WaitCondition> ShowsOneGold(UiText* text, std::string what) {
+  Ref<UiText> t = text;
+  return New<Predicate>(what + " reads 1 gold", [t] {
+    return t && t->GameObject()->ActiveInHierarchy() &&
+           t->Text() == std::string(UiFormat::GOLD_ICON) + "1";
   });
 }
 
@@ -224,8 +234,8 @@ Routine UITestUpgradesManagePrint::ModifyPrices() {
   OfflineCrewPresets::AvailableMechanic();
   co_await OpenManageScreen(1);
   controls = TakeControls();
-  co_await WaitFor(Shown(controls.RedrawPrice, true, "the redraw price"));
-  co_await WaitFor(Shown(controls.UpgradePrice, true, "the upgrade price"));
+  co_await WaitFor(ShowsOneGold(controls.RedrawPrice, "the redraw price"));
+  co_await WaitFor(ShowsOneGold(controls.UpgradePrice, "the upgrade price"));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
   co_await WaitFor(InputFree());
