@@ -61,6 +61,9 @@ constexpr const char* kPromoter = "Panel-CREW/Promoter";
 constexpr const char* kAccept = "Panel/Button-Accept";
 constexpr const char* kClose = "Panel/Button-Close";
 
+// The offline price list's wake-up of the promoter: 5 gold.
+const std::string kWakePrice = "\u21165";
+
 std::string Option(int n) {
   return "Page-Consumables/Option-" + std::to_string(n);
 }
@@ -319,6 +322,7 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenUnlockEvent() {
   co_await WaitFor(New<ObjectAppeared>("Dialog/Positive"));
   co_await WaitFor(New<ObjectAppeared>("Dialog/Negative"));
   co_await WaitFor(New<ObjectAppeared>("Dialog/Positive/Price"));
+  co_await WaitFor(CanvasLabelIs("Dialog/Positive/Price", kWakePrice));
   co_await RefuseThenPayShort();
   settings->Profile()->Thrift()->SetPremiumFunds(100);
   if (!Screen()) co_await OpenPromoterFromLobby();
@@ -331,6 +335,10 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenUnlockEvent() {
   co_await WaitScreenDisappeared<PromoterController>();
   co_await CheckTicker(
       Format(Localize("labelPromoterEventUnlTiker"), EventName(wire::EventType::CLAN_TOURNAMENT)));
+  // Waking him costs the offline price list's 5 gold; unlocking the event costs nothing more.
+  Check(settings->Profile()->Thrift()->PremiumFunds() == 95,
+        Format("waking the promoter took 5 gold: {0} left of 100",
+               settings->Profile()->Thrift()->PremiumFunds()));
 }
 
 Routine UITestPromoter::PromoterCanBeActivatedWhenPurchaceMultiplier() {
@@ -340,6 +348,7 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenPurchaceMultiplier() {
   co_await Press(Option(2));
   co_await Press(kAccept);
   co_await WaitScreenAppeared<CrewCooldownScreen>();
+  co_await WaitFor(CanvasLabelIs("Dialog/Positive/Price", kWakePrice));
   co_await RefuseThenPayShort();
   settings->Profile()->Thrift()->SetPremiumFunds(500);
   if (!Screen()) co_await OpenPromoterFromLobby();
@@ -350,4 +359,8 @@ Routine UITestPromoter::PromoterCanBeActivatedWhenPurchaceMultiplier() {
   co_await WaitScreenDisappeared<CrewCooldownScreen>();
   co_await WaitScreenDisappeared<PromoterController>();
   co_await CheckTicker(Localize("labelPromoterMultipActivTiker"));
+  // The wake-up's 5 gold and the fifty races' 40.
+  Check(settings->Profile()->Thrift()->PremiumFunds() == 455,
+        Format("waking the promoter and fifty races took 45 gold: {0} left of 500",
+               settings->Profile()->Thrift()->PremiumFunds()));
 }
