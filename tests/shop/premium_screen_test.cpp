@@ -114,6 +114,16 @@ TEST_F(PremiumScreenTest, TheGoldPageFillsItsPlacesWithThePacksAndHidesTheRest) 
   Frames(20);
   EXPECT_NE(glow->Alpha(), alpha);
   EXPECT_EQ(premium->cashPage->LoadedTiles().size(), 2u);
+  // The store sells the packs: their price buttons look off however often a page refreshes.
+  const UiColor off(0x8C94C6FFu);  // the theme's dim text of a control that is off
+  premium->goldPage->UpdatePage();
+  premium->goldPage->UpdatePage();
+  for (const Ref<ProductTileCurrency>& tile : tiles) {
+    EXPECT_FALSE(tile->button->Interactable());
+    EXPECT_EQ(tile->realPriceText->Color(), off);
+  }
+  for (const Ref<ProductTileCurrency>& tile : premium->cashPage->LoadedTiles())
+    EXPECT_EQ(tile->realPriceText->Color(), off);
 }
 
 TEST_F(PremiumScreenTest, AOneTimeOfferAddsItsBonusPercentAndTakesTheBadge) {

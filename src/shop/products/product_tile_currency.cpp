@@ -75,7 +75,9 @@ void ProductTileCurrency::UpdateTile() {
 void ProductTileCurrency::UpdateValues(const Ptr<wire::SpecialOffer>& offer, int32_t base,
                                        int32_t bonus) {
   if (!product_ || !product_->Product) return;
-  StorePrice::Show(realPriceText.get(), storeOnlyRoot.get(), product_.get());
+  // The price sits on the buy button, which is off here: its colour is the button's look.
+  realPriceText->SetText(StorePrice::Text(product_.get()));
+  SetShown(storeOnlyRoot, true);
   Ptr<InAppProductInfo> twin = productManager ? productManager->GetSaleProduct(*product_) : nullptr;
   SetShown(saleBannerGo, twin != nullptr);
   SetShown(oldPriceText, twin != nullptr);
