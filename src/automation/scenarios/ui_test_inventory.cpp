@@ -37,6 +37,9 @@
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/SuspensionTuningAttribute.h"
+#include "wire/SuspensionTuningAttributes.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
@@ -65,6 +68,50 @@ int32_t NumberAt(const std::string& path) {
 
 VMInventory* Screen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<VMInventory>();
+}
+
+// The first stage of a category of the car's schema sells to the game for `funds`: the sale
+// price of a blueprint without plus points is the entry its plus points key in the stage's
+// sale table.
+void SeedSalePrice(Settings& settings, const Cars::Car& car, wire::UpgradeCategory category,
+                   int32_t funds) {
+  auto price = New<wire::Price>();
+  price->SetAmount(funds);
+  const int32_t id = settings.AddPrice(price);
+  auto assembly = Upgrades::GetUpgradeAssembly(*car.Thrift()->Upgrades(), category);
+  auto attributes =
+      assembly ? Upgrades::GetUpgradeAttributes(*assembly, wire::UpgradeUnit::UNIT_1) : nullptr;
+  if (!attributes) return;
+  if (!attributes->SalePriceMap())
+    attributes->SetSalePriceMap(New<Map<wire::UpgradeBlueprintType, int32_t>>());
+  attributes->SalePriceMap()->Set(wire::UpgradeBlueprintType::WHITE, id);
+}
+
+// What the game pays for a stored item, by the market's rule and the seeded tables alone (not
+// the item's model, which the sell view reads): a blueprint without plus points the sale table
+// of its stage, one with plus points the blueprint sale table; a suspension upgrade the sale
+// price of its type and level. 0 where no table names one.
+int32_t SeededSaleFunds(const Settings& settings, const wire::InventoryItem& item) {
+  Ptr<wire::Price> price;
+  if (const auto& bp = item.UpgradeBlueprint()) {
+    Ptr<Cars::Car> car = settings.Cars()->Item(bp->CarId());
+    const auto& upgrades = car ? car->Thrift()->Upgrades() : nullptr;
+    auto assembly = upgrades ? Upgrades::GetUpgradeAssembly(*upgrades, bp->Category()) : nullptr;
+    auto attributes = assembly ? Upgrades::GetUpgradeAttributes(*assembly, bp->Unit()) : nullptr;
+    const auto& table = !attributes            ? nullptr
+                        : bp->PlusPoints() < 1 ? attributes->SalePriceMap()
+                                               : attributes->BlueprintSalePriceMap();
+    const auto key = static_cast<wire::UpgradeBlueprintType>(bp->PlusPoints());
+    if (table && table->Contains(key)) price = settings.GetCarEntityPrice(table->At(key));
+  } else if (const auto& upgrade = item.SuspensionTuningUpgrade()) {
+    Ptr<Cars::Car> car = settings.Cars()->Item(upgrade->CarId());
+    const auto& tunings = car ? car->Thrift()->SuspensionTunings() : nullptr;
+    auto levels =
+        tunings && tunings->Attributes() ? tunings->Attributes()->Get(upgrade->Type()) : nullptr;
+    auto attribute = levels ? levels->Get(upgrade->Level()) : nullptr;
+    if (attribute) price = settings.GetCarEntityPrice(attribute->SalePriceId());
+  }
+  return price ? price->Amount() : 0;
 }
 
 }  // namespace
@@ -205,20 +252,26 @@ Routine UITestInventory::OpenSaleListInMarketAndCancelOne() {
 
 Routine UITestInventory::OpenStorageListInMarketAndSellOne() {
   Seed(200, 20);
+  const Ptr<Cars::Car> stock = settings->Profile()->PlayerCars->CurrentCar()->StockCar();
+  // The two stored blueprints sell for prices of their own, so that each sale is told apart.
+  SeedSalePrice(*settings, *stock, wire::UpgradeCategory::DRIVETRAIN, 35);
+  SeedSalePrice(*settings, *stock, wire::UpgradeCategory::NITRO, 60);
   settings->Profile()->Thrift()->SetInventoryItems(
       DependencyInjector::Resolve<OfflineShopBuilders>()->CreateSellMarketItems(nullptr));
   marketManager->RefreshProfileItems();
   co_await OpenMarket();
   co_await OpenTab("Storage");
   CheckListItems();
-  // Two items sold in turn, each for the price its sell view names, from the seeded 200.
+  // Two items sold in turn, each for the price the seeded tables give it, from the seeded 200.
   int32_t funds = 200;
   for (int round = 0; round < 2; ++round) {
     Ptr<InventoryItemModel> item = Screen()->SelectedItemModel();
-    Check(item != nullptr, "the storage shows an item");
+    Check(item != nullptr && item->InventoryItem, "the storage shows an item");
+    const int32_t price = SeededSaleFunds(*settings, *item->InventoryItem);
+    Check(price > 0, "the stored item has a seeded sale price");
     co_await Press("Info/Actions/Button-Sell");
     co_await WaitScreenAppeared<VMStorageSell>();
-    const int32_t price = NumberAt("Dialog/Price/Label");
+    Check(NumberAt("Dialog/Price/Label") == price, "the sell view names the seeded sale price");
     co_await Press("Dialog/Buttons/Button-Sell");
     co_await WaitScreenAppeared<VMInventory>();
     co_await WaitFor(New<Predicate>("the item has gone", [this, item] {
@@ -374,9 +427,13 @@ Routine UITestInventory::OpenSellListFromMarketAndSell() {
   co_await OpenMarket();
   co_await OpenTab("Storage");
   const int32_t funds = 10000;  // as seeded
+  Ptr<InventoryItemModel> item = Screen()->SelectedItemModel();
+  Check(item != nullptr && item->InventoryItem, "the storage shows an item");
+  const int32_t price = SeededSaleFunds(*settings, *item->InventoryItem);
+  Check(price > 0, "the stored item has a seeded sale price");
   co_await Press("Info/Actions/Button-Sell");
   co_await WaitScreenAppeared<VMStorageSell>();
-  const int32_t price = NumberAt("Dialog/Price/Label");
+  Check(NumberAt("Dialog/Price/Label") == price, "the sell view names the seeded sale price");
   co_await Press("Dialog/Buttons/Button-Sell");
   co_await WaitFor(New<Predicate>("the sell view has closed", [] {
     return !DependencyInjector::Resolve<UIManager>()->GetScreen<VMStorageSell>();
