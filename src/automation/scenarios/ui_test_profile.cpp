@@ -166,7 +166,14 @@ Routine UITestProfile::OpenShortProfileScreen() {
   co_await Press(UNHIDE_SHORT_PROFILE_BUTTON_PATH);
   co_await AcceptAlert();
   co_await WaitUntil{[profile] { return !profile->IsHidden(); }};
-  Check(profile->PremiumFunds() == 0, "hiding and showing the profile took their gold");
+  // The offline price list asks 100 cash and 123 gold to hide, 100 cash and 5 gold to show
+  // again, and the player held exactly that; the offline server takes the gold of each and
+  // leaves the cash.
+  Check(funds->Amount() == 200 && funds->PremiumAmount() == 128,
+        "the player holds the seeded price of a hide and a show");
+  Check(profile->Funds() == 200 && profile->PremiumFunds() == 0,
+        Format("hiding and showing the profile took their 128 gold: {0} cash and {1} gold left",
+               profile->Funds(), profile->PremiumFunds()));
   co_await Press(CLOSE_SHORT_PROFILE_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileScreen>();
 }
