@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "player/config.h"
 #include "shop/service_fixture.h"
 #include "wire/Car.h"
@@ -12,6 +14,8 @@
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/SyncResponse.h"
 #include "wire/Tier.h"
 
 namespace {
@@ -52,6 +56,48 @@ TEST_F(PriceChecksTest, MissingFundsAreChargedInPremiumByTheClassDivisor) {
     EXPECT_EQ(price.PremiumAmount(), c.premiumAdded) << c.funds << " " << c.divisor;
     EXPECT_EQ(missing->Amount(), 1000 - c.funds);
   }
+}
+
+// Lacking consumables are charged at their premium value from the price list; a kit held in
+// part is asked for what is held, one not held at all leaves the price, and a price left with
+// no consumable asks for none.
+TEST_F(PriceChecksTest, MissingConsumablesAreChargedInPremiumAndAnEmptiedListGoes) {
+  Divisor(100);
+  Hold(0, 0);
+  auto values = New<wire::Pricelist>();
+  values->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  for (auto [id, premium] : {std::pair{3027, 5}, std::pair{3025, 3}}) {
+    auto value = New<wire::Price>();
+    value->SetPremiumAmount(premium);
+    values->Items()->Set(id, value);
+  }
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(values);
+  settings_->Update(sync);
+  auto kit = New<wire::InventoryItem>();
+  kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+  kit->SetAmount(1);
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>(std::initializer_list{kit}));
+
+  wire::Price both;
+  both.SetConsumables(New<Map<wire::Consumable, int32_t>>());
+  both.Consumables()->Set(wire::Consumable::NITROUS_KIT, 3);
+  both.Consumables()->Set(wire::Consumable::TIRE_PREP, 2);
+  auto missing = PriceChecks::SubtractMissingToPremiumIfRequired(both, *settings_,
+                                                                 *settings_->Profile(), *Car());
+  EXPECT_EQ(both.PremiumAmount(), 2 * 5 + 2 * 3);
+  ASSERT_TRUE(both.HasConsumables());
+  EXPECT_EQ(both.Consumables()->size(), 1u);
+  EXPECT_EQ(both.Consumables()->Get(wire::Consumable::NITROUS_KIT), 1);
+  EXPECT_EQ(missing->Consumables()->Get(wire::Consumable::NITROUS_KIT), 2);
+  EXPECT_EQ(missing->Consumables()->Get(wire::Consumable::TIRE_PREP), 2);
+
+  wire::Price none;
+  none.SetConsumables(New<Map<wire::Consumable, int32_t>>());
+  none.Consumables()->Set(wire::Consumable::TIRE_PREP, 2);
+  PriceChecks::SubtractMissingToPremiumIfRequired(none, *settings_, *settings_->Profile(), *Car());
+  EXPECT_EQ(none.PremiumAmount(), 6);
+  EXPECT_FALSE(none.HasConsumables()) << "a price left without consumables asks for none";
 }
 
 TEST_F(PriceChecksTest, EachPartMustBeCoveredAndCouponsAreNotTested) {

@@ -107,8 +107,8 @@ Ptr<wire::Price> SubtractMissingToPremiumIfRequired(wire::Price& price, const Se
       if (!missing->Consumables()) missing->SetConsumables(New<Map<wire::Consumable, int32_t>>());
       missing->Consumables()->Set(consumable, lacking);
     }
-    // An emptied map stays, empty: records have no way to unset a field, and an empty map
-    // asks for nothing.
+    // A price left with no consumable asks for none: the field goes, as the server reads it.
+    if (price.Consumables()->empty()) price.UnsetField("consumables");
   }
   return missing;
 }
