@@ -3,6 +3,8 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "events/car_intro/event_car_intro_result_screen.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/car_intro/event_car_intro_season_screen_v2.h"
@@ -17,6 +19,7 @@
 #include "race/results/race_rewards.h"
 #include "rewards/views/super_box_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/CarIntroStats.h"
 #include "wire/Coupon.h"
 #include "wire/EventAwardStats.h"
@@ -78,6 +81,27 @@ Routine UITestCarIntro::EndedEventShowsItsResultOnce() {
   if (profile->CrossSessionData->CarIntroFinalStatsShownId() != 4242)
     Fail("the result did not record its event as shown");
   co_await Seconds{1};
+  // The figures are the ended event's as the server sent them: 14 of 15 races, a best of
+  // 11.482 seconds, fourth place, 18500 cash, 6 blueprints, 3 wild cards, 2 coupons and one
+  // wild card as the special prize.
+  auto* result = uiManager->GetScreen<EventCarIntroResultScreen>();
+  Check(result != nullptr, "the result screen is open");
+  auto text = [](const Ref<UiText>& label) { return label ? label->Text() : std::string("none"); };
+  const std::pair<const Ref<UiText>*, std::string> figures[] = {
+      {&result->racesText, "14/15"},
+      {&result->bestTimeText, LocalizationExtensions::ToLocalizedSec("11.482")},
+      {&result->rankText, "4"},
+      {&result->fundsCount, "18500"},
+      {&result->blueprintsCount, "6"},
+      {&result->wildCardsCount, "3"},
+      {&result->couponsCount, "2"},
+      {&result->specialRewardsCount, "1"}};
+  for (const auto& [label, expected] : figures)
+    Check(text(*label) == expected, "the result shows " + expected + ", not " + text(*label));
+  for (const Ref<SceneObject>* icon :
+       {&result->fundsIcon, &result->blueprintsIcon, &result->wildCardsIcon, &result->couponsIcon,
+        &result->specialRewardsIcon})
+    Check(*icon && (*icon)->ActiveSelf(), "each award the event paid shows its icon");
   co_await Press("Footer/Button-Leaderboard");
   co_await WaitScreenAppeared<LeaderboardIntroScreen>();
   co_await Seconds{1};
