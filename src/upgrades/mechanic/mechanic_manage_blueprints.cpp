@@ -21,6 +21,8 @@
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
 #include "ui/layout/flip_page.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -245,8 +247,16 @@ Ptr<wire::InventoryItem> MechanicScreenManageBlueprints::GetImprover() const {
 }
 
 void MechanicScreenManageBlueprints::OnRequestFailed() {
-  // The standard handling shows the alert; the state ends so the player starts over.
+  // The client's error handling shows its message right after this callback; the work ends
+  // when the player has closed it, so that the welcome page does not change under it.
   Unlock();
+  StartRoutine(EndAfterErrorMessage());
+}
+
+Routine MechanicScreenManageBlueprints::EndAfterErrorMessage() {
+  co_await NextFrame{};
+  // A failure that shows no message (analysis switched off meanwhile) ends the work at once.
+  if (Alert* alert = uiManager->GetAlert(); alert && alert->Shown()) co_await Closed(alert);
   OnStateOver.Fire();
 }
 

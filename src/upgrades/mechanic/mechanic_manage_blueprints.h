@@ -95,6 +95,7 @@ class MechanicScreenManageBlueprints : public Component {
   void OnResultDone();
   void ResetBackToManageList();
   void OnRequestFailed();
+  [[nodiscard]] Routine EndAfterErrorMessage();
   void Status(std::vector<std::string> keys);
   void ShowTooltip(const Ptr<wire::InventoryItem>& item, const std::string& tip, bool redo);
   void Lock();

@@ -16,6 +16,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
 #include "net/requests/response_handler.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/garage/offline_mechanic_manager.h"
@@ -63,6 +65,23 @@ class BelowZeroMechanic : public OfflineMechanicManager {
     auto price = New<wire::Price>();
     price->SetAmount(-40);
     return price;
+  }
+};
+
+// The offline mechanic, but the server refuses a blueprint's upgrade: the failure reaches the
+// state first and the client's error handling then shows its alert, as over the wire.
+class RefusingMechanic : public OfflineMechanicManager {
+ public:
+  int calls = 0;
+  void ModifyOrUpgradeBlueprint(const Ptr<wire::InventoryItem>&, const Ptr<wire::InventoryItem>&,
+                                const Ptr<PlayerCar>&,
+                                Callback<Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>>,
+                                Callback<Failure> failure) override {
+    ++calls;
+    Failure refused =
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR));
+    failure.Fire(refused);
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(refused, {});
   }
 };
 
@@ -261,6 +280,47 @@ TEST_F(MechanicScreenTest, AnUpgradePricedBelowZeroReadsNotForSaleOnADimmedButto
   EXPECT_EQ(manage->SelectedItem(), blueprint);
   EXPECT_FALSE(Ui().DoesScreenExist<Alert>());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A refused upgrade spends nothing; the work stays under the error message until the player
+// closes it, and then the mechanic is back at his welcome page, ready for another try.
+TEST_F(MechanicScreenTest, ARefusedUpgradeEndsTheWorkOnlyOnceTheErrorIsClosed) {
+  auto refusing = New<RefusingMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(refusing);
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  auto builders = DependencyInjector::Resolve<OfflineShopBuilders>();
+  auto blueprint =
+      builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto improver = builders->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint());
+  Player()->Thrift()->InventoryItems()->Add(blueprint);
+  Player()->Thrift()->InventoryItems()->Add(improver);
+  Player()->SetFunds(100000);
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-Manage"));
+  MechanicScreenManageBlueprints* manage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    manage = screen->ManageBlueprints();
+    return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  const int32_t funds = Player()->Funds();
+  Click(screen->ControlPanel()->upgradeButton->GameObject());
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  EXPECT_EQ(refusing->calls, 1);
+  Frames(60);
+  EXPECT_EQ(screen->ManageBlueprints(), manage) << "the work ended under the error message";
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] {
+    return !alert->Shown() && !screen->ManageBlueprints() && !screen->Busy() &&
+           Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(screen->ControlPanel(), nullptr);
+  EXPECT_EQ(Player()->Funds(), funds);
+  EXPECT_NE(Player()->GetInventoryItem(blueprint->Id()), nullptr);
+  EXPECT_NE(Player()->GetInventoryItem(improver->Id()), nullptr);
+  EXPECT_TRUE(screen->GameObject()->Find("Content/Main/Works/Button-Manage")->ActiveInHierarchy());
 }
 
 // Thirty blueprints are shown by twelve tiles lent to the places in view; scrolling lends them
