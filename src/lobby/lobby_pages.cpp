@@ -926,6 +926,8 @@ void LobbyPageGarage::UnlockCheck(LobbyTile* tile, TileType id, wire::Unlockable
     tile->SetIsLocked(true);
     return;
   }
+  // An update while the lock plays its opening lets it finish: the tile opens at its end.
+  if (tile->IsUnlocking()) return;
   if (!HasLockedTile(id)) {
     tile->SetIsLocked(false);
     return;

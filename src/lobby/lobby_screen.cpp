@@ -13,6 +13,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -49,6 +50,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/input_lock.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -355,21 +357,42 @@ void LobbyScreen::UpdateLobby() {
   if (DependencyInjector::Has<TickersManager>())
     DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   RefreshRaceNotification();
-  // The popups wait until the loading overlay is gone.
+  // The popups wait until the loading overlay is gone. The lobby takes it down itself once the
+  // frames have settled: an overlay that nobody else hides would keep the popups away, and the
+  // lobby out of reach, for good.
   if (uiManager->IsLoadingShown()) {
-    if (Loading* loading = uiManager->GetLoading(); loading && !waitingForLoading_) {
+    if (!waitingForLoading_) {
       waitingForLoading_ = true;
-      // The overlay outlives the lobby: the handler goes with its first call or the lobby.
-      loading->OnEachHide += {this, [this] {
-                                if (Loading* l = uiManager->GetLoading())
-                                  l->OnEachHide.RemoveOwner(this);
-                                if (!waitingForLoading_) return;
-                                waitingForLoading_ = false;
-                                ShowPopups();
-                              }};
+      StartRoutine(PopupsAfterLoading());
     }
     return;
   }
+  ShowPopups();
+}
+
+namespace {
+
+// Gives the lock back however the routine holding it ends, the lobby's close included.
+struct HeldInput {
+  Ptr<InputLock> lock;
+  ~HeldInput() {
+    if (lock) lock->Unlock();
+  }
+};
+
+}  // namespace
+
+Routine LobbyScreen::PopupsAfterLoading() {
+  {
+    // The input waits with the popups until the end of the second frame from now.
+    HeldInput held{uiManager->LockInput()};
+    co_await EndOfFrame{};
+    co_await EndOfFrame{};
+  }
+  if (Loading* loading = uiManager->GetLoading(); loading && uiManager->IsLoadingShown())
+    loading->Hide();
+  co_await WaitUntil{[this] { return !uiManager->IsLoadingShown(); }};
+  waitingForLoading_ = false;
   ShowPopups();
 }
 
@@ -543,7 +566,6 @@ bool LobbyScreen::HelpOpen() const {
 void LobbyScreen::OnClose() {
   DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched.RemoveOwner(this);
-  if (Loading* loading = uiManager->GetLoading()) loading->OnEachHide.RemoveOwner(this);
   waitingForLoading_ = false;
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->OnCrewPanelDestroyed();
   for (int i = 0, n = PageCount(); i < n; ++i) {

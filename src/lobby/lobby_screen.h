@@ -142,6 +142,8 @@ class LobbyScreen : public ScreenController {
   void RefreshRaceNotification();
   void RefreshGarageRecommendation();
   void ShowPopups();
+  // Holds the input while the frames settle, hides the loading overlay, then shows the popups.
+  [[nodiscard]] Routine PopupsAfterLoading();
   bool TutorialRunning() const;
   bool goingHomeForTutorial_ = false;
   Ptr<wire::LobbySyncResponse> lastSync_;

@@ -25,6 +25,7 @@
 #include "player/settings.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_screens.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -530,6 +531,11 @@ void LobbyTile::UnlockAndAnimate() {
                      SetIsLocked(false);
                      isUnlocking_ = false;
                      Show(lockGO, false);
+                     // The animation leaves the lock grown and faded; a lock shown again is whole.
+                     if (SceneObject* lock = lockGO.get()) {
+                       lock->SetLocalScale(glm::vec3(1));
+                       if (auto* fade = lock->GetComponent<CanvasGroup>()) fade->SetAlpha(1);
+                     }
                    }}};
   Planimator* p = TilePlanimator();
   if (p && !unlockAnimation.empty() && p->ContainsState(unlockAnimation) &&

@@ -16,6 +16,7 @@
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
+#include "lobby/lobby_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_panel_fade.h"
 #include "lobby/lobby_requests_manager.h"
@@ -29,6 +30,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
@@ -108,7 +110,8 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     sync_ = New<CountedSync>();
     DependencyInjector::ReplaceComponent<PlayerManager>(sync_);
     // Copied: screens are found by listing the assets.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby",
+                          std::filesystem::copy_options::recursive);
     // The screens the career page's tiles open.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/Career", root_ / "Career",
                           std::filesystem::copy_options::recursive);
@@ -131,7 +134,8 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
   LobbyScreen* OpenLobby(int remembered) {
     DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = remembered;
     LobbyScreen* lobby = Ui().Open<LobbyScreen>();
-    EXPECT_TRUE(Until([&] { return lobby->Shown(); }));
+    // The lobby holds the input until the loading overlay that its opening takes down is gone.
+    EXPECT_TRUE(Until([&] { return lobby->Shown() && Ui().IsInputEnabled(); }));
     return lobby;
   }
   // A click, then the quarter second the screens take before they take the next press, and
@@ -303,6 +307,29 @@ TEST_F(LobbyScreenTest, AfterACarSwitchTheNextShowingReloadsTheCarsEventsBeforeT
   events_->answerAtOnce = true;
   showAgain();
   EXPECT_EQ(events_->loads, 2);
+}
+
+// An overlay still up when a later showing's answer comes is taken down by the lobby itself
+// once the frames have settled, and the popups follow; nobody else need hide it.
+TEST_F(LobbyScreenTest, AnOverlayUpWhenTheAnswerComesIsTakenDownAndThePopupsFollow) {
+  LobbyScreen* lobby = OpenLobby(1);
+  ASSERT_TRUE(lobby->InitCompleted());
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  requests_->answerAtOnce = false;
+  auto* over = Ui().Open<OverLobbyScreen>();
+  ASSERT_TRUE(Until([&] { return over->Shown(); }));
+  over->CloseScreen();
+  ASSERT_TRUE(Until([&] { return lobby->Shown(); }));
+  ASSERT_EQ(requests_->pending.size(), 1u);
+  Ui().GetLoading()->ShowDefault();
+  ASSERT_TRUE(Until([&] { return Ui().IsLoadingShown() && Ui().GetLoading()->Shown(); }));
+  const int before = manager->ChainsEnded();
+  requests_->pending[0].Fire(New<wire::LobbySyncResponse>());
+  requests_->pending.clear();
+  EXPECT_TRUE(Until([&] { return !Ui().IsLoadingShown(); })) << "the overlay stays up";
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
 }
 
 TEST_F(LobbyScreenTest, NavigationButtonsSwitchPagesAndRememberThem) {

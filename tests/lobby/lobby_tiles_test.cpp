@@ -68,6 +68,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/running_line.h"
 #include "ui/canvas/snap_list.h"
@@ -303,13 +304,13 @@ TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLo
   tile->OnClick();
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(disabled, 3);
-  // Without an unlock animation the lock opens at once, and presses count as enabled.
+  // Presses count as enabled from the start of the unlock's animation, and it ends unlocked.
   tile->SetExtendLock(false, nullptr);
   tile->SetIsLocked(true);
   tile->UnlockAndAnimate();
-  EXPECT_FALSE(tile->IsLocked());
   tile->OnClick();
   EXPECT_EQ(enabled, 2);
+  EXPECT_TRUE(Until([&] { return !tile->IsLocked(); }));
 }
 
 TEST_F(LobbyTilesTest, APressWithoutAHandlerForTheTilesStateStillAnswers) {
@@ -651,10 +652,34 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
   ASSERT_NE(garage, nullptr);
   ASSERT_NE(garage->UpgradesTile(), nullptr);
-  // The offline world has upgrades open: the stored lock goes at the first update.
-  garage->UpdatePage();
-  EXPECT_FALSE(garage->UpgradesTile()->IsLocked());
+  // The offline world has upgrades open: the stored lock goes at the lobby's first update, and
+  // the player sees it go: it springs up and fades before the tile opens. Updates meanwhile (a
+  // snap, the next sync) let it finish.
+  LobbyTile* upgrades = garage->UpgradesTile();
   EXPECT_TRUE(cross->DesktopLockedTiles().empty());
+  SceneObject* lock = upgrades->GameObject()->Find("Lock");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->ActiveInHierarchy()) << "the lock went without being seen to go";
+  garage->UpdatePage();
+  Frames(12);
+  auto* fade = lock->GetComponent<CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(lock->ActiveInHierarchy()) << "an update cut the opening short";
+  EXPECT_LT(fade->Alpha(), 1.0f);
+  EXPECT_GT(lock->LocalScale().x, 1.0f);
+  Save("garage_unlocking");
+  ASSERT_TRUE(Until([&] { return !upgrades->IsLocked(); }));
+  EXPECT_FALSE(lock->ActiveInHierarchy());
+  // Once: the next update leaves the open tile as it is.
+  garage->UpdatePage();
+  EXPECT_FALSE(upgrades->IsLocked());
+  EXPECT_FALSE(lock->ActiveInHierarchy());
+  // A lock shown again later is drawn whole.
+  upgrades->SetIsLocked(true);
+  EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(lock->LocalScale().x, 1.0f);
+  upgrades->SetIsLocked(false);
+  Frames(30);
   Save("garage");
   lobby->GoToPageByType(LobbyPageType::Store);
   Frames(3);
