@@ -21,6 +21,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/market/market_manager.h"
@@ -220,15 +222,18 @@ void ManageBlueprintScreen::Init(const Ptr<wire::InventoryItem>& item) {
   initialItem_ = item;
   upgradeModel_ = nullptr;
   inventory_ = MechanicInventory::BuildArgs(*settings);
-  InitMain({});
   const wire::UpgradeBlueprint& bp = *item->UpgradeBlueprint();
   modifyPrice_ = mechanic->BlueprintModifyPrice(bp);
   upgradePrice_ = mechanic->BlueprintUpgradePrice(bp);
-  SetShown(modifyPriceTxt, modifyPrice_ && IsInteractable(redrawButton));
-  SetShown(upgradePriceTxt, upgradePrice_ && IsInteractable(upgradeButton));
-  UIExtensions::ShowSingleCurrency(*modifyPriceTxt, modifyPrice_.get());
-  UIExtensions::ShowSingleCurrency(*analyseRedrawPrice, modifyPrice_.get());
-  UIExtensions::ShowSingleCurrency(*upgradePriceTxt, upgradePrice_.get());
+  InitMain({});
+  // A price below zero reads "Not for sale" beside its work's button, which InitMain dims.
+  SetShown(modifyPriceTxt, modifyPrice_ && (IsInteractable(redrawButton) ||
+                                            !PriceChecks::IsPossible(modifyPrice_.get())));
+  SetShown(upgradePriceTxt, upgradePrice_ && (IsInteractable(upgradeButton) ||
+                                              !PriceChecks::IsPossible(upgradePrice_.get())));
+  PriceLabels::ShowSingleCurrency(*modifyPriceTxt, modifyPrice_.get());
+  PriceLabels::ShowSingleCurrency(*analyseRedrawPrice, modifyPrice_.get());
+  PriceLabels::ShowSingleCurrency(*upgradePriceTxt, upgradePrice_.get());
   const auto upgradeType = ThriftExtensions::GetBpUpgradeType(bp);
   const auto redrawType = ThriftExtensions::GetBpRedrawType(bp);
   SetShown(redrawerImage, IsInteractable(redrawButton));
@@ -253,9 +258,13 @@ void ManageBlueprintScreen::InitMain(Callback<> endAction) {
   SetShown(analyseButton, analyse);
   SetShown(redrawButton, !analyse);
   const bool locked = mechanic->IsLocked();
-  SetInteractable(redrawButton, bp && !locked && inventory_ && inventory_->RedrawersForBp(*bp) > 0);
-  SetInteractable(upgradeButton,
-                  bp && !locked && inventory_ && inventory_->UpgradersForBp(*bp) > 0);
+  // A work whose price the server sent below zero is not for sale.
+  SetInteractable(redrawButton, bp && !locked && inventory_ &&
+                                    inventory_->RedrawersForBp(*bp) > 0 &&
+                                    PriceChecks::IsPossible(modifyPrice_.get()));
+  SetInteractable(upgradeButton, bp && !locked && inventory_ &&
+                                     inventory_->UpgradersForBp(*bp) > 0 &&
+                                     PriceChecks::IsPossible(upgradePrice_.get()));
   SetInteractable(marketSellButton, initialItem_ && !initialItem_->Unmarketable());
   ShowIndicators();
   Ptr<PlayerCar> car = CurrentCar(*settings);

@@ -12,12 +12,14 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_relative_params_panel.h"
@@ -80,6 +82,39 @@ class ManageBlueprintScreenTest : public career_testing::OfflineLobbyTest {
   int removed_ = 0;
   int32_t added_ = 0;
 };
+
+// The offline mechanic, but the server sends a blueprint's upgrade below zero.
+class BelowZeroMechanic : public OfflineMechanicManager {
+ public:
+  Ptr<wire::Price> BlueprintUpgradePrice(const wire::UpgradeBlueprint&) override {
+    auto price = New<wire::Price>();
+    price->SetAmount(-40);
+    return price;
+  }
+};
+
+// An upgrade whose price the server sent below zero is not for sale: the button reads so,
+// dimmed, and neither a click nor Return upgrades the blueprint or charges anything.
+TEST_F(ManageBlueprintScreenTest, AnUpgradePricedBelowZeroReadsNotForSaleAndTakesNoPress) {
+  DependencyInjector::ReplaceComponent<MechanicManager>(New<BelowZeroMechanic>());
+  Ptr<wire::InventoryItem> blue = Stored(1, true);
+  Player()->SetFunds(1000);
+  ManageBlueprintScreen* screen = Open(blue);
+  ASSERT_NE(screen, nullptr);
+  ManageBlueprintScreen::TestSubjects ui = screen->UITest();
+  EXPECT_FALSE(ui.Upgrade->Interactable());
+  EXPECT_TRUE(ui.UpgradePrice->GameObject()->ActiveSelf());
+  EXPECT_EQ(ui.UpgradePrice->Text(), Localize("labelShopNotForSale"));
+  Click(ui.Upgrade->GameObject());
+  Frames(20);
+  Ui().InputModule()->SetSelected(ui.Upgrade->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  EXPECT_EQ(State(screen), "Main");
+  EXPECT_TRUE(Holds(blue->Id()));
+  EXPECT_EQ(removed_, 0);
+  EXPECT_EQ(Player()->Funds(), 1000);
+}
 
 TEST_F(ManageBlueprintScreenTest, ClicksUpgradeABlueprintClaimItAndTheRestingMechanicWaits) {
   Ptr<wire::InventoryItem> blue = Stored(1, true);
