@@ -648,6 +648,7 @@ void GameEventManager::EndRace(const Ptr<GameEvent>& event, const Ptr<wire::Race
       {{Keep{this},
         [this, car, event, onSuccess](const Ptr<wire::RaceEndResponse>& response) {
           event->SetRaceEndResponse(response);
+          if (const auto& start = event->RaceStartResponse()) start->SetRequestEvents(false);
           if (response->HasResetRacePrepareCacheForEventTypes())
             ResetRacePrepareCache(car, response->ResetRacePrepareCacheForEventTypes());
           onSuccess.Fire();

@@ -675,6 +675,7 @@ TEST_F(GameEventManagerTest, EachAnswerToARaceEndKeepsFailsOrWaitsForTheRetry) {
     auto underground = Car(11)->GetGameEvent(2);
     auto start = New<wire::RaceStartResponse>();
     start->SetRaceCacheSigned(New<wire::RaceCacheSigned>());
+    start->SetRequestEvents(true);
     raced->SetRaceStartResponse(start);
     underground->SetRacePrepareResponse(Prepared());
     int succeeded = 0, failed = 0;
@@ -708,6 +709,9 @@ TEST_F(GameEventManagerTest, EachAnswerToARaceEndKeepsFailsOrWaitsForTheRetry) {
     EXPECT_EQ(succeeded, c.succeeded);
     EXPECT_EQ(failed, c.failed);
     EXPECT_EQ(static_cast<bool>(raced->RaceEndResponse()), c.stored);
+    // The start answer's ask for the events is spent once its race has ended.
+    EXPECT_TRUE(start->HasRequestEvents());
+    EXPECT_EQ(start->RequestEvents(), !c.stored);
     EXPECT_EQ(static_cast<bool>(underground->RacePrepareResponse()), c.undergroundPrepareKept);
     EXPECT_FALSE(manager_->IsMarkedForReset(11));
     client->sent.clear();
