@@ -100,11 +100,16 @@ void InvokeRewardAd(AdsInvokerConfig config) {
     if (config.TickersManager) config.TickersManager->ShowMessage(IsNotSupportedAdKey);
     return;
   }
-  if (!offers->IsActive(config.Type)) {
+  // A video that the server grants per race (the double reward) is on only for an event type,
+  // and its order names the car and the race it rewards.
+  if (!offers->IsActive(config.Type, config.EventType)) {
     if (config.TickersManager) config.TickersManager->ShowMessage(IsNotActiveAdKey);
     return;
   }
-  offers->Activate(config.Type, config.OnSuccess);
+  VideoOfferDetails offer;
+  offer.playerCarId = config.CarId;
+  offer.eventType = config.EventType;
+  offers->Activate(config.Type, config.OnSuccess, offer);
 }
 
 }  // namespace AdsInvoker

@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "../ui/virtual_pad.h"
+#include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/render/texture.h"
@@ -15,6 +16,7 @@
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -30,6 +32,7 @@
 #include "race/results/result_screen_maintenance_controller.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
+#include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -40,6 +43,7 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
@@ -53,7 +57,10 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferOrderConfirmRequest.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace {
 
@@ -679,6 +686,69 @@ TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
   // Leaving with no reminder due closes the screen on the way to the lobby.
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// Video offers as on a phone, where the ad network runs: the videos started are counted, and
+// the order each would confirm is the one the manager holds.
+class PhoneVideoOffers : public VideoOffersManager {
+ public:
+  int started = 0;
+  bool IsSupported() override { return true; }
+
+ protected:
+  void ActivateInternal() override { ++started; }
+};
+
+// The double-reward button of either result screen starts the video for the car that raced and
+// the race's event type, so that the server doubles that race's reward.
+TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  // Past the first races, which offer no videos.
+  settings->Profile()->Career = New<wire::Career>();
+  settings->Profile()->Career->SetCurrentStageNr(9);
+  auto car = New<wire::PlayerCar>();
+  car->SetId(41);
+  settings->Profile()->PlayerCars->Add(car);
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto entry = New<wire::VideoOfferTypeConfig>();
+  entry->SetType(wire::VideoOfferType::FREE_MANAGER_USE);
+  entry->SetActive(true);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, entry);
+  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->adButton && screen->rewardsView);
+  // The awards panel, made with the race, asks the phone's video service from now on.
+  DependencyInjector::InjectObject(*screen->rewardsView);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = Race().PlayerStatistics->Time;
+  stats->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  stats->AwardResult = New<wire::RaceAwardResult>();
+  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
+               nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->adButton->ActiveInHierarchy());
+  Click(screen->adButton.get());
+  ASSERT_TRUE(Until([&] { return offers->started > 0; }));
+  EXPECT_EQ(offers->started, 1);
+  const auto& order = offers->ConfirmRequest();
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->Type(), wire::VideoOfferType::FREE_MANAGER_USE);
+  EXPECT_EQ(order->PlayerCarId(), 41);
+  ASSERT_TRUE(order->HasEventType());
+  EXPECT_EQ(order->EventType(), wire::EventType::CAR_SERIES);
 }
 
 // The repair cost's row of either result screen opens the breakdown of that cost, and closing
