@@ -19,6 +19,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -27,9 +29,11 @@
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferTypeConfig.h"
 
 namespace {
@@ -125,11 +129,59 @@ TEST_F(FreeGiftScreenTest, TilesFollowTheirVideosAndShowTheirRewards) {
 class PhoneVideoOffers : public VideoOffersManager {
  public:
   int started = 0;
+  // Set: the video is watched at once and the server answers with this.
+  Ptr<wire::VideoOfferOrderConfirmResponse> answer;
   bool IsSupported() override { return true; }
 
  protected:
-  void ActivateInternal() override { ++started; }
+  void ActivateInternal() override {
+    ++started;
+    if (!answer) return;
+    SuccessCallback success = onSuccess_;
+    Reset(true);
+    success.Fire(answer);
+  }
 };
+
+// A kit's video pays the kit the tile asked for, as many as the video gives (3 here), and the
+// popup shows that kit, whatever else the answer listed.
+TEST_F(FreeGiftScreenTest, AKitsVideoShowsTheKitItAskedFor) {
+  auto offers = New<PhoneVideoOffers>();
+  offers->answer = New<wire::VideoOfferOrderConfirmResponse>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  Offer(wire::VideoOfferType::CONSUMABLE, true);
+  // Every kit but the nitrous kit is at its limit of 10.
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (wire::Consumable kit : ProductTileConsumableForAd::Candidates()) {
+    if (kit == wire::Consumable::NITROUS_KIT) continue;
+    auto item = New<wire::InventoryItem>();
+    item->SetConsumable(kit);
+    item->SetAmount(10);
+    items->Add(item);
+  }
+  settings->Profile()->Thrift()->SetInventoryItems(items);
+  std::filesystem::copy_file(
+      ui::testing::SourceDir() + "/assets/rewards/Screen-MultiRewardPopup.yaml",
+      root_ / "test" / "Screen-MultiRewardPopup.yaml");
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->consumableForAd->IsActive());
+  Frames(5);
+  Click(screen->consumableForAd->button->GameObject());
+  ASSERT_EQ(offers->started, 1);
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown();
+  }));
+  ASSERT_TRUE(popup->RewardsList());
+  ASSERT_EQ(popup->RewardsList()->size(), 1u);
+  auto kit = Cast<wire::PrizeConsumable>((*popup->RewardsList())[0]->PrizeItem);
+  ASSERT_NE(kit, nullptr);
+  EXPECT_EQ(kit->Consumable(), wire::Consumable::NITROUS_KIT);
+  EXPECT_EQ(kit->Amount(), 3);
+}
 
 // A kit's video has room only while the configured limit holds what the player owns and what
 // the video gives (3 here); a kit the limits do not list, or no limits at all, has none. With

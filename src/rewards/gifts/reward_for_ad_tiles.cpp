@@ -22,7 +22,9 @@
 #include "ui/text/ui_format.h"
 #include "ui/widgets/timer.h"
 #include "wire/Config.h"
+#include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
@@ -135,6 +137,18 @@ void ProductTileRewardForAd::SetAnimationRunning(AutoAnimation* animation, bool 
   animation->Sample(0);
 }
 
+Ptr<List<Ptr<RewardPrize>>> ProductTileRewardForAd::RequestedKits(
+    wire::Consumable consumable) const {
+  // The kit the video was asked for, as many as a video of the tile's type gives.
+  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  auto kit = New<wire::PrizeConsumable>();
+  kit->SetConsumable(consumable);
+  kit->SetAmount(config ? config->ConsumablesCount() : 0);
+  auto prize = New<wire::Prize>();
+  prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>(std::initializer_list{kit}));
+  return PrizeExtention::ToRewardPrizes(prize, nullptr);
+}
+
 void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> consumable) {
   Inject();
   if (!videoOffersManager || !videoOffersManager->IsSupported()) {
@@ -150,14 +164,15 @@ void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> cons
   videoOffersManager->Activate(
       type,
       {{this,
-        [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+        [this, consumable](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
           UpdateState();
           if (UIManager* ui = uiManager.get()) {
             if (auto* popup = ui->Open<MultiRewardPopupScreen>())
-              popup->Init(
-                  Localize("labelCongratulations"), Localize("labelVipRewardPopupBody"),
-                  PrizeExtention::ToRewardPrizes(response ? response->Award() : nullptr, nullptr),
-                  false);
+              popup->Init(Localize("labelCongratulations"), Localize("labelVipRewardPopupBody"),
+                          consumable ? RequestedKits(*consumable)
+                                     : PrizeExtention::ToRewardPrizes(
+                                           response ? response->Award() : nullptr, nullptr),
+                          false);
           }
           if (settings) ShopScrollNotifyUtility::UpdateLastTimeAdView(*settings, "special");
         }}},

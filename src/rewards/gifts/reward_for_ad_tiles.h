@@ -18,6 +18,7 @@ class AutoAnimation;
 class AutoRotation;
 class AutoScale;
 class CanvasGroup;
+class RewardPrize;
 class Settings;
 class TickersManager;
 class Timer;
@@ -69,8 +70,10 @@ class ProductTileRewardForAd : public Component {
   void Awake() override;
 
  protected:
-  // The cash and gold tiles' tap: the video, then the reward popup.
+  // A tile's tap: the video, then the reward popup. The cash and gold tiles' popup shows what
+  // the answer awarded; a kit's popup the kit asked for, as many as the video gives.
   void WatchForReward(std::optional<wire::Consumable> consumable);
+  Ptr<List<Ptr<RewardPrize>>> RequestedKits(wire::Consumable consumable) const;
   void Inject();
   bool injected_ = false;
 };
