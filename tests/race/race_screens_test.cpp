@@ -33,6 +33,7 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
 #include "services/video_offers_manager.h"
+#include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -46,6 +47,8 @@
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/LikePlayerCarRequest.h"
+#include "wire/LikePlayerCarResponse.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
@@ -749,6 +752,57 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   EXPECT_EQ(order->PlayerCarId(), 41);
   ASSERT_TRUE(order->HasEventType());
   EXPECT_EQ(order->EventType(), wire::EventType::CAR_SERIES);
+}
+
+// A like for the opponent's car, through the card's button: the answer's count replaces the
+// button's use; a refused like takes the button away and leaves the screen to go on from.
+TEST_F(RaceScreensTest, ALikeShowsTheServersCountAndARefusedOneTakesTheButtonAway) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView);
+  RaceResultPlayersView* players = screen->raceResultPlayersView.get();
+  auto client = shop_testing::RecordingClient::Install();
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "answered");
+    auto opponent = New<FullStatistics>();
+    opponent->PlayerName = "Vex_77";
+    opponent->PlayerId = 42;
+    opponent->Time = Race().PlayerStatistics->Time + 0.5f;
+    auto car = New<wire::PlayerCar>();
+    car->SetId(9001);
+    opponent->PlayerCar = New<PlayerCar>(car, New<Cars>());
+    auto stats = New<FullPlayerStatistics>();
+    stats->Time = Race().PlayerStatistics->Time;
+    stats->Winner = true;
+    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+                 false, true, nullptr);
+    ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+    ASSERT_TRUE(players->likeButton->ActiveInHierarchy());
+    Click(players->likeButton.get());
+    ASSERT_EQ(client->Pending(), 1u);
+    auto like = client->Last<wire::LikePlayerCarRequest>(wire::Operation::LIKE_PLAYER_CAR);
+    ASSERT_TRUE(like);
+    EXPECT_EQ(like->OpponentId(), 42);
+    EXPECT_EQ(like->OpponentPlayerCarId(), 9001);
+    if (refused) {
+      client->Fail(wire::ResponseError::INVALID_EVENT_STATE);
+      EXPECT_FALSE(players->likeButton->ActiveSelf());
+    } else {
+      auto answer = New<wire::LikePlayerCarResponse>();
+      answer->SetLikeCount(17);
+      client->Answer(answer);
+      EXPECT_EQ(players->likeCount->Text(), "17");
+      // A second press sends nothing more.
+      Click(players->likeButton.get());
+      EXPECT_EQ(client->Count(wire::Operation::LIKE_PLAYER_CAR), 1u);
+    }
+    client->sent.clear();
+  }
+  // The way on stays open after the refusal.
+  Frames(10);
+  Click(screen->continueButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }
 
 // The repair cost's row of either result screen opens the breakdown of that cost, and closing
