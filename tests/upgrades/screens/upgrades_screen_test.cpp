@@ -323,6 +323,62 @@ TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing
   EXPECT_TRUE(Find(s, "Info/Price/Free")->ActiveSelf());
 }
 
+// Two stages installed by clicks come off together: the rank falls on one unit tile after
+// the other, from the last unit installed to the first, and both stages drop back into the
+// row as the car's own, for nothing.
+TEST_F(InstallScreenTest, RemoveAllTakesEveryStageOffShowingEachUnitsRankFallInTurn) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  std::vector<UpgradeUnit> installed;
+  for (int round = 0; round < 2; ++round) {
+    SceneObject* stage = nullptr;
+    for (const auto& e : s->upgradesListSubcontroller->Entries())
+      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
+          std::find(installed.begin(), installed.end(), e->DataModel->Unit) == installed.end()) {
+        stage = e->GameObject();
+        break;
+      }
+    ASSERT_NE(stage, nullptr);
+    ClickEntry(stage);
+    installed.push_back(Chosen(s)->Unit);
+    EXPECT_FALSE(Find(s, "Info/Buttons/Button-RemoveAll")->GetComponent<UiButton>()->Interactable())
+        << "remove all with fewer than two stages on";
+    Click(Find(s, "Info/Buttons/Button-Install"));
+    ASSERT_TRUE(Until([&] {
+      return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf();
+    }));
+  }
+  UiButton* removeAll = Find(s, "Info/Buttons/Button-RemoveAll")->GetComponent<UiButton>();
+  ASSERT_TRUE(removeAll->Interactable());
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  const int32_t rank = TheCar()->CarRank();
+  Click(removeAll->GameObject());
+  // The unit tiles whose rank fall is drawn, in the order they show it.
+  std::vector<UpgradeUnit> falls;
+  ASSERT_TRUE(Until([&] {
+    for (UpgradesUnitInfoSubcontroller* tile : s->categoryInfoSubcontroller->Tiles())
+      if (tile->carRankChangeRoot->ActiveInHierarchy() && tile->arrowDown->ActiveInHierarchy() &&
+          (falls.empty() || falls.back() != tile->Unit))
+        falls.push_back(tile->Unit);
+    return Ui().IsInputEnabled() && !s->Busy() && falls.size() >= 2;
+  }));
+  EXPECT_EQ(falls, std::vector<UpgradeUnit>(installed.rbegin(), installed.rend()));
+  for (UpgradeUnit unit : installed)
+    EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
+  EXPECT_LT(TheCar()->CarRank(), rank);
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+  int owned = 0;
+  for (const auto& e : s->upgradesListSubcontroller->Entries())
+    if (e->DataModel->PlayerCarUpgradeId > 0 &&
+        std::find(installed.begin(), installed.end(), e->DataModel->Unit) != installed.end()) {
+      ++owned;
+      EXPECT_TRUE(e->DataModel->InstallPrice && e->DataModel->InstallPrice->IsZero());
+    }
+  EXPECT_EQ(owned, 2);
+  EXPECT_FALSE(removeAll->Interactable());
+  EXPECT_NE(Chosen(s), nullptr) << "the row's entry is chosen again once the stages are off";
+}
+
 TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereAndFreesTheInput) {
   auto refusing = New<RefusingUpgrades>();
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(refusing);
