@@ -376,17 +376,30 @@ Routine UITestUpgrades::UpgradesInstallEnoughMoney() {
     co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
     co_await Seconds{1};
     co_await OpenCategory(category);
+    wire::UpgradeCategory kind{};
+    wire::EnumFromName(category, kind);
     for (int unit = 0; unit < 4; ++unit) {
+      const auto wanted = static_cast<wire::UpgradeUnit>(unit);
+      if (!CurrentCar()->StockCar()->HasUpgrade(kind, wanted)) continue;
       // The row of the unit's stage: an install leaves the list's order changed.
-      co_await PressRow(RowOfUnit(static_cast<wire::UpgradeUnit>(unit)));
-      if (FindActiveObject(InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount")))
+      co_await PressRow(RowOfUnit(wanted));
+      const bool priced =
+          FindActiveObject(InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"));
+      if (priced)
         co_await WaitFor(New<LabelTextAppeared>(
             InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
+      const int32_t funds = ActiveProfile()->Thrift()->Funds();
       co_await Press(UpgradesButtonInstall);
       co_await WaitFor(InputEnabled());
       // The installed stage stays chosen, offered for removal.
       co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
                                               Localize("labelUpgradeInstalled")));
+      // The car carries the stage of that very unit, charged once at the price it was given.
+      Check(PlayerCarUpgrades::HaveActiveUpgrade(*CurrentCar(), kind, wanted),
+            std::string(category) + " " + std::string(wire::EnumName(wanted)) + " is installed");
+      Check(ActiveProfile()->Thrift()->Funds() == funds - (priced ? 20 : 0),
+            std::string(category) + " " + std::string(wire::EnumName(wanted)) +
+                " cost its 20 funds once");
     }
     co_await Seconds{1};
     co_await PressBack();
