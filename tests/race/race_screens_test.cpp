@@ -414,6 +414,24 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
   EXPECT_FALSE(screen->rtmBriefingBtn->ActiveSelf());
 }
 
+// The briefing that stands in for a finished league's new search is a way on: a press leaves
+// the result as continuing does.
+TEST_F(RaceScreensTest, AFinishedLeaguesBriefingButtonLeadsOnFromTheResult) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->rtmBriefingBtn);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = 11.2f;
+  stats->HasCompletedRTMLeague = true;
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::REALTIME_BET,
+               false, true, true, true, nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->rtmBriefingBtn->ActiveInHierarchy());
+  Click(screen->rtmBriefingBtn.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
 // On the newer result a bet race's cards show the league rating, counting from the old points
 // with an arrow that says which way they go.
 TEST_F(RaceScreensTest, ABetRaceCardCountsItsRatingWithAnArrowTheWayItGoes) {
