@@ -29,6 +29,7 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -84,6 +85,28 @@ Ptr<wire::Profile> ProfileForAnswer(Settings* settings) {
 
 // No server credits the race's funds offline, so the answer does: the profile record gets the
 // total that the result screen shows.
+// A win moves the career on by one race, and past the tenth into the next stage: the next
+// stage's record becomes the current one, and the finished stage's award joins this race's
+// funds, as the server pays it (the race screen shows it apart from the race's own funds).
+void AdvanceCareer(wire::Career& career, const Ptr<wire::RaceResult>& result) {
+  career.SetCurrentRaceNr(career.CurrentRaceNr() + 1);
+  if (career.CurrentRaceNr() <= 9) return;
+  const Ptr<wire::CareerStageInfo> finished = career.CurrentStage();
+  career.SetCurrentRaceNr(0);
+  career.SetCurrentStageNr(career.CurrentStageNr() + 1);
+  if (const auto& ahead = career.UncompletedStages(); ahead && ahead->Count() > 0) {
+    career.SetCurrentStage((*ahead)[0]);
+    ahead->RemoveAt(0);
+  }
+  const int32_t stageFunds =
+      finished && finished->StageAward() ? std::max(0, finished->StageAward()->Funds()) : 0;
+  const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
+  if (awards && stageFunds > 0) {
+    awards->SetTotalFunds(awards->TotalFunds() + stageFunds);
+    awards->SetOriginalFunds(awards->OriginalFunds() + stageFunds);
+  }
+}
+
 void CreditRaceFunds(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResult>& result) {
   const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
   if (!record || !awards || awards->TotalFunds() <= 0) return;
@@ -187,18 +210,11 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
       CreateRaceResult(raceDetails, wire::EventType::CAREER, WinsPreset());
   const bool won = result->Win();
   response->SetRaceResult(result);
+  if (career && won) AdvanceCareer(*career, result);
   CreditRaceFunds(record, result);
   Ptr<::PlayerCar> car = CurrentCar(settings.get());
   if (auto kept = OfflineRaceResult::KeepCarRecord(car.get(), raceDetails))
     response->SetPlayerCarModifications(kept);
-  if (career && won) {
-    // A win moves the career on by one race, and past the tenth into the next stage.
-    career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
-    if (career->CurrentRaceNr() > 9) {
-      career->SetCurrentRaceNr(0);
-      career->SetCurrentStageNr(career->CurrentStageNr() + 1);
-    }
-  }
   if (car) OfflineRaceResult::CountRace(record.get(), car->Id(), raceDetails, won);
   if (settings) OfflineRacePass::CountRace(*settings, wire::EventType::CAREER, raceDetails, won);
   onSuccess.Fire(response);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "cars/garage/car_select_info.h"
 #include "core/device/system_tools.h"
@@ -21,6 +22,7 @@
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/Distance.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -455,3 +457,29 @@ TEST_F(OfflineRaceEndRequestsTest, TheOfflineDesktopOffersNoSharing) {
 }
 
 }  // namespace
+
+// Winning a stage's tenth race opens the next stage with that stage's own record (its class
+// restrictions and races), and the finished stage's award of 100 joins the race's funds.
+TEST_F(OfflineRaceEndRequestsTest, TheTenthCareerWinOpensTheNextStageAndPaysTheStageAward) {
+  const Ptr<wire::Career>& career = settings_->Profile()->Career;
+  ASSERT_TRUE(career && career->UncompletedStages());
+  const Ptr<wire::CareerStageInfo> next = (*career->UncompletedStages())[0];
+  const int32_t ahead = career->UncompletedStages()->Count();
+  requests_->OfflineModTimeForTests = 60;  // every race won by far
+  std::vector<int32_t> paid;
+  for (int32_t race = 0; race < 10; ++race) {
+    const int32_t before = Record()->Funds();
+    Ptr<wire::CareerRaceEndResponse> r;
+    requests_->EndRaceCareer("t", Details(10000), false, false, -1,
+                             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> a) { r = a; }}}, {});
+    ASSERT_TRUE(r && r->RaceResult() && r->RaceResult()->Awards());
+    paid.push_back(r->RaceResult()->Awards()->TotalFunds());
+    EXPECT_EQ(Record()->Funds(), before + paid.back()) << "race " << race;
+  }
+  EXPECT_EQ(career->CurrentStageNr(), 1);
+  EXPECT_EQ(career->CurrentRaceNr(), 0);
+  EXPECT_EQ(career->CurrentStage(), next);
+  EXPECT_EQ(career->UncompletedStages()->Count(), ahead - 1);
+  EXPECT_EQ(paid[9], paid[8] + 100);
+  EXPECT_EQ(paid[8], paid[0]);
+}
