@@ -310,6 +310,7 @@ TEST_F(MechanicScreenTest, ARefusedUpgradeEndsTheWorkOnlyOnceTheErrorIsClosed) {
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
   EXPECT_EQ(refusing->calls, 1);
   Frames(60);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_mechanic_refused_upgrade.png");
   EXPECT_EQ(screen->ManageBlueprints(), manage) << "the work ended under the error message";
   Click(alert->positiveButton.get());
   ASSERT_TRUE(Until([&] {
