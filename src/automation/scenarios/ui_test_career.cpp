@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
@@ -383,6 +384,16 @@ Routine UITestCareer::StageEndAnimation() {
   co_await StartRaceScene();
   co_await WinStageLastRace(0);
   for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
+  // The second stage races under its own classes: the first stage's street compact does not
+  // pass them, so its due race does not offer the race.
+  co_await PressIn(StageTile(1));
+  co_await Appears(RaceTile(1, 0));
+  SceneObject* state = FindInCareer(RaceContent(1, 0) + "/State/Label");
+  UiText* label = state ? state->GetComponent<UiText>() : nullptr;
+  const std::string text = label ? label->Text() : std::string();
+  Check(!text.empty() && text != Localize("buttonLabelRace"),
+        "the second stage's due race asks for another car: " + text);
+  co_await Appears("Element-Career-RaceFooter-CurrentCarWarning");
 }
 
 Routine UITestCareer::CareerEndAnimation() {
