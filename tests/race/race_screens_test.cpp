@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "../ui/virtual_pad.h"
+#include "ads/ads_race_result.h"
 #include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
@@ -770,6 +771,44 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   EXPECT_EQ(order->PlayerCarId(), 41);
   ASSERT_TRUE(order->HasEventType());
   EXPECT_EQ(order->EventType(), wire::EventType::CAR_SERIES);
+}
+
+// The tuning button leads straight on to the race's next step: no interstitial comes between
+// the result and the tuning, even when one is due.
+TEST_F(RaceScreensTest, TheTuningButtonLeadsOnWithoutAnInterstitial) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  settings->Profile()->Career = New<wire::Career>();
+  settings->Profile()->Career->SetCurrentStageNr(9);
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto entry = New<wire::VideoOfferTypeConfig>();
+  entry->SetType(wire::VideoOfferType::RACE_RESULT);
+  entry->SetActive(true);
+  entry->SetInterstitial(true);
+  entry->SetActionPerRaces(0);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::RACE_RESULT, entry);
+  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  ASSERT_TRUE(AdsInvoker::IsInterstitialAvailable(*settings));
+
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->tuningButton && screen->rewardsView);
+  DependencyInjector::InjectObject(*screen->rewardsView);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = Race().PlayerStatistics->Time;
+  stats->Winner = true;
+  screen->EnableTuningButton();
+  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false,
+               false, nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->tuningButton->ActiveInHierarchy());
+  Click(screen->tuningButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+  EXPECT_EQ(offers->started, 0);
 }
 
 // A like for the opponent's car, through the card's button: the answer's count replaces the

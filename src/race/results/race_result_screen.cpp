@@ -74,8 +74,8 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(moreInfoButton), FIELD(adButton),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
         FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
-        METHOD(OnShowVideoAd), METHOD(OnAdButton), METHOD(OnRestart), METHOD(OnRestartRTM),
-        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
+        METHOD(OnShowVideoAd), METHOD(OnAdButton), METHOD(OnRestart), METHOD(OnTuning),
+        METHOD(OnRestartRTM), METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 template const TypeInfo& ScreenType<RaceResultScreen>();
 
 namespace {
@@ -407,6 +407,12 @@ void RaceResultScreen::OnRestart() {
   if (continued_) return;
   continued_ = true;
   restartAction_.Fire();
+}
+
+void RaceResultScreen::OnTuning() {
+  if (continued_) return;
+  continued_ = true;
+  Continue();
 }
 
 void RaceResultScreen::EnableRestartButton(Callback<> action) {

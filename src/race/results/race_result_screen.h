@@ -78,6 +78,8 @@ class RaceResultScreen : public ScreenController {
   void RestartRTM();
   // Once, whatever is pressed after it: the action that EnableRestartButton was given.
   void OnRestart();
+  // The tuning button: on to the race's next step, without the interstitial of leaving.
+  void OnTuning();
   // The engine repair of a real-time race; the buttons follow its outcome.
   void OnRepairBtn();
   // The repair cost's row opens its breakdown, part by part.
