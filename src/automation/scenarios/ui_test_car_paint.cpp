@@ -357,6 +357,8 @@ std::string UITestCarPaint::FirstInstalledDecal() {
 }
 
 Routine UITestCarPaint::SelectDecal(int decalIndex, std::string sidesButton, DecalView decalView) {
+  auto held = customizationManager->GetSideDecals(static_cast<int>(decalView), true);
+  const int before = held ? held->Count() : 0;
   co_await Press(sidesButton);
   co_await Press(FindActiveObject("InstalledDecals/InstalledDecalsFull")
                      ? "InstalledDecals/InstalledDecalsFull/List/Element-0000"
@@ -369,7 +371,10 @@ Routine UITestCarPaint::SelectDecal(int decalIndex, std::string sidesButton, Dec
   co_await WaitFor(New<ObjectAppeared>("Sides"));
   co_await Seconds{1};
   auto layers = customizationManager->GetSideDecals(static_cast<int>(decalView), true);
-  Check(layers && layers->Count() > 0, "the decal lies on the view it was placed on");
+  // The decal joins those the view already held, once.
+  Check(layers && layers->Count() == before + 1,
+        Format("view {0} holds {1} decals after one was added to its {2}",
+               static_cast<int>(decalView), layers ? layers->Count() : 0, before));
   // The list shows the view's decals and one plus after them.
   int pluses = 0, rows = 0;
   if (SceneObject* list = FindActiveObject("InstalledDecals/InstalledDecalsShort/List")) {
@@ -513,9 +518,16 @@ Routine UITestCarPaint::Rims() {
   CarGarage* car = CurrentCarGarage();
   const glm::vec4 given =
       car && car->CustomizationApplier ? car->CustomizationApplier->GetRimsColor() : glm::vec4(0);
+  Check(Same(given, kRed), "the rim is painted the red set on the picker, not " + Hex(given));
   co_await Press(GetCustomizationRimsListElementPath(3));
   co_await WaitForColorPickerSliders(given);
   Check(customizationManager->GetCurrentRimsId().has_value(), "a rim is fitted");
+  // The session and the car agree on the red that carried over to rim 3.
+  const auto session = customizationManager->GetCurrentRimsColor();
+  Check(session && Same(*session, kRed), "the styling keeps the rims red");
+  car = CurrentCarGarage();
+  Check(car && car->CustomizationApplier && Same(car->CustomizationApplier->GetRimsColor(), kRed),
+        "the car's rims stay red");
   co_await PressBack();
   co_await WaitScreenAppeared<RimPacksScreen>();
   co_await BackToMain();
@@ -533,12 +545,18 @@ Routine UITestCarPaint::Tint() {
   co_await Press("Button-02-CustomPaint");
   co_await WaitScreenAppeared<VMCustomPaint>();
   co_await Press("Button-10-Tint");
-  SetColorPickerSliders(1, true);
+  SetColorPickerSliders(0, true);
   co_await Seconds{1};
-  Check(customizationManager->GetCurrentTintColor().has_value(), "the windows are tinted");
+  auto tint = customizationManager->GetCurrentTintColor();
+  Check(tint && Same(*tint, kBlack), "the windows are tinted black");
   co_await BackToMain();
   co_await OpenCart();
   co_await BuyFree();
+  co_await GoToCustomization();
+  tint = customizationManager->GetCurrentTintColor();
+  Check(tint && Same(*tint, kBlack), "the bought black tint stays on the windows");
+  co_await Press("Button-02-CustomPaint");
+  co_await WaitScreenAppeared<VMCustomPaint>();
 }
 
 Routine UITestCarPaint::DraftIsKeptAndComesBack() {
@@ -554,7 +572,9 @@ Routine UITestCarPaint::DraftIsKeptAndComesBack() {
   co_await GoToCustomization();
   co_await WaitForCarColor(kRed);
   Check(Same(CarColor(), kRed), "the draft's paint is back on the car");
-  Check(customizationManager->ActionsCount() > 0, "the draft's changes are in the cart again");
+  Check(customizationManager->ActionsCount() == 1,
+        Format("the draft's one paint is in the cart again, not {0} changes",
+               customizationManager->ActionsCount()));
   co_await OpenCart();
   co_await Press(CustomizationCartButtonDiscard);
   co_await WaitScreenAppeared<VMCustomizationMain>();
@@ -930,7 +950,9 @@ Routine UITestCarPaint::DraftStockPaint() {
   co_await ApplyStockColor(1);
   const glm::vec4 stockColor = lastAppliedStockPaintColor;
   co_await BackToMain();
-  Check(customizationManager->ActionsCount() > 0, "the factory paint waits in the cart");
+  Check(customizationManager->ActionsCount() == 1,
+        Format("the factory paint alone waits in the cart, not {0} changes",
+               customizationManager->ActionsCount()));
   co_await LeaveWithTheDraft();
   co_await Press("NavigationButtons/Button-2");
   co_await Press("Tile-Customization");
@@ -1018,7 +1040,7 @@ Routine UITestCarPaint::DraftTint() {
   SetColorPickerSliders(1, true);
   co_await Seconds{1};
   auto tint = customizationManager->GetCurrentTintColor();
-  Check(tint.has_value(), "the windows are tinted");
+  Check(tint && Same(*tint, kRed), "the windows are tinted red");
   co_await BackToMain();
   co_await LeaveWithTheDraft();
   co_await Press("NavigationButtons/Button-2");

@@ -3,6 +3,9 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/wheel.h"
 #include "cars/garage/garage_screen.h"
 #include "customization/customization_manager.h"
 #include "customization/screens/custom_paint_screen.h"
@@ -66,7 +69,16 @@ Routine UITestCustomization::ViewCarOpenedInRims() {
   auto* rims = DependencyInjector::Resolve<UIManager>()->GetScreen<VMRims>();
   Check(rims && rims->resetStockButton && rims->resetStockButton->ActiveSelf(),
         "a fitted rim can be taken off again");
-  if (rims && rims->profileButton && rims->profileButton->ActiveSelf()) {
+  // The tyre profile can be switched exactly when the car's wheels carry a low-profile mount.
+  AbstractGarageEnvironment* garage =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment();
+  CarGarage* car = garage ? garage->CurrentCar() : nullptr;
+  Wheel* wheel = car && car->Geometry ? car->Geometry->WheelFrontLeft() : nullptr;
+  const bool switchable = wheel && wheel->LowProfileLocator();
+  Check(rims && rims->profileButton && rims->profileButton->ActiveSelf() == switchable,
+        switchable ? "the car's low-profile wheels offer the profile button"
+                   : "a car without low-profile wheels offers no profile button");
+  if (switchable && rims && rims->profileButton) {
     const bool low = rims->CustomizationManager->IsCurrentRimProfileLow();
     co_await Press("Footer/Button-Profile");
     Check(rims->CustomizationManager->IsCurrentRimProfileLow() != low,

@@ -1,5 +1,9 @@
 #include "automation/scenarios/ui_test_drag_hud.h"
 
+#include <array>
+#include <iterator>
+#include <memory>
+
 #include "automation/test_registry.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
@@ -28,14 +32,32 @@ Routine UITestDragHud::Init() {
 }
 
 Routine UITestDragHud::TestButton(Event<>* event, std::string buttonName) {
-  auto pressed = std::make_shared<bool>(false);
-  *event += {this, [pressed]() { *pressed = true; }};
+  // Every event the race listens to is counted, so that a press raising its neighbour's event,
+  // or its own twice, shows.
+  struct Watched {
+    Event<>* event;
+    const char* name;
+  };
+  const Watched watched[] = {{&hud->OnLaunch, "the launch"},
+                             {&hud->OnAcceleratorDown, "the accelerator"},
+                             {&hud->OnGear, "the gear-up"},
+                             {&hud->OnNitro, "the nitro"},
+                             {&hud->OnCheat, "the cheat"}};
+  auto counts = std::make_shared<std::array<int, std::size(watched)>>();
+  for (size_t i = 0; i < std::size(watched); ++i)
+    *watched[i].event += {this, [counts, i]() { ++(*counts)[i]; }};
   co_await Press(buttonName);
-  Check(*pressed, buttonName + " raises its event");
-  *pressed = false;
-  event->RemoveOwner(this);
+  for (size_t i = 0; i < std::size(watched); ++i) {
+    const int expected = watched[i].event == event ? 1 : 0;
+    Check((*counts)[i] == expected, buttonName + " raises " + watched[i].name + " event " +
+                                        std::to_string((*counts)[i]) + " times, not " +
+                                        std::to_string(expected));
+  }
+  counts->fill(0);
+  for (const Watched& w : watched) w.event->RemoveOwner(this);
   co_await Press(buttonName);
-  Check(!*pressed, buttonName + " no longer calls a removed handler");
+  Check((*counts)[0] + (*counts)[1] + (*counts)[2] + (*counts)[3] + (*counts)[4] == 0,
+        buttonName + " no longer calls a removed handler");
   co_await NextFrame{};
 }
 

@@ -28,6 +28,8 @@ class UITestTeams : public UITest {
   Routine OpenTeamTile();
   Routine SearchTeamAppeared();
   Routine TeamInfoAppeared();
+  // Waits until the open team card shows exactly that name and description.
+  Routine TeamInfoShows(std::string name, std::string description);
   Routine OpenTeamInfoFromSearchTeam(int32_t index);
   Routine CloseTeamInfoWithBackButton();
   Routine CloseTeamInfoOpenedFromSearchTeam();
