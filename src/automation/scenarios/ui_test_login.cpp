@@ -1,4 +1,6 @@
 #include "automation/scenarios/ui_test_login.h"
+
+#include <map>
 #include "offline/garage/offline_garage_builders.h"
 
 #include "automation/mocks/mock_client.h"
@@ -144,8 +146,22 @@ Routine UITestLogin::WaitForAlert() {
 }
 
 Routine UITestLogin::AssertAlertMessage(std::string key) {
-  std::string expected = Localize(key);
-  co_await WaitFor(New<Predicate>("AlertMessage(" + key + ")", [expected] {
+  // What the English player reads for each message the sign-in can raise.
+  static const std::map<std::string, std::string, std::less<>> english = {
+      {"AUTHENTICATION_ERROR", "That name and password do not match."},
+      {"USERNAME_UNKNOWN", "There is no racer of that name. Check it and try again."},
+      {"labelPasswordTooShort", "The password needs at least 3 characters."},
+      {"labelLoginTooShort", "The name or e-mail needs at least 3 characters."},
+      {"passRecoverySentGood", "We have sent you an e-mail with a link to set a new password."},
+      {"passRecoverySentBad",
+       "We found no racer with that name or address. Check it and try again."},
+      {"facebookLoginFailed", "Signing in with Facebook did not work. Please try again later."},
+      {"Google Play Games login failed.",
+       "Signing in with Google did not work. Please try again later."}};
+  const auto found = english.find(key);
+  Check(found != english.end(), "an English text for the message " + key);
+  const std::string expected = found->second;
+  co_await WaitFor(New<Predicate>("AlertMessage(" + key + ": " + expected + ")", [expected] {
     Alert* alert = TheAlert();
     SceneObject* label = alert ? alert->GameObject()->FindDeep("Label-Message") : nullptr;
     UiText* text = label ? label->GetComponent<UiText>() : nullptr;

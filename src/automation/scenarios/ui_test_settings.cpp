@@ -95,20 +95,29 @@ Routine UITestSettings::CheckAllProfileTabs() {
 }
 
 Routine UITestSettings::SettingsScreenChangeLanguage() {
+  // The language each toggle of the list stands for, in the list's order.
+  const Language expected[] = {
+      Language::Russian, Language::Chinese,         Language::Thai,
+      Language::Korean,  Language::Japanese,        Language::BrazilianPortuguese,
+      Language::German,  Language::Italian,         Language::French,
+      Language::Spanish, Language::AmericanSpanish, Language::Arabic,
+      Language::English};
+  const std::vector<std::string> toggles = GetLanguagesList();
+  Check(toggles.size() == std::size(expected), "a language for every toggle");
   co_await LoadScene(SceneName::Lobby);
-  bool first = true;
-  for (const std::string& toggle : GetLanguagesList()) {
-    if (!first) co_await WaitScreenAppeared<LobbyScreen>();
-    first = false;
+  for (size_t i = 0; i < toggles.size(); ++i) {
     co_await GoToProfile();
     co_await Seconds{1};
     co_await Press("Button-Language");
     co_await WaitFor(New<ComponentAppeared<LanguagePage>>());
-    co_await Press(toggle);
+    co_await Press(toggles[i]);
     co_await Press("ButtonApply");
+    co_await WaitScreenAppeared<LobbyScreen>();
+    // The language pressed is the one stored.
+    Check(Options::GetLanguage() == expected[i],
+          toggles[i] + " applies its language, not " +
+              std::to_string(static_cast<int>(Options::GetLanguage())));
   }
-  co_await WaitScreenAppeared<LobbyScreen>();
-  Check(Options::GetLanguage() == Language::English, "the game ends in English");
 }
 
 Routine UITestSettings::OpenSettingsAndBack(bool switchView) {
