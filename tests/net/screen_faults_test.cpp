@@ -270,6 +270,8 @@ struct ScreenRow {
   std::function<bool()> shown;
   std::function<int(const nlohmann::json& player)> applied;
   int premiumEach;
+  // Where a purchase leaves the player, when the screen does not stay (may be empty).
+  std::function<bool()> afterPurchase;
   // A confirmation the press opens, whose yes sends the request.
   bool confirmed = false;
 };
@@ -362,7 +364,9 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
          auto* popup = Ui().GetScreen<ChestPopupScreen>();
          return popup && popup->buyButton ? popup->buyButton->GameObject() : nullptr;
        },
-       chestOrLobby, [](const nlohmann::json& p) { return p["boxesBought"].get<int>(); }, 6},
+       chestOrLobby, [](const nlohmann::json& p) { return p["boxesBought"].get<int>(); }, 6,
+       // The box bought opens, and its popup goes.
+       [&] { return !chestShown(); }},
       {"a shop good for premium funds", wire::Operation::PURCHASE_V2, generic,
        [&]() -> SceneObject* {
          if (!shopShown()) {
@@ -500,6 +504,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
                 before["premiumFunds"].get<int>() - row.premiumEach * fault.applies);
       EXPECT_EQ(Saves()->Profile()->PremiumFunds(), after["premiumFunds"].get<int>());
       EXPECT_EQ(Saves()->Profile()->Funds(), after["funds"].get<int>());
+      if (fault.applies && row.afterPurchase)
+        EXPECT_TRUE(row.afterPurchase()) << "not where a purchase leaves the player";
       // Nothing says that it failed once the server has applied it.
       if (fault.applies) EXPECT_EQ(Tickers().count(Localize("labelShopPurchaseFailed")), 0u);
       // Only a try again after the server was found not to have applied it sends it again.

@@ -7,11 +7,15 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -102,27 +106,43 @@ void ChestPopupScreen::Purchase() {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const double fundsBefore = profile ? profile->Funds() : 0;
   const double premiumBefore = profile ? profile->PremiumFunds() : 0;
+  auto bought = [this, fundsBefore, premiumBefore] {
+    if (analytics) {
+      DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+      balance["premium_funds"] = premiumBefore;
+      balance["funds"] = fundsBefore;
+      DataScienceAnalytics::Dictionary parameters = {
+          {"source", std::string(wire::EnumName(source_))}};
+      analytics->TrackSpendVirtualCurrency(prizeBox_->Price(), "prize_box", prizeBox_->Id(),
+                                           balance, parameters);
+    }
+    // The opener releases the lock once it is up; the popup goes when the opening ends.
+    Ptr<InputLock> lock = inputLock_.Pass();
+    prizeBoxManager->OpenFirstClosedPrizeBox(false, {{this, [this] { CloseScreen(); }}}, lock);
+  };
+  Callback<> onBought{{this, bought}};
   prizeBoxManager->PurchasePrizeBox(
-      prizeBox_, source_,
-      {{this,
-        [this, fundsBefore, premiumBefore] {
-          if (analytics) {
-            DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
-            balance["premium_funds"] = premiumBefore;
-            balance["funds"] = fundsBefore;
-            DataScienceAnalytics::Dictionary parameters = {
-                {"source", std::string(wire::EnumName(source_))}};
-            analytics->TrackSpendVirtualCurrency(prizeBox_->Price(), "prize_box", prizeBox_->Id(),
-                                                 balance, parameters);
-          }
-          // The opener releases the lock once it is up; the popup goes when the opening ends.
-          Ptr<InputLock> lock = inputLock_.Pass();
-          prizeBoxManager->OpenFirstClosedPrizeBox(false, {{this, [this] { CloseScreen(); }}},
-                                                   lock);
-        }}},
+      prizeBox_, source_, onBought,
       // A refusal has been told to the player by the error handler; the popup stays and
-      // takes input again.
-      {{this, [this](const Failure&) { ReleaseLock(); }}});
+      // takes input again. A box whose answer was lost and that a sync found sold is the
+      // player's, as the alert says: it opens as after the purchase, and the popup goes.
+      {{this, [this, onBought](const Failure& failure) {
+          const auto* lost = FailureAs<AnswerLost>(failure);
+          // The alert takes input meanwhile.
+          ReleaseLock();
+          if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied)
+            StartRoutine(OpenOnceTold(onBought));
+        }}});
+}
+
+Routine ChestPopupScreen::OpenOnceTold(Callback<> bought) {
+  // The alert comes up once the failure has been handed over, a frame later at the latest.
+  co_await NextFrame{};
+  if (Alert* alert = uiManager ? uiManager->GetAlert() : nullptr; alert && alert->Shown())
+    co_await Closed(alert);
+  // Held until the opener is up, as after an answered purchase.
+  if (uiManager) inputLock_ = uiManager->LockInput();
+  bought.Fire();
 }
 
 void ChestPopupScreen::ReleaseLock() {

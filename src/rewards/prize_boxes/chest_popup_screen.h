@@ -67,6 +67,8 @@ class ChestPopupScreen : public PlanimatedScreen {
  private:
   void Purchase();
   void ReleaseLock();
+  // Runs `bought` once the alert that the server sold the box, whose answer was lost, has gone.
+  [[nodiscard]] Routine OpenOnceTold(Callback<> bought);
 
   Ptr<wire::PurchasePrizeBox> prizeBox_;
   wire::PurchaseSource source_ = wire::PurchaseSource::Unknown;
