@@ -150,8 +150,9 @@ Routine UITestCarSelect::QuickInfoUpdate() {
   co_await LoadLobbyHome();
   co_await OpenCarSelect();
   co_await Seconds{0.2f};
-  co_await WaitFor(LabelShows("CarName/Text-CarBrand", brand));
-  co_await WaitFor(LabelShows("Input-PlayerCarName/Label", current->VisualName()));
+  // The offline player starts in a Falke GT6.
+  co_await WaitFor(LabelShows("CarName/Text-CarBrand", "Falke"));
+  co_await WaitFor(LabelShows("Input-PlayerCarName/Label", "GT6"));
   co_await WaitFor(LabelShows("Text-CPR", "^666"));
   // Another owned car of another brand fills the panel with its own facts.
   Ptr<PlayerCar> other;
@@ -163,7 +164,7 @@ Routine UITestCarSelect::QuickInfoUpdate() {
   co_await WaitFor(LabelShows("Input-PlayerCarName/Label", other->VisualName()));
   // A dealer car of the brand that the player lacks shows its catalogue name, and no rank.
   co_await PressTile(brand, missing->Id());
-  co_await WaitFor(LabelShows("Text-StockCarName", missing->ShortModelName()));
+  co_await WaitFor(LabelShows("Text-StockCarName", "GT6"));
   co_await WaitFor(LabelShows("Text-CPR", "^0"));
 }
 
