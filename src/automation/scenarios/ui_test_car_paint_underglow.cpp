@@ -58,6 +58,14 @@ void UITestCarPaintUnderglow::SeedRedUnderglow() {
   car->Thrift()->SetCustomization(customization);
 }
 
+namespace {
+
+bool GlowsRed(const Ptr<wire::Underglow>& underglow) {
+  return underglow && underglow->Color() == BaseTypesExtensions::ColorToInt({1, 0, 0, 1});
+}
+
+}  // namespace
+
 void UITestCarPaintUnderglow::SetColorPickerSliders(float value) {
   ColorPicker* picker = FindOnActiveScreens<ColorPicker>();
   if (!picker || !picker->brightnessSlider) return;
@@ -109,10 +117,11 @@ Routine UITestCarPaintUnderglow::BuyUnderglow() {
   co_await OpenUnderglowTab();
   SetColorPickerSliders(1);
   co_await NextFrame{};
-  Check(customizationManager->GetCurrentUnderglow() != nullptr, "the car glows");
+  // Full hue and saturation on the picker are red.
+  Check(GlowsRed(customizationManager->GetCurrentUnderglow()), "the car glows red");
   Check(customizationManager->ActionsCount() == 1, "the underglow waits in the cart");
   co_await BuyAndComeBack();
-  Check(customizationManager->GetUnderglowOnStart() != nullptr, "the bought underglow stays");
+  Check(GlowsRed(customizationManager->GetUnderglowOnStart()), "the bought red underglow stays");
 }
 
 Routine UITestCarPaintUnderglow::DeleteUnderglow() {
@@ -138,7 +147,8 @@ Routine UITestCarPaintUnderglow::DeleteAndResetButtonsUnderglowInstalled() {
   // The installed underglow is back and can be removed again.
   co_await WaitFor(
       New<Predicate>("the underglow's removal is on", [this] { return DeleteEnabled(); }));
-  Check(customizationManager->GetCurrentUnderglow() != nullptr, "the reset lights it again");
+  Check(GlowsRed(customizationManager->GetCurrentUnderglow()),
+        "the reset lights the installed red again");
 }
 
 Routine UITestCarPaintUnderglow::DeleteAndResetButtonsUnderglowNotInstalled() {
