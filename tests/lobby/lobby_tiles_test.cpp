@@ -15,6 +15,7 @@
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_plate.h"
@@ -680,6 +681,16 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   EXPECT_FLOAT_EQ(lock->LocalScale().x, 1.0f);
   upgrades->SetIsLocked(false);
   Frames(30);
+  // Open, it reads as its open neighbours do: the locked look's pale name and emblem go too.
+  SceneObject* market = garage->GameObject()->FindDeep("Tile-Market");
+  ASSERT_NE(market, nullptr);
+  for (const char* part : {"BlackLineForTitle/Label-TileName", "Icon"}) {
+    auto* opened = upgrades->GameObject()->Find(part)->GetComponent<UiGraphic>();
+    auto* neighbour = market->Find(part)->GetComponent<UiGraphic>();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    EXPECT_EQ(opened->color.rgba, neighbour->color.rgba) << part;
+  }
   Save("garage");
   lobby->GoToPageByType(LobbyPageType::Store);
   Frames(3);

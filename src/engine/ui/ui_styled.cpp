@@ -4,6 +4,7 @@
 
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
@@ -176,19 +177,26 @@ void UiStyled::ApplyNode(const DataNode& n) {
       }
     }
   }
+  // A state that tints the label and the icon (a locked tile's pale name) gives them back their
+  // own colour when a state without a tint follows.
+  UiColor tint;
+  const DataNode* tc = n.Find("text");
+  const bool tinted = tc && tc->IsScalar() && UiColor::Parse(tc->scalar, tint);
+  auto paint = [&](UiGraphic* g, std::optional<UiColor>& own) {
+    if (tinted) {
+      if (!own) own = g->color;
+      g->SetColor(tint);
+    } else if (own) {
+      g->SetColor(*own);
+      own.reset();
+    }
+  };
   SceneObject* label_object = label.empty() ? nullptr : o->Find(label);
   if (UiText* t = label_object ? label_object->GetComponent<UiText>() : nullptr) {
     if (const DataNode* type = n.Find("type"); type && type->IsScalar()) t->SetType(type->scalar);
-    UiColor c;
-    if (const DataNode* tc = n.Find("text");
-        tc && tc->IsScalar() && UiColor::Parse(tc->scalar, c)) {
-      t->SetColor(c);
-    }
+    paint(t, label_own_color_);
   }
   if (SceneObject* icon = o->Find("Icon")) {
-    if (UiPicture* p = icon->GetComponent<UiPicture>()) {
-      UiColor c;
-      if (const DataNode* tc = n.Find("text"); tc && UiColor::Parse(tc->scalar, c)) p->SetColor(c);
-    }
+    if (UiPicture* p = icon->GetComponent<UiPicture>()) paint(p, icon_own_color_);
   }
 }

@@ -3,10 +3,12 @@
 // the label's type and colour. Controls set the state; templates name only the style.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 
 struct DataNode;
 
@@ -39,4 +41,6 @@ class UiStyled : public Component {
 
  private:
   void ApplyNode(const DataNode& node);
+  // The label's and the icon's colours from before a state tinted them.
+  std::optional<UiColor> label_own_color_, icon_own_color_;
 };
