@@ -383,14 +383,18 @@ struct HeldInput {
 }  // namespace
 
 Routine LobbyScreen::PopupsAfterLoading() {
-  {
-    // The input waits with the popups until the end of the second frame from now.
-    HeldInput held{uiManager->LockInput()};
-    co_await EndOfFrame{};
-    co_await EndOfFrame{};
+  // An overlay already on its way out (the lobby's own showing hides one) is only waited for.
+  Loading* loading = uiManager->GetLoading();
+  if (loading && !loading->Hiding()) {
+    {
+      // The input waits with the popups until the end of the second frame from now.
+      HeldInput held{uiManager->LockInput()};
+      co_await EndOfFrame{};
+      co_await EndOfFrame{};
+    }
+    loading = uiManager->GetLoading();
+    if (loading && uiManager->IsLoadingShown() && !loading->Hiding()) loading->Hide();
   }
-  if (Loading* loading = uiManager->GetLoading(); loading && uiManager->IsLoadingShown())
-    loading->Hide();
   co_await WaitUntil{[this] { return !uiManager->IsLoadingShown(); }};
   waitingForLoading_ = false;
   ShowPopups();

@@ -34,6 +34,8 @@ class Loading : public Component {
   Event<> OnShown;
 
   bool Shown() const;
+  // On its way out: Hide has begun and its fade has not ended.
+  bool Hiding() const { return hiding_; }
   SceneObject* CustomScreen() const { return custom_.get(); }
 
   void ShowDefault(Callback<> onDone = {});

@@ -27,6 +27,7 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/privacy_screens.h"
 #include "firstrun/profile_edit_popup_screen.h"
+#include "lobby/lobby_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
 #include "net/sign_in_helpers.h"
@@ -76,6 +77,13 @@ class AchievementsSignedInLater : public AchievementsManager {
 
 class ProfileScreenTest : public career_testing::OfflineLobbyTest {
  protected:
+  // The lobby's popups have had their turn, so that what a test changes in the profile shows
+  // only on the screens it opens.
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    ASSERT_TRUE(
+        Until([] { return DependencyInjector::Resolve<LobbyManager>()->ChainsEnded() > 0; }));
+  }
   ProfileScreen* Settled() {
     ProfileScreen* screen = nullptr;
     EXPECT_TRUE(Until([&] {
