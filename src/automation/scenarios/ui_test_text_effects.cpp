@@ -44,15 +44,26 @@ Routine UITestTextEffects::PlainTypewriter() {
   typewriter->Init("typewriter test");
   typewriter->Play({});
   co_await Seconds{1.0f / static_cast<float>(typewriter->CharsPerSecond())};
+  const std::string first = "ty<color=#0000>pewriter test</color>";
+  Check(typewriter->Text()->Text() == first,
+        "one typing step shows " + first + ", not " + typewriter->Text()->Text());
+  // The test object types faster than fifteen letters a second: a second later all is shown.
   co_await Seconds{1.0f};
+  Check(typewriter->Text()->Text() == "typewriter test",
+        "the typed line ends as \"typewriter test\", not " + typewriter->Text()->Text());
 }
 
 Routine UITestTextEffects::TypewriterWithTags() {
   typewriter->Init("<b>b</b>outside");
   typewriter->Play({});
   co_await Seconds{1.0f / static_cast<float>(typewriter->CharsPerSecond())};
-  Log::Info("<b>b</b>o<color=#0000>utside</color>");
+  // One step types the first two visible letters, the bold tag kept whole; the rest waits in
+  // the clear colour so that the line keeps its length.
+  const std::string expected = "<b>b</b>o<color=#0000>utside</color>";
+  Log::Info(expected);
   Log::Info(typewriter->Text()->Text());
+  Check(typewriter->Text()->Text() == expected,
+        "one typing step shows " + expected + ", not " + typewriter->Text()->Text());
 }
 
 Routine UITestTextEffects::WrapImageInsideText() {
