@@ -283,7 +283,15 @@ void TutorialsManager::EndTutorial() {
     tutorialFlow_->EndTutorial();
     return;
   }
-  EndTutorial(type, {{this, [this] { tutorialFlow_->EndTutorial(); }}});
+  // A refused report leaves the type uncompleted, but the finished tutorial must not stay
+  // current: the lobby would hold back every other tutorial and its popups for the rest of the
+  // game. It does not start again in this game either; the next one shows it anew.
+  ReportCompleted(type, {{this, [this] { tutorialFlow_->EndTutorial(); }}},
+                  {{this, [this, type] {
+                      if (!IsTutorialActiveByType(type)) return;
+                      stranded_.insert(type);
+                      tutorialFlow_->EndTutorial();
+                    }}});
 }
 
 void TutorialsManager::EndTutorialIfNeed() {
@@ -291,14 +299,21 @@ void TutorialsManager::EndTutorialIfNeed() {
 }
 
 void TutorialsManager::EndTutorial(TT type, Callback<> callback) {
-  if (IsTutorialCompleted(type)) return;
-  SendTutorialComplete(type, {{this, [this, callback] {
-                                 tutorialFlow_->UpdateRestrictions();
-                                 if (callback) callback.Fire();
-                               }}});
+  ReportCompleted(type, std::move(callback), {});
 }
 
-void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess) {
+void TutorialsManager::ReportCompleted(TT type, Callback<> callback, Callback<> onRefused) {
+  if (IsTutorialCompleted(type)) return;
+  SendTutorialComplete(type,
+                       {{this,
+                         [this, callback] {
+                           tutorialFlow_->UpdateRestrictions();
+                           if (callback) callback.Fire();
+                         }}},
+                       std::move(onRefused));
+}
+
+void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess, Callback<> onRefused) {
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   Ptr<Profile> profile = settings->Profile();
   if (Cast<OfflineSettings>(settings)) {
@@ -318,11 +333,15 @@ void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess) {
   auto request = New<wire::CompleteTutorialRequest>();
   request->SetType(type);
   if (profile) request->SetProfileVersion(profile->Version());
-  // No failure handler of its own: the server link's error handling acts.
+  // The server link's error handling tells the player (and offers a retry when the answer is
+  // lost); a refusal also lets the finished tutorial go.
   DependencyInjector::Resolve<Client>()->Send<wire::CompleteTutorialResponse>(
       wire::Operation::TUTORIAL_COMPLETE, request,
       {{this, [onSuccess](const Ptr<wire::CompleteTutorialResponse>&) { onSuccess.Fire(); }}},
-      Client::FailureHandler{});
+      Client::FailureHandler{{this, [onRefused](Failure) {
+                                if (onRefused) onRefused.Fire();
+                                return false;
+                              }}});
 }
 
 void TutorialsManager::CompleteTutorial() {

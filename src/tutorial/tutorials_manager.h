@@ -89,11 +89,14 @@ class TutorialsManager : public Object {
   void PostConstruct();
   void Dispose();
   // Tells the server that the type is completed (the offline world marks the profile itself);
-  // `onSuccess` runs once the answer's profile is applied.
-  virtual void SendTutorialComplete(wire::TutorialType type, Callback<> onSuccess);
+  // `onSuccess` runs once the answer's profile is applied, `onRefused` (may be absent) when the
+  // server refuses it, before the server link's error handling tells the player.
+  virtual void SendTutorialComplete(wire::TutorialType type, Callback<> onSuccess,
+                                    Callback<> onRefused);
 
  private:
   void MakeFlow();
+  void ReportCompleted(wire::TutorialType type, Callback<> callback, Callback<> onRefused);
   bool StartCurrent(wire::TutorialType type);
   void HandleCurrentStage();
   void OnActiveScreenGotten(SceneObject* screen);

@@ -275,6 +275,33 @@ TEST_F(TutorialsManagerTest, ATutorialStoppedForAMissingControlDoesNotStartAgain
   EXPECT_TRUE(m.StartTutorial(TT::INSTALL_BLUEPRINT, 0));
 }
 
+// A refused completion report is told to the player by the server link, and the finished
+// tutorial lets go: the lobby would otherwise hold every other tutorial and its own popups back
+// for the rest of the game. It does not start again in this game, where it would only repeat.
+TEST_F(TutorialsManagerTest, ARefusedCompletionReportLetsTheFinishedTutorialGo) {
+  TutorialsManager& m = Manager();
+  int ended = 0;
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING, 2, {{screen_, [&] { ++ended; }}}));
+  ASSERT_TRUE(Until([&] { return View().blockPanel->ActiveSelf(); }));
+  Click(View().messagePopup->TutorialContinueButton()->GameObject());
+  ASSERT_TRUE(Until([&] { return !client_->sent.empty(); }));
+  EXPECT_TRUE(m.IsTutorialActive());
+  client_->AnswerError(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);  // the alert is the server link's
+  EXPECT_EQ(client_->locksHeld, 0);
+  EXPECT_FALSE(m.IsTutorialActive());
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(m.IsTutorialCompleted(TT::TUNING));
+  EXPECT_FALSE(m.StartTutorial(TT::TUNING));
+  EXPECT_FALSE(Framed(a_));
+  Frame();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // Another tutorial starts.
+  WriteSettings("INSTALL_BLUEPRINT", "stages:\n  - {stage: 0}\n");
+  ASSERT_TRUE(m.StartTutorial(TT::INSTALL_BLUEPRINT));
+  ASSERT_TRUE(Until([&] { return Framed(screen_->GameObject()->Find("Button-C")); }));
+}
+
 TEST_F(TutorialsManagerTest, ADisabledOrMissingOrTooNewTypeNeverStarts) {
   TutorialsManager& m = Manager();
   EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));  // no settings at all
