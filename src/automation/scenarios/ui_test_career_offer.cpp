@@ -41,6 +41,12 @@ Routine UITestCareerOffer::WaitSeconds(float seconds) {
 Routine UITestCareerOffer::DeclineCareerOffer() {
   co_await LoadScene(SceneName::Shop);
   co_await WaitScreenAppeared<CareerOfferScreen>();
+  // It is the offer the profile was given, and showing it marks it as shown.
+  auto* shown = uiManager->GetScreen<CareerOfferScreen>();
+  Check(shown && shown->Offer() && shown->Offer()->Offer && shown->Offer()->Offer->Id() == OfferId,
+        std::string("the dealer shows the offer ") + OfferId);
+  Check(PlayerPrefs::Store().HasKey(std::string("SpecialOffer_") + OfferId),
+        "the offer is marked as shown");
   co_await PressBack();
   co_await WaitScreenAppeared<CarShopScreen>();
   co_await PressBack();
