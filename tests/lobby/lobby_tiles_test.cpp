@@ -700,6 +700,33 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   Save("store");
 }
 
+// Before the first career race the career tile flashes every four seconds, so that a new
+// player sees where to go; the flash comes and goes on screen.
+TEST_F(LobbyTilesTest, TheCareerTileFlashesEveryFourSecondsBeforeTheFirstRace) {
+  ASSERT_EQ(S().Profile()->Career->CurrentStageNr(), 0);
+  ASSERT_EQ(S().Profile()->Career->CurrentRaceNr(), 0);
+  LobbyScreen* lobby = OpenLobby(1);
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  LobbyTile* career = home->GetEventTile(wire::EventType::CAREER)->Tile();
+  SceneObject* flash = career->newAnimationGO.get();
+  ASSERT_NE(flash, nullptr) << "the new animation has nothing to draw";
+  for (int round = 0; round < 2; ++round) {
+    float brightest = 0;
+    ASSERT_TRUE(Until([&] { return flash->ActiveInHierarchy(); })) << round;
+    ASSERT_TRUE(Until([&] {
+      if (auto* fade = flash->GetComponent<CanvasGroup>()) {
+        if (round == 0 && brightest < 0.9f && fade->Alpha() >= 0.9f) Save("career_flash");
+        brightest = std::max(brightest, fade->Alpha());
+      }
+      return !flash->ActiveInHierarchy();
+    }));
+    EXPECT_GT(brightest, 0.5f) << round;
+  }
+  // The frame that marks the hub's main tile stays.
+  EXPECT_TRUE(career->GameObject()->Find("Frame")->ActiveInHierarchy());
+}
+
 TEST_F(LobbyTilesTest, ABlownEngineMarksTheUpgradesAndStylingTilesAndEitherOffersTheRepair) {
   S().Profile()->PlayerCars->CurrentCar()->SetEngineBlown(true);
   LobbyScreen* lobby = OpenLobby(2);
