@@ -183,7 +183,8 @@ void TeamsManager::CreateTeam(const ::Profile*, const std::string& name,
                               const std::string& description, wire::TeamType type,
                               wire::TeamStyle style,
                               const Ptr<wire::TeamMemberRestriction>& restriction,
-                              const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) {
+                              const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess,
+                              Callback<Failure> onFailure) {
   auto request = New<wire::TeamCreateRequest>();
   request->SetName(name);
   request->SetDescription(description);
@@ -194,7 +195,7 @@ void TeamsManager::CreateTeam(const ::Profile*, const std::string& name,
   networkClient->Send<wire::TeamCreateResponse>(
       wire::Operation::TEAM_CREATE, request,
       {{this, [onSuccess](Ptr<wire::TeamCreateResponse> r) { onSuccess.Fire(r->Team()); }}},
-      Callback<Failure>{});
+      std::move(onFailure));
 }
 
 void TeamsManager::TeamSaveSettings(const ::Profile& profile, const std::string& description,

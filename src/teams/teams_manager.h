@@ -78,7 +78,8 @@ class TeamsManager : public Object {
                           const std::string& description, wire::TeamType type,
                           wire::TeamStyle style,
                           const Ptr<wire::TeamMemberRestriction>& restriction,
-                          const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess);
+                          const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess,
+                          Callback<Failure> onFailure = {});
   void TeamSaveSettings(const ::Profile& profile, const std::string& description,
                         wire::TeamType type, wire::TeamStyle style,
                         const Ptr<wire::TeamMemberRestriction>& restriction, TeamCallback onSuccess,

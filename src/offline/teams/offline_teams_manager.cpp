@@ -219,7 +219,8 @@ void OfflineTeamsManager::CreateTeam(const ::Profile* profile, const std::string
                                      const std::string& description, wire::TeamType type,
                                      wire::TeamStyle style,
                                      const Ptr<wire::TeamMemberRestriction>& restriction,
-                                     const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) {
+                                     const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess,
+                                     Callback<Failure>) {
   auto team =
       CreateTeamThriftObject(static_cast<int64_t>(teamsList_->size()) + 1, name, restriction);
   team->SetDescription(description);

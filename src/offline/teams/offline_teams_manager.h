@@ -27,7 +27,8 @@ class OfflineTeamsManager : public TeamsManager {
   void CreateTeam(const ::Profile* profile, const std::string& name, const std::string& description,
                   wire::TeamType type, wire::TeamStyle style,
                   const Ptr<wire::TeamMemberRestriction>& restriction,
-                  const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) override;
+                  const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess,
+                  Callback<Failure> onFailure = {}) override;
   void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                 TeamCallback onSuccess, FailureHandler onFailure) override;
   void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess,

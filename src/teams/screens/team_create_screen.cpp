@@ -189,7 +189,16 @@ void TeamCreateController::OnCreateTeamPressed() {
                                  : TeamLogoLibrary::GetDefaultTeamLogo();
   teamsManager->CreateTeam(settings->Profile().get(), name, description, team_->Type(),
                            team_->Style(), team_->MemberRestriction(), logo,
-                           {{this, &TeamCreateController::OnTeamCreated}});
+                           {{this, &TeamCreateController::OnTeamCreated}},
+                           {{this, &TeamCreateController::OnCreateTeamFailed}});
+}
+
+void TeamCreateController::OnCreateTeamFailed(Failure) {
+  // The error handling tells the player what became of the request. A founding whose answer
+  // was lost but which the server applied leaves the player leading the new team: the form
+  // would only found a second one, so it goes as after an answer.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && profile->HasTeam()) CloseScreen();
 }
 
 void TeamCreateController::OnTeamCreated(Ptr<wire::Team> team) {

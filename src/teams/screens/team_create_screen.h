@@ -11,6 +11,7 @@
 //
 // The name and logo cannot be changed later. Main thread only.
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ class TeamCreateController : public ToolkitScreenController {
   void RefreshView();
   void RefreshViewTeamLogo();
   void OnTeamCreated(Ptr<wire::Team> team);
+  void OnCreateTeamFailed(std::exception_ptr failure);
 
   Ptr<wire::Team> team_;
   int32_t teamLogoIndex_ = 0;
