@@ -159,8 +159,10 @@ class TutorialsSetUp : public Component {
 //   darkening takes no presses. Scene unloading clears the overlay and its lock, and pauses a
 //   tutorial that was showing a stage: starting its type again continues it there.
 // - The stage after the last has neither record nor controls: the manager reports the type
-//   (operation 156) and keeps the tutorial current until the answer; in the offline world the
-//   manager sets the profile's bit itself. A stage with a record but no control to press stops the
-//   tutorial without a report rather than leave the UI locked.
+//   (operation 156) and keeps the tutorial current until the answer (a lost answer is retried by
+//   the server link; a refused one is told by it and lets the tutorial go, not to start again in
+//   this game); in the offline world the manager sets the profile's bit itself. A stage with a
+//   record but no control to press stops the tutorial without a report rather than leave the UI
+//   locked.
 // - `UITestTutorials` runs the first career race's tutorial through the lobby and career screens
 //   (`TestsRunner::SavePictureOf` takes a picture of each stage with `--screenshots`).
