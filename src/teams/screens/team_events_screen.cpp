@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "net/error_handler.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/notification_manager.h"
@@ -483,17 +484,14 @@ void TeamEventsController::OnJoinTeamEventSuccess(
 void TeamEventsController::OnRejoinTeamEventPressed(
     const Ptr<wire::TeamEventRegistrationInfo>& teamEvent) {
   SetLoading(true);
-  teamsManager->TeamEventsUnregister({{this,
-                                       [this, teamEvent](Ptr<wire::TeamEventUnregisterResponse> r) {
-                                         if (r && r->TeamEventsRegistrationInfo())
-                                           RefreshView(r->TeamEventsRegistrationInfo(), true,
-                                                       r->HasTeamEventStage());
-                                         JoinTeamEvent(teamEvent);
-                                       }}},
-                                     {{this, [this](Failure) {
-                                         CloseScreen();
-                                         return true;
-                                       }}});
+  teamsManager->TeamEventsUnregister(
+      {{this,
+        [this, teamEvent](Ptr<wire::TeamEventUnregisterResponse> r) {
+          if (r && r->TeamEventsRegistrationInfo())
+            RefreshView(r->TeamEventsRegistrationInfo(), true, r->HasTeamEventStage());
+          JoinTeamEvent(teamEvent);
+        }}},
+      {{this, &TeamEventsController::OnLeaveTeamEventFailureHandler}});
 }
 
 void TeamEventsController::OnLeaveTeamEventPressed(
@@ -514,8 +512,11 @@ void TeamEventsController::OnLeaveTeamEventSuccess(const Ptr<wire::TeamEventUnre
   LoadTeam();
 }
 
-bool TeamEventsController::OnLeaveTeamEventFailureHandler(std::exception_ptr) {
+bool TeamEventsController::OnLeaveTeamEventFailureHandler(std::exception_ptr failure) {
   CloseScreen();
+  // The failure counts as handled, so the server link shows nothing of its own: the player
+  // still learns why the team stays in its event.
+  if (ErrorHandler* errors = errorHandler.get()) errors->Handle(failure, {});
   return true;
 }
 

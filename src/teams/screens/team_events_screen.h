@@ -19,6 +19,7 @@
 #include "wire/wire_fwd.h"
 
 class CarAssetManager;
+class ErrorHandler;
 class GameEventManager;
 class NotificationManager;
 class TeamsManager;
@@ -100,6 +101,7 @@ class TeamEventsController : public ToolkitScreenController {
   Inject<::GameEventManager> gameEventManager{this};
   Inject<::NotificationManager> notificationManager{this};
   Inject<::TickersManager> tickersManager{this};
+  Inject<::ErrorHandler> errorHandler{this};
 
   Ref<SceneObject> loadingRoot, teamEventsRoot, teamEventsList;
 
@@ -130,7 +132,7 @@ class TeamEventsController : public ToolkitScreenController {
   void OnLoadTeamEventsFailure(std::exception_ptr failure);
   void LeaveTeamEvent();
   void OnLeaveTeamEventSuccess(const Ptr<wire::TeamEventUnregisterResponse>& response);
-  // Closes the screen; the failure counts as handled.
+  // Closes the screen and tells why; the failure counts as handled. Also the switch's failure.
   bool OnLeaveTeamEventFailureHandler(std::exception_ptr failure);
   void JoinTeamEvent(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
   void OnJoinTeamEventSuccess(const Ptr<wire::TeamEventRegisterResponse>& response);

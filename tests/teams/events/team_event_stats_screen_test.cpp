@@ -12,6 +12,8 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
+#include "net/client_server_exception.h"
+#include "offline/teams/offline_teams_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -26,6 +28,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"
+#include "wire/ResponseError.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamEventLeaderboard.h"
@@ -213,3 +216,41 @@ TEST_F(TeamEventStatsScreenTest, TheTeamTournamentBriefingOpensTheStandings) {
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamEventStatsController>(); }));
   EXPECT_NE(Ui().GetScreen<EventBriefingTeamTournamentController>(), nullptr);
 }
+
+// The offline teams, except that the standings are refused the first time they are asked for.
+class RefusedStandingsTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                Callback<Failure> onFailure) override {
+    if (refused++ == 0)
+      return onFailure.Fire(
+          std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+    OfflineTeamsManager::TeamEventAllLeaderboards(std::move(onSuccess), std::move(onFailure));
+  }
+  int refused = 0;
+};
+REFLECT(RefusedStandingsTeamsManager, OfflineTeamsManager);
+
+namespace {
+
+// Refused standings close the screen and leave the input free; the next opening asks again and
+// shows them.
+TEST_F(TeamEventStatsScreenTest, RefusedStandingsCloseTheScreenAndTheNextOpeningLoadsThem) {
+  auto refusing = New<RefusedStandingsTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(refusing);
+  Ui().Open<TeamEventStatsController>();
+  ASSERT_TRUE(Until([&] {
+    return refusing->refused == 1 && !Ui().GetScreen<TeamEventStatsController>() &&
+           Ui().IsInputEnabled();
+  }));
+  auto* stats = Ui().Open<TeamEventStatsController>();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(Shown<TeamEventStatsController>(), stats);
+  EXPECT_EQ(refusing->refused, 2);
+  EXPECT_FALSE(stats->Loading());
+  EXPECT_FALSE(stats->Lines().empty());
+}
+
+}  // namespace

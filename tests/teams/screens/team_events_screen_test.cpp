@@ -11,8 +11,10 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "net/client_server_exception.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
@@ -32,6 +34,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"
+#include "wire/ResponseError.h"
 #include "wire/Team.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventRegistrationInfo.h"
@@ -300,6 +303,73 @@ TEST_F(TeamEventNamesTest, TheHighestClassNamesTheEventInCapitalsWithDoubledSpac
   EXPECT_EQ(A::LocalizeEventName("labelTeamEventHotHatch", std::nullopt, ""),
             A::Shout(Localize("labelTeamEventHotHatch")));
   EXPECT_EQ(TeamEventsItemSubcontroller::TitleCase("1/4 MILE"), "1/4 mile");
+}
+
+}  // namespace
+
+// The offline teams, except that the server refuses to take the team out of its event.
+class RefusedUnregisterTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>>,
+                            FailureHandler failureHandler) override {
+    ++refused;
+    failureHandler.Fire(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+  }
+  int refused = 0;
+};
+REFLECT(RefusedUnregisterTeamsManager, OfflineTeamsManager);
+
+namespace {
+
+// A refused leave and a refused switch close the screen and say why; the team stays where it
+// was registered, and the screen opens again as usual.
+TEST_F(TeamEventsScreenTest, ARefusedLeaveOrSwitchIsToldAndTheTeamStaysRegistered) {
+  auto refusing = New<RefusedUnregisterTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(refusing);
+  JoinTeam();
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->Rows()[0]->joinButton->GameObject());
+  ASSERT_TRUE(Closed());
+  Alert* alert = Ui().GetAlert();
+  const std::string refusal = Localize("TECHNICAL_ERROR");
+
+  // Leaving is refused.
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->Rows()[0]->leaveButton->GameObject());
+  ASSERT_TRUE(Until([&] { return refusing->refused == 1; }));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(alert->message->Text(), refusal);
+  EXPECT_TRUE(Closed());
+  Frames(20);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_team_events_refused_leave.png");
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+
+  // Switching to the second event is refused at its first step.
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Rows()[0]->TeamEvent()->Registered());
+  Click(screen->Rows()[1]->joinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return refusing->refused == 2; }));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(alert->message->Text(), refusal);
+  EXPECT_TRUE(Closed());
+  Frames(20);
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->Rows()[0]->TeamEvent()->Registered());
+  EXPECT_FALSE(screen->Rows()[1]->TeamEvent()->Registered());
 }
 
 }  // namespace
