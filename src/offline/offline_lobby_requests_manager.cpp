@@ -160,7 +160,7 @@ Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
   auto result = New<wire::RaceResult>();
   const bool won = wonAnyway || OfflineRaceResult::Won(details, OfflineModTimeForTests);
   result->SetAwards(OfflineRaceResult::PaidFor(
-      offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), type), won));
+      raceBuilders->CreateRaceAwards(CurrentCar(settings.get()), type), won));
   result->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
   result->SetWin(won);
   return result;
@@ -342,7 +342,7 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
       for (const auto& blueprint : *blueprints) {
         if (!blueprint) continue;
         auto item = New<wire::InventoryItem>();
-        item->SetId(offlineModeManager->NextId());
+        item->SetId(world->NextId());
         item->SetUpgradeBlueprint(wire::Clone(blueprint));
         items->Add(item);
       }
@@ -402,7 +402,7 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   if (driftRaceDetails) {
     response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
     response->RaceResult()->SetAwards(
-        offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
+        raceBuilders->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
   }
   CreditRaceFunds(response->Profile(), response->RaceResult());
   if (Ptr<::PlayerCar> car = CurrentCar(settings.get()))

@@ -10,8 +10,6 @@
 #include "offline/races/offline_race_builders.h"
 #include "wire/EventType.h"
 
-class OfflineModeManager;
-
 class OfflineLobbyRequestsManager : public LobbyRequestsManager {
   REFLECTED;
 
@@ -56,7 +54,6 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
   Ptr<wire::RaceResult> CreateRaceResult(const Ptr<wire::RaceDetails>& details,
                                          wire::EventType type, bool wonAnyway = false);
 
-  Inject<OfflineModeManager> offlineModeManager{this};
   Inject<OfflineRaceBuilders> raceBuilders{this};
   Inject<OfflineWorld> world{this};
 

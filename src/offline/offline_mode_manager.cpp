@@ -234,10 +234,6 @@ OfflineModeManager::OfflineModeManager()
 
 OfflineModeManager::~OfflineModeManager() = default;
 
-int32_t OfflineModeManager::NextId() {
-  return world->NextId();
-}
-
 int32_t OfflineModeManager::NumberOfCreatedAwards() {
   return g_numberOfCreatedAwards;
 }
@@ -522,7 +518,7 @@ void OfflineModeManager::FillMinimalProfile(wire::Profile& record) {
   highest->SetCarClass(wire::CarClass::SUPERCAR);
   highest->SetTier(wire::Tier::RACE);
   record.SetHighestUnlockedCarClass(highest);
-  record.SetId(NextId());
+  record.SetId(world->NextId());
 }
 
 Ptr<::Profile> OfflineModeManager::CreateProfile() {
@@ -592,11 +588,3 @@ wire::Bytes OfflineModeManager::CreateUnlockableContent() {
 }
 
 // ---- Events and races ----
-
-Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
-  return races->CreatePrize(car);
-}
-Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar>& car,
-                                                           std::optional<wire::EventType> type) {
-  return races->CreateRaceAwards(car, type);
-}

@@ -66,9 +66,6 @@ class OfflineModeManager : public Object {
   void EnableOfflineMode(const std::optional<std::vector<std::string>>& whitelist,
                          wire::CustomizationVariant defaultVariant);
 
-  // The id counter of the world of the latest entry: each read answers the counter and then
-  // lowers it (0, -1, -2, ...).
-  int32_t NextId();
   // How many blueprints race awards carry, for the whole process; kept within 0 to 20.
   static int32_t NumberOfCreatedAwards();
   static void SetNumberOfCreatedAwards(int32_t value);
@@ -117,12 +114,6 @@ class OfflineModeManager : public Object {
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
 
-  // The race side's two operations a subclass may answer otherwise; both are the race family's
-  // (offline/races/offline_race_builders.h), which builds every other event and race record.
-  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
-  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
-                                                 std::optional<wire::EventType> type);
-
   Inject<Settings> settings{this};
   // The world of the latest entry, which the builder families work on.
   Inject<OfflineWorld> world{this};
@@ -152,8 +143,8 @@ class OfflineModeManager : public Object {
 // - `OfflineModeManager::EnableOfflineMode` builds a local world (an `OfflineSettings` root that
 //   saves nothing, the configuration, stock cars, the offline player) and swaps the server-facing
 //   services for `Offline*` subclasses through `DependencyInjector::ReplaceComponent`; they answer
-//   through the caller's callbacks before returning. Ids come from `NextId()` (0, -1, -2 ...),
-//   restarting at every entry. The game enters it when started without a deployment file.
+//   through the caller's callbacks before returning. Ids come from the world's `NextId()` (0, -1,
+//   -2 ...), restarting at every entry. The game enters it when started without a deployment file.
 // - The builders are grouped by what they build, each a small service beside the substitutes that
 //   use it: `OfflineRaceBuilders` (events, career and races, `races/`), `OfflineGarageBuilders`
 //   (the stock catalogue and player cars, `garage/`), `OfflineShopBuilders` (storage items, market

@@ -227,14 +227,14 @@ TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
   Enter();
   // Entry took 0 (stock car), -1 (profile), -2 (player car), -3 to -22 (its event of each of
   // the 20 event types) and -23 to -46 (the 24 items of the starting storage).
-  EXPECT_EQ(manager_->NextId(), -47);
-  EXPECT_EQ(manager_->NextId(), -48);
-  EXPECT_EQ(manager_->NextId(), -49);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineWorld>()->NextId(), -47);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineWorld>()->NextId(), -48);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineWorld>()->NextId(), -49);
   auto first = Root();
   Enter();
   EXPECT_NE(Root().get(), first.get()) << "every entry builds a new world";
   EXPECT_EQ(Root()->Profile()->Id(), -1);
-  EXPECT_EQ(manager_->NextId(), -47);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineWorld>()->NextId(), -47);
 }
 
 TEST_F(OfflineModeTest, EveryEntryHandsTheFamiliesANewWorldThatFollowsItsSettingsRoot) {
@@ -244,7 +244,7 @@ TEST_F(OfflineModeTest, EveryEntryHandsTheFamiliesANewWorldThatFollowsItsSetting
   EXPECT_EQ(first->CarsWhitelist(), manager_->CarsWhitelist());
   EXPECT_FALSE(first->PlayedWorld());
   // The manager's counter is the world's.
-  const int32_t next = manager_->NextId();
+  const int32_t next = DependencyInjector::Resolve<OfflineWorld>()->NextId();
   EXPECT_EQ(first->NextId(), next - 1);
 
   Enter();

@@ -12,6 +12,7 @@
 #include "engine/runtime/runtime.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -137,7 +138,7 @@ Routine TestCarPhysics::LoadRaceFor(Ptr<Cars::Car> stock, wire::Distance distanc
   profile->PlayerCars->Add(car);
   profile->PlayerCars->SetCurrentCar(car);
   auto event = New<wire::Event>();
-  event->SetId(manager->NextId());
+  event->SetId(DependencyInjector::Resolve<OfflineWorld>()->NextId());
   event->SetType(wire::EventType::TRAINING);
   event->SetDistance(distance);
   auto game = New<GameEvent>(event);

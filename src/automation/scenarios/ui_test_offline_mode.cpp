@@ -7,6 +7,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_time_manager.h"
+#include "offline/offline_world.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -54,11 +55,12 @@ Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {
   auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   // Entry took ids from 0 down for the stock car, the player, the player's car and the
   // player's storage; a second entry takes the same ones again.
-  int32_t next = manager->NextId();
+  int32_t next = DependencyInjector::Resolve<OfflineWorld>()->NextId();
   Check(next < -2, "entry takes ids from 0 down");
   DependencyInjector::Resolve<Settings>()->Cars()->Clear();
   manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
-  Check(manager->NextId() == next, "a second entry restarts the ids");
+  Check(DependencyInjector::Resolve<OfflineWorld>()->NextId() == next,
+        "a second entry restarts the ids");
   Check(DependencyInjector::Resolve<Settings>()->Cars()->Count() == 1, "the new world has its car");
   co_await NextFrame{};
 }

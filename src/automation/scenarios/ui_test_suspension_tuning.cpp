@@ -13,6 +13,7 @@
 #include "lobby/popups/unlocked_content_popup_manager.h"
 #include "offline/garage/offline_suspension_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -95,7 +96,7 @@ void UITestSuspensionTuning::MaxUpgradeCurrentCar() {
     upgrade->SetType(type);
     upgrade->SetLevel(wire::SuspensionTuningLevel::FULL);
     upgrade->SetCarId(car->CarId());
-    active->Set(offline->NextId(), upgrade);
+    active->Set(DependencyInjector::Resolve<OfflineWorld>()->NextId(), upgrade);
   }
   car->Thrift()->SetSuspensionActiveUpgrades(active);
 }
@@ -268,7 +269,7 @@ void UITestSuspensionTuning::UnlockSuspension() {
   upgrade->SetCarId(profile->PlayerCars->CurrentCar()->CarId());
   upgrade->SetFree(true);
   auto item = New<wire::InventoryItem>();
-  item->SetId(DependencyInjector::Resolve<OfflineModeManager>()->NextId());
+  item->SetId(DependencyInjector::Resolve<OfflineWorld>()->NextId());
   item->SetAmount(1);
   item->SetUnmarketable(true);
   item->SetSuspensionTuningUpgrade(upgrade);

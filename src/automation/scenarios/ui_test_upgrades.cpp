@@ -24,6 +24,7 @@
 #include "lobby/lobby_tile.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/catalogue/cars.h"
@@ -613,14 +614,14 @@ Ptr<List<Ptr<wire::InventoryItem>>> UITestUpgrades::CreateInventoryItems(
     for (U unit : {U::UNIT_1, U::UNIT_2, U::UNIT_3, U::UNIT_4, U::UNIT_5}) {
       if (four && unit == U::UNIT_5) break;
       auto blueprint = New<wire::InventoryItem>();
-      blueprint->SetId(offline->NextId());
+      blueprint->SetId(DependencyInjector::Resolve<OfflineWorld>()->NextId());
       blueprint->SetUpgradeBlueprint(CreateBlueprint(playerCar, category, unit));
       items->Add(blueprint);
       auto improver = New<wire::UpgradeBlueprintImprover>();
       improver->SetCarId(stock ? stock->Id() : 0);
       improver->SetType(upgradeBlueprintImproverType);
       auto item = New<wire::InventoryItem>();
-      item->SetId(offline->NextId());
+      item->SetId(DependencyInjector::Resolve<OfflineWorld>()->NextId());
       item->SetUpgradeBlueprintImprover(improver);
       items->Add(item);
     }

@@ -13,6 +13,7 @@
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -94,7 +95,7 @@ UITestWeeklyEvents::WeeklyEventsOfflineGameEventManager::CreateLeagueLeaderboard
     int32_t rank, const Ptr<List<Ptr<wire::PlacePrize>>>& placePrizes,
     std::optional<wire::LeaderboardEventLeague> nextLeague) {
   auto stats = New<wire::LeagueLeaderboardStats>();
-  stats->SetEventId(offlineModeManager->NextId());
+  stats->SetEventId(DependencyInjector::Resolve<OfflineWorld>()->NextId());
   stats->SetRank(rank);
   stats->SetPlacePrizes(placePrizes);
   // A rank beyond the place prizes won nothing: its prize is there but empty.

@@ -5,7 +5,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -214,7 +214,7 @@ void OfflineCarUpgradesManager::UpgradeSuspension(const Ptr<wire::InventoryItem>
       break;
     }
   }
-  active.Set(offlineModeManager->NextId(), wire::Clone(upgrade));
+  active.Set(world->NextId(), wire::Clone(upgrade));
   // The tile shows the kit's price and the funds check has passed: the wallet pays it, as for
   // any other upgrade.
   const Ptr<::Profile>& profile = settings->Profile();

@@ -2,10 +2,10 @@
 // gearbox tuning on the active profile's cars directly, answering before it returns.
 #pragma once
 
+#include "offline/offline_world.h"
 #include "upgrades/model/car_upgrades_manager.h"
 
 class ApplicationEventDispatcher;
-class OfflineModeManager;
 class Settings;
 
 class OfflineCarUpgradesManager : public CarUpgradesManager {
@@ -29,7 +29,7 @@ class OfflineCarUpgradesManager : public CarUpgradesManager {
 
   Inject<::Settings> settings{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineWorld> world{this};
 
  private:
   // False when the model ends without an inventory item.

@@ -7,8 +7,8 @@
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
 #include "offline/garage/offline_garage_builders.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/offline_prize_parts.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
 #include "offline/shop/offline_shop_builders.h"
@@ -340,8 +340,7 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   // With no server to replay the opponent, the race has told its time: a clean run that got
   // there first wins, and only a win is paid.
   const bool won = OfflineRaceResult::Won(details, OfflineModTimeForTests);
-  auto awards =
-      OfflineRaceResult::PaidFor(offlineModeManager->CreateRaceAwards(Current(), type), won);
+  auto awards = OfflineRaceResult::PaidFor(raceBuilders->CreateRaceAwards(Current(), type), won);
   end->SetAwards(awards);
   if (record) {
     // What the race collected joins the storage, as a server's answer holds it: each under an
@@ -353,7 +352,7 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
       for (const auto& item : *awards->CollectedInventoryItems()) {
         if (!item) continue;
         Ptr<wire::InventoryItem> stored = wire::Clone(item);
-        stored->SetId(offlineModeManager->NextId());
+        stored->SetId(world->NextId());
         items->Add(stored);
       }
     }

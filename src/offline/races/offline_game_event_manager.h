@@ -13,6 +13,7 @@
 #include "engine/runtime/random.h"
 #include "events/game_event_manager.h"
 #include "offline/garage/offline_garage_builders.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "offline/teams/offline_team_builders.h"
@@ -25,7 +26,6 @@
 namespace wire {
 class OpponentGame;
 }  // namespace wire
-class OfflineModeManager;
 class ResponseHandler;
 
 class OfflineGameEventManager : public GameEventManager {
@@ -103,7 +103,7 @@ class OfflineGameEventManager : public GameEventManager {
   Ptr<wire::Prize> CreatePrize(const std::vector<PrizeType>& kinds);
 
   Inject<ResponseHandler> responseHandler{this};
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineWorld> world{this};
   Inject<OfflineTeamBuilders> teamBuilders{this};
   Inject<OfflineShopBuilders> shopBuilders{this};
   Inject<OfflineRaceBuilders> raceBuilders{this};

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/runtime/random.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -43,7 +43,7 @@ int32_t CurrentStockCarId(const Settings& settings) {
 
 // Bots of the given ranks, each with a new id and the time the leaderboard events' rivals race
 // against.
-Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineModeManager& ids, int32_t firstRank,
+Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineWorld& ids, int32_t firstRank,
                                                   int32_t lastRank) {
   auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
   for (int32_t rank = firstRank; rank <= lastRank; ++rank) {
@@ -115,8 +115,8 @@ void OfflineLeaderboardManager::GetCarIntroLeaderboard(
       entry->SetCountryId(profile->Thrift() ? profile->Thrift()->CountryId() : 0);
     } else {
       entry->SetName("Bot_" + std::to_string(rank));
-      int64_t id = offlineModeManager->NextId();
-      if (profile && id == profile->Id()) id = offlineModeManager->NextId();
+      int64_t id = world->NextId();
+      if (profile && id == profile->Id()) id = world->NextId();
       entry->SetUserId(id);
     }
     entries->Add(entry);
@@ -132,7 +132,7 @@ Ptr<wire::LeagueLeaderboardResponse> OfflineLeaderboardManager::GenerateLeagueLe
   auto response = New<wire::LeagueLeaderboardResponse>();
   response->SetEventGroup(request.EventGroup());
   response->SetTransferThreshold(offset + size / 2);
-  auto entries = BotEntries(*offlineModeManager, offset + 1, offset + size);
+  auto entries = BotEntries(*world, offset + 1, offset + size);
   response->SetEntries(entries);
   response->SetTotalEntries(entries->Count());
   response->SetTotalEventEntries(entries->Count() * 3);
@@ -154,7 +154,7 @@ void OfflineLeaderboardManager::GetShortTermLeaderboard(
     int32_t, int32_t leaderboardSize, Callback<Ptr<wire::ShortTermLeaderboardResponse>> onSuccess,
     Callback<Failure>) {
   auto response = New<wire::ShortTermLeaderboardResponse>();
-  auto entries = BotEntries(*offlineModeManager, 1, leaderboardSize);
+  auto entries = BotEntries(*world, 1, leaderboardSize);
   response->SetEntries(entries);
   response->SetTotalEntries(entries->Count());
   onSuccess.Fire(response);
@@ -175,8 +175,8 @@ const std::vector<Ptr<wire::LeaderboardEntry>>& OfflineLeaderboardManager::Seaso
     auto entry = New<wire::LeaderboardEntry>();
     entry->SetRank(i + 1);
     entry->SetName("Name_" + std::to_string(i));
-    int64_t id = offlineModeManager->NextId();
-    if (id == ownId) id = offlineModeManager->NextId();
+    int64_t id = world->NextId();
+    if (id == ownId) id = world->NextId();
     entry->SetUserId(id);
     entry->SetCountryId(i + 1);
     entry->SetCarId(0);

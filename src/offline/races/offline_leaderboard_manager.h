@@ -6,9 +6,8 @@
 
 #include <vector>
 
+#include "offline/offline_world.h"
 #include "teams/leaderboards/leaderboard_manager.h"
-
-class OfflineModeManager;
 
 class OfflineLeaderboardManager : public LeaderboardManager {
   REFLECTED;
@@ -17,7 +16,7 @@ class OfflineLeaderboardManager : public LeaderboardManager {
   OfflineLeaderboardManager();
   ~OfflineLeaderboardManager() override;
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineWorld> world{this};
 
   void GetLeaderboard(wire::Distance distance,
                       const Ptr<List<Ptr<wire::CarClassTier>>>& classAndTiers,

@@ -6,8 +6,8 @@
 #include "engine/runtime/random.h"
 #include "events/rumble/rumble_widgets.h"
 #include "net/client_server_exception.h"
-#include "offline/offline_mode_manager.h"
 #include "offline/offline_prize_parts.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/shop/offline_prize_payment.h"
 #include "offline/shop/offline_shop_builders.h"
@@ -226,7 +226,7 @@ Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreatePlayedField(
   for (int32_t i = 0; i < rivals; ++i) {
     auto row = New<wire::LeaderboardEntry>();
     row->SetName(kPlayedRivals[static_cast<size_t>(first + i) % std::size(kPlayedRivals)]);
-    row->SetUserId(offlineModeManager->NextId());
+    row->SetUserId(world->NextId());
     row->SetCountryId(1 + (first + i) % 5);
     if (!cars.empty()) row->SetCarId(cars[static_cast<size_t>(first + 3 * i) % cars.size()]->Id());
     auto entry = New<wire::RumbleLeaderboardEntry>();
@@ -382,7 +382,7 @@ Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreateRumblerLeaderboard
     auto row = New<wire::LeaderboardEntry>();
     row->SetRank(i + 2);
     row->SetName("Test" + std::to_string(i));
-    row->SetUserId(offlineModeManager->NextId());
+    row->SetUserId(world->NextId());
     entry->SetEntry(row);
     if (i < 2) entry->SetBankShare(bankShare ? bankShare : FundsPrice(100 - i));
     entries->Add(entry);

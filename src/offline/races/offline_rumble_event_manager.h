@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "events/rumble_event_manager.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "wire/ResponseError.h"
 #include "wire/RumbleState.h"
-
-class OfflineModeManager;
 
 class OfflineRumbleEventManager : public RumbleEventManager {
   REFLECTED;
@@ -85,7 +84,7 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   const Ptr<wire::RumbleEnterResponse>& EnterPreset() const { return rumbleEnterResponse_; }
   const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }
 
-  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<OfflineWorld> world{this};
   Inject<OfflineShopBuilders> shopBuilders{this};
   Inject<OfflineRaceBuilders> raceBuilders{this};
 

@@ -5,7 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
 #include "offline/garage/offline_mechanic_manager.h"
-#include "offline/offline_mode_manager.h"
+#include "offline/offline_world.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -305,7 +305,7 @@ void OfflineMarketManager::PurchaseBlueprintOffer(const Ptr<::Profile>& profile,
   if (profile && (blueprint || drift)) {
     const auto& record = profile->Thrift();
     auto item = New<wire::InventoryItem>();
-    item->SetId(offlineModeManager->NextId());
+    item->SetId(world->NextId());
     item->SetTimeCreated(static_cast<int32_t>(settings->CurrentServerTimestamp()));
     item->SetUnmarketable(true);
     if (blueprint) item->SetUpgradeBlueprint(blueprint->UpgradeBlueprint());

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "offline/offline_world.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "shop/market/market_manager.h"
-
-class OfflineModeManager;
 
 class OfflineMarketManager : public MarketManager {
   REFLECTED;
@@ -56,7 +55,7 @@ class OfflineMarketManager : public MarketManager {
   Lots CreateItems();
   const Lots& Listings() const { return marketItems_; }
 
-  Inject<::OfflineModeManager> offlineModeManager{this};
+  Inject<::OfflineWorld> world{this};
   Inject<OfflineShopBuilders> shopBuilders{this};
 
  protected:

@@ -126,12 +126,16 @@ TEST_F(OfflineRaceBuildersTest, OnlyAClubMemberEarnsTeamPoints) {
   auto settings = DependencyInjector::Resolve<Settings>();
   auto car = settings->Profile()->PlayerCars->CurrentCar();
   ASSERT_TRUE(settings->Profile()->IsClanMember());
-  EXPECT_EQ(manager_->CreateRaceAwards(car, std::nullopt)->ClanPoints(), 1);
+  EXPECT_EQ(DependencyInjector::Resolve<OfflineRaceBuilders>()
+                ->CreateRaceAwards(car, std::nullopt)
+                ->ClanPoints(),
+            1);
   OfflineModeManager::NewPlayersAreClubMembers = false;
   Ptr<Profile> outsider = manager_->CreateProfile();
   OfflineModeManager::NewPlayersAreClubMembers = true;
   settings->SetProfile(outsider);
-  auto awards = manager_->CreateRaceAwards(outsider->PlayerCars->CurrentCar(), std::nullopt);
+  auto awards = DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateRaceAwards(
+      outsider->PlayerCars->CurrentCar(), std::nullopt);
   EXPECT_FALSE(awards->HasClanPoints());
   EXPECT_EQ(awards->TotalFunds(), 100);
 }
@@ -139,7 +143,8 @@ TEST_F(OfflineRaceBuildersTest, OnlyAClubMemberEarnsTeamPoints) {
 TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZero) {
   auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   for (int round = 0; round < 8; ++round) {
-    auto awards = manager_->CreateRaceAwards(car, std::nullopt);
+    auto awards =
+        DependencyInjector::Resolve<OfflineRaceBuilders>()->CreateRaceAwards(car, std::nullopt);
     EXPECT_EQ(awards->TotalFunds(), 100);
     EXPECT_EQ(awards->ClanPoints(), 1);
     EXPECT_EQ(awards->Consumables()->Count(), 8);
