@@ -77,11 +77,11 @@ Routine UITestLobby::Init() {
   co_return;
 }
 
-// The top bar names the offline world's current car as the garage does.
+// The top bar names the offline player's seeded car, the Falke GT6, by its model, not by what
+// the label is filled from.
 Routine UITestLobby::CarNameIsDisplayedCorrectlyInTheLobbyHeader() {
-  const std::string name = settings->Profile()->PlayerCars->CurrentCar()->VisualName();
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
-  co_await AssertLabel("Label-CarName", name);
+  co_await AssertLabel("Label-CarName", "GT6");
 }
 
 // The top bar's amounts are distance-field texts, so each carries the sprite form of its
