@@ -155,6 +155,10 @@ void PeerHost::Connect(const PeerAddress& peer) {
 void PeerHost::Expect(const PeerAddress& peer) {
   if (peer_) return;
   expected_ = peer;
+  // The other side's connect attempt gives up after the disconnect time-out; so does this wait,
+  // or a peer that never connects would leave this side waiting for good.
+  expectUntil_ =
+      enet_time_get() + static_cast<enet_uint32>(std::max(settings_.disconnectTimeoutMs, 1));
   // Opens this side's way through a NAT towards the peer, who connects.
   static constexpr uint8_t kPunch[] = {0};
   SendUnconnected(peer, kPunch);
@@ -212,6 +216,7 @@ void PeerHost::HandleConnect(_ENetPeer* peer, uint32_t data) {
     Configure(peer);
     peer_ = peer;
   }
+  expectUntil_.reset();
   connected_ = true;
   listener_->OnPeerConnected(from);
 }
@@ -269,6 +274,13 @@ void PeerHost::Poll() {
     if (closed_) break;
   }
   polling = previous;
+  if (!closed_ && expectUntil_ && !peer_ &&
+      static_cast<int32_t>(enet_time_get() - *expectUntil_) >= 0) {
+    expectUntil_.reset();
+    expected_.reset();
+    listener_->OnPeerDisconnected(DisconnectReason::ConnectionFailed);
+    return;
+  }
   if (!closed_ && peer_ && connected_ && static_cast<int>(peer_->roundTripTime) != lastLatency_) {
     lastLatency_ = static_cast<int>(peer_->roundTripTime);
     listener_->OnLatencyUpdate(lastLatency_);

@@ -118,6 +118,8 @@ class PeerHost {
   _ENetPeer* peer_ = nullptr;      // the connected (or connecting) peer
   _ENetPeer* outgoing_ = nullptr;  // a connection this side started
   std::optional<PeerAddress> expected_;
+  // While waiting for the expected peer to connect: when to give it up (the library's clock, ms).
+  std::optional<uint32_t> expectUntil_;
   PeerHostListener* listener_ = nullptr;
   PeerHostSettings settings_;
   int lastLatency_ = -1;

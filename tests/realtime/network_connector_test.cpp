@@ -333,4 +333,41 @@ TEST_F(PeerLinkTest, StrangersAreRefused) {
   EXPECT_TRUE(b->Connected());
 }
 
+// A rival that the master server introduced but that never connects: the side waiting for it
+// gives up after its connection time-out and says so, as the side that connects would.
+TEST_F(PeerLinkTest, ARivalWhoNeverConnectsEndsTheWaitWithFalse) {
+  auto rtc = New<wire::RealtimeConnectionConfig>();
+  rtc->SetConnectionTimeoutInMillis(300);
+  rtc->SetIngameConnectionTimeoutInMillis(300);
+  rtc->SetConnectAttempts(5);
+  auto config = New<wire::Config>();
+  config->SetRealtimeConnectionConfig(rtc);
+  settings->Config()->Update(config);
+  struct Absent : platform::PeerHostListener {
+    void OnPeerConnected(const platform::PeerAddress&) override {}
+    void OnPeerDisconnected(platform::DisconnectReason) override {}
+    void OnNetworkError(int) override {}
+    void OnReceive(std::span<const uint8_t>, bool) override {}
+    void OnLatencyUpdate(int) override {}
+    void OnUnconnectedMessage(const platform::PeerAddress&, std::span<const uint8_t>) override {}
+  } absent;
+  platform::PeerHostSettings hs;
+  hs.connectionKey = platform::ConnectionKeyFor("strevolinkk");
+  auto rival = platform::PeerHost::Start(hs, &absent);
+  ASSERT_TRUE(rival);
+  // The rival asks first, so it is the one told to connect; it never does.
+  rival->SendUnconnected(master.Address(), realtime::master::WriteIntroductionRequest("match-1"));
+  master.Pump();
+  b->OnConnectedChange += {b.get(), [this](bool up) { bEvents.push_back(up); }};
+  b->Connect("match-1");
+  ASSERT_TRUE(Run([&] { return !b->WaitingForIntroduction(); }));
+  for (int i = 0; i < 4000 && b->IsRunning(); ++i) {
+    master.Pump();
+    b->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(b->IsRunning());
+  EXPECT_EQ(bEvents, std::vector<bool>{false});
+}
+
 }  // namespace

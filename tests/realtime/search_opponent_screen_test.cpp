@@ -4,25 +4,41 @@
 #include "realtime/search_opponent_screen.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "../race/race_scene_fixture.h"
 #include "automation/wait_conditions.h"
 #include "core/application_event_dispatcher.h"
+#include "core/time/time_manager.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
+#include "net/client.h"
 #include "net/opponent_game_wrapper.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "realtime/bets_controller.h"
+#include "realtime/network_connector.h"
 #include "realtime/race_real_time.h"
 #include "realtime/racer_card.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
 #include "tutorial/dynamic_elements.h"
 #include "tutorial/tutorial_element.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentGame.h"
 #include "wire/RealtimeBetStatus.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeSearchOpponentRequest.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/SpecialAppearance.h"
 
 namespace {
 
@@ -35,6 +51,63 @@ class SearchOpponentScreenTest : public race::testing::RaceSceneTest {
     return screen;
   }
   static std::string TextOf(UiText* label) { return label ? label->Text() : std::string(); }
+};
+
+// A search the test answers itself: it finds a rival, links up, gives up or loses the link
+// when told, the way the server and the peer link would.
+class HeldSearch : public DragSearchOpponentManager {
+ public:
+  void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
+                                 Callback<> onFailure) override {
+    ++searches;
+    found_ = std::move(onSuccess);
+    failed_ = std::move(onFailure);
+  }
+  void Find(Ptr<OpponentGameWrapper> rival) { found_.Fire(std::move(rival)); }
+  void GiveUp() { failed_.Fire(); }
+  void LinkUp() { std::exchange(OnConnected, {}).Fire("tok-held"); }
+  void LoseLink() { std::exchange(OnDisconnected, {}).Fire(); }
+  int searches = 0;
+
+ private:
+  Callback<Ptr<OpponentGameWrapper>> found_;
+  Callback<> failed_;
+};
+
+class HeldSearchTest : public SearchOpponentScreenTest {
+ protected:
+  void SetUp() override {
+    SearchOpponentScreenTest::SetUp();
+    // The lobby that a broken search returns to must not enter offline mode a second time.
+    offlineEntered_ = std::exchange(SceneInitializer::OfflineModeEntered, true);
+    search = New<HeldSearch>();
+    DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(search);
+  }
+  void TearDown() override {
+    SceneInitializer::OfflineModeEntered = offlineEntered_;
+    SearchOpponentScreenTest::TearDown();
+  }
+  // The offline world's recorded rival, as the server would name it.
+  static Ptr<OpponentGameWrapper> Rival(
+      std::optional<wire::SpecialAppearance> appearance = std::nullopt, bool hidden = false) {
+    auto manager = DependencyInjector::Resolve<DragRealtimeGameManager>();
+    auto* offline = dynamic_cast<OfflineDragRealtimeGameManager*>(manager.get());
+    if (!offline) return nullptr;
+    offline->SearchOpponent();
+    Ptr<wire::OpponentGame> game = offline->SearchResponse->Race()->Opponent();
+    if (appearance) game->SetSpecialAppearance(*appearance);
+    if (hidden && game->Opponent()) {
+      game->Opponent()->SetHiddenProfile(true);
+      game->Opponent()->SetVipAvatarFrameActive(true);
+    }
+    return New<OpponentGameWrapper>(game);
+  }
+  bool BetsStarted(SearchOpponentScreen* screen) {
+    return screen->betsController->BetStatus() != nullptr;
+  }
+
+  Ptr<HeldSearch> search;
+  bool offlineEntered_ = false;
 };
 
 TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
@@ -169,6 +242,102 @@ TEST_F(SearchOpponentScreenTest, TheBetTutorialFramesItsButtonsAtThePlayersNextT
   EXPECT_FALSE(answer.has_value());
   bets->PlayerTurnEnabled.Fire();
   EXPECT_EQ(answers, before + 1);
+}
+
+// A rival found whose link is not up yet keeps the cards turning: the match is announced and
+// the bets begin only once the link is there, with the rival on its card.
+TEST_F(HeldSearchTest, AFoundRivalWaitsForItsLinkBeforeTheMatchIsAnnounced) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_EQ(search->searches, 1);
+  Ptr<OpponentGameWrapper> rival = Rival();
+  ASSERT_NE(rival, nullptr);
+  search->Find(rival);
+  // The cards' car pictures pulse while they turn: both cards' drawn size changes.
+  SceneObject* cars[] = {screen->player->CarImage->GameObject(),
+                         screen->opponent->CarImage->GameObject()};
+  float smallest[2] = {1e9f, 1e9f}, largest[2] = {0, 0};
+  for (int frame = 0; frame < 300; ++frame) {  // many turns of both cards
+    Frames(1);
+    Ui().Canvas()->Rebuild();
+    for (int i = 0; i < 2; ++i) {
+      const float width = cars[i]->GetComponent<UiRect>()->WorldRect().Size().x;
+      smallest[i] = std::min(smallest[i], width);
+      largest[i] = std::max(largest[i], width);
+    }
+    if (frame == 20) ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/realtime_search.png");
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_LT(smallest[i] * 1.05f, largest[i]) << "card " << i;
+  EXPECT_FALSE(BetsStarted(screen));
+  EXPECT_EQ(TextOf(screen->opponent->PlayerName.get()), "");
+  EXPECT_TRUE(screen->statusLbl->GameObject()->ActiveSelf());
+  search->LinkUp();
+  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
+  EXPECT_EQ(TextOf(screen->opponent->PlayerName.get()), rival->OpponentName);
+  EXPECT_FALSE(screen->statusLbl->GameObject()->ActiveSelf());
+  Frames(40);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/realtime_search_match.png");
+}
+
+// A search the server gives up on, or a rival whose link fails, ends the search: the screen
+// goes, the lobby comes up with input free, and no search runs on.
+struct BrokenSearch {
+  const char* name;
+  bool found;
+  void (HeldSearch::*end)();
+};
+
+class BrokenSearchTest : public HeldSearchTest,
+                         public ::testing::WithParamInterface<BrokenSearch> {};
+
+TEST_P(BrokenSearchTest, EndsTheSearchAndReturnsToTheLobby) {
+  const BrokenSearch c = GetParam();
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  if (c.found) search->Find(Rival());
+  (search.get()->*c.end)();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<SearchOpponentScreen>(); }));
+  EXPECT_TRUE(Until([&] {
+    return Ui().CurrentSceneName() == "Lobby" && !Ui().HasSceneLoadingOperation() &&
+           Ui().IsInputEnabled();
+  }));
+  EXPECT_FALSE(search->Searching());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BrokenSearchTest,
+                         ::testing::Values(BrokenSearch{"GivenUp", false, &HeldSearch::GiveUp},
+                                           BrokenSearch{"GivenUpAfterTheRival", true,
+                                                        &HeldSearch::GiveUp},
+                                           BrokenSearch{"LinkLost", true, &HeldSearch::LoseLink}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The bot marker comes with a holiday bot only; a hidden profile shows no flag and no VIP frame.
+TEST_F(HeldSearchTest, TheRivalsCardShowsTheBotMarkerAndHidesAHiddenProfile) {
+  struct Case {
+    const char* name;
+    std::optional<wire::SpecialAppearance> appearance;
+    bool hidden;
+    bool marker;
+  };
+  for (const Case& c : {Case{"holiday bot", wire::SpecialAppearance::RTM_HOLIDAY_BOT, false, true},
+                        Case{"other appearance", wire::SpecialAppearance::XMAS, false, false},
+                        Case{"hidden player", std::nullopt, true, false}}) {
+    SCOPED_TRACE(c.name);
+    SearchOpponentScreen* screen = OpenSearch();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+    search->Find(Rival(c.appearance, c.hidden));
+    search->LinkUp();
+    ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
+    EXPECT_EQ(screen->botIcon->ActiveSelf(), c.marker);
+    SearchOpponentRacer* card = screen->opponent.get();
+    EXPECT_EQ(card->CountryIcon->GameObject()->ActiveSelf(), !c.hidden);
+    if (c.hidden) EXPECT_FALSE(card->VipFrame->ActiveSelf());
+    screen->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<SearchOpponentScreen>(); }));
+  }
 }
 
 }  // namespace
