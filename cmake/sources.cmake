@@ -94,7 +94,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/scenarios.cmake)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layer-check)
 # The members that no game code calls, each listed with its reason in tools/reach-reasons.txt.
-add_test(NAME reach COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --report-only)
+add_test(NAME reach COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach)
 add_test(NAME reach.self-test
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --self-test)
 
