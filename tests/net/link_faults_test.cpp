@@ -31,6 +31,7 @@
 #include "net/client_server_exception.h"
 #include "net/resend_rule.h"
 #include "net/test_server.h"
+#include "online_screens_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "player/catalogue/cars.h"
@@ -65,13 +66,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LinkFaultsTest : public ui::testing::UiScreensTest {
+class LinkFaultsTest : public net::testing::OnlineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    OnlineScreensTest::SetUp();
     observer_ = LogSink::AddObserver([this](LogLevel, std::string_view line) {
       if (line.find("Presented technicalErrorClient") == std::string_view::npos) return;
       std::lock_guard lock(mutex_);
@@ -80,59 +78,9 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
   }
   void TearDown() override {
     LogSink::RemoveObserver(observer_);
-    Quit();
-    server_.reset();
-    // The deployment names the server just stopped: later tests must not find it set.
-    platform::SetCurrentDeployment(std::nullopt);
-    UiScreensTest::TearDown();
+    OnlineScreensTest::TearDown();
   }
 
-  // A new install: an empty data folder, the server's deployment, the first scene. With
-  // `keepData`, the next start of the same install.
-  void Launch(bool keepData = false) {
-    if (!keepData) fs::remove_all(root_ / "data");
-    fs::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
-    ServerUtils::InitServerHost();
-    runtime_.LoadScene("First");
-    Frame();
-    Ui();
-    // Until the first sync brings the server's own, requests wait two seconds for an answer.
-    auto network = New<wire::NetworkConfig>();
-    network->SetConnectionTimeoutInSeconds(2);
-    network->SetReadTimeoutInSeconds(2);
-    network->SetWriteTimeoutInSeconds(2);
-    network->SetKeepAliveInSeconds(50);
-    Saves()->Config()->GetThriftData()->SetNetwork(network);
-  }
-  void Quit() {
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    if (ui_) ui_->ClearOnlyForTests();
-    ui_ = nullptr;
-    runtime_.Frame();
-    DependencyInjector::ClearCache();
-    UIManager::SetPreventBlockInput(false);
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
-
-  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
-  bool Await(const std::function<bool()>& done, double seconds = 30) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  // A press within 0.2 s of the last release is taken for a double tap and dropped.
-  void Press(SceneObject* o) {
-    Frames(15);
-    Click(o);
-  }
   // The network alert, up and done fading in.
   Alert* AwaitNetworkAlert() {
     Alert* alert = nullptr;
@@ -154,7 +102,7 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
     }));
     Press(policy->GameObject()->Find("Panel/Btn-Accept"));
     auto login = DependencyInjector::Resolve<LoginManager>();
-    auto client = DependencyInjector::Resolve<Client>();
+    auto client = DependencyInjector::Resolve<::Client>();
     ASSERT_TRUE(Await([&] {
       return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !client->Active();
     }));
@@ -233,7 +181,6 @@ class LinkFaultsTest : public ui::testing::UiScreensTest {
     return clientErrors_;
   }
 
-  std::unique_ptr<TestServer> server_;
   int observer_ = -1;
   std::mutex mutex_;
   std::vector<std::string> clientErrors_;
@@ -284,7 +231,7 @@ TEST_F(LinkFaultsTest, ARequestLaterInTheSessionFailsIntoTheSameAlertAndItsTryAg
   Press(policy->GameObject()->Find("Panel/Btn-Accept"));
   auto login = DependencyInjector::Resolve<LoginManager>();
   // Once the new player's lobby sync is in, nothing else is on its way.
-  auto client = DependencyInjector::Resolve<Client>();
+  auto client = DependencyInjector::Resolve<::Client>();
   ASSERT_TRUE(Await(
       [&] { return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !client->Active(); }));
 
@@ -332,8 +279,8 @@ TEST_F(LinkFaultsTest, AGoodWhoseAnswerIsLostAfterThePurchaseIsChargedOnceAndThe
     EXPECT_EQ(AwaitAlertPressingTryAgain("labelAnswerLostApplied"), c.tryAgains);
     Alert* alert = Ui().GetAlert();
     Press(alert->positiveButton.get());
-    ASSERT_TRUE(
-        Await([&] { return !alert->Shown() && !DependencyInjector::Resolve<Client>()->Active(); }));
+    ASSERT_TRUE(Await(
+        [&] { return !alert->Shown() && !DependencyInjector::Resolve<::Client>()->Active(); }));
     Frames(120);
 
     // One press, one purchase on the server, one charge of 10 premium funds for 500 funds.
@@ -453,7 +400,7 @@ TEST_F(LinkFaultsTest, ANewPasswordTheServerTookThoughItsAnswerWasLostSignsInAtT
   Quit();
   const size_t from = RequestCount();
   Launch(true);
-  auto client = DependencyInjector::Resolve<Client>();
+  auto client = DependencyInjector::Resolve<::Client>();
   ASSERT_TRUE(Await([&] {
     return Saves()->UsersOnline != 0 && client->IsSessionValid(id) && !client->Active();
   }));
@@ -556,7 +503,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       // Bought: the server's holdings have moved and the game has nothing more on its way (a
       // good's celebration may still be up, and its step runs once that closes).
       ASSERT_TRUE(Await([&] {
-        return !(OnServer() == before) && !DependencyInjector::Resolve<Client>()->Active() &&
+        return !(OnServer() == before) && !DependencyInjector::Resolve<::Client>()->Active() &&
                !(Ui().GetAlert() && Ui().GetAlert()->Shown());
       }));
       Frames(60);
@@ -744,7 +691,7 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
 
   Register();
   server_->Control("answer_unknown on");
-  auto client = DependencyInjector::Resolve<Client>();
+  auto client = DependencyInjector::Resolve<::Client>();
   auto owner = New<Object>();
   // Presses whatever alert is up (the network alert's try again, an error's OK) until the
   // game is idle with no alert; the number of presses.

@@ -31,6 +31,7 @@
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/test_server.h"
+#include "online_screens_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "player/config.h"
@@ -78,13 +79,10 @@ class StoreCounter : public SystemTools {
 };
 REFLECT(StoreCounter, SystemTools);
 
-class ScreenFaultsTest : public ui::testing::UiScreensTest {
+class ScreenFaultsTest : public net::testing::OnlineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    OnlineScreensTest::SetUp();
     observer_ = LogSink::AddObserver([this](LogLevel, std::string_view line) {
       constexpr std::string_view kAsked = "Ticker asked: ";
       const size_t at = line.find(kAsked);
@@ -95,78 +93,9 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
   }
   void TearDown() override {
     LogSink::RemoveObserver(observer_);
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    if (ui_) ui_->ClearOnlyForTests();
-    ui_ = nullptr;
-    runtime_.Frame();
-    DependencyInjector::ClearCache();
-    UIManager::SetPreventBlockInput(false);
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-    server_.reset();
-    platform::SetCurrentDeployment(std::nullopt);
-    UiScreensTest::TearDown();
+    OnlineScreensTest::TearDown();
   }
 
-  // A new install against the server, registered, past its lobby sync and idle.
-  void Register() {
-    fs::remove_all(root_ / "data");
-    fs::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
-    ServerUtils::InitServerHost();
-    runtime_.LoadScene("First");
-    Frame();
-    Ui();
-    auto network = New<wire::NetworkConfig>();
-    network->SetConnectionTimeoutInSeconds(2);
-    network->SetReadTimeoutInSeconds(2);
-    network->SetWriteTimeoutInSeconds(2);
-    network->SetKeepAliveInSeconds(50);
-    Saves()->Config()->GetThriftData()->SetNetwork(network);
-    PrivacyPolicyScreen* policy = nullptr;
-    ASSERT_TRUE(Await([&] {
-      policy = Ui().GetScreen<PrivacyPolicyScreen>();
-      return policy && policy->Shown() && Ui().IsInputEnabled();
-    }));
-    Press(policy->GameObject()->Find("Panel/Btn-Accept"));
-    auto login = DependencyInjector::Resolve<LoginManager>();
-    ASSERT_TRUE(Await([&] {
-      return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !Client()->Active();
-    }));
-    // The screens are opened from the lobby, once it is up and its popups are done.
-    ASSERT_TRUE(Await([&] { return !Ui().IsLoadingShown() && Ui().IsInputEnabled(); }));
-    Ui().LoadScene(SceneName::Lobby);
-    int idle = 0;
-    ASSERT_TRUE(Await([&] {
-      const bool still = Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() &&
-                         Ui().IsInputEnabled() && !Client()->Active();
-      idle = still ? idle + 1 : 0;
-      return idle >= 60;
-    }));
-  }
-  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
-  Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
-
-  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
-  bool Await(const std::function<bool()>& done, double seconds = 30) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  // A press within 0.2 s of the last release is taken for a double tap and dropped.
-  void Press(SceneObject* o) {
-    Frames(15);
-    Click(o);
-  }
-  Alert* ShownAlert() {
-    Alert* alert = Ui().GetAlert();
-    return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() ? alert : nullptr;
-  }
   // The message of the first alert that is up and done fading in; empty when none comes.
   std::string AwaitAlertMessage() {
     std::string text;
@@ -244,8 +173,6 @@ class ScreenFaultsTest : public ui::testing::UiScreensTest {
     for (size_t i = from; i < requests.size(); ++i) copies += requests[i]["op"] == op ? 1 : 0;
     return copies;
   }
-
-  std::unique_ptr<TestServer> server_;
 };
 
 // What the player is shown of a refusal: the code's own text where it has one, else its name.

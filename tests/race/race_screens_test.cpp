@@ -102,6 +102,20 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(nullptr);
   }
   TestTwoCarRace& Race() { return *scene->race; }
+  // The player's statistics of this race, won, with `funds` cash collected and no bonus.
+  Ptr<FullPlayerStatistics> WonWithCollectedFunds(int32_t funds) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->Time = Race().PlayerStatistics->Time;
+    stats->Winner = true;
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetCollectedPrize(prize);
+    stats->AwardResult = New<wire::RaceAwardResult>();
+    stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+    stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+    return stats;
+  }
 
   std::unique_ptr<RaceScene> scene;
 };
@@ -672,16 +686,7 @@ TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->rewardsView && screen->adButton);
   RaceRewardsView* view = screen->rewardsView.get();
-  auto stats = New<FullPlayerStatistics>();
-  stats->Time = Race().PlayerStatistics->Time;
-  stats->Winner = true;
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(1000);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetCollectedPrize(prize);
-  stats->AwardResult = New<wire::RaceAwardResult>();
-  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
-  stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  auto stats = WonWithCollectedFunds(1000);
   screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
                nullptr);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
@@ -748,16 +753,7 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   ASSERT_TRUE(screen && screen->adButton && screen->rewardsView);
   // The awards panel, made with the race, asks the phone's video service from now on.
   DependencyInjector::InjectObject(*screen->rewardsView);
-  auto stats = New<FullPlayerStatistics>();
-  stats->Time = Race().PlayerStatistics->Time;
-  stats->Winner = true;
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(1000);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetCollectedPrize(prize);
-  stats->AwardResult = New<wire::RaceAwardResult>();
-  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
-  stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  auto stats = WonWithCollectedFunds(1000);
   screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
                nullptr);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));

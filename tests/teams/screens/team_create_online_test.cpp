@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "../../net/online_screens_fixture.h"
 #include "../../ui/ui_test_fixture.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/resources.h"
@@ -44,86 +45,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TeamCreateOnlineTest : public ui::testing::UiScreensTest {
+class TeamCreateOnlineTest : public net::testing::OnlineScreensTest {
  protected:
-  void SetUp() override {
-    UiScreensTest::SetUp();
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
-  }
-  void TearDown() override {
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    if (ui_) ui_->ClearOnlyForTests();
-    ui_ = nullptr;
-    runtime_.Frame();
-    DependencyInjector::ClearCache();
-    UIManager::SetPreventBlockInput(false);
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-    server_.reset();
-    platform::SetCurrentDeployment(std::nullopt);
-    UiScreensTest::TearDown();
-  }
-
-  // A new install against the server, registered and idle in its lobby.
-  void Register() {
-    fs::remove_all(root_ / "data");
-    fs::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
-    ServerUtils::InitServerHost();
-    runtime_.LoadScene("First");
-    Frame();
-    Ui();
-    auto network = New<wire::NetworkConfig>();
-    network->SetConnectionTimeoutInSeconds(2);
-    network->SetReadTimeoutInSeconds(2);
-    network->SetWriteTimeoutInSeconds(2);
-    network->SetKeepAliveInSeconds(50);
-    Saves()->Config()->GetThriftData()->SetNetwork(network);
-    PrivacyPolicyScreen* policy = nullptr;
-    ASSERT_TRUE(Await([&] {
-      policy = Ui().GetScreen<PrivacyPolicyScreen>();
-      return policy && policy->Shown() && Ui().IsInputEnabled();
-    }));
-    Press(policy->GameObject()->Find("Panel/Btn-Accept"));
-    auto login = DependencyInjector::Resolve<LoginManager>();
-    ASSERT_TRUE(Await([&] {
-      return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !Client()->Active();
-    }));
-    ASSERT_TRUE(Await([&] { return !Ui().IsLoadingShown() && Ui().IsInputEnabled(); }));
-    Ui().LoadScene(SceneName::Lobby);
-    int idle = 0;
-    ASSERT_TRUE(Await([&] {
-      const bool still = Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() &&
-                         Ui().IsInputEnabled() && !Client()->Active();
-      idle = still ? idle + 1 : 0;
-      return idle >= 60;
-    }));
-  }
-  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
-  Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
-
-  // Frames at the pace of the server's answers, for at most `seconds` of real time.
-  bool Await(const std::function<bool()>& done, double seconds = 30) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-  // A press within 0.2 s of the last release is taken for a double tap and dropped.
-  void Press(SceneObject* o) {
-    Frames(15);
-    Click(o);
-  }
-  Alert* ShownAlert() {
-    Alert* alert = Ui().GetAlert();
-    return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() ? alert : nullptr;
-  }
   // Reads the alert that comes and closes it by its button; empty when none comes.
   std::string ReadAndCloseAlert() {
     std::string text;
@@ -202,8 +125,6 @@ class TeamCreateOnlineTest : public ui::testing::UiScreensTest {
     for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
     return copies;
   }
-
-  std::unique_ptr<TestServer> server_;
 };
 
 TEST_F(TeamCreateOnlineTest, ARefusedFoundingKeepsTheFormAndALostAnswerEndsItOnce) {

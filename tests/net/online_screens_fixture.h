@@ -1,0 +1,131 @@
+// Screens played by mouse against the test game server: a fresh install pointed at the server,
+// its registration through the privacy policy, framing at the pace of the server's answers, and
+// the tear-down that leaves no deployment or scene state for the next test.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/device/server_utils.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "firstrun/login_manager.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "net/client.h"
+#include "net/test_server.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/screens/scene_name.h"
+#include "wire/Config.h"
+#include "wire/NetworkConfig.h"
+
+namespace net::testing {
+
+class OnlineScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+  }
+  void TearDown() override {
+    Quit();
+    server_.reset();
+    // The deployment names the server just stopped: later tests must not find it set.
+    platform::SetCurrentDeployment(std::nullopt);
+    UiScreensTest::TearDown();
+  }
+
+  // A new install: an empty data folder, the server's deployment, the first scene. With
+  // `keepData`, the next start of the same install.
+  void Launch(bool keepData = false) {
+    namespace fs = std::filesystem;
+    if (!keepData) fs::remove_all(root_ / "data");
+    fs::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
+    ServerUtils::InitServerHost();
+    runtime_.LoadScene("First");
+    Frame();
+    Ui();
+    // Until the first sync brings the server's own, requests wait two seconds for an answer.
+    auto network = New<wire::NetworkConfig>();
+    network->SetConnectionTimeoutInSeconds(2);
+    network->SetReadTimeoutInSeconds(2);
+    network->SetWriteTimeoutInSeconds(2);
+    network->SetKeepAliveInSeconds(50);
+    Saves()->Config()->GetThriftData()->SetNetwork(network);
+  }
+  // A new install, registered through the privacy policy, past its lobby sync and idle in the
+  // lobby once its popups are done.
+  void Register() {
+    Launch();
+    PrivacyPolicyScreen* policy = nullptr;
+    ASSERT_TRUE(Await([&] {
+      policy = Ui().GetScreen<PrivacyPolicyScreen>();
+      return policy && policy->Shown() && Ui().IsInputEnabled();
+    }));
+    Press(policy->GameObject()->Find("Panel/Btn-Accept"));
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(Await([&] {
+      return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !Client()->Active();
+    }));
+    ASSERT_TRUE(Await([&] { return !Ui().IsLoadingShown() && Ui().IsInputEnabled(); }));
+    Ui().LoadScene(SceneName::Lobby);
+    int idle = 0;
+    ASSERT_TRUE(Await([&] {
+      const bool still = Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() &&
+                         Ui().IsInputEnabled() && !Client()->Active();
+      idle = still ? idle + 1 : 0;
+      return idle >= 60;
+    }));
+  }
+  // The game closed: its saves written, its screens and services gone.
+  void Quit() {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    if (ui_) ui_->ClearOnlyForTests();
+    ui_ = nullptr;
+    runtime_.Frame();
+    DependencyInjector::ClearCache();
+    UIManager::SetPreventBlockInput(false);
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
+  Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
+
+  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
+  bool Await(const std::function<bool()>& done, double seconds = 30) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  // A press within 0.2 s of the last release is taken for a double tap and dropped.
+  void Press(SceneObject* o) {
+    Frames(15);
+    Click(o);
+  }
+  // The alert that is up and done fading in, or null.
+  Alert* ShownAlert() {
+    Alert* alert = Ui().GetAlert();
+    return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() ? alert : nullptr;
+  }
+
+  std::unique_ptr<TestServer> server_;
+};
+
+}  // namespace net::testing
