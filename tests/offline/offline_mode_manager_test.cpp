@@ -243,9 +243,8 @@ TEST_F(OfflineModeTest, EveryEntryHandsTheFamiliesANewWorldThatFollowsItsSetting
   EXPECT_EQ(first->settings.get(), Root().get());
   EXPECT_EQ(first->CarsWhitelist(), manager_->CarsWhitelist());
   EXPECT_FALSE(first->PlayedWorld());
-  // The manager's counter is the world's.
-  const int32_t next = DependencyInjector::Resolve<OfflineWorld>()->NextId();
-  EXPECT_EQ(first->NextId(), next - 1);
+  // Entry drew the ids of the records it built (0 to -46) from this world's counter.
+  EXPECT_EQ(first->NextId(), -47);
 
   Enter();
   Ptr<OfflineWorld> second = DependencyInjector::Resolve<OfflineWorld>();
