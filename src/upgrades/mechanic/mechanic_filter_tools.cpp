@@ -12,12 +12,12 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/localization.h"
+#include "upgrades/cards/filter_block.h"
 #include "upgrades/model/mechanic_inventory_filter.h"
 
 REFLECT(MechanicScreenFilterTools, Component, FIELD(filterModeText), FIELD(viewModeText),
-        OPTIONAL(nextBlock), OPTIONAL(scroll), OPTIONAL(staticFilterRoot),
-        OPTIONAL(staticFilterText), METHOD(OnFilterModeBtn), METHOD(OnViewModeBtn),
-        METHOD(OnNextBlock));
+        OPTIONAL(nextBlock), OPTIONAL(scroll), OPTIONAL(staticFilterRoot), OPTIONAL(staticFilter),
+        METHOD(OnFilterModeBtn), METHOD(OnViewModeBtn), METHOD(OnNextBlock));
 
 namespace {
 
@@ -41,11 +41,11 @@ constexpr float kEpsilon = 1e-4f;
 }  // namespace
 
 void MechanicScreenFilterTools::InitBlankBlocks(
-    std::vector<std::pair<SceneObject*, std::string>> blocks) {
+    std::vector<std::pair<SceneObject*, MechanicInventoryFilter::FilterKey>> blocks) {
   blocks_.clear();
-  for (auto& [block, caption] : blocks)
-    if (RectOf(block)) blocks_.emplace_back(block, std::move(caption));
-  stickyKey_.clear();
+  for (auto& [block, key] : blocks)
+    if (RectOf(block)) blocks_.emplace_back(block, key);
+  stickyKey_ = {};
   UpdateFilterTools();
   UpdateStickyHeader();
 }
@@ -118,9 +118,19 @@ void MechanicScreenFilterTools::Update() {
   if (stickyEnabled_) UpdateStickyHeader();
 }
 
-std::string MechanicScreenFilterTools::StickyCaption() const {
+MechanicInventoryFilter::FilterKey MechanicScreenFilterTools::StickyKey() const {
   UiRect* root = staticFilterRoot.get();
-  return root && root->GameObject()->ActiveSelf() ? stickyKey_ : std::string();
+  return root && root->GameObject()->ActiveSelf() ? stickyKey_
+                                                  : MechanicInventoryFilter::FilterKey{};
+}
+
+void MechanicScreenFilterTools::ShowSticky(float x, const MechanicInventoryFilter::FilterKey& key) {
+  UiRect* root = staticFilterRoot.get();
+  root->GameObject()->SetActive(true);
+  root->SetPos({x, root->Pos().y});
+  if (key == stickyKey_) return;
+  stickyKey_ = key;
+  if (FilterBlock* block = staticFilter.get()) block->Init(key);
 }
 
 void MechanicScreenFilterTools::UpdateStickyHeader() {
@@ -129,13 +139,6 @@ void MechanicScreenFilterTools::UpdateStickyHeader() {
     if (root) root->GameObject()->SetActive(false);
     return;
   }
-  auto show = [&](float x, const std::string& key) {
-    root->GameObject()->SetActive(true);
-    root->SetPos({x, root->Pos().y});
-    if (key == stickyKey_) return;
-    stickyKey_ = key;
-    if (UiText* text = staticFilterText.get()) text->SetText(key);
-  };
   size_t first = blocks_.size();
   for (size_t i = 0; i < blocks_.size(); ++i) {
     UiRect* rect = RectOf(blocks_[i].first.get());
@@ -146,7 +149,7 @@ void MechanicScreenFilterTools::UpdateStickyHeader() {
   }
   if (first == blocks_.size()) {
     // Every caption has gone out to the left: the last group fills the view.
-    show(0, stickyKey_.empty() ? blocks_.back().second : stickyKey_);
+    ShowSticky(0, stickyKey_.IsValid() ? stickyKey_ : blocks_.back().second);
     return;
   }
   const float d = LeftInView(*blocks_[first].first);
@@ -155,10 +158,10 @@ void MechanicScreenFilterTools::UpdateStickyHeader() {
     return;
   }
   if (std::abs(d) < kEpsilon || d < 0) {
-    show(0, blocks_[first].second);
+    ShowSticky(0, blocks_[first].second);
     return;
   }
   // The group left of the caption coming in; that caption pushes the sticky one out.
   const float width = root->WorldRect().Width();
-  show(d > width ? 0 : d - width, blocks_[first - 1].second);
+  ShowSticky(d > width ? 0 : d - width, blocks_[first - 1].second);
 }

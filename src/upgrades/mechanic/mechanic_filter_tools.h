@@ -15,7 +15,9 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "upgrades/model/mechanic_inventory_filter.h"
 
+class FilterBlock;
 class SceneObject;
 class UiButton;
 class UiRect;
@@ -28,14 +30,15 @@ class MechanicScreenFilterTools : public Component {
  public:
   Ref<UiText> filterModeText, viewModeText;
   Ref<UiButton> nextBlock;
-  Ref<UiScrollRect> scroll;      // the list's view; its content holds the group captions
-  Ref<UiRect> staticFilterRoot;  // the sticky caption, moved along the view's left edge
-  Ref<UiText> staticFilterText;
+  Ref<UiScrollRect> scroll;       // the list's view; its content holds the group captions
+  Ref<UiRect> staticFilterRoot;   // the sticky caption, moved along the view's left edge
+  Ref<FilterBlock> staticFilter;  // on it, dressed as the caption of the group it stands for
 
   Event<> OnFilterChanged, OnViewModeChanged, OnFilterSnapped;
 
-  // The list's group captions with their texts, in the row's order.
-  void InitBlankBlocks(std::vector<std::pair<SceneObject*, std::string>> blocks);
+  // The list's group captions with their groups' keys, in the row's order, left to right.
+  void InitBlankBlocks(
+      std::vector<std::pair<SceneObject*, MechanicInventoryFilter::FilterKey>> blocks);
   // The sticky caption follows the scroll only while this is on (the list turns it off while
   // it is being built or animated).
   void SetStickyHeaderEnabled(bool enabled) { stickyEnabled_ = enabled; }
@@ -44,8 +47,8 @@ class MechanicScreenFilterTools : public Component {
   void OnViewModeBtn();
   void OnNextBlock();
   void UpdateStickyHeader();
-  // What the sticky caption shows, empty while it is hidden.
-  std::string StickyCaption() const;
+  // The group the sticky caption shows, no key while it is hidden.
+  MechanicInventoryFilter::FilterKey StickyKey() const;
 
   void Update() override;
 
@@ -53,7 +56,9 @@ class MechanicScreenFilterTools : public Component {
   // The left edge of a caption, from the view's left edge (units).
   float LeftInView(const SceneObject& block) const;
 
-  std::vector<std::pair<Ref<SceneObject>, std::string>> blocks_;
-  std::string stickyKey_;
+  void ShowSticky(float x, const MechanicInventoryFilter::FilterKey& key);
+
+  std::vector<std::pair<Ref<SceneObject>, MechanicInventoryFilter::FilterKey>> blocks_;
+  MechanicInventoryFilter::FilterKey stickyKey_;
   bool stickyEnabled_ = true;
 };

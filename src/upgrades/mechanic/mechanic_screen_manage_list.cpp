@@ -198,30 +198,18 @@ Routine MechanicScreenManageList::SpawnLayoutAndFinish() {
   co_await NextFrame{};
 }
 
-std::string MechanicScreenManageList::Caption(const MechanicInventoryFilter::FilterKey& key) const {
-  if (key.StockCarId) {
-    Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(*key.StockCarId) : nullptr;
-    return car ? Localize("brand_" + std::to_string(car->BrandId())) + " " + car->ShortModelName()
-               : std::string();
-  }
-  if (key.Category) return UpgradeCategoryTile::Title(*key.Category);
-  if (key.PlusPoints)
-    return Localize("labelCrewMechanicManageFilter_PlusPoints_" + std::to_string(*key.PlusPoints));
-  return {};
-}
-
 Routine MechanicScreenManageList::BuildBlankLayout(
     std::vector<MechanicInventoryFilter::FilterEntry> groups) {
   const auto started = Clock::now();
   groups_ = std::move(groups);
   SceneObject* content = ContentRect()->GameObject();
-  std::vector<std::pair<SceneObject*, std::string>> captions;
+  std::vector<std::pair<SceneObject*, MechanicInventoryFilter::FilterKey>> captions;
   int tiles = 0;
   for (size_t g = 0; g < groups_.size(); ++g) {
     const auto& group = groups_[g];
     Ptr<SceneObject> block = Blank(blankBlock, content, "block-" + std::to_string(g));
     if (auto* rect = block->GetComponent<UiRect>()) blockPool_.AddPlaceholder(rect, group.Key);
-    captions.emplace_back(block.get(), Caption(group.Key));
+    captions.emplace_back(block.get(), group.Key);
     Ptr<SceneObject> grid = Blank(blankGrid, content, "grid-" + std::to_string(g));
     if (!group.Items) continue;
     for (const Ptr<wire::InventoryItem>& item : *group.Items) {

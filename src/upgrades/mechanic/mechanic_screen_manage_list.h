@@ -120,7 +120,6 @@ class MechanicScreenManageList : public Component {
   void SetUpdatesEnabled(bool enabled);
   UiRect* ContentRect() const;
   int64_t ProfileId() const;
-  std::string Caption(const MechanicInventoryFilter::FilterKey& key) const;
 
   Ptr<MechanicInventory> inventory_;
   Ptr<wire::InventoryItem> selectedModel_;

@@ -32,8 +32,10 @@
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/filter_block.h"
 #include "upgrades/cards/small_item_tiles.h"
+#include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_filter_tools.h"
@@ -42,6 +44,7 @@
 #include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -82,6 +85,29 @@ class RefusingMechanic : public OfflineMechanicManager {
         std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR));
     failure.Fire(refused);
     DependencyInjector::Resolve<ErrorHandler>()->Handle(refused, {});
+  }
+};
+
+// The offline mechanic, but the server keeps the drawn blueprint in the pending list and sends
+// another one in storage: the draw must land on the pending one.
+class PendingDrawMechanic : public OfflineMechanicManager {
+ public:
+  Ptr<wire::InventoryItem> drawn;
+  void CreateNewBlueprint(Callback<Ptr<wire::CrewMechanicCreateBlueprintResponse>> onSuccess,
+                          Callback<Failure>) override {
+    const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
+    auto stored =
+        shop->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+    drawn =
+        shop->CreateBlueprint(carId, wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_4, 3);
+    auto response = New<wire::CrewMechanicCreateBlueprintResponse>();
+    auto items = New<List<Ptr<wire::InventoryItem>>>();
+    items->Add(stored);
+    auto pending = New<List<Ptr<wire::InventoryItem>>>();
+    pending->Add(drawn);
+    response->SetInventoryItems(items);
+    response->SetPendingInventoryItems(pending);
+    onSuccess.Fire(response);
   }
 };
 
@@ -171,6 +197,78 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
 }
 
+// The random draw walks the three pages by itself with the keys locked, names each step in the
+// status bar (the first in capitals) and lands on the colour, category and unit of the blueprint
+// the server drew, showing each on the large card; then the result takes over.
+TEST_F(MechanicScreenTest, TheRandomDrawLandsOnTheDrawnBlueprintPageByPageWithTheKeysLocked) {
+  auto mechanic = New<PendingDrawMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-CreateNew"));
+  ASSERT_TRUE(Until([&] {
+    return screen->ControlPanel() && screen->CreateBlueprint() && Ui().IsInputEnabled() &&
+           !screen->Busy() && !screen->CreateBlueprint()->FlipPage()->Animating;
+  }));
+  Frames(10);
+  Click(screen->ControlPanel()->GameObject()->FindDeep("Button-CreateRandom"));
+  ASSERT_NE(mechanic->drawn, nullptr);
+  MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
+  BlueprintBig* card = screen->ControlPanel()->Blueprint();
+  ASSERT_NE(card, nullptr);
+  auto onIn = [](SceneObject* root) {
+    std::vector<std::string> on;
+    for (const auto& child : root->Children())
+      if (auto* t = child->GetComponent<UiToggle>(); t && t->IsOn()) on.push_back(child->Name());
+    return on;
+  };
+  auto stars = [&] {
+    int n = 0;
+    for (const auto& star : card->starsRoot->Children()) n += star->ActiveSelf() ? 1 : 0;
+    return n;
+  };
+  SceneObject* colours = create->GameObject()->Find("Pages/Page-1/Colours");
+  SceneObject* categories = create->GameObject()->Find("Pages/Page-2/Categories");
+  SceneObject* units = create->GameObject()->Find("Pages/Page-3/Units");
+  const std::string generate = Localize("labelCrewMechanicStatusBarGenerateNewBp");
+  std::string upper = generate;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> steps;
+  std::vector<std::string> landed;
+  int lockedFrames = 0;
+  auto claimable = [&] {
+    SceneObject* claim = screen->GameObject()->FindDeep("Button-Claim");
+    return claim && claim->ActiveInHierarchy();
+  };
+  for (int i = 0; i < 900 && !claimable(); ++i) {
+    Frame();
+    if (!Ui().IsInputEnabled()) ++lockedFrames;
+    const auto& entries = screen->statusBar->entries;
+    std::string last;
+    for (const auto& e : entries)
+      if (e && e->GameObject()->ActiveSelf()) last = e->Text();
+    if (steps.empty() || steps.back() != last) steps.push_back(last);
+    // At most one choice of a page is lit at a time.
+    ASSERT_LE(onIn(colours).size(), 1u) << "frame " << i;
+    ASSERT_LE(onIn(categories).size(), 1u) << "frame " << i;
+    ASSERT_LE(onIn(units).size(), 1u) << "frame " << i;
+    if (landed.empty() && stars() == 3 && onIn(colours) == std::vector<std::string>{"Black"})
+      landed.push_back("colour");
+  }
+  EXPECT_GT(lockedFrames, 120) << "the draw takes well over two seconds with the keys locked";
+  EXPECT_EQ(onIn(colours), std::vector<std::string>{"Black"});
+  EXPECT_EQ(onIn(categories), std::vector<std::string>{"Category-NITRO"});
+  EXPECT_EQ(onIn(units), std::vector<std::string>{"Unit-4"});
+  EXPECT_EQ(landed, std::vector<std::string>{"colour"});
+  EXPECT_EQ(stars(), 3);
+  EXPECT_EQ(card->categoryName->Text(), UpgradeCategoryTile::Title(wire::UpgradeCategory::NITRO));
+  const std::vector<std::string> expected{
+      "<b>" + upper + "(1/3)</b>", "<b>" + generate + "(2/3)</b>", "<b>" + generate + "(3/3)</b>"};
+  for (const std::string& step : expected)
+    EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+  EXPECT_TRUE(claimable());
+}
+
 TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheStickyCaption) {
   const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
   const auto& items = Player()->Thrift()->InventoryItems();
@@ -205,31 +303,39 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
     return content->Find(block)->GetComponent<UiRect>()->WorldRect().x0 -
            list->GetComponent<UiRect>()->WorldRect().x0;
   };
-  // At the start the first group's caption stands at the view's left edge, with the caption
-  // block lent to it.
+  // At the start the first group's caption stands at the view's left edge: the sticky caption,
+  // when it shows, stands for that group.
+  using Key = MechanicInventoryFilter::FilterKey;
+  const Key engine{{}, wire::UpgradeCategory::ENGINE, {}};
+  const Key intake{{}, wire::UpgradeCategory::INTAKE, {}};
   auto* firstBlock = content->Find("block-0")->GetComponentInChildren<FilterBlock>();
   ASSERT_NE(firstBlock, nullptr);
-  const std::string first = tools->StickyCaption();
-  EXPECT_TRUE(first.empty() || first == firstBlock->boldText->Text()) << first;
+  EXPECT_EQ(firstBlock->Model, engine);
+  EXPECT_TRUE(!tools->StickyKey().IsValid() || tools->StickyKey() == engine);
   std::vector<std::string> captions;
   for (const auto& child : content->Children())
     if (child->Name().starts_with("block-")) captions.push_back(child->Name());
   ASSERT_EQ(captions.size(), 3u);
+  // The sticky caption is a group caption like those of the row, dressed for its group.
+  auto* sticky = list->Find("StickyBlock")->GetComponent<FilterBlock>();
+  ASSERT_NE(sticky, nullptr);
   // Each press brings the next caption to the view's left edge, where the sticky one takes
-  // its group's name, until the end of the row.
+  // its group, until the end of the row.
   Click(next);
   Frames(20);
   EXPECT_NEAR(leftOf(captions[1].c_str()), 0, 1);
-  const std::string second = tools->StickyCaption();
-  EXPECT_FALSE(second.empty());
+  EXPECT_EQ(tools->StickyKey(), intake);
+  EXPECT_EQ(sticky->Model, intake);
+  EXPECT_EQ(sticky->boldText->Text(), UpgradeCategoryTile::Title(wire::UpgradeCategory::INTAKE));
   // Dragged a little to the right, the second group's caption comes back into view and the
-  // sticky one names the group left of it.
+  // sticky one stands for the group left of it, pushed out to the left by the caption coming in.
   auto* scroll = list->GetComponent<UiScrollRect>();
   scroll->MoveRelative({40, 0});
   scroll->StopMovement();
   Frames(2);
-  EXPECT_NE(tools->StickyCaption(), "");
-  EXPECT_NE(tools->StickyCaption(), second);
+  EXPECT_EQ(tools->StickyKey(), engine);
+  EXPECT_LT(list->Find("StickyBlock")->GetComponent<UiRect>()->Pos().x, 0);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_mechanic_sticky_caption.png");
   // Pressed on past the end of the row, the list wraps back to its first group.
   for (int i = 0; i < 4 && leftOf(captions[0].c_str()) < -1; ++i) {
     Click(next);
@@ -237,7 +343,7 @@ TEST_F(MechanicScreenTest, TheNextGroupButtonSnapsTheListGroupByGroupUnderTheSti
   }
   Frames(60);
   EXPECT_GE(leftOf(captions[0].c_str()), -1);
-  EXPECT_NE(tools->StickyCaption(), second);
+  EXPECT_NE(tools->StickyKey(), intake);
 }
 
 // A blueprint's upgrade whose cash price the server's percentages put below zero is not for
