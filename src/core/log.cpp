@@ -1,7 +1,9 @@
 #include "core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/runtime/type_name.h"
 
@@ -63,17 +65,37 @@ std::string Log::Prefix(const std::source_location& where) {
 
 namespace {
 
+// The byte offsets at which a text's characters begin, and its byte length last. A byte that
+// continues a UTF-8 sequence belongs to the character before it.
+std::vector<size_t> CharacterStarts(const std::string& text) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  starts.push_back(text.size());
+  return starts;
+}
+
 // Writes a long text as lines of at most `chunk` characters, each headed "Chunk i of n:"; a
-// text that fits in one is written as it is.
+// text that fits in one is written as it is. Counting characters rather than bytes keeps
+// every chunk whole UTF-8.
 void SplitInChunks(LogLevel level, const std::string& text, size_t chunk) {
-  const size_t n = (text.size() + chunk - 1) / chunk;
+  if (text.size() <= chunk) {
+    LogSink::Write(level, text);
+    return;
+  }
+  const std::vector<size_t> starts = CharacterStarts(text);
+  const size_t length = starts.size() - 1;
+  const size_t n = (length + chunk - 1) / chunk;
   if (n < 2) {
     LogSink::Write(level, text);
     return;
   }
   for (size_t i = 0; i < n; ++i) {
     std::string line = "Chunk " + std::to_string(i + 1) + " of " + std::to_string(n) + ":";
-    line.append(text, i * chunk, chunk);
+    size_t begin = starts[i * chunk];
+    size_t end = starts[std::min(length, (i + 1) * chunk)];
+    line.append(text, begin, end - begin);
     LogSink::Write(level, line);
   }
 }

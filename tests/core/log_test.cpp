@@ -61,6 +61,32 @@ TEST(Log, ChunksAt960) {
   }
 }
 
+// Lengths are in characters: a line of 960 two-byte letters is one line, and no chunk ends
+// inside a letter.
+TEST(Log, ChunksCountCharactersNotBytes) {
+  size_t prefix = 0;
+  {
+    Capture cap;
+    Log::Info("");
+    prefix = cap.lines.at(0).size();
+  }
+  auto letters = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "\u00e9";
+    return s;
+  };
+  {
+    Capture cap;
+    Log::Info(letters(960 - prefix));
+    EXPECT_EQ(cap.lines.size(), 1u);
+  }
+  Capture cap;
+  Log::Info(letters(961 - prefix));
+  ASSERT_EQ(cap.lines.size(), 2u);
+  EXPECT_EQ(cap.lines[0].size(), std::string("Chunk 1 of 2:").size() + prefix + 2 * (960 - prefix));
+  EXPECT_EQ(cap.lines[1], "Chunk 2 of 2:" + letters(1));
+}
+
 TEST(Log, FormatVariantsOfWarningsCarryNoPrefix) {
   Capture c;
   Log::WarningFormat("{0} left", 3);
