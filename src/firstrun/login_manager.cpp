@@ -601,7 +601,8 @@ void LoginManager::TryLoadRace() {
                                else
                                  LoadLobby();
                              }}},
-                           {});
+                           // Refused: the player is told, and the lobby syncs again itself.
+                           {{Keep{this}, [this] { LoadLobby(); }}});
 }
 
 void LoginManager::LoadCarShowroom() {

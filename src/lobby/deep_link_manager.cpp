@@ -73,8 +73,11 @@ bool DeepLinkManager::ExecuteLink(const std::string& name) {
     return false;
   }
   std::function<void()> action = it->second.action;
+  // A refused sync drops the link; the player has already been told of the refusal and is
+  // led to the lobby that the login would have opened without a link.
   DependencyInjector::Resolve<LobbyRequestsManager>()->LobbySync(
-      {{Keep{this}, [action](const Ptr<wire::LobbySyncResponse>&) { action(); }}}, {});
+      {{Keep{this}, [action](const Ptr<wire::LobbySyncResponse>&) { action(); }}},
+      {{Keep{this}, [this] { uiManager->LoadScene<LobbyScreen>(SceneName::Lobby); }}});
   return true;
 }
 

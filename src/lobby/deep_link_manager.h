@@ -3,7 +3,8 @@
 // preference store under kPreferenceKey until the player is logged in; the login then asks
 // this service to run it in place of the lobby. A link runs only when the player's progress
 // allows it, and only after a fresh lobby sync; an unknown name or one that may not run yet is
-// dropped with a log line. Main thread only.
+// dropped with a log line, and one whose lobby sync is refused is dropped for the lobby. Main
+// thread only.
 #pragma once
 
 #include <functional>

@@ -21,12 +21,14 @@
 #include "core/device/low_memory_handler.h"
 #include "core/device/server_utils.h"
 #include "core/device/system_tools.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
+#include "lobby/deep_link_manager.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/resend_rule.h"
@@ -34,6 +36,7 @@
 #include "online_screens_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "platform/preference_store.h"
 #include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
 #include "player/config.h"
@@ -50,6 +53,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/Career.h"
 #include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
 #include "wire/DeleteUserRequest.h"
@@ -411,6 +415,49 @@ TEST_F(LinkFaultsTest, ANewPasswordTheServerTookThoughItsAnswerWasLostSignsInAtT
       ++logins;
   EXPECT_EQ(logins, 1) << requests.dump();
   EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+}
+
+// A returning player whose start leads past the lobby (a stored deep link that may run, or a
+// configuration that sends early players straight into their career race) while the server
+// refuses its lobby syncs: the refusal is shown, and closing it leads to the lobby, as a plain
+// start would, rather than leaving the player on the start-up scene. A link is dropped either way.
+TEST_F(LinkFaultsTest, AStartPastTheLobbyWhoseLobbySyncIsRefusedLeadsToTheLobby) {
+  struct Case {
+    const char* name;
+    const char* link;  // empty: none
+    bool skipCareerLobby;
+    int stageNr;  // from 0
+  };
+  // "garage" may run past the first career stage; the career race comes first until the
+  // second race of the first stage is won.
+  for (const Case& c : {Case{"a deep link", "garage", false, 3},
+                        Case{"straight into the career race", "", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    Register();
+    if (!Saves()->Profile()->Career) Saves()->Profile()->Career = New<wire::Career>();
+    Saves()->Profile()->Career->SetCurrentStageNr(c.stageNr);
+    Saves()->Config()->SetSkipCareerLobby(c.skipCareerLobby);
+    Saves()->Persist();
+    Quit();
+    // The login's own lobby sync and the one that leads on.
+    server_->Control(fmt::format("fault error_op {}:{} 2",
+                                 static_cast<int>(wire::Operation::LOBBY_SYNC),
+                                 static_cast<int>(wire::ResponseError::TECHNICAL_ERROR)));
+    Launch(true);
+    if (*c.link) PlayerPrefs::Store().SetString(DeepLinkManager::kPreferenceKey, c.link);
+    ASSERT_EQ(Saves()->Profile()->Career->CurrentStageNr(), c.stageNr);
+    ASSERT_EQ(Saves()->Config()->SkipCareerLobby(), c.skipCareerLobby);
+    const int page = Saves()->LastLobbyPageIndex;
+    const bool inLobby = Await([&] {
+      if (Alert* alert = ShownAlert()) Press(alert->positiveButton.get());
+      return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() && Ui().IsInputEnabled();
+    });
+    EXPECT_TRUE(inLobby) << "left in " << Ui().CurrentSceneName();
+    EXPECT_FALSE(PlayerPrefs::Store().HasKey(DeepLinkManager::kPreferenceKey));
+    EXPECT_EQ(Saves()->LastLobbyPageIndex, page) << "the link's action ran without its sync";
+    EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+    Quit();
+  }
 }
 
 // Each kind of purchase whose answer is lost, in both orders that the versions cannot tell
