@@ -1,5 +1,6 @@
 #include "upgrades/crew/promoter_controller.h"
 
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -310,10 +311,14 @@ void PromoterController::OnUseSuccess() {
   if (tickersManager && selectedEvent_)
     tickersManager->ShowLocalizedMessage(
         Format(Localize("labelPromoterEventUnlTiker"), Localize(wire::EnumName(*selectedEvent_))));
+  StartRoutine(ReloadEventsAndClose());
+}
+
+Routine PromoterController::ReloadEventsAndClose() {
   if (gameEventManager)
-    gameEventManager->ForceReloadEventsForCurrentCar({{this, &PromoterController::Close}});
-  else
-    Close();
+    co_await Called(
+        [this](Callback<> done) { gameEventManager->ForceReloadEventsForCurrentCar(done); });
+  Close();
 }
 
 void PromoterController::OnUseFail() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "engine/runtime/routine.h"
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/view_model_abstract.h"
 #include "wire/EventType.h"
@@ -92,6 +93,9 @@ class PromoterController : public ToolkitScreenController {
   void UseCrewPromoter(Ptr<wire::Price> unlockPrice);
   void OnUseSuccess();
   void OnUseFail();
+  // The car's events again, then the screen closes, even when the reload fails: the event is
+  // raceable on the server by then.
+  [[nodiscard]] Routine ReloadEventsAndClose();
   void SetAccept(bool enabled);
   void ReleaseLock();
 

@@ -9,19 +9,42 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/requests/response_handler.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/promoter_controller.h"
 #include "upgrades/crew/vm_crew_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewSpeciality.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
 #include "wire/Profile.h"
 
 namespace {
+
+// Offline events whose reload, once told to, fails: the callback is dropped, as a refused
+// request drops it.
+class FailingEventReload : public OfflineGameEventManager {
+ public:
+  bool fail = false;
+  int reloads = 0;
+  void LoadEventsForCurrentCar(Callback<> callback) override {
+    if (fail) {
+      ++reloads;
+      return;
+    }
+    OfflineGameEventManager::LoadEventsForCurrentCar(callback);
+  }
+};
 
 class CrewPromoterManagerTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -52,6 +75,18 @@ class CrewPromoterManagerTest : public career_testing::OfflineLobbyTest {
     Click(o);
     Frames(3);
   }
+  // The ticker with that text is up or waiting.
+  bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    TickersDisplayer* shown = tickers->Displayer();
+    Ticker* ticker = shown ? shown->GetTicker() : nullptr;
+    if (ticker && ticker->GameObject()->ActiveSelf() && shown->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
   std::string TextOf(ScreenController* screen, const std::string& path) {
     SceneObject* o = screen->GameObject()->Find(path);
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;
@@ -75,22 +110,62 @@ TEST_F(CrewPromoterManagerTest, ThePromotersFreeOptionDoublesPrizesAndCloses) {
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
 }
 
-TEST_F(CrewPromoterManagerTest, AtTheFreeLimitThePromoterSendsNothingAndStays) {
+// Near the free option's limit the promoter warns and still takes the free races; at the limit
+// he warns and sends nothing, and the screen stays.
+TEST_F(CrewPromoterManagerTest, TheFreeOptionWarnsNearItsLimitAndSendsNothingAtIt) {
+  struct Case {
+    int32_t count;
+    bool sent;
+  } cases[] = {{7, true}, {10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Awake(wire::CrewSpeciality::PROMOTER);
+    ThePlayer()->Thrift()->SetPromoterRacesCount(c.count);
+    DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetFreePromoterRacesLimit(
+        10);
+    auto* promoter = Press<PromoterController>("Promoter");
+    ASSERT_NE(promoter, nullptr);
+    PressIn(promoter, "Panel/Button-Accept");
+    EXPECT_TRUE(Ticked("labelEnoughDoublePrizesAlready"));
+    Frames(30);
+    EXPECT_EQ(ThePlayer()->Thrift()->PromoterRacesCount() > c.count, c.sent);
+    EXPECT_EQ(Ui().GetScreen<PromoterController>() == promoter, !c.sent);
+    if (!c.sent) {
+      // The events tab chooses no multiplier; back closes.
+      PressIn(promoter, "Panel/Tabs/Tab-Events");
+      EXPECT_EQ(promoter->SelectedTab(), PromoterController::PromoterTab::UnlockEvents);
+      EXPECT_FALSE(promoter->SelectedMultiplier());
+      Escape();
+    }
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
+    ASSERT_TRUE(Until([&] { return !Ticked("labelEnoughDoublePrizesAlready"); }));
+  }
+}
+
+// The promoter makes the current car's club tournament raceable; when the reload of the car's
+// events then fails, his work is done all the same: the screen closes and gives the keys back,
+// instead of staying open on an event that looks not raceable and offers a second wake-up.
+TEST_F(CrewPromoterManagerTest, AFailedReloadAfterTheEventWasMadeRaceableStillClosesThePromoter) {
+  auto events = New<FailingEventReload>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(events);
+  events->LoadEventsForCurrentCar({});
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_NE(event, nullptr);
+  event->SetState(wire::EventState::COMPLETED);
   Awake(wire::CrewSpeciality::PROMOTER);
-  ThePlayer()->Thrift()->SetPromoterRacesCount(10);
-  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetFreePromoterRacesLimit(10);
   auto* promoter = Press<PromoterController>("Promoter");
   ASSERT_NE(promoter, nullptr);
-  PressIn(promoter, "Panel/Button-Accept");
-  Frames(30);
-  EXPECT_EQ(Ui().GetScreen<PromoterController>(), promoter);
-  EXPECT_EQ(ThePlayer()->Thrift()->PromoterRacesCount(), 10);
-  // The events tab chooses no multiplier; back closes.
   PressIn(promoter, "Panel/Tabs/Tab-Events");
-  EXPECT_EQ(promoter->SelectedTab(), PromoterController::PromoterTab::UnlockEvents);
-  EXPECT_FALSE(promoter->SelectedMultiplier());
-  Escape();
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PromoterController>(); }));
+  PressIn(promoter, "Panel/Page-Events/Event-RaceClub");
+  ASSERT_TRUE(promoter->IsPromoterEventAvailable(wire::EventType::CLAN_TOURNAMENT, false));
+  events->fail = true;
+  PressIn(promoter, "Panel/Button-Accept");
+  EXPECT_TRUE(event->IsRaceable());
+  EXPECT_EQ(events->reloads, 1);
+  EXPECT_TRUE(
+      Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
 }
 
 TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsChosenByItsTile) {
