@@ -134,7 +134,7 @@ void Loading::Hide(Callback<> onDone) {
     return;
   }
   hiding_ = true;
-  hidingNow_ = OnEachHide;
+  eachHideNow_ = OnEachHide;
   ui::Chain(hidingNow_, std::move(onDone));
   StopAll();
   Callback<> customDone{{this, [this] {
@@ -152,8 +152,7 @@ void Loading::Hide(Callback<> onDone) {
     Play(GroupOf(custom_.get()), 1, 0, {{this, [this] {
                                            ClearCustom();
                                            if (customContentRoot)
-                                             if (customContentRoot)
-                                               customContentRoot->SetActive(false);
+                                             customContentRoot->SetActive(false);
                                            EndHide();
                                          }}});
     return;
@@ -168,7 +167,12 @@ void Loading::Hide(Callback<> onDone) {
 
 void Loading::EndHide() {
   hiding_ = false;
+  Event<> each = std::move(eachHideNow_);
+  eachHideNow_.Clear();
   Event<> queue = std::move(hidingNow_);
   hidingNow_.Clear();
+  // The subscribers of the moment the hide began, less those gone since: a subscriber that
+  // was destroyed during the fade has nothing left to show.
+  each.CallIfValid();
   queue.Fire();
 }

@@ -68,6 +68,8 @@ class Loading : public Component {
   Ref<SceneObject> custom_;
   Ref<Planimator> customPlanimator_;
   Running running_;
+  // The running hide: the OnEachHide handlers of the moment it began, then its callbacks.
+  Event<> eachHideNow_;
   Event<> hidingNow_;
   bool hiding_ = false;
 };

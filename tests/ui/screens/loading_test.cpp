@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/scene_object.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -34,6 +37,28 @@ TEST_F(LoadingTest, HidesDuringAHideFireOnceItEndsAfterTheEachHideHandlersInCall
   // Nothing shown: a hide answers at once.
   Overlay().Hide(Note('c'));
   EXPECT_EQ(order, "seabc");
+}
+
+TEST_F(LoadingTest, AnEachHideHandlerWhoseOwnerGoesDuringTheFadeIsPassedOverQuietly) {
+  std::vector<std::string> warnings;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  Overlay().ShowDefault(Note('s'));
+  ASSERT_TRUE(Until([&] { return order == "s"; }));
+  Ptr<SceneObject> watcher = SceneObject::Create("Watcher");
+  Overlay().OnEachHide += {watcher.get(), [this] { order += 'w'; }};
+  Overlay().OnEachHide += {&Overlay(), [this] { order += 'e'; }};
+  Overlay().Hide(Note('h'));
+  Frame();
+  // The watcher leaves while the overlay fades out, taking its handler with it.
+  Overlay().OnEachHide.RemoveOwner(watcher.get());
+  Destroy(watcher.get());
+  watcher = nullptr;
+  ASSERT_TRUE(Until([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, "seh");
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  LogSink::RemoveObserver(observer);
 }
 
 TEST_F(LoadingTest, AShowEndsARunningHideAndAHideEndsARunningShow) {
