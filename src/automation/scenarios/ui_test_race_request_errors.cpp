@@ -134,12 +134,21 @@ Routine UITestRaceRequestErrors::ValidateError() {
       New<Predicate>("Loading hidden", [loading] { return !loading || !loading->Shown(); }));
 }
 
+Routine UITestRaceRequestErrors::ValidateNoAlert() {
+  co_await WaitForLobby();
+  // The lobby is back without a word: a lapsed race is no error to the player. The alert
+  // would stand by now, and a second later still.
+  Check(!FindActiveComponent<Alert>(), "a race time-out shows no alert");
+  co_await Seconds{1};
+  Check(!FindActiveComponent<Alert>(), "a race time-out shows no alert");
+}
+
 Routine UITestRaceRequestErrors::RaceStartErrors(const TypeInfo* race) {
   for (wire::ResponseError code : kPasses) {
     client->responseError = code;
     LoadRace(race);
     if (code == wire::ResponseError::RACE_TIMEOUT) {
-      co_await WaitForLobby();
+      co_await ValidateNoAlert();
     } else {
       co_await ValidateError();
     }
@@ -163,7 +172,7 @@ Routine UITestRaceRequestErrors::RaceEndErrors(const TypeInfo* race) {
     client->responseError = code;
     co_await EndDragRace();
     if (code == wire::ResponseError::RACE_TIMEOUT) {
-      co_await WaitForLobby();
+      co_await ValidateNoAlert();
     } else {
       co_await ValidateError();
     }
@@ -176,9 +185,9 @@ Routine UITestRaceRequestErrors::CareerRaceStartErrors() {
 
 Routine UITestRaceRequestErrors::CareerRaceEndErrors() {
   // An eighth of a mile keeps each race short.
-  if (auto info = RaceCareer::RaceInfo(); info && info->Opponent()) {
-    info->Opponent()->SetDistance(wire::Distance::DISTANCE_1_8);
-  }
+  Ptr<wire::CareerRaceInfo> info = RaceCareer::RaceInfo();
+  Check(info && info->Opponent(), "the offline career has a current race with an opponent");
+  info->Opponent()->SetDistance(wire::Distance::DISTANCE_1_8);
   co_await RaceEndErrors(&RaceCareer::StaticType());
 }
 

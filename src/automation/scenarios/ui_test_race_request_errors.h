@@ -36,6 +36,7 @@ class UITestRaceRequestErrors : public UITestWithRaces {
   Routine RaceEndErrors(const TypeInfo* race);
   Routine EndDragRace();
   Routine ValidateError();
+  Routine ValidateNoAlert();
   Routine WaitForLobby();
   void LoadRace(const TypeInfo* race);
 };
