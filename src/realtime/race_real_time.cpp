@@ -743,6 +743,9 @@ void RaceRealTime::ApplyResult(const wire::SimpleRealtimeResult& result) {
   }
   o->Time = run->RaceTime() / 1000.0f;
   o->DNF = run->Dnf();
+  // The answer's time is the rival's official one, on which the outcome was judged: a replay
+  // that crosses the line after it keeps it on the card.
+  if (!o->DNF) opponentRecordedTime_ = o->Time;
   if (Ptr<List<wire::Distance>> parts = DistanceUtils::GetSubDistancesByDistance(GetDistance())) {
     const bool given[] = {run->HasTimeStat1(), run->HasTimeStat2(), run->HasTimeStat3()};
     const int32_t times[] = {run->TimeStat1(), run->TimeStat2(), run->TimeStat3()};

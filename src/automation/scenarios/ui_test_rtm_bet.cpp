@@ -1,6 +1,7 @@
 #include "automation/scenarios/ui_test_rtm_bet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -135,6 +136,12 @@ std::string Plain(bool gold, int amount) {
   return Money(gold, std::to_string(amount));
 }
 
+// The cash and the gold the set-up gives the player. The balances the panel shows are checked
+// against this less what each scenario charged and what its seeded answers pay or take, never
+// against the profile the panel reads them from, so that a charge the game makes on its own
+// shows.
+constexpr int kStartFunds = 6000;
+
 }  // namespace
 
 Routine UITestRTMBet::Init() {
@@ -146,6 +153,9 @@ Routine UITestRTMBet::Init() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!realtimeGameManager || !profile) Fail("the offline world has no drag real-time service");
   GiveRealtimeRacer(*profile);
+  Check(
+      profile->Thrift()->Funds() == kStartFunds && profile->Thrift()->PremiumFunds() == kStartFunds,
+      "the set-up gives the player 6000 cash and 6000 gold");
   co_await NextFrame{};
 }
 
@@ -223,7 +233,7 @@ Routine UITestRTMBet::CheckText(std::string path, std::string key) {
   co_await AssertLabel(std::move(path), Localize(key));
 }
 
-Routine UITestRTMBet::CheckPanel(int bank, int raiseCash, int raiseGold) {
+Routine UITestRTMBet::CheckPanel(int bank, int raiseCash, int raiseGold, int funds) {
   co_await WaitFor(New<ObjectAppeared>("Timer/ContentTimer"));
   co_await CheckText(kHelpText, "labelProRTMStatusFrstTurn");
   co_await WaitFor(New<ObjectAppeared>("BankBG"));
@@ -231,7 +241,7 @@ Routine UITestRTMBet::CheckPanel(int bank, int raiseCash, int raiseGold) {
   co_await AssertLabel(kBank, Grouped(false, bank));
   co_await WaitFor(New<ObjectAppeared>("YourBalance"));
   co_await CheckText("Text-YourBalance", "labelProRTYourBalance");
-  co_await AssertLabel(kBalance, Grouped(false, Record(*settings).Funds()));
+  co_await AssertLabel(kBalance, Grouped(false, funds));
   // Both raises offered and no call: Fold and Call&Race are hidden.
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_FOLD));
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
@@ -264,7 +274,7 @@ Routine UITestRTMBet::CheckFirstPlayerTurn() {
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
   co_await CheckTimerAnimationState(true);
-  co_await CheckPanel(bank->Cash(), raise->Cash(), raise->Gold());
+  co_await CheckPanel(bank->Cash(), raise->Cash(), raise->Gold(), kStartFunds - fee->Cash());
 }
 
 Routine UITestRTMBet::PlayerHasNoCashForEnteryFee() {
@@ -292,7 +302,7 @@ Routine UITestRTMBet::PlayerFirstTurnGoldBetDisabled() {
   co_await CheckTimerAnimationState(true);
   co_await CheckText(kHelpText, "labelProRTMStatusFrstTurn");
   co_await AssertLabel(kBank, Grouped(false, 200));
-  co_await AssertLabel(kBalance, Grouped(false, record.Funds()));
+  co_await AssertLabel(kBalance, Grouped(false, kStartFunds - 100));
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_RAISE_GOLD));
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
   co_await CheckInteractableButton(BUTTON_FOLD, false);
@@ -324,7 +334,8 @@ Routine UITestRTMBet::FirstPlayerRaisedCash() {
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
   co_await CheckText(kRaiseGoldText, "labelProRTButton_3");
   co_await CheckText(kRaiseCashText, "labelProRTButton_3");
-  co_await AssertLabel(kBalance, Grouped(false, record.Funds()));
+  // The entry fee and the raise.
+  co_await AssertLabel(kBalance, Grouped(false, kStartFunds - 100 - 200));
   co_await AssertLabel(kBank, Grouped(false, 400));
   co_await CheckText(kHelpText, "labelProRTMStatusWaiting");
 }
@@ -348,7 +359,7 @@ Routine UITestRTMBet::FirstPlayerRaisedGold() {
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_FOLD));
   co_await WaitFor(New<ObjectDisappeared>(BUTTON_CALLRACE));
   // A bank of gold is shown in gold, beside the player's gold.
-  co_await AssertLabel(kBalance, Grouped(true, record.PremiumFunds()));
+  co_await AssertLabel(kBalance, Grouped(true, kStartFunds - 160));
   co_await AssertLabel(kBank, Grouped(true, 280));
   co_await CheckText(kHelpText, "labelProRTMStatusWaiting");
 }
@@ -366,7 +377,7 @@ Routine UITestRTMBet::PlayerTurnOpponentRaisedCash() {
   co_await CheckTimerAnimationState(true);
   co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
   co_await AssertLabel(kBank, Grouped(false, 400));
-  co_await AssertLabel(kBalance, Grouped(false, Record(*settings).Funds()));
+  co_await AssertLabel(kBalance, Grouped(false, kStartFunds));
   co_await CheckInteractableButton(BUTTON_FOLD, true);
   co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
   co_await CheckInteractableButton(BUTTON_CALLRACE, true);
@@ -389,7 +400,7 @@ Routine UITestRTMBet::PlayerTurnOpponentRaisedGold() {
   co_await CheckTimerAnimationState(true);
   co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
   co_await AssertLabel(kBank, Grouped(true, 50));
-  co_await AssertLabel(kBalance, Grouped(true, Record(*settings).PremiumFunds()));
+  co_await AssertLabel(kBalance, Grouped(true, kStartFunds));
   co_await CheckInteractableButton(BUTTON_FOLD, true);
   co_await CheckInteractableButton(BUTTON_RAISE_GOLD, true);
   co_await CheckInteractableButton(BUTTON_CALLRACE, true);
@@ -487,7 +498,7 @@ Routine UITestRTMBet::CheckBetResultPopupOpponentLost(Ptr<wire::RealtimeBet> fee
   co_await CheckPopupMoney(fee, bankFill, prizeWon, true);
 }
 
-Routine UITestRTMBet::CheckNewSearch() {
+Routine UITestRTMBet::CheckNewSearch(int funds) {
   const Ptr<wire::RealtimeBet> bank = FillBet(1000, 0);
   const Ptr<wire::RealtimeBet> bet = FillBet(150, 6);
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN, kPossible, kPossible, bank, bet,
@@ -495,7 +506,7 @@ Routine UITestRTMBet::CheckNewSearch() {
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
   co_await CheckTimerAnimationState(true);
-  co_await CheckPanel(bank->Cash(), bet->Cash(), bet->Gold());
+  co_await CheckPanel(bank->Cash(), bet->Cash(), bet->Gold(), funds);
 }
 
 Routine UITestRTMBet::ExitEnding() {
@@ -506,10 +517,10 @@ Routine UITestRTMBet::ExitEnding() {
   co_await WaitScreenAppeared<RTMSelectScreen>();
 }
 
-Routine UITestRTMBet::NewSearchEnding() {
+Routine UITestRTMBet::NewSearchEnding(int funds) {
   co_await Press(BUTTON_POPUP_NEWSEARCH);
   co_await WaitFor(New<Predicate>("the popup is gone", [this] { return !Popup(); }));
-  co_await CheckNewSearch();
+  co_await CheckNewSearch(funds);
 }
 
 Routine UITestRTMBet::NoMoneyEnding(int entryFeeCash) {
@@ -565,7 +576,8 @@ Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearch() {
   record.SetFunds(record.Funds() - 100);
   realtimeGameManager->SetBetResponse(RaisedInGold());
   co_await CheckBetResultPopupPlayerFold(FillBet(100, 0), FillBet(100, 0));
-  co_await NewSearchEnding();
+  // The entry fee, then the bet on the table that the fold lost.
+  co_await NewSearchEnding(kStartFunds - 100 - 100);
 }
 
 Routine UITestRTMBet::BetResultPopupPlayerFoldNewSearchNoMoney() {
@@ -616,7 +628,8 @@ Routine UITestRTMBet::BetResultPopupPlayerLostBetTimeoutNewSearch() {
                                            FillBet(600, 0), FillBet(200, 0), FillBet(800, 0),
                                            FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
   co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 0));
-  co_await NewSearchEnding();
+  // The entry fee, then the stake of 200 that the lost bet took.
+  co_await NewSearchEnding(kStartFunds - 100 - 200);
 }
 
 Routine UITestRTMBet::PlayerLostTimeoutNewSearch() {
@@ -629,7 +642,8 @@ Routine UITestRTMBet::PlayerLostTimeoutNewSearch() {
                                            FillBet(400, 0), FillBet(400, 0), FillBet(200, 0),
                                            FillBet(200, 0), nullptr, FillBet(100, 0), nullptr));
   co_await CheckBetResultPopupPlayerLost(FillBet(100, 0), FillBet(200, 0));
-  co_await NewSearchEnding();
+  // The lost bet took the player's stake of 200.
+  co_await NewSearchEnding(kStartFunds - 200);
 }
 
 Routine UITestRTMBet::PlayerLostTimeoutExitLobby() {
@@ -703,7 +717,8 @@ Routine UITestRTMBet::OpponentLostNewSearch() {
   co_await Press(DRAG_RACING_EVENT_BUTTON);
   co_await CheckBetResultPopupOpponentLost(FillBet(100, 0), FillBet(380, 0), FillBet(20, 0),
                                            FillBet(400, 0));
-  co_await NewSearchEnding();
+  // The entry fee, then the prize of the opponent's fold.
+  co_await NewSearchEnding(kStartFunds - 100 + 380);
 }
 
 // --- raises that cannot be afforded ---
@@ -1077,8 +1092,14 @@ Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, i
   Check(cards && cards->opponentResultInfo && cards->opponentResultInfo->time,
         "the result shows the rival's card");
   co_await Seconds{4};  // the cards count their times up
-  Check(cards->opponentResultInfo->time->Text() != Localize("labelNA"),
-        "the rival's card shows its time, not " + cards->opponentResultInfo->time->Text());
+  // The rival's card shows the time the race measured for the recorded rival and handed to
+  // the race's end, as the answer carries it: in whole milliseconds.
+  const float measured = realtimeGameManager->OfflineModTimeForTests;
+  Check(measured > 0 && measured < 3600,
+        Format("the race measured the rival's run: {0}", measured));
+  const std::string rivalTime = cards->opponentResultInfo->FormatTime(
+      static_cast<float>(std::lround(measured * 1000)) / 1000.0f);
+  co_await AssertLabel(ScenePath(cards->opponentResultInfo->time->GameObject()), rivalTime);
   // The payout: a win gives the stake back and 100 gold, a draw the stake, a loss nothing.
   const int cashAfter = won || draw ? funds : funds - stake->Cash();
   const int goldAfter = won    ? premiumFunds + 100
@@ -1086,6 +1107,7 @@ Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, i
                                : premiumFunds - stake->Gold();
   Check(record.Funds() == cashAfter,
         Format("the race paid the cash it should: {0}, not {1}", cashAfter, record.Funds()));
+  fundsAfterRace_ = cashAfter;
   Check(record.PremiumFunds() == goldAfter,
         Format("the race paid the gold it should: {0}, not {1}", goldAfter, record.PremiumFunds()));
   RaceRewardsView* rewards = FindActiveComponent<RaceRewardsView>();
@@ -1115,8 +1137,8 @@ Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   wire::Profile& record = Record(*settings);
   record.SetFunds(std::max(record.Funds(), 1000));
   co_await CheckFirstPlayerTurn();
-  const int funds = record.Funds();
-  const int premiumFunds = record.PremiumFunds();
+  const int funds = kStartFunds - 100;  // less the first turn's entry fee
+  const int premiumFunds = kStartFunds;
   // Nothing is pressed: when the turn runs out the panel races by itself and gets this answer.
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, std::nullopt,
                                            FillBet(200, 0), FillBet(200, 120), nullptr, stake,
@@ -1128,7 +1150,7 @@ Routine UITestRTMBet::FirstPlayerTurnAutoStartRTMBetRace() {
   co_await Seconds{static_cast<float>(betStatus->TimeoutDuration())};
   co_await RaceToNewSearch(stake, funds, premiumFunds, false);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
-  co_await CheckNewSearch();
+  co_await CheckNewSearch(fundsAfterRace_);
 }
 
 Routine UITestRTMBet::CallAndRaceNoMoneyToNewSearchFromRaceResult() {
@@ -1136,7 +1158,7 @@ Routine UITestRTMBet::CallAndRaceNoMoneyToNewSearchFromRaceResult() {
   wire::Profile& record = Record(*settings);
   // The entry fee and the call are all of the player's cash.
   record.SetFunds(200);
-  const int premiumFunds = record.PremiumFunds();
+  const int premiumFunds = kStartFunds;
   const Ptr<wire::RealtimeBet> fee = FillBet(100, 0);
   const Ptr<wire::RealtimeBet> stake = FillBet(200, 0);
   realtimeGameManager->SetBetResponse(Seed(State::PLAYER_TURN_OPPONENT_RAISED, kPossible,
@@ -1166,7 +1188,7 @@ Routine UITestRTMBet::CallAndRaceWithoutTheGoldOfTheStake() {
   wire::Profile& record = Record(*settings);
   record.SetFunds(std::max(record.Funds(), 1000));
   record.SetPremiumFunds(50);
-  const int funds = record.Funds();
+  const int funds = kStartFunds;
   const Ptr<wire::RealtimeBet> stake = FillBet(100, 120);
   realtimeGameManager->SetBetResponse(Seed(State::START_RACE, kPossible, kPossible,
                                            FillBet(200, 240), FillBet(200, 120), nullptr, stake,

@@ -117,7 +117,8 @@ class UITestRTMBet : public UITestWithRaces {
   // The label at the path reads the text of `key`.
   Routine CheckText(std::string path, std::string key);
   // A first turn's panel: help text, bank, balance, both raises and the race button.
-  Routine CheckPanel(int bank, int raiseCash, int raiseGold);
+  // `funds` is the cash the player should hold by the scenario's own account.
+  Routine CheckPanel(int bank, int raiseCash, int raiseGold, int funds);
   Routine WaitForTicker(std::string key);
   BetsController* Bets() const;
   BetResultController* Popup() const;  // the result popup while it is shown, else null
@@ -131,11 +132,11 @@ class UITestRTMBet : public UITestWithRaces {
   // The new search's price, the stake rows with their captions and the total of a popup.
   Routine CheckPopupMoney(Ptr<wire::RealtimeBet> fee, Ptr<wire::RealtimeBet> stake,
                           Ptr<wire::RealtimeBet> total, bool bankFeeShown);
-  // The panel of a new search, seeded with a fresh bank and bet.
-  Routine CheckNewSearch();
+  // The panel of a new search, seeded with a fresh bank and bet, the player holding `funds`.
+  Routine CheckNewSearch(int funds);
   // The popup's ways on: back to the online races, a new search, or a new search refused.
   Routine ExitEnding();
-  Routine NewSearchEnding();
+  Routine NewSearchEnding(int funds);
   Routine NoMoneyEnding(int entryFeeCash);
   // From the loading race scene through the race to the result's new search, pressed.
   // The race a START_RACE answer began, from the stake taken at its start to the payout its
@@ -148,4 +149,6 @@ class UITestRTMBet : public UITestWithRaces {
   Ptr<Settings> settings;
   Ptr<OfflineDragRealtimeGameManager> realtimeGameManager;
   Ptr<wire::RealtimeBetStatus> betStatus;
+  // The cash a bet race's outcome should leave, by the stake and the outcome.
+  int fundsAfterRace_ = 0;
 };
