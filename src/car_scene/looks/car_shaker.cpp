@@ -23,7 +23,6 @@ REFLECT(CarShaker, Component, FIELD(xMaxRotateAmplitude), FIELD(yMaxAmplitude),
 
 void WheelTrill::Start() {
   SceneObject* self = GameObject();
-  restLocal_ = self->LocalPosition();
   body_ = self->GetComponentInParent<Rigidbody>();
   if (!body_) return;
   const glm::vec3 offset = self->Position() - body_->GameObject()->Position();
@@ -51,9 +50,16 @@ void WheelTrill::LateUpdate() {
   distance_ += forward * static_cast<float>(Time::deltaTime());
   const glm::vec3 hop = OffsetFor(distance_ + distanceToRoot_, glm::length(velocity),
                                   static_cast<float>(Time::timeScale()));
-  // The hop is taken from the rest position each frame, so it never adds up.
+  // The physics glue puts the wheel where its spring holds it each frame, and the hop rides on
+  // that. A wheel that nothing has moved since the last hop has that hop taken off first, so
+  // hops never add up.
   SceneObject* self = GameObject();
-  self->SetLocalPosition(restLocal_ + self->LocalRotation() * hop);
+  const glm::vec3 at = self->LocalPosition();
+  const glm::vec3 base = written_ && at == *written_ ? base_ : at;
+  const glm::vec3 next = base + self->LocalRotation() * hop;
+  self->SetLocalPosition(next);
+  base_ = base;
+  written_ = next;
 }
 
 // --- CarShaker ---

@@ -36,7 +36,8 @@ class WheelTrill : public Component {
 
  private:
   Rigidbody* body_ = nullptr;
-  glm::vec3 restLocal_{0};
+  glm::vec3 base_{0};                 // where the wheel stood before the last hop
+  std::optional<glm::vec3> written_;  // where the last hop put it
   float distance_ = 0;
   float distanceToRoot_ = 0;
   bool lastSegmentResult_ = false;

@@ -13,6 +13,7 @@
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -41,6 +42,42 @@ TEST(WheelTrillTest, HopsOnlyInsideTheFirstPeriodUntilASegmentRollsNoHop) {
   trill->probability = 100;
   EXPECT_FLOAT_EQ(trill->OffsetFor(4.0f, 300, 1).y, 0);
   EXPECT_FLOAT_EQ(trill->OffsetFor(0.5f, 300, 1).y, 0) << "a no-hop roll holds in the segment";
+}
+
+// Stands in for the physics glue, which puts the wheel where its spring holds it every frame.
+class SpringTravel : public Component {
+  REFLECTED;
+
+ public:
+  float travel = 0;
+  void LateUpdate() override { GameObject()->SetLocalPosition({0.8f, travel, 1.3f}); }
+};
+
+// The hop rides on the spring travel that the physics glue set in the same frame; it neither
+// replaces it with the wheel's first position nor adds up over frames.
+TEST(WheelTrillTest, TheHopRidesOnTheSpringTravel) {
+  Runtime runtime;
+  Ptr<SceneObject> car = SceneObject::Create("car");
+  Rigidbody* body = car->AddComponent<Rigidbody>().get();
+  Ptr<SceneObject> wheel = SceneObject::Create("wheel", car.get());
+  SpringTravel* spring = wheel->AddComponent<SpringTravel>().get();
+  WheelTrill* trill = wheel->AddComponent<WheelTrill>().get();
+  trill->probability = -1;  // every segment hops
+  runtime.Frame(1.0 / 60);
+  for (float travel : {-0.05f, 0.02f, 0.04f}) {
+    spring->travel = travel;
+    runtime.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(wheel->LocalPosition().y, travel) << "at rest there is no hop";
+  }
+  // Rolling inside the first period: the hop is tan(d) capped by the speed's share, on top of
+  // where the spring holds the wheel, frame after frame.
+  body->SetVelocity(car->Forward() * 30.0f);
+  for (int frame = 0; frame < 3; ++frame) {
+    runtime.Frame(1.0 / 60);
+    const float hop = wheel->LocalPosition().y - spring->travel;
+    EXPECT_GT(hop, 0) << "frame " << frame;
+    EXPECT_LE(hop, trill->maxAmplitude + 1e-6f) << "frame " << frame;
+  }
 }
 
 class CarShakerTest : public PrefsTest {
@@ -82,3 +119,5 @@ TEST_F(CarShakerTest, ARaceCarAtRestNeitherBouncesNorRocksAndItsRightWheelsTrill
 }
 
 }  // namespace
+
+REFLECT(SpringTravel, Component);
