@@ -143,13 +143,17 @@ void DragRace::InitPlayerController() {
   PlayerController = controller.get();
   if (DragRaceEnvironment* e = Env()) e->PlayerController = controller.get();
   controller->SetDragHud(hud.get());
-  if (vibrationAttached_) {
-    controller->OnOverRev +=
-        {this, [this] {
-           if (vibrationAttached_)
-             DependencyInjector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
-         }};
-  }
+  if (vibrationAttached_) AttachOverRevVibration();
+}
+
+void DragRace::AttachOverRevVibration() {
+  DragPlayerController* controller = PlayerController.get();
+  if (!controller) return;
+  controller->OnOverRev +=
+      {this, [this] {
+         if (vibrationAttached_)
+           DependencyInjector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
+       }};
 }
 
 void DragRace::InitStatistics() {
@@ -310,7 +314,7 @@ void DragRace::AttachVibration() {
   car->OnAcceleratorPressed += {this, [this, haptics](bool down) {
                                   if (vibrationAttached_) haptics->HapticFeedbackImpactAccel(down);
                                 }};
-  // The player controller comes later and joins its over-revving then.
+  AttachOverRevVibration();
 }
 
 void DragRace::CreateFinishPoint(wire::Distance distance) {

@@ -132,6 +132,7 @@ class DragRace : public Race {
   void InitPlayerController();
   // Vibration on the player car's brake, accelerator, start, shifts, nitro and over-revving.
   void AttachVibration();
+  void AttachOverRevVibration();
   bool vibrationAttached_ = false;
   void InitFinishSound();
   void InitFinish(RacingCar* playerCar, RacingCar* opponentCar);

@@ -4,7 +4,9 @@
 
 #include "car_scene/car_race.h"
 #include "core/injector.h"
+#include "core/input/haptics_manager.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
@@ -441,6 +443,37 @@ TEST_F(RaceFlowTest, FactoryCarsRaceAndReplayToTheMillisecond) {
   scene->driver->drive = false;
   RunUntil([&] { return Race().AiController && Race().AiController->Finished; }, 40000);
   EXPECT_EQ(Race().OpponentStatistics->Time, driven);
+}
+
+// Counts the race's vibrations.
+class CountingHaptics : public HapticsManager {
+  REFLECTED;
+
+ public:
+  void HapticFeedbackImpactMedium() override { ++medium; }
+  void HapticFeedbackImpactLight() override { ++light; }
+  int medium = 0, light = 0;
+};
+
+}  // namespace
+REFLECT(CountingHaptics, HapticsManager);
+namespace {
+
+// With the haptics option on, the player's over-revving is felt as the car's events are.
+TEST_F(RaceFlowTest, AnOverRevVibratesWithTheHapticsOptionOn) {
+  Resources::SetRoot(std::string(STREVO_SOURCE_DIR) + "/assets");
+  Options::SetIsHapticsEnabled(true);
+  auto haptics = New<CountingHaptics>();
+  DependencyInjector::ReplaceComponent<HapticsManager>(haptics);
+  runtime.SetVirtualClock(true, 1'000'000);
+  runtime.NewScene("RaceTest");
+  scene =
+      std::make_unique<RaceScene>(OpponentWithRun(nullptr), [](TestTwoCarRace&) {}, false, true);
+  RunUntil([&] { return Race().PlayerController && Race().PlayerController->RaceStarted; }, 40000);
+  const int before = haptics->medium;
+  Race().PlayerController->OnOverRev.Fire();
+  EXPECT_EQ(haptics->medium, before + 1);
+  RunUntil([&] { return haptics->light > 0; }, 40000);  // a shift up
 }
 
 // A repair cost at least twice the crash cost crashes the car in the finish line's box.
