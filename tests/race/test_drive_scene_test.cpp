@@ -3,6 +3,7 @@
 // keys the HUD shows until the result screen opens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
+#include "race/hud/drag_hud.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
@@ -92,6 +94,12 @@ TEST_F(TestDriveSceneTest, KeysDriveTheRaceToTheResultScreenAndUnlockInput) {
   FullPlayerStatistics* player = race->PlayerStatistics.get();
   ASSERT_NE(player, nullptr);
   EXPECT_GT(player->Time, 5.0f);
+  // The timer stopped on the finish time in hundredths.
+  DragHud* hud = race->GetDragHud();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_FLOAT_EQ(std::stof(hud->RaceTimeText()), std::nearbyint(player->Time * 100) / 100)
+      << hud->RaceTimeText() << " for " << player->Time;
+  EXPECT_EQ(hud->RaceTimeText().back(), '0');
   EXPECT_GT(race->RaceCarOpponent->TrackPosition(), 400.0f);
   // The expert driver's card shows the car it drove: the same catalogue car as the player's.
   FullStatistics* opponent = race->OpponentStatistics.get();

@@ -23,6 +23,8 @@
 #include "wire/PlayerCar.h"
 #include "wire/RaceDetails.h"
 
+#include <cmath>
+
 REFLECT(RaceShopTestDrive, TwoCarRace);
 
 Ptr<::PlayerCar> RaceShopTestDrive::GetPlayerCar() {
@@ -110,6 +112,11 @@ void RaceShopTestDrive::PlayerStartLogic() {
 
 void RaceShopTestDrive::ReportFinish(RacingCar* car, float time) {
   bool playerFinish = car && car == RaceCar.get() && IsPlayerFinishedCorrectly(car);
+  DragPlayerController* controller = PlayerController.get();
+  // The timer stops on the finish time in hundredths, before the HUD goes with the last car.
+  if (playerFinish && controller && !controller->IsEnded()) {
+    controller->UpdateRaceTimer(std::nearbyint(time * 100.0f) / 100.0f);
+  }
   TwoCarRace::ReportFinish(car, time);
   // Nothing is sent, but the result screen reads whether the player's run finished.
   if (playerFinish) RaceDetails = FillRaceDetails(time, GetDistance());

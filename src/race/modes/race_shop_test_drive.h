@@ -33,6 +33,7 @@ class RaceShopTestDrive : public TwoCarRace {
   void ShowWinAnimation() override;
   void OpenResultView() override;
   void CheckOverRev() override {}
+  bool TracksGameStatsRaceCompleted() const override { return false; }
   wire::Distance GetDistance() const override { return RaceDistance; }
   Ptr<::PlayerCar> GetPlayerCar() override;
   void PrematurelyQuitRace() override;
