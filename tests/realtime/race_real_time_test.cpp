@@ -303,6 +303,32 @@ TEST_F(RaceRealTimeTest, ABotRivalsBlownEngineLetsThePlayersFinishEndTheMatch) {
   EXPECT_FALSE(profile->Session->NeedToShowInfoAfterRTBRace);
 }
 
+// The player's engine giving out in a bot match: once the car is at rest the stall is
+// reported, and after the stall delay the lost run's result screen opens and leads on.
+TEST_F(RaceRealTimeTest, AStalledEngineInABotMatchEndsOnTheResultScreen) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  ASSERT_TRUE(offline->BotRace);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  DriveByKeys(race, [&] { return race->Tick() > race->RaceStartTick + 120; });
+  ASSERT_GT(race->Tick(), race->RaceStartTick + 120);
+  race->PlayerRaceCar()->StopEngine();
+  ASSERT_TRUE(Step([&] { return race->ResultShown(); }, 60 * 40));
+  EXPECT_TRUE(race->PlayerStatistics->EngineStalled);
+  EXPECT_FALSE(race->PlayerStatistics->Winner);
+  EXPECT_FALSE(race->RaceDetails) << "a stall sends no run";
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  screen->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
 // Both sides become ready, the start is agreed, the opponent's packets move its ghost, garbage
 // from the peer changes nothing, and the opponent's blown engine lets the player's finish end
 // the race at once.
