@@ -278,6 +278,13 @@ TEST_F(HeldSearchTest, AFoundRivalWaitsForItsLinkBeforeTheMatchIsAnnounced) {
   EXPECT_FALSE(screen->statusLbl->GameObject()->ActiveSelf());
   Frames(40);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/realtime_search_match.png");
+  // The bets' help line stands clear of both racers' car pictures.
+  UiText* help = screen->betsController->Status.get();
+  ASSERT_NE(help, nullptr);
+  const ui::Rect line = help->GameObject()->GetComponent<UiRect>()->WorldRect();
+  for (SceneObject* car : cars) {
+    EXPECT_TRUE(line.Intersect(car->GetComponent<UiRect>()->WorldRect()).Empty()) << car->Name();
+  }
 }
 
 // A search the server gives up on, or a rival whose link fails, ends the search: the screen
