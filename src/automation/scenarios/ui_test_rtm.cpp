@@ -55,6 +55,10 @@ Routine UITestRTM::RaceWithBotOpponentCanBeCompleted() {
   uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
                       RaceRealTime::StaticType(), {});
   co_await RaceToResult();
+  // The recorded rival drove the race; nobody was waited for over a link.
+  Ref<RaceRealTime> race = FindActiveComponent<RaceRealTime>();
+  Check(race && race->BotRace(), "the race replays the recorded rival");
+  Check(!race->opponentDisconnected, "a recorded rival is never taken for a lost opponent");
 }
 
 Routine UITestRTM::RaceWithDisconnectedOpponentCanBeCompleted() {
@@ -62,6 +66,10 @@ Routine UITestRTM::RaceWithDisconnectedOpponentCanBeCompleted() {
                       RaceRealTime::StaticType(), {});
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await RaceToResult();
+  // No peer link was ever open: the live opponent counts as gone, and the player finished alone.
+  Ref<RaceRealTime> race = FindActiveComponent<RaceRealTime>();
+  Check(race && !race->BotRace(), "the race waits for a live opponent");
+  Check(race->opponentDisconnected, "the opponent without a link is marked disconnected");
 }
 
 Routine UITestRTM::SearchFindsARecordedRivalAndTheRaceReplaysIt() {
