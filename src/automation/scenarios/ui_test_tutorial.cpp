@@ -39,7 +39,8 @@ void UITestTutorial::CreateDriftRealtimeLeague() {
   Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
   auto* events =
       dynamic_cast<OfflineGameEventManager*>(DependencyInjector::Resolve<GameEventManager>().get());
-  if (!profile || !events) return;
+  Check(profile && profile->CrossSessionData && events,
+        "the offline game has a player and its own game-event service");
   auto drift = New<wire::DriftRealtime>();
   drift->SetActiveLeague(events->CreateActiveLeague(600, 3));
   profile->DriftRealtime = drift;
@@ -48,7 +49,7 @@ void UITestTutorial::CreateDriftRealtimeLeague() {
   auto name = New<wire::Variant>();
   name->SetValue_string(names);
   drift->ActiveLeague()->SetLocalizedName(name);
-  if (profile->CrossSessionData) profile->CrossSessionData->SetShowTutorialDriftRealtime(true);
+  profile->CrossSessionData->SetShowTutorialDriftRealtime(true);
 }
 
 namespace {
@@ -120,8 +121,8 @@ Routine UITestTutorial::SeasonDriftTutor() {
   DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
-  if (profile && profile->CrossSessionData)
-    profile->CrossSessionData->SetShowTutorialDriftSeason(true);
+  Check(profile && profile->CrossSessionData, "the offline game has a player");
+  profile->CrossSessionData->SetShowTutorialDriftSeason(true);
   co_await Press("Button-4");
   co_await Seconds{2};
   co_await Press("EventTile-DRIFT_SEASON");

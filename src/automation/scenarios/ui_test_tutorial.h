@@ -18,5 +18,5 @@ class UITestTutorial : public UITestWithRaces {
   Routine SeasonDriftTutor();
 
   // Gives the player a running drift real-time league and switches its tutorial on.
-  static void CreateDriftRealtimeLeague();
+  void CreateDriftRealtimeLeague();
 };
