@@ -19,6 +19,7 @@
 #include "player/settings.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
@@ -115,6 +116,9 @@ Routine UITestDriftTutorial::TestStage2() {
   Hold(kRight);
   co_await WaitFor(New<ObjectDisappeared>("TutDialog"));
   co_await WaitFor(New<ObjectAppeared>("btn-restart"));
+  // The stage's end popup, not the one that sends a stage whose time ran out round again.
+  co_await AssertLabel("Screen-DriftTutorialPopup/Dialog/Message",
+                       Localize("Stage2_7_BigPopupFinish"));
 }
 
 void UITestDriftTutorial::SeedDriftOffer() {
