@@ -158,7 +158,7 @@ void VMCrewManager::SetConsumableIcons() {
       rewards.Count() > 0 ? rewards.begin()->first : wire::Consumable::ENGINE_UPGRADE_KIT;
   const std::string name = "sprites/Main/Consumable-" + std::string(wire::EnumName(consumable));
   for (const Ref<UiPicture>& icon : consumableIcons_)
-    if (UiPicture* p = icon.get()) p->picture = name;
+    if (UiPicture* p = icon.get()) p->SetPicture(name);
 }
 
 void VMCrewManager::OnShow() {

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "career/race_awards_model.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -23,6 +29,7 @@
 #include "upgrades/crew/promoter_controller.h"
 #include "upgrades/crew/vm_crew_manager.h"
 #include "wire/Config.h"
+#include "wire/Consumable.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/EventState.h"
@@ -188,6 +195,42 @@ TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsCho
             Format(Localize("labelManagerActionDescription"), 50));
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
+}
+
+// The manager's prize shows the consumable that the real-time bet event pays: the first of its
+// reward map, drawn in place of the template's engine kit.
+TEST_F(CrewPromoterManagerTest, TheManagersPrizeIconShowsTheConsumableTheBetEventPays) {
+  Awake(wire::CrewSpeciality::MANAGER);
+  auto iconPixels = [&](VMCrewManager* manager) {
+    SceneObject* icon = manager->GameObject()->Find("Panel/Prize/Icon");
+    Frames(5);
+    ui::Image image = Render();
+    const ui::Rect box = icon->GetComponent<UiRect>()->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    std::vector<uint32_t> pixels;
+    for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+      for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x)
+        pixels.push_back(image.At(x, y));
+    return pixels;
+  };
+  auto* manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  const std::vector<uint32_t> engineKit = iconPixels(manager);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>() && Ui().IsInputEnabled(); }));
+  Ptr<GameEventModel> model =
+      DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+          wire::EventType::REALTIME_BET, true);
+  auto* bet = dynamic_cast<GameRealtimeBetEventModel*>(model.get());
+  ASSERT_NE(bet, nullptr);
+  bet->AwardsData = New<RaceAwardsModel>();
+  bet->AwardsData->RewardConsumables = New<Map<wire::Consumable, int32_t>>();
+  bet->AwardsData->RewardConsumables->Set(wire::Consumable::NITROUS_KIT, 2);
+  manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GameObject()->Find("Panel/Prize/Icon")->GetComponent<UiPicture>()->Picture(),
+            "sprites/Main/Consumable-NITROUS_KIT");
+  EXPECT_NE(iconPixels(manager), engineKit) << "the nitrous kit is drawn";
 }
 
 // The offline manager's free package is taken by ACCEPT: the races are counted and the screen
