@@ -445,7 +445,12 @@ std::string GameEventManager::GetCarClasses(
 // --- race requests --------------------------------------------------------------------------
 
 void GameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) {
-  if (!model || !EventsList()->Contains(model)) return;
+  // A model that a sync has replaced stands for nothing to prepare, but whoever asked may hold
+  // the input lock until the answer: it hears back at once and reads the model as it is.
+  if (!model || !EventsList()->Contains(model)) {
+    callback.Fire();
+    return;
+  }
   if (model->IsFake) {
     auto team = Cast<GameTeamEventModel>(model);
     if (model->EventType == wire::EventType::TEAM_TOURNAMENT && team && settings &&

@@ -94,8 +94,8 @@ class GameEventManager : public Object {
   std::string GetCarClasses(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
 
   // --- race requests ---
-  // Prepares the event behind a model of the current car's list; nothing happens for a model
-  // that is no longer in it.
+  // Prepares the event behind a model of the current car's list; a model that is no longer in
+  // it (or none) is not prepared, and the callback fires at once.
   virtual void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback);
   virtual void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                            Callback<std::exception_ptr> onFailure);

@@ -31,6 +31,7 @@
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
+#include "wire/CarIntroEventInfo.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/ChallengeEventSyncResponse.h"
 #include "wire/Config.h"
@@ -39,6 +40,8 @@
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/EventTypeInfo.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
@@ -46,6 +49,7 @@
 #include "wire/PlayerCarRecords.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/Price.h"
 #include "wire/PrizeCard.h"
 #include "wire/Profile.h"
 #include "wire/RaceCacheSigned.h"
@@ -258,17 +262,24 @@ TEST_F(GameEventManagerTest, CarIntroductionEventsAreNamedAfterTheirCar) {
   EXPECT_NE(Car(11)->GetGameEvent(6)->Name.find("VELA GT"), std::string::npos);
 }
 
-TEST_F(GameEventManagerTest, PreparingAFakeModelAnswersAtOnceAndAStaleModelNotAtAll) {
-  Sync(Car(11), AllEvents({}));
+// A model that a sync has replaced (or none at all) is prepared by nobody, but its caller, who
+// may hold the input lock for the answer, still hears back at once.
+TEST_F(GameEventManagerTest, PreparingAFakeOrStaleModelAnswersAtOnceAndSendsNothing) {
+  auto client = shop_testing::RecordingClient::Install();
+  Sync(Car(11), AllEvents({Record(4, EventType::UNDERGROUND_CHALLENGE)}));
   auto training = manager_->EventsList()->GetGameEventData(EventType::TRAINING);
-  ASSERT_TRUE(training);
+  auto challenge = manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_TRUE(training && challenge);
   int called = 0;
   manager_->PrepareGameEvent(training, {{manager_, [&] { ++called; }}});
   EXPECT_EQ(called, 1);
 
-  Sync(Car(11), AllEvents({}));  // a rebuilt list holds new models
-  manager_->PrepareGameEvent(training, {{manager_, [&] { ++called; }}});
-  EXPECT_EQ(called, 1);
+  Sync(Car(11), AllEvents({Record(4, EventType::UNDERGROUND_CHALLENGE)}));  // new models
+  client->sent.clear();
+  for (const auto& stale : {training, challenge, Ptr<GameEventModel>()})
+    manager_->PrepareGameEvent(stale, {{manager_, [&] { ++called; }}});
+  EXPECT_EQ(called, 4);
+  EXPECT_TRUE(client->sent.empty());
 }
 
 TEST_F(GameEventManagerTest, ListsBelongToTheCarThatIsCurrent) {
@@ -744,4 +755,52 @@ TEST_F(GameEventManagerTest, AFailedPrepareKeepsTheEventsAnswersAndTellsTheCalle
   EXPECT_EQ(event->RaceStartResponse(), start);
   EXPECT_FALSE(event->RacePrepareResponse());
   client->sent.clear();
+}
+
+// What the tiles read off the models in the cases where the record leaves a value out or the
+// clock has moved on: the league's group text, a short-term event past its activation, an
+// underground fee of nothing and the race count within a car-introduction stage.
+TEST_F(GameEventManagerTest, ModelsShowGroupsPassedActivationsFreeEntryAndStageRaces) {
+  auto league = Record(1, EventType::LEAGUE_LEADERBOARD);
+  auto group = New<wire::LeaderboardEventGroup>();
+  group->SetLeague(wire::LeaderboardEventLeague::SILVER);
+  group->SetGroupNumber(0);
+  league->SetLeaderboardEventGroup(group);
+  auto shortTerm = Record(2, EventType::SHORT_TERM_LEADERBOARD);
+  shortTerm->SetResyncEventTimestamp(
+      static_cast<int32_t>(settings_->CurrentServerTimestamp() - 60));
+  auto challenge = Record(3, EventType::UNDERGROUND_CHALLENGE);
+  challenge->SetParticipationCost(New<wire::Price>());
+  auto intro = Record(4, EventType::CAR_INTRODUCTION);
+  intro->SetRace(6);
+  intro->SetRaceCount(10);
+  intro->SetEventStagesNumbers(New<List<int32_t>>(std::initializer_list<int32_t>{2, 5, 9}));
+  auto introInfo = New<wire::CarIntroEventInfo>();
+  introInfo->SetCurrentEventStage(2);
+  intro->SetCarIntroInfo(introInfo);
+  Sync(Car(11), AllEvents({league, shortTerm, challenge, intro}));
+  const auto& list = manager_->EventsList();
+
+  auto leagueModel =
+      Cast<GameLeagueLeaderboardEventModel>(list->GetGameEventData(EventType::LEAGUE_LEADERBOARD));
+  ASSERT_TRUE(leagueModel);
+  EXPECT_EQ(leagueModel->LeagueGroupNumber, "");
+  group->SetLeague(wire::LeaderboardEventLeague::GOLD);
+  group->SetGroupNumber(3);
+  leagueModel->UpdateData(Car(11)->GetGameEvent(1));
+  EXPECT_EQ(leagueModel->LeagueGroupNumber, Localize("labelStWeeklyGroupGold"));
+
+  auto shortModel = list->GetGameEventData(EventType::SHORT_TERM_LEADERBOARD, true);
+  ASSERT_TRUE(shortModel);
+  EXPECT_TRUE(shortModel->IsCompleted);
+  EXPECT_FALSE(shortModel->IsRaceable);
+  EXPECT_FALSE(shortModel->NextActivationTime);
+
+  auto challengeModel = list->GetGameEventData(EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_TRUE(challengeModel);
+  EXPECT_EQ(challengeModel->EntranceFee, "");
+
+  auto introModel = list->GetGameEventData(EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(introModel);
+  EXPECT_EQ(introModel->NumRacesLeft, "1/4");
 }
