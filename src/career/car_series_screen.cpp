@@ -461,12 +461,7 @@ void CarSeriesRaceTile::OnTap() {
     session->CurrentCarSeriesStageIndex = stageIndex_;
   }
   const auto& race = (*series_->Races())[static_cast<size_t>(raceIndex_)];
-  // No owned car suits: the car dealer, or the ticker while the dealer is not in the game.
-  if (restrictions_ && restrictions_->CarLicensePassed &&
-      !restrictions_->HavePartialApplicablePlayerCars()) {
-    CareerRaceLoader::OpenCarDealer(*DependencyInjector::Resolve<UIManager>());
-    return;
-  }
+  // The service leads to a car that suits, or to the dealer filtered to the series' cars.
   if (DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
           restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_))
     if (UIPlaySound* sound = audioClip.get()) sound->Play();

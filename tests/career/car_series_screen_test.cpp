@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "career/car_series_lists.h"
+#include "cars/dealer/cars_filter.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -283,4 +284,37 @@ TEST_F(CarSeriesScreenTest, TheRaceListsHeaderStartsFromTheTappedCard) {
   ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
   const glm::vec2 last = skeleton->Header()->GetComponent<UiRect>()->WorldRect().Center();
   EXPECT_LT(glm::distance(last, parked), 2.0f);
+}
+
+// A due race that no owned car can enter sends the player to the dealer with the cars that
+// would: the dealer's filter holds the series' required model.
+TEST_F(CarSeriesScreenTest, ADueRaceNoOwnedCarSuitsOpensTheDealerOnTheSeriesCars) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> mine = settings.Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(mine);
+  // A catalogue car the player does not own.
+  auto record = wire::Clone(settings.Cars()->Item(mine->CarId())->Thrift());
+  const int32_t missing = 910000;
+  record->SetId(missing);
+  settings.Cars()->AddCar(New<Cars::Car>(record));
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  CarSeriesStageTile* open = nullptr;
+  for (const auto& ref : screen->StageTiles())
+    if (ref && !ref->Completed() && !open) open = ref.get();
+  ASSERT_NE(open, nullptr);
+  auto rules = New<wire::EventRestrictions>();
+  auto ids = New<Set<int32_t>>();
+  ids->Add(missing);
+  rules->SetCarModels(ids);
+  open->Series()->SetRestrictions(rules);
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->Reset();
+  screen->OpenCarSeriesStage(open->Series());
+  ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  CarSeriesRaceTile* due = screen->RaceList->GetAvailableRaceTile();
+  ASSERT_TRUE(due && due->button);
+  Click(due->button->GameObject());
+  EXPECT_EQ(filter->Conditions()->ModelIdsFilter, std::vector<int32_t>{missing});
 }
