@@ -32,6 +32,17 @@ class HeldCards : public OfflineGameEventManager {
   }
 };
 
+// The offline service, whose opening of a card the server refuses until told otherwise.
+class RefusingCards : public OfflineGameEventManager {
+ public:
+  bool refuse = true;
+  void OpenPrizeCard(int32_t cardId, Callback<Ptr<wire::PrizeCardOpenResponse>> onSuccess,
+                     Callback<> onFailure) override {
+    if (!refuse) return OfflineGameEventManager::OpenPrizeCard(cardId, onSuccess, onFailure);
+    onFailure.Fire();
+  }
+};
+
 class UndergroundResultsTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
@@ -160,6 +171,38 @@ TEST_F(UndergroundResultsTest, CardsOpenOneAtATimeAndTheWayOnOpensAfterTheLast) 
   Frames(20);
   Click(screen->proceedButton.get());
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<UndergroundResultsController>(); }));
+}
+
+// A card whose opening the server refuses keeps neither the other cards nor the player in: it
+// shows its closed face to be tried again, the next card opens, and the way on opens with the
+// refused card still held.
+TEST_F(UndergroundResultsTest, ARefusedCardCanBeTriedAgainAndShutsNothing) {
+  auto refusing = New<RefusingCards>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  HoldCards({wire::PrizeCardType::BLUE_CARD, wire::PrizeCardType::BLACK_CARD});
+  auto* screen = OpenResults();
+  ASSERT_TRUE(screen);
+  const auto slots = screen->Slots();
+  Click(slots[0]->tapToOpenGO.get());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_FALSE(slots[0]->Clicked()) << "the refused card may be tapped again";
+  EXPECT_TRUE(slots[0]->tapToOpenGO->ActiveSelf());
+  EXPECT_FALSE(ProceedEnabled(screen)) << "the black card still waits";
+
+  refusing->refuse = false;
+  Click(slots[4]->tapToOpenGO.get());
+  ASSERT_TRUE(Until([&] {
+    TakePopups();
+    return slots[4]->Finished() && Ui().IsInputEnabled();
+  })) << "the next card opens";
+  EXPECT_TRUE(ProceedEnabled(screen)) << "the refused card does not shut the way on";
+  Click(slots[0]->tapToOpenGO.get());
+  ASSERT_TRUE(Until([&] {
+    TakePopups();
+    return slots[0]->Finished() && Ui().IsInputEnabled();
+  })) << "the refused card opens on a second try";
+  EXPECT_TRUE(ProceedEnabled(screen));
 }
 
 }  // namespace

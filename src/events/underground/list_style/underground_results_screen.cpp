@@ -116,21 +116,36 @@ void PrizeCardSubcontroller::OnClick() {
   GameEventManager* events = gameEventManager.get();
   if (!events) return;
   clicked_ = true;
+  refused_ = false;
   Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
   lock_ = lock;
   consumablesBeforeOpen = GetConsumables();
-  events->OpenPrizeCardForItem(prizeCard_->Id(),
-                               {{this, [this, lock](int32_t id) { OnOpened(id, lock); }}},
-                               {{this, [this, lock] {
-                                   // The request layer has told the player why; the card stays
-                                   // tapped and is not opened again on this screen.
-                                   if (lock) lock->Unlock();
-                                   lock_ = nullptr;
-                                 }}});
+  // The card turns before the request: a refusal may come back at once and turns it back.
   if (QorAnimationAbstract* anim = openAnimation.get())
     anim->Play(true, Event<>::Handler{this, &PrizeCardSubcontroller::OnAnimated});
   else
     OnAnimated();
+  events->OpenPrizeCardForItem(prizeCard_->Id(),
+                               {{this, [this, lock](int32_t id) { OnOpened(id, lock); }}},
+                               {{this, [this, lock] { OnRefused(lock); }}});
+}
+
+// The request layer has told the player why. The card is still the player's: it shows its
+// closed face to be tried again, and neither keeps the other cards waiting nor shuts the way
+// on, since the lobby offers the held cards again later.
+void PrizeCardSubcontroller::OnRefused(const Ptr<InputLock>& lock) {
+  if (lock) lock->Unlock();
+  lock_ = nullptr;
+  clicked_ = false;
+  animated_ = false;
+  refused_ = true;
+  InitClosed();
+  // The face that the tap began to fade comes back.
+  if (QorAnimationAbstract* anim = openAnimation.get()) {
+    anim->Stop();
+    anim->Play(false);
+  }
+  onFinishedAction.Fire();
 }
 
 void PrizeCardSubcontroller::OnOpened(int32_t itemId, Ptr<InputLock> lock) {
@@ -311,7 +326,7 @@ void UndergroundResultsController::OnShow() {
 void UndergroundResultsController::OnPrizeFinished() {
   canCloseEvent = true;
   for (PrizeCardSubcontroller* slot : Slots())
-    if (slot && !slot->Locked() && !slot->Finished()) canCloseEvent = false;
+    if (slot && !slot->Locked() && !slot->Finished() && !slot->Refused()) canCloseEvent = false;
   if (!canCloseEvent) {
     SetProceedEnabled(false);
     return;

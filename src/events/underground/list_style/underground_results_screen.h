@@ -60,6 +60,8 @@ class PrizeCardSubcontroller : public Component {
   void SetFinished(bool v) { finished_ = v; }
   bool Locked() const { return !prizeCard_; }
   bool Clicked() const { return clicked_; }
+  // The server refused the last opening: the card is closed again and may be tapped anew.
+  bool Refused() const { return refused_; }
   const Ptr<wire::PrizeCard>& PrizeCard() const { return prizeCard_; }
 
   // With a card the closed face shows, without one the locked face.
@@ -76,6 +78,7 @@ class PrizeCardSubcontroller : public Component {
   void HideAllOpened();
   void InitOpened();
   void OnOpened(int32_t itemId, Ptr<InputLock> lock);
+  void OnRefused(const Ptr<InputLock>& lock);
   std::map<wire::Consumable, int32_t> GetConsumables() const;
   Ptr<wire::InventoryItem> GetPendingInventoryItem(int32_t id) const;
   void SetInventoryItem(const Ptr<wire::InventoryItem>& item);
@@ -86,6 +89,7 @@ class PrizeCardSubcontroller : public Component {
   bool isWinner = false;
   int32_t inventoryItemId = 0;
   bool clicked_ = false, opened_ = false, animated_ = false, finished_ = false;
+  bool refused_ = false;
   Callback<> onFinishedAction;
   std::vector<Ref<PrizeCardSubcontroller>> otherCards;
   std::map<wire::Consumable, int32_t> consumablesBeforeOpen;
