@@ -12,6 +12,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
+#include "customization/car_paint_material_library.h"
 #include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
@@ -25,6 +26,7 @@
 #include "customization/screens/rims_screens.h"
 #include "customization/session/color_picker.h"
 #include "customization/session/customization_action.h"
+#include "customization/session/stock_paint_palette.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -311,9 +313,22 @@ Routine UITestCarPaint::PaintMaterialCarbon() {
 }
 
 Routine UITestCarPaint::ApplyStockColor(int elementNumber) {
-  co_await Press("Paints/PaintsList/" + stockPaintsNames[elementNumber]);
-  co_await Seconds{1};
-  lastAppliedStockPaintColor = CarColor();
+  const std::string name = stockPaintsNames[elementNumber];
+  // The colour to expect is the car's own factory paint of the swatch's variant, as the car
+  // was built, not what the car shows after the press.
+  PaletteElement* swatch = FindUIElement<PaletteElement>(name);
+  const wire::CustomizationVariant variant = swatch->Variant;
+  CarGarage* car = CurrentCarGarage();
+  Check(car && car->Geometry, "the customization shows the car");
+  const auto& variants = car->Geometry->StockPaintVariants();
+  const auto paint = variants.find(variant);
+  Check(paint != variants.end() && paint->second,
+        "swatch " + name + " stands for a factory paint of the car");
+  lastAppliedStockPaintColor = CarPaintMaterialLibrary::GetOriginalColor(*paint->second);
+  co_await Press("Paints/PaintsList/" + name);
+  co_await WaitForCarColor(lastAppliedStockPaintColor);
+  Check(Same(CarColor(), lastAppliedStockPaintColor),
+        "the car wears the factory paint of swatch " + name);
 }
 
 Routine UITestCarPaint::BuyStockPaint(int elementNumber) {
