@@ -39,6 +39,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
                                pass (tier, free and premium prizes taken), prize boxes held and bought
     grant USER PREMIUM         gives the player premium funds
+    team_points TEAM POINTS    gives the team bonus points to spend on boosters
+    team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
+                               says otherwise), led by a player of its own who is no device
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -107,6 +110,7 @@ OP_TEAM_GET = 47
 OP_TEAM_FIND = 48
 OP_TEAM_JOIN = 49
 OP_TEAM_CHAT = 53
+OP_TEAM_BONUS = 54
 OP_TEAM_GET_ACTIVE_BONUSES = 94
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
@@ -124,6 +128,9 @@ TEAM_POSITION_LEADER = 2
 TEAM_SIZE_LIMIT = 20
 TEAM_CHAT_KEPT = 200
 TICKER_TEAM_PLAYER_JOIN = 2
+# The one booster on offer: a blueprint drop of +20 % for an hour, 30 of the team's points.
+TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0, "percent": 20,
+                "active": True, "effectiveTimeInSeconds": 3600}
 # The error of an update that names a social id another player has bound, by its field.
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
@@ -1321,7 +1328,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             "TeamLeagueLevelConfig", rating=rating, teamSizeLimit=size, passiveBonusInPercent=bonus)
         return r.make("TeamConfig", entries={
             1: {1: level(0, 20, 0), 2: level(1000, 25, 2), 3: level(2000, 30, 4)},
-            2: {1: level(3500, 35, 6)}})
+            2: {1: level(3500, 35, 6)}}, bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)])
 
     def catalogue(self):
         """(car id, version) of every car of the current catalogue version."""
@@ -1614,10 +1621,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                   hiddenProfile=False))
         infos = [r.make("TeamEventMemberFullInfo", member=m, points=0, win=0, loss=0)
                  for m in members]
+        now = int(time.time())
+        bonuses = [r.make("TeamBonus", **dict(TEAM_BOOSTER, active=ends > now,
+                                              expirationTime=ends))
+                   for ends in team.get("boosters", [])]
         return r.make("Team", id=team_id, type=team["type"], style=team["style"],
                       name=team["name"], description=team["description"],
                       memberRestriction=team["restriction"], members=members, rating=0,
-                      bonusPoints=0, bonuses=[], joinPetitions=[], createTime=team["created"],
+                      bonusPoints=team.get("points", 0), bonuses=bonuses, joinPetitions=[],
+                      createTime=team["created"],
                       logo=team["logo"],
                       eventMembers=[r.make("TeamEventFullInfo", members=infos)])
 
@@ -1699,6 +1711,28 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
                           team=self.team_record(req.teamId))
 
+    def on_TeamBonus(self, req):
+        """Activates the booster on offer for the leader's team, for the team's points."""
+        refused = self.require_session("TeamBonus")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            team_id = self.team_of(user_id)
+            if team_id is None:
+                return r.make("TeamBonusResponse", error=TEAM_NOT_FOUND)
+            team = st.teams[team_id]
+            price = TEAM_BOOSTER["bonusPointsPrice"]
+            if (team["leader"] != user_id or list(req.bonusIds or []) != [TEAM_BOOSTER["id"]]
+                    or team.get("points", 0) < price):
+                return r.make("TeamBonusResponse", error=TECHNICAL_ERROR)
+            team["points"] = team.get("points", 0) - price
+            team.setdefault("boosters", []).append(
+                int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
+            return r.make("TeamBonusResponse", team=self.team_record(team_id))
+
     def on_TeamGetActiveBonuses(self, req):
         return self.server_.records.make("TeamGetActiveBonusesResponse", bonuses=[])
 
@@ -1749,7 +1783,7 @@ class GameServer:
                   OP_CAREER_RACE_START: "CareerRaceStart",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
-                  OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat",
+                  OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS}
@@ -1954,6 +1988,24 @@ class Control(socketserver.StreamRequestHandler):
                     wallet = st.users[int(rest[0])].setdefault("wallet", {})
                     wallet["premium"] = wallet.get("premium", 0) + int(rest[1])
                     st.users[int(rest[0])]["edits"] = st.users[int(rest[0])].get("edits", 0) + 1
+                elif cmd == "team":
+                    # "team NAME [TYPE]": another player's team, there to be found and joined.
+                    team_type = int(rest[-1]) if len(rest) > 1 and rest[-1].isdigit() else 0
+                    name = " ".join(rest[:-1] if len(rest) > 1 and rest[-1].isdigit() else rest)
+                    leader = st.next_user
+                    st.next_user += 1
+                    st.users[leader] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                        "account": {"username": name + " Leader"}}
+                    team_id = st.next_team
+                    st.next_team += 1
+                    st.teams[team_id] = {"name": name, "description": "", "type": team_type,
+                                         "style": 0, "restriction": None, "logo": None,
+                                         "members": [leader], "leader": leader,
+                                         "created": int(time.time()), "chat": [], "news": []}
+                    reply["team"] = team_id
+                elif cmd == "team_points":
+                    team = st.teams[int(rest[0])]
+                    team["points"] = team.get("points", 0) + int(rest[1])
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
                     reply["spins"] = user.get("spins", 0)

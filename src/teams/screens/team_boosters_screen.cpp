@@ -12,6 +12,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -385,7 +387,12 @@ void TeamBoostersController::OnActivateTeamBoosterPressed() {
                                         if (team) team_ = team;
                                         CloseScreen();
                                       }}},
-                                    Callback<Failure>{});
+                                    {{this, [this](Failure failure) {
+                                        // Perhaps bought: the screen goes as after an answer,
+                                        // and the team card shows the team as the server has
+                                        // it, rather than offer the same booster again.
+                                        if (FailureAs<AnswerLost>(failure)) CloseScreen();
+                                      }}});
 }
 
 // --- TeamBoostersApplier ---

@@ -11,6 +11,8 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/top_panel.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -413,6 +415,12 @@ void TeamInfoController::JoinTeam() {
 }
 
 bool TeamInfoController::OnJoinFailure(Failure failure) {
+  if (FailureAs<AnswerLost>(failure)) {
+    // The join may have gone through: the sync that judged it holds the server's word on the
+    // player's team, so the card is drawn again from it and the team as it is now.
+    LoadTeam();
+    return false;
+  }
   if (!ObjectExtensions::IsResponseErr(failure,
                                        wire::ResponseError::TEAM_MEMBER_RESTRICTION_VIOLATED)) {
     GoTo(ViewMode::Guest);

@@ -1,0 +1,336 @@
+// The team screens by mouse against the test game server while it refuses a request or applies
+// it and loses the answer. A refused founding leaves the form up with what was typed, and the
+// next press founds the team; a founding that went through but whose answer was lost takes the
+// form down once the player has read so, as an answer would, and nothing is sent twice. A join
+// from another player's team card and a booster bought by the leader meet the same refusals
+// and the same lost answer.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "../../net/online_screens_fixture.h"
+#include "../../ui/ui_test_fixture.h"
+#include "core/device/server_utils.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/login_manager.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "lobby/lobby_screen.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/test_server.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_boosters_screen.h"
+#include "teams/screens/team_create_screen.h"
+#include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_logo_library.h"
+#include "teams/team_rules.h"
+#include "teams/teams_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
+#include "ui/screens/scene_name.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Config.h"
+#include "wire/NetworkConfig.h"
+#include "wire/Operation.h"
+#include "wire/PurchaseCarRequest.h"
+#include "wire/PurchaseCarResponse.h"
+#include "wire/ResponseError.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // Reads the alert that comes and closes it by its button; empty when none comes.
+  std::string ReadAndCloseAlert() {
+    std::string text;
+    Alert* alert = nullptr;
+    Await([&] {
+      alert = ShownAlert();
+      return alert && Ui().IsInputEnabled();
+    });
+    if (!alert) return text;
+    text = alert->message->Text();
+    Press(alert->positiveButton.get());
+    return text;
+  }
+  template <class T>
+  T* ShownIdle() {
+    T* screen = nullptr;
+    int idle = 0;
+    Await([&] {
+      screen = Ui().GetScreen<T>();
+      const bool still = screen && screen->Shown() && Ui().IsInputEnabled() &&
+                         !Client()->Active() && !(Ui().GetAlert() && Ui().GetAlert()->Shown());
+      idle = still ? idle + 1 : 0;
+      return idle >= 30;
+    });
+    return idle >= 30 ? screen : nullptr;
+  }
+  SearchTeamController* OpenSearch() {
+    if (!OpenSearchOrCard()) return nullptr;
+    auto* search = ShownIdle<SearchTeamController>();
+    EXPECT_NE(search, nullptr);
+    return search;
+  }
+  // Presses the lobby's team tile once the lobby is idle; false without the tile.
+  bool OpenSearchOrCard() {
+    // The new player's popups go first, the rewards by their button and the rest by the back key,
+    // until the lobby is on top and idle.
+    int idle = 0;
+    Await([&] {
+      ScreenController* top = Ui().ActiveScreen();
+      SceneObject* press = nullptr;
+      if (auto* popup = dynamic_cast<MultiRewardPopupScreen*>(top))
+        press = popup->_claimRewardsButton.get();
+      if (press) {
+        idle = 0;
+        if (top->Shown() && Ui().IsInputEnabled()) Press(press);
+        return false;
+      }
+      if (top && !dynamic_cast<LobbyScreen*>(top)) {
+        // Any other popup, by the back key.
+        idle = 0;
+        if (top->Shown() && Ui().IsInputEnabled()) {
+          Frames(15);
+          Escape();
+        }
+        return false;
+      }
+      const bool still = dynamic_cast<LobbyScreen*>(top) && Ui().IsInputEnabled() &&
+                         !Client()->Active() && !Ui().IsLoadingShown();
+      idle = still ? idle + 1 : 0;
+      return idle >= 30;
+    });
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    SceneObject* tile = lobby ? lobby->GameObject()->FindDeep("Tile-Team") : nullptr;
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return false;
+    lobby->GoToPageByType(LobbyPageType::Garage);
+    Frames(30);
+    Press(tile);
+    return true;
+  }
+  TeamCreateController* OpenCreate() {
+    SearchTeamController* search = OpenSearch();
+    if (!search) return nullptr;
+    Press(search->createTeamButton.get());
+    return ShownIdle<TeamCreateController>();
+  }
+  // The lobby's team tile: the player's own team card for a member.
+  TeamInfoController* OpenOwnTeam() {
+    if (!OpenSearchOrCard()) return nullptr;
+    return ShownIdle<TeamInfoController>();
+  }
+  // The card of the search's first team, opened by its row.
+  TeamInfoController* OpenFirstTeam() {
+    SearchTeamController* search = OpenSearch();
+    if (!search) return nullptr;
+    SceneObject* row = search->teamsList ? search->teamsList->Find("Element-0000") : nullptr;
+    EXPECT_NE(row, nullptr);
+    if (!row) return nullptr;
+    Press(row);
+    return ShownIdle<TeamInfoController>();
+  }
+  void TypeInto(UiInputField* field, const std::string& text) {
+    Press(field->GameObject());
+    field->SetText("");
+    field->Type(text);
+  }
+  // The new player's free first car, which a join's requirements are held against.
+  void TakeFirstCar() {
+    auto request = New<wire::PurchaseCarRequest>();
+    request->SetCarId(1);
+    bool bought = false;
+    Ptr<Object> owner = New<Object>();
+    Client()->Send<wire::PurchaseCarResponse>(
+        wire::Operation::PURCHASE_CAR, request,
+        {{owner, [&](Ptr<wire::PurchaseCarResponse>) { bought = true; }}}, Callback<Failure>{});
+    ASSERT_TRUE(Await([&] { return bought && !Client()->Active(); }));
+    ASSERT_TRUE(Saves()->Profile()->PlayerCars && !Saves()->Profile()->PlayerCars->Items().empty());
+  }
+  bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  }
+  int Sent(int op) {
+    const nlohmann::json stats = server_->Control("stats");
+    int copies = 0;
+    for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
+    return copies;
+  }
+};
+
+TEST_F(TeamScreensOnlineTest, ARefusedFoundingKeepsTheFormAndALostAnswerEndsItOnce) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  const int op = static_cast<int>(wire::Operation::TEAM_CREATE);
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  TypeInto(create->teamNameInput.get(), "Night Owls");
+  TypeInto(create->teamDescriptionInput.get(), "We race after dark");
+
+  // Refused with the errors a founding meets: the player reads why, and the form stays with
+  // what was typed and takes the next press.
+  int sent = 0;
+  for (const wire::ResponseError code :
+       {wire::ResponseError::TEAM_NAME_IN_USE, wire::ResponseError::FORBIDDEN_WORDS_DETECTED,
+        wire::ResponseError::TECHNICAL_ERROR}) {
+    const std::string name(ClientServerException::ErrorName(code));
+    SCOPED_TRACE(name);
+    server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(code)));
+    Press(create->GameObject()->Find("Button-Create"));
+    EXPECT_EQ(ReadAndCloseAlert(), Localize(name));
+    EXPECT_EQ(ShownIdle<TeamCreateController>(), create);
+    EXPECT_EQ(create->teamNameInput->Text(), "Night Owls");
+    EXPECT_FALSE(Saves()->Profile()->HasTeam());
+    EXPECT_EQ(Sent(op), ++sent);
+  }
+
+  // The server founds the team and the answer is lost: the player is told it went through,
+  // leads the team, and the form is gone instead of offering to found it again.
+  server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+  Press(create->GameObject()->Find("Button-Create"));
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("labelAnswerLostApplied"));
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamCreateController>(); }));
+  EXPECT_NE(ShownIdle<LobbyScreen>(), nullptr);
+  EXPECT_TRUE(Saves()->Profile()->IsTeamLeader());
+  EXPECT_EQ(Sent(op), sent + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Joining another player's open team from its card while the server refuses the join or takes
+// it and loses the answer. A refusal leaves the card as a guest's, JOIN still there; a join
+// that went through shows the card as a member's once the player has read so, and is not sent
+// again.
+TEST_F(TeamScreensOnlineTest, ARefusedJoinKeepsTheGuestCardAndALostAnswerShowsTheMember) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  TakeFirstCar();
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t teamId = server_->Control("team Harbour Lights")["team"];
+  const int op = static_cast<int>(wire::Operation::TEAM_JOIN);
+  TeamInfoController* card = OpenFirstTeam();
+  ASSERT_NE(card, nullptr);
+  UiButton* join = card->guestJoinButton.get();
+  ASSERT_TRUE(join && join->GameObject()->ActiveInHierarchy());
+
+  int sent = 0;
+  // A full team is told by a ticker, anything else by an alert.
+  const struct {
+    wire::ResponseError code;
+    const char* ticker;
+  } refusals[] = {{wire::ResponseError::TEAM_IS_FULL, "labelTeamMemberLimit"},
+                  {wire::ResponseError::TECHNICAL_ERROR, nullptr}};
+  for (const auto& refusal : refusals) {
+    const std::string name(ClientServerException::ErrorName(refusal.code));
+    SCOPED_TRACE(name);
+    server_->Control(fmt::format("fault error_op {}:{}", op, static_cast<int>(refusal.code)));
+    Press(join->GameObject());
+    if (refusal.ticker) {
+      EXPECT_TRUE(Await([&] { return Ticked(refusal.ticker); }));
+    } else {
+      EXPECT_EQ(ReadAndCloseAlert(), Localize(name));
+    }
+    EXPECT_EQ(ShownIdle<TeamInfoController>(), card);
+    EXPECT_TRUE(card->buttonsGuestRoot->ActiveInHierarchy());
+    EXPECT_TRUE(join->GameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(Saves()->Profile()->HasTeam());
+    EXPECT_EQ(Sent(op), ++sent);
+  }
+
+  server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+  Press(join->GameObject());
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("labelAnswerLostApplied"));
+  EXPECT_EQ(ShownIdle<TeamInfoController>(), card);
+  EXPECT_EQ(Saves()->Profile()->TeamId(), teamId);
+  EXPECT_TRUE(Saves()->Profile()->IsInTeam());
+  EXPECT_TRUE(card->buttonsMemberRoot->ActiveInHierarchy());
+  EXPECT_FALSE(card->buttonsGuestRoot->ActiveInHierarchy());
+  EXPECT_EQ(Sent(op), sent + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A leader activates the team's booster from the boosters screen and the server takes it but
+// the answer is lost. Nothing the player's own records hold tells whether it went through (the
+// team's points are the team's), so it is not sent again: the player is told it may have gone
+// through and the screen goes, and the team card shows the booster as the server has it.
+TEST_F(TeamScreensOnlineTest, ABoosterWhoseAnswerIsLostIsBoughtOnceAndTheCardShowsIt) {
+  // The variants on offer are read once a run: here, from this server's configuration.
+  TeamBonus::ResetDefaultBoosterVariantsForTests();
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Object> owner = New<Object>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
+                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
+                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  const int64_t teamId = Saves()->Profile()->TeamId();
+  server_->Control(fmt::format("team_points {} 100", teamId));
+  const int op = static_cast<int>(wire::Operation::TEAM_BONUS);
+
+  TeamInfoController* card = OpenOwnTeam();
+  ASSERT_NE(card, nullptr);
+  Press(card->GameObject()->FindDeep("Buttons-Leader")->Find("Button-Boosters"));
+  auto* boosters = ShownIdle<TeamBoostersController>();
+  ASSERT_NE(boosters, nullptr);
+  ASSERT_TRUE(boosters->activateTeamBoosterButton->Interactable());
+
+  // Refused: the player reads why and the screen stays as it was, ready for the next press.
+  server_->Control(fmt::format("fault error_op {}:{}", op,
+                               static_cast<int>(wire::ResponseError::TECHNICAL_ERROR)));
+  Press(boosters->activateTeamBoosterButton->GameObject());
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("TECHNICAL_ERROR"));
+  EXPECT_EQ(ShownIdle<TeamBoostersController>(), boosters);
+  EXPECT_TRUE(boosters->activateTeamBoosterButton->Interactable());
+  EXPECT_EQ(Sent(op), 1);
+
+  server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+  Press(boosters->activateTeamBoosterButton->GameObject());
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("labelAnswerLostUnknown"));
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamBoostersController>(); }));
+  EXPECT_EQ(ShownIdle<TeamInfoController>(), card);
+  EXPECT_TRUE(card->teamBoosterPointsLabel->Text().find("70") != std::string::npos)
+      << card->teamBoosterPointsLabel->Text();
+  EXPECT_TRUE(card->teamBoostersApplier->boosterBlueprint->ActiveSelf());
+  EXPECT_EQ(Sent(op), 2);
+}
+
+}  // namespace
