@@ -29,6 +29,8 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
+#include "offline/garage/offline_customization_manager.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -49,6 +51,18 @@ class Links : public SystemTools {
   bool OpenUrl(const std::string& url) override {
     opened.push_back(url);
     return true;
+  }
+};
+
+// The offline styling, but the server refuses every purchase.
+class RefusingCustomization : public OfflineCustomizationManager {
+ public:
+  int sent = 0;
+  void Customize(const Ptr<PlayerCar>&, const Ptr<wire::Customization>&, const Ptr<wire::Price>&,
+                 Callback<>, Callback<Failure> onFailure) override {
+    ++sent;
+    onFailure.Fire(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
   }
 };
 
@@ -648,6 +662,46 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
     return main && main->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
+}
+
+// A refused purchase keeps the styling as the car's draft and charges nothing; the cart that
+// stays behind takes presses, and a second press of its buy button neither sends again nor
+// leaves the game without input.
+TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnlyOnce) {
+  auto refusing = New<RefusingCustomization>();
+  DependencyInjector::ReplaceComponent<CustomizationManager>(refusing);
+  OpenCustomization();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  refusing->DoTint(tint);
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  VMCustomizationCart* cart = nullptr;
+  ASSERT_TRUE(Until([&] {
+    cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  const int32_t premium = DependencyInjector::Resolve<Settings>()->Profile()->PremiumFunds();
+  auto buy = [&] {
+    for (SceneObject* b : {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get()})
+      if (b && b->ActiveInHierarchy()) return b;
+    return static_cast<SceneObject*>(nullptr);
+  };
+  ASSERT_NE(buy(), nullptr);
+  Click(buy());
+  ASSERT_TRUE(Until([&] { return refusing->sent == 1 && Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->Profile()->PremiumFunds(), premium);
+  ASSERT_EQ(Ui().GetScreen<VMCustomizationCart>(), cart);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_customization_cart_refused.png");
+  if (SceneObject* again = buy()) {
+    Click(again);
+    Frames(30);
+  }
+  EXPECT_EQ(refusing->sent, 1);
+  EXPECT_TRUE(Ui().IsInputEnabled()) << "the second press left the game without input";
+  Escape();
+  EXPECT_TRUE(
+      Until([&] { return !Ui().GetScreen<VMCustomizationCart>() && Ui().IsInputEnabled(); }));
 }
 
 // Coupons in use bring the discount line under the list, whose lower edge rises by its height;

@@ -357,6 +357,9 @@ void VMCustomizationCart::Buy() {
 }
 
 void VMCustomizationCart::Purchase() {
+  // A refused purchase has ended the session: there is nothing left to send, and a lock taken
+  // now would never be let go.
+  if (!customizationManager->IsActive()) return;
   Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
   const Ptr<::Profile>& profile = settings->Profile();
   if (dataScienceAnalytics && profile) {
