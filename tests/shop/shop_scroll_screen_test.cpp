@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -16,10 +17,12 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_tile.h"
+#include "player/config.h"
 #include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
+#include "services/video_offers_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
 #include "shop/premium/special_tile_popup_screen.h"
@@ -30,8 +33,10 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "wire/License.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
@@ -114,6 +119,42 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
         ShopScrollScreen::CategoryType::Subscription})
     EXPECT_TRUE(Tab(*shop, type)->ActiveSelf()) << static_cast<int>(type);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_strip.png");
+}
+
+// Video offers of a device where no ad network runs.
+class NoVideoOffers : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return false; }
+};
+
+// On a device without videos, the kit tile says so when tapped, even with no room for a kit:
+// watching is impossible, and the storage is beside the point.
+TEST_F(ShopScrollScreenTest, AKitTileOnADeviceWithoutVideosSaysSoBeforeTheStorageIsFull) {
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<NoVideoOffers>());
+  DependencyInjector::Resolve<Settings>()->Config()->SetConsumableLimits(nullptr);  // no room
+  LobbyTile::OpenScreenByName("ShopScrollScreen");
+  ShopScrollScreen* shop = nullptr;
+  ASSERT_TRUE(Until([&] {
+    shop = Ui().GetScreen<ShopScrollScreen>();
+    return shop && shop->Shown() && !shop->layout->Elements().empty() && Ui().IsInputEnabled();
+  }));
+  ProductTileConsumableForAd* tile = nullptr;
+  for (const auto& element : shop->layout->Elements())
+    if (auto* video = dynamic_cast<ShopScrollElementRewardForAd*>(element.get()))
+      if (auto* kit = dynamic_cast<ProductTileConsumableForAd*>(video->Tile())) tile = kit;
+  ASSERT_TRUE(tile && tile->button);
+  Click(tile->button->GameObject());
+  auto ticked = [](const char* key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    const std::string message = Localize(key);
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  };
+  EXPECT_TRUE(ticked("labelShopFreeNon"));
+  EXPECT_FALSE(ticked("labelShopFreeFull"));
 }
 
 TEST_F(ShopScrollScreenTest, ATabGlidesTheStripToItsCategoryAndTheBackdropTakesItsColour) {

@@ -268,6 +268,11 @@ void ProductTileConsumableForAd::ResetState() {
 
 void ProductTileConsumableForAd::OnClick() {
   Inject();
+  // A device without videos says so before any word about the storage.
+  if (!videoOffersManager || !videoOffersManager->IsSupported()) {
+    if (tickersManager) tickersManager->ShowMessage("labelShopFreeNon");
+    return;
+  }
   const std::vector<wire::Consumable> room = WithRoom();
   if (room.empty()) {
     if (tickersManager) tickersManager->ShowMessage("labelShopFreeFull");
