@@ -542,17 +542,17 @@ Routine UITestTuningAtelier::CheckCustomizeBtnInLobby(bool shouldBeLocked) {
   }
 }
 
-Routine UITestTuningAtelier::CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlayerCar) {
+Routine UITestTuningAtelier::CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlayerCar,
+                                                     bool locked) {
   const std::string atelier = AtelierName(targetedPlayerCar);
   MakeCurrent(playerCar);
   std::vector<Ptr<PlayerCar>> removed =
       TemporaryRemoveAllCarsExceptPlayerCarFromStockAndTargetedCar(targetedPlayerCar);
   co_await OpenGarage();
   co_await SelectInCarSelect(targetedPlayerCar);
-  Ptr<PlayerCar> current = settings->Profile()->PlayerCars->CurrentCar();
-  Ptr<Cars::Car> stock = current ? current->StockCar() : nullptr;
-  const bool locked =
-      stock && TuningAtelierExtensions::HasCustomizationLock(stock->TuningAtelier());
+  Check(settings->Profile()->PlayerCars->CurrentCar() == targetedPlayerCar,
+        "the car chosen in car select is the current car");
+  // Whether the atelier locks the car's styling is the seeded atelier's, not the game's say.
   if (locked) {
     co_await CheckLogoImage(LOGO_GARAGE, atelier);
     co_await CheckCustomizeBtnInGarage(false);
@@ -572,19 +572,19 @@ Routine UITestTuningAtelier::CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlay
 }
 
 Routine UITestTuningAtelier::CheckABTCarInGarage() {
-  co_await CheckAtelierCarInGarage(abt_PlayerCar);
+  co_await CheckAtelierCarInGarage(abt_PlayerCar, false);
 }
 
 Routine UITestTuningAtelier::CheckLBCarInGarage() {
-  co_await CheckAtelierCarInGarage(lb_PlayerCar);
+  co_await CheckAtelierCarInGarage(lb_PlayerCar, true);
 }
 
 Routine UITestTuningAtelier::CheckWCCCarInGarage() {
-  co_await CheckAtelierCarInGarage(wcc_PlayerCar);
+  co_await CheckAtelierCarInGarage(wcc_PlayerCar, true);
 }
 
 Routine UITestTuningAtelier::CheckFOOSECarInGarage() {
-  co_await CheckAtelierCarInGarage(foose_PlayerCar);
+  co_await CheckAtelierCarInGarage(foose_PlayerCar, true);
 }
 
 Routine UITestTuningAtelier::ChangeCarFromAtelierToStock() {

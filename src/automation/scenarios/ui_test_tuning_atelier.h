@@ -154,7 +154,8 @@ class UITestTuningAtelier : public UITest {
       std::string targetedButtonLabelText, std::vector<std::string> expectedBudgeTexts,
       std::vector<std::string> expectedBudgeNames,
       bool requireFullEquivalenceOfBudgeTextToExpectedBudgeText);
-  Routine CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlayerCar);
+  // `locked`: whether the car's atelier locks its styling, as the seeded atelier says.
+  Routine CheckAtelierCarInGarage(Ptr<PlayerCar> targetedPlayerCar, bool locked);
   // Car select from the garage: the target's tile pressed and chosen, back in the garage.
   Routine SelectInCarSelect(Ptr<PlayerCar> targetedPlayerCar);
   Routine CheckLogoImage(std::string path, std::string name);
