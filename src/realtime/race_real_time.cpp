@@ -262,7 +262,8 @@ void RaceRealTime::OnCarsCreated() {
 void RaceRealTime::AttachSmiles() {
   SmileController* player = nullptr;
   SmileController* enemy = nullptr;
-  Ptr<SceneObject> container = AbstractRealtimeGameManager::LoadSmiles(player, enemy, GameObject());
+  // The emojis' canvas stays with the race.
+  AbstractRealtimeGameManager::LoadSmiles(player, enemy, GameObject());
   playerSmile = player;
   enemySmile = enemy;
   if (player) {
@@ -271,7 +272,6 @@ void RaceRealTime::AttachSmiles() {
   if (enemy) {
     if (CarBase* car = AsCarBase(RaceCarOpponent.get())) enemy->AttachTo(car->Geometry.get());
   }
-  if (container) Destroy(container.get());
 }
 
 void RaceRealTime::CheckConnection() {

@@ -54,9 +54,10 @@ class AbstractRealtimeGameManager : public Object {
   // A new search from a finished race's screens.
   void RestartRtmRace(bool isDrift, bool hasCompletedLeague);
 
-  // An instance of the "RealTimeSmiles" template, whose "PlayerSmile" and "EnemySmile" emoji
-  // controllers it hands out (null when the template lacks one); the caller destroys the
-  // instance once it has attached them. None when the template is missing.
+  // An instance of the "RealTimeSmiles" template under `parent`: the emojis' canvas, whose
+  // "PlayerSmile" and "EnemySmile" emoji controllers it hands out (null when the template lacks
+  // one). The instance draws them and lives as long as they are shown. None when the template
+  // is missing.
   static Ptr<SceneObject> LoadSmiles(SmileController*& playerSmile, SmileController*& opponentSmile,
                                      SceneObject* parent = nullptr);
 

@@ -3,10 +3,16 @@
 // what a hostile one might), with the end request answered, or refused, like the server.
 #include "realtime/race_real_time.h"
 #include "core/settings/options.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/emojis/smile_controller.h"
 #include "race/results/race_result_players_view.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
@@ -301,6 +307,50 @@ TEST_F(RaceRealTimeTest, ABotRivalsBlownEngineLetsThePlayersFinishEndTheMatch) {
   EXPECT_NE(info->messagePopup->header->Text(), "TutorialRTBHeader_2");
   EXPECT_EQ(info->messagePopup->label->Text(), Localize("TutorialRTBBody_2"));
   EXPECT_FALSE(profile->Session->NeedToShowInfoAfterRTBRace);
+}
+
+// The recorded rival's emoji at its start is drawn, standing above its car on the emojis'
+// own canvas, and goes with its three seconds.
+TEST_F(RaceRealTimeTest, TheRivalsEmojiIsDrawnAboveItsCar) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  ASSERT_TRUE(race->enemySmile);
+  SmileController* smile = race->enemySmile.get();
+  DriveByKeys(race, [&] { return smile->SmileShown(); });
+  ASSERT_TRUE(smile->SmileShown());
+  Frame();
+  UiPicture* picture = smile->picture.get();
+  UiCanvas* canvas = picture->GameObject()->GetComponentInParent<UiCanvas>();
+  ASSERT_NE(canvas, nullptr) << "a picture on no canvas is never drawn";
+  EXPECT_TRUE(canvas->GameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(picture->Enabled());
+  auto drawnPixels = [&] {
+    canvas->Rebuild();
+    ui::Image image;
+    image.Resize(canvas->ScreenPixels().x, canvas->ScreenPixels().y, 0);
+    ui::RasteriseDrawList(canvas->DrawList(), resources_->Fonts().Atlas(), resources_->Pictures(),
+                          image);
+    return std::count_if(image.pixels.begin(), image.pixels.end(),
+                         [](uint32_t p) { return (p & 0xFF) != 0; });
+  };
+  EXPECT_GT(drawnPixels(), 500);
+  // It stands above the rival's car as the race camera sees it.
+  Camera* camera = Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  auto* rival = dynamic_cast<Component*>(&race->RaceCarOpponent->Owner());
+  ASSERT_NE(rival, nullptr);
+  const glm::vec3 car = camera->WorldToScreenPoint(rival->GameObject()->Position());
+  const ui::Rect at = picture->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float scale = canvas->Scale();
+  EXPECT_NEAR(at.Center().x, car.x / scale, 120);
+  EXPECT_LT(at.Center().y, (canvas->ScreenPixels().y - car.y) / scale);
+  Step([&] { return !smile->SmileShown(); }, 60 * 5);
+  EXPECT_EQ(drawnPixels(), 0);
 }
 
 // The player's engine giving out in a bot match: once the car is at rest the stall is

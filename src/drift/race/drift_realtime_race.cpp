@@ -141,13 +141,13 @@ void DriftRealtimeRace::InitOpponentRaceCar() {
 void DriftRealtimeRace::InitOpponentSmiles() {
   SmileController* player = nullptr;
   SmileController* opponent = nullptr;
-  Ptr<SceneObject> container =
-      AbstractRealtimeGameManager::LoadSmiles(player, opponent, GameObject());
+  // The emojis' canvas stays with the race; a drift race shows the opponent's emoji alone.
+  AbstractRealtimeGameManager::LoadSmiles(player, opponent, GameObject());
+  if (player) Destroy(player->GameObject());
   opponentSmile_ = opponent;
   if (opponent) {
     if (CarDriftRace* car = OpponentRaceCar()) opponent->AttachTo(car->Geometry.get());
   }
-  if (container) Destroy(container.get());
 }
 
 void DriftRealtimeRace::ClearOpponentRaceCar() {

@@ -1,14 +1,13 @@
 #include "race/emojis/smile_controller.h"
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
-
 #include "car_scene/looks/car_geometry.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "social/emojis/emoji_animation.h"
 #include "ui/sprites/sprite_manager.h"
 
@@ -38,26 +37,41 @@ void SmileController::AttachTo(CarGeometry* car) {
   if (!car || !car->GameObject()) return;
   const CarBounds& b = car->Bounds;
   origin_ = {b.centre.x + offset.x, b.centre.y + b.extents.y + offset.y, b.centre.z + offset.z};
+  car_ = car->GameObject();
   Hide();
-  GameObject()->SetParent(car->GameObject(), false);
-  GameObject()->SetLocalPosition(origin_);
-  GameObject()->SetLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 void SmileController::LateUpdate() {
-  // The picture faces the race camera, world up kept up.
+  // The picture is drawn on the emojis' canvas, standing on the point above the car as the
+  // race camera sees it; a car behind the camera shows none.
+  bool inView = false;
+  SceneObject* car = car_.get();
+  UiRect* rect = GetComponent<UiRect>();
+  UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
   Camera* camera = Camera::Main();
-  if (!camera || !camera->GameObject()) return;
-  glm::vec3 look = GameObject()->Position() - camera->GameObject()->Position();
-  if (glm::length(look) < 1e-4f) return;
-  GameObject()->SetRotation(glm::quatLookAt(glm::normalize(look), glm::vec3(0, 1, 0)));
+  if (car && canvas && camera && canvas->Scale() > 0) {
+    const glm::vec3 s = camera->WorldToScreenPoint(car->TransformPoint(origin_));
+    inView = s.z > 0;
+    if (inView) {
+      // Screen points count from the bottom left in pixels, the canvas from the top left.
+      const float scale = canvas->Scale();
+      const glm::vec2 foot(s.x / scale,
+                           (static_cast<float>(canvas->ScreenPixels().y) - s.y) / scale);
+      const ui::Rect now = rect->WorldRect();
+      const glm::vec2 centre(foot.x, foot.y - now.Height() / 2);
+      rect->SetPos(rect->pos + (centre - now.Center()));
+    }
+  }
+  if (UiPicture* p = picture.get()) p->SetEnabled(visible_ && inView);
 }
 
 void SmileController::Set(std::optional<wire::EmojiPackType> pack, SmileType type) {
   currentSmile_ = type;
   visible_ = type != SmileType::None;
-  picture->SetEnabled(visible_);
-  if (!visible_) shownPicture_.clear();
+  if (!visible_) {
+    shownPicture_.clear();
+    picture->SetEnabled(false);
+  }
   OnOpponentSmileUsed.Fire(pack, type);
 }
 
@@ -104,8 +118,6 @@ void SmileController::SetSingleSmile(std::optional<wire::EmojiPackType> pack, Sm
 void SmileController::SetIcon(const std::string& name) {
   shownPicture_ = name;
   picture->SetPicture(name);
-  // The picture stands on the car.
-  GameObject()->SetLocalPosition(origin_);
 }
 
 void SmileController::Hide() {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The emoji above one car in a race: a flat picture over the car that turns to the race
-// camera and shows a still emoji for three seconds or an animated one to its end, and tells
-// of every emoji it is given. An emoji of a kind that has no pictures shows nothing.
+// The emoji above one car in a race: a flat picture that stands on the top of the car as the
+// race camera sees it and shows a still emoji for three seconds or an animated one to its
+// end, and tells of every emoji it is given. An emoji of a kind that has no pictures shows
+// nothing.
 //
-// Lifetime: a scene component of the race; AttachTo puts its object under the car.
+// Lifetime: a scene component of the race on a canvas of its own ("race/RealTimeSmiles");
+// AttachTo names the car it follows, which may go before it.
 
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "wire/EmojiPackType.h"
 
 class CarGeometry;
+class SceneObject;
 class EmojiAnimationSystem;
 class SpriteManager;
 class UiPicture;
@@ -60,6 +63,7 @@ class SmileController : public Component {
   Ptr<EmojiAnimationSystem> animation_;
   SmileType currentSmile_ = SmileType::None;
   std::string shownPicture_;
+  Ref<SceneObject> car_;  // the car geometry's object; origin_ is in its space
   glm::vec3 origin_{0};
   bool visible_ = false;
   int timerRun_ = 0;
