@@ -72,6 +72,22 @@ TEST_F(HudReplayTest, TheScoresCountWithTheirMarkAndTheStateFollowsTheDrift) {
   }
 }
 
+// A banked drift swells the total, which settles back to its size; a drift scored meanwhile
+// does not.
+TEST_F(HudReplayTest, ABankedDriftSwellsTheTotal) {
+  UiRect* total = panel->totalScore->GameObject()->GetComponent<UiRect>();
+  Frames(2);
+  const float rest = total->scale.x;
+  ticks.Set(200, 0);
+  Frames(3);
+  EXPECT_FLOAT_EQ(total->scale.x, rest);
+  ticks.Set(0, 200);
+  Frames(3);
+  EXPECT_GT(total->scale.x, rest * 1.1f);
+  Frames(40);
+  EXPECT_FLOAT_EQ(total->scale.x, rest);
+}
+
 // The leading mark shows each time this side goes ahead in total score; a tie does not lead.
 TEST_F(HudReplayTest, TheLeadingMarkShowsWhileThisSideIsAheadOnTotal) {
   SceneObject* lead = panelObject->Find("Lead");

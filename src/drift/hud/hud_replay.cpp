@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/animation/tweens.h"
 #include "ui/text/localization.h"
 #include "wire/DriftTickData.h"
 
@@ -19,7 +20,7 @@
 REFLECT(HudRealtimeLeadingAnimation, Component,
         reflect::Field<Self, &Self::leadingScoreAnimationPaths>("leadingScoreAnimation"));
 REFLECT(RealtimeScore, Component, FIELD(playerName), FIELD(totalScore), FIELD(currentScore),
-        OPTIONAL(stateText), OPTIONAL(leadingAnimation));
+        OPTIONAL(stateText), OPTIONAL(leadingAnimation), OPTIONAL(totalScoreUp));
 REFLECT(HudReplay, Component, FIELD(btnBack), FIELD(nextCam), FIELD(pause), FIELD(speedControl),
         FIELD(pauseIcon), FIELD(nowSpeed), FIELD(timeMinutes), FIELD(timeSeconds),
         FIELD(playerScore), FIELD(opponentScore), METHOD(Back), METHOD(NextCam),
@@ -97,6 +98,7 @@ void RealtimeScore::LateUpdate() {
   if (latest->InAir()) Play("ShowInAir");
   if (latest->TotalScore() > lastTotalScore_) {
     // A drift was banked.
+    if (AutoAnimation* up = totalScoreUp.get()) up->Play();
     lastScore_ = 0;
     SetText(currentScore, Points(0));
     Play("Success");

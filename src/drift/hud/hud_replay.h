@@ -23,6 +23,7 @@ class DriftRaceTimer;
 class IDriftTickModel;
 class Settings;
 class UiPicture;
+class AutoAnimation;
 class UiText;
 
 // One racer's live score from its newest tick record: the current drift counting up, the
@@ -54,6 +55,7 @@ class RealtimeScore : public Component {
   Ref<UiText> playerName, totalScore, currentScore;
   Ref<UiText> stateText;  // may be unset: the trick line that says the state
   Ref<HudRealtimeLeadingAnimation> leadingAnimation;  // may be unset
+  Ref<AutoAnimation> totalScoreUp;                    // may be unset: the total's rise
 
   // `other` (may be none) is the other side's records, against which this side leads.
   void Init(const IDriftTickModel* shown, const std::string& name,
