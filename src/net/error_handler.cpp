@@ -234,6 +234,9 @@ bool ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   if (!alert) return false;
   if (plain) {
     alert->Message(last_.key, last_.button);
+    // What became of a request must still be read once the flow it ended has moved on to
+    // another scene (a car bought leaves the dealer for the garage).
+    alert->CloseOnLoad = false;
   } else {
     alert->Error(last_.key, last_.button);
   }

@@ -18,6 +18,12 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "automation/wait_conditions.h"
+#include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/garage/car_preview.h"
+#include "cars/garage/garage_screen.h"
+#include "cars/garage/rename_car_screen.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/server_utils.h"
 #include "core/device/system_tools.h"
@@ -34,7 +40,9 @@
 #include "online_screens_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -53,14 +61,17 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/snap_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
 #include "ui/text/localization.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Operation.h"
 #include "wire/Price.h"
+#include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/ResponseError.h"
@@ -199,8 +210,9 @@ struct ScreenRow {
   int premiumEach;
   // Where a purchase leaves the player, when the screen does not stay (may be empty).
   std::function<bool()> afterPurchase;
-  // A confirmation the press opens, whose yes sends the request.
-  bool confirmed = false;
+  // What the player does after the press before the request leaves (may be empty).
+  std::function<void()> followUp;
+  int fundsEach = 0;
 };
 
 // How the server meets the request, and how often it applies it.
@@ -221,7 +233,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
   auto store = New<StoreCounter>();
   DependencyInjector::ReplaceComponent<SystemTools>(store);
   const int64_t id = Saves()->Profile()->Id();
-  server_->Control(fmt::format("grant {} 400", id));
+  // Premium funds for the rewards, funds for the dealer's cars.
+  server_->Control(fmt::format("grant {} 400 3000", id));
   // The sync brings the grant, and the rewards' configurations.
   bool synced = false;
   auto owner = New<Object>();
@@ -270,6 +283,24 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     ScreenController* top = Ui().ActiveScreen();
     return chestShown() || vipShown() || (top && top->GameObject()->Name() == "Screen-Lobby");
   };
+
+  auto dealerShown = [this] {
+    auto* s = Ui().GetScreen<CarShopScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && !s->IsLoadingCar() && s->SelectedCar() &&
+           Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  };
+  auto garageShown = [this] {
+    auto* s = Ui().GetScreen<GarageScreen>();
+    return Ui().CurrentSceneName() == "Garage" && s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  // The dealer sells a player's later cars at its price; the first is free.
+  auto firstCar = New<Object>();
+  bool ownsCar = false;
+  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
+      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
+  ASSERT_TRUE(Await([&] { return ownsCar; }));
 
   const ScreenRow rows[] = {
       {"a prize box from its popup", wire::Operation::PRIZE_BOX_PURCHASE, generic,
@@ -360,6 +391,41 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
          return pass ? pass->_levelSeller->_buyButton->GameObject() : nullptr;
        },
        passShown, [](const nlohmann::json& p) { return p["racePass"]["tier"].get<int>() - 6; }, 5},
+      // Last, since a car bought leaves the lobby's scene for the garage's.
+      {"a car from the dealer for funds", wire::Operation::PURCHASE_CAR, generic,
+       [&]() -> SceneObject* {
+         if (!dealerShown()) {
+           Ui().LoadScene(SceneName::Shop);
+           Await([&] { return dealerShown(); });
+         }
+         auto* dealer = Ui().GetScreen<CarShopScreen>();
+         if (!dealer) return nullptr;
+         // A car of the player's licence: the second of the new players' cars.
+         if (dealer->SelectedCar()->Car()->Id() != 2) {
+           for (CarTileShop* tile : dealer->tileList->ShownTiles())
+             if (tile->Entry()->Car()->Id() == 2) {
+               dealer->tileList->snapList->SnapCenter(tile->Rect(),
+                                                      SnapList::SelectType::SnapImmediate);
+               Frames(2);
+               Press(tile->GameObject());
+               break;
+             }
+           Await([&] { return dealerShown() && dealer->SelectedCar()->Car()->Id() == 2; });
+         }
+         return dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+       },
+       [&] { return dealerShown() || garageShown(); },
+       [](const nlohmann::json& p) { return p["cars"].get<int>(); }, 0, garageShown,
+       // The car keeps its model's name.
+       [&] {
+         RenameCarScreen* naming = nullptr;
+         ASSERT_TRUE(Await([&] {
+           naming = Ui().GetScreen<RenameCarScreen>();
+           return naming && naming->Shown() && Ui().IsInputEnabled();
+         }));
+         Press(naming->_confirm->GameObject());
+       },
+       500},
   };
 
   for (const ScreenRow& row : rows) {
@@ -393,14 +459,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
         server_->Control("fault " + fault.name);
       ClearTickers();
       Press(button);
-      if (row.confirmed) {
-        STV::ConfirmPurchaseScreen* confirm = nullptr;
-        ASSERT_TRUE(Await([&] {
-          confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
-          return confirm && confirm->Shown() && Ui().IsInputEnabled();
-        }));
-        Press(confirm->GameObject()->Find("Dialog/Positive"));
-      }
+      if (row.followUp) row.followUp();
+      if (HasFatalFailure()) return;
 
       // What the player is told.
       std::string expected;
@@ -412,9 +472,14 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
         expected = "labelAnswerLostApplied";
       if (!expected.empty()) {
         EXPECT_EQ(AwaitAlertMessage(), Localize(expected));
-        Alert* alert = ShownAlert();
-        ASSERT_NE(alert, nullptr);
-        Press(alert->positiveButton.get());
+        ASSERT_NE(ShownAlert(), nullptr);
+        // Pressed until it goes: a press while a scene loads over it reaches the loading view.
+        EXPECT_TRUE(Await([&] {
+          Alert* alert = ShownAlert();
+          if (!alert) return !Ui().GetAlert() || !Ui().GetAlert()->Shown();
+          if (Ui().IsInputEnabled()) Press(alert->positiveButton.get());
+          return false;
+        }));
       }
       EXPECT_TRUE(SettleOn(row.shown))
           << "the screen is not up and idle again: "
@@ -429,6 +494,9 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
       EXPECT_EQ(row.applied(after) - row.applied(before), fault.applies);
       EXPECT_EQ(after["premiumFunds"].get<int>(),
                 before["premiumFunds"].get<int>() - row.premiumEach * fault.applies);
+      if (row.fundsEach)
+        EXPECT_EQ(after["funds"].get<int>(),
+                  before["funds"].get<int>() - row.fundsEach * fault.applies);
       EXPECT_EQ(Saves()->Profile()->PremiumFunds(), after["premiumFunds"].get<int>());
       EXPECT_EQ(Saves()->Profile()->Funds(), after["funds"].get<int>());
       if (fault.applies && row.afterPurchase)

@@ -3,7 +3,8 @@
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
-career), game events (none), a new player's free first car, upgrade installs and gearbox saves
+career), game events (none), a new player's free first car and later cars at the dealer's
+price (the sync's car price list), upgrade installs and gearbox saves
 (answered with the car's details as the performance model makes them), career race starts, the
 free crate, the rewards of `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
@@ -38,7 +39,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
                                pass (tier, free and premium prizes taken), prize boxes held and bought
-    grant USER PREMIUM         gives the player premium funds
+    grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
@@ -1101,6 +1102,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                               openFreeCrateDate=user["crates"]["free"])
         if user:
             fields.update(self.reward_profile_fields(user))
+        # Every player holds the street licence of the compact sports class (that of the new
+        # players' first cars), so the dealer sells them its cars.
+        licence = r.enums["UnlockableContent"]["CAR_CLASS_S_COMPACT_SPORTS"]
+        fields["unlockedContent"] = (1 << licence).to_bytes(licence // 8 + 1, "little")
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
@@ -1316,6 +1321,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
                 if version > (req.carVersion or 0)])
+        if "config" in fields or "cars" in fields:
+            # Each catalogue car is priced under its own id (its priceId), at the dealer's price.
+            fields["carPriceList"] = {car_id: r.make("Price", amount=DEALER_CAR_PRICE)
+                                      for car_id, _ in self.catalogue()}
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -1342,7 +1351,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if entry is None:
             return r.make("Car", id=car_id, version=version, model="Model %d" % car_id,
                           modelShort="Model %d" % car_id, assetName="car%02d" % car_id,
-                          brandId=car_id, active=True)
+                          brandId=car_id, active=True, priceId=car_id)
         asset, model, short, engine, engine_type, cls, tier, t60, t14, (power, weight, grip) = \
             entry
         stats = r.make("CarShopStats", power=power * 1000, weight=weight * 1000,
@@ -1354,7 +1363,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       engine=engine_type,
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
                       shopStats=stats, details=details, active=True,
-                      displacement=displacement_of(entry), upgrades=self.upgrades_wire())
+                      displacement=displacement_of(entry), upgrades=self.upgrades_wire(),
+                      priceId=car_id)
 
     def upgrades_wire(self):
         """The catalogue car's upgrade record: what each unit of each category may raise."""
@@ -1394,7 +1404,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             if user["cars"]:
                 funds = funds_of(st, user)[0]
-                if funds < DEALER_CAR_PRICE:
+                # The price the player was shown must be the list's.
+                price = req.purchasePrice
+                if (funds < DEALER_CAR_PRICE or price is None or
+                        (price.amount or 0) != DEALER_CAR_PRICE or price.premiumAmount):
                     return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
                 user["spent"] = user.get("spent", 0) + DEALER_CAR_PRICE
             car_id = st.next_car
@@ -1984,9 +1997,11 @@ class Control(socketserver.StreamRequestHandler):
                     reply["requests"] = [dict(r) for r in st.requests]
                     reply["sessions"] = len(st.sessions)
                 elif cmd == "grant":
-                    # "grant USER PREMIUM": the player is given premium funds.
+                    # "grant USER PREMIUM [FUNDS]": the player is given premium funds (and funds).
                     wallet = st.users[int(rest[0])].setdefault("wallet", {})
                     wallet["premium"] = wallet.get("premium", 0) + int(rest[1])
+                    if len(rest) > 2:
+                        wallet["funds"] = wallet.get("funds", 0) + int(rest[2])
                     st.users[int(rest[0])]["edits"] = st.users[int(rest[0])].get("edits", 0) + 1
                 elif cmd == "team":
                     # "team NAME [TYPE]": another player's team, there to be found and joined.
