@@ -7,6 +7,7 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
 #include "console/developer_console.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
@@ -14,8 +15,10 @@
 #include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier_editable.h"
+#include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
@@ -662,6 +665,53 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
     return main && main->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
+}
+
+// The body-kit mode by mouse: it opens on the first part the car has, Next fits the part's next
+// variant on the car and prices it in the session, Previous steps back to the factory part, and
+// Reset takes the kit off and dims itself.
+TEST_F(CustomizationScreensTest, TheBodyKitStepsFitTheNextPartAndResetTakesItOff) {
+  OpenCustomization();
+  Press("Button-05-CustomParts");
+  VMCustomParts* kits = nullptr;
+  ASSERT_TRUE(Until([&] {
+    kits = Ui().GetScreen<VMCustomParts>();
+    return kits && kits->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_TRUE(kits->HasSelection());
+  CarGarageCustomization* car = kits->CurrentCar();
+  ASSERT_TRUE(car && car->Geometry);
+  CustomizablePart* part = car->Geometry->GetPart(kits->SelectedCarPart());
+  ASSERT_NE(part, nullptr);
+  auto interactable = [](const Ref<SceneObject>& o) {
+    return o && o->GetComponent<UiButton>()->Interactable();
+  };
+  const wire::CustomizationVariant factory = part->CurrentVariant();
+  EXPECT_FALSE(interactable(kits->previousVariantButton));
+  ASSERT_TRUE(interactable(kits->nextVariantButton));
+  EXPECT_FALSE(interactable(kits->resetButton));
+  EXPECT_EQ(kits->variantLabel->Text().rfind("1 / ", 0), 0u) << kits->variantLabel->Text();
+  Click(kits->nextVariantButton.get());
+  Frames(10);
+  EXPECT_NE(part->CurrentVariant(), factory) << "the next body kit part is fitted";
+  EXPECT_TRUE(session->HasChangedCustomParts());
+  EXPECT_EQ(session->ActionsCount(), 1);
+  EXPECT_TRUE(interactable(kits->previousVariantButton));
+  EXPECT_TRUE(interactable(kits->resetButton));
+  EXPECT_EQ(kits->variantLabel->Text().rfind("2 / ", 0), 0u) << kits->variantLabel->Text();
+  Click(kits->previousVariantButton.get());
+  Frames(10);
+  EXPECT_EQ(part->CurrentVariant(), factory);
+  Click(kits->nextVariantButton.get());
+  Frames(10);
+  Click(kits->resetButton.get());
+  Frames(10);
+  EXPECT_EQ(part->CurrentVariant(), factory) << "reset puts the factory part back";
+  EXPECT_FALSE(session->HasChangedCustomParts());
+  EXPECT_FALSE(interactable(kits->resetButton));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_customization_body_kit.png");
 }
 
 // A refused purchase keeps the styling as the car's draft and charges nothing; the cart that
