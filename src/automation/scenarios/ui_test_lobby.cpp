@@ -13,6 +13,7 @@
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
 #include "events/game_event_manager.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/login_manager.h"
@@ -196,8 +197,8 @@ Routine UITestLobby::AchievementsScreenOpenedFromLobby() {
   settings->Config()->SetVersion(1);
   co_await OpenAchievements();
   co_await WaitFor(New<ObjectAppeared>("Achievements/List/Element-0000"));
-  const std::string points =
-      Format("[fffd2e]{0}[-]/{1}", settings->Profile()->AchievementPoints(), 100);
+  // The offline player has earned no points yet: none of the level's 100, and no progress.
+  const std::string points = Format("[fffd2e]{0}[-]/{1}", 0, 100);
   co_await AssertLabel("AchieventLevels/List/Element-0000/Sprite-AchievementLevelPoints/Label",
                        Format(Localize("labelAchievementPoints"), points));
   co_await AssertLabel("View-ProfileAchievements/TopPanel/ProgressBar/Label-TotalProgress", "0%");
@@ -273,13 +274,20 @@ Routine UITestLobby::CheckLeaderboard() {
 
 Routine UITestLobby::CompletedEventCanNotBeRaced() {
   Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
-  if (Ptr<GameEvent> event = car->FindEventByType(wire::EventType::SPECIAL_RACE_SET))
-    event->SetState(wire::EventState::COMPLETED);
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::SPECIAL_RACE_SET);
+  Check(event != nullptr, "the offline car has a special race set");
+  event->SetState(wire::EventState::COMPLETED);
   co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
   co_await Press("NavigationButtons/Button-5");
   co_await Seconds{1};
   co_await Press("EventTile-SPECIAL_RACE_SET");
   co_await WaitFor(New<ObjectAppeared>("Button-Race"));
+  // The briefing shows its race button, but a raced-out event takes no press of it.
+  SceneObject* race = FindActiveObject("Button-Race");
+  Ref<UiSelectable> button = race ? race->GetComponent<UiSelectable>() : nullptr;
+  Check(button != nullptr, "the briefing's race button is a control");
+  co_await WaitFor(New<Predicate>("the completed event's race button is locked",
+                                  [button] { return button && !button->Interactable(); }));
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
 }
