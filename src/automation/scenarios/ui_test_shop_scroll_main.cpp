@@ -98,6 +98,9 @@ Routine UITestShopScrollMain::CheckGifts() {
   co_await WaitSeconds(1);
   co_await Press(PrizeboxTab);
   co_await WaitFor(New<ObjectVisible>(PrizeboxTile + std::string("0"), true));
+  // The basic box's gift opens five seconds after it was given: until then the box has its
+  // price.
+  co_await AssertLabel(PricePath(0), kPrizeBoxes[0].price);
   co_await WaitSeconds(10);
   co_await AssertLabel(PricePath(0), Localize("labelFree"));
 }
