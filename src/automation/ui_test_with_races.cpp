@@ -9,8 +9,10 @@
 #include "race/cameras/camera_rig_intro.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/statistics_utils.h"
@@ -100,6 +102,14 @@ Routine UITestWithRaces::CheckWinRaceResultScreen() {
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+  // The race was won: the player's card wears the winner's badge and the rival's does not.
+  RaceResultPlayersView* cards = result->raceResultPlayersView.get();
+  Check(cards && cards->playerResultInfo, "the result shows the player's card");
+  co_await WaitFor(
+      New<ObjectAppeared>(ScenePath(cards->playerResultInfo->GameObject()) + "/Badge"));
+  if (RaceResultOpponentInfo* rival = cards->opponentResultInfo.get();
+      rival && rival->GameObject()->ActiveInHierarchy())
+    co_await WaitFor(New<ObjectDisappeared>(ScenePath(rival->GameObject()) + "/Winner"));
   co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 

@@ -25,8 +25,8 @@ class UITestWithRaces : public UITest {
   // Takes the race's prize popups (SuperBoxController) one after another, a tap on each, until
   // the race's result screen is up.
   Routine CloseRewardBoxes();
-  // A won race: at least one prize popup, then the result screen, left with its continue
-  // button.
+  // A won race: at least one prize popup, then the result screen with the winner's badge on the
+  // player's card and none on the rival's, left with its continue button.
   Routine CheckWinRaceResultScreen();
   // The older result screen of team, rumble and drift events, left with its continue button.
   Routine CloseResults();
