@@ -15,6 +15,8 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -111,7 +113,9 @@ void PromoterController::OnStart() {
     const int32_t premium = price ? price->PremiumAmount() : 0;
     if (static_cast<size_t>(option) < consumablePriceLabels.size())
       SetText(consumablePriceLabels[static_cast<size_t>(option)],
-              premium == 0 ? Localize("labelFree") : std::to_string(premium));
+              !PriceChecks::IsPossible(price.get()) ? PriceLabels::NotForSale()
+              : premium == 0                        ? Localize("labelFree")
+                                                    : std::to_string(premium));
   }
   SelectMultiplier(0);
   crew_ = crewManager->CreateCrewMemberProperty(wire::CrewSpeciality::PROMOTER);
@@ -158,7 +162,10 @@ void PromoterController::SelectMultiplier(int option) {
     ShowObject(consumableSelection[i], static_cast<int>(i) == option);
   selectedMultiplier_ = OptionPriceId(option);
   if (option != 0) {
-    SetAccept(true);
+    // A package the server priced below zero cannot be bought.
+    const bool forSale = PriceChecks::IsPossible(settings->GetPrice(*selectedMultiplier_).get());
+    SetAccept(forSale);
+    acceptLockMessage_ = forSale ? std::string() : "labelShopNotForSale";
     return;
   }
   const Ptr<::Profile>& profile = settings->Profile();

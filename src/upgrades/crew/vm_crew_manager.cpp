@@ -14,6 +14,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
@@ -56,6 +58,11 @@ int32_t VMCrewManager::PriceIdOf(int variant) {
     default:
       return 0;
   }
+}
+
+bool VMCrewManager::ForSale(int variant) const {
+  const int32_t id = PriceIdOf(variant);
+  return id == 0 || PriceChecks::IsPossible(settings->GetPrice(id).get());
 }
 
 void VMCrewManager::OnAwake() {
@@ -105,13 +112,15 @@ void VMCrewManager::ShowContext() {
   SetText(label200, c.Label200Property());
   SetText(prompt, c.PromptProperty());
   SetText(racesLeft, c.RacesLeftProperty());
-  // A pack the price list does not price costs nothing, and says so as the first one does.
-  auto shown = [](int32_t premium) {
+  // A pack the price list does not price costs nothing, and says so as the first one does; one
+  // priced below zero is not for sale.
+  auto shown = [this](int variant, int32_t premium) {
+    if (!ForSale(variant)) return PriceLabels::NotForSale();
     return premium > 0 ? std::to_string(premium) : Localize("labelFree");
   };
-  SetText(price10, shown(c.Price10Property()));
-  SetText(price50, shown(c.Price50Property()));
-  SetText(price200, shown(c.Price200Property()));
+  SetText(price10, shown(OPT_2, c.Price10Property()));
+  SetText(price50, shown(OPT_3, c.Price50Property()));
+  SetText(price200, shown(OPT_4, c.Price200Property()));
   for (size_t i = 0; i < variantSelections_.size() && i < 4; ++i)
     if (SceneObject* o = variantSelections_[i].get())
       o->SetActive(kVariants[i] == c.SelectedVariant());
@@ -138,8 +147,8 @@ void VMCrewManager::OnSelectedVariantChange() {
                                     settings->Config()->GetThriftData()->FreeManagerRacesLimit();
     acceptLockMessage_ = "labelEnoughDoublePrizesAlready";
   } else {
-    acceptEnabled_ = true;
-    acceptLockMessage_.clear();
+    acceptEnabled_ = ForSale(variant);
+    acceptLockMessage_ = acceptEnabled_ ? std::string() : "labelShopNotForSale";
   }
   if (UiButton* b = acceptButton.get())
     if (auto* styled = b->GameObject()->GetComponent<UiStyled>())

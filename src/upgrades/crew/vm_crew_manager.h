@@ -76,6 +76,8 @@ class VMCrewManager : public DeprecatedViewModelAbstract {
   bool IsAcceptEnabled() const { return acceptEnabled_; }
   // The price id of a package, 0 for the free one.
   static int32_t PriceIdOf(int variant);
+  // False for a package whose price the server sent below zero.
+  bool ForSale(int variant) const;
 
   void Update() override;
 

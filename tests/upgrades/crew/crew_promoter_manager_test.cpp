@@ -34,7 +34,11 @@
 #include "wire/CrewSpeciality.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
+#include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/Profile.h"
+#include "wire/SyncResponse.h"
+#include "wire/network_crew_constants.h"
 
 namespace {
 
@@ -231,6 +235,60 @@ TEST_F(CrewPromoterManagerTest, TheManagersPrizeIconShowsTheConsumableTheBetEven
   EXPECT_EQ(manager->GameObject()->Find("Panel/Prize/Icon")->GetComponent<UiPicture>()->Picture(),
             "sprites/Main/Consumable-NITROUS_KIT");
   EXPECT_NE(iconPixels(manager), engineKit) << "the nitrous kit is drawn";
+}
+
+// A package whose price the server sent below zero is not for sale: the promoter's and the
+// manager's tiles read so instead of a minus sign or "Free", their accept is dimmed while it is
+// chosen, and a press takes nothing and sends nothing.
+TEST_F(CrewPromoterManagerTest, APackagePricedBelowZeroReadsNotForSaleAndAcceptTakesNothing) {
+  namespace C = wire::network_crewConstants;
+  // The server's price list changes the two 10-race packages.
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  for (int32_t id : {C::CREW_PROMOTER_10_RACES_PRICE_ID, C::CREW_MANAGER_10_RACES_PRICE_ID}) {
+    auto below = New<wire::Price>();
+    below->SetPremiumAmount(-5);
+    list->Items()->Set(id, below);
+  }
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  Awake(wire::CrewSpeciality::PROMOTER);
+  Awake(wire::CrewSpeciality::MANAGER);
+  ThePlayer()->Thrift()->SetPremiumFunds(100);
+  const int32_t promoterRaces = ThePlayer()->Thrift()->PromoterRacesCount();
+  auto* promoter = Press<PromoterController>("Promoter");
+  ASSERT_NE(promoter, nullptr);
+  EXPECT_EQ(TextOf(promoter, "Panel/Page-Consumables/Option-2/Price/Label"),
+            Localize("labelShopNotForSale"));
+  PressIn(promoter, "Panel/Page-Consumables/Option-2");
+  EXPECT_FALSE(promoter->AcceptEnabled());
+  PressIn(promoter, "Panel/Button-Accept");
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<PromoterController>(), promoter);
+  EXPECT_EQ(ThePlayer()->Thrift()->PromoterRacesCount(), promoterRaces);
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 100);
+  // The other paid packages are still for sale.
+  PressIn(promoter, "Panel/Page-Consumables/Option-3");
+  EXPECT_TRUE(promoter->AcceptEnabled());
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
+
+  const int32_t managerRaces = ThePlayer()->Thrift()->ManagerRacesCount();
+  auto* manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(TextOf(manager, "Panel/Variants/Variant-10/Price/Label"),
+            Localize("labelShopNotForSale"));
+  PressIn(manager, "Panel/Variants/Variant-10");
+  EXPECT_FALSE(manager->IsAcceptEnabled());
+  PressIn(manager, "Panel/Button-Accept");
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<VMCrewManager>(), manager);
+  EXPECT_EQ(ThePlayer()->Thrift()->ManagerRacesCount(), managerRaces);
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 100);
+  PressIn(manager, "Panel/Variants/Variant-50");
+  EXPECT_TRUE(manager->IsAcceptEnabled());
 }
 
 // The offline manager's free package is taken by ACCEPT: the races are counted and the screen
