@@ -7,6 +7,7 @@
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
+#include "cars/car_purchase_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
@@ -18,7 +19,6 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/lobby_screen.h"
-#include "net/requests/common_requests.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -370,15 +370,23 @@ void EventCarIntroSeasonScreen::OpenCarDealer() {
 
 void EventCarIntroSeasonScreen::ChangeCar() {
   if (!fittingCar_ || !settings->Profile()) return;
-  settings->Profile()->PlayerCars->SetCurrentCar(fittingCar_);
-  CommonRequests::SendPlayerCarSelectRequest(
-      {{{this,
-         [this](Ptr<wire::PlayerCarSelectResponse>) {
-           // The briefing starts over for the new car.
-           gameEventManager->ForceReloadEventsForCurrentCar(
-               {{this, [this] { EventBriefingBaseV2::OnStart(); }}});
-         }}},
-       {}});
+  const Ptr<PlayerCars>& cars = settings->Profile()->PlayerCars;
+  Ptr<PlayerCar> previous = cars->CurrentCar();
+  cars->SetCurrentCar(fittingCar_);
+  // The car service sends the choice (offline, answers it); a refused choice puts the car the
+  // server still holds back, so that the briefing and the garage agree with it.
+  DependencyInjector::Resolve<CarPurchaseManager>()->SendCarSelection(
+      {{this,
+        [this](Ptr<wire::PlayerCarSelectResponse>) {
+          // The briefing starts over for the new car.
+          gameEventManager->ForceReloadEventsForCurrentCar(
+              {{this, [this] { EventBriefingBaseV2::OnStart(); }}});
+        }}},
+      {{this, [this, previous](Failure) {
+          const Ptr<::Profile>& profile = settings->Profile();
+          if (profile && previous && profile->PlayerCars->ContainsCar(previous->Id()))
+            profile->PlayerCars->SetCurrentCar(previous);
+        }}});
 }
 
 void EventCarIntroSeasonScreen::OnClose() {

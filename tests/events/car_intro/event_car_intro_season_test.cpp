@@ -10,11 +10,27 @@
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
 #include "career/race_awards_model.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "offline/garage/offline_car_purchase_manager.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
 #include "ui/text/localization.h"
+#include "wire/Car.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarSelectResponse.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -32,6 +48,17 @@ TEST(CarIntroStagesTest, StagesCountTheirRacesFromTheirLastRaces) {
 }
 
 using EventCarIntroSeasonTest = events::testing::EventLobbyTest;
+
+// The offline car service, whose car choice the server refuses until told otherwise.
+class RefusingSelection : public OfflineCarPurchaseManager {
+ public:
+  bool refuse = true;
+  void SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
+                        Callback<Failure> onFailure) override {
+    if (!refuse) return OfflineCarPurchaseManager::SendCarSelection(onSuccess, onFailure);
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("the choice was refused")));
+  }
+};
 
 TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackReturns) {
   ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
@@ -58,6 +85,69 @@ TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackRetu
   }
   Click(screen->closeButton->GameObject());
   EXPECT_TRUE(UntilBackInLobby());
+}
+
+// A player whose current car is not the event's, but who owns one, changes to it from the
+// briefing: the car is selected, and the briefing comes back for it, taking input again.
+TEST_F(EventCarIntroSeasonTest, TheChangeCarButtonSelectsTheOwnedEventCarAndTheBriefingReturns) {
+  auto& cars = *Profile()->PlayerCars;
+  Ptr<PlayerCar> current = cars.CurrentCar();
+  ASSERT_TRUE(current);
+  // A second car, of another model, becomes the current one; the event asks for the first.
+  auto owned = wire::Clone(current->Thrift());
+  owned->SetId(current->Id() + 1000);
+  auto& catalogue = *DependencyInjector::Resolve<Settings>()->Cars();
+  ASSERT_TRUE(catalogue.Item(current->CarId()));
+  auto stock = wire::Clone(catalogue.Item(current->CarId())->Thrift());
+  stock->SetId(920000);
+  catalogue.AddCar(New<Cars::Car>(stock));
+  Ptr<Cars::Car> other = catalogue.Item(920000);
+  ASSERT_TRUE(other);
+  owned->SetCarId(other->Id());
+  cars.Add(owned);
+  Ptr<PlayerCar> second = cars.GetCarById(owned->Id());
+  ASSERT_TRUE(second);
+  Ptr<GameEvent> introduction = current->FindEventByType(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(introduction);
+  // The second car's sync brings the event with the server's word that it wants the first car.
+  auto record = wire::Clone(introduction->Thrift());
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_CAR_MODEL);
+  error->SetRestrictions(New<List<int32_t>>(std::initializer_list<int32_t>{current->CarId()}));
+  record->SetRestrictionErrors(New<List<Ptr<wire::RestrictionError>>>(
+      std::initializer_list<Ptr<wire::RestrictionError>>{error}));
+  record->SetState(wire::EventState::ASSIGNED);
+  auto details = New<wire::ChallengeEventSyncDetails>();
+  details->SetAllEvents(
+      New<List<Ptr<wire::Event>>>(std::initializer_list<Ptr<wire::Event>>{record}));
+  cars.SetCurrentCar(second);
+  second->Update(details);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(second, details);
+
+  // The lobby's tile would first name the car the event asks for; the briefing opens as the
+  // tile opens it for a car of the event.
+  auto* screen = Ui().Open<EventCarIntroSeasonScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] {
+    return screen->Shown() && Ui().IsInputEnabled() && !screen->loadingGO->ActiveSelf();
+  }));
+  ASSERT_TRUE(screen->changeCarButton->GameObject()->ActiveInHierarchy());
+  auto selection = New<RefusingSelection>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(selection);
+  Click(screen->changeCarButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(cars.CurrentCar(), second) << "a refused choice keeps the car the server holds";
+  EXPECT_TRUE(screen->changeCarButton->GameObject()->ActiveInHierarchy());
+
+  selection->refuse = false;
+  Frames(60);
+  Click(screen->changeCarButton->GameObject());
+  EXPECT_TRUE(Until([&] {
+    return cars.CurrentCar() == current && Ui().IsInputEnabled() &&
+           Ui().GetScreen<EventCarIntroSeasonScreen>() == screen &&
+           !screen->loadingGO->ActiveSelf();
+  }));
+  EXPECT_FALSE(screen->changeCarButton->GameObject()->ActiveInHierarchy());
 }
 
 }  // namespace
