@@ -3,6 +3,7 @@
 #include "car_scene/audio/car_sound.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"
@@ -62,6 +63,19 @@ void Race::ShowRaceInterruptedPopup() {
 
 Routine Race::InterruptedPopupAfterDelay() {
   co_await RealSeconds{1};
+  // A race interrupted while its loading overlay is still up (its start refused before the
+  // intro) shows the alert once the overlay has gone: the alert freezes the race, and with it
+  // the overlay's way out, which would stay over the alert for good.
+  Ref<Loading> loading;
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) loading = ui->GetLoading();
+  if (Loading* l = loading.get(); l && l->Shown()) {
+    co_await Called([loading](Callback<> next) {
+      if (Loading* shown = loading.get())
+        shown->Hide(next);
+      else
+        next.Fire();
+    });
+  }
   ShowInterruptedAlert();
 }
 

@@ -40,6 +40,7 @@
 #include "services/analytics/data_science_analytics.h"
 #include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceCarPoint.h"
@@ -416,6 +417,70 @@ TEST_F(DriftRealtimeRaceTest, ADriftLeaderboardRowShowsTheRacerAndOpensItsProfil
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<ShortProfileScreen>() != nullptr; }));
   EXPECT_EQ(element->UserId(), settings->Profile()->Id() + 41);
   DestroyImmediate(row.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The server side of a live drift match that refuses its start or gives no result at its end.
+class RefusingDriftRealtime : public OfflineDriftRealtimeGameManager {
+ public:
+  bool refuseStart = false, refuseEnd = false;
+  int starts = 0, ends = 0;
+
+  void SendStartRequest(const std::string& token,
+                        Callback<Ptr<wire::DriftRealtimeRaceStartResponse>> onSuccess,
+                        Callback<> onFailure) override {
+    ++starts;
+    if (refuseStart) {
+      onFailure.Fire();
+      return;
+    }
+    OfflineDriftRealtimeGameManager::SendStartRequest(token, onSuccess, onFailure);
+  }
+  void SendRaceEndRequest(const std::string& token, const Ptr<wire::DriftRaceDetails>& details,
+                          Callback<Ptr<wire::DriftRealtimeRaceEndResponse>> onSuccess,
+                          Callback<Failure> onFailure) override {
+    ++ends;
+    if (refuseEnd) {
+      onFailure.Fire(std::make_exception_ptr(std::runtime_error("no race result")));
+      return;
+    }
+    OfflineDriftRealtimeGameManager::SendRaceEndRequest(token, details, onSuccess, onFailure);
+  }
+};
+
+// A refused start tells the player that the race was interrupted and, once told, leads to the
+// lobby; an end without a result leads there with no result screen. Either way each request
+// went once and the game is usable.
+TEST_F(DriftRealtimeRaceTest, ARefusedStartOrAnEndWithoutResultLeadsToTheLobby) {
+  for (bool start : {true, false}) {
+    SCOPED_TRACE(start ? "start refused" : "end without result");
+    auto manager = New<RefusingDriftRealtime>();
+    manager->refuseStart = start;
+    manager->refuseEnd = !start;
+    DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(manager);
+    manager->CreateMatch(wire::RaceTrack::DockDay);
+    manager->SearchResponse()->Race()->SetRaceTime(2);
+    Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+    if (start) {
+      Alert* alert = Ui().GetAlert();
+      ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+      EXPECT_EQ(alert->message->Text(), Localize("backInRace"));
+      EXPECT_TRUE(Ui().IsInputEnabled()) << "the alert can be answered";
+      // The loading overlay has gone, so the alert is in sight and takes the press.
+      EXPECT_FALSE(Ui().IsLoadingShown());
+      Press(alert->positiveButton.get());
+      EXPECT_TRUE(Until([&] { return !alert->Shown(); }));
+    }
+    ASSERT_TRUE(
+        Until([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }));
+    EXPECT_FALSE(Ui().GetScreen<DriftRaceResultScreenController>());
+    EXPECT_EQ(manager->starts, 1);
+    EXPECT_EQ(manager->ends, start ? 0 : 1);
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
 }
 
 }  // namespace
