@@ -15,6 +15,7 @@
 #include "engine/runtime/scene_object.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/privacy_policy_screen.h"
+#include "lobby/lobby_screen.h"
 #include "net/client.h"
 #include "net/test_server.h"
 #include "platform/data_folders.h"
@@ -22,6 +23,7 @@
 #include "player/config.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
@@ -89,6 +91,34 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
       idle = still ? idle + 1 : 0;
       return idle >= 60;
     }));
+  }
+  // The new player's popups closed, the rewards by their button and the rest by the back key,
+  // until the lobby is on top and idle.
+  void LobbyOnTop() {
+    int idle = 0;
+    Await([&] {
+      ScreenController* top = Ui().ActiveScreen();
+      SceneObject* press = nullptr;
+      if (auto* popup = dynamic_cast<MultiRewardPopupScreen*>(top))
+        press = popup->_claimRewardsButton.get();
+      if (press) {
+        idle = 0;
+        if (top->Shown() && Ui().IsInputEnabled()) Press(press);
+        return false;
+      }
+      if (top && !dynamic_cast<LobbyScreen*>(top)) {
+        idle = 0;
+        if (top->Shown() && Ui().IsInputEnabled()) {
+          Frames(15);
+          Escape();
+        }
+        return false;
+      }
+      const bool still = dynamic_cast<LobbyScreen*>(top) && Ui().IsInputEnabled() &&
+                         !Client()->Active() && !Ui().IsLoadingShown();
+      idle = still ? idle + 1 : 0;
+      return idle >= 30;
+    });
   }
   // The game closed: its saves written, its screens and services gone.
   void Quit() {

@@ -41,6 +41,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                pass (tier, free and premium prizes taken), prize boxes held and bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
+    mail USER FUNDS            puts a mail in the player's mailbox whose reward is that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
     quit                       stop the server
@@ -106,6 +107,8 @@ OP_CAREER_RACE_START = 99
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 OP_CRATE_OPEN_FREE = 162
+OP_CLAIM_MAIL_REWARD = 157
+OP_SEEN_MAIL = 158
 OP_TEAM_CREATE = 45
 OP_TEAM_GET = 47
 OP_TEAM_FIND = 48
@@ -129,6 +132,7 @@ TEAM_POSITION_LEADER = 2
 TEAM_SIZE_LIMIT = 20
 TEAM_CHAT_KEPT = 200
 TICKER_TEAM_PLAYER_JOIN = 2
+MAIL_TYPE_REWARD = 1
 # The one booster on offer: a blueprint drop of +20 % for an hour, 30 of the team's points.
 TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0, "percent": 20,
                 "active": True, "effectiveTimeInSeconds": 3600}
@@ -1097,6 +1101,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
+        if user.get("mails"):
+            fields["mails"] = [
+                r.make("InternalMail", id=m["id"], type=MAIL_TYPE_REWARD, seen=m["seen"],
+                       title="A gift", body="For the road", claimed=m["claimed"], date=m["date"],
+                       rewards=[r.make("Prize", funds=m["funds"])])
+                for m in user["mails"]]
         if user.get("crates"):
             fields["openCratesInfo"] = r.make("OpenCratesInfo", count=user["crates"]["count"],
                                               openFreeCrateDate=user["crates"]["free"])
@@ -1610,6 +1620,47 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           awardResult=r.make("PrizeAwardResult", fullPrize=prize,
                                              collectedPrize=prize))
 
+    # Mail ----------------------------------------------------------------------------------
+
+    def mail_of(self, req, name):
+        """The player's mail that the request names, or the refusal to answer."""
+        refused = self.require_session(name)
+        if refused:
+            return None, refused
+        user = self.state.users[self.session["user"]]
+        for mail in user.get("mails", []):
+            if mail["id"] == req.id:
+                return mail, None
+        return None, self.server_.records.make(name + "Response", error=TECHNICAL_ERROR)
+
+    def on_SeenMail(self, req):
+        with self.state.lock:
+            mail, refused = self.mail_of(req, "SeenMail")
+            if refused:
+                return refused
+            user_id = self.session["user"]
+            if not mail["seen"]:
+                mail["seen"] = True
+                self.state.users[user_id]["edits"] = self.state.users[user_id].get("edits", 0) + 1
+            return self.server_.records.make("SeenMailResponse", profile=self.profile_of(user_id))
+
+    def on_ClaimMailReward(self, req):
+        """Pays the mail's funds once; a second claim is refused."""
+        with self.state.lock:
+            mail, refused = self.mail_of(req, "ClaimMailReward")
+            if refused:
+                return refused
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            if mail["claimed"]:
+                return self.server_.records.make("ClaimMailRewardResponse", error=TECHNICAL_ERROR)
+            mail["claimed"] = True
+            wallet = user.setdefault("wallet", {})
+            wallet["funds"] = wallet.get("funds", 0) + mail["funds"]
+            user["edits"] = user.get("edits", 0) + 1
+            return self.server_.records.make("ClaimMailRewardResponse",
+                                             profile=self.profile_of(user_id))
+
     def on_PasswordRecovery(self, req):
         return self.server_.records.make("PasswordRecoveryResponse", emailSent=True)
 
@@ -1798,7 +1849,8 @@ class GameServer:
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
-                  OP_CRATE_OPEN_FREE: "OpenFreeCrate",
+                  OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_SEEN_MAIL: "SeenMail",
+                  OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS}
 
     def __init__(self, args):
@@ -2018,6 +2070,15 @@ class Control(socketserver.StreamRequestHandler):
                                          "members": [leader], "leader": leader,
                                          "created": int(time.time()), "chat": [], "news": []}
                     reply["team"] = team_id
+                elif cmd == "mail":
+                    # "mail USER FUNDS": a reward mail for the player.
+                    user = st.users[int(rest[0])]
+                    mails = user.setdefault("mails", [])
+                    mail_id = 1 + max([m["id"] for m in mails] or [0])
+                    mails.append({"id": mail_id, "funds": int(rest[1]), "seen": False,
+                                  "claimed": False, "date": int(time.time())})
+                    user["edits"] = user.get("edits", 0) + 1
+                    reply["mail"] = mail_id
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/application_event_dispatcher.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "net/client.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -62,7 +64,14 @@ void InternalMailboxHelper::SendClaimRewardsRequest(int32_t mailId, Callback<> o
           AfterClaim(fundsBefore, premiumBefore);
           onSuccess.Fire();
         }}},
-      Callback<Failure>{});
+      Callback<Failure>{{Keep{this}, [this, onSuccess, fundsBefore, premiumBefore](Failure f) {
+                           // Paid though the answer was lost: the sync that found it brought
+                           // the paid profile, and the claim ends as an answer would end it.
+                           const auto* lost = FailureAs<AnswerLost>(f);
+                           if (!lost || lost->GetOutcome() != AnswerLost::Outcome::Applied) return;
+                           AfterClaim(fundsBefore, premiumBefore);
+                           onSuccess.Fire();
+                         }}});
 }
 
 void InternalMailboxHelper::SendDeleteMailRequest(int32_t mailId, Callback<> onSuccess) {

@@ -98,33 +98,7 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
   }
   // Presses the lobby's team tile once the lobby is idle; false without the tile.
   bool OpenSearchOrCard() {
-    // The new player's popups go first, the rewards by their button and the rest by the back key,
-    // until the lobby is on top and idle.
-    int idle = 0;
-    Await([&] {
-      ScreenController* top = Ui().ActiveScreen();
-      SceneObject* press = nullptr;
-      if (auto* popup = dynamic_cast<MultiRewardPopupScreen*>(top))
-        press = popup->_claimRewardsButton.get();
-      if (press) {
-        idle = 0;
-        if (top->Shown() && Ui().IsInputEnabled()) Press(press);
-        return false;
-      }
-      if (top && !dynamic_cast<LobbyScreen*>(top)) {
-        // Any other popup, by the back key.
-        idle = 0;
-        if (top->Shown() && Ui().IsInputEnabled()) {
-          Frames(15);
-          Escape();
-        }
-        return false;
-      }
-      const bool still = dynamic_cast<LobbyScreen*>(top) && Ui().IsInputEnabled() &&
-                         !Client()->Active() && !Ui().IsLoadingShown();
-      idle = still ? idle + 1 : 0;
-      return idle >= 30;
-    });
+    LobbyOnTop();
     auto* lobby = Ui().GetScreen<LobbyScreen>();
     SceneObject* tile = lobby ? lobby->GameObject()->FindDeep("Tile-Team") : nullptr;
     EXPECT_NE(tile, nullptr);
