@@ -125,16 +125,17 @@ Routine UITestLobby::WaitGarageLoaded() {
 }
 
 // A press on a car tile of the car select and on its selector makes the tile's car the one the
-// garage shows. The offline world orders its cars by the catalogue and the list makes tiles only
-// for the cars in view, so the car is read off the tile rather than assumed.
+// garage shows and the current car. The list makes tiles only for the cars in view, so the car
+// is read off the tile; it must be another than the current one.
 Routine UITestLobby::SwitchCarInTheList(int tile) {
   const std::string path = "Element-CarTile-QuickSelect-" + std::to_string(tile);
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared);
   CarSelectTile* shown = appeared->Found()->GetComponent<CarSelectTile>();
   Check(shown && shown->Content() && shown->Content()->PlayerCar, path + " holds a player car");
-  const std::string carName = shown->Content()->PlayerCar->StockCar()->AssetName();
-  Check(shown->Content()->PlayerCar->Id() != settings->Profile()->PlayerCars->CurrentCar()->Id(),
+  Ptr<PlayerCar> chosen = shown->Content()->PlayerCar;
+  const std::string carName = chosen->StockCar()->AssetName();
+  Check(chosen->Id() != settings->Profile()->PlayerCars->CurrentCar()->Id(),
         path + " holds another car than the current one");
   co_await Press(path);
   co_await Seconds{1};
@@ -142,14 +143,22 @@ Routine UITestLobby::SwitchCarInTheList(int tile) {
   co_await WaitScreenAppeared<GarageScreen>();
   co_await WaitFor(New<ObjectAppeared>(GarageCarObjPath(carName)));
   co_await WaitGarageLoaded();
+  Check(settings->Profile()->PlayerCars->CurrentCar() == chosen,
+        "the " + carName + " of " + path + " is the current car");
 }
 
 Routine UITestLobby::CarSwitchedWhenCarThumbnailPressedInTheList() {
-  // The test's offline world holds one car; the two the list switches between join it.
-  for (const Ptr<Cars::Car>& stock :
-       DependencyInjector::Resolve<OfflineGarageBuilders>()->AddDealerCars({"golf_gti", "bmw_m4"}))
-    settings->Profile()->PlayerCars->Add(
-        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock));
+  // The test's offline world holds one car; the two the list switches between join it, from
+  // the catalogue when it has them already.
+  auto garage = DependencyInjector::Resolve<OfflineGarageBuilders>();
+  garage->AddDealerCars({"golf_gti", "bmw_m4"});
+  for (const char* name : {"golf_gti", "bmw_m4"}) {
+    Ptr<Cars::Car> stock;
+    for (const auto& car : settings->Cars()->All())
+      if (car->AssetName() == name) stock = car;
+    Check(stock != nullptr, std::string("the catalogue has the ") + name);
+    settings->Profile()->PlayerCars->Add(garage->CreatePlayerCar(stock));
+  }
   co_await OpenGaragePage();
   co_await Press("Tile-MyCars");
   co_await WaitScreenAppeared<GarageScreen>();
