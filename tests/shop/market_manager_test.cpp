@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/answer_lost.h"
 #include "player/config.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
@@ -280,6 +281,51 @@ TEST_F(MarketManagerTest, ASoldLotLeavesTheListAndAnUnaffordableRecallSendsNothi
   for (int i = 0; i < 60 && recalled.empty(); ++i) runtime_.Frame(1.0 / 60);
   EXPECT_EQ(recalled, std::vector<bool>{false});
   EXPECT_EQ(client_->Count(Operation::MARKET_RECALL), 0u);
+}
+
+// A lot whose answer was lost is bought when the sync after it finds it in storage: it leaves
+// the list and the purchase ends as bought, with the stored blueprint. When nothing tells, the
+// list is asked for anew, so the lot is offered again only if the server still sells it.
+TEST_F(MarketManagerTest, ALotWhoseAnswerWasLostEndsAsTheServerHasIt) {
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  market_->RefreshProfileItems();
+  MarketManager::Lots shown;
+  auto receiver = [&] {
+    return Callback<MarketManager::Lots>{
+        {Keep{client_}, [&](MarketManager::Lots lots) { shown = lots; }}};
+  };
+  market_->GetMarketItems(receiver(), false);
+  auto response = New<wire::MarketAdsResponse>();
+  response->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  auto bought = Lot(Blueprint(1), 5);
+  auto unknown = Lot(Blueprint(2), 5);
+  response->MarketItems()->Add(bought);
+  response->MarketItems()->Add(unknown);
+  response->MarketItems()->Add(Lot(Blueprint(3), 5));
+  client_->Answer(response);
+  ASSERT_TRUE(shown);
+
+  Hold(0, 100);
+  std::vector<std::pair<bool, int32_t>> done;
+  MarketManager::BuyFinished finished{
+      {Keep{client_}, [&](bool ok, int32_t id) { done.push_back({ok, id}); }}};
+  market_->BuyMarketItem(bought, finished);
+  // The sync that judged it brought the blueprint into storage.
+  auto stored = Blueprint(1);
+  stored->SetId(901);
+  Record()->InventoryItems()->Add(stored);
+  client_->Lose(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(done, (std::vector<std::pair<bool, int32_t>>{{true, 901}}));
+  market_->GetMarketItems(receiver(), false);
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 1u);
+  ASSERT_EQ(shown->Count(), 2);
+  EXPECT_EQ((*shown)[static_cast<size_t>(0)]->InventoryItem()->Id(), 2);
+
+  market_->BuyMarketItem(unknown, finished);
+  client_->Lose(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(done.back(), std::make_pair(false, 0));
+  market_->GetMarketItems(receiver(), false);
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 2u);
 }
 
 TEST_F(MarketManagerTest, SlotEntriesArePricedAtTheirFirstReadAndSharedByEveryList) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "firstrun/player_manager.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "player/catalogue/cars.h"
@@ -119,6 +121,17 @@ bool IsSold(const Failure& failure) {
   } catch (...) {
   }
   return false;
+}
+
+// What the server link found of a request whose answer was lost; none for other failures.
+std::optional<AnswerLost::Outcome> LostOutcome(const Failure& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const AnswerLost& lost) {
+    return lost.GetOutcome();
+  } catch (...) {
+  }
+  return std::nullopt;
 }
 
 Callback<Failure> Forward(Object* owner, Callback<Failure> failure) {
@@ -458,29 +471,18 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
               lot, slot,
               {{Keep{this},
                 [this, lot, price, fundsBefore, premiumBefore] {
-                  const auto& item = lot ? lot->InventoryItem() : nullptr;
-                  if (item && item->UpgradeBlueprint())
-                    ReportBlueprintSpending(*item->UpgradeBlueprint(), price, fundsBefore,
-                                            premiumBefore);
-                  if (item)
-                    DependencyInjector::Resolve<TickersManager>()->ShowLocalizedMessage(
-                        LocalizationExtensions::Localize("labelItemBought",
-                                                         GetInventoryItemName(*item)));
-                  int32_t id = 0;
-                  const auto& profile = settings->Profile();
-                  if (item && item->UpgradeBlueprint() && profile &&
-                      profile->Thrift()->InventoryItems()) {
-                    for (const auto& stored : *profile->Thrift()->InventoryItems()) {
-                      if (stored && stored->UpgradeBlueprint() &&
-                          stored->UpgradeBlueprint()->Equals(*item->UpgradeBlueprint())) {
-                        id = stored->Id();
-                        break;
-                      }
-                    }
-                  }
-                  FinishPurchase(true, id);
+                  CompleteLotPurchase(lot, price, fundsBefore, premiumBefore);
                 }}},
-              {{Keep{this}, [this, lot](Failure f) {
+              {{Keep{this}, [this, lot, price, fundsBefore, premiumBefore](Failure f) {
+                  // The server link has told the player what became of a lost answer: a lot
+                  // it found bought is bought; where nothing told, the list is asked for anew.
+                  if (auto outcome = LostOutcome(f)) {
+                    if (*outcome == AnswerLost::Outcome::Applied) {
+                      CompleteLotPurchase(lot, price, fundsBefore, premiumBefore);
+                      return;
+                    }
+                    ClearMarketItemsCache();
+                  }
                   if (IsSold(f)) {
                     DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelItemBeenSold");
                     if (lot && lot->InventoryItem()) {
@@ -501,6 +503,29 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
   // Not enough funds ends nothing by callback: the popup leads away, and the purchase is over.
   if (buyingMarketItemInProgress_ && !PriceChecks::IsEnough(price.get(), settings->Profile().get()))
     FinishPurchase(false, 0);
+}
+
+void MarketManager::CompleteLotPurchase(const Ptr<wire::MarketItem>& lot,
+                                        const Ptr<wire::Price>& price, int32_t fundsBefore,
+                                        int32_t premiumBefore) {
+  const auto& item = lot ? lot->InventoryItem() : nullptr;
+  if (item && item->UpgradeBlueprint())
+    ReportBlueprintSpending(*item->UpgradeBlueprint(), price, fundsBefore, premiumBefore);
+  if (item)
+    DependencyInjector::Resolve<TickersManager>()->ShowLocalizedMessage(
+        LocalizationExtensions::Localize("labelItemBought", GetInventoryItemName(*item)));
+  int32_t id = 0;
+  const auto& profile = settings->Profile();
+  if (item && item->UpgradeBlueprint() && profile && profile->Thrift()->InventoryItems()) {
+    for (const auto& stored : *profile->Thrift()->InventoryItems()) {
+      if (stored && stored->UpgradeBlueprint() &&
+          stored->UpgradeBlueprint()->Equals(*item->UpgradeBlueprint())) {
+        id = stored->Id();
+        break;
+      }
+    }
+  }
+  FinishPurchase(true, id);
 }
 
 void MarketManager::FinishPurchase(bool bought, int32_t inventoryItemId) {

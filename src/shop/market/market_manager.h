@@ -206,6 +206,9 @@ class MarketManager : public Object {
                                const Ptr<wire::Price>& price, int32_t fundsBefore,
                                int32_t premiumBefore);
   void PurchaseLot(const Ptr<wire::Price>& price, bool withSlot);
+  // A lot the server sold the player: reported, announced, and finished with the stored item.
+  void CompleteLotPurchase(const Ptr<wire::MarketItem>& lot, const Ptr<wire::Price>& price,
+                           int32_t fundsBefore, int32_t premiumBefore);
   void FinishPurchase(bool bought, int32_t inventoryItemId);
   int32_t RefreshCooldown() const;
   int64_t LocalNow() const;
