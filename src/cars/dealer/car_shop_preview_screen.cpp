@@ -17,10 +17,11 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
-#include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
@@ -66,12 +67,17 @@ void CarShopPreviewScreen::OnAwake() {
     customBuiltCar_ = env->CurrentCustomBuiltCar();
   }
   if (stockCar_) testDrivePrice_ = TestDrivePriceFor(*settings, *stockCar_, customBuiltCar_);
+  // A fee the server sent below zero is no fee: the drive is not for sale.
+  const bool forSale = PriceChecks::IsPossible(testDrivePrice_.get());
   const bool paid =
-      testDrivePrice_ && (testDrivePrice_->Amount() > 0 || testDrivePrice_->PremiumAmount() > 0);
+      !forSale ||
+      (testDrivePrice_ && (testDrivePrice_->Amount() > 0 || testDrivePrice_->PremiumAmount() > 0));
   if (UiText* t = testDrivePriceLabel.get()) {
     t->GameObject()->SetActive(paid);
-    if (paid) UIExtensions::ShowSingleCurrency(*t, testDrivePrice_.get());
+    if (paid) PriceLabels::ShowSingleCurrency(*t, testDrivePrice_.get());
   }
+  if (SceneObject* o = testDriveButton.get())
+    if (auto* b = o->GetComponent<UiButton>()) b->SetInteractable(forSale);
   if (SceneObject* o = testDriveVideoAd.get()) o->SetActive(false);
   // The car stands in the showroom already: its view starts at once.
   if (CarPreview* preview = carPreview.get()) preview->Init();
@@ -102,7 +108,7 @@ void CarShopPreviewScreen::OnClose() {
 }
 
 void CarShopPreviewScreen::OnTestDrivePressed() {
-  if (!stockCar_) return;
+  if (!stockCar_ || !PriceChecks::IsPossible(testDrivePrice_.get())) return;
   const Ptr<Profile>& profile = settings->Profile();
   const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
   if (profile && profile->PremiumFunds() < premium) {

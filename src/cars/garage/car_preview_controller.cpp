@@ -38,6 +38,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/scene_extensions.h"
@@ -131,11 +133,17 @@ void CarPreviewController::ShowTestDrive() {
   if (stockCar_ && settings)
     testDrivePrice_ =
         CarShopPreviewScreen::TestDrivePriceFor(*settings, *stockCar_, customBuiltCar_);
-  const bool free = !testDrivePrice_ || testDrivePrice_->IsZero();
+  // A fee the server sent below zero is no fee, nor free: the drive is not for sale.
+  const bool forSale = PriceChecks::IsPossible(testDrivePrice_.get());
+  const bool free = forSale && (!testDrivePrice_ || testDrivePrice_->IsZero());
   if (UiButton* b = testDriveFree.get()) b->GameObject()->SetActive(free);
-  if (UiButton* b = testDriveForGP.get()) b->GameObject()->SetActive(!free);
+  if (UiButton* b = testDriveForGP.get()) {
+    b->GameObject()->SetActive(!free);
+    b->SetInteractable(forSale);
+  }
   if (UiText* label = testDrivePriceLabel.get(); label && !free)
-    label->SetText(Format("{0:0}", testDrivePrice_->PremiumAmount()));
+    label->SetText(forSale ? Format("{0:0}", testDrivePrice_->PremiumAmount())
+                           : PriceLabels::NotForSale());
   if (UiButton* start = buttonStart.get()) start->SetInteractable(true);
   if (SceneObject* lock = buttonStartLockSpriteGO.get()) lock->SetActive(false);
   const auto& profile = settings ? settings->Profile() : nullptr;
@@ -354,7 +362,7 @@ void CarPreviewController::OnPedalClicked() {
 }
 
 void CarPreviewController::OnTestDrivePressed() {
-  if (!stockCar_ || !settings) return;
+  if (!stockCar_ || !settings || !PriceChecks::IsPossible(testDrivePrice_.get())) return;
   const Ptr<Profile>& profile = settings->Profile();
   const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
   if (profile && profile->PremiumFunds() < premium) {

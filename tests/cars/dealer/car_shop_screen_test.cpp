@@ -47,8 +47,11 @@
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/SpecialOffer.h"
+#include "wire/SyncResponse.h"
+#include "wire/network_common_constants.h"
 
 namespace {
 
@@ -67,6 +70,17 @@ class RefusingPurchases : public CarPurchaseManager {
 
 // The offline dealer, whose answer comes with a running drift offer for the car just bought,
 // as the server's does for a drift car.
+// The offline purchases, counting the test drives asked for.
+class CountedTestDrives : public OfflineCarPurchaseManager {
+ public:
+  int asked = 0;
+  void StartTestDrive(const Ptr<Cars::Car>&, const Ptr<wire::CarCustomBuild>&,
+                      const Ptr<wire::Price>&, Callback<Ptr<wire::CarDetails>>,
+                      Callback<>) override {
+    ++asked;
+  }
+};
+
 class DriftOfferPurchases : public OfflineCarPurchaseManager {
  public:
   void SendPurchaseReq(const Ptr<wire::Price>& price, const std::string& offerId, int32_t carId,
@@ -725,6 +739,46 @@ TEST_F(CarShopScreenTest, ShowAllCarsAppendsTheCarsOutOfStockOnce) {
   EXPECT_EQ(list->ShowAllCarsButton(), nullptr);
   EXPECT_EQ(later, 0);
   EXPECT_EQ(list->ShownTiles().size(), before + list->GetFilteredCars()->OutOfStockCars.size());
+}
+
+// A test drive whose fee the server sent below zero is not for sale: the preview's button reads
+// so, dimmed, and neither the mouse nor Return asks for the drive.
+TEST_F(CarShopScreenTest, ATestDriveFeeBelowZeroReadsNotForSaleAndAsksNothing) {
+  auto purchases = New<CountedTestDrives>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(purchases);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto below = New<wire::Price>();
+  below->SetPremiumAmount(-5);
+  list->Items()->Set(wire::network_commonConstants::CAR_TEST_DRIVE_PRICE_ID, below);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  // A player past the free first drive who cannot nearly pay for the car pays the fee.
+  profile()->Thrift()->SetSomeCarTestDriven(true);
+  profile()->Thrift()->SetFunds(0);
+  profile()->Thrift()->SetPremiumFunds(0);
+  Click(dealer->previewButton.get());
+  CarShopPreviewScreen* preview = nullptr;
+  ASSERT_TRUE(Until([&] {
+    preview = Ui().GetScreen<CarShopPreviewScreen>();
+    return preview && preview->Shown() && Ui().IsInputEnabled();
+  }));
+  SceneObject* drive = preview->GameObject()->Find("Actions/Button-TestDriveGP");
+  ASSERT_TRUE(drive && drive->ActiveInHierarchy());
+  UiText* price = preview->testDrivePriceLabel.get();
+  ASSERT_TRUE(price && price->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(price->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(drive->GetComponent<UiSelectable>()->Interactable());
+  Click(drive);
+  Frames(30);
+  Ui().InputModule()->SetSelected(drive);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_EQ(purchases->asked, 0);
+  EXPECT_EQ(Ui().GetScreen<CarShopPreviewScreen>(), preview);
 }
 
 // The preview's engine buttons read whole, the pedal's name as much as the engine start's.

@@ -8,6 +8,7 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_data.h"
@@ -15,14 +16,32 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "offline/garage/offline_car_purchase_manager.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/Customizations.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/Profile.h"
+#include "wire/SyncResponse.h"
+#include "wire/network_common_constants.h"
 
 namespace {
+
+// The offline purchases, counting the test drives asked for.
+class CountedTestDrives : public OfflineCarPurchaseManager {
+ public:
+  int asked = 0;
+  void StartTestDrive(const Ptr<Cars::Car>&, const Ptr<wire::CarCustomBuild>&,
+                      const Ptr<wire::Price>&, Callback<Ptr<wire::CarDetails>>,
+                      Callback<>) override {
+    ++asked;
+  }
+};
 
 class CarPreviewControllerTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -80,6 +99,37 @@ TEST_F(CarPreviewControllerTest, PaintsAndAFreeFirstTestDriveInTheDealer) {
   }
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<CarPreviewController>(); }));
+}
+
+// A test drive whose fee the server sent below zero is not for sale: the paid button reads so,
+// dimmed, and a press asks for nothing, where a minus sign and a drive for a negative fee were.
+TEST_F(CarPreviewControllerTest, ATestDriveFeeBelowZeroReadsNotForSaleAndAsksNothing) {
+  auto purchases = New<CountedTestDrives>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(purchases);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto below = New<wire::Price>();
+  below->SetPremiumAmount(-5);
+  list->Items()->Set(wire::network_commonConstants::CAR_TEST_DRIVE_PRICE_ID, below);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Update(sync);
+  // Past the free first drive and far from the car's price, the player pays the fee.
+  settings->Profile()->Thrift()->SetSomeCarTestDriven(true);
+  settings->Profile()->Thrift()->SetFunds(0);
+  settings->Profile()->Thrift()->SetPremiumFunds(0);
+  auto* preview = OpenOverTheDealer();
+  ASSERT_NE(preview, nullptr);
+  UiButton* paid = preview->testDriveForGP.get();
+  ASSERT_TRUE(paid && paid->GameObject()->ActiveInHierarchy()) << "a drive for free was offered";
+  EXPECT_FALSE(preview->testDriveFree->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(preview->testDrivePriceLabel->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(paid->Interactable());
+  Click(paid->GameObject());
+  Frames(30);
+  EXPECT_EQ(purchases->asked, 0);
+  EXPECT_EQ(Ui().GetScreen<CarPreviewController>(), preview);
 }
 
 TEST_F(CarPreviewControllerTest, TheEngineStartsAndThePedalRevsItOnceTheStarterHasRun) {
