@@ -1,5 +1,7 @@
 #include "events/underground/underground_boosters.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -161,6 +163,11 @@ void UndergroundBoosters::InitPlayerBoosters() {
       button->SetAbsent();
     else
       button->SetAvailable();
+    // A booster already picked stays picked for whichever rival is looked at: its frame and
+    // the boosters the race starts with must agree.
+    if (std::any_of(_selectedPlayerBoosters.begin(), _selectedPlayerBoosters.end(),
+                    [button](const Ref<UndergroundBooster>& b) { return b.get() == button; }))
+      button->Select();
   }
 }
 

@@ -319,6 +319,33 @@ TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePicked
   EXPECT_TRUE(Until([&] { return Ui().DoesScreenExist<NotEnoughPremiumScreen>(); }));
 }
 
+// Boosters picked for the race stay picked when the player looks at another rival: the frame
+// that shows the pick and the boosters the race is started with agree, and a press on the
+// picked booster takes it off again.
+TEST_F(UndergroundScreensTest, PickedBoostersStayPickedWhenAnotherRivalIsChosen) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Player()->Thrift()->SetPremiumFunds(100000);
+  Frames(20);
+  Click(rivals->OpponentViews()[2]->GameObject());
+  auto* panel = rivals->_selectedOpponentView->boosters.get();
+  ASSERT_TRUE(panel);
+  const auto buttons = panel->PlayerBoosters();
+  ASSERT_EQ(buttons.size(), 4u);
+  Frames(20);
+  Click(buttons[0]->GameObject());
+  ASSERT_EQ(panel->ActivatedPlayerBoosters(), std::vector{buttons[0]->CarBooster()});
+  Frames(20);
+  Click(rivals->OpponentViews()[1]->GameObject());
+  ASSERT_EQ(rivals->LastSelectedOpponent(), rivals->OpponentViews()[1].get());
+  EXPECT_TRUE(buttons[0]->_frame->ActiveSelf());
+  EXPECT_EQ(panel->ActivatedPlayerBoosters(), std::vector{buttons[0]->CarBooster()});
+  Frames(20);
+  Click(buttons[0]->GameObject());
+  EXPECT_FALSE(buttons[0]->_frame->ActiveSelf());
+  EXPECT_TRUE(panel->ActivatedPlayerBoosters().empty());
+}
+
 TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothingIsPaid) {
   Player()->Thrift()->SetFunds(100);
   auto* screen = OpenFromTile();
