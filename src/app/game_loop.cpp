@@ -232,6 +232,7 @@ int RunGame(const CommandLine& cl) {
       }
       input.HandleEvent(event);
     });
+    window->SetLowMemoryHandler([&runtime] { runtime.low_memory.Fire(); });
     window->SetResizeHandler([&input, &window](int width, int height) {
       input.SetScreenSize(width, height, window->PixelScale());
     });

@@ -94,6 +94,11 @@ ApplicationEventDispatcher& ApplicationEventDispatcherBehaviour::Dispatcher() {
 
 void ApplicationEventDispatcherBehaviour::Awake() {
   LiveBehaviour() = this;
+  // The system's memory warning, which a phone sends to this object by name.
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->low_memory +=
+        {this, &ApplicationEventDispatcherBehaviour::OnMemoryWarningReceivedMessage};
+  }
   if (auto* object = GameObject(); object && !object->Parent()) DontDestroyOnLoad(object);
   lastWidth_ = platform::Screen::Width();
   lastHeight_ = platform::Screen::Height();
@@ -146,5 +151,9 @@ void ApplicationEventDispatcherBehaviour::OnMemoryWarningReceivedMessage() {
 }
 
 void ApplicationEventDispatcherBehaviour::OnDestroy() {
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->low_memory -=
+        {this, &ApplicationEventDispatcherBehaviour::OnMemoryWarningReceivedMessage};
+  }
   if (LiveBehaviour().get() == this) LiveBehaviour() = nullptr;
 }

@@ -92,7 +92,7 @@ class ApplicationEventDispatcherBehaviour : public Component {
   void SetDispatcher(ApplicationEventDispatcher* dispatcher) { dispatcher_ = dispatcher; }
   bool Started() const { return started_; }
 
-  // Called by the platform side when the device runs low on memory.
+  // The system's memory warning: the runtime's low-memory event, or a phone's message by name.
   void OnMemoryWarningReceivedMessage();
 
   // The live component, if any: one per process, found again by a new hub.

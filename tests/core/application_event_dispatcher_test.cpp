@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include "core/device/low_memory_handler.h"
 #include "core/future.h"
 #include "core/injector.h"
 #include "core/settings/options.h"
@@ -93,6 +94,25 @@ TEST_F(DispatcherTest, NewHubAfterClearTakesOverTheComponent) {
   EXPECT_EQ(oldListener->Count("update"), 0);
   second->Behaviour()->OnMemoryWarningReceivedMessage();
   EXPECT_EQ(newListener->Count("memory"), 1);
+}
+
+// The system's memory warning reaches the hub's subscribers, and the low-memory handler once it
+// has been initialized; the hub's services clean on it.
+TEST_F(DispatcherTest, TheSystemsMemoryWarningReachesTheHubAndTheInitializedHandler) {
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  auto listener = New<Listener>();
+  listener->Attach(*hub);
+  auto handler = DependencyInjector::Resolve<LowMemoryHandler>();
+  int handled = 0;
+  handler->LowMemoryWarning += {Keep{listener}, [&] { ++handled; }};
+  runtime.low_memory.Fire();
+  EXPECT_EQ(listener->Count("memory"), 1);
+  EXPECT_EQ(handled, 0) << "not initialized yet";
+  handler->Init();
+  handler->Init();  // a second call listens once all the same
+  runtime.low_memory.Fire();
+  EXPECT_EQ(listener->Count("memory"), 2);
+  EXPECT_EQ(handled, 1);
 }
 
 namespace {

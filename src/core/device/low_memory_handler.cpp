@@ -2,8 +2,8 @@
 
 #include "core/injector.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
 #include "platform/services/activity.h"
-#include "platform/window.h"
 
 REFLECT(LowMemoryHandler, Object);
 SERVICE(LowMemoryHandler)
@@ -11,10 +11,8 @@ REFLECT(AndroidLowMemoryHandler, LowMemoryHandler);
 SERVICE(AndroidLowMemoryHandler)
 
 void LowMemoryHandler::Init() {
-  if (platform::Window* window = platform::Window::Current()) {
-    window->SetLowMemoryHandler([handler = Ref<LowMemoryHandler>(this)] {
-      if (LowMemoryHandler* h = handler.get()) h->HandleLowMemoryWarning();
-    });
+  if (Runtime* runtime = Runtime::Current(); runtime && !initialised_) {
+    runtime->low_memory += {this, &LowMemoryHandler::HandleLowMemoryWarning};
   }
   initialised_ = true;
 }

@@ -125,6 +125,8 @@ class Runtime : public Object {
   bool QuitRequested() const noexcept { return quit_requested_; }
   Event<bool> paused_changed;
   Event<> quitting;
+  // The system warns that memory runs short (the window passes its warning on).
+  Event<> low_memory;
 
   // Hooks for the engine's systems.
   Event<> fixed_step;  // physics
