@@ -359,23 +359,26 @@ void LoginManager::OnPlayerSync() {
 // --- platform and social sign-ins ---
 
 void LoginManager::OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
-                                        Callback<bool> onSuccess) {
+                                        Callback<bool> onSuccess, Callback<> onFailure) {
   privacyPolicyRejected_ = false;
   IsAuthProcessing = false;
   TakeProfile(userId, hash);
-  // Failures of the syncs have been shown by the error handler; the sign-in ends there.
-  playerManager->Sync({{Keep{this},
-                        [this, newPlayer, onSuccess] {
-                          lobbyRequests->LobbySync(
-                              {{Keep{this},
-                                [this, newPlayer, onSuccess](Ptr<wire::LobbySyncResponse>) {
-                                  OnPlayerSync();
-                                  onSuccess.Fire(newPlayer);
-                                  OnPlayerLoggedIn.Fire();
-                                }}},
-                              nullptr);
-                        }}},
-                      nullptr);
+  // The error handler shows a failed sync; the sign-in then ends in its failure, so that the
+  // screen that started it is usable again. A failed lobby sync still leads on to the scene,
+  // which syncs again itself.
+  Callback<> signedIn{{Keep{this}, [this, newPlayer, onSuccess] {
+                         OnPlayerSync();
+                         onSuccess.Fire(newPlayer);
+                         OnPlayerLoggedIn.Fire();
+                       }}};
+  playerManager->Sync(
+      {{Keep{this},
+        [this, signedIn] {
+          lobbyRequests->LobbySync(
+              {{Keep{this}, [signedIn](Ptr<wire::LobbySyncResponse>) { signedIn.Fire(); }}},
+              signedIn);
+        }}},
+      {{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
 }
 
 void LoginManager::LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure) {
@@ -385,18 +388,18 @@ void LoginManager::LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure)
           auto request = New<wire::LoginRequest>();
           request->SetFacebookAccessToken(std::move(accessToken));
           request->SetPrivacyPolicyTimestamp(0);
-          client->Login(
-              request,
-              {{Keep{this},
-                [this, onSuccess](int64_t userId, std::string hash, bool newPlayer, std::string) {
-                  OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
-                }}},
-              {{Keep{this},
-                [this, onFailure](Failure) {
-                  facebookClient->Logout();
-                  onFailure.Fire();
-                }}},
-              PrivacyPolicyHandler());
+          client->Login(request,
+                        {{Keep{this},
+                          [this, onSuccess, onFailure](int64_t userId, std::string hash,
+                                                       bool newPlayer, std::string) {
+                            OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess, onFailure);
+                          }}},
+                        {{Keep{this},
+                          [this, onFailure](Failure) {
+                            facebookClient->Logout();
+                            onFailure.Fire();
+                          }}},
+                        PrivacyPolicyHandler());
         }}},
       {{Keep{this}, [onFailure] { onFailure.Fire(); }}});
 }
@@ -428,14 +431,14 @@ void LoginManager::LoginGoogle(Callback<bool> onSuccess, Callback<> onLoginFailu
          client->Login(
              request,
              {{Keep{this},
-               [this, onSuccess, googleId](int64_t userId, std::string hash, bool newPlayer,
-                                           std::string) {
+               [this, onSuccess, onLoginFailure, googleId](int64_t userId, std::string hash,
+                                                           bool newPlayer, std::string) {
                  Log::ReleaseInfo(
                      Format("[GoogleLogin] LoginGoogle: server login succeeded (userId = {0}, "
                             "newProfile = "
                             "{1})",
                             userId, newPlayer ? "True" : "False"));
-                 OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
+                 OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess, onLoginFailure);
                  if (const auto& profile = settings->Profile()) profile->SetGoogleId(googleId);
                }}},
              {{Keep{this},
@@ -495,8 +498,9 @@ void LoginManager::SendHuaweiLoginRequest(Callback<bool> onSuccess, Callback<> o
   client->Login(
       request,
       {{Keep{this},
-        [this, onSuccess](int64_t userId, std::string hash, bool newPlayer, std::string) {
-          OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
+        [this, onSuccess, onLoginFailure](int64_t userId, std::string hash, bool newPlayer,
+                                          std::string) {
+          OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess, onLoginFailure);
         }}},
       {{Keep{this}, [this](Failure f) { OnFail(f); }}},
       {{Keep{this}, [this, onLoginFailure](Ptr<wire::LoginRequest> r, Client::LoginSuccess s,

@@ -60,7 +60,9 @@ class LoginManager : public Object {
   // sync, then `onSuccess` with whether the server made a new profile; no scene is loaded.
   // Facebook ends a failed login in `onFailure`; Google, Apple and Huawei end it in the
   // failure step, and call `onLoginFailure` when the provider's sign-in did not complete. A
-  // failed or refused Google login makes the profile that was active before it active again.
+  // sync refused after the login ends in the sign-in's own failure callback as well, while a
+  // failed lobby sync leads on to `onSuccess`. A failed or refused Google login makes the
+  // profile that was active before it active again.
   virtual void LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure);
   // Throws GoogleLoginException when the store's services are missing.
   virtual void LoginGoogle(Callback<bool> onSuccess, Callback<> onLoginFailure);
@@ -116,8 +118,10 @@ class LoginManager : public Object {
   // The stored profile of the id, or a new one with an empty hash; the hash is stored and the
   // profile made active.
   Ptr<Profile> TakeProfile(int64_t userId, const std::string& hash);
+  // The sync and the lobby sync of a platform or social sign-in; a failed sync ends in
+  // `onFailure`.
   void OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
-                            Callback<bool> onSuccess);
+                            Callback<bool> onSuccess, Callback<> onFailure);
   // The steps after every sync of a login.
   void OnPlayerSync();
   // The login chain once the player is synced: the lobby sync or pre-sync, then the scene.

@@ -3,6 +3,8 @@
 // discounts, the current-car request, and a social sign-in on a device without the network.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/MLCarsDiscounts.h"
+#include "wire/Operation.h"
 #include "wire/PlayerCarSelectResponse.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/ResponseError.h"
@@ -50,10 +53,11 @@ class SignedInFacebook : public FacebookClient {
 class PickingGoogle : public GooglePlusLoginHelper {
  public:
   std::string id = "g-1";
+  std::string token;  // the id token, when one was asked for
   bool cancel = false;
   int signOuts = 0;
   void LaunchAccountPicker(bool, AccountPicked success, Callback<>) override {
-    success.Fire(!cancel, cancel ? std::string() : id, std::string());
+    success.Fire(!cancel, cancel ? std::string() : id, cancel ? std::string() : token);
   }
   void SignOut() override { ++signOuts; }
 };
@@ -247,6 +251,36 @@ TEST(AccountTest, CurrentCarRequestOnlineAndOffline) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->PurchaseGoods(), goods);
   EXPECT_EQ(a.server.Control("stats")["requests"].size(), sent);
+}
+
+// A store account's sign-in whose sync the server refuses ends in the sign-in's failure, so that
+// the screen that started it is usable again; one whose lobby sync is refused leads on, as the
+// scene syncs again itself.
+TEST(AccountTest, ASocialSignInWhoseSyncIsRefusedEndsInItsFailure) {
+  struct Case {
+    const char* name;
+    wire::Operation refused;
+    bool signedIn;
+  };
+  for (const Case& c : {Case{"sync", wire::Operation::SYNC, false},
+                        Case{"lobby sync", wire::Operation::LOBBY_SYNC, true}}) {
+    SCOPED_TRACE(c.name);
+    PlayerAccount a;
+    auto google = New<PickingGoogle>();
+    google->token = std::string("account-") + c.name;
+    DependencyInjector::ReplaceComponent<GooglePlusLoginHelper>(google);
+    a.server.Control(fmt::format("fault error_op {}:{}", static_cast<int>(c.refused),
+                                 static_cast<int>(wire::ResponseError::TECHNICAL_ERROR)));
+    int failures = 0;
+    std::optional<bool> signedIn;
+    DependencyInjector::Resolve<LoginManager>()->LoginGoogle(
+        {{Keep{a.owner}, [&](bool isNew) { signedIn = isNew; }}},
+        {{Keep{a.owner}, [&] { ++failures; }}});
+    ASSERT_TRUE(a.device.Pump([&] { return failures > 0 || signedIn.has_value(); }));
+    EXPECT_EQ(signedIn.has_value(), c.signedIn);
+    EXPECT_EQ(failures, c.signedIn ? 0 : 1);
+    EXPECT_FALSE(LoginManager::IsAuthProcessing);
+  }
 }
 
 TEST(AccountTest, SocialSignInWithoutTheNetworkFailsAndSaysSo) {
