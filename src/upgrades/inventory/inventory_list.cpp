@@ -14,6 +14,8 @@
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/market/market_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/inventory_item_model.h"
@@ -83,6 +85,10 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   if (buySlot) {
     const Ptr<wire::Price> price = model->GetSellPrice(*settings);
     SetText(nameLabel, Localize("labelInventoryBuySlot"));
+    if (!PriceChecks::IsPossible(price.get())) {
+      ShowNotForSale();
+      return;
+    }
     SetText(priceLabel, std::to_string(price ? price->PremiumAmount() : 0));
     ShowPrice(true, true);
     return;
@@ -98,6 +104,10 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   SetText(starsLabel, InventoryItemModel::StarsText(model->GetStarsCount()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
   if (!price) price = model->GetSellPrice(*settings);
+  if (!PriceChecks::IsPossible(price.get())) {
+    ShowNotForSale();
+    return;
+  }
   std::string shown;
   const bool premium = price && price->PremiumAmount() > 0;
   if (premium)
@@ -123,8 +133,18 @@ void InventoryItemListElement::ShowPrice(bool shown, bool premium) {
   SceneObject* group = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
   if (!group) return;
   if (group->ActiveSelf() != shown) group->SetActive(shown);
-  if (SceneObject* mark = group->Find("Icon"))
-    if (UiPicture* p = mark->GetComponent<UiPicture>()) p->picture = premium ? "gold" : "cash";
+  if (SceneObject* mark = group->Find("Icon")) {
+    mark->SetActive(true);
+    if (UiPicture* p = mark->GetComponent<UiPicture>()) p->SetPicture(premium ? "gold" : "cash");
+  }
+}
+
+void InventoryItemListElement::ShowNotForSale() {
+  // A price the server sent below zero is no price: the words stand alone, without a currency.
+  SetText(priceLabel, PriceLabels::NotForSale());
+  ShowPrice(true, false);
+  SceneObject* group = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
+  if (SceneObject* mark = group ? group->Find("Icon") : nullptr) mark->SetActive(false);
 }
 
 // --- InventoryList ---

@@ -61,6 +61,7 @@ class InventoryItemListElement : public Component {
   Ref<InventoryList> parentUniversalList_;
   bool parentLookedUp_ = false;
   // The price and its mark: gold for premium funds, the note for funds.
+  void ShowNotForSale();
   void ShowPrice(bool shown, bool premium);
   Ptr<InventoryItemModel> model_;
 };

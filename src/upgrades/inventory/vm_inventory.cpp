@@ -20,6 +20,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_checks.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/short_profile_manager.h"
@@ -1130,6 +1131,8 @@ void VMInventory::StorageApplyImprover() {
 
 void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
   Ptr<wire::Price> price = model->GetSellPrice(*settings);
+  // Its row reads Not for sale: nothing is asked for a price below zero.
+  if (!PriceChecks::IsPossible(price.get())) return;
   const int32_t cost = price ? price->PremiumAmount() : 0;
   const Ptr<::Profile>& profile = settings->Profile();
   const Tab tab = selectedTab_;

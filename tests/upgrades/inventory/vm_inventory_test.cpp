@@ -57,10 +57,12 @@
 #include "wire/MarketItem.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/Profile.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SyncResponse.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -457,6 +459,48 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
   ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
   EXPECT_EQ(market->refused, 1);
   EXPECT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 1000);
+}
+
+// A further auction slot whose price the server sent below zero is not for sale: its row reads
+// so instead of a minus sign, and choosing it asks nothing and buys nothing.
+TEST_F(VMInventoryTest, AnAuctionSlotPricedBelowZeroReadsNotForSaleAndBuysNothing) {
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto below = New<wire::Price>();
+  below->SetPremiumAmount(-5);
+  list->Items()->Set(MarketManager::MARKET_ADDITIONAL_SLOT_PRICE_ID, below);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  auto market = New<RefusingSlotsMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  ThePlayer()->Thrift()->SetPremiumFunds(1000);
+  auto lot = New<wire::MarketItem>();
+  auto listed = New<wire::InventoryItem>();
+  listed->SetId(5552);
+  listed->SetUpgradeBlueprint(New<wire::UpgradeBlueprint>());
+  listed->UpgradeBlueprint()->SetCarId(ThePlayer()->PlayerCars->CurrentCar()->CarId());
+  lot->SetInventoryItem(listed);
+  ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  ThePlayer()->Thrift()->MarketItems()->Add(lot);
+  market->RefreshProfileItems();
+  VMInventory::Open(Tab::Sale);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  int slot = -1;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+  ASSERT_GE(slot, 0) << "the sale list ends on the row that buys a slot";
+  InventoryItemListElement* row = screen->list->RowOf(slot);
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->priceLabel, nullptr);
+  EXPECT_EQ(row->priceLabel->Text(), Localize("labelShopNotForSale"));
+  screen->list->Select(slot);
+  Frames(30);
+  EXPECT_FALSE(Ui().GetAlert()->Shown()) << "a slot for a negative price was offered";
+  EXPECT_EQ(market->refused, 0);
+  EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 1000);
 }
 
