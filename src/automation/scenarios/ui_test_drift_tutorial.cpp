@@ -94,7 +94,10 @@ Routine UITestDriftTutorial::TestStage1() {
   // controls, the bonus ring's by its skip button.
   co_await Press(kWindow);
   co_await Press(kWindow);
+  // The third prompt is the bonus ring's, and skipping it sends the player off to reach it.
+  co_await AssertLabel("TutDialog/Message", Localize("Stage1_4_MessageBonusPoint"));
   co_await Press("Button-SkipMessage");
+  co_await WaitFor(New<ObjectDisappeared>("TutDialog"));
 }
 
 Routine UITestDriftTutorial::TestStage2() {
