@@ -101,7 +101,7 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
   SetText(carLabel, car ? car->Thrift()->BrandName() + " " + car->ModelName()
                         : Localize("labelInventoryAnyCar"));
-  SetText(starsLabel, InventoryItemModel::StarsText(model->GetStarsCount()));
+  SetText(starsLabel, InventoryItemModel::StarsText(model->GetShownStars()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
   if (!price) price = model->GetSellPrice(*settings);
   if (!PriceChecks::IsPossible(price.get())) {

@@ -807,7 +807,7 @@ void VMInventory::ShowInfo() {
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
   SetText(infoCar, car ? car->Thrift()->BrandName() + " " + car->ModelName()
                        : Localize("labelInventoryAnyCar"));
-  SetText(infoStars, InventoryItemModel::StarsText(model->GetStarsCount()));
+  SetText(infoStars, InventoryItemModel::StarsText(model->GetShownStars()));
   if (storage) {
     // What the game would pay for it.
     Ptr<wire::Price> price = model->GetSellPrice(*settings);

@@ -200,6 +200,12 @@ int32_t InventoryItemModel::GetStarsCount() const {
   }
 }
 
+int32_t InventoryItemModel::GetShownStars() const {
+  if (Type == ItemType::WildCard)
+    return GetWildCard() ? static_cast<int32_t>(GetWildCard()->Type()) : 0;
+  return GetStarsCount();
+}
+
 int32_t InventoryItemModel::GetCarId() const {
   switch (Type) {
     case ItemType::Reroll:

@@ -70,7 +70,12 @@ class InventoryItemModel : public Object {
   Ptr<wire::SuspensionTuningUpgrade> GetSuspensionTuningUpgrade() const;
   // Recomputed on every call and kept; an empty price when a lookup finds nothing.
   Ptr<wire::Price> GetSellPrice(const Settings& settings);
+  // The stars an item ranks by in sorts and filters: a wild card's type number plus 255, which
+  // puts wild cards ahead of every blueprint.
   int32_t GetStarsCount() const;
+  // The stars a row or a panel shows: a wild card's type number (one for blue, three for
+  // black), otherwise GetStarsCount.
+  int32_t GetShownStars() const;
   // The rating as the lists show it: one star glyph per star, none for 0 or less.
   static std::string StarsText(int32_t stars);
   int32_t GetCarId() const;

@@ -69,6 +69,7 @@
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/WildCard.h"
+#include "wire/WildCardType.h"
 #include "wire/codec.h"
 
 namespace {
@@ -402,6 +403,40 @@ TEST_F(VMInventoryTest, AWildCardIsSoldToTheGameAfterTheQuestionAndCancellingKee
       Until([&] { return !alert->Shown() && Ui().IsInputEnabled() && !screen->Loading(); }));
   for (const auto& m : Market()->GetStorageItems()) EXPECT_NE(m->Id(), 5551);
   for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 5551);
+}
+
+// A wild card sorts ahead of every blueprint by its star count, but its row and its panel show
+// a star per level: three for a black card.
+TEST_F(VMInventoryTest, AStoredWildCardShowsAStarPerLevel) {
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  if (!items) {
+    ThePlayer()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    items = ThePlayer()->Thrift()->InventoryItems();
+  }
+  Ptr<wire::InventoryItem> card = StoredWildCard(5552);
+  card->WildCard()->SetType(wire::WildCardType::BLUEPRINT_BLACK);
+  items->Add(card);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  int index = -1;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == 5552) index = i;
+  ASSERT_GE(index, 0);
+  screen->list->Select(index);
+  Frames(2);
+  const std::string threeStars = "\u2605\u2605\u2605";
+  EXPECT_EQ(screen->infoStars->Text(), threeStars);
+  int rows = 0;
+  for (InventoryItemListElement* row :
+       screen->GameObject()->GetComponentsInChildren<InventoryItemListElement>()) {
+    if (!row->starsLabel || !row->nameLabel) continue;
+    const std::string stars = row->starsLabel->Text();
+    EXPECT_LE(stars.size(), threeStars.size()) << row->nameLabel->Text();
+    rows += stars == threeStars;
+  }
+  EXPECT_GE(rows, 1);
 }
 
 TEST_F(VMInventoryTest, KeysAloneChangeTabsAndBackReturnsToTheLobby) {
