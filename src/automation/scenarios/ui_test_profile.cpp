@@ -253,7 +253,8 @@ Routine UITestProfile::OpenVipInfoScreen() {
 Routine UITestProfile::EditProfileUsername() {
   co_await OpenProfileEditSwitchPage();
   const std::string label = EDIT_NAME_BUTTON_TEXT_PATH;
-  Check(LabelIn(label) == settings->Profile()->Username(), "the name row shows the name");
+  Check(LabelIn(label) == OfflineModeManager::OFFLINE_PLAYER_NAME,
+        "the name row shows the offline player's name, not \"" + LabelIn(label) + "\"");
   co_await Press(EDIT_NAME_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
   co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_FIRST_INPUT_FIELD_PATH));
@@ -266,7 +267,9 @@ Routine UITestProfile::EditProfileUsername() {
 Routine UITestProfile::EditProfileEmail() {
   co_await OpenProfileEditSwitchPage();
   const std::string label = EDIT_EMAIL_BUTTON_TEXT_PATH;
-  Check(LabelIn(label) == settings->Profile()->Email(), "the e-mail row shows the address");
+  // The offline player starts without an address.
+  Check(LabelIn(label).empty(),
+        "the e-mail row of a player without an address is empty, not \"" + LabelIn(label) + "\"");
   co_await Press(EDIT_EMAIL_BUTTON_PATH);
   co_await WaitScreenAppeared<ProfileEditPopupScreen>();
   co_await WaitFor(New<ObjectAppeared>(EDIT_POPUP_FIRST_INPUT_FIELD_PATH));
