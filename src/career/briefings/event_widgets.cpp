@@ -93,6 +93,11 @@ void NewRewardsView::InitTeamPoints(const RaceAwardsModel& awards) {
 }
 
 void NewRewardsView::InitRewards(const RaceAwardsModel& awards) {
+  // A briefing filled again (after a second preparation, or for another car) shows the new
+  // awards alone.
+  for (const Ref<SceneObject>& item : items_)
+    if (item) DestroyImmediate(item.get());
+  items_.clear();
   if (!awards.RewardConsumables || awards.RewardConsumables->Count() == 0) return;
   if (!settings) settings = RewardsViewSettings::Load();
   if (!settings) return;
@@ -101,6 +106,7 @@ void NewRewardsView::InitRewards(const RaceAwardsModel& awards) {
     if (!reward) continue;
     Ptr<SceneObject> item = Instantiate(*itemTemplate, itemsParent.get());
     item->SetActive(true);
+    items_.emplace_back(item.get());
     if (auto* view = item->GetComponent<EventItemView>()) view->Init(reward->Icon, 0);
   }
 }

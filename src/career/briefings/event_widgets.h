@@ -69,6 +69,9 @@ class NewRewardsView : public Component {
   void InitTeamPoints(const RaceAwardsModel& awards);
   void InitRewards(const RaceAwardsModel& awards);
   void InitBlueprint(const RaceAwardsModel& awards);
+
+  // The items the last awards made; awards applied again replace them.
+  std::vector<Ref<SceneObject>> items_;
 };
 
 // The training briefing's and team cards' strip: fixed icons per consumable kind, or the

@@ -154,7 +154,8 @@ TEST_F(EventWidgetsTest, RewardStripsShowSingleKitsOrTheAllKitsMark) {
   EXPECT_FALSE(awardsView->weight->ActiveSelf());
   EXPECT_TRUE(awardsView->coupon->ActiveSelf());
 
-  // NewRewardsView: one item per kind with an icon, no counts, items pile up.
+  // NewRewardsView: one item per kind with an icon, no counts; applying awards again (a
+  // briefing filled again after a second preparation) shows those awards alone.
   SceneObject* gameplay = Child("Gameplay");
   auto* newView = Add<NewRewardsView>(gameplay);
   newView->itemsParent = Child("Items", gameplay);
@@ -173,7 +174,11 @@ TEST_F(EventWidgetsTest, RewardStripsShowSingleKitsOrTheAllKitsMark) {
   EXPECT_EQ(first->icon->Picture(), "sprites/Main/Consumable-ENGINE_UPGRADE_KIT");
   EXPECT_FALSE(first->countText->GameObject()->ActiveSelf());
   newView->ApplyAwards(two.get());
-  EXPECT_EQ(newView->itemsParent->ChildCount(), 4);
+  EXPECT_EQ(newView->itemsParent->ChildCount(), 2);
+  newView->ApplyAwards(Awards({C::TIRE_PREP}).get());
+  ASSERT_EQ(newView->itemsParent->ChildCount(), 1);
+  EXPECT_EQ(newView->itemsParent->Children()[0]->GetComponent<EventItemView>()->icon->Picture(),
+            "sprites/Main/Consumable-TIRE_PREP");
   itemView->Init("x", 3);
   EXPECT_TRUE(itemView->countText->GameObject()->ActiveSelf());
   EXPECT_EQ(itemView->countText->text, "3");
