@@ -3,6 +3,8 @@
 #include "core/application_event_dispatcher.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "net/client.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -223,7 +225,15 @@ void TeamsManager::TeamJoin(const ::Profile*, int64_t teamId, const Ptr<wire::Pr
       wire::Operation::TEAM_JOIN, request,
       {{this, [this, onSuccess](
                   Ptr<wire::TeamJoinResponse> r) { OnTeamJoinSuccess(onSuccess, r->Team()); }}},
-      std::move(onFailure));
+      FailureHandler{
+          {this, [onFailure](Failure failure) {
+             // A join the server took though its answer was lost changes the
+             // player's events as an answered one does.
+             const auto* lost = FailureAs<AnswerLost>(failure);
+             if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied)
+               DependencyInjector::Resolve<GameEventManager>()->ForceReloadEventsForCurrentCar({});
+             return onFailure.Fire(failure);
+           }}});
 }
 
 void TeamsManager::OnTeamJoinSuccess(TeamCallback onSuccess, const Ptr<wire::Team>& team) {

@@ -244,10 +244,13 @@ TEST_F(TeamScreensOnlineTest, ARefusedJoinKeepsTheGuestCardAndALostAnswerShowsTh
     EXPECT_EQ(Sent(op), ++sent);
   }
 
+  const int eventSyncs = Sent(static_cast<int>(wire::Operation::SYNC_CHALLENGE_EVENT));
   server_->Control(fmt::format("fault drop_after_apply_op {}", op));
   Press(join->GameObject());
   EXPECT_EQ(ReadAndCloseAlert(), Localize("labelAnswerLostApplied"));
   EXPECT_EQ(ShownIdle<TeamInfoController>(), card);
+  // The member's events are those of a team's member now, as after an answered join.
+  EXPECT_GT(Sent(static_cast<int>(wire::Operation::SYNC_CHALLENGE_EVENT)), eventSyncs);
   EXPECT_EQ(Saves()->Profile()->TeamId(), teamId);
   EXPECT_TRUE(Saves()->Profile()->IsInTeam());
   EXPECT_TRUE(card->buttonsMemberRoot->ActiveInHierarchy());
