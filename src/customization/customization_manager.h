@@ -183,6 +183,9 @@ class CustomizationManager : public Object {
   Ptr<CustomizationAction> GetAction(int index) const;
   const std::vector<Ptr<CustomizationAction>>& Actions() const { return actions_; }
   bool HaveCustomPaintAction(wire::CarPart part) const;
+  // False while an action has a price the server sent below zero: such a price is no price, and
+  // the styling is not for sale until that action goes.
+  bool ActionsForSale() const;
   Ptr<wire::Price> GetTotalActionsPrice(bool applyCoupons) const;
   int32_t CouponsLeft() const;
   Ptr<wire::Price> OneCouponDiscount() const;

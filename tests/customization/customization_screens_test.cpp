@@ -26,6 +26,7 @@
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
+#include "customization/session/customization_action.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -44,6 +45,7 @@
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
 #include "wire/DecalLayer.h"
+#include "wire/Price.h"
 #include "wire/Underglow.h"
 
 namespace {
@@ -752,6 +754,49 @@ TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnly
   Escape();
   EXPECT_TRUE(
       Until([&] { return !Ui().GetScreen<VMCustomizationCart>() && Ui().IsInputEnabled(); }));
+}
+
+// A styling whose price the server sent below zero is not for sale: its row reads so instead of
+// a minus sign, the cart's total does not take it off the others, and the buy button is dimmed
+// and sends nothing until the row is deleted.
+TEST_F(CustomizationScreensTest, AnActionPricedBelowZeroMakesTheCartNotForSale) {
+  auto counting = New<RefusingCustomization>();
+  DependencyInjector::ReplaceComponent<CustomizationManager>(counting);
+  OpenCustomization();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  counting->DoTint(tint);
+  ASSERT_EQ(counting->ActionsCount(), 1);
+  counting->Actions()[0]->Price->SetAmount(0);
+  counting->Actions()[0]->Price->SetPremiumAmount(-30);
+  // The overlay's total over the styling screens says so too.
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(overlay, nullptr);
+  overlay->DisplayTotalPrice();
+  EXPECT_EQ(overlay->totalPriceLabel->Text(), Localize("labelShopNotForSale"));
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  VMCustomizationCart* cart = nullptr;
+  ASSERT_TRUE(Until([&] {
+    cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  SceneObject* row = UITest::FindUIElement("Item-0000");
+  ASSERT_NE(row, nullptr);
+  auto* item = row->GetComponentInChildren<CustomizationCartListItemSubcontroller>();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->priceGO->ActiveSelf());
+  EXPECT_FALSE(item->priceFreeGO->ActiveSelf());
+  EXPECT_EQ(item->priceLabel->Text(), Localize("labelShopNotForSale"));
+  SceneObject* buy = cart->buttonBuyGO.get();
+  ASSERT_TRUE(buy && buy->ActiveInHierarchy()) << "a cart with a negative price was free";
+  EXPECT_EQ(cart->totalPriceLabel->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(buy->GetComponent<UiButton>()->Interactable());
+  Click(buy);
+  Frames(30);
+  EXPECT_EQ(counting->sent, 0);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().GetScreen<VMCustomizationCart>(), cart);
 }
 
 // Coupons in use bring the discount line under the list, whose lower edge rises by its height;

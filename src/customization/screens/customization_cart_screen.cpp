@@ -27,6 +27,8 @@
 #include "render/post/render_maths.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -122,12 +124,17 @@ void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>
   Action = action;
   const int32_t premium = Premium(action->Price);
   const int32_t cash = action->Price ? action->Price->Amount() : 0;
-  SetActive(priceFreeGO.get(), premium == 0 && cash == 0);
-  SetActive(priceGO.get(), premium > 0 || cash > 0);
-  if (UiText* label = priceLabel.get())
-    UIExtensions::ShowSingleCurrency(
-        *label, premium > 0 ? premium : cash,
-        premium > 0 ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH, true);
+  const bool forSale = PriceChecks::IsPossible(action->Price.get());
+  SetActive(priceFreeGO.get(), forSale && premium == 0 && cash == 0);
+  SetActive(priceGO.get(), !forSale || premium > 0 || cash > 0);
+  if (UiText* label = priceLabel.get()) {
+    if (!forSale)
+      label->SetText(PriceLabels::NotForSale());
+    else
+      UIExtensions::ShowSingleCurrency(
+          *label, premium > 0 ? premium : cash,
+          premium > 0 ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH, true);
+  }
   const RowLook look = LookOf(*action);
   actionNameLabel->SetText(Localize(look.key));
   if (SceneObject* o = icon.get())
@@ -214,16 +221,22 @@ void VMCustomizationCart::OnClose() {
 void VMCustomizationCart::UpdateCost() {
   const Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
   const int32_t total = Premium(price);
+  const bool forSale = customizationManager->ActionsForSale();
   // A cart that costs cash is not free either: it is bought, and shown, in cash.
-  const bool free = total == 0 && (!price || price->Amount() == 0);
+  const bool free = forSale && total == 0 && (!price || price->Amount() == 0);
   SetActive(buttonBuyGO.get(), !free);
+  if (SceneObject* o = buttonBuyGO.get())
+    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(forSale);
   const bool video = videoOffersManager->IsActive(wire::VideoOfferType::FREE_CUSTOMIZATION) &&
                      videoOffersManager->HasLoadedAd();
   if (video && dataScienceAnalytics)
     dataScienceAnalytics->TrackVideoAvailable(wire::VideoOfferType::FREE_CUSTOMIZATION);
   SetActive(buttonBuyWithAd.get(), free && video);
   SetActive(buttonBuyFreeGO.get(), free && !video);
-  if (total == 0 && price && price->Amount() > 0)
+  if (!forSale) {
+    if (UiText* mark = totalPriceCurrencyLabel.get()) mark->SetText("");
+    if (UiText* number = totalPriceLabel.get()) number->SetText(PriceLabels::NotForSale());
+  } else if (total == 0 && price && price->Amount() > 0)
     ShowPrice(totalPriceCurrencyLabel.get(), totalPriceLabel.get(), price->Amount(),
               wire::CurrencyType::CASH);
   else
@@ -231,7 +244,8 @@ void VMCustomizationCart::UpdateCost() {
               wire::CurrencyType::GOLD);
   const int32_t left = customizationManager->CouponsLeft();
   if (SceneObject* o = useCouponButton.get())
-    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(total >= 1 && left > 0);
+    if (auto* button = o->GetComponent<UiButton>())
+      button->SetInteractable(forSale && total >= 1 && left > 0);
   if (UiText* label = leftCouponsCountLabel.get())
     label->SetText(left < 2 ? std::string() : "x" + Format("{0:0}", left));
   const int32_t used = customizationManager->CouponsUsed;
@@ -347,7 +361,7 @@ void VMCustomizationCart::OnScreenClosed() {
 }
 
 void VMCustomizationCart::Buy() {
-  if (PurchaseUnderWay()) return;
+  if (PurchaseUnderWay() || !customizationManager->ActionsForSale()) return;
   Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
   STV::ConfirmPurchaseScreenConfig confirm;
   confirm.message = Localize("lblConfirmPurchase");

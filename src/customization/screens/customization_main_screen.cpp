@@ -24,6 +24,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -445,6 +446,10 @@ void CustomizationMainScreen::DisplayTotalPrice() {
   cartRoot->SetActive(any && (!top || IsStylingScreen(top)));
   UiText* label = totalPriceLabel.get();
   if (!label) return;
+  if (!customizationManager->ActionsForSale()) {
+    label->SetText(PriceLabels::NotForSale());
+    return;
+  }
   // A total without gold is shown in the cash it costs.
   Ptr<wire::Price> total = customizationManager->GetTotalActionsPrice(true);
   if (GetTotalPrice() == 0 && total && total->Amount() > 0)

@@ -8,6 +8,7 @@
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
 #include "services/analytics/play_game_stats.h"
+#include "shop/funds/price_checks.h"
 #include "wire/Coupon.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
@@ -105,6 +106,12 @@ Ptr<wire::Price> CustomizationManager::UsedCouponsDiscount() const {
 
 void CustomizationManager::UseCoupon() {
   if (CouponsLeft() > 0) ++CouponsUsed;
+}
+
+bool CustomizationManager::ActionsForSale() const {
+  for (const Ptr<CustomizationAction>& action : actions_)
+    if (action && !PriceChecks::IsPossible(action->Price.get())) return false;
+  return true;
 }
 
 Ptr<wire::Price> CustomizationManager::GetTotalActionsPrice(bool applyCoupons) const {
