@@ -78,10 +78,6 @@ std::vector<Ptr<wire::CarClassTier>> ClassesOf(const wire::TeamEventRegistration
   return classes;
 }
 
-bool IsLocked(const wire::TeamEventRegistrationInfo& e) {
-  return e.Id() < 1;
-}
-
 }  // namespace
 
 // --- TeamEventIconApplier ---
@@ -231,7 +227,7 @@ void TeamEventsItemSubcontroller::Init(const Ptr<wire::TeamEventRegistrationInfo
   const bool registered = teamEvent->Registered();
   TeamViews::SetActive(leaveButtonRoot.get(), registered);
   TeamViews::SetActive(joinButtonRoot.get(), !registered);
-  const bool open = !IsLocked(*teamEvent);
+  const bool open = !teamEvent->IsLocked();
   joinButton->SetInteractable(registered || open);
   lockMessage_.clear();
   if (!registered && !open)
@@ -435,7 +431,7 @@ void TeamEventsController::RefreshView(const Events& teamEvents, bool teamEventR
 
 void TeamEventsController::OnJoinTeamEventPressed(
     const Ptr<wire::TeamEventRegistrationInfo>& teamEvent) {
-  if (!teamEvent || IsLocked(*teamEvent)) return;
+  if (!teamEvent || teamEvent->IsLocked()) return;
   if (!hasRegisteredTeamEvent_) {
     JoinTeamEvent(teamEvent);
     return;
@@ -496,7 +492,7 @@ void TeamEventsController::OnRejoinTeamEventPressed(
 
 void TeamEventsController::OnLeaveTeamEventPressed(
     const Ptr<wire::TeamEventRegistrationInfo>& teamEvent) {
-  if (!teamEvent || IsLocked(*teamEvent)) return;
+  if (!teamEvent || teamEvent->IsLocked()) return;
   LeaveTeamEvent();
 }
 
